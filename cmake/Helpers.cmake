@@ -1,0 +1,32 @@
+# sky_library(NAME DIR [DEPS ...]): a static library of every .cpp under DIR.
+# Sources are globbed so that new files need no edit of the build files.
+function(sky_library name dir)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE sky_warnings)
+endfunction()
+
+# sky_subsystem(NAME [DEPS ...]): the game subsystem library sky_NAME from src/NAME.
+function(sky_subsystem name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  sky_library(sky_${name} ${PROJECT_SOURCE_DIR}/src/${name} DEPS sky_engine ${ARG_DEPS})
+  set_property(GLOBAL APPEND PROPERTY SKY_GAME_LIBS sky_${name})
+endfunction()
+
+# sky_test_dir(DIR): one GoogleTest program from every .cpp under tests/DIR.
+function(sky_test_dir dir)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${dir}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  string(REPLACE "/" "_" tname "test_${dir}")
+  add_executable(${tname} ${srcs})
+  get_property(game_libs GLOBAL PROPERTY SKY_GAME_LIBS)
+  target_link_libraries(${tname} PRIVATE sky_test_support ${game_libs} sky_engine GTest::gtest GTest::gmock sky_warnings)
+  target_compile_definitions(${tname} PRIVATE
+    SKY_SOURCE_DIR="${PROJECT_SOURCE_DIR}" SKY_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  gtest_discover_tests(${tname} WORKING_DIRECTORY ${PROJECT_BINARY_DIR} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+endfunction()

@@ -1,0 +1,82 @@
+#include "engine/log.h"
+
+#include <mutex>
+#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
+
+namespace eng::log {
+namespace {
+
+std::mutex g_mutex;
+Sink g_capture = nullptr;
+void* g_captureUser = nullptr;
+Level g_level = Level::Info;
+
+std::shared_ptr<spdlog::logger>& logger() {
+  static std::shared_ptr<spdlog::logger> l = [] {
+    auto console = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
+    auto lg = std::make_shared<spdlog::logger>("sky", console);
+    lg->set_pattern("[%H:%M:%S.%e] [%^%l%$] %v");
+    lg->set_level(spdlog::level::info);
+    return lg;
+  }();
+  return l;
+}
+
+spdlog::level::level_enum toSpd(Level l) {
+  switch (l) {
+    case Level::Trace: return spdlog::level::trace;
+    case Level::Debug: return spdlog::level::debug;
+    case Level::Info: return spdlog::level::info;
+    case Level::Warning: return spdlog::level::warn;
+    case Level::Error: return spdlog::level::err;
+    case Level::Off: return spdlog::level::off;
+  }
+  return spdlog::level::info;
+}
+
+void write(Level level, std::string_view text) {
+  if (level < g_level) return;
+  logger()->log(toSpd(level), "{}", text);
+  Sink sink;
+  void* user;
+  {
+    std::lock_guard lock(g_mutex);
+    sink = g_capture;
+    user = g_captureUser;
+  }
+  if (sink) sink(level, text, user);
+}
+
+}  // namespace
+
+void trace(std::string_view t) { write(Level::Trace, t); }
+void debug(std::string_view t) { write(Level::Debug, t); }
+void info(std::string_view t) { write(Level::Info, t); }
+void warning(std::string_view t) { write(Level::Warning, t); }
+void error(std::string_view t) { write(Level::Error, t); }
+
+void setLevel(Level level) {
+  g_level = level;
+  logger()->set_level(toSpd(level));
+}
+
+void setFile(const std::string& path) {
+  std::lock_guard lock(g_mutex);
+  auto& sinks = logger()->sinks();
+  while (sinks.size() > 1) sinks.pop_back();
+  if (!path.empty()) {
+    auto file = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, false);
+    file->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
+    sinks.push_back(file);
+  }
+}
+
+void setCaptureSink(Sink sink, void* user) {
+  std::lock_guard lock(g_mutex);
+  g_capture = sink;
+  g_captureUser = user;
+}
+
+}  // namespace eng::log

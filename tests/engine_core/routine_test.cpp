@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include "engine/object.h"
+#include "engine/routine.h"
+#include "support/engine_fixture.h"
+
+using namespace eng;
+
+namespace {
+
+struct Ticker : Component {
+  int ticks = 0;
+  int invoked = 0;
+  std::vector<std::string> steps;
+  bool flag = false;
+
+  Routine EverySecond() {
+    for (;;) {
+      co_await Wait(1.0);
+      ++ticks;
+    }
+  }
+  Routine Child(std::string tag) {
+    steps.push_back(tag + ":in");
+    co_await NextFrame();
+    steps.push_back(tag + ":out");
+  }
+  Routine Parent() {
+    steps.push_back("p:start");
+    co_await Child("c1");
+    co_await Child("c2");
+    steps.push_back("p:end");
+  }
+  Routine WaitsForFlag() {
+    co_await Until([this] { return flag; });
+    steps.push_back("flag");
+  }
+  Routine RealTime() {
+    co_await WaitRealtime(1.0);
+    steps.push_back("real");
+  }
+  Routine GameTime() {
+    co_await Wait(1.0);
+    steps.push_back("game");
+  }
+  Routine EndOfFrameThenFrame() {
+    co_await EndOfFrame();
+    steps.push_back("eof:" + std::to_string(Time::frameCount()));
+    co_await NextFrame();
+    steps.push_back("next:" + std::to_string(Time::frameCount()));
+  }
+  Routine Throws() {
+    co_await NextFrame();
+    throw std::runtime_error("broken");
+  }
+  Routine ParentOfThrower() {
+    co_await Throws();
+    steps.push_back("after-throw");
+  }
+  Routine StopsItself() {
+    steps.push_back("before");
+    StopAllCoroutines();
+    co_await NextFrame();
+    steps.push_back("never");
+  }
+};
+
+class RoutineTest : public sky::test::EngineTest {
+ protected:
+  Ticker* MakeTicker() { return GameObject::Create("T")->AddComponent<Ticker>(); }
+};
+
+TEST_F(RoutineTest, WaitCountsGameSeconds) {
+  auto* t = MakeTicker();
+  t->StartCoroutine(t->EverySecond());
+  RunSeconds(10.0);
+  EXPECT_EQ(t->ticks, 10);
+}
+
+TEST_F(RoutineTest, ManyGameSecondsRunFastOnTheVirtualClock) {
+  auto* t = MakeTicker();
+  t->StartCoroutine(t->EverySecond());
+  RunSeconds(180.0);
+  EXPECT_EQ(t->ticks, 180);
+  EXPECT_NEAR(Time::time(), 180.0, 0.02);
+}
+
+TEST_F(RoutineTest, NestedRoutinesRunInOrder) {
+  auto* t = MakeTicker();
+  t->StartCoroutine(t->Parent());
+  EXPECT_EQ(t->steps, (std::vector<std::string>{"p:start", "c1:in"}));
+  RunFrames(3);
+  EXPECT_EQ(t->steps, (std::vector<std::string>{"p:start", "c1:in", "c1:out", "c2:in", "c2:out", "p:end"}));
+  EXPECT_EQ(t->RunningRoutines(), 0u);
+}
+
+TEST_F(RoutineTest, DeactivationStopsRoutinesButNotDelayedCalls) {
+  auto* t = MakeTicker();
+  t->StartCoroutine(t->EverySecond());
+  t->InvokeRepeating("tick", 1.0, 1.0, [t] { ++t->invoked; });
+  RunSeconds(2.0);
+  t->gameObject()->SetActive(false);
+  RunSeconds(3.0);
+  EXPECT_EQ(t->ticks, 2);
+  EXPECT_EQ(t->invoked, 5);
+  EXPECT_EQ(t->RunningRoutines(), 0u);
+  t->gameObject()->SetActive(true);
+  RunSeconds(2.0);
+  EXPECT_EQ(t->ticks, 2);  // not restarted by activation
+}
+
+TEST_F(RoutineTest, DestroyStopsDelayedCalls) {
+  auto* t = MakeTicker();
+  int calls = 0;
+  t->Invoke("later", 2.0, [&] { ++calls; });
+  EXPECT_TRUE(t->IsInvoking("later"));
+  Destroy(t->gameObject());
+  RunSeconds(3.0);
+  EXPECT_EQ(calls, 0);
+}
+
+TEST_F(RoutineTest, StopByHandleByNameAndAll) {
+  auto* t = MakeTicker();
+  auto a = t->StartCoroutine(t->EverySecond(), "a");
+  t->StartCoroutine(t->EverySecond(), "b");
+  t->StartCoroutine(t->EverySecond(), "b");
+  EXPECT_EQ(t->RunningRoutines(), 3u);
+  t->StopCoroutine(a);
+  EXPECT_FALSE(t->IsRunning(a));
+  EXPECT_EQ(t->RunningRoutines(), 2u);
+  t->StopCoroutine("b");
+  EXPECT_EQ(t->RunningRoutines(), 0u);
+  t->StartCoroutine(t->EverySecond());
+  t->StopAllCoroutines();
+  RunSeconds(2.0);
+  EXPECT_EQ(t->ticks, 0);
+}
+
+TEST_F(RoutineTest, CancelInvokeByName) {
+  auto* t = MakeTicker();
+  int a = 0, b = 0;
+  t->Invoke("a", 1.0, [&] { ++a; });
+  t->Invoke("b", 1.0, [&] { ++b; });
+  t->CancelInvoke("a");
+  RunSeconds(2.0);
+  EXPECT_EQ(a, 0);
+  EXPECT_EQ(b, 1);
+  EXPECT_FALSE(t->IsInvoking());
+}
+
+TEST_F(RoutineTest, PredicateEndOfFrameAndRealTime) {
+  auto* t = MakeTicker();
+  t->StartCoroutine(t->WaitsForFlag());
+  t->StartCoroutine(t->EndOfFrameThenFrame());
+  RunFrames(3);
+  EXPECT_EQ(t->steps, (std::vector<std::string>{"eof:1", "next:2"}));
+  t->flag = true;
+  RunFrames(1);
+  EXPECT_EQ(t->steps.back(), "flag");
+
+  t->steps.clear();
+  Time::setTimeScale(0.5f);
+  t->StartCoroutine(t->RealTime());
+  t->StartCoroutine(t->GameTime());
+  RunFrames(61);  // one real second, half a game second
+  EXPECT_EQ(t->steps, (std::vector<std::string>{"real"}));
+  RunFrames(61);
+  EXPECT_EQ(t->steps, (std::vector<std::string>{"real", "game"}));
+}
+
+TEST_F(RoutineTest, FailingRoutineStopsWithoutResumingItsParent) {
+  auto* t = MakeTicker();
+  t->StartCoroutine(t->ParentOfThrower(), "p");
+  RunFrames(3);
+  EXPECT_TRUE(t->steps.empty());
+  EXPECT_EQ(t->RunningRoutines(), 0u);
+  EXPECT_TRUE(Logged("broken"));
+}
+
+TEST_F(RoutineTest, RoutineStoppingItselfEndsAtItsNextWait) {
+  auto* t = MakeTicker();
+  t->StartCoroutine(t->StopsItself());
+  RunFrames(3);
+  EXPECT_EQ(t->steps, (std::vector<std::string>{"before"}));
+}
+
+TEST_F(RoutineTest, InactiveObjectCannotStartRoutines) {
+  auto* t = MakeTicker();
+  t->gameObject()->SetActive(false);
+  auto h = t->StartCoroutine(t->EverySecond());
+  EXPECT_FALSE(h);
+  EXPECT_TRUE(Logged("inactive"));
+}
+
+}  // namespace
