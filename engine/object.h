@@ -193,6 +193,8 @@ class GameObject final : public Object {
     return raw;
   }
   Component* AddComponentByName(std::string_view typeName);
+  // Takes ownership of a component made elsewhere (templates); wakes it as AddComponent does.
+  void AttachComponent(std::unique_ptr<Component> c);
   std::size_t componentCount() const { return components_.size(); }
   Component* component(std::size_t i) const { return components_[i].get(); }
 
@@ -240,7 +242,6 @@ class GameObject final : public Object {
   friend class Scene;
   friend class detail::World;
   explicit GameObject(std::string name);
-  void AttachComponent(std::unique_ptr<Component> c);
   void RefreshActive(bool parentActive);
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/input/pointer.h"
 #include "engine/log.h"
+#include "engine/platform/platform.h"
 #include "engine/time.h"
 
 namespace eng {
@@ -80,6 +82,8 @@ void World::Reset(bool clearScenes) {
   sceneLoaded.Clear();
   afterUpdate.Clear();
   afterLateUpdate.Clear();
+  Input::Reset();
+  Platform::Reset();
   onReset.Invoke();
   for (auto& r : staticResets) r();
   if (clearScenes) builders.clear();
@@ -473,6 +477,8 @@ void World::Step(double step) {
   unscaled += step;
   time += step * timeScale;
 
+  Input::BeginFrame();
+  Platform::Flush();  // answers of the platform services arrive on the main thread, between frames
   RunFixedSteps();
   RunStarts();
   RunUpdates(false);

@@ -2,7 +2,13 @@
 
 #include <mutex>
 
+#include <cstdlib>
+#include <unistd.h>
+
+#include "engine/device.h"
 #include "engine/log.h"
+#include "engine/resources.h"
+#include "engine/store.h"
 
 namespace sky::test {
 namespace {
@@ -15,8 +21,26 @@ void capture(eng::log::Level, std::string_view text, void*) {
 }
 }  // namespace
 
+std::filesystem::path EngineTest::AssetsRoot() { return std::filesystem::path(SKY_SOURCE_DIR) / "assets"; }
+
 void EngineTest::SetUp() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = std::string(info->test_suite_name()) + "." + info->name();
+  for (char& c : name)
+    if (c == '/') c = '_';
+  tempDir_ = std::filesystem::temp_directory_path() / ("sky-tests-" + std::to_string(::getpid())) / name;
+  std::error_code ec;
+  std::filesystem::remove_all(tempDir_, ec);
+  std::filesystem::create_directories(tempDir_ / "data");
+  // Nothing a test does may touch the player's own data folder.
+  ::setenv("XDG_DATA_HOME", (tempDir_ / "data").c_str(), 1);
+
   eng::Engine::Reset(true);
+  eng::Prefs::Use(std::make_unique<eng::MemoryStore>());
+  eng::Device::Reset();
+  eng::Device::SetUniqueId("test-device-0001");
+  eng::Resources::Reset();
+  if (useBuiltInAssets_) eng::Resources::SetRoot(AssetsRoot());
   {
     std::lock_guard lock(g_logMutex);
     g_logged.clear();
@@ -26,6 +50,9 @@ void EngineTest::SetUp() {
 
 void EngineTest::TearDown() {
   eng::Engine::Reset(true);
+  eng::Resources::Reset();
+  std::error_code ec;
+  std::filesystem::remove_all(tempDir_, ec);
   eng::log::setCaptureSink(nullptr, nullptr);
 }
 

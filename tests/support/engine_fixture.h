@@ -1,7 +1,10 @@
 #pragma once
-// A fresh engine for every test: headless loop on a virtual clock, no scenes registered.
+// A fresh engine for every test: headless loop on a virtual clock, no scenes registered, an
+// in-memory store, default device values, the built-in resources (or none) and a data folder of
+// its own.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,9 +23,19 @@ class EngineTest : public ::testing::Test {
   static void RunFrames(int n) { eng::Engine::RunFrames(n); }
   static void RunSeconds(double s) { eng::Engine::RunSeconds(s); }
   static eng::GameObject* Find(std::string_view nameOrPath) { return eng::FindObject(nameOrPath); }
+  // The project's built-in assets folder.
+  static std::filesystem::path AssetsRoot();
+  // A folder of this test's own, emptied at the start of each test.
+  std::filesystem::path TempDir() const { return tempDir_; }
   // Lines the engine logged at warning or above since the test began.
   const std::vector<std::string>& LoggedLines() const;
   bool Logged(std::string_view fragment) const;
+
+  // Set before SetUp runs to start with no resources at all.
+  bool useBuiltInAssets_ = true;
+
+ private:
+  std::filesystem::path tempDir_;
 };
 
 }  // namespace sky::test

@@ -1,0 +1,150 @@
+#include "engine/input/pointer.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "engine/engine.h"
+#include "engine/time.h"
+
+namespace eng {
+namespace {
+
+struct State {
+  std::mutex mutex;
+  std::vector<PointerEvent> queued;
+  float queuedWheel = 0;
+  bool queuedBack = false;
+
+  std::vector<PointerEvent> frameEvents;
+  std::vector<Pointer> pointers;
+  float pinch = 0;
+  bool back = false;
+  bool hooked = false;
+};
+
+State& state() {
+  static State s;
+  return s;
+}
+
+float twoFingerDistance(const std::vector<Pointer>& ps) {
+  const Pointer* a = nullptr;
+  const Pointer* b = nullptr;
+  for (auto& p : ps) {
+    if (!p.down) continue;
+    if (!a)
+      a = &p;
+    else if (!b)
+      b = &p;
+  }
+  return a && b ? (a->position - b->position).length() : -1.0f;
+}
+
+}  // namespace
+
+void Input::Push(const PointerEvent& e) {
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  s.queued.push_back(e);
+}
+
+void Input::PushWheel(float amount) {
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  s.queuedWheel += amount;
+}
+
+void Input::PushBack() {
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  s.queuedBack = true;
+}
+
+void Input::BeginFrame() {
+  auto& s = state();
+  std::vector<PointerEvent> events;
+  float wheel;
+  bool back;
+  {
+    std::lock_guard lock(s.mutex);
+    events.swap(s.queued);
+    wheel = s.queuedWheel;
+    back = s.queuedBack;
+    s.queuedWheel = 0;
+    s.queuedBack = false;
+  }
+  // Drop pointers released last frame; clear per-frame flags.
+  std::erase_if(s.pointers, [](const Pointer& p) { return !p.down; });
+  for (auto& p : s.pointers) {
+    p.pressedThisFrame = p.releasedThisFrame = false;
+    p.delta = {0, 0};
+  }
+  float before = twoFingerDistance(s.pointers);
+  for (auto& e : events) {
+    auto it = std::find_if(s.pointers.begin(), s.pointers.end(), [&](const Pointer& p) { return p.id == e.id; });
+    switch (e.phase) {
+      case PointerPhase::Down: {
+        if (it == s.pointers.end()) {
+          s.pointers.push_back({});
+          it = s.pointers.end() - 1;
+        }
+        it->id = e.id;
+        it->position = it->downPosition = e.position;
+        it->downTime = Time::unscaledTime();
+        it->down = true;
+        it->pressedThisFrame = true;
+        break;
+      }
+      case PointerPhase::Move:
+        if (it != s.pointers.end() && it->down) {
+          it->delta = it->delta + (e.position - it->position);
+          it->position = e.position;
+        }
+        break;
+      case PointerPhase::Up:
+      case PointerPhase::Cancel:
+        if (it != s.pointers.end() && it->down) {
+          it->delta = it->delta + (e.position - it->position);
+          it->position = e.position;
+          it->down = false;
+          it->releasedThisFrame = true;
+        }
+        break;
+    }
+  }
+  float after = twoFingerDistance(s.pointers);
+  s.pinch = wheel + (before >= 0 && after >= 0 ? after - before : 0.0f);
+  s.back = back;
+  s.frameEvents = std::move(events);
+}
+
+const std::vector<Pointer>& Input::pointers() { return state().pointers; }
+
+int Input::touchCount() {
+  int n = 0;
+  for (auto& p : state().pointers)
+    if (p.down) ++n;
+  return n;
+}
+
+const Pointer* Input::pointer(int id) {
+  for (auto& p : state().pointers)
+    if (p.id == id) return &p;
+  return nullptr;
+}
+
+const std::vector<PointerEvent>& Input::events() { return state().frameEvents; }
+float Input::pinchDelta() { return state().pinch; }
+bool Input::backPressed() { return state().back; }
+
+void Input::Reset() {
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  s.queued.clear();
+  s.frameEvents.clear();
+  s.pointers.clear();
+  s.queuedWheel = s.pinch = 0;
+  s.queuedBack = s.back = false;
+}
+
+}  // namespace eng

@@ -1,0 +1,51 @@
+#pragma once
+// Touch and mouse as one stream of pointers. The window (or a test) feeds events; the frame reads
+// them. Screen coordinates are pixels, origin top-left, y down.
+#include <cstdint>
+#include <vector>
+
+#include "engine/math.h"
+
+namespace eng {
+
+enum class PointerPhase : std::uint8_t { Down, Move, Up, Cancel };
+
+struct PointerEvent {
+  int id = 0;  // finger id; the mouse is 0
+  PointerPhase phase = PointerPhase::Down;
+  Vec2 position;
+};
+
+struct Pointer {
+  int id = 0;
+  Vec2 position;
+  Vec2 delta;          // since the last frame
+  Vec2 downPosition;
+  double downTime = 0;  // unscaled seconds when it went down
+  bool down = false;
+  bool pressedThisFrame = false;
+  bool releasedThisFrame = false;
+};
+
+class Input {
+ public:
+  // Feeding (window, tests).
+  static void Push(const PointerEvent& e);
+  static void PushWheel(float amount);  // mouse wheel: pinch on the desktop
+  static void PushBack();                // the back key
+
+  // Reading (this frame).
+  static const std::vector<Pointer>& pointers();  // down this frame or released this frame
+  static int touchCount();                        // pointers down now
+  static const Pointer* pointer(int id);
+  static const std::vector<PointerEvent>& events();  // this frame's events in order
+  // Pinch from two touches (change of their distance in pixels this frame) or the wheel.
+  static float pinchDelta();
+  static bool backPressed();
+
+  // Called by the loop at the start of each frame: moves queued events into this frame.
+  static void BeginFrame();
+  static void Reset();
+};
+
+}  // namespace eng

@@ -1,0 +1,67 @@
+#include "engine/platform/purchases.h"
+
+namespace eng::platform {
+
+void LocalPurchases::AddProduct(Product p) {
+  std::string id = p.id;
+  catalogue_.insert_or_assign(std::move(id), std::move(p));
+}
+
+void LocalPurchases::Init(const std::vector<std::string>& productIds, std::function<void(bool)> done) {
+  Record("Init", productIds);
+  const bool ok = initOk_;
+  Later([this, ok, ids = productIds, done = std::move(done)] {
+    if (ok) {
+      ready_ = true;
+      for (const auto& id : ids)
+        if (auto it = catalogue_.find(id); it != catalogue_.end()) available_[id] = it->second;
+    }
+    if (done) done(ok);
+  });
+}
+
+std::vector<Product> LocalPurchases::Products() const {
+  std::vector<Product> out;
+  for (const auto& [id, p] : available_) out.push_back(p);
+  return out;
+}
+
+std::optional<Product> LocalPurchases::FindProduct(std::string_view id) const {
+  auto it = available_.find(id);
+  if (it == available_.end()) return std::nullopt;
+  return it->second;
+}
+
+void LocalPurchases::Buy(std::string_view productId, std::function<void(const PurchaseResult&)> done) {
+  Record("Buy", {std::string(productId)});
+  PurchaseResult r;
+  r.productId = std::string(productId);
+  bool starts = false;
+  if (!ready_) {
+    r.error = "store not ready";
+  } else if (buying_) {
+    r.error = "another purchase is in progress";
+  } else if (!available_.count(productId)) {
+    r.error = "unknown product";
+  } else {
+    auto it = outcomeFor_.find(productId);
+    r.outcome = it != outcomeFor_.end() ? it->second : outcome_;
+    if (r.outcome == PurchaseOutcome::Failed) r.error = "purchase failed";
+    if (r.outcome == PurchaseOutcome::Purchased) {
+      r.transactionId = "local-" + std::to_string(nextTransaction_++);
+      r.receipt = R"({"Store":"local","TransactionID":")" + r.transactionId + R"(","ProductId":")" +
+                  r.productId + "\"}";
+    }
+    starts = true;
+    buying_ = true;
+  }
+  Later([this, r, starts, done = std::move(done)] {
+    if (starts) {
+      buying_ = false;
+      if (r.outcome == PurchaseOutcome::Purchased) bought_.push_back(r.productId);
+    }
+    if (done) done(r);
+  });
+}
+
+}  // namespace eng::platform

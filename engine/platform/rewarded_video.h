@@ -1,0 +1,44 @@
+#pragma once
+// The rewarded-video advertising service. The result of Show arrives from Platform::Flush().
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/platform/call_log.h"
+
+namespace eng::platform {
+
+enum class AdResult { Finished, Skipped, Failed };
+
+class RewardedVideo {
+ public:
+  virtual ~RewardedVideo() = default;
+  virtual void Init(std::string_view gameId, bool testMode) = 0;
+  virtual bool IsInitialized() const = 0;
+  virtual bool IsReady(std::string_view placement) const = 0;
+  // Shows a video; a video that is not ready reports Failed.
+  virtual void Show(std::string_view placement, std::function<void(AdResult)> done) = 0;
+};
+
+// The local stand-in: ready or not, and each shown video ends as scripted (watched by default).
+class LocalRewardedVideo final : public RewardedVideo, public StandIn {
+ public:
+  void Init(std::string_view gameId, bool testMode) override;
+  bool IsInitialized() const override { return initialized_; }
+  bool IsReady(std::string_view placement) const override;
+  void Show(std::string_view placement, std::function<void(AdResult)> done) override;
+
+  void SetInitSucceeds(bool ok) { initOk_ = ok; }
+  void SetReady(bool ready) { ready_ = ready; }
+  void SetNextResult(AdResult r) { result_ = r; }
+  int Shown() const { return shown_; }  // videos that actually played
+  const std::string& GameId() const { return gameId_; }
+
+ private:
+  bool initOk_ = true, initialized_ = false, ready_ = true;
+  AdResult result_ = AdResult::Finished;
+  int shown_ = 0;
+  std::string gameId_;
+};
+
+}  // namespace eng::platform

@@ -1,0 +1,233 @@
+#include "engine/resources.h"
+
+#include <boost/json/value.hpp>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <shared_mutex>
+
+#include "engine/json.h"
+#include "engine/log.h"
+
+namespace eng {
+namespace fs = std::filesystem;
+namespace {
+
+enum class Kind { Text, Picture, Other };
+
+std::string lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return out;
+}
+
+Kind kindOf(const fs::path& file) {
+  static const char* text[] = {".json", ".txt", ".bytes", ".yaml", ".yml", ".csv", ".xml", ".html"};
+  static const char* pictures[] = {".png", ".jpg", ".jpeg", ".bmp", ".tga", ".webp", ".gif"};
+  const std::string ext = lower(file.extension().string());
+  for (const char* e : text)
+    if (ext == e) return Kind::Text;
+  for (const char* e : pictures)
+    if (ext == e) return Kind::Picture;
+  return Kind::Other;
+}
+
+struct Index {
+  std::shared_mutex mutex;
+  fs::path root;
+  std::map<std::string, std::vector<fs::path>, std::less<>> files;  // sorted candidates
+  std::map<std::string, std::string, std::less<>> lowerToPath;     // case-insensitive fallback
+  std::map<std::string, std::string, std::less<>> texts;           // added in memory
+};
+
+Index& index() {
+  static Index i;
+  return i;
+}
+
+// The first candidate of the wanted kind, else the first of all.
+std::optional<fs::path> pick(const std::vector<fs::path>& files, Kind wanted) {
+  if (files.empty()) return std::nullopt;
+  for (const auto& f : files)
+    if (kindOf(f) == wanted) return f;
+  return files.front();
+}
+
+bool checkName(std::string_view path) {
+  if (Resources::IsValidPath(path)) return true;
+  std::string shown;
+  for (char c : path) shown += (c == '\0') ? std::string("\\0") : std::string(1, c);
+  log::warning("Resource name rejected: \"" + shown + "\"");
+  return false;
+}
+
+// Looks PATH up under the shared lock: the file for WANTED, or the added text.
+struct Found {
+  std::optional<std::string> text;
+  std::optional<fs::path> file;
+};
+
+Found lookup(std::string_view path, Kind wanted) {
+  Found found;
+  if (!checkName(path)) return found;
+  Index& idx = index();
+  std::shared_lock lock(idx.mutex);
+  if (auto it = idx.texts.find(path); it != idx.texts.end()) {
+    found.text = it->second;
+    return found;
+  }
+  auto it = idx.files.find(path);
+  if (it == idx.files.end()) {
+    auto l = idx.lowerToPath.find(lower(path));
+    if (l == idx.lowerToPath.end()) return found;
+    it = idx.files.find(l->second);
+    if (it == idx.files.end()) return found;
+  }
+  found.file = pick(it->second, wanted);
+  return found;
+}
+
+std::optional<std::string> readFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return data;
+}
+
+std::optional<std::string> loadText(std::string_view path) {
+  Found f = lookup(path, Kind::Text);
+  if (f.text) return f.text;
+  if (!f.file) {
+    if (Resources::IsValidPath(path)) log::warning("Resource not found: " + std::string(path));
+    return std::nullopt;
+  }
+  auto data = readFile(*f.file);
+  if (!data) log::error("Resource " + std::string(path) + ": cannot read " + f.file->string());
+  return data;
+}
+
+}  // namespace
+
+bool Resources::IsValidPath(std::string_view path) {
+  if (path.empty() || path.front() == '/') return false;
+  if (path.find('\\') != std::string_view::npos) return false;
+  if (path.find('\0') != std::string_view::npos) return false;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find('/', start);
+    if (end == std::string_view::npos) end = path.size();
+    const auto step = path.substr(start, end - start);
+    if (step.empty() || step == "." || step == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+bool Resources::SetRoot(const fs::path& root) {
+  std::map<std::string, std::vector<fs::path>, std::less<>> files;
+  std::error_code ec;
+  const bool isDir = fs::is_directory(root, ec);
+  if (isDir) {
+    fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec);
+    for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+      const fs::path& p = it->path();
+      const std::string name = p.filename().string();
+      // Hidden files and editor side files are not resources.
+      if (name.empty() || name.front() == '.' || lower(p.extension().string()) == ".meta") {
+        if (it->is_directory(ec)) it.disable_recursion_pending();
+        continue;
+      }
+      if (!it->is_regular_file(ec)) continue;
+      fs::path rel = p.lexically_relative(root);
+      std::string key = (rel.parent_path() / rel.stem()).generic_string();
+      if (!IsValidPath(key)) continue;
+      files[key].push_back(p);
+    }
+  }
+  if (!isDir || ec) {
+    log::error("Resources: cannot index " + root.string() + (ec ? ": " + ec.message() : ""));
+    files.clear();
+  }
+  std::map<std::string, std::string, std::less<>> lowerToPath;
+  for (auto& [key, list] : files) {
+    std::sort(list.begin(), list.end());
+    lowerToPath.emplace(lower(key), key);  // the first in order wins among case variants
+  }
+  Index& idx = index();
+  std::unique_lock lock(idx.mutex);
+  idx.root = root;
+  idx.files = std::move(files);
+  idx.lowerToPath = std::move(lowerToPath);
+  return isDir && !ec;
+}
+
+fs::path Resources::Root() {
+  Index& idx = index();
+  std::shared_lock lock(idx.mutex);
+  return idx.root;
+}
+
+bool Resources::Exists(std::string_view path) {
+  Found f = lookup(path, Kind::Other);
+  return f.text || f.file;
+}
+
+std::optional<std::string> Resources::LoadText(std::string_view path) { return loadText(path); }
+
+std::optional<boost::json::value> Resources::LoadJson(std::string_view path) {
+  auto text = loadText(path);
+  if (!text) return std::nullopt;
+  return json::parseOrLog(*text, "resource " + std::string(path));
+}
+
+std::optional<std::vector<std::uint8_t>> Resources::LoadBytes(std::string_view path) {
+  auto text = loadText(path);
+  if (!text) return std::nullopt;
+  return std::vector<std::uint8_t>(text->begin(), text->end());
+}
+
+std::optional<fs::path> Resources::FilePath(std::string_view path) {
+  return lookup(path, Kind::Picture).file;
+}
+
+std::vector<std::string> Resources::List(std::string_view prefix) {
+  while (!prefix.empty() && prefix.back() == '/') prefix.remove_suffix(1);
+  std::vector<std::string> out;
+  if (!prefix.empty() && !checkName(prefix)) return out;
+  const std::string folder = prefix.empty() ? std::string() : std::string(prefix) + "/";
+  Index& idx = index();
+  std::shared_lock lock(idx.mutex);
+  auto collect = [&](const auto& map) {
+    for (auto it = map.lower_bound(folder); it != map.end(); ++it) {
+      if (it->first.compare(0, folder.size(), folder) != 0) break;
+      out.push_back(it->first);
+    }
+  };
+  collect(idx.files);
+  collect(idx.texts);
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
+void Resources::AddText(std::string_view path, std::string text) {
+  if (!checkName(path)) return;
+  Index& idx = index();
+  std::unique_lock lock(idx.mutex);
+  idx.texts.insert_or_assign(std::string(path), std::move(text));
+}
+
+void Resources::Reset() {
+  Index& idx = index();
+  std::unique_lock lock(idx.mutex);
+  idx.root.clear();
+  idx.files.clear();
+  idx.lowerToPath.clear();
+  idx.texts.clear();
+}
+
+}  // namespace eng
