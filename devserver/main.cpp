@@ -1,0 +1,242 @@
+// sky_devserver: the local game server that tests and local play talk to. Loopback only.
+#include <CLI/CLI.hpp>
+#include <httplib.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/socket.h>
+
+#include <boost/json/array.hpp>
+#include <boost/json/object.hpp>
+#include <boost/json/serialize.hpp>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <iostream>
+#include <memory>
+#include <thread>
+
+#include "devserver/player_store.h"
+#include "devserver/protocol.h"
+#include "devserver/router.h"
+#include "devserver/settings.h"
+#include "engine/log.h"
+#include "engine/net/defaults.h"
+
+namespace {
+
+constexpr const char* kHost = "127.0.0.1";
+
+std::string joinRoutes(const devserver::Router& router) {
+  std::string out;
+  for (const auto& [ctr, act] : router.routes()) out += (out.empty() ? "" : ", ") + ctr + "/" + act;
+  return out;
+}
+
+bool parseMatches(const std::vector<std::string>& texts, std::vector<devserver::RouteMatch>& out,
+                  const char* option) {
+  for (const auto& t : texts) {
+    auto m = devserver::RouteMatch::parse(t);
+    if (!m) {
+      std::cerr << option << ": expected ctr/act, ctr/* or *, got \"" << t << "\"\n";
+      return false;
+    }
+    out.push_back(*m);
+  }
+  return true;
+}
+
+std::string readBody(const httplib::ContentReader& reader) {
+  std::string body;
+  reader([&](const char* data, std::size_t length) {
+    body.append(data, length);
+    return true;
+  });
+  return body;
+}
+
+// Tests look at what the client really sent: headers in order, and the body.
+void echo(const httplib::Request& req, httplib::Response& res, const std::string& body) {
+  boost::json::array headers;
+  for (const auto& [name, value] : req.headers) headers.push_back(boost::json::array{name.c_str(), value.c_str()});
+  boost::json::object reply;
+  reply["method"] = req.method;
+  reply["headers"] = std::move(headers);
+  reply["body"] = body;
+  res.set_content(boost::json::serialize(reply), "application/json");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App cli{"Local game server for tests and local play (listens on 127.0.0.1 only)"};
+  int port = 0;
+  std::string salt = eng::net::kDefaultSigningSalt;
+  std::string dbPath = ":memory:";
+  std::string dataDir;
+  std::int64_t fixedTime = 0;
+  std::string storeVersion;
+  std::string storeCritical = "0";
+  bool noVersionBlock = false;
+  std::string appVersion;
+  int stallMs = 0;
+  std::vector<std::string> stallRoutes;
+  std::vector<std::string> failRoutes;
+  std::string bundlesDir;
+  std::string bundlesPath = "/resources/AssetBundles/Android/Ravive42";
+  int lifetime = 0;
+
+  cli.add_option("--port", port, "Port; 0 picks a free one (printed as \"listening on 127.0.0.1:PORT\")")
+      ->check(CLI::Range(0, 65535));
+  cli.add_option("--salt", salt, "Signing salt shared with the client");
+  cli.add_option("--db", dbPath, "SQLite file of the players (default: in memory)");
+  cli.add_option("--data", dataDir, "Folder of data files served to later requests")->check(CLI::ExistingDirectory);
+  auto* timeOption = cli.add_option("--time", fixedTime, "Fixed server time in Unix seconds (default: wall clock)");
+  cli.add_option("--store-version", storeVersion, "\"data\".\"version\".\"android\" of the time reply");
+  cli.add_option("--store-critical", storeCritical, "\"data\".\"version\".\"critical\" of the time reply")
+      ->check(CLI::IsMember({"0", "1"}));
+  cli.add_flag("--no-version-block", noVersionBlock, "Leave \"version\" out of the time reply");
+  auto* appVersionOption =
+      cli.add_option("--app-version", appVersion, "\"data\".\"appVersion\" of the version reply (default: empty body)");
+  cli.add_option("--stall-ms", stallMs, "Hold replies this long (see --stall-route)")->check(CLI::NonNegativeNumber);
+  cli.add_option("--stall-route", stallRoutes, "Requests held by --stall-ms: ctr/act, ctr/* or * (default *)");
+  cli.add_option("--fail-route", failRoutes, "Requests answered with HTTP 500: ctr/act, ctr/* or *");
+  cli.add_option("--bundles", bundlesDir, "Folder served as static files under --bundles-path")
+      ->check(CLI::ExistingDirectory);
+  cli.add_option("--bundles-path", bundlesPath, "URL path of the --bundles folder");
+  // Test helpers pass their own lifetime; a later one given on the command line wins.
+  cli.add_option("--lifetime", lifetime, "Stop by itself after this many seconds (0: until stopped)")
+      ->check(CLI::NonNegativeNumber)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  CLI11_PARSE(cli, argc, argv);
+
+  devserver::Settings settings;
+  settings.salt = salt;
+  if (timeOption->count() > 0) settings.fixedTime = fixedTime;
+  settings.versionBlock = !noVersionBlock;
+  settings.storeVersion = storeVersion;
+  settings.storeCritical = storeCritical;
+  if (appVersionOption->count() > 0) settings.appVersion = appVersion;
+  settings.dataDir = dataDir;
+  settings.stallMs = stallMs;
+  if (stallRoutes.empty()) stallRoutes.push_back("*");
+  if (!parseMatches(stallRoutes, settings.stallRoutes, "--stall-route") ||
+      !parseMatches(failRoutes, settings.failRoutes, "--fail-route"))
+    return 2;
+  if (salt.size() != 17) eng::log::warning("devserver: the salt is not 17 characters long");
+
+  std::unique_ptr<devserver::PlayerStore> players;
+  try {
+    players = std::make_unique<devserver::PlayerStore>(dbPath);
+  } catch (const std::exception& e) {
+    eng::log::error(std::string("devserver: ") + e.what());
+    return 1;
+  }
+
+  // Signals are taken by one thread with sigtimedwait, so stopping never runs inside a handler.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGTERM);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGHUP);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+  signal(SIGPIPE, SIG_IGN);
+
+  const devserver::Router& router = devserver::registeredRoutes();
+  devserver::Service service(settings, *players, router);
+
+  httplib::Server server;
+  server.new_task_queue = [] { return new httplib::ThreadPool(32); };
+  // Replies go out as header and body writes; without this, Nagle and delayed ACKs add 40 ms
+  // to every request on a kept-alive connection.
+  server.set_tcp_nodelay(true);
+  server.set_keep_alive_timeout(2);
+  server.set_keep_alive_max_count(1000);
+  server.set_payload_max_length(16u * 1024u * 1024u);
+  // Bodies are read through a content reader: the library refuses form bodies over 8 KB when it
+  // reads them itself, and profile pushes and statistics are larger than that.
+  server.Post("/_debug/echo", [](const httplib::Request& req, httplib::Response& res,
+                                 const httplib::ContentReader& reader) { echo(req, res, readBody(reader)); });
+  server.Post(".*", [&](const httplib::Request&, httplib::Response& res, const httplib::ContentReader& reader) {
+    devserver::Reply reply = service.handle(readBody(reader));
+    res.status = reply.status;
+    res.set_content(reply.body, reply.contentType.c_str());
+  });
+  // The public page that the connectivity check fetches in local play and tests.
+  server.Get("/", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("<!DOCTYPE html><html><body>sky devserver</body></html>", "text/html");
+  });
+  if (!bundlesDir.empty() && !server.set_mount_point(bundlesPath, bundlesDir)) {
+    eng::log::error("devserver: cannot serve " + bundlesDir + " under " + bundlesPath);
+    return 1;
+  }
+
+  // The library listens with a backlog of 5, so a client opening a dozen connections at once sees
+  // dropped connects and one-second retries. Take the socket as it is made and widen the backlog.
+  int listenSocket = -1;
+  server.set_socket_options([&](int sock) {
+    int yes = 1;
+    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    listenSocket = sock;
+  });
+
+  int bound = port;
+  if (port == 0) {
+    bound = server.bind_to_any_port(kHost);
+    if (bound <= 0) {
+      eng::log::error("devserver: cannot bind to a free port on 127.0.0.1");
+      return 1;
+    }
+  } else if (!server.bind_to_port(kHost, port)) {
+    eng::log::error("devserver: cannot bind to 127.0.0.1:" + std::to_string(port));
+    return 1;
+  }
+
+  if (listenSocket >= 0) ::listen(listenSocket, 256);
+
+  std::atomic<bool> listeningDone{false};
+  std::thread stopper([&] {
+    timespec wait{lifetime > 0 ? lifetime : 3600, 0};
+    std::time_t deadline = std::time(nullptr) + lifetime;
+    for (;;) {
+      int sig = sigtimedwait(&stopSignals, nullptr, &wait);
+      if (sig > 0) {
+        eng::log::info("devserver: stopping on signal " + std::to_string(sig));
+        break;
+      }
+      if (sig < 0 && errno == EAGAIN && lifetime > 0 && std::time(nullptr) >= deadline) {
+        eng::log::info("devserver: lifetime over, stopping");
+        break;
+      }
+      if (lifetime > 0) wait.tv_sec = std::max<std::time_t>(1, deadline - std::time(nullptr));
+    }
+    service.stop();
+    // A stop that comes before the server runs is lost by the library, so repeat it until it takes.
+    // The library then waits out the keep-alive time of idle connections; tests should not, so after a
+    // short grace the process ends here; SQLite rolls back a request cut off mid-way.
+    auto grace = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    while (!listeningDone) {
+      server.stop();
+      if (std::chrono::steady_clock::now() > grace) {
+        eng::log::info("devserver: stopped (idle connections dropped)");
+        std::fflush(nullptr);
+        std::_Exit(0);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  });
+
+  eng::log::info("devserver: routes " + joinRoutes(router));
+  std::cout << "listening on " << kHost << ":" << bound << std::endl;
+  bool ok = server.listen_after_bind();
+  listeningDone = true;
+
+  // If listening ended on its own, wake the stopper so that it can be joined.
+  pthread_kill(stopper.native_handle(), SIGTERM);
+  stopper.join();
+  eng::log::info("devserver: stopped");
+  return ok ? 0 : 1;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// What the local game server was told at start: the shared salt, the clock, the store-version block
+// and the test switches (forced failures, held replies).
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace devserver {
+
+// "ctr/act", "ctr/*" or "*": which requests a test switch applies to.
+struct RouteMatch {
+  std::string ctr;  // "*" matches any
+  std::string act;  // "*" matches any
+  static std::optional<RouteMatch> parse(std::string_view text);
+  bool matches(std::string_view ctr, std::string_view act) const;
+};
+
+bool anyMatches(const std::vector<RouteMatch>& list, std::string_view ctr, std::string_view act);
+
+struct Settings {
+  std::string salt;
+  std::optional<std::int64_t> fixedTime;  // else the wall clock
+  // The "user"/"time" reply's "data"."version" block.
+  bool versionBlock = true;
+  std::string storeVersion;          // "android": the newest version in the store ("" means no check)
+  std::string storeCritical = "0";   // "critical": "1" when the update is mandatory
+  std::optional<std::string> appVersion;  // "user"/"version" answers "data"."appVersion", else an empty body
+  std::filesystem::path dataDir;     // data files served to later requests
+  std::vector<RouteMatch> failRoutes;   // answer HTTP 500
+  std::vector<RouteMatch> stallRoutes;  // hold the reply for stallMs
+  int stallMs = 0;
+};
+
+}  // namespace devserver

@@ -1,0 +1,248 @@
+// The local game server as the client sees it: signed form posts over loopback.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <boost/json/parse.hpp>
+#include <boost/json/value.hpp>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/net/defaults.h"
+#include "engine/net/form.h"
+#include "engine/net/http.h"
+#include "support/devserver_process.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using eng::net::HttpClient;
+using eng::net::HttpResult;
+using testsupport::DevServerProcess;
+using testsupport::FieldList;
+using testsupport::postAndWait;
+using testsupport::signedBody;
+
+constexpr std::int64_t kFixedTime = 1700000000;
+const FieldList kTime = {{"ctr", "user"}, {"act", "time"}, {"uID", "device-1"}};
+
+FieldList kick(const std::string& uid, const std::string& world, const std::string& placement) {
+  return {{"uID", uid}, {"wID", world}, {"sID", "260"}, {"id", placement}, {"mID", "45"},
+          {"act", "mkick"}, {"ctr", "mfloors"}};
+}
+
+boost::json::value parsed(const HttpResult& r) { return boost::json::parse(r.text); }
+
+class Devserver : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    server_ = new DevServerProcess;
+    ASSERT_TRUE(server_->start({"--time", std::to_string(kFixedTime), "--store-version", "2.5", "--store-critical",
+                                "1", "--fail-route", "user/broken"}))
+        << server_->error();
+  }
+  static void TearDownTestSuite() {
+    delete server_;
+    server_ = nullptr;
+  }
+  HttpResult send(const std::string& body) { return postAndWait(client_, server_->url("/"), body); }
+  HttpResult send(const FieldList& fields) { return send(signedBody(fields)); }
+
+  static DevServerProcess* server_;
+  HttpClient client_;
+};
+DevServerProcess* Devserver::server_ = nullptr;
+
+TEST_F(Devserver, TimeReplyHasTheClockAndTheStoreVersionBlock) {
+  HttpResult r = send(kTime);
+  ASSERT_TRUE(r.ok) << r.text;
+  // The exact shape the clock reads: "__time" a number, the version block as texts.
+  EXPECT_EQ(r.text, "{\"data\":{\"__time\":1700000000,\"version\":{\"android\":\"2.5\",\"critical\":\"1\"}}}");
+}
+
+TEST_F(Devserver, SignatureIsCheckedOverTheRawValuesInOrder) {
+  // Values that would break an unencoded form body, or a decoder that mishandles "+".
+  const FieldList tricky = {{"ctr", "user"}, {"act", "time"}, {"uID", "a&b=c+d%20é Привет"}};
+  EXPECT_TRUE(send(tricky).ok);
+
+  struct Case {
+    const char* what;
+    std::string body;
+    long status;
+  };
+  std::string good = signedBody(kTime);
+  std::string tampered = good;
+  tampered.replace(tampered.find("device-1"), 8, "device-2");
+  std::string otherPid = good;
+  otherPid.replace(otherPid.find("&pid=1700000000"), 15, "&pid=1700000001");
+  // Same fields in another order, sent with the signature of the first order.
+  FieldList reordered = {{"act", "time"}, {"ctr", "user"}, {"uID", "device-1"}};
+  std::string swapped = signedBody(reordered);
+  swapped.replace(swapped.find("&crc=") + 5, 32, eng::net::md5Hex(std::string(eng::net::kDefaultSigningSalt) +
+                                                                  "usertimedevice-1" + "1700000000"));
+  const Case cases[] = {
+      {"another salt", signedBody(kTime, "AnotherSaltText17"), 403},
+      {"a value changed after signing", tampered, 403},
+      {"another pid than the signed one", otherPid, 403},
+      {"the values in another order", swapped, 403},
+  };
+  for (const auto& c : cases) {
+    HttpResult r = send(c.body);
+    EXPECT_FALSE(r.ok) << c.what;
+    EXPECT_EQ(r.status, c.status) << c.what;
+  }
+  EXPECT_TRUE(server_->waitForOutput("status=403 (bad signature)", 2s));
+  EXPECT_EQ(server_->output().find(eng::net::kDefaultSigningSalt), std::string::npos) << "the salt leaked into the log";
+}
+
+TEST_F(Devserver, MalformedBodiesAreRefused) {
+  auto body = [](const std::string& data, const std::string& pid = "1") {
+    std::string crc = eng::net::md5Hex(std::string(eng::net::kDefaultSigningSalt) + pid);
+    return "data=" + eng::net::percentEncode(data) + "&crc=" + crc + "&pid=" + pid + "&index=1";
+  };
+  const std::pair<const char*, std::string> cases[] = {
+      {"data not JSON", body("{\"ctr\":")},
+      {"data an array", body("[\"user\"]")},
+      {"a number field", body("{\"ctr\":\"user\",\"n\":5}")},
+      {"a nested object", body("{\"ctr\":{\"a\":\"b\"}}")},
+      {"trailing text", body("{} x")},
+      {"pid not a number", body("{}", "12a")},
+      {"broken escape", "data=%7&crc=0&pid=1"},
+      {"no crc", "data=%7B%7D&pid=1"},
+      {"crc twice", body("{}") + "&crc=0"},
+      {"empty body", ""},
+  };
+  for (const auto& [what, b] : cases) {
+    HttpResult r = send(b);
+    EXPECT_FALSE(r.ok) << what;
+    EXPECT_EQ(r.status, 400) << what;
+  }
+  // The empty object is valid: it is signed over the salt and the pid alone.
+  HttpResult empty = send(body("{}"));
+  EXPECT_EQ(empty.status, 404) << "well formed, but no route";
+}
+
+TEST_F(Devserver, UnknownRouteAndForcedFailure) {
+  HttpResult unknown = send(FieldList{{"ctr", "user"}, {"act", "nothing"}, {"uID", "u1"}});
+  EXPECT_EQ(unknown.status, 404);
+  EXPECT_TRUE(server_->waitForOutput("request ctr=user act=nothing uID=u1 status=404", 2s)) << server_->output();
+  HttpResult forced = send(FieldList{{"ctr", "user"}, {"act", "broken"}});
+  EXPECT_EQ(forced.status, 500);
+}
+
+TEST_F(Devserver, OnlineAndVersionReplies) {
+  HttpResult online = send(FieldList{{"ctr", "user"}, {"act", "online"}, {"uID", "u1"}, {"platform", "Android"}});
+  ASSERT_TRUE(online.ok) << online.text;
+  EXPECT_TRUE(parsed(online).at("data").is_object());
+  // Without --app-version the answer is empty, which the client takes as "any version".
+  HttpResult version = send(FieldList{{"ctr", "user"}, {"act", "version"}, {"uID", "u1"}});
+  ASSERT_TRUE(version.ok) << version.text;
+  EXPECT_EQ(version.text, "");
+}
+
+TEST_F(Devserver, MaterialKickCountsPerPlayerAndTower) {
+  auto kicks = [&](const FieldList& f) {
+    HttpResult r = send(f);
+    EXPECT_TRUE(r.ok) << r.text;
+    auto data = parsed(r).at("data");
+    EXPECT_TRUE(data.at("bonus").is_object());
+    return data.at("kicks").as_int64();
+  };
+  EXPECT_EQ(kicks(kick("kicker", "81", "17")), 1);
+  EXPECT_EQ(kicks(kick("kicker", "81", "17")), 2);
+  EXPECT_EQ(kicks(kick("kicker", "81", "18")), 1);
+  EXPECT_EQ(kicks(kick("other", "81", "17")), 1);
+  // A world name that needs escaping in the body lands under the same key every time.
+  EXPECT_EQ(kicks(kick("kicker", "a&b=c", "17")), 1);
+  EXPECT_EQ(kicks(kick("kicker", "a&b=c", "17")), 2);
+
+  FieldList noPlacement = kick("kicker", "81", "");
+  EXPECT_EQ(send(noPlacement).status, 400);
+}
+
+TEST(DevserverOptions, VersionBlockLeftOutAndWallClock) {
+  DevServerProcess server;
+  ASSERT_TRUE(server.start({"--no-version-block", "--app-version", "1.2.3"})) << server.error();
+  HttpClient client;
+  HttpResult r = postAndWait(client, server.url("/"), signedBody(kTime));
+  ASSERT_TRUE(r.ok) << r.text;
+  auto data = parsed(r).at("data").as_object();
+  EXPECT_EQ(data.if_contains("version"), nullptr);
+  auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
+  EXPECT_NEAR(static_cast<double>(data.at("__time").as_int64()), static_cast<double>(now.count()), 5.0);
+
+  HttpResult version = postAndWait(client, server.url("/"), signedBody({{"ctr", "user"}, {"act", "version"}}));
+  EXPECT_EQ(version.text, "{\"data\":{\"appVersion\":\"1.2.3\"}}");
+}
+
+TEST(DevserverOptions, SaltSettingIsShared) {
+  DevServerProcess server;
+  ASSERT_TRUE(server.start({"--salt", "SomeOtherSalt17!!"})) << server.error();
+  HttpClient client;
+  EXPECT_EQ(postAndWait(client, server.url("/"), signedBody(kTime)).status, 403);
+  EXPECT_TRUE(postAndWait(client, server.url("/"), signedBody(kTime, "SomeOtherSalt17!!")).ok);
+  EXPECT_EQ(server.output().find("SomeOtherSalt17!!"), std::string::npos);
+}
+
+TEST(DevserverOptions, PlayersSurviveARestartWithADatabaseFile) {
+  auto dir = std::filesystem::temp_directory_path() / ("sky_devserver_db_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::string db = (dir / "players.db").string();
+  HttpClient client;
+  for (int run = 1; run <= 2; ++run) {
+    DevServerProcess server;
+    ASSERT_TRUE(server.start({"--db", db})) << server.error();
+    HttpResult r = postAndWait(client, server.url("/"), signedBody(kick("keeper", "81", "5")));
+    ASSERT_TRUE(r.ok) << r.text;
+    EXPECT_EQ(parsed(r).at("data").at("kicks").as_int64(), run);
+  }
+  std::filesystem::remove_all(dir);
+}
+
+TEST(DevserverOptions, ServesBundleFilesOnlyFromItsFolder) {
+  auto dir = std::filesystem::temp_directory_path() / ("sky_devserver_bundles_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "served");
+  std::ofstream(dir / "served" / "Dependencies.json") << "{\"bundles\":[]}";
+  std::ofstream(dir / "secret.txt") << "secret";
+  {
+    DevServerProcess server;
+    ASSERT_TRUE(server.start({"--bundles", (dir / "served").string()})) << server.error();
+    HttpClient client;
+    const std::string base = "/resources/AssetBundles/Android/Ravive42/";
+    HttpResult manifest = testsupport::getAndWait(client, server.url(base + "Dependencies.json"));
+    ASSERT_TRUE(manifest.ok) << manifest.text;
+    EXPECT_EQ(manifest.text, "{\"bundles\":[]}");
+    for (const char* escape : {"../secret.txt", "..%2Fsecret.txt", "%2E%2E/secret.txt"}) {
+      HttpResult r = testsupport::getAndWait(client, server.url(base + escape));
+      EXPECT_FALSE(r.ok && r.text == "secret") << escape;
+    }
+  }
+  std::filesystem::remove_all(dir);
+}
+
+TEST(DevserverLifecycle, StopsCleanlyOnRequestAndByItself) {
+  DevServerProcess server;
+  ASSERT_TRUE(server.start()) << server.error();
+  server.stop();
+  ASSERT_TRUE(WIFEXITED(server.exitStatus())) << "killed instead of stopping";
+  EXPECT_EQ(WEXITSTATUS(server.exitStatus()), 0);
+
+  ASSERT_TRUE(server.start({"--lifetime", "1"})) << server.error();
+  EXPECT_TRUE(server.waitForOutput("devserver: stopped", 5s)) << server.output();
+}
+
+TEST(DevserverLifecycle, HeldRepliesDoNotDelayTheStop) {
+  DevServerProcess server;
+  ASSERT_TRUE(server.start({"--stall-ms", "60000"})) << server.error();
+  HttpClient client;
+  client.post(server.url("/"), signedBody(kTime), eng::net::kFormContentType, [](HttpResult) {});
+  std::this_thread::sleep_for(200ms);
+  auto started = std::chrono::steady_clock::now();
+  server.stop();
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 4s);
+  EXPECT_TRUE(WIFEXITED(server.exitStatus()));
+}
+
+}  // namespace

@@ -1,0 +1,206 @@
+#include "support/devserver_process.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <boost/json/object.hpp>
+#include <boost/json/serialize.hpp>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <future>
+
+#include "engine/net/form.h"
+
+namespace testsupport {
+namespace {
+
+constexpr const char* kListening = "listening on 127.0.0.1:";
+// A server whose test process died without stopping it goes away by itself after this long.
+constexpr const char* kLifetimeSeconds = "900";
+
+}  // namespace
+
+DevServerProcess::~DevServerProcess() { stop(); }
+
+std::string DevServerProcess::binaryPath() {
+  if (const char* env = std::getenv("SKY_DEVSERVER"); env && *env) return env;
+  return std::string(SKY_BINARY_DIR) + "/devserver/sky_devserver";
+}
+
+std::string DevServerProcess::url(std::string_view path) const {
+  return "http://127.0.0.1:" + std::to_string(port_) + std::string(path);
+}
+
+std::string DevServerProcess::output() const {
+  std::lock_guard lock(mutex_);
+  return output_;
+}
+
+bool DevServerProcess::waitForOutput(std::string_view text, std::chrono::milliseconds timeout) const {
+  std::unique_lock lock(mutex_);
+  return changed_.wait_for(lock, timeout, [&] {
+    return output_.find(text) != std::string::npos || outputClosed_;
+  }) && output_.find(text) != std::string::npos;
+}
+
+void DevServerProcess::readLoop(int fd) {
+  char buffer[4096];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    {
+      std::lock_guard lock(mutex_);
+      output_.append(buffer, static_cast<std::size_t>(n));
+    }
+    changed_.notify_all();
+  }
+  ::close(fd);
+  {
+    std::lock_guard lock(mutex_);
+    outputClosed_ = true;
+  }
+  changed_.notify_all();
+}
+
+bool DevServerProcess::start(const std::vector<std::string>& extraArgs, std::chrono::milliseconds startTimeout) {
+  stop();
+  error_.clear();
+  exitStatus_ = -1;
+  {
+    std::lock_guard lock(mutex_);
+    output_.clear();
+    outputClosed_ = false;
+  }
+  std::string binary = binaryPath();
+  if (::access(binary.c_str(), X_OK) != 0) {
+    error_ = "no devserver binary at " + binary;
+    return false;
+  }
+
+  // Everything the child needs is built before fork: after it only async-signal-safe calls are allowed.
+  std::vector<std::string> args = {binary, "--port", "0", "--lifetime", kLifetimeSeconds};
+  args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) {
+    error_ = std::string("pipe: ") + std::strerror(errno);
+    return false;
+  }
+  pid_t parent = ::getpid();
+  pid_t pid = ::fork();
+  if (pid < 0) {
+    error_ = std::string("fork: ") + std::strerror(errno);
+    ::close(fds[0]);
+    ::close(fds[1]);
+    return false;
+  }
+  if (pid == 0) {
+    // The server ends with the test process even when that one is killed.
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (::getppid() != parent) ::_exit(127);
+    ::dup2(fds[1], STDOUT_FILENO);
+    ::dup2(fds[1], STDERR_FILENO);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  ::close(fds[1]);
+  pid_ = pid;
+  reader_ = std::thread([this, fd = fds[0]] { readLoop(fd); });
+
+  std::unique_lock lock(mutex_);
+  bool seen = changed_.wait_for(lock, startTimeout, [&] {
+    auto at = output_.find(kListening);
+    return (at != std::string::npos && output_.find('\n', at) != std::string::npos) || outputClosed_;
+  });
+  auto at = output_.find(kListening);
+  if (seen && at != std::string::npos) {
+    port_ = std::atoi(output_.c_str() + at + std::strlen(kListening));
+  }
+  std::string printed = output_;
+  lock.unlock();
+  if (port_ <= 0) {
+    error_ = "the devserver did not report its port; it printed:\n" + printed;
+    stop();
+    return false;
+  }
+  return true;
+}
+
+void DevServerProcess::stop() {
+  if (pid_ > 0) {
+    ::kill(pid_, SIGTERM);
+    int status = 0;
+    bool ended = false;
+    // Bounded: a server that ignores SIGTERM is killed after five seconds.
+    for (int i = 0; i < 500 && !ended; ++i) {
+      pid_t r = ::waitpid(pid_, &status, WNOHANG);
+      if (r == pid_ || (r < 0 && errno == ECHILD)) {
+        ended = true;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (!ended) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, &status, 0);
+    }
+    exitStatus_ = status;
+    pid_ = -1;
+  }
+  if (reader_.joinable()) reader_.join();
+  port_ = 0;
+}
+
+namespace {
+
+eng::net::HttpResult waitFor(eng::net::HttpClient& client, eng::net::RequestId id,
+                             std::future<eng::net::HttpResult>& future, std::chrono::milliseconds timeout) {
+  if (id == 0) return {false, 0, "the client refused the request"};
+  if (future.wait_for(timeout) != std::future_status::ready) client.cancel(id);
+  return future.get();
+}
+
+}  // namespace
+
+eng::net::HttpResult postAndWait(eng::net::HttpClient& client, const std::string& url, std::string body,
+                                 std::string contentType, std::chrono::milliseconds timeout) {
+  auto promise = std::make_shared<std::promise<eng::net::HttpResult>>();
+  auto future = promise->get_future();
+  auto id = client.post(url, std::move(body), std::move(contentType),
+                        [promise](eng::net::HttpResult r) { promise->set_value(std::move(r)); });
+  return waitFor(client, id, future, timeout);
+}
+
+eng::net::HttpResult getAndWait(eng::net::HttpClient& client, const std::string& url,
+                                std::chrono::milliseconds timeout) {
+  auto promise = std::make_shared<std::promise<eng::net::HttpResult>>();
+  auto future = promise->get_future();
+  auto id = client.get(url, [promise](eng::net::HttpResult r) { promise->set_value(std::move(r)); });
+  return waitFor(client, id, future, timeout);
+}
+
+std::string fieldsJson(const FieldList& fields) {
+  boost::json::object object;
+  for (const auto& [key, value] : fields) object[key] = value;
+  return boost::json::serialize(object);
+}
+
+std::string signedBody(const FieldList& fields, std::string_view salt, long long pid, int index) {
+  std::string input(salt);
+  for (const auto& [key, value] : fields) input += value;
+  std::string pidText = std::to_string(pid);
+  input += pidText;
+  return "data=" + eng::net::percentEncode(fieldsJson(fields)) + "&crc=" + eng::net::md5Hex(input) +
+         "&pid=" + pidText + "&index=" + std::to_string(index);
+}
+
+}  // namespace testsupport
