@@ -5,34 +5,15 @@
 #include <optional>
 
 #include "engine/device.h"
-#include "helpers.h"
+#include "support/scratch.h"
 
 namespace {
 
 using eng::Device;
-using basics_test::LogCapture;
-using basics_test::TempDir;
+using sky::test::LogCapture;
+using sky::test::TempDir;
 
-class EnvVar {
- public:
-  EnvVar(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value)
-      setenv(name, value, 1);
-    else
-      unsetenv(name);
-  }
-  ~EnvVar() {
-    if (old_)
-      setenv(name_, old_->c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using sky::test::EnvVar;
 
 class DeviceTest : public ::testing::Test {
  protected:

@@ -8,12 +8,12 @@
 #include <limits>
 
 #include "engine/json.h"
-#include "helpers.h"
+#include "support/scratch.h"
 
 namespace {
 
 namespace json = eng::json;
-using basics_test::LogCapture;
+using sky::test::LogCapture;
 
 boost::json::value v(std::string_view text) {
   auto parsed = json::parse(text);

@@ -13,13 +13,13 @@
 #include "engine/platform/social.h"
 #include "engine/platform/url_opener.h"
 #include "engine/platform/vibration.h"
-#include "helpers.h"
+#include "support/scratch.h"
 
 namespace {
 
 using eng::Platform;
 using namespace eng::platform;
-using basics_test::LogCapture;
+using sky::test::LogCapture;
 
 class PlatformTest : public ::testing::Test {
  protected:

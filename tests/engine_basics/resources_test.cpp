@@ -6,13 +6,13 @@
 
 #include "engine/json.h"
 #include "engine/resources.h"
-#include "helpers.h"
+#include "support/scratch.h"
 
 namespace {
 
 using eng::Resources;
-using basics_test::LogCapture;
-using basics_test::TempDir;
+using sky::test::LogCapture;
+using sky::test::TempDir;
 namespace fs = std::filesystem;
 
 const std::string kPicture("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "engine/store.h"
-#include "helpers.h"
+#include "support/scratch.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ int checkWhole(const std::string& path) {
 }
 
 TEST(StoreCrash, KilledWriterAlwaysLeavesOneWholeSave) {
-  store_test::TempDir dir;
+  sky::test::TempDir dir;
   const std::string path = dir.file("prefs.db");
   const unsigned seed = std::random_device{}();
   SCOPED_TRACE("seed " + std::to_string(seed));

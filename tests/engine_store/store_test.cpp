@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "engine/store.h"
-#include "helpers.h"
+#include "support/scratch.h"
 
 namespace {
 
@@ -19,8 +19,8 @@ using eng::Prefs;
 using eng::SqliteStore;
 using eng::StoreOpenReport;
 using eng::StoreValue;
-using store_test::LogCapture;
-using store_test::TempDir;
+using sky::test::LogCapture;
+using sky::test::TempDir;
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 
@@ -374,26 +374,7 @@ TEST(StoreOpening, FacadePersistsThroughTheFile) {
   Prefs::Use(nullptr);
 }
 
-class EnvVar {
- public:
-  EnvVar(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value)
-      setenv(name, value, 1);
-    else
-      unsetenv(name);
-  }
-  ~EnvVar() {
-    if (old_)
-      setenv(name_, old_->c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using sky::test::EnvVar;
 
 TEST(StoreOpening, DefaultPathFollowsXdgDataHome) {
   {

@@ -1,20 +1,21 @@
 #pragma once
-// A temporary folder per test and a capture of the engine log.
+// A temporary folder and a capture of the engine log, for tests that do not use the engine fixture.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/log.h"
 
-namespace store_test {
+namespace sky::test {
 
 class TempDir {
  public:
   TempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "sky-store-XXXXXX").string();
+    std::string tmpl = (std::filesystem::temp_directory_path() / "sky-test-XXXXXX").string();
     if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
     path_ = tmpl;
   }
@@ -29,6 +30,28 @@ class TempDir {
 
  private:
   std::filesystem::path path_;
+};
+
+// Sets an environment variable for one scope and puts the old value back.
+class EnvVar {
+ public:
+  EnvVar(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
+  }
+  ~EnvVar() {
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
 };
 
 class LogCapture {
@@ -56,4 +79,4 @@ class LogCapture {
   std::vector<Line> lines_;
 };
 
-}  // namespace store_test
+}  // namespace sky::test
