@@ -34,6 +34,6 @@ function(sky_test_dir dir)
   target_link_libraries(${tname} PRIVATE sky_test_support ${game_libs} sky_engine GTest::gtest GTest::gmock sky_warnings)
   target_compile_definitions(${tname} PRIVATE
     SKY_SOURCE_DIR="${PROJECT_SOURCE_DIR}" SKY_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(${tname} WORKING_DIRECTORY ${PROJECT_BINARY_DIR} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+  # The test main selects SDL's dummy video and audio drivers.
+  gtest_discover_tests(${tname} WORKING_DIRECTORY ${PROJECT_BINARY_DIR} DISCOVERY_TIMEOUT 60)
 endfunction()

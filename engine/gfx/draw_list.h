@@ -1,0 +1,134 @@
+#pragma once
+// One frame's drawing: commands in submission order, drawn after a stable sort by (sorting layer,
+// sorting order, depth, submission). Renderers take the list; nothing here touches SDL.
+// A sprite at its own size and unrotated is drawn on whole pixels (pixel-perfect); otherwise it is
+// filtered. Rotated edges are not antialiased.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/gfx/sorting_layers.h"
+#include "engine/gfx/text.h"
+#include "engine/gfx/types.h"
+
+namespace eng::gfx {
+
+// A picture to draw: a rectangle of a texture, or a named placeholder when no atlas holds it.
+struct SpriteRef {
+  TextureId texture = 0;
+  IRect src;                      // in texture pixels
+  Insets border;                  // 9-slice borders
+  std::uint32_t placeholder = 0;  // id of the placeholder name (see Textures), when texture is 0
+  bool valid() const { return texture != 0 || placeholder != 0; }
+  bool isPlaceholder() const { return texture == 0 && placeholder != 0; }
+  bool operator==(const SpriteRef&) const = default;
+};
+
+// How a sprite is partly shown by its fill amount. Horizontal fills from the left (inverted: from the
+// right), vertical from the bottom (inverted: from the top). Radial360 sweeps clockwise from twelve
+// o'clock, Radial180 clockwise from nine o'clock around the bottom centre, Radial90 clockwise from
+// the left edge around the bottom-left corner; inverted, they sweep the other way.
+enum class FillMethod : std::uint8_t { None, Horizontal, Vertical, Radial90, Radial180, Radial360 };
+
+struct SpriteCmd {
+  SpriteRef sprite;
+  Rect dst;                   // the sprite's rectangle on screen, before rotation
+  float rotation = 0;         // degrees, counter-clockwise on screen, about the pivot
+  Vec2 pivot{0.5f, 0.5f};     // in dst, 0..1
+  Color color = Color::white();
+  bool flipX = false, flipY = false;
+  bool sliced = false;        // stretch as a 9-slice using the sprite's borders
+  FillMethod fill = FillMethod::None;  // applies to simple (not sliced) sprites
+  float fillAmount = 1;
+  bool fillInvert = false;
+};
+
+struct RectCmd {
+  Rect dst;
+  Color color = Color::white();
+  float radius = 0;  // rounded corners
+};
+
+// Text: an already laid-out run, or text with a style that the renderer lays out (cached).
+struct TextCmd {
+  SharedLayout layout;        // when set, text and style are not used
+  std::string text;
+  TextStyle style;
+  Vec2 position{0, 0};        // where the pivot point of the box lies
+  Vec2 pivot{0, 0};           // 0,0 = position is the box's top-left
+  Color tint = Color::white();
+  TextEffect effect;
+  // Text laid out by the renderer is laid out again at this scale (font size, box, spacing and
+  // effect distance), so that a label in a scaling window stays sharp. A laid-out run ignores it.
+  float scale = 1;
+};
+
+// Where a command goes in the order. layer -1 means the table's "Default".
+struct Sort {
+  int layer = -1;
+  std::int32_t order = 0;
+  float depth = 0;  // higher depth draws later
+};
+
+struct ClipRect {
+  Rect rect;
+  Vec2 softness{0, 0};  // edges fade out over this many pixels
+};
+
+struct DrawCommand {
+  enum class Kind : std::uint8_t { Sprite, Rect, Text };
+  Kind kind = Kind::Sprite;
+  int layer = 0;
+  std::int32_t order = 0;
+  float depth = 0;
+  std::uint32_t index = 0;    // submission index
+  std::int32_t clip = -1;     // into clips(), -1 = none
+  std::uint32_t payload = 0;  // into the list of its kind
+};
+
+class DrawList {
+ public:
+  explicit DrawList(std::shared_ptr<const SortingLayers> layers = SortingLayers::standard());
+
+  const SortingLayers& layers() const { return *layers_; }
+  void setLayers(std::shared_ptr<const SortingLayers> layers);
+  // Rank of a sorting layer by name (unknown names go to "Default", reported once).
+  int layer(std::string_view name) const { return layers_->rank(name); }
+
+  void clear();
+
+  // Clips every later command until the matching pop; nested clips intersect.
+  void pushClip(const Rect& rect, Vec2 softness = {0, 0});
+  void popClip();
+  std::size_t clipDepth() const { return clipStack_.size(); }
+
+  void add(const SpriteCmd& cmd, Sort sort = {});
+  void add(const RectCmd& cmd, Sort sort = {});
+  void add(TextCmd cmd, Sort sort = {});
+
+  std::size_t size() const { return commands_.size(); }
+  bool empty() const { return commands_.empty(); }
+  const std::vector<DrawCommand>& commands() const { return commands_; }
+  // Indices into commands() in drawing order.
+  std::vector<std::uint32_t> drawOrder() const;
+
+  const SpriteCmd& sprite(const DrawCommand& c) const { return sprites_[c.payload]; }
+  const RectCmd& rect(const DrawCommand& c) const { return rects_[c.payload]; }
+  const TextCmd& text(const DrawCommand& c) const { return texts_[c.payload]; }
+  const ClipRect* clip(const DrawCommand& c) const { return c.clip < 0 ? nullptr : &clips_[c.clip]; }
+
+ private:
+  DrawCommand make(DrawCommand::Kind kind, Sort sort, std::size_t payload);
+
+  std::shared_ptr<const SortingLayers> layers_;
+  std::vector<DrawCommand> commands_;
+  std::vector<SpriteCmd> sprites_;
+  std::vector<RectCmd> rects_;
+  std::vector<TextCmd> texts_;
+  std::vector<ClipRect> clips_;
+  std::vector<std::int32_t> clipStack_;
+};
+
+}  // namespace eng::gfx
