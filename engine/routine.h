@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 namespace eng {
 
@@ -144,8 +146,22 @@ inline detail::WaitAwaiter WaitRealtime(double seconds) { return {detail::WaitKi
 inline detail::WaitAwaiter NextFrame() { return {detail::WaitKind::Frame, 0, {}}; }
 inline detail::WaitAwaiter EndOfFrame() { return {detail::WaitKind::EndOfFrame, 0, {}}; }
 inline detail::WaitAwaiter NextFixedStep() { return {detail::WaitKind::FixedStep, 0, {}}; }
-inline detail::WaitAwaiter Until(std::function<bool()> pred) { return {detail::WaitKind::Until, 0, std::move(pred)}; }
-inline detail::WaitAwaiter While(std::function<bool()> pred) { return {detail::WaitKind::While, 0, std::move(pred)}; }
+// g++ 12 destroys a lambda temporary inside a co_await expression twice. That is harmless for
+// lambdas that capture only pointers and numbers, and corrupts memory for any that own something
+// (a shared_ptr, a string, a function). So a predicate passed as a temporary must be trivially
+// destructible; name an owning one first (auto ready = [p] {...}; co_await Until(ready);).
+template <class F>
+detail::WaitAwaiter Until(F&& pred) {
+  static_assert(std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::decay_t<F>>,
+                "a temporary predicate must capture only pointers and numbers; name it first");
+  return {detail::WaitKind::Until, 0, std::function<bool()>(std::forward<F>(pred))};
+}
+template <class F>
+detail::WaitAwaiter While(F&& pred) {
+  static_assert(std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::decay_t<F>>,
+                "a temporary predicate must capture only pointers and numbers; name it first");
+  return {detail::WaitKind::While, 0, std::function<bool()>(std::forward<F>(pred))};
+}
 
 // Names a started routine; stop it with Component::StopCoroutine.
 struct RoutineHandle {
