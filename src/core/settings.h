@@ -1,0 +1,47 @@
+#pragma once
+// Where the game talks to and how it signs its requests. Read from a JSON settings file at start,
+// overridable on the command line ("--settings FILE", "--set key=value") and in tests.
+// The signing salt is never written into a request body or a log line.
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sky {
+
+struct GameSettings {
+  // Every address points at the local game server unless a settings file says otherwise.
+  std::string serverUrl = "http://127.0.0.1:7780/";
+  std::string statisticsUrl = "http://127.0.0.1:7780/";
+  std::string signingSalt;  // the shared default (engine/net/defaults.h) unless set
+  std::string quickCheckHost = "localhost";
+  std::string publicPageUrl = "http://127.0.0.1:7780/";
+  std::string bundleServerUrl = "http://127.0.0.1:7780/resources/AssetBundles/Android/Ravive42/";
+  std::string storePageUrl = "https://play.google.com/store/apps/details?id=com.skyislands.game";
+  std::chrono::milliseconds quickCheckTimeout{2000};
+  std::chrono::milliseconds pageFetchTimeout{5000};
+  // A transfer that moves no byte for this long fails like a network failure.
+  std::chrono::milliseconds stallLimit{60000};
+
+  GameSettings();
+
+  // The settings in force. Main thread.
+  static const GameSettings& Get();
+  // Replaces them whole (tests); nothing is checked.
+  static void Set(GameSettings settings);
+  static void ResetToDefaults();
+
+  // Lays a JSON object over the current settings. Unknown keys and bad values are logged and
+  // skipped, so one bad line never loses the rest. False when the text is not a JSON object.
+  static bool LoadText(std::string_view json, std::string_view what);
+  static bool LoadFile(const std::string& path);
+  // One key of the file format; false (logged) for an unknown key or a value that fails its check.
+  static bool Override(std::string_view key, std::string_view value);
+  // "--settings FILE" (or $SKY_SETTINGS when not given), then every "--set key=value" in order.
+  // Other arguments are left for the program's own parser. False when anything given was refused.
+  static bool ApplyCommandLine(int argc, const char* const* argv);
+  // The keys a file and "--set" accept.
+  static std::vector<std::string> Keys();
+};
+
+}  // namespace sky
