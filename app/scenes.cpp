@@ -1,6 +1,9 @@
 #include "app/scenes.h"
 
+#include "core/settings.h"
+#include "core/web_request_post.h"
 #include "engine/log.h"
+#include "engine/resources.h"
 #include "engine/object.h"
 #include "engine/routine.h"
 #include "engine/scene.h"
@@ -46,5 +49,21 @@ void RegisterScenes() {
 }
 
 std::vector<std::string> SceneNames() { return names(); }
+
+bool Start(const StartOptions& options) {
+  bool ok = eng::Resources::SetRoot(options.assets);
+  if (!ok) eng::log::error("No built-in resources at " + options.assets);
+  if (!options.settingsFile.empty() && !sky::GameSettings::LoadFile(options.settingsFile)) ok = false;
+  for (auto& kv : options.settings) {
+    auto eq = kv.find('=');
+    if (eq == std::string::npos || !sky::GameSettings::Override(kv.substr(0, eq), kv.substr(eq + 1))) {
+      eng::log::error("Bad setting '" + kv + "' (want key=value with a known key)");
+      ok = false;
+    }
+  }
+  return ok;
+}
+
+void Stop() { sky::WebRequestPost::Shutdown(); }
 
 }  // namespace sky::app

@@ -1,0 +1,251 @@
+// The game in a window: opens a portrait window (scaled down to fit the display), runs the frame
+// loop on the wall clock at the target frame rate and shows each frame's draw list. The mouse is
+// finger 0 (left button), touches are fingers 1 and up, the wheel pinches, Escape / Backspace are the
+// back key and F12 saves a screenshot in the current folder.
+#include <SDL.h>
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <thread>
+
+#include "app/scenes.h"
+#include "engine/camera.h"
+#include "engine/device.h"
+#include "engine/engine.h"
+#include "engine/gfx/software_renderer.h"
+#include "engine/gfx/window_renderer.h"
+#include "engine/input/pointer.h"
+#include "engine/log.h"
+#include "engine/scene.h"
+#include "engine/time.h"
+#include "engine/ui/frame.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr double kLongestFrame = 0.25;  // a stall (a dragged window, a debugger) is not replayed
+
+// A free name in the current folder: screenshot-YYYYMMDD-HHMMSS.png, then -2, -3 ...
+std::filesystem::path screenshotName() {
+  std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+  std::filesystem::path p = std::string("screenshot-") + stamp + ".png";
+  for (int i = 2; std::filesystem::exists(p) && i < 1000; ++i)
+    p = std::string("screenshot-") + stamp + "-" + std::to_string(i) + ".png";
+  return p;
+}
+
+class InputBridge {
+ public:
+  InputBridge(SDL_Window* window, float wheelStep) : window_(window), wheelStep_(wheelStep) {}
+
+  // Feeds one SDL event to the engine's input; F12 asks for a screenshot.
+  void Handle(const SDL_Event& e, bool& screenshot) {
+    switch (e.type) {
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+          mouseDown_ = true;
+          eng::Input::Push({0, eng::PointerPhase::Down, {float(e.button.x), float(e.button.y)}});
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID)
+          eng::Input::Push({0, eng::PointerPhase::Move, {float(e.motion.x), float(e.motion.y)}});
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT && mouseDown_ && e.button.which != SDL_TOUCH_MOUSEID) {
+          mouseDown_ = false;
+          eng::Input::Push({0, eng::PointerPhase::Up, {float(e.button.x), float(e.button.y)}});
+        }
+        break;
+      case SDL_MOUSEWHEEL: {
+        float y = e.wheel.preciseY;
+        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;
+        if (y != 0) eng::Input::PushWheel(y * wheelStep_);
+        break;
+      }
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: Finger(e.tfinger, e.type); break;
+      case SDL_KEYDOWN:
+        if (e.key.repeat) break;
+        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE || e.key.keysym.sym == SDLK_AC_BACK)
+          eng::Input::PushBack();
+        else if (e.key.keysym.sym == SDLK_F12)
+          screenshot = true;
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) CancelAll();
+        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) eng::Application::SetPaused(true);
+        if (e.window.event == SDL_WINDOWEVENT_RESTORED) eng::Application::SetPaused(false);
+        break;
+      default: break;
+    }
+  }
+
+ private:
+  // Touch positions come as fractions of the window; the frame may be letterboxed inside it.
+  eng::Vec2 ToFrame(float fx, float fy) const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    float lx = fx * float(w), ly = fy * float(h);
+    if (SDL_Renderer* r = SDL_GetRenderer(window_)) SDL_RenderWindowToLogical(r, int(lx), int(ly), &lx, &ly);
+    return {lx, ly};
+  }
+
+  void Finger(const SDL_TouchFingerEvent& f, Uint32 type) {
+    auto it = fingers_.find(f.fingerId);
+    if (type == SDL_FINGERDOWN) {
+      if (it == fingers_.end()) it = fingers_.emplace(f.fingerId, FreeId()).first;
+      eng::Input::Push({it->second, eng::PointerPhase::Down, ToFrame(f.x, f.y)});
+      return;
+    }
+    if (it == fingers_.end()) return;
+    auto phase = type == SDL_FINGERUP ? eng::PointerPhase::Up : eng::PointerPhase::Move;
+    eng::Input::Push({it->second, phase, ToFrame(f.x, f.y)});
+    if (type == SDL_FINGERUP) fingers_.erase(it);
+  }
+
+  int FreeId() const {
+    for (int id = 1;; ++id) {
+      bool used = false;
+      for (auto& [k, v] : fingers_) used |= v == id;
+      if (!used) return id;
+    }
+  }
+
+  // A pointer held while the window loses focus would never be released.
+  void CancelAll() {
+    if (mouseDown_) {
+      mouseDown_ = false;
+      const eng::Pointer* p = eng::Input::pointer(0);
+      eng::Input::Push({0, eng::PointerPhase::Cancel, p ? p->position : eng::Vec2{}});
+    }
+    for (auto& [k, id] : fingers_) {
+      const eng::Pointer* p = eng::Input::pointer(id);
+      eng::Input::Push({id, eng::PointerPhase::Cancel, p ? p->position : eng::Vec2{}});
+    }
+    fingers_.clear();
+  }
+
+  SDL_Window* window_;
+  float wheelStep_;
+  bool mouseDown_ = false;
+  std::map<SDL_FingerID, int> fingers_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App cli{"Sky islands"};
+  std::string scene = "Demo";
+  int width = 720, height = 1280;
+  int frames = 0;
+  float wheelStep = 10;
+  std::string logFile;
+  bool list = false;
+  sky::app::StartOptions start;
+  cli.add_option("-s,--scene", scene, "scene to start")->capture_default_str();
+  cli.add_option("--width", width, "frame width in pixels")->capture_default_str()->check(CLI::Range(64, 8192));
+  cli.add_option("--height", height, "frame height in pixels")->capture_default_str()->check(CLI::Range(64, 8192));
+  cli.add_option("--frames", frames, "exit after this many frames (0: run until closed)")
+      ->capture_default_str()
+      ->check(CLI::NonNegativeNumber);
+  cli.add_option("--wheel-step", wheelStep, "pinch pixels per wheel notch")->capture_default_str();
+  cli.add_option("--log-file", logFile, "also write the log to this file");
+  cli.add_option("--assets", start.assets, "folder of the built-in resources")->capture_default_str();
+  cli.add_option("--settings", start.settingsFile, "the game's settings file (JSON)");
+  cli.add_option("--set", start.settings, "override one setting: key=value (repeatable)");
+  cli.add_flag("--list-scenes", list, "print the registered scenes and exit");
+  CLI11_PARSE(cli, argc, argv);
+
+  if (!logFile.empty()) eng::log::setFile(logFile);
+  sky::app::RegisterScenes();
+  if (list) {
+    for (auto& n : sky::app::SceneNames()) std::cout << n << "\n";
+    return 0;
+  }
+  if (!eng::SceneManager::IsRegistered(scene)) {
+    std::cerr << "unknown scene: " << scene << "\n";
+    return 2;
+  }
+  if (!sky::app::Start(start)) return 1;
+
+  eng::Device::SetScreenSize(width, height);
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    eng::log::error(std::string("No video: ") + SDL_GetError());
+    return 1;
+  }
+  // Scale the window down until it fits the display; the frame keeps its size.
+  double scale = 1;
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0)
+    scale = std::min({1.0, 0.95 * usable.w / width, 0.95 * usable.h / height});
+  eng::gfx::WindowOptions options;
+  options.width = std::max(1, int(std::lround(width * scale)));
+  options.height = std::max(1, int(std::lround(height * scale)));
+  options.logicalWidth = width;
+  options.logicalHeight = height;
+  options.vsync = false;  // the loop keeps the pace itself
+  auto window = eng::gfx::WindowRenderer::open(eng::ui::Frame::textures(), eng::ui::Frame::fonts(), options);
+  if (!window) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return 1;
+  }
+  InputBridge input(static_cast<SDL_Window*>(window->nativeWindow()), wheelStep);
+
+  eng::SceneManager::LoadScene(scene);
+  int frame = 0;
+  bool closed = false;
+  auto last = Clock::now();
+  double dt = eng::Engine::FrameStep();
+  while (!eng::Application::quitRequested()) {
+    auto frameStart = Clock::now();
+    bool screenshot = false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      if (e.type == SDL_QUIT && !closed) {
+        closed = true;
+        eng::Application::Quit();  // components hear OnApplicationQuit in the next frame
+      }
+      input.Handle(e, screenshot);
+    }
+    eng::Engine::Step(dt);
+    auto cams = eng::Camera::allCameras();
+    window->frame().setClearColor(cams.empty() ? eng::Color{0, 0, 0, 1} : cams.front()->backgroundColor);
+    window->present(eng::ui::Frame::drawList());
+    if (screenshot) {
+      auto file = screenshotName();
+      if (window->saveScreenshot(file))
+        eng::log::info("Screenshot saved to " + file.string());
+      else
+        eng::log::error("Screenshot could not be saved to " + file.string());
+    }
+    if (frames > 0 && ++frame >= frames) break;
+
+    int fps = eng::Application::targetFrameRate();
+    if (fps <= 0) fps = 60;
+    std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(
+                                                   std::chrono::duration<double>(1.0 / fps)));
+    auto now = Clock::now();
+    dt = std::clamp(std::chrono::duration<double>(now - last).count(), 0.0, kLongestFrame);
+    last = now;
+  }
+  eng::log::info("Window closed after " + std::to_string(eng::Time::frameCount()) + " frames, " +
+                 std::to_string(eng::Time::time()) + " game seconds");
+  window.reset();
+  sky::app::Stop();
+  eng::Engine::Reset(true);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  return 0;
+}

@@ -1,0 +1,357 @@
+#include "engine/physics/physics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/engine.h"
+#include "engine/gfx/sorting_layers.h"
+#include "engine/templates.h"
+
+namespace eng {
+namespace {
+
+constexpr float kDeg = 3.14159265358979f / 180.0f;
+
+float dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+Vec3 absv(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+float maxAbs(Vec3 v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
+
+Vec3 rotX(Vec3 v, float deg) {
+  float c = std::cos(deg * kDeg), s = std::sin(deg * kDeg);
+  return {v.x, v.y * c - v.z * s, v.y * s + v.z * c};
+}
+Vec3 rotY(Vec3 v, float deg) {
+  float c = std::cos(deg * kDeg), s = std::sin(deg * kDeg);
+  return {v.x * c + v.z * s, v.y, -v.x * s + v.z * c};
+}
+Vec3 rotZ(Vec3 v, float deg) {
+  float c = std::cos(deg * kDeg), s = std::sin(deg * kDeg);
+  return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
+}
+
+// The collider's frame: the object's own x and y rotation with its world z rotation (children follow
+// their parents' z rotation only, as positions do).
+struct Frame {
+  Vec3 euler;
+  Vec3 scale;
+  Vec3 origin;
+  Vec3 toWorld(Vec3 v) const { return rotateEuler(v, euler); }
+  Vec3 toLocal(Vec3 v) const { return rotZ(rotX(rotY(v, -euler.y), -euler.x), -euler.z); }
+};
+
+Frame frameOf(const GameObject& go) {
+  Vec3 e = go.localEulerAngles();
+  return {{e.x, e.y, go.worldRotationZ()}, go.lossyScale(), go.position()};
+}
+
+std::vector<Collider*>& colliders3D() {
+  static std::vector<Collider*> v;
+  return v;
+}
+std::vector<BoxCollider2D*>& colliders2D() {
+  static std::vector<BoxCollider2D*> v;
+  return v;
+}
+
+void hookReset() {
+  static bool hooked = false;
+  if (hooked) return;
+  hooked = true;
+  // Tear-down disables every collider; this only guards against leftovers of a failed callback.
+  Engine::RegisterStaticReset([] {
+    colliders3D().clear();
+    colliders2D().clear();
+  });
+}
+
+void fillSorting(RaycastHit& h) {
+  if (!h.gameObject) return;
+  if (auto* s = h.gameObject->GetComponent<SortingSource>()) {
+    h.hasSorting = true;
+    h.sortingLayer = s->sortingLayerRank();
+    h.sortingOrder = s->sortingOrder();
+  }
+}
+
+// Hits in front first: greater sorting key, sorted hits before unsorted ones.
+bool inFront(const RaycastHit& a, const RaycastHit& b) {
+  if (a.hasSorting != b.hasSorting) return a.hasSorting;
+  return a.sortingKey() > b.sortingKey();
+}
+
+bool takesPart(const Component& c, int layer, int mask) {
+  return c.isActiveAndEnabled() && LayerMask::Contains(mask, layer);
+}
+
+std::optional<float> sphereHit(Vec3 o, Vec3 d, Vec3 c, float r) {
+  Vec3 l = o - c;
+  float cc = dot(l, l) - r * r;
+  if (cc <= 0) return 0.0f;
+  float b = dot(l, d);
+  float disc = b * b - cc;
+  if (disc < 0) return std::nullopt;
+  float t = -b - std::sqrt(disc);
+  if (t < 0) return std::nullopt;
+  return t;
+}
+
+}  // namespace
+
+// ---- components -----------------------------------------------------------------------------
+
+int SortingGroup::sortingLayerRank() const { return gfx::SortingLayers::standard()->rank(layerName); }
+
+void SortingGroup::VisitFields(FieldVisitor& v) {
+  v.Field("sortingLayerName", layerName);
+  v.Field("sortingOrder", order);
+}
+
+int Collider::layer() const { return gameObject() ? gameObject()->layer() : 0; }
+
+Vec3 Collider::worldCenter() const {
+  Frame f = frameOf(*gameObject());
+  return f.origin + f.toWorld(center.scaled(f.scale));
+}
+
+void Collider::VisitFields(FieldVisitor& v) {
+  v.Field("center", center);
+  v.Field("isTrigger", isTrigger);
+}
+
+void Collider::OnEnable() {
+  hookReset();
+  colliders3D().push_back(this);
+}
+void Collider::OnDisable() { std::erase(colliders3D(), this); }
+
+std::optional<float> BoxCollider::IntersectRay(const Ray& ray, float maxDistance) const {
+  Frame f = frameOf(*gameObject());
+  Vec3 c = f.origin + f.toWorld(center.scaled(f.scale));
+  Vec3 h = absv(size.scaled(f.scale)) * 0.5f;
+  Vec3 o = f.toLocal(ray.origin - c);
+  Vec3 d = f.toLocal(ray.direction);
+  float tmin = -kInfinity, tmax = kInfinity;
+  const float os[3] = {o.x, o.y, o.z}, ds[3] = {d.x, d.y, d.z}, hs[3] = {h.x, h.y, h.z};
+  for (int i = 0; i < 3; ++i) {
+    if (std::fabs(ds[i]) < 1e-9f) {
+      if (os[i] < -hs[i] || os[i] > hs[i]) return std::nullopt;
+      continue;
+    }
+    float t1 = (-hs[i] - os[i]) / ds[i], t2 = (hs[i] - os[i]) / ds[i];
+    if (t1 > t2) std::swap(t1, t2);
+    tmin = std::max(tmin, t1);
+    tmax = std::min(tmax, t2);
+    if (tmin > tmax) return std::nullopt;
+  }
+  if (tmax < 0) return std::nullopt;
+  float t = std::max(0.0f, tmin);
+  if (t > maxDistance) return std::nullopt;
+  return t;
+}
+
+void BoxCollider::VisitFields(FieldVisitor& v) {
+  Collider::VisitFields(v);
+  v.Field("size", size);
+}
+
+std::optional<float> SphereCollider::IntersectRay(const Ray& ray, float maxDistance) const {
+  Frame f = frameOf(*gameObject());
+  Vec3 c = f.origin + f.toWorld(center.scaled(f.scale));
+  auto t = sphereHit(ray.origin, ray.direction, c, std::fabs(radius) * maxAbs(f.scale));
+  if (!t || *t > maxDistance) return std::nullopt;
+  return t;
+}
+
+void SphereCollider::VisitFields(FieldVisitor& v) {
+  Collider::VisitFields(v);
+  v.Field("radius", radius);
+}
+
+std::optional<float> CapsuleCollider::IntersectRay(const Ray& ray, float maxDistance) const {
+  Frame f = frameOf(*gameObject());
+  Vec3 c = f.origin + f.toWorld(center.scaled(f.scale));
+  int axis = std::clamp(direction, 0, 2);
+  Vec3 s = absv(f.scale);
+  float along = axis == 0 ? s.x : axis == 1 ? s.y : s.z;
+  float across = axis == 0 ? std::max(s.y, s.z) : axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y);
+  float r = std::fabs(radius) * across;
+  float half = std::max(0.0f, std::fabs(height) * along * 0.5f - r);
+  Vec3 unit = axis == 0 ? Vec3{1, 0, 0} : axis == 1 ? Vec3{0, 1, 0} : Vec3{0, 0, 1};
+  Vec3 ax = f.toWorld(unit);
+  Vec3 a = c - ax * half, b = c + ax * half;
+
+  // Inside: the origin lies within r of the segment.
+  Vec3 o = ray.origin, d = ray.direction;
+  float segLen = 2 * half;
+  float along0 = std::clamp(dot(o - a, ax), 0.0f, segLen);
+  if ((o - (a + ax * along0)).length() <= r) return 0.0f;
+
+  std::optional<float> best;
+  auto keep = [&](std::optional<float> t) {
+    if (t && (!best || *t < *best)) best = t;
+  };
+  keep(sphereHit(o, d, a, r));
+  keep(sphereHit(o, d, b, r));
+  // The body: a cylinder around the segment.
+  Vec3 oa = o - a;
+  float dd = dot(d, ax), od = dot(oa, ax);
+  Vec3 dp = d - ax * dd, op = oa - ax * od;
+  float qa = dot(dp, dp);
+  if (qa > 1e-12f && segLen > 0) {
+    float qb = 2 * dot(dp, op), qc = dot(op, op) - r * r;
+    float disc = qb * qb - 4 * qa * qc;
+    if (disc >= 0) {
+      float t = (-qb - std::sqrt(disc)) / (2 * qa);
+      float y = od + t * dd;
+      if (t >= 0 && y >= 0 && y <= segLen) keep(t);
+    }
+  }
+  if (!best || *best > maxDistance) return std::nullopt;
+  return best;
+}
+
+void CapsuleCollider::VisitFields(FieldVisitor& v) {
+  Collider::VisitFields(v);
+  v.Field("radius", radius);
+  v.Field("height", height);
+  v.Field("direction", direction);
+}
+
+int BoxCollider2D::layer() const { return gameObject() ? gameObject()->layer() : 0; }
+
+bool BoxCollider2D::OverlapPoint(Vec2 p) const {
+  Frame f = frameOf(*gameObject());
+  Vec3 l = rotZ(Vec3{p.x - f.origin.x, p.y - f.origin.y, 0}, -f.euler.z);
+  if (f.scale.x == 0 || f.scale.y == 0) return false;
+  float x = l.x / f.scale.x - offset.x, y = l.y / f.scale.y - offset.y;
+  return std::fabs(x) <= std::fabs(size.x) * 0.5f && std::fabs(y) <= std::fabs(size.y) * 0.5f;
+}
+
+std::optional<float> BoxCollider2D::IntersectRay(const Ray& ray, float maxDistance) const {
+  float z = gameObject()->position().z;
+  if (std::fabs(ray.direction.z) < 1e-9f) return std::nullopt;
+  float t = (z - ray.origin.z) / ray.direction.z;
+  if (t < 0 || t > maxDistance) return std::nullopt;
+  Vec3 p = ray.at(t);
+  if (!OverlapPoint({p.x, p.y})) return std::nullopt;
+  return t;
+}
+
+void BoxCollider2D::VisitFields(FieldVisitor& v) {
+  v.Field("offset", offset);
+  v.Field("size", size);
+}
+
+void BoxCollider2D::OnEnable() {
+  hookReset();
+  colliders2D().push_back(this);
+}
+void BoxCollider2D::OnDisable() { std::erase(colliders2D(), this); }
+
+void RegisterPhysicsComponents() {
+  ComponentTypes::Register<BoxCollider>();
+  ComponentTypes::Register<SphereCollider>();
+  ComponentTypes::Register<CapsuleCollider>();
+  ComponentTypes::Register<BoxCollider2D>();
+  ComponentTypes::Register<SortingGroup>();
+}
+
+// ---- queries --------------------------------------------------------------------------------
+
+void SortHits(std::vector<RaycastHit>& hits) {
+  std::stable_sort(hits.begin(), hits.end(),
+                   [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+  // Runs of equal distance, measured from the run's nearest hit, go front-most first.
+  for (std::size_t i = 0; i < hits.size();) {
+    std::size_t j = i + 1;
+    while (j < hits.size() && hits[j].distance - hits[i].distance <= kSameDistance) ++j;
+    if (j - i > 1) std::stable_sort(hits.begin() + i, hits.begin() + j, inFront);
+    i = j;
+  }
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int layerMask) {
+  std::vector<RaycastHit> hits;
+  auto list = colliders3D();  // a snapshot: reading components may not change it, but be safe
+  for (Collider* c : list) {
+    if (!takesPart(*c, c->layer(), layerMask)) continue;
+    auto t = c->IntersectRay(ray, maxDistance);
+    if (!t) continue;
+    RaycastHit h;
+    h.collider = c;
+    h.gameObject = c->gameObject();
+    h.distance = *t;
+    h.point = ray.at(*t);
+    fillSorting(h);
+    hits.push_back(h);
+  }
+  SortHits(hits);
+  return hits;
+}
+
+std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance, int layerMask) {
+  auto hits = RaycastAll(ray, maxDistance, layerMask);
+  if (hits.empty()) return std::nullopt;
+  return hits.front();
+}
+
+std::optional<RaycastHit> Physics::Raycast(const Camera& camera, Vec2 screen, float maxDistance, int layerMask) {
+  return Raycast(camera.ScreenPointToRay(screen), maxDistance, layerMask);
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(const Camera& camera, Vec2 screen, float maxDistance, int layerMask) {
+  return RaycastAll(camera.ScreenPointToRay(screen), maxDistance, layerMask);
+}
+
+std::vector<Collider*> Physics::Colliders() { return colliders3D(); }
+
+std::vector<BoxCollider2D*> Physics2D::OverlapPointAll(Vec2 point, int layerMask) {
+  std::vector<RaycastHit> hits;
+  for (BoxCollider2D* c : colliders2D()) {
+    if (!takesPart(*c, c->layer(), layerMask) || !c->OverlapPoint(point)) continue;
+    RaycastHit h;
+    h.collider2D = c;
+    h.gameObject = c->gameObject();
+    h.point = {point.x, point.y, h.gameObject->position().z};
+    fillSorting(h);
+    hits.push_back(h);
+  }
+  std::stable_sort(hits.begin(), hits.end(), inFront);
+  std::vector<BoxCollider2D*> out;
+  out.reserve(hits.size());
+  for (auto& h : hits) out.push_back(h.collider2D);
+  return out;
+}
+
+BoxCollider2D* Physics2D::OverlapPoint(Vec2 point, int layerMask) {
+  auto all = OverlapPointAll(point, layerMask);
+  return all.empty() ? nullptr : all.front();
+}
+
+std::vector<RaycastHit> Physics2D::GetRayIntersectionAll(const Ray& ray, float maxDistance, int layerMask) {
+  std::vector<RaycastHit> hits;
+  for (BoxCollider2D* c : colliders2D()) {
+    if (!takesPart(*c, c->layer(), layerMask)) continue;
+    auto t = c->IntersectRay(ray, maxDistance);
+    if (!t) continue;
+    RaycastHit h;
+    h.collider2D = c;
+    h.gameObject = c->gameObject();
+    h.distance = *t;
+    h.point = ray.at(*t);
+    fillSorting(h);
+    hits.push_back(h);
+  }
+  SortHits(hits);
+  return hits;
+}
+
+std::optional<RaycastHit> Physics2D::GetRayIntersection(const Ray& ray, float maxDistance, int layerMask) {
+  auto hits = GetRayIntersectionAll(ray, maxDistance, layerMask);
+  if (hits.empty()) return std::nullopt;
+  return hits.front();
+}
+
+std::vector<BoxCollider2D*> Physics2D::Colliders() { return colliders2D(); }
+
+}  // namespace eng
