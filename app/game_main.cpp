@@ -24,6 +24,7 @@
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/time.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/frame.h"
 
 namespace {
@@ -77,13 +78,29 @@ class InputBridge {
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: Finger(e.tfinger, e.type); break;
-      case SDL_KEYDOWN:
+      case SDL_TEXTINPUT:
+        if (eng::ui::InputField::selection()) eng::ui::InputField::Type(e.text.text);
+        break;
+      case SDL_KEYDOWN: {
+        auto key = e.key.keysym.sym;
+        // While an input field has the focus, editing keys go to it.
+        if (eng::ui::InputField::selection()) {
+          if (key == SDLK_BACKSPACE) {
+            eng::ui::InputField::Backspace();
+            break;
+          }
+          if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
+            if (!e.key.repeat) eng::ui::InputField::Submit();
+            break;
+          }
+        }
         if (e.key.repeat) break;
-        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE || e.key.keysym.sym == SDLK_AC_BACK)
+        if (key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK)
           eng::Input::PushBack();
-        else if (e.key.keysym.sym == SDLK_F12)
+        else if (key == SDLK_F12)
           screenshot = true;
         break;
+      }
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) CancelAll();
         if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) eng::Application::SetPaused(true);
