@@ -1,0 +1,10 @@
+#include "save/features/achivement_manager.h"
+
+#include <boost/json/value.hpp>
+
+namespace sky {
+namespace json = boost::json;
+
+std::optional<json::value> AchivementManager::achivementsSaveData() const { return std::nullopt; }
+
+}  // namespace sky

@@ -1,0 +1,21 @@
+#pragma once
+// Stand-in for the achievements until the feature that owns it lands;
+// that issue replaces this file.
+#include <boost/json/fwd.hpp>
+
+#include <optional>
+
+#include "engine/singleton.h"
+
+namespace sky {
+
+class AchivementManager {
+ public:
+  static AchivementManager* instance() { return &eng::Lazy<AchivementManager>::Get(); }
+  // GAMEDATA is the configuration's "ach", LOADDATA the saved "achivements"; either may be null.
+  void LoadAchivements(const boost::json::value* /*gameData*/, const boost::json::value* /*loadData*/) {}
+  // Nothing held: the saved achievements are kept as they are.
+  std::optional<boost::json::value> achivementsSaveData() const;
+};
+
+}  // namespace sky

@@ -1,0 +1,10 @@
+#include "save/features/boss_spawner.h"
+
+#include <boost/json/value.hpp>
+
+namespace sky {
+namespace json = boost::json;
+
+std::optional<json::value> BossSpawner::saveData() { return std::nullopt; }
+
+}  // namespace sky

@@ -1,0 +1,10 @@
+#include "save/features/clicker_manager.h"
+
+#include <boost/json/value.hpp>
+
+namespace sky {
+namespace json = boost::json;
+
+std::optional<json::value> ClickerManager::GetSaveData() const { return std::nullopt; }
+
+}  // namespace sky

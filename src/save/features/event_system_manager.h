@@ -1,0 +1,20 @@
+#pragma once
+// Stand-in for the seasonal event until the feature that owns it lands;
+// that issue replaces this file.
+#include <boost/json/fwd.hpp>
+
+#include <optional>
+
+#include "engine/singleton.h"
+
+namespace sky {
+
+class EventSystemManager {
+ public:
+  static EventSystemManager* instance() { return &eng::Lazy<EventSystemManager>::Get(); }
+  void Init() {}
+  // Nothing held: the saved event state is kept as it is.
+  std::optional<boost::json::value> GetEventSaveData() const;
+};
+
+}  // namespace sky

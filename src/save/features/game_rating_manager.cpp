@@ -1,0 +1,10 @@
+#include "save/features/game_rating_manager.h"
+
+#include <boost/json/value.hpp>
+
+namespace sky {
+namespace json = boost::json;
+
+std::optional<json::value> GameRatingManager::gameRatingSaveData() const { return std::nullopt; }
+
+}  // namespace sky

@@ -1,0 +1,30 @@
+#pragma once
+// Stand-in for the quest engine until the quests land; their issue replaces this file. It keeps the
+// quests' saved progress as the texts it was loaded with, so that saves write them back unchanged.
+#include <boost/json/fwd.hpp>
+
+#include <string>
+#include <vector>
+
+#include "engine/object.h"
+
+namespace sky {
+
+class QuestManager : public eng::Component {
+ public:
+  static QuestManager* instance();
+
+  // Reports an action; nothing counts quests yet.
+  void CheckAction(const std::string& controller, const std::string& event, const std::string& fId, double delay);
+  // Reads "newUpdateQuests" of the "User" document when present. Throws when an element is no integer.
+  void CheckUpdatesInSave();
+  // Puts each quest of "quests" (a JSON text per quest) into the player state's quest records.
+  // Throws when "quests" is missing or not an object.
+  void LoadQuests();
+  std::vector<int> GetNewQuests() const { return newQuests_; }
+
+ private:
+  std::vector<int> newQuests_;
+};
+
+}  // namespace sky

@@ -1,0 +1,21 @@
+#pragma once
+// Stand-in for the placement component until the placement lands; its issue replaces this file.
+// It holds what the player state reads and writes of a unit's placement.
+#include "core/app.h"
+#include "engine/math.h"
+
+namespace sky {
+
+class Replace : public IReplace {
+ public:
+  int id = 0;                 // placement id, unique among the island's units
+  eng::Vec2 positionInGrid;   // grid column (x) and row (y)
+  int rotation = 1;           // 1 or -1
+  bool fromShop = false;      // being placed from the shop, not bought yet
+  BlockState blockState = BlockState::FREE;
+
+  BlockState GetBlockState() const override { return blockState; }
+  int GetPlacementId() const override { return id; }
+};
+
+}  // namespace sky

@@ -1,0 +1,9 @@
+#pragma once
+// Stand-in for the collectable map resource until the units land; their issue replaces this file.
+#include "save/features/unit.h"
+
+namespace sky {
+
+class Resource : public Unit {};
+
+}  // namespace sky

@@ -1,0 +1,21 @@
+#pragma once
+// Stand-in for the timed offers until the feature that owns it lands;
+// that issue replaces this file.
+#include <boost/json/fwd.hpp>
+
+#include <optional>
+#include <string_view>
+
+#include "engine/singleton.h"
+
+namespace sky {
+
+class SalesManager {
+ public:
+  static SalesManager* instance() { return &eng::Lazy<SalesManager>::Get(); }
+  void LoadActions() {}
+  // ARCHIVE is "actions", "sales", "bigsale" or "bulks". Nothing held: the saved offers are kept.
+  std::optional<boost::json::value> ArchiveSaveData(std::string_view archive) const;
+};
+
+}  // namespace sky

@@ -1,0 +1,17 @@
+#pragma once
+// Stand-in for the tips until the feature that owns it lands;
+// that issue replaces this file.
+#include "engine/object.h"
+#include "engine/templates.h"
+
+namespace sky {
+
+class TipsController : public eng::Component {
+  SKY_COMPONENT(TipsController)
+
+ public:
+  void Initialize() { initialized = true; }
+  bool initialized = false;
+};
+
+}  // namespace sky

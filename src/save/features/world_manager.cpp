@@ -1,0 +1,162 @@
+#include "save/features/world_manager.h"
+
+#include <boost/json/value.hpp>
+
+#include <algorithm>
+
+#include "core/game_data.h"
+#include "engine/json.h"
+#include "engine/log.h"
+#include "engine/resources.h"
+#include "engine/singleton.h"
+#include "engine/store.h"
+#include "save/features/friend_data.h"
+#include "save/features/stock.h"
+#include "save/user_controller.h"
+
+namespace sky {
+namespace json = boost::json;
+
+namespace {
+
+json::object countsToJson(const std::map<int, int>& counts, const json::storage_ptr& sp) {
+  json::object o(sp);
+  for (const auto& [sid, count] : counts) o.emplace(std::to_string(sid), count);
+  return o;
+}
+
+// The document of WORLDNAME inside a text of the form {"<name>": document}, or null.
+std::optional<json::value> templateWorld(std::string_view worldName) {
+  const std::string text = WorldManager::ReadNewWorld(worldName);
+  if (text.empty()) return std::nullopt;
+  auto doc = eng::json::parse(text);
+  if (!doc) {
+    eng::log::error("WorldManager: the template of world " + std::string(worldName) + " is not JSON");
+    return std::nullopt;
+  }
+  if (const json::value* w = eng::json::find(*doc, worldName); w && w->is_object()) return *w;
+  return std::nullopt;
+}
+
+}  // namespace
+
+WorldManager* WorldManager::instance() { return eng::SceneInstance<WorldManager>::GetOrCreate("WorldManager"); }
+
+std::string WorldManager::ReadNewWorld(std::string_view worldName) {
+  const std::string path = "Worlds/" + std::string(worldName);
+  if (!eng::Resources::IsValidPath(path) || !eng::Resources::Exists(path)) return {};
+  auto text = eng::Resources::LoadText(path);
+  return text ? game_data::JoinLines(*text) : std::string();
+}
+
+json::value WorldManager::EmptyWorld() {
+  json::object o;
+  o.emplace("isTreasureIsland", 0);
+  o.emplace("zones", json::object());
+  o.emplace("islandStock", json::object());
+  o.emplace("units", json::object());
+  return o;
+}
+
+void WorldManager::LoadCurrentWorld() {
+  UserController* uc = UserController::instance();
+  if (!uc) return;
+  const std::string scene = uc->SceneName();
+  const bool friendWorld = uc->IsFriendWorld();
+
+  const json::value* found = friendWorld
+                                ? eng::json::path(FriendData::instance()->GetFriendData(), {"data", "json", "worlds", scene})
+                                : eng::json::find(uc->userCurrentWorldFile(), scene);
+  json::value fallback;
+  if (!found || !found->is_object()) {
+    if (auto t = templateWorld(scene)) {
+      fallback = std::move(*t);
+    } else {
+      eng::log::warning("WorldManager: no document for world " + scene + "; it starts empty");
+      fallback = EmptyWorld();
+    }
+    found = &fallback;
+  }
+  const json::value& world = *found;
+
+  uc->loadedLevelName = scene;
+  UnitRecords records;
+  int highest = 0;
+  uc->unitsCount.clear();
+  if (const json::value* units = eng::json::find(world, "units"); units && units->is_object()) {
+    for (const auto& [key, value] : units->get_object()) {
+      UnitData record = UnitData::FromJson(value);
+      ++uc->unitsCount[record.SidKey()];
+      highest = std::max(highest, record.id);
+      records.Set(key, std::move(record));
+    }
+  }
+  uc->SetUnitData(std::move(records), json::array());
+  uc->id = std::max(uc->id, highest);
+  uc->isTreasureIsland = eng::json::getInt(world, "isTreasureIsland");
+  for (const char* counter : {"freezersSpawned", "invaders2199Spawned"})
+    if (const json::value* v = eng::json::find(world, counter)) eng::Prefs::SetInt(counter, eng::json::asInt(*v));
+
+  zonesData.Clear();
+  if (const json::value* zones = eng::json::find(world, "zones"); zones && zones->is_object())
+    for (const auto& [zone, island] : zones->get_object()) zonesData.Set(zone, eng::json::asString(island));
+  if (!zonesData.ContainsKey("1")) zonesData.Set("1", "StartIsland");
+
+  if (friendWorld) return;
+  const json::value* changes = uc->currentSceneChangesFile();
+  if (!changes || !changes->is_object()) return;
+  for (const auto& [key, value] : changes->get_object()) {
+    const UnitData record = UnitData::FromJson(value);
+    if (record.id == 0) {
+      uc->currentUnitChanges.Set(key, UnitData::Removal(record.sid.value_or("")));
+    } else if (std::string_view(key).find("zone") != std::string_view::npos) {
+      uc->currentUnitChanges.Set("zone" + std::to_string(record.id),
+                                 UnitData::Zone(record.id, record.islandName.value_or("")));
+    } else {
+      uc->currentUnitChanges.Set(std::to_string(record.id), record);
+      uc->id = std::max(uc->id, record.id);
+    }
+  }
+}
+
+json::value WorldManager::CurrentDocument(bool withSpawnCounters, const json::storage_ptr& sp) const {
+  const UserController* uc = UserController::instance();
+  json::object o(sp);
+  o.emplace("isTreasureIsland", uc ? uc->isTreasureIsland : 0);
+  json::object zones(sp);
+  for (const auto& [zone, island] : zonesData) zones.emplace(zone, island);
+  o.emplace("zones", std::move(zones));
+  o.emplace("islandStock", countsToJson(Stock::instance()->GetStockByWorldState(1), sp));
+  if (withSpawnCounters) {
+    o.emplace("freezersSpawned", eng::Prefs::GetInt("freezersSpawned", 0));
+    o.emplace("invaders2199Spawned", eng::Prefs::GetInt("invaders2199Spawned", 0));
+  }
+  o.emplace("units", uc ? ToJson(uc->unitData, sp) : json::value(json::object(sp)));
+  return o;
+}
+
+json::value WorldManager::GetCurrentWorld() { return GetCurrentWorld({}); }
+
+json::value WorldManager::GetCurrentWorld(const json::storage_ptr& sp) {
+  if (UserController* uc = UserController::instance()) uc->MergeUnitData();
+  return CurrentDocument(false, sp);
+}
+
+json::value WorldManager::GetWorldData() { return GetWorldData({}); }
+
+json::value WorldManager::GetWorldData(const json::storage_ptr& sp) {
+  UserController* uc = UserController::instance();
+  json::object worlds(sp);
+  if (!uc) return worlds;
+  const bool own = !uc->IsFriendWorld();
+  const std::string scene = uc->SceneName();
+  if (const json::value* w = eng::json::find(uc->userWorldsJsonFile(), "worlds"); w && w->is_object()) {
+    worlds.reserve(w->get_object().size() + 1);
+    for (const auto& [name, doc] : w->get_object())
+      worlds.emplace(name, own && name == scene ? json::value(sp) : json::value(doc, sp));  // the loaded one is rebuilt below
+  }
+  if (own) worlds[scene] = CurrentDocument(true, sp);
+  return worlds;
+}
+
+}  // namespace sky

@@ -1,0 +1,46 @@
+#pragma once
+// Stand-in for the world manager until the islands land; their issue replaces this file. It holds
+// the world documents as the saved state needs them: the loaded island's records and zones, the
+// document of all islands, and the built-in templates of islands never visited.
+//
+// A world document: {"isTreasureIsland": 0|1, "zones": {zone id: island name},
+//   "islandStock": {item id: count}, "units": {unit id: unit record}} (and, in the document of all
+// islands, "freezersSpawned" and "invaders2199Spawned").
+#include <boost/json/fwd.hpp>
+
+#include <string>
+#include <string_view>
+
+#include "engine/object.h"
+#include "save/ordered_dict.h"
+
+namespace sky {
+
+class WorldManager : public eng::Component {
+ public:
+  static WorldManager* instance();
+
+  // Reads the loaded scene's world document (the player's own from "UserCurrendWorld", a friend's
+  // from the friend data, else the built-in template) into the player state, and on the player's
+  // own islands turns the stored pending changes into change records.
+  void LoadCurrentWorld();
+  // Folds the pending changes in and returns the loaded island's document.
+  boost::json::value GetCurrentWorld();
+  boost::json::value GetCurrentWorld(const boost::json::storage_ptr& sp);
+  // Every island's document by scene name, the loaded one (on the player's own islands) as it is now.
+  boost::json::value GetWorldData();
+  boost::json::value GetWorldData(const boost::json::storage_ptr& sp);
+  // The built-in world text "Worlds/<name>" (scene name to its document), line breaks dropped;
+  // "" when there is none.
+  static std::string ReadNewWorld(std::string_view worldName);
+  // An island nobody has built on: the document stored for a world without a template.
+  static boost::json::value EmptyWorld();
+
+  // Zone id to island name of the loaded world.
+  OrderedDict<std::string> zonesData;
+
+ private:
+  boost::json::value CurrentDocument(bool withSpawnCounters, const boost::json::storage_ptr& sp) const;
+};
+
+}  // namespace sky

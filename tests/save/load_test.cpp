@@ -1,0 +1,267 @@
+// Loading the saved state when an island scene starts.
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "engine/json.h"
+#include "engine/resources.h"
+#include "save/features/friend_data.h"
+#include "save/features/stock.h"
+#include "save_fixture.h"
+
+namespace sky::test {
+namespace {
+
+namespace json = boost::json;
+
+// A finished-tutorial player on island 81 with the given members replacing the defaults'.
+std::string userWith(std::string_view membersJson) {
+  json::value user = *eng::json::parse(UserController::ReadDefaultSaveFile("DefaultSaveData/Save"));
+  user.as_object()["tPhase"] = -1;
+  if (auto extra = eng::json::parse(membersJson))
+    for (auto& [k, v] : extra->as_object()) user.as_object()[k] = v;
+  return eng::json::serialize(user);
+}
+
+using LoadTest = SaveTest;
+
+TEST_F(LoadTest, EmptyStoreGivesTheThreeDefaults) {
+  UserController* uc = LoadIsland("81");
+  ASSERT_TRUE(uc);
+  EXPECT_EQ(Stored("User"), Default("DefaultSaveData/Save"));
+  EXPECT_EQ(Stored("AllWorlds"), Default("DefaultSaveData/AllWorldSave"));
+  // The current island's document is rewritten at the end of the load, from the default.
+  EXPECT_EQ(Stored("UserCurrendWorld"), Default("DefaultSaveData/WorldSave"));
+  EXPECT_EQ(eng::Prefs::GetString("LastSceneName"), "81");
+  EXPECT_FALSE(eng::Prefs::HasKey("CurrentSceneChanges"));
+
+  EXPECT_FALSE(uc->DontSave);
+  EXPECT_EQ(uc->userLevel, 1);
+  EXPECT_EQ(uc->tutorialPhase, 0);
+  EXPECT_EQ(uc->needExp, 10);
+  EXPECT_EQ(uc->prevNeedExp, 0);
+  EXPECT_EQ(uc->loadedLevelName, "81");
+  EXPECT_EQ(Stock::instance()->GetMaterialCount(Stock::COINS), 500);
+  EXPECT_EQ(uc->openZones, std::vector<int>{81});
+  EXPECT_EQ(uc->Islands.size(), 1u);
+}
+
+TEST_F(LoadTest, StockMembers) {
+  struct Case {
+    const char* name;
+    const char* members;
+    bool dontSave;
+    int energy;
+  };
+  const Case cases[] = {
+      {"energy below zero loads as zero", R"({"stock": {"2": -5, "3": 7}})", false, 0},
+      {"counts written as text", R"({"stock": {"2": "12"}})", false, 12},
+      {"a count that is no number", R"({"stock": {"2": 5, "3": "lots"}})", true, 5},
+      {"an item id that is no number", R"({"stock": {"coins": 5}})", true, 0},
+      {"a stock that is no object", R"({"stock": [1, 2]})", true, 0},
+      {"a broken shop", R"({"stock": {"2": 3}, "shop": {"x": 1}})", true, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Store("User", userWith(c.members));
+    UserController* uc = LoadIsland("81");
+    EXPECT_EQ(uc->DontSave, c.dontSave);
+    EXPECT_EQ(Stock::instance()->GetMaterialCount(Stock::FANTASY), c.energy);
+    EXPECT_EQ(uc->SaveUserData(), !c.dontSave);
+  }
+}
+
+TEST_F(LoadTest, BrokenStockStopsSavingUntilTheNextIslandScene) {
+  const std::string broken = userWith(R"({"stock": {"2": "x"}, "levels": 2})");
+  Store("User", broken);
+  UserController* uc = LoadIsland("81");
+  ASSERT_TRUE(uc->DontSave);
+  EXPECT_TRUE(Logged("the saved stock cannot be loaded"));
+  uc->userLevel = 3;
+  uc->OnApplicationPause(true);
+  EXPECT_EQ(eng::Prefs::GetString("User"), broken);
+
+  Store("User", userWith(R"({"stock": {"2": 4}, "levels": 2})"));
+  uc = LoadIsland("81");
+  EXPECT_FALSE(uc->DontSave);
+  uc->userLevel = 3;
+  EXPECT_TRUE(uc->SaveUserData());
+  EXPECT_EQ(eng::json::getInt(Stored("User"), "levels"), 3);
+}
+
+TEST_F(LoadTest, BrokenDocumentIsKeptAndSavingIsOff) {
+  for (const char* key : {"User", "UserCurrendWorld", "AllWorlds", "CurrentSceneChanges"}) {
+    SCOPED_TRACE(key);
+    eng::Prefs::DeleteAll();
+    Store("User", userWith("{}"));
+    Store(key, "{\"not\": json");
+    UserController* uc = LoadIsland("81");
+    EXPECT_TRUE(uc->DontSave);
+    EXPECT_FALSE(uc->SaveUserData());
+    eng::Prefs::Save();
+    EXPECT_EQ(eng::Prefs::GetString(key), "{\"not\": json");
+  }
+}
+
+TEST_F(LoadTest, NewSaleIsRepairedAndCopiedToTheStore) {
+  struct Case {
+    const char* name;
+    std::string userText;
+    const char* stored;
+  };
+  std::string withoutValue = userWith("{}");
+  withoutValue.replace(withoutValue.find("\"newSale\":\"\""), 12, "\"newSale\":");
+  const Case cases[] = {
+      {"a member without value, as old versions wrote it", withoutValue, ""},
+      {"a text holding JSON", userWith(R"({"newSale": "{\"sid\":\"7\",\"time\":5}"})"), R"({"sid":"7","time":5})"},
+      {"a plain text", userWith(R"({"newSale": "abc"})"), "abc"},
+      {"an object", userWith(R"({"newSale": {"sid": 7}})"), R"({"sid":7})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    eng::Prefs::SetString("newSale", "old");
+    Store("User", c.userText);
+    UserController* uc = LoadIsland("81");
+    EXPECT_FALSE(uc->DontSave);
+    EXPECT_EQ(eng::Prefs::GetString("newSale"), c.stored);
+  }
+}
+
+TEST_F(LoadTest, TheSceneOwnZoneIsAlwaysOpen) {
+  struct Case {
+    const char* scene;
+    const char* zones;
+    std::vector<int> open;
+  };
+  const Case cases[] = {
+      {"81", "[1, 5]", {1, 5, 81}},
+      {"81", "[81, 1]", {81, 1}},
+      {"Home", "[1]", {1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    Store("User", userWith(std::string(R"({"openZones": )") + c.zones + "}"));
+    EXPECT_EQ(LoadIsland(c.scene)->openZones, c.open);
+  }
+}
+
+TEST_F(LoadTest, LevelFiguresAndLevelUp) {
+  struct Case {
+    int level;
+    int prev;
+    int need;
+  };
+  for (const Case& c : {Case{1, 0, 10}, Case{2, 10, 30}, Case{3, 30, 70}, Case{4, 70, std::numeric_limits<int>::max()}}) {
+    SCOPED_TRACE(c.level);
+    Store("User", userWith("{\"levels\": " + std::to_string(c.level) + "}"));
+    UserController* uc = LoadIsland("81");
+    EXPECT_EQ(uc->userLevel, c.level);
+    EXPECT_EQ(uc->prevNeedExp, c.prev);
+    EXPECT_EQ(uc->needExp, c.need);
+  }
+
+  Store("User", userWith(R"({"levels": 1})"));
+  UserController* uc = LoadIsland("81");
+  int levelEvents = 0, vibrations = 0;
+  UserController::OnLevelGet().Add([&] { ++levelEvents; });
+  UserController::services().vibrate = [&] { ++vibrations; };
+  uc->LevelUp();
+  EXPECT_EQ(uc->userLevel, 2);
+  EXPECT_EQ(uc->prevNeedExp, 10);
+  EXPECT_EQ(uc->needExp, 30);
+  EXPECT_EQ(levelEvents, 1);
+  EXPECT_EQ(vibrations, 1);
+}
+
+TEST_F(LoadTest, MissingLevelStopsSaving) {
+  json::value user = *eng::json::parse(userWith("{}"));
+  user.as_object().erase("levels");
+  Store("User", eng::json::serialize(user));
+  UserController* uc = LoadIsland("81");
+  EXPECT_TRUE(uc->DontSave);
+  EXPECT_TRUE(Logged("loading the level failed"));
+}
+
+TEST_F(LoadTest, TreasureIslandKeepsTwoStocks) {
+  Store("UserCurrendWorld", R"({"900": {"isTreasureIsland": 1, "zones": {}, "islandStock": {"100": 4},
+                                        "units": {}}})");
+  struct Case {
+    const char* name;
+    const char* members;
+    int islandCount;
+  };
+  const Case cases[] = {
+      {"the world document's island stock", R"({"stock": {"3": 50, "100": 9}})", 4},
+      {"the player's newer island stock", R"({"stock": {"3": 50, "100": 9}, "islandStock": {"100": 6}})", 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Store("User", userWith(c.members));
+    UserController* uc = LoadIsland("900");
+    EXPECT_EQ(uc->isTreasureIsland, 1);
+    Stock* stock = Stock::instance();
+    EXPECT_EQ(stock->GetStockByWorldState(0)[100], 9);
+    EXPECT_EQ(stock->GetMaterialCount(100), c.islandCount);
+    EXPECT_EQ(stock->GetMaterialCount(Stock::COINS), 50);  // currencies are always global
+
+    ASSERT_TRUE(uc->SaveUserData());
+    const json::value savedUser = Stored("User");
+    const json::object& saved = savedUser.as_object();
+    ASSERT_FALSE(saved.empty());
+    EXPECT_EQ(saved.begin()->key(), "islandStock");
+    EXPECT_EQ(eng::json::serialize(saved.at("islandStock")), "{\"100\":" + std::to_string(c.islandCount) + "}");
+  }
+}
+
+TEST_F(LoadTest, FriendIslandLeavesThePlayersIslandsAlone) {
+  Store("User", userWith(R"({"stock": {"3": 77}})"));
+  Store("LastSceneName", "81");
+  LoadIsland("81");
+  eng::Prefs::Save();
+  const std::string world = eng::Prefs::GetString("UserCurrendWorld");
+
+  SetFriendWorld(true);
+  FriendData::instance()->userId = "me";
+  FriendData::instance()->SetFriendData(*eng::json::parse(
+      R"({"data": {"json": {"worlds": {"82": {"isTreasureIsland": 0, "zones": {},
+          "units": {"4": {"sid": "101", "id": 4, "x": 1, "z": 2}}}}}}})"));
+  UserController* uc = LoadIsland("82");
+  EXPECT_EQ(uc->userID, "me");
+  EXPECT_EQ(uc->friendID, "friend-1");
+  EXPECT_TRUE(uc->unitData.ContainsKey("4"));
+  EXPECT_EQ(Stock::instance()->GetMaterialCount(Stock::COINS), 77);  // the player's own stock
+  EXPECT_EQ(eng::Prefs::GetString("LastSceneName"), "81");
+  EXPECT_EQ(eng::Prefs::GetString("UserCurrendWorld"), world);
+
+  uc->userLevel = 5;
+  ASSERT_TRUE(uc->SaveUserData());
+  EXPECT_EQ(eng::json::getInt(Stored("User"), "levels"), 5);
+  EXPECT_EQ(eng::Prefs::GetString("UserCurrendWorld"), world);
+  EXPECT_FALSE(eng::Prefs::HasKey("CurrentSceneChanges"));
+}
+
+TEST_F(LoadTest, TutorialOrFade) {
+  Store("User", userWith(R"({"tPhase": 3})"));
+  eng::SceneManager::Register("81", [](eng::Scene&) {
+    eng::GameObject::Create("App")->AddComponent<App>();
+    auto* tutorial = eng::GameObject::Create("Tutorial");
+    tutorial->SetActive(false);
+    auto* uc = eng::GameObject::Create("UserController")->AddComponent<UserController>();
+    uc->tutorialManager = tutorial;
+  });
+  UserController* uc = LoadIsland("81");
+  EXPECT_EQ(uc->tutorialPhase, 3);
+  EXPECT_TRUE(uc->tutorialManager->activeSelf());
+}
+
+TEST_F(LoadTest, InstanceIsTheLoadedScenesOne) {
+  UserController* first = LoadIsland("81");
+  eng::Handle<UserController> kept(first);
+  UserController* second = LoadIsland("82");
+  EXPECT_FALSE(kept);
+  EXPECT_EQ(UserController::instance(), second);
+  EXPECT_EQ(second->SceneName(), "82");
+}
+
+}  // namespace
+}  // namespace sky::test

@@ -1,0 +1,243 @@
+// Saving: when it runs, what it writes, and that it writes everything or nothing.
+#include <gtest/gtest.h>
+
+#include "engine/json.h"
+#include "engine/resources.h"
+#include "engine/time.h"
+#include "save/features/social_networking.h"
+#include "save/features/stock.h"
+#include "save/save_document.h"
+#include "save_fixture.h"
+
+namespace sky::test {
+namespace {
+
+namespace json = boost::json;
+
+class SaveUserDataTest : public SaveTest {
+ protected:
+  // Island 81 loaded for a player who finished the tutorial, with everything committed.
+  UserController* PlayerOn(const std::string& scene, std::string_view extraUserMembers = "{}") {
+    json::value user = Default("DefaultSaveData/Save");
+    user.as_object()["tPhase"] = -1;
+    if (auto extra = eng::json::parse(extraUserMembers))
+      for (auto& [k, v] : extra->as_object()) user.as_object()[k] = v;
+    Store("User", eng::json::serialize(user));
+    UserController* uc = LoadIsland(scene);
+    eng::Prefs::Save();
+    return uc;
+  }
+  static std::vector<std::string> MemberNames(const json::value& doc) {
+    std::vector<std::string> out;
+    for (const auto& [k, v] : doc.as_object()) out.emplace_back(k);
+    return out;
+  }
+};
+
+TEST_F(SaveUserDataTest, TutorialRunningWritesNothing) {
+  Store("User", eng::json::serialize(Default("DefaultSaveData/Save")));  // tPhase 0
+  UserController* uc = LoadIsland("81");
+  eng::Prefs::Save();
+  const std::vector<std::string> keys = eng::Prefs::Keys();
+  const std::string user = eng::Prefs::GetString("User");
+  uc->userLevel = 9;
+  PlaceUnit("101", {1, 1});
+  uc->BuyUnit(eng::FindObject("Island1/Units/101(Clone)"));
+
+  EXPECT_FALSE(uc->SaveUserData());
+  uc->OnApplicationPause(true);
+  uc->OnApplicationQuit();
+  EXPECT_FALSE(store_->HasUnsavedChanges());
+  EXPECT_EQ(eng::Prefs::Keys(), keys);
+  EXPECT_EQ(eng::Prefs::GetString("User"), user);
+}
+
+TEST_F(SaveUserDataTest, PauseAndQuitSaveAndResumeDoesNot) {
+  UserController* uc = PlayerOn("81");
+  uc->userLevel = 4;
+  eng::Application::SetPaused(false);
+  EXPECT_EQ(eng::json::getInt(Stored("User"), "levels"), 1);
+  eng::Application::SetPaused(true);
+  EXPECT_EQ(eng::json::getInt(Stored("User"), "levels"), 4);
+  EXPECT_FALSE(store_->HasUnsavedChanges());
+
+  uc->userLevel = 5;
+  eng::Application::Quit();
+  RunFrames(1);
+  EXPECT_EQ(eng::json::getInt(Stored("User"), "levels"), 5);
+  EXPECT_FALSE(store_->HasUnsavedChanges());
+}
+
+TEST_F(SaveUserDataTest, PushFollowsTheCycleEvenWhenTheSaveIsSkipped) {
+  struct Case {
+    const char* name;
+    int tPhase;
+    bool friendWorld;
+    int pushesAfterTwoCycles;
+    bool saved;
+  };
+  const Case cases[] = {
+      {"own island", -1, false, 2, true},
+      {"tutorial running: no save, still pushed", 4, false, 2, false},
+      {"friend's island: saved, never pushed", -1, true, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetFriendWorld(c.friendWorld);
+    UserController* uc = PlayerOn("81", "{\"tPhase\": " + std::to_string(c.tPhase) + "}");
+    const int pushesBefore = SocialNetworking::instance()->syncRequests;
+    uc->userLevel = 6;
+
+    RunSeconds(UserController::kSaveInterval - 1);
+    EXPECT_EQ(SocialNetworking::instance()->syncRequests, pushesBefore);
+    EXPECT_EQ(eng::json::getInt(Stored("User"), "levels"), 1);
+    RunSeconds(2);
+    EXPECT_EQ(eng::json::getInt(Stored("User"), "levels"), c.saved ? 6 : 1);
+    RunSeconds(UserController::kSaveInterval);
+    EXPECT_EQ(SocialNetworking::instance()->syncRequests - pushesBefore, c.pushesAfterTwoCycles);
+    SetFriendWorld(false);
+  }
+}
+
+TEST_F(SaveUserDataTest, UserDocumentMembersInOrder) {
+  UserController* uc = PlayerOn("81");
+  eng::Prefs::DeleteKey("newSale");
+  uc->openCharacters.AddOpenCharacter(162);
+  uc->openZones = {1, 81};
+  uc->questData.Set("12", R"({"finish":0})");
+  ASSERT_TRUE(uc->SaveUserData());
+  const json::value user = Stored("User");
+
+  std::vector<std::string> expected;
+  for (std::string_view m : save_document::UserMemberOrder())
+    if (user.as_object().contains(m)) expected.emplace_back(m);
+  EXPECT_EQ(MemberNames(user), expected);
+  EXPECT_FALSE(user.as_object().contains("islandStock"));
+  EXPECT_EQ(eng::json::serialize(user.at("stock")), R"({"2":30,"3":500,"4":0,"5":10})");
+  EXPECT_EQ(eng::json::serialize(user.at("buyedCharacters")), R"([{"_SID":162,"_busy":false,"_instanceSID":0}])");
+  EXPECT_EQ(eng::json::serialize(user.at("openZones")), "[1,81]");
+  EXPECT_EQ(user.at("quests").at("12"), R"({"finish":0})");  // a text holding JSON, escaped
+  EXPECT_EQ(user.at("tPhase"), -1);
+  EXPECT_EQ(user.at("lastLevel"), "81");
+  EXPECT_EQ(user.at("newSale"), "");
+  EXPECT_EQ(user.at("ResourcesUpdateCapacity2837"), 0);
+}
+
+TEST_F(SaveUserDataTest, UnknownAndUnownedMembersSurvive) {
+  const std::string kept = R"({
+    "giftTimes": {"friend-1": 1700000000}, "catcher": {"best": 3},
+    "event": {"id": 7, "points": [1, 2]}, "mBox": {"stage": 2}, "boss": null,
+    "sales": {"44": {"sid": "44", "type": "sales", "startTime": 5, "buyed": false}},
+    "fromALaterVersion": {"deep": {"text": "a \"quoted\" \\ text"}}})";
+  UserController* uc = PlayerOn("81", kept);
+  uc->userLevel = 2;
+  ASSERT_TRUE(uc->SaveUserData());
+  const json::value user = Stored("User");
+  const json::value keptMembers = *eng::json::parse(kept);
+  for (const auto& [member, value] : keptMembers.as_object()) {
+    SCOPED_TRACE(std::string(member));
+    ASSERT_TRUE(user.as_object().contains(member));
+    EXPECT_EQ(user.at(member), value);
+  }
+  EXPECT_EQ(user.at("levels"), 2);
+  // Members this build does not know come after the known ones.
+  const auto names = MemberNames(user);
+  EXPECT_EQ(names.back(), "fromALaterVersion");
+  EXPECT_LT(std::find(names.begin(), names.end(), "gameRatingSave"), std::find(names.begin(), names.end(), "giftTimes"));
+
+  // And again through a second scene.
+  uc = LoadIsland("81");
+  ASSERT_TRUE(uc->SaveUserData());
+  EXPECT_EQ(Stored("User"), user);
+}
+
+TEST_F(SaveUserDataTest, FeatureThatFailedToLoadKeepsItsSavedMember) {
+  UserController* uc = PlayerOn("81", R"({"quests": ["not", "an", "object"], "buyedCharacters": {"x": 1}})");
+  EXPECT_FALSE(uc->DontSave);
+  EXPECT_TRUE(Logged("loading the quests failed"));
+  uc->questData.Set("1", "{}");
+  uc->AddOpenCharacter(163);
+  uc->userLevel = 3;
+  ASSERT_TRUE(uc->SaveUserData());
+  const json::value user = Stored("User");
+  EXPECT_EQ(eng::json::serialize(user.at("quests")), R"(["not","an","object"])");
+  EXPECT_EQ(eng::json::serialize(user.at("buyedCharacters")), R"({"x":1})");
+  EXPECT_EQ(user.at("levels"), 3);
+}
+
+TEST_F(SaveUserDataTest, OwnIslandSaveWritesTheChangesOnly) {
+  UserController* uc = PlayerOn("81");
+  const std::string world = eng::Prefs::GetString("UserCurrendWorld");
+  const std::string all = eng::Prefs::GetString("AllWorlds");
+  ASSERT_TRUE(uc->SaveUserData());
+  EXPECT_EQ(eng::Prefs::GetString("CurrentSceneChanges"), "{}");
+
+  uc->BuyUnit(PlaceUnit("101", {2, 3}));
+  ASSERT_TRUE(uc->SaveUserData());
+  const json::value changes = Stored("CurrentSceneChanges");
+  EXPECT_EQ(eng::json::serialize(changes),
+            R"({"1":{"sid":"101","id":1,"x":2,"z":3,"rotation":1,"level":0,"upgrade":0,"crafted":0,)"
+            R"("formulaId":["0"],"capacity":0,"islandName":"Island1"}})");
+  EXPECT_EQ(eng::Prefs::GetString("UserCurrendWorld"), world);
+  EXPECT_EQ(eng::Prefs::GetString("AllWorlds"), all);
+  EXPECT_EQ(eng::Prefs::GetString("LastSceneName"), "81");
+}
+
+TEST_F(SaveUserDataTest, TravelFoldsTheIslandIntoAllWorlds) {
+  eng::Resources::AddText("Worlds/82", R"({"82": {"isTreasureIsland": 0, "zones": {"1": "StartIsland"},
+      "islandStock": {}, "units": {"1": {"sid": "102", "id": 1, "x": 0, "z": 0}}}})");
+  UserController* uc = PlayerOn("81");
+  uc->BuyUnit(PlaceUnit("101", {2, 3}));
+  ASSERT_TRUE(uc->SaveUserData());
+
+  // To an island never visited: its built-in document.
+  App::instance()->needChangeWorld = true;
+  App::instance()->changeWorldName = "82";
+  ASSERT_TRUE(uc->SaveUserData());
+  EXPECT_FALSE(store_->HasUnsavedChanges());
+  EXPECT_FALSE(eng::Prefs::HasKey("CurrentSceneChanges"));
+  EXPECT_EQ(eng::Prefs::GetString("LastSceneName"), "82");
+  EXPECT_EQ(Stored("UserCurrendWorld"), *eng::json::parse(UserController::ReadDefaultSaveFile("Worlds/82")));
+  const json::value* left = eng::json::path(Stored("AllWorlds"), {"worlds", "81", "units", "1", "sid"});
+  ASSERT_TRUE(left);
+  EXPECT_EQ(*left, "101");
+
+  uc = LoadIsland("82");
+  EXPECT_TRUE(uc->unitData.ContainsKey("1"));
+  EXPECT_EQ(uc->unitsCount["102"], 1);
+  uc->BuyUnit(PlaceUnit("103", {5, 5}));
+  EXPECT_EQ(uc->id, 2);
+
+  // Back to a visited island: its entry of the document of all islands, under its name.
+  App::instance()->needChangeWorld = true;
+  App::instance()->changeWorldName = "81";
+  ASSERT_TRUE(uc->SaveUserData());
+  const json::value all = Stored("AllWorlds");
+  EXPECT_EQ(Stored("UserCurrendWorld"), json::value({{"81", all.at("worlds").at("81")}}));
+  EXPECT_TRUE(eng::json::path(all, {"worlds", "82", "units", "2"}));
+
+  uc = LoadIsland("81");
+  EXPECT_EQ(uc->unitsCount["101"], 1);
+  EXPECT_EQ(uc->id, 1);
+}
+
+TEST_F(SaveUserDataTest, StoreThatRefusesTheSaveKeepsTheLastWholeSave) {
+  UserController* uc = PlayerOn("81");
+  const std::string user = eng::Prefs::GetString("User");
+  uc->userLevel = 2;
+  uc->BuyUnit(PlaceUnit("101", {1, 1}));
+  store_->FailNextSave();
+  ASSERT_TRUE(uc->SaveUserData());
+  EXPECT_TRUE(Logged("the store did not take the save"));
+  store_->SimulateCrash();
+  EXPECT_EQ(eng::Prefs::GetString("User"), user);
+  EXPECT_FALSE(eng::Prefs::HasKey("CurrentSceneChanges"));
+
+  ASSERT_TRUE(uc->SaveUserData());
+  store_->SimulateCrash();
+  EXPECT_EQ(eng::json::getInt(Stored("User"), "levels"), 2);
+  EXPECT_TRUE(eng::json::path(Stored("CurrentSceneChanges"), {"1"}));
+}
+
+}  // namespace
+}  // namespace sky::test
