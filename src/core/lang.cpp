@@ -2,33 +2,66 @@
 
 #include <boost/json/value.hpp>
 
+#include <algorithm>
+
+#include "core/asset_bundle_cache.h"
+#include "core/asset_bundle_loader.h"
+#include "engine/device.h"
 #include "engine/engine.h"
 #include "engine/json.h"
 #include "engine/log.h"
+#include "engine/store.h"
 
 namespace sky {
 namespace {
 
 struct State {
-  Lang::LocaleDictionary dict;
-  std::string code;
+  Lang::LocaleDictionary dictionary;
+  std::string pickedLanguage;
   bool ready = false;
+  std::function<void()> loadBundleAction;
+  // Whether the picked code goes into "CurrentLanguage" once its table is installed.
+  bool storeOnInstall = false;
+  // Each pick has its number, so a bundle that arrives for an older pick changes nothing.
+  std::uint64_t pick = 0;
 };
 
 State& state() {
   static State s;
-  static bool hooked = false;
-  if (!hooked) {
-    hooked = true;
+  static bool registered = false;
+  if (!registered) {
+    registered = true;
     eng::Engine::RegisterStaticReset([] { Lang::Clear(); });
   }
   return s;
 }
 
+void requestTable(std::uint64_t pick);
+
+void onBundle(std::uint64_t pick, const std::shared_ptr<AssetBundle>& bundle) {
+  State& s = state();
+  if (pick != s.pick) return;
+  if (Lang::SetLang(bundle)) return;
+  if (s.pickedLanguage != Lang::kFallbackLanguage) {
+    eng::log::error("Lang: no table for the language " + s.pickedLanguage + "; falling back to " +
+                    Lang::kFallbackLanguage);
+    s.pickedLanguage = Lang::kFallbackLanguage;
+    s.storeOnInstall = false;
+    requestTable(pick);
+    return;
+  }
+  eng::log::error("Lang: no language table could be loaded");
+}
+
+void requestTable(std::uint64_t pick) {
+  AssetBundleLoader::instance()->GetBundle(state().pickedLanguage,
+                                           [pick](std::shared_ptr<AssetBundle> bundle) { onBundle(pick, bundle); });
+}
+
 }  // namespace
 
 std::string Lang::LocaleDictionary::operator[](std::string_view key) const {
-  if (const std::string* t = Find(key)) return *t;
+  if (const std::string* text = Find(key)) return *text;
   return std::string(key);
 }
 
@@ -42,35 +75,154 @@ const std::string* Lang::LocaleDictionary::Find(std::string_view key) const {
 
 std::size_t Lang::LocaleDictionary::Count() const { return table_ ? table_->size() : 0; }
 
-const Lang::LocaleDictionary& Lang::localeDictionary() { return state().dict; }
+const Lang::LocaleDictionary& Lang::localeDictionary() { return state().dictionary; }
+
 bool Lang::IsReady() { return state().ready; }
-std::string Lang::GetCurrLanguage() { return state().code; }
+
+std::string Lang::GetCurrLanguage() { return state().pickedLanguage; }
+
+const std::vector<std::string>& Lang::Codes() {
+  static const std::vector<std::string> codes = {"ru", "en", "de", "pl", "es", "fr", "it", "nl", "pt", "cn"};
+  return codes;
+}
+
+bool Lang::IsKnownCode(std::string_view code) {
+  const auto& codes = Codes();
+  return std::find(codes.begin(), codes.end(), code) != codes.end();
+}
+
+std::string Lang::CodeForDeviceLanguage(std::string_view deviceLanguage) {
+  struct Row {
+    const char* language;
+    const char* code;
+  };
+  static constexpr Row kTable[] = {
+      {"Russian", "ru"},           {"Ukrainian", "ru"},           {"Romanian", "ru"},
+      {"Belarusian", "ru"},        {"English", "en"},             {"German", "de"},
+      {"Polish", "pl"},            {"Spanish", "es"},             {"French", "fr"},
+      {"Italian", "it"},           {"Dutch", "nl"},               {"Portuguese", "pt"},
+      {"Chinese", "cn"},           {"Chinese Simplified", "cn"},  {"Chinese Traditional", "cn"},
+      {"ChineseSimplified", "cn"}, {"ChineseTraditional", "cn"},
+  };
+  for (const Row& r : kTable)
+    if (deviceLanguage == r.language) return r.code;
+  return "en";
+}
+
+void Lang::PickLanguage(std::function<void()> callBack, std::string chosen) {
+  State& s = state();
+  s.ready = false;
+  s.loadBundleAction = std::move(callBack);
+  const std::uint64_t pick = ++s.pick;
+  if (!chosen.empty() && IsKnownCode(chosen)) {
+    s.pickedLanguage = std::move(chosen);
+    s.storeOnInstall = true;
+  } else {
+    if (!chosen.empty()) eng::log::error("Lang: '" + chosen + "' is not a language code; the stored choice stays");
+    std::string stored = eng::Prefs::GetString(kStoredKey);
+    if (!stored.empty() && !IsKnownCode(stored)) {
+      eng::log::warning("Lang: the stored language '" + stored + "' is not a language code; using the device's");
+      stored.clear();
+    }
+    if (!stored.empty()) {
+      s.pickedLanguage = std::move(stored);
+      s.storeOnInstall = false;
+    } else {
+      s.pickedLanguage = CodeForDeviceLanguage(eng::Device::Language());
+      s.storeOnInstall = true;
+    }
+  }
+  requestTable(pick);
+}
+
+bool Lang::SetLang(const std::shared_ptr<AssetBundle>& bundle) {
+  if (!bundle) return false;
+  State& s = state();
+  const bundle::Asset* asset = bundle->Find(bundle::AssetKind::Language, s.pickedLanguage);
+  if (!asset) {
+    eng::log::error("Lang: the bundle " + bundle->name() + " holds no language table " + s.pickedLanguage);
+    return false;
+  }
+  Table table;
+  if (!ParseTable(asset->bytes, "language table " + s.pickedLanguage, table)) return false;
+  SetTable(std::move(table), s.pickedLanguage);
+  if (s.storeOnInstall) eng::Prefs::SetString(kStoredKey, s.pickedLanguage);
+  s.storeOnInstall = false;
+  if (s.loadBundleAction) {
+    auto action = std::move(s.loadBundleAction);
+    s.loadBundleAction = nullptr;
+    action();
+  }
+  return true;
+}
 
 void Lang::SetTable(Table table, std::string code) {
-  auto& s = state();
-  s.dict.table_ = std::make_shared<const Table>(std::move(table));
-  s.code = std::move(code);
+  State& s = state();
+  s.dictionary.table_ = std::make_shared<const Table>(std::move(table));
+  s.pickedLanguage = std::move(code);
   s.ready = true;
 }
 
-bool Lang::SetTableFromJson(std::string_view text, std::string code) {
-  auto doc = eng::json::parseOrLog(text, "language table " + code);
-  if (!doc || !doc->is_object()) {
-    if (doc) eng::log::error("Language table " + code + " is not an object");
+bool Lang::ParseTable(std::string_view text, std::string_view what, Table& out) {
+  auto doc = eng::json::parseOrLog(text, what);
+  if (!doc) return false;
+  if (!doc->is_object()) {
+    eng::log::error("Lang: the " + std::string(what) + " is not a JSON object");
     return false;
   }
-  Table t;
-  for (auto& [k, v] : doc->get_object())
-    if (v.is_string()) t.emplace(std::string(k), std::string(v.get_string()));
-  SetTable(std::move(t), std::move(code));
+  out.clear();
+  out.reserve(doc->as_object().size());
+  for (const auto& member : doc->as_object())
+    if (member.value().is_string())
+      out.insert_or_assign(std::string(member.key()), std::string(member.value().as_string()));
+  return true;
+}
+
+bool Lang::SetTableFromJson(std::string_view text, std::string code) {
+  Table table;
+  if (!ParseTable(text, "language table " + code, table)) {
+    eng::log::error("Lang: the old table stays");
+    return false;
+  }
+  SetTable(std::move(table), std::move(code));
   return true;
 }
 
 void Lang::Clear() {
-  auto& s = state();
-  s.dict.table_.reset();
-  s.code.clear();
+  State& s = state();
+  s.dictionary.table_.reset();
+  s.pickedLanguage.clear();
   s.ready = false;
+  s.loadBundleAction = nullptr;
+  s.storeOnInstall = false;
+  ++s.pick;
+}
+
+void LanguageAsset::UpdateLanguage(std::string_view text) {
+  std::size_t pos = 0;
+  while (pos <= text.size()) {
+    std::size_t eol = text.find('\n', pos);
+    if (eol == std::string_view::npos) eol = text.size();
+    std::string_view line = text.substr(pos, eol - pos);
+    pos = eol + 1;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.size() <= 3) continue;
+    const std::size_t comma = line.find(',');
+    if (comma == std::string_view::npos) {
+      eng::log::error(std::string(line));
+      continue;
+    }
+    std::string value(line.substr(comma + 1));
+    if (value.size() >= 3 && value.front() == '"') value = value.substr(1, value.size() - 2);
+    std::string unquoted;
+    unquoted.reserve(value.size());
+    for (std::size_t i = 0; i < value.size(); ++i) {
+      unquoted += value[i];
+      if (value[i] == '"' && i + 1 < value.size() && value[i + 1] == '"') ++i;
+    }
+    localeDictionary.insert_or_assign(std::string(line.substr(0, comma)), std::move(unquoted));
+  }
+  eng::log::info(name + " isUpdate");
 }
 
 }  // namespace sky

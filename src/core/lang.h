@@ -1,13 +1,23 @@
 #pragma once
 // The text table of the current language: key -> text, a missing key gives the key itself.
-// A table is installed whole from code or from a flat JSON object such as assets/lang/en.json.
+// The language is the player's stored choice ("CurrentLanguage"), else the device's language; its
+// table comes from the language's bundle (a bundle named by the two-letter code holding a language
+// asset of the same name). A table can also be installed whole from code or a flat JSON object.
+//
+// "CurrentLanguage" is written only once the table of the asked-for language has been installed.
+// When a language's table cannot be had the pick falls back to English for the run, so a missing
+// bundle never leaves the start waiting for ever, nor overwrites the player's stored choice.
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace sky {
+
+class AssetBundle;
 
 class Lang {
  public:
@@ -16,6 +26,9 @@ class Lang {
     std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
   };
   using Table = std::unordered_map<std::string, std::string, KeyHash, std::equal_to<>>;
+
+  static constexpr const char* kStoredKey = "CurrentLanguage";
+  static constexpr const char* kFallbackLanguage = "en";
 
   // Read-only view of the installed table.
   class LocaleDictionary {
@@ -33,18 +46,41 @@ class Lang {
   };
 
   static const LocaleDictionary& localeDictionary();
-  // True once a table has been installed.
+  // True once a table has been installed by the latest pick (or installed from code).
   static bool IsReady();
-  // The two-letter code of the installed table ("" before the first).
+  // The two-letter code of the picked language ("" before the first pick).
   static std::string GetCurrLanguage();
+
+  // The ten language codes, each naming a language bundle.
+  static const std::vector<std::string>& Codes();
+  static bool IsKnownCode(std::string_view code);
+  // The code of a device language name ("Ukrainian" -> "ru"); "en" for any other.
+  static std::string CodeForDeviceLanguage(std::string_view deviceLanguage);
+
+  // Picks the language and starts loading its table; CALLBACK runs once the table is installed.
+  // CHOSEN, when given, is the player's new choice and wins over the stored one.
+  static void PickLanguage(std::function<void()> callBack = {}, std::string chosen = {});
+  // Installs the table from a language bundle. False, and nothing changed, when BUNDLE is null or
+  // lacks the picked language's asset or that asset is not a table.
+  static bool SetLang(const std::shared_ptr<AssetBundle>& bundle);
 
   // Replaces the table in one step; readers see the old or the new one, never a mix.
   static void SetTable(Table table, std::string code);
   // Installs a flat JSON object of key -> text. Members whose value is not a text are skipped.
   // False, logged, and the old table kept when TEXT is not such an object.
   static bool SetTableFromJson(std::string_view text, std::string code);
-  // Forgets the table (IsReady false again).
+  // Reads a flat JSON object of key -> text into OUT; false, logged, when TEXT is not one.
+  static bool ParseTable(std::string_view text, std::string_view what, Table& out);
+  // Forgets the table (IsReady false again) and the pick.
   static void Clear();
+};
+
+// The data asset of one language, filled by the authoring import; nothing in the game calls it.
+struct LanguageAsset {
+  std::string name;
+  Lang::Table localeDictionary;
+  // Comma-separated lines "key,text"; a quoted text loses its quotes and its doubled quotes.
+  void UpdateLanguage(std::string_view text);
 };
 
 }  // namespace sky

@@ -1,0 +1,94 @@
+#pragma once
+// The language choice inside the settings panel: a list of languages with a flag and a tick each
+// and one choose button. Choosing another language loads its table, then saves the game, drops the
+// configuration document and reloads the current scene, so everything is translated anew.
+//
+// The window base of the HUD is not built yet; LangWindowBase is the little of it this window uses
+// (its shown and hidden operations, which this window leaves empty since it lives in a panel).
+#include <functional>
+#include <string>
+
+#include "engine/object.h"
+#include "engine/templates.h"
+
+namespace eng::ui {
+class Button;
+class Grid;
+class Label;
+class ScrollView;
+class Sprite;
+}  // namespace eng::ui
+
+namespace sky {
+
+class LangWindowBase : public eng::Component {
+ public:
+  virtual void OnShown() {}
+  virtual void OnHidden() {}
+};
+
+class ChooseLangItem;
+
+class ChooseLangWindow : public LangWindowBase {
+  SKY_COMPONENT(ChooseLangWindow)
+
+ public:
+  static constexpr const char* kChooseButtonKey = "flash:1382952379978";
+
+  // What the window calls in subsystems that have not landed yet; empty members do nothing.
+  struct Services {
+    std::function<void()> closeSettingsPanel;                  // SettingsWindow.OpenClosePanel
+    std::function<void(bool disableCamera)> openWaitWindow;    // WaitToLoadWindow.OpenWindow
+    std::function<void()> saveUserData;                        // UserController.SaveUserData
+    std::function<bool()> isFriendWorld;                       // default: App.isFriendWorld
+    std::function<void()> clearFriendData;                     // FriendData.ClearFriendData
+  };
+  static Services& services();
+
+  eng::Handle<eng::GameObject> settingsWindow;
+  eng::Handle<eng::ui::Label> chooseBttnLabel;
+  eng::Handle<eng::ui::Button> chooseBttn;  // its click is ChooseLang
+  eng::Handle<eng::ui::Grid> grid;          // holds the items
+  eng::Handle<eng::ui::ScrollView> scrollView;
+  std::string twoLettersCode;
+
+  // Remembers the code and hides the ticks of every item.
+  void SetLang(const std::string& code);
+  // The choose button.
+  void ChooseLang();
+  // Runs once the new table is installed.
+  static void ReloadScene();
+
+  void OnShown() override {}
+  void OnHidden() override {}
+  void Start() override;
+  void OnDestroy() override;
+  void VisitFields(eng::FieldVisitor& v) override;
+
+ private:
+  eng::Routine LayOutAtEndOfFrame();
+};
+
+class ChooseLangItem : public eng::Component {
+  SKY_COMPONENT(ChooseLangItem)
+
+ public:
+  std::string langCode;
+  eng::Handle<eng::ui::Sprite> langFlag;
+  eng::Handle<eng::GameObject> tick;
+
+  // The item's button (on the same object) calls it.
+  void SetLang();
+  void ShowTick(bool on);
+
+  void Start() override;
+  void OnEnable() override;
+  void OnDestroy() override;
+  void VisitFields(eng::FieldVisitor& v) override;
+
+ private:
+  ChooseLangWindow* window() const;
+  bool started_ = false;
+};
+
+}  // namespace sky

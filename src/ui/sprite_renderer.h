@@ -1,0 +1,69 @@
+#pragma once
+// World pictures and texts of the island (bubbles over units, floating texts). The engine draws
+// widgets only, so these two small components hold what the bubble and text code reads and writes:
+// a sprite's bounds, its sorting layer and order, its colour and its material's vector values.
+#include <array>
+#include <map>
+#include <string>
+
+#include "engine/math.h"
+#include "engine/object.h"
+#include "engine/physics/colliders.h"
+#include "engine/templates.h"
+#include "engine/tween/tween.h"
+
+namespace sky {
+
+class SpriteRenderer : public eng::Component, public eng::SortingSource, public eng::ColorTarget {
+  SKY_COMPONENT(SpriteRenderer)
+ public:
+  std::string sprite;            // "" = no sprite
+  eng::Rect bounds{-0.5f, -0.5f, 1, 1};  // the sprite's bounds in its object's space
+  std::string sortingLayerName = "Default";
+  int order = 0;
+  eng::Color color = eng::Color::white();
+  std::string material;
+  // Vector properties set on the renderer's own copy of its material.
+  std::map<std::string, std::array<float, 4>> materialVectors;
+
+  bool hasSprite() const { return !sprite.empty(); }
+  float top() const { return bounds.y + bounds.height; }
+  float bottom() const { return bounds.y; }
+  float right() const { return bounds.x + bounds.width; }
+
+  int sortingLayerRank() const override;
+  std::int32_t sortingOrder() const override { return order; }
+  eng::Color tweenColor() const override { return color; }
+  void setTweenColor(eng::Color c) override { color = c; }
+  void VisitFields(eng::FieldVisitor& v) override;
+};
+
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+class TextMesh : public eng::Component, public eng::ColorTarget {
+  SKY_COMPONENT(TextMesh)
+ public:
+  std::string text;
+  float characterSize = 1;
+  int fontSize = 0;
+  std::string font;
+  std::string material;
+  eng::Color color = eng::Color::white();
+  TextAnchor anchor = TextAnchor::UpperLeft;
+  int alignment = 0;
+  int fontStyle = 0;
+  bool richText = true;
+  float tabSize = 4;
+  float lineSpacing = 1;
+  float offsetZ = 0;
+  std::string sortingLayerName = "Default";
+  int sortingOrder = 0;
+  bool castShadows = true;
+  bool receiveShadows = true;
+
+  eng::Color tweenColor() const override { return color; }
+  void setTweenColor(eng::Color c) override { color = c; }
+  void VisitFields(eng::FieldVisitor& v) override;
+};
+
+}  // namespace sky

@@ -1,0 +1,223 @@
+#include "ui/territory_help_window.h"
+
+#include <array>
+#include <cmath>
+#include <optional>
+
+#include <boost/json/value.hpp>
+
+#include "core/app.h"
+#include "core/material_sprite_manager.h"
+#include "engine/json.h"
+#include "engine/scene.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/button.h"
+#include "engine/ui/label.h"
+#include "engine/ui/sprite.h"
+#include "ui/window_hooks.h"
+
+namespace sky {
+
+using namespace window_services;
+
+namespace {
+
+enum class Source { ByName, BySid, Resources };
+// How a picture is sized: its natural size, then optionally fitted into a box (shrinking only) or
+// set to a size (keeping the width's proportions when asked).
+struct Sizing {
+  enum Kind { Natural, Fit, Set, SetByWidth } kind = Natural;
+  float w = 0, h = 0;
+};
+struct Picture {
+  Source source = Source::ByName;
+  std::string name;
+  Sizing sizing;
+};
+struct Card {
+  std::array<Picture, 3> pictures;
+  std::array<std::string, 3> texts;  // already localised
+};
+
+Sizing fit(float w, float h) { return {Sizing::Fit, w, h}; }
+Sizing set(float w, float h) { return {Sizing::Set, w, h}; }
+
+void sizeWidget(eng::ui::Widget* w, eng::Vec2 native, const Sizing& s) {
+  if (native.x > 0 && native.y > 0) w->SetDimensions(native.x, native.y);
+  const float nw = w->width(), nh = w->height();
+  switch (s.kind) {
+    case Sizing::Natural: break;
+    case Sizing::Fit:
+      if (nw > s.w || nh > s.h) {
+        const float k = std::min(s.w / nw, s.h / nh);
+        w->SetDimensions(nw * k, nh * k);
+      }
+      break;
+    case Sizing::Set: w->SetDimensions(s.w, s.h); break;
+    case Sizing::SetByWidth: w->SetDimensions(s.w, nw > 0 ? s.w * nh / nw : s.h); break;
+  }
+}
+
+void show(eng::ui::Sprite* sprite, eng::ui::Texture* texture, const Picture& p) {
+  const bool resource = p.source == Source::Resources;
+  if (sprite) sprite->gameObject()->SetActive(!resource || !texture);
+  if (texture) texture->gameObject()->SetActive(resource);
+  if (resource && texture) {
+    if (!texture->Load(p.name)) texture->Release();
+    sizeWidget(texture, texture->nativeSize(), p.sizing);
+    return;
+  }
+  if (!sprite) return;
+  const MaterialSpriteManager* sprites = MaterialSpriteManager::instance();
+  const SpriteAsset* asset = nullptr;
+  if (sprites) asset = p.source == Source::BySid ? sprites->GetSprite(p.name) : sprites->GetSpriteByNameFull(p.name);
+  if (asset)
+    asset->ApplyTo(*sprite);
+  else
+    sprite->setSpriteName(p.name);  // drawn as a placeholder named after the picture
+  sizeWidget(sprite, sprite->nativeSize(), p.sizing);
+}
+
+Card byName(std::array<const char*, 3> names, std::array<Sizing, 3> sizes, std::array<std::string, 3> texts) {
+  Card c;
+  for (int i = 0; i < 3; ++i) c.pictures[i] = {Source::ByName, names[i], sizes[i]};
+  c.texts = std::move(texts);
+  return c;
+}
+
+std::array<std::string, 3> texts(const char* a, const char* b, const char* c) { return {Text(a), Text(b), Text(c)}; }
+
+std::optional<Card> unitHelpCard() {
+  App* app = App::instance();
+  eng::GameObject* picked = app ? app->pickedUnit.get() : nullptr;
+  IUnit* unit = picked ? picked->GetComponent<IUnit>() : nullptr;
+  if (!unit) return std::nullopt;
+  const boost::json::value* storage = App::GetJsonData("storage");
+  const boost::json::value* help = storage ? eng::json::path(*storage, {unit->GetSid(), "help"}) : nullptr;
+  if (!help || !help->is_object()) return std::nullopt;
+  Card c;
+  for (int i = 0; i < 3; ++i) {
+    const boost::json::value* entry = eng::json::find(*help, std::to_string(i + 1));
+    const std::string view = entry ? eng::json::getString(*entry, "BSView") : "";
+    c.pictures[i] = {Source::Resources, "BigSprites/" + view, fit(111, 125)};
+    c.texts[i] = Text(entry ? eng::json::getString(*entry, "text") : "");
+  }
+  return c;
+}
+
+std::optional<Card> featureCard(const std::string& type, Source source, const std::string& prefix, Sizing sizing) {
+  auto& hook = WindowHooks::get().featureHelp;
+  if (!hook) return std::nullopt;
+  auto data = hook(type);
+  if (!data) return std::nullopt;
+  Card c;
+  for (int i = 0; i < 3; ++i) {
+    c.pictures[i] = {source, prefix + data->pictures[i], sizing};
+    c.texts[i] = Text(data->textKeys[i]);
+  }
+  return c;
+}
+
+std::optional<Card> cardFor(const std::string& helpType) {
+  const Sizing natural{};
+  if (helpType.empty()) {
+    const std::string scene = eng::SceneManager::ActiveSceneName();
+    if (scene == "767") {
+      std::string unitTitle;
+      if (const boost::json::value* storage = App::GetJsonData("storage"))
+        if (const boost::json::value* e = eng::json::find(*storage, "2112")) unitTitle = eng::json::getString(*e, "title");
+      return byName({"guild_hall", "ArrowAttack", "fenec_sword_crystal_prisoner"}, {fit(106, 106), fit(106, 106), fit(106, 106)},
+                    {Text("flash:1475742627370") + " " + unitTitle, Text("flash:1475742662192"),
+                     Text("flash:1475742693691") + " 3"});
+    }
+    if (scene == "790")
+      return byName({"bush1", "sunlight", "castle_new_territorySmall"}, {natural, natural, natural},
+                    texts("flash:1449660678502", "flash:1449660713012", "flash:1449660761117"));
+    if (scene == "2083")
+      return byName({"castle_new_territorySmall", "sunlight", "zoo"}, {natural, natural, fit(125, 125)},
+                    texts("flash:1474632064571", "flash:1474632091778", "flash:1474632115932"));
+    return std::nullopt;
+  }
+  if (helpType == "petHelp")
+    return byName({"HelpPetsPic1", "HelpPetsPic2", "HelpPetsPic3"}, {set(123, 92), set(106, 84), set(157, 155)},
+                  texts("flash:1477923181870", "flash:1477923272357", "flash:1477923411756"));
+  if (helpType == "clickerHelp") {
+    auto& h = WindowHooks::get();
+    Card c;
+    c.pictures[0] = {Source::ByName, "helpcl1", natural};
+    c.pictures[1] = {Source::BySid, h.clickerCurrencySid ? h.clickerCurrencySid() : "", set(87, 87)};
+    c.pictures[2] = {Source::BySid, h.clickerTopGoldenSid ? h.clickerTopGoldenSid() : "", {Sizing::SetByWidth, 110, 110}};
+    c.texts = texts("flash:1495031001841", "flash:1495031081945", "flash:1484749202262");
+    return c;
+  }
+  if (helpType == "unitHelp") return unitHelpCard();
+  if (helpType == "farmContestHelp")
+    return featureCard(helpType, Source::Resources, "BigSprites/FarmContest/", fit(125, 125));
+  if (helpType == "BFloorsHelp") return featureCard(helpType, Source::ByName, "", fit(111, 125));
+  if (helpType == "EventHelp") {
+    Card c;
+    for (int i = 0; i < 3; ++i) c.pictures[i] = {Source::Resources, "BigSprites/EventHelp" + std::to_string(i + 1), fit(106, 106)};
+    c.texts = texts("catcher:1:help:1:text", "catcher:1:help:2:text", "catcher:1:help:3:text");
+    return c;
+  }
+  if (helpType == "singleFloorsHelp" || helpType == "FreebieHelp" || helpType == "Rush")
+    return featureCard(helpType, Source::ByName, "", fit(125, 125));
+  return std::nullopt;
+}
+
+}  // namespace
+
+void TerritoryHelpWindow::VisitFields(eng::FieldVisitor& v) {
+  Window::VisitFields(v);
+  v.Field("title", title);
+  v.Field("firstLabel", firstLabel);
+  v.Field("secondLabel", secondLabel);
+  v.Field("thirdLabel", thirdLabel);
+  v.Field("okButton", okButton);
+  v.Field("okBttn", okBttn);
+  v.Field("firstSprite", firstSprite);
+  v.Field("secondSprite", secondSprite);
+  v.Field("thirdSprite", thirdSprite);
+  v.Field("firstTexture", firstTexture);
+  v.Field("secondTexture", secondTexture);
+  v.Field("thirdTexture", thirdTexture);
+}
+
+void TerritoryHelpWindow::Awake() {
+  if (!okBttn) return;
+  auto* button = okBttn->GetComponent<eng::ui::Button>();
+  if (!button) button = okBttn->AddComponent<eng::ui::Button>();
+  button->onClick.Add([this] { CloseWindow(); });
+}
+
+void TerritoryHelpWindow::Init(const std::string& helpType) {
+  std::optional<Card> card = cardFor(helpType);
+  if (!card) return;
+  if (title) title->setText(Text("flash:1382952380254"));
+  if (okButton) okButton->setText(Text("flash:1382952380298"));
+  eng::ui::Sprite* sprites[3] = {firstSprite, secondSprite, thirdSprite};
+  eng::ui::Texture* textures[3] = {firstTexture, secondTexture, thirdTexture};
+  eng::ui::Label* labels[3] = {firstLabel, secondLabel, thirdLabel};
+  for (int i = 0; i < 3; ++i) {
+    show(sprites[i], textures[i], card->pictures[i]);
+    if (labels[i]) labels[i]->setText(card->texts[i]);
+  }
+}
+
+void TerritoryHelpWindow::OnShown() {
+  PlaySound(kOpenSound);
+  PopIn();
+  Window::OnShown();
+  AddToOpenWindows();
+}
+
+void TerritoryHelpWindow::OnHidden() {
+  if (eng::GameObject* go = gameObject(); go && go->localScale().x < 1) {
+    eng::Tweens::Stop(go);
+    go->setLocalScale({1, 1, 1});
+  }
+  if (NoWindowOpen()) HudOn();
+  RemoveFromOpenWindows();
+}
+
+}  // namespace sky

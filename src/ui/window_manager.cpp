@@ -1,0 +1,200 @@
+#include "ui/window_manager.h"
+
+#include <algorithm>
+
+#include "core/app.h"
+#include "core/locale.h"
+#include "core/unix_time.h"
+#include "engine/log.h"
+#include "engine/resources.h"
+#include "engine/singleton.h"
+#include "engine/ui/register.h"
+#include "engine/input/world_input.h"
+#include "engine/scene.h"
+#include "ui/hold_window.h"
+#include "ui/lithe_window.h"
+#include "ui/interface_manager.h"
+#include "ui/no_internet_window.h"
+#include "ui/quit_window.h"
+#include "ui/simple_window.h"
+#include "ui/territory_help_window.h"
+#include "ui/window.h"
+#include "ui/window_hooks.h"
+
+namespace sky {
+
+void RegisterWindowComponents() {
+  eng::ui::RegisterComponents();
+  eng::ComponentTypes::Register<WindowManager>();
+  eng::ComponentTypes::Register<InterfaceManager>();
+  eng::ComponentTypes::Register<Window>();
+  eng::ComponentTypes::Register<SimpleWindow>();
+  eng::ComponentTypes::Register<HoldWindow>();
+  eng::ComponentTypes::Register<QuitWindow>();
+  eng::ComponentTypes::Register<NoInternetWindow>();
+  eng::ComponentTypes::Register<TerritoryHelpWindow>();
+  eng::ComponentTypes::Register<Tip>();
+  eng::ComponentTypes::Register<TipWindow>();
+  eng::ComponentTypes::Register<LitheWindow>();
+}
+
+WindowManager* WindowManager::instance() { return eng::SceneInstance<WindowManager>::Get(); }
+
+void WindowManager::VisitFields(eng::FieldVisitor& v) {
+  v.Field("windowsPrefabs", windowsPrefabs);
+  v.Field("rootToParent", rootToParent);
+}
+
+void WindowManager::Awake() {
+  RegisterWindowComponents();
+  EnsureWindowArt();
+  if (windowsPrefabs.empty()) windowsPrefabs.assign(kWindowNames.begin(), kWindowNames.end());
+  // The clock and App reach the windows through their hooks.
+  UnixTime::services().windowManagerNoInternetWindow = []() -> NoInternetWindowHook* {
+    WindowManager* wm = WindowManager::instance();
+    return wm ? wm->noInternetWindow() : nullptr;
+  };
+  App::services().showChoiceDialog = [](const ChoiceDialog& dialog, std::function<void(const DialogClose&)> onClose) {
+    if (WindowManager* wm = WindowManager::instance()) HoldWindow::ShowOnce(wm, dialog, std::move(onClose));
+  };
+  // The back key asks whether to quit, in island scenes only.
+  backToken_ = eng::WorldInput::onBack().Add([this] {
+    if (openQuitOnBack && eng::SceneManager::ActiveSceneName() != UnixTime::kLoaderScene) QuitWindow::OpenOnBackKey();
+  });
+}
+
+void WindowManager::OnEnable() {
+  if (activated_) return;
+  activated_ = true;
+  windowsInRoot.clear();
+  goWindowsInRoot.clear();
+  allWindows.clear();
+  for (const std::string& name : windowsPrefabs) {
+    std::string path = kTemplateFolder + name;
+    // A name listed twice keeps its first template; only templates that exist are held.
+    if (eng::Resources::Exists(path)) allWindows.emplace(name, std::move(path));
+  }
+  // The gift calendar's controller exists from the start of the scene.
+  GetGoWindow("CalendarWindowController");
+}
+
+void WindowManager::OnDestroy() {
+  if (backToken_) eng::WorldInput::onBack().Remove(backToken_);
+  backToken_ = 0;
+  openWindows.clear();
+  windowsInRoot.clear();
+  goWindowsInRoot.clear();
+}
+
+eng::GameObject* WindowManager::CreateFromTemplate(const std::string& path) {
+  eng::GameObject* parent = rootToParent ? rootToParent.get() : gameObject();
+  eng::GameObject* go = eng::InstantiateResource(path, parent);
+  if (!go) return nullptr;
+  go->setLocalPosition({0, 0, 0});
+  go->setLocalEulerAngles({0, 0, 0});
+  go->setLocalScale({1, 1, 1});
+  const int layer = parent->layer();
+  go->Walk([layer](eng::GameObject& g) { g.setLayer(layer); });
+  return go;
+}
+
+Window* WindowManager::GetWindow(std::string_view wndName) {
+  if (auto it = windowsInRoot.find(wndName); it != windowsInRoot.end()) {
+    if (Window* w = it->second.get()) {
+      ScheduleCheckLostul();
+      return w;
+    }
+    windowsInRoot.erase(it);  // destroyed meanwhile: make it again
+  }
+  auto tpl = allWindows.find(wndName);
+  if (tpl == allWindows.end()) {
+    eng::log::error("NO " + std::string(wndName));
+    return nullptr;
+  }
+  eng::GameObject* go = CreateFromTemplate(tpl->second);
+  Window* w = go ? go->GetComponent<Window>() : nullptr;
+  if (!w) {
+    eng::log::error("WindowManager: the template " + std::string(wndName) + " carries no window");
+    if (go) eng::Destroy(go);
+    return nullptr;
+  }
+  windowsInRoot[std::string(wndName)] = w;
+  ScheduleCheckLostul();
+  return w;
+}
+
+eng::GameObject* WindowManager::GetGoWindow(std::string_view wndName) {
+  if (auto it = goWindowsInRoot.find(wndName); it != goWindowsInRoot.end()) {
+    if (eng::GameObject* go = it->second.get()) return go;
+    goWindowsInRoot.erase(it);
+  }
+  auto tpl = allWindows.find(wndName);
+  if (tpl == allWindows.end()) {
+    eng::log::error("NO " + std::string(wndName));
+    return nullptr;
+  }
+  eng::GameObject* go = CreateFromTemplate(tpl->second);
+  if (go) goWindowsInRoot[std::string(wndName)] = go;
+  return go;
+}
+
+SimpleWindow* WindowManager::simpleWindow() { return GetTyped<SimpleWindow>("SimpleWindow"); }
+HoldWindow* WindowManager::holdWindow() { return GetTyped<HoldWindow>("HoldWindow"); }
+QuitWindow* WindowManager::quitWindow() { return GetTyped<QuitWindow>("QuitWindow"); }
+NoInternetWindow* WindowManager::noInternetWindow() { return GetTyped<NoInternetWindow>("NoInternetWindow"); }
+TerritoryHelpWindow* WindowManager::territoryHelpWindow() {
+  return GetTyped<TerritoryHelpWindow>("TerritoryHelpWindow");
+}
+
+void WindowManager::ScheduleCheckLostul() {
+  Invoke("CheckLostul", kCheckLostulDelay, [this] { CheckLostul(); });
+}
+
+void WindowManager::CheckLostul() {
+  if (auto& update = WindowHooks::get().kostulUpdate) update();
+}
+
+void WindowManager::CloseAllWindows() {
+  const auto listed = openWindows;
+  for (const auto& h : listed)
+    if (eng::GameObject* go = h.get())
+      if (Window* w = go->GetComponent<Window>()) w->CloseWindow();
+}
+
+eng::GameObject* WindowManager::GetLastOpenWindow() const {
+  for (auto it = openWindows.rbegin(); it != openWindows.rend(); ++it)
+    if (eng::GameObject* go = it->get()) return go;
+  return nullptr;
+}
+
+bool WindowManager::IsOpen(const eng::GameObject* window) const {
+  return window && std::any_of(openWindows.begin(), openWindows.end(),
+                               [window](const auto& h) { return h.get() == window; });
+}
+
+void WindowManager::AddWindow(Window* window) {
+  if (window && window->gameObject()) openWindows.emplace_back(window->gameObject());
+}
+
+void WindowManager::RemoveWindow(Window* window) {
+  if (!window || !window->gameObject()) return;
+  eng::GameObject* go = window->gameObject();
+  // One entry goes, as a list removal does; destroyed entries are dropped on the way.
+  std::erase_if(openWindows, [](const auto& h) { return !h; });
+  auto it = std::find_if(openWindows.begin(), openWindows.end(), [go](const auto& h) { return h.get() == go; });
+  if (it != openWindows.end()) openWindows.erase(it);
+  if (go->name().find("LevelUpW") != std::string::npos) windowsInRoot.erase("LevelUpWindow");
+}
+
+void WindowManager::CreateHoldWindow(const std::string& title, const std::string& message, const CloseDelegate& del,
+                                     const std::string& sid) {
+  window_services::SwitchCamera(true);
+  HoldWindow* dialog = holdWindow();
+  if (!dialog) return;
+  dialog->gameObject()->SetActive(true);
+  std::vector<ButtonHoldWindow> buttons{ButtonHoldWindow(Locale::e_("flash:1382952380242"), SimpleArgs::button::OK)};
+  dialog->Initialization(title, message, buttons, sid, "");
+  dialog->AddCallback(del);
+}
+
+}  // namespace sky
