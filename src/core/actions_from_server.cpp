@@ -8,6 +8,7 @@
 
 #include "core/game_data.h"
 #include "core/game_data_from_server.h"
+#include "core/server_cache.h"
 #include "core/web_request_post.h"
 #include "engine/device.h"
 #include "engine/engine.h"
@@ -20,40 +21,21 @@ namespace json = boost::json;
 
 namespace {
 
-constexpr const char* kCacheKey = "ActionsFromPrefs";
-constexpr const char* kVersionKey = "ActionsUpdateVersion";
-constexpr const char* kTimeKey = "ActionsUpdateTime";
-
-struct State {
-  std::optional<json::value> cache;
-  bool isReady = false;
-};
-
-State& state() {
-  static State s;
+ServerCache& cache() {
+  static ServerCache c("ActionsFromServer", "ActionsFromPrefs", "ActionsUpdateVersion", "ActionsUpdateTime");
   static bool registered = false;
   if (!registered) {
     registered = true;
     eng::Engine::RegisterStaticReset([] { ActionsFromServer::Reset(); });
   }
-  return s;
+  return c;
 }
 
 }  // namespace
 
 void ActionsFromServer::TryLoadActions(std::int64_t lastUpdateTime, const std::string& updateID) {
-  State& s = state();
-  if (s.isReady) return;
-  s.cache = json::object();
-  const std::string version = eng::Device::AppVersion();
-  if (eng::Prefs::GetString(kVersionKey, "0") != version) {
-    eng::Prefs::SetString(kCacheKey, "");
-    eng::Prefs::SetString(kVersionKey, version);
-    eng::Prefs::SetInt(kTimeKey, 0);
-  }
-  lastUpdateTime = std::max<std::int64_t>(lastUpdateTime, eng::Prefs::GetInt(kTimeKey, 0));
-  s.cache = game_data::ParseCache(eng::Prefs::GetString(kCacheKey, ""), kCacheKey);
-  GetActionsFromServer(lastUpdateTime, updateID);
+  if (cache().isReady) return;
+  GetActionsFromServer(cache().Open(lastUpdateTime), updateID);
 }
 
 void ActionsFromServer::GetActionsFromServer(std::int64_t lastUpdateTime, const std::string& updateID) {
@@ -69,62 +51,32 @@ void ActionsFromServer::GetActionsFromServer(std::int64_t lastUpdateTime, const 
 void ActionsFromServer::WebRequestPost_RequestActions(const std::string& answer) {
   eng::log::warning(answer);
   [&] {
-    auto doc = eng::json::parse(answer);
-    if (!doc) {
-      eng::log::error("ActionsFromServer: the answer is not JSON (" + eng::json::lastParseError() + "); skipped");
-      return;
-    }
-    const json::value* data = eng::json::find(*doc, "data");
-    const auto time = game_data::ReadServerTime(data ? eng::json::find(*data, "__time") : nullptr);
-    if (!time) {
-      eng::log::error("ActionsFromServer: the answer has no integer data.__time; skipped");
-      return;
-    }
+    std::int64_t time = 0;
+    auto data = cache().AnswerData(answer, time);
+    if (!data) return;
     const json::value* changes = eng::json::find(*data, "data");
     if (!changes) {
       eng::log::error("ActionsFromServer: the answer has no data.data; skipped");
       return;
     }
-    if (!WriteActions(*changes)) return;
-    const auto clamped = std::clamp<std::int64_t>(*time, 0, std::numeric_limits<int>::max());
-    eng::Prefs::SetInt(kTimeKey, static_cast<int>(clamped));
+    if (WriteActions(*changes)) cache().StoreTime(time);
   }();
-  state().isReady = true;
+  cache().isReady = true;
 }
 
-bool ActionsFromServer::WriteActions(const json::value& changes) {
-  State& s = state();
-  if (!s.cache) s.cache = json::object();
-  std::string error;
-  if (!game_data::MergeSections(*s.cache, changes, &error)) {
-    eng::log::error("ActionsFromServer: changes skipped, " + error);
-    return false;
-  }
-  eng::Prefs::SetString(kCacheKey, eng::json::serialize(*s.cache));
-  eng::Prefs::SetString(kVersionKey, eng::Device::AppVersion());
-  return true;
-}
+bool ActionsFromServer::WriteActions(const json::value& changes) { return cache().Write(changes); }
 
 void ActionsFromServer::GetActualActions(json::value& actionJson) {
-  const State& s = state();
-  if (!s.cache || !s.cache->is_object()) return;
+  const json::value* c = cache().cache();
+  if (!c || !c->is_object()) return;
   // Translating a copy keeps the keys in the cache for the next language.
-  json::value translated = *s.cache;
+  json::value translated = *c;
   game_data::TranslateTree(translated);
   game_data::LayOverSections(actionJson, translated);
 }
 
-bool ActionsFromServer::IsReady() { return state().isReady; }
-
-const json::value* ActionsFromServer::Cache() {
-  const State& s = state();
-  return s.cache ? &*s.cache : nullptr;
-}
-
-void ActionsFromServer::Reset() {
-  State& s = state();
-  s.cache.reset();
-  s.isReady = false;
-}
+bool ActionsFromServer::IsReady() { return cache().isReady; }
+const json::value* ActionsFromServer::Cache() { return cache().cache(); }
+void ActionsFromServer::Reset() { cache().Reset(); }
 
 }  // namespace sky

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/game_data.h"
+#include "core/server_cache.h"
 #include "core/web_request_post.h"
 #include "engine/device.h"
 #include "engine/engine.h"
@@ -20,32 +21,19 @@ namespace json = boost::json;
 
 namespace {
 
-constexpr const char* kCacheKey = "GameDataFromPrefs";
-constexpr const char* kVersionKey = "GameDataUpdateVersion";
-constexpr const char* kTimeKey = "GameDataUpdateTime";
-
-struct State {
-  std::optional<json::value> cache;
-  bool isReady = false;
-};
-
-State& state() {
-  static State s;
+ServerCache& cache() {
+  static ServerCache c("GameDataFromServer", "GameDataFromPrefs", "GameDataUpdateVersion", "GameDataUpdateTime");
   static bool registered = false;
   if (!registered) {
     registered = true;
     eng::Engine::RegisterStaticReset([] { GameDataFromServer::Reset(); });
   }
-  return s;
+  return c;
 }
 
 ConfigRequests::Sender& sender() {
   static ConfigRequests::Sender s;
   return s;
-}
-
-int clampToInt(std::int64_t v) {
-  return static_cast<int>(std::clamp<std::int64_t>(v, 0, std::numeric_limits<int>::max()));
 }
 
 }  // namespace
@@ -65,19 +53,8 @@ void ConfigRequests::Send(const RequestFields& fields, Reply reply) {
 }
 
 void GameDataFromServer::TryLoadGameData(std::int64_t lastUpdateTime, const std::string& updateID) {
-  State& s = state();
-  if (s.isReady) return;
-  s.cache = json::object();
-  const std::string version = eng::Device::AppVersion();
-  if (eng::Prefs::GetString(kVersionKey, "0") != version) {
-    // A new version of the application starts from its own configuration.
-    eng::Prefs::SetString(kCacheKey, "");
-    eng::Prefs::SetString(kVersionKey, version);
-    eng::Prefs::SetInt(kTimeKey, 0);
-  }
-  lastUpdateTime = std::max<std::int64_t>(lastUpdateTime, eng::Prefs::GetInt(kTimeKey, 0));
-  s.cache = game_data::ParseCache(eng::Prefs::GetString(kCacheKey, ""), kCacheKey);
-  GetGameDataFromServer(lastUpdateTime, updateID);
+  if (cache().isReady) return;
+  GetGameDataFromServer(cache().Open(lastUpdateTime), updateID);
 }
 
 void GameDataFromServer::GetGameDataFromServer(std::int64_t lastUpdateTime, const std::string& updateID) {
@@ -92,17 +69,9 @@ void GameDataFromServer::GetGameDataFromServer(std::int64_t lastUpdateTime, cons
 void GameDataFromServer::WebRequestPost_RequestGameData(const std::string& answer) {
   eng::log::warning(answer);
   [&] {
-    auto doc = eng::json::parse(answer);
-    if (!doc) {
-      eng::log::error("GameDataFromServer: the answer is not JSON (" + eng::json::lastParseError() + "); skipped");
-      return;
-    }
-    const json::value* data = eng::json::find(*doc, "data");
-    const auto time = game_data::ReadServerTime(data ? eng::json::find(*data, "__time") : nullptr);
-    if (!time) {
-      eng::log::error("GameDataFromServer: the answer has no integer data.__time; skipped");
-      return;
-    }
+    std::int64_t time = 0;
+    auto data = cache().AnswerData(answer, time);
+    if (!data) return;
     const json::value* result = eng::json::find(*data, "result");
     if (!result || !result->is_string()) {
       eng::log::error("GameDataFromServer: the answer has no text data.result; skipped");
@@ -113,35 +82,21 @@ void GameDataFromServer::WebRequestPost_RequestGameData(const std::string& answe
       eng::log::error("GameDataFromServer: data.result is not JSON (" + eng::json::lastParseError() + "); skipped");
       return;
     }
-    if (!WriteGameData(*changes)) return;
-    eng::Prefs::SetInt(kTimeKey, clampToInt(*time));
+    if (WriteGameData(*changes)) cache().StoreTime(time);
   }();
-  state().isReady = true;
+  cache().isReady = true;
 }
 
-bool GameDataFromServer::WriteGameData(const json::value& changes) {
-  State& s = state();
-  if (!s.cache) s.cache = json::object();
-  std::string error;
-  if (!game_data::MergeSections(*s.cache, changes, &error)) {
-    eng::log::error("GameDataFromServer: changes skipped, " + error);
-    return false;
-  }
-  eng::Prefs::SetString(kCacheKey, eng::json::serialize(*s.cache));
-  eng::Prefs::SetString(kVersionKey, eng::Device::AppVersion());
-  return true;
-}
+bool GameDataFromServer::WriteGameData(const json::value& changes) { return cache().Write(changes); }
 
 void GameDataFromServer::GetActualGameData(json::value& gameDataJson) {
-  const State& s = state();
-  if (!s.cache) return;
-  game_data::LayOverSections(gameDataJson, *s.cache, "GameDataFromServer");
+  if (const json::value* c = cache().cache()) game_data::LayOverSections(gameDataJson, *c, "GameDataFromServer");
 }
 
-bool GameDataFromServer::IsReady() { return state().isReady; }
+bool GameDataFromServer::IsReady() { return cache().isReady; }
 
 void GameDataFromServer::Test() {
-  state().cache = json::object();
+  cache().SetCache(json::object());
   auto text = eng::Resources::LoadText("dataJSON/testGame");
   if (!text) {
     eng::log::error("GameDataFromServer: no built-in dataJSON/testGame");
@@ -150,15 +105,7 @@ void GameDataFromServer::Test() {
   if (auto changes = eng::json::parseOrLog(game_data::JoinLines(*text), "dataJSON/testGame")) WriteGameData(*changes);
 }
 
-const json::value* GameDataFromServer::Cache() {
-  const State& s = state();
-  return s.cache ? &*s.cache : nullptr;
-}
-
-void GameDataFromServer::Reset() {
-  State& s = state();
-  s.cache.reset();
-  s.isReady = false;
-}
+const json::value* GameDataFromServer::Cache() { return cache().cache(); }
+void GameDataFromServer::Reset() { cache().Reset(); }
 
 }  // namespace sky
