@@ -196,12 +196,12 @@ void EnsureWindowArt() {
   auto& textures = eng::ui::Frame::textures();
   if (textures.hasAtlas(kWindowAtlas)) return;
   // Sprites side by side in one picture: name, size, corner radius, border, colours.
-  struct Spec {
+  struct ArtPiece {
     const char* name;
     int w, h, radius, border;
     Rgba8 edge, top, bottom;
   };
-  const Spec specs[] = {
+  const ArtPiece pieces[] = {
       {"WindowBg", 64, 64, 18, 4, {122, 74, 34, 255}, {255, 244, 214, 255}, {243, 222, 172, 255}},
       {"YellowBttnSliced", 48, 48, 14, 3, {170, 105, 10, 255}, {255, 221, 92, 255}, {245, 170, 30, 255}},
       {"GreenBttnSliced", 48, 48, 14, 3, {46, 110, 30, 255}, {150, 222, 90, 255}, {74, 168, 46, 255}},
@@ -211,14 +211,14 @@ void EnsureWindowArt() {
       {"TitleBar", 48, 48, 14, 3, {122, 74, 34, 255}, {200, 130, 64, 255}, {160, 96, 44, 255}},
   };
   int total = 0, height = 0;
-  for (const Spec& s : specs) {
+  for (const ArtPiece& s : pieces) {
     total += s.w + 2;
     height = std::max(height, s.h);
   }
   Image img(total + 40, std::max(height, 40));
   std::vector<eng::gfx::AtlasSprite> sprites;
   int x = 0;
-  for (const Spec& s : specs) {
+  for (const ArtPiece& s : pieces) {
     drawBox(img, x, 0, s.w, s.h, s.radius, s.border, s.edge, s.top, s.bottom);
     int b = s.radius + 2;
     sprites.push_back({s.name, {x, 0, s.w, s.h}, {b, b, b, b}});
