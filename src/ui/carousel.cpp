@@ -1,5 +1,11 @@
 #include "ui/carousel.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/device.h"
+#include "engine/input/pointer.h"
+#include "engine/time.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/sprite.h"
 
@@ -16,7 +22,24 @@ void CarouselScrollItem::setIsActive(bool v) {
     if (auto* w = GetComponent<eng::ui::Widget>()) w->setAlpha(0.5f);
 }
 
+void CarouselWindow::VisitFields(eng::FieldVisitor& v) {
+  Window::VisitFields(v);
+  v.Field("carouseleScroll", carouseleScroll);
+}
+
 void CarouselScroll::VisitFields(eng::FieldVisitor& v) {
+  v.Field("calculateXOffset", calculateXOffset);
+  v.Field("calculateYOffset", calculateYOffset);
+  v.Field("canScroll", canScroll);
+  v.Field("startGrad", startGrad);
+  v.Field("ellipseCoefX", ellipseCoefX);
+  v.Field("ellipseCoefY", ellipseCoefY);
+  v.Field("distanceBetweenElements", distanceBetweenElements);
+  v.Field("scrollCoef", scrollCoef);
+  v.Field("alphaStartDistance", alphaStartDistance);
+  v.Field("clampGrad", clampGrad);
+  v.Field("offsetYmultCoef", offsetYmultCoef);
+  v.Field("momentumStrong", momentumStrong);
   v.Field("nextScrollDistance", nextScrollDistance);
   v.Field("elementDistance", elementDistance);
   v.Field("elementToReturn", elementToReturn);
@@ -29,6 +52,106 @@ void CarouselScroll::VisitFields(eng::FieldVisitor& v) {
 
 void CarouselScroll::Start() {
   if (auto* g = gridTransform.get()) gridStartX = g->localPosition().x;
+}
+
+eng::Vec3 CarouselScroll::PointerPosition() {
+  const eng::ui::Touch* t = eng::ui::Events::currentTouch();
+  const eng::Vec2 p = t ? t->position : eng::ui::Events::lastTouchPosition();
+  return {p.x, static_cast<float>(eng::Device::ScreenHeight()) - p.y, 0};
+}
+
+eng::Vec3 CarouselScroll::OffsetTo(eng::Vec3 pointer) const {
+  const float h = static_cast<float>(std::max(1, eng::Device::ScreenHeight()));
+  eng::Vec3 o = (pointer - clickPosition) * (scrollCoef / h);
+  if (!calculateXOffset) o.x = 0;
+  o.y = calculateYOffset ? o.y * offsetYmultCoef : 0;
+  return o;
+}
+
+void CarouselScroll::OnPress(bool pressed) {
+  if (!pressed) return;  // the release is read every frame, wherever the finger is
+  holdCarousel = true;
+  if (auto* g = gridTransform.get()) {
+    needTransform = g->localPosition();
+    eng::Tweens::Stop(g);
+  }
+  isMomentum = false;
+}
+
+void CarouselScroll::OnDragStart() {
+  saveOffsetY = 0;
+  clickPosition = PointerPosition();
+  isRightSide = clickPosition.x >= static_cast<float>(eng::Device::ScreenWidth()) / 2;
+  if (auto* g = gridTransform.get()) moveStartPos = g->localPosition();
+}
+
+void CarouselScroll::OnDrag(eng::Vec2) {
+  const eng::Vec3 pointer = PointerPosition();
+  offset = OffsetTo(pointer);
+  const bool right = pointer.x >= static_cast<float>(eng::Device::ScreenWidth()) / 2;
+  if (right != isRightSide) {
+    // Crossing the middle keeps the vertical part gathered so far and measures anew from here.
+    saveOffsetY = offset.y - saveOffsetY;
+    clickPosition.y = pointer.y;
+    offset = OffsetTo(pointer);
+    isRightSide = right;
+  }
+  const float x = right ? moveStartPos.x + offset.x - offset.y + saveOffsetY
+                        : moveStartPos.x + offset.x + offset.y - saveOffsetY;
+  needTransform = {x, 0, 0};
+}
+
+bool CarouselScroll::PastAnEnd() const {
+  // Nothing to measure without items; the owner has not filled the row yet.
+  if (productionItems.empty() || !productionItems.front() || !productionItems.back()) return false;
+  return productionItems.front()->grad < returnGrad.y || productionItems.back()->grad > returnGrad.x;
+}
+
+void CarouselScroll::Update() {
+  if (!IsActive) return;
+  auto* g = gridTransform.get();
+  if (!g) return;
+  const float dt = eng::Time::deltaTime();
+  if (holdCarousel) {
+    eng::Vec3 p = g->localPosition();
+    p.x += (needTransform.x - p.x) * std::clamp(9 * dt, 0.f, 1.f);
+    p.z = 0;
+    g->setLocalPosition(p);
+    const auto& ps = eng::Input::pointers();
+    if (!ps.empty() && ps.front().releasedThisFrame) {
+      isMomentum = true;
+      holdCarousel = false;
+      momentumCoef = 1;
+      gridOffset = (g->localPosition() - prevGridPosition) * momentumStrong;
+    }
+  }
+  if (isMomentum) {
+    if (PastAnEnd()) {
+      isMomentum = false;
+      ReturnCarousel();
+      return;
+    }
+    g->setLocalPosition(g->localPosition() + gridOffset * 0.5f);
+    const float a = std::abs(gridOffset.x) / 20;
+    if (gridOffset.x > 0.2f) {
+      gridOffset.x -= a * momentumCoef;
+      if (gridOffset.x <= 0.4f) {
+        isMomentum = false;
+        ReturnCarousel();
+      }
+    } else {
+      gridOffset.x += a * momentumCoef;
+      if (gridOffset.x >= -0.4f) {
+        isMomentum = false;
+        ReturnCarousel();
+      }
+    }
+    momentumCoef += dt;
+  } else if (par % 2 == 0) {
+    prevGridPosition = g->localPosition();
+    par = 0;
+  }
+  ++par;
 }
 
 void CarouselScroll::OnDisable() {

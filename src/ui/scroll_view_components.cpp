@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/camera.h"
 #include "engine/time.h"
 #include "engine/ui/grid.h"
 #include "engine/ui/panel.h"
@@ -78,18 +79,32 @@ eng::Routine ScrollTuning::ScrollActivate() {
   }
 }
 
+bool& CWScrollView::controllerMode() {
+  static bool on = false;
+  return on;
+}
+
 void CWScrollView::Press(bool pressed) {
+  if (controllerMode()) return;
   onPressed.Invoke(pressed);
   if (smoothDragStart && pressed) {
     dragStarted_ = false;
     dragTotal_ = {0, 0};
   }
   if (!enabled() || !gameObject()->activeInHierarchy()) return;
-  if (!shouldMove()) return;
+  moving_ = shouldMove();
+  if (!moving_) return;
   pressed_ = pressed;
   if (pressed) {
     momentum_ = {0, 0};
     DisableSpring();
+    const eng::ui::Touch* t = eng::ui::Events::currentTouch();
+    const auto* root = gameObject()->GetComponentInParent<eng::ui::Root>();
+    const eng::Vec2 screen = t ? t->position : eng::ui::Events::lastTouchPosition();
+    const eng::Vec2 ui = root ? root->ScreenToUi(screen) : screen;
+    lastPos_ = {ui.x, ui.y, gameObject()->position().z};
+    plane_.point = lastPos_;
+    plane_.normal = eng::rotateEuler({0, 0, -1}, {0, 0, gameObject()->worldRotationZ()});
     // Whole units keep the content sharp; halves go to the even neighbour.
     if (auto* p = panel()) {
       p->clipOffset = {std::nearbyint(p->clipOffset.x), std::nearbyint(p->clipOffset.y)};

@@ -44,7 +44,24 @@ class ScrollTuning : public eng::Component {
 class CWScrollView : public eng::ui::ScrollView {
   SKY_COMPONENT(CWScrollView)
  public:
+  // The plane the drag moves in, through a point and facing back from the view.
+  struct Plane {
+    eng::Vec3 normal{0, 0, -1};
+    eng::Vec3 point{};
+  };
+
+  // While a controller (not a finger or the mouse) drives the UI, presses do not grab the content.
+  static bool& controllerMode();
+
   void Press(bool pressed) override;
+
+  // Where the pressing touch was in UI space, and the drag plane through it (set on every press).
+  eng::Vec3 lastPos() const { return lastPos_; }
+  const Plane& dragPlane() const { return plane_; }
+
+ private:
+  eng::Vec3 lastPos_{};
+  Plane plane_;
 };
 
 class WrapScroll : public eng::Component {

@@ -1,7 +1,8 @@
 #pragma once
 // World pictures and texts of the island (bubbles over units, floating texts). The engine draws
-// widgets only, so these two small components hold what the bubble and text code reads and writes:
-// a sprite's bounds, its sorting layer and order, its colour and its material's vector values.
+// widgets only, so these two small components hold what the bubble and text code reads and writes
+// (a sprite's bounds, its sorting layer and order, its colour and its material's vector values),
+// and one world drawer of the frame shows every enabled one through the main camera.
 #include <array>
 #include <map>
 #include <string>
@@ -11,6 +12,13 @@
 #include "engine/physics/colliders.h"
 #include "engine/templates.h"
 #include "engine/tween/tween.h"
+
+namespace eng {
+class Camera;
+}
+namespace eng::gfx {
+class DrawList;
+}
 
 namespace sky {
 
@@ -36,6 +44,8 @@ class SpriteRenderer : public eng::Component, public eng::SortingSource, public 
   eng::Color tweenColor() const override { return color; }
   void setTweenColor(eng::Color c) override { color = c; }
   void VisitFields(eng::FieldVisitor& v) override;
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
@@ -64,6 +74,15 @@ class TextMesh : public eng::Component, public eng::ColorTarget {
   eng::Color tweenColor() const override { return color; }
   void setTweenColor(eng::Color c) override { color = c; }
   void VisitFields(eng::FieldVisitor& v) override;
+  void OnEnable() override;
+  void OnDisable() override;
 };
+
+// World units of one em of a text mesh: a font size of 0 means the font's own size (13).
+float TextMeshEmHeight(const TextMesh& mesh);
+
+// Adds every visible renderer and text mesh that CAMERA sees to LIST, in their sorting layers and
+// orders. The frame's world drawer calls it with the main camera.
+void DrawWorldRenderers(eng::gfx::DrawList& list, const eng::Camera& camera);
 
 }  // namespace sky
