@@ -23,6 +23,7 @@
 #include "engine/input/pointer.h"
 #include "engine/log.h"
 #include "engine/scene.h"
+#include "engine/store.h"
 #include "engine/time.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/frame.h"
@@ -165,7 +166,7 @@ class InputBridge {
 
 int main(int argc, char** argv) {
   CLI::App cli{"Sky islands"};
-  std::string scene = "Demo";
+  std::string scene = sky::app::kStartScene;
   int width = 720, height = 1280;
   int frames = 0;
   float wheelStep = 10;
@@ -183,6 +184,9 @@ int main(int argc, char** argv) {
   cli.add_option("--assets", start.assets, "folder of the built-in resources")->capture_default_str();
   cli.add_option("--settings", start.settingsFile, "the game's settings file (JSON)");
   cli.add_option("--set", start.settings, "override one setting: key=value (repeatable)");
+  start.store = eng::Prefs::DefaultPath();
+  cli.add_option("--store", start.store, "the key-value store's file (\"\" for a fresh in-memory store)")
+      ->capture_default_str();
   cli.add_flag("--list-scenes", list, "print the registered scenes and exit");
   CLI11_PARSE(cli, argc, argv);
 

@@ -1,9 +1,15 @@
 // The headless runner: starts a named scene on the virtual clock, runs it for a number of game
 // seconds (or until it quits), can save a screenshot of the last frame, and exits with a status.
+// With --start it runs the game's start instead: from the loader scene through the server's time,
+// the bundles and the language table to the island, stepping frames in real time (the replies come
+// over the network), with a screenshot of the loader and one of the island.
 #include <CLI/CLI.hpp>
+#include <chrono>
 #include <iostream>
+#include <thread>
 
 #include "app/scenes.h"
+#include "core/application_loader.h"
 #include "engine/device.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -11,10 +17,68 @@
 #include "engine/time.h"
 #include "engine/ui/frame.h"
 
+namespace {
+
+bool shot(const std::string& file) {
+  if (eng::ui::RenderFrameToPng(file, eng::Device::ScreenWidth(), eng::Device::ScreenHeight())) {
+    eng::log::info("Screenshot saved to " + file);
+    return true;
+  }
+  eng::log::error("Screenshot could not be saved to " + file);
+  return false;
+}
+
+// Steps frames until the island scene has run its first frame and SECONDS of it have passed, or
+// TIMEOUT of real time is over. The loader is photographed once its scene load has begun (or at
+// its last frame when the load finishes within one frame).
+int runStart(const std::string& loaderShot, const std::string& islandShot, double seconds, double timeout) {
+  using Clock = std::chrono::steady_clock;
+  const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(timeout));
+  eng::SceneManager::LoadScene(sky::app::kStartScene);
+  const double step = eng::Engine::FrameStep();
+  bool loaderTaken = loaderShot.empty();
+  bool ok = true;
+  double islandSince = -1;
+  while (Clock::now() < end) {
+    eng::Engine::Step(step);
+    const std::string scene = eng::SceneManager::ActiveSceneName();
+    if (scene == sky::app::kStartScene) {
+      // Photographed once the island is on its way: the title reads "Loading ...".
+      auto* loader = eng::FindObjectOfType<sky::ApplicationLoader>();
+      if (!loaderTaken && loader && loader->sceneLoadsStarted() > 0) {
+        ok = shot(loaderShot) && ok;
+        loaderTaken = true;
+      }
+    } else if (!scene.empty()) {
+      if (islandSince < 0) {
+        islandSince = eng::Time::time();
+        eng::log::info("The island scene " + scene + " started after " + std::to_string(eng::Time::frameCount()) +
+                       " frames");
+      }
+      if (eng::Time::time() - islandSince >= seconds) {
+        if (!loaderTaken) eng::log::error("The loader was never seen loading the island");
+        if (!islandShot.empty()) ok = shot(islandShot) && ok;
+        return ok && loaderTaken ? 0 : 1;
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  eng::log::error("The start did not reach the island within " + std::to_string(timeout) + " s (scene " +
+                  eng::SceneManager::ActiveSceneName() + ")");
+  if (!loaderShot.empty() && !loaderTaken) shot(loaderShot);
+  return 1;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   CLI::App cli{"Sky islands headless runner"};
-  std::string scene = "Demo";
+  std::string scene = sky::app::kStartScene;
   double seconds = 5.0;
+  bool runTheStart = false;
+  std::string loaderShot = "loader.png";
+  std::string islandShot = "island.png";
+  double timeout = 60;
   std::string logFile;
   std::string screenshot;
   bool list = false;
@@ -26,7 +90,13 @@ int main(int argc, char** argv) {
   cli.add_option("--assets", start.assets, "folder of the built-in resources")->capture_default_str();
   cli.add_option("--settings", start.settingsFile, "the game's settings file (JSON)");
   cli.add_option("--set", start.settings, "override one setting: key=value (repeatable)");
+  cli.add_option("--store", start.store, "the key-value store's file (default: in memory, a fresh start)");
   cli.add_flag("--list-scenes", list, "print the registered scenes and exit");
+  cli.add_flag("--start", runTheStart,
+               "run the start to the island (real time, --seconds of island), save --loader-shot and --island-shot, exit");
+  cli.add_option("--loader-shot", loaderShot, "with --start: the loader's screenshot")->capture_default_str();
+  cli.add_option("--island-shot", islandShot, "with --start: the island's screenshot")->capture_default_str();
+  cli.add_option("--timeout", timeout, "with --start: real seconds to wait for the island")->capture_default_str();
   CLI11_PARSE(cli, argc, argv);
 
   if (!logFile.empty()) eng::log::setFile(logFile);
@@ -40,6 +110,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!sky::app::Start(start)) return 1;
+  if (runTheStart) {
+    const int status = runStart(loaderShot, islandShot, seconds, timeout);
+    eng::log::info(std::string("The start ") + (status == 0 ? "reached the island" : "failed"));
+    sky::app::Stop();
+    eng::Engine::Reset(true);
+    return status;
+  }
   eng::SceneManager::LoadScene(scene);
   eng::Engine::RunSeconds(seconds);
   eng::log::info("ran '" + scene + "' for " + std::to_string(eng::Time::time()) + " game seconds, " +

@@ -3,17 +3,23 @@
 #include <vector>
 
 namespace sky::app {
-// Registers every scene the executables can start.
+// Registers every scene the executables can start: the loader "PreGameScene", the home island "81"
+// and the small "Demo". Also registers every component type and fills the hooks between subsystems.
 void RegisterScenes();
 std::vector<std::string> SceneNames();
+
+// The scene every start begins with.
+inline constexpr const char* kStartScene = "PreGameScene";
 
 // What both executables take on their command line before a scene starts.
 struct StartOptions {
   std::string assets = SKY_ASSETS_DIR;  // the built-in resources
   std::string settingsFile;            // the game's settings (server addresses ...)
   std::vector<std::string> settings;   // "key=value" overrides, after the file
+  std::string store;                   // the key-value store's file; "" keeps the in-memory store
 };
-// Points the resources at the assets and reads the settings; false (logged) when either fails.
+// Points the resources at the assets, reads the settings and opens the store; false (logged) when
+// any of them fails.
 bool Start(const StartOptions& options);
 // Lets pending requests finish as failed while the game's objects are still alive.
 void Stop();

@@ -32,6 +32,10 @@ function(sky_test_dir dir)
   add_executable(${tname} ${srcs})
   get_property(game_libs GLOBAL PROPERTY SKY_GAME_LIBS)
   target_link_libraries(${tname} PRIVATE sky_test_support ${game_libs} sky_engine GTest::gtest GTest::gmock sky_warnings)
+  # Scene tests start the very scenes the executables start.
+  if(TARGET sky_app_scenes)
+    target_link_libraries(${tname} PRIVATE sky_app_scenes)
+  endif()
   target_compile_definitions(${tname} PRIVATE
     SKY_SOURCE_DIR="${PROJECT_SOURCE_DIR}" SKY_BINARY_DIR="${PROJECT_BINARY_DIR}")
   # The test main selects SDL's dummy video and audio drivers.
