@@ -40,6 +40,7 @@
 #include "ui/load_game_tips_controller.h"
 #include "ui/need_update_from_market_window.h"
 #include "ui/no_internet_window.h"
+#include "ui/widget_kit.h"
 #include "ui/simple_window.h"
 #include "ui/wait_to_load_window.h"
 #include "ui/window_hooks.h"
@@ -259,6 +260,7 @@ void RegisterScenes() {
   RegisterAssetComponents();
   RegisterSaveComponents();
   RegisterWindowComponents();
+  RegisterWidgetKitComponents();
   RegisterStartupWindowComponents();
   RegisterApplicationLoaderComponents();
   RegisterStartSceneComponents();
