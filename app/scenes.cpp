@@ -36,6 +36,7 @@
 #include "save/data_objects.h"
 #include "save/features/island.h"
 #include "save/user_controller.h"
+#include "ui/hud.h"
 #include "ui/interface_manager.h"
 #include "ui/load_game_tips_controller.h"
 #include "ui/need_update_from_market_window.h"
@@ -206,6 +207,7 @@ void BuildIsland(eng::Scene&) {
   eng::GameObject::Create("Units", island);
   auto* root = eng::ui::Root::Create();
   eng::GameObject::Create("InterfaceManager")->AddComponent<InterfaceManager>();
+  BuildHud(root->gameObject());
   makeWindowManager(root, {});
   eng::GameObject::Create("UserController")->AddComponent<UserController>();
 }
@@ -261,6 +263,7 @@ void RegisterScenes() {
   RegisterSaveComponents();
   RegisterWindowComponents();
   RegisterWidgetKitComponents();
+  RegisterHudComponents();
   RegisterStartupWindowComponents();
   RegisterApplicationLoaderComponents();
   RegisterStartSceneComponents();

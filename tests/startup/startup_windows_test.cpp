@@ -5,6 +5,7 @@
 
 #include "core/app.h"
 #include "core/lang.h"
+#include "core/unix_time.h"
 #include "engine/camera.h"
 #include "engine/resources.h"
 #include "engine/templates.h"
@@ -41,6 +42,8 @@ class IslandWindowsTest : public StartupTest {
     Lang::SetTable({{WaitToLoadWindow::kTitleKey, "Please wait..."}, {WaitToLoadWindow::kCancelKey, "Cancel"}}, "en");
     eng::SceneManager::LoadScene("81");
     RunFrames(2);
+    // Every time reply of the clock closes the wait window; these tests watch the window alone.
+    UnixTime::services().closeWaitWindow = nullptr;
     camera = eng::FindObject("Main Camera")->AddComponent<RecordingCamera>();
     wait = WaitToLoadWindow::instance();
     ASSERT_NE(wait, nullptr);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/app.h"
+#include "engine/engine.h"
 #include "engine/json.h"
 #include "engine/singleton.h"
 #include "save/user_controller.h"
@@ -48,6 +49,16 @@ bool inStorage(int sid) {
 
 }  // namespace
 
+eng::Event<>& Stock::OnUpdate() {
+  static eng::Event<> e;
+  static bool registered = false;
+  if (!registered) {
+    registered = true;
+    eng::Engine::RegisterStaticReset([] { e.Clear(); });
+  }
+  return e;
+}
+
 Stock* Stock::instance() { return eng::SceneInstance<Stock>::GetOrCreate("Stock"); }
 
 bool Stock::OnTreasureIsland() const {
@@ -63,6 +74,7 @@ void Stock::LoadStock(const json::value& data) {
     const int count = strictInt(value, "the count of item " + std::string(key));
     if (IsCurrency(sid) || (count > 0 && inStorage(sid))) counts[sid] = count;
   }
+  OnUpdate()();
 }
 
 void Stock::LoadShop(const json::value& data) {
@@ -89,6 +101,7 @@ int Stock::GetMaterialCount(int sid) const {
 void Stock::SetStockValue(int sid, int value) {
   auto& counts = (OnTreasureIsland() && !IsCurrency(sid)) ? islandCounts_ : globalCounts_;
   counts[sid] = value < 0 ? 0 : value;
+  OnUpdate()();
 }
 
 std::map<int, int> Stock::GetStockByWorldState(int isTreasureIsland) const {

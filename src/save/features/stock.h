@@ -6,6 +6,7 @@
 
 #include <map>
 
+#include "engine/event.h"
 #include "engine/object.h"
 
 namespace sky {
@@ -36,9 +37,16 @@ class Stock : public eng::Component {
   // A copy of the global counts (0) or of the island's counts (1).
   std::map<int, int> GetStockByWorldState(int isTreasureIsland) const;
 
+  // Raised after every change of a count (the top panel rolls its counters on it).
+  static eng::Event<>& OnUpdate();
+
   std::map<int, int> shopData;
   std::map<int, int> shipSidAndCount;
   int shipLoad = 0;
+  // The stock's capacity and filled amount, and the free guest actions left today on a friend's island.
+  int limit = 0;
+  int value = 0;
+  int freeGuestFantasy = 0;
 
  private:
   static bool IsCurrency(int sid) { return sid >= FANTASY && sid <= GEMS; }

@@ -1,0 +1,139 @@
+#include "ui/button_manager.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "core/app.h"
+#include "engine/log.h"
+#include "engine/scene.h"
+#include "engine/ui/button.h"
+#include "save/user_controller.h"
+#include "ui/hud_hooks.h"
+#include "ui/interface_manager.h"
+#include "ui/window.h"
+#include "ui/window_hooks.h"
+
+namespace sky {
+
+using namespace window_services;
+
+namespace {
+
+template <class F, class... A>
+void call(const F& f, A&&... a) {
+  if (f) f(std::forward<A>(a)...);
+}
+
+void openBank(const char* page) {
+  const App* app = App::instance();
+  if (app && app->replaceMode) return;
+  if (HudHooks::get().openBankSpecial)
+    HudHooks::get().openBankSpecial(page);
+  else if (std::string_view(page) == "Coins")
+    call(WindowHooks::get().openBankWindowSpecial);
+  SwitchCamera(true);
+}
+
+void mapButton() {
+  eng::GameObject* port = eng::FindObject("Port");
+  const UserController* uc = UserController::instance();
+  auto& hooks = HudHooks::get();
+  if (uc && uc->portLevel > 0) {
+    call(hooks.openTravelWindow);
+  } else if (port) {
+    if (App* app = App::instance()) app->pickedUnit = port;
+    call(hooks.clickUnit, port);
+  } else {
+    call(hooks.openShopAt, std::string("14"), 789);
+  }
+}
+
+}  // namespace
+
+void ButtonManager::VisitFields(eng::FieldVisitor& v) { v.Field("needTween", needTween); }
+
+void ButtonManager::Awake() {
+  thisWindow = gameObject()->parent();
+  if (auto* b = GetComponent<eng::ui::Button>(); b && !bound_) {
+    bound_ = true;
+    b->onClick.Add({this, "OnClick"}, [this] { OnClick(); });
+  }
+}
+
+void ButtonManager::Costul() { call(HudHooks::get().openInvitesWindow); }
+
+void ButtonManager::OnClick() {
+  PlaySound(Window::kCloseSound);
+  using Action = std::function<void(ButtonManager&)>;
+  static const std::map<std::string, Action, std::less<>> actions = {
+      {"CalendarButton", [](ButtonManager&) { call(HudHooks::get().startCalendar); }},
+      {"SearchMaterialsButton", [](ButtonManager&) { call(HudHooks::get().startMaterialSearch); }},
+      {"FurryBar",
+       [](ButtonManager&) {
+         SwitchCamera(true);
+         call(HudHooks::get().openPurchaseWindow, std::string("furry"), Text("flash:1382952379828"));
+       }},
+      {"ButtonAction",
+       [](ButtonManager& b) {
+         if (Window* w = b.thisWindow ? b.thisWindow->GetComponent<Window>() : nullptr) w->Click();
+         call(HudHooks::get().stopCameraMove);
+       }},
+      {"ButtonHideWindow",
+       [](ButtonManager& b) {
+         if (!b.needTween) return;
+         eng::GameObject* parent = b.gameObject()->parent();
+         if (Window* w = parent ? parent->GetComponentInParent<Window>() : nullptr) w->HideWindow();
+       }},
+      {"ButtonOpenStockUpgrade",
+       [](ButtonManager& b) {
+         if (b.needTween) {
+           eng::GameObject* parent = b.gameObject()->parent();
+           if (Window* w = parent ? parent->GetComponent<Window>() : nullptr) w->HideWindow();
+         }
+         eng::GameObject* stock = eng::FindObject("Stock");
+         if (App* app = App::instance()) app->pickedUnit = stock;
+         if (stock) call(HudHooks::get().openStorehouseUpgrade, stock);
+         SwitchCamera(true);
+       }},
+      {"ButtonOpenAchivementsWindow",
+       [](ButtonManager&) {
+         if (NoWindowOpen()) call(HudHooks::get().openAchievementsWindow);
+       }},
+      {"ButtonOpenCollectionWindow",
+       [](ButtonManager&) {
+         if (NoWindowOpen()) call(HudHooks::get().openCollectionWindow);
+       }},
+      // Names a routine "LoadFriendData" that nothing defines; logged so the dead button is visible.
+      {"ButtonToFriend", [](ButtonManager&) { eng::log::warning("ButtonToFriend: LoadFriendData is not there"); }},
+      {"ButtonOpenShipWindow", [](ButtonManager&) { call(HudHooks::get().openShipWindow); }},
+      {"Coins", [](ButtonManager&) { openBank("Coins"); }},
+      {"BonusMark", [](ButtonManager&) { openBank("Gems"); }},
+      {"Gems", [](ButtonManager&) { openBank("Gems"); }},
+      {"ButtonOpenInvitesWindow", [](ButtonManager& b) { b.Costul(); }},
+      {"SwitchFriendPanel",
+       [](ButtonManager&) {
+         if (!NoWindowOpen()) return;
+         if (InterfaceManager* im = InterfaceManager::instance()) im->SwitchFriendPanel();
+       }},
+      {"HoneyBar",
+       [](ButtonManager&) {
+         SwitchCamera(true);
+         call(HudHooks::get().openPurchaseWindow, std::string("Energy"), Text("storage:2:title"));
+       }},
+      {"ButtonShowWindow",
+       [](ButtonManager&) {
+         if (NoWindowOpen()) call(HudHooks::get().showShopWindow);
+       }},
+      {"SettingsButton", [](ButtonManager&) { call(HudHooks::get().openSettingsPanel); }},
+      {"MapButton",
+       [](ButtonManager&) {
+         if (NoWindowOpen()) mapButton();
+       }},
+  };
+  auto it = actions.find(gameObject()->name());
+  if (it != actions.end()) it->second(*this);
+}
+
+}  // namespace sky

@@ -1,0 +1,29 @@
+#pragma once
+// The component of most HUD buttons and of the action and hide buttons of many windows: a click
+// plays the click sound and picks its action by the name of the button's object, so the template
+// chooses a button's behaviour by naming it.
+#include "engine/object.h"
+#include "engine/templates.h"
+
+namespace sky {
+
+class ButtonManager : public eng::Component {
+  SKY_COMPONENT(ButtonManager)
+
+ public:
+  eng::GameObject* thisWindow = nullptr;  // the button's parent, taken at creation
+  bool needTween = true;
+
+  // Bound to the button widget on the same object when there is one.
+  void OnClick();
+  // Opens the invitations window ("ButtonOpenInvitesWindow").
+  void Costul();
+
+  void VisitFields(eng::FieldVisitor& v) override;
+  void Awake() override;
+
+ private:
+  bool bound_ = false;
+};
+
+}  // namespace sky

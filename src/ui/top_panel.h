@@ -1,0 +1,191 @@
+#pragma once
+// The HUD of an island scene: coins, energy, gems, experience with the level bar, workers and
+// level, rolled to new values over two seconds when the stock changes; the achievements and
+// collections counters, the stock button's badge, the guest actions in a friend's world, the event
+// icon; the quest and offer strips with the bank bonus entry, and the panel's own buttons.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/event.h"
+#include "engine/math.h"
+#include "engine/object.h"
+#include "engine/templates.h"
+
+namespace eng {
+class Camera;
+namespace ui {
+class Grid;
+class Label;
+class Sprite;
+}  // namespace ui
+}  // namespace eng
+
+namespace sky {
+
+class QuestScrollItem;
+class RewardButton;
+class SaleScrollItem;
+
+class TopPanel : public eng::Component {
+  SKY_COMPONENT(TopPanel)
+
+ public:
+  static constexpr float kRollSeconds = 2.0f;
+  static constexpr float kRollStep = 0.05f;
+
+  struct QuestEventArgs {
+    std::string QuestID;
+    eng::GameObject* Item = nullptr;
+  };
+  struct MissionEventArgs : QuestEventArgs {
+    int MissionID = 0;
+  };
+  struct SaleEventArg {
+    std::string sid;
+    eng::GameObject* Item = nullptr;
+  };
+  // One running offer as the offer strip needs it.
+  struct SalesItem {
+    std::string sid;
+    std::string type;  // "actions", "sales", "bulks" or "bigsale"
+  };
+
+  static TopPanel* instance();
+
+  eng::Camera* camera = nullptr;
+  eng::GameObject* questScrollItemTemplate = nullptr;  // inactive originals, copied per entry
+  eng::GameObject* saleScrollItemTemplate = nullptr;
+  eng::ui::Grid* questsGrid = nullptr;
+  eng::ui::Grid* salesGrid = nullptr;
+  eng::GameObject* chooseFurryTip = nullptr;
+  eng::ui::Label* getAchievementLabel = nullptr;
+  eng::GameObject* getAchievementPanel = nullptr;
+  bool panelOpened = false;
+  eng::ui::Label* achLabel = nullptr;
+  eng::ui::Sprite* rewLabelMain = nullptr;
+  eng::ui::Sprite* rewLabelSub = nullptr;
+  std::vector<eng::GameObject*> bottomButtons, deactivateElements, activateElements;
+  eng::GameObject* friendTerritoriesPanel = nullptr;
+  eng::GameObject* holdButton = nullptr;
+  eng::GameObject* settingsButtonHome = nullptr;
+  eng::GameObject* homeButton = nullptr;
+  eng::ui::Label* homeButtonLabel = nullptr;
+  std::vector<eng::GameObject*> requestFriendsCounter;
+  eng::GameObject* achCountObj = nullptr;
+  int achCount = 0;
+  eng::GameObject* collCountObj = nullptr;
+  int sortingQuestName = 200;
+  RewardButton* rewardButton = nullptr;
+  eng::ui::Label *holdLabel = nullptr, *travelStockLabel = nullptr;
+  eng::GameObject* stopButton = nullptr;
+  eng::ui::Label *friendsLabel = nullptr, *collectionsLabel = nullptr, *rewardsLabel = nullptr, *mapLabel = nullptr,
+                 *stockLabel = nullptr, *shopLabel = nullptr, *addMeLabel = nullptr;
+  eng::ui::Label *expLabel = nullptr, *honeyLabel = nullptr, *coinsLabel = nullptr, *gemsLabel = nullptr,
+                 *furryLabel = nullptr, *userLevel = nullptr;
+  eng::ui::Sprite *expProgressBar = nullptr, *honeyProgressBar = nullptr;
+  eng::GameObject* stockCapacityPanel = nullptr;
+  eng::ui::Label* stockCapacityLabel = nullptr;
+  eng::ui::Sprite* fillCapacitySprite = nullptr;
+  eng::ui::Label *friendLevelLabel = nullptr, *friendNameLabel = nullptr;
+  float showTime = 0;
+  eng::GameObject *coins = nullptr, *rubies = nullptr, *exp = nullptr, *efir = nullptr, *stock = nullptr,
+                  *islandStock = nullptr;
+  eng::GameObject* friendPanel = nullptr;
+  eng::GameObject *stockShine = nullptr, *roundForStock = nullptr;
+  eng::ui::Label* labelForStock = nullptr;
+  eng::ui::Label* guestActionsLabel = nullptr;
+  std::vector<eng::GameObject*> freeGusetsActions;
+  std::vector<eng::Handle<QuestScrollItem>> questScrollItems;
+  eng::Vec3 coinsPos{}, rubiesPos{}, expPos{}, efirPos{}, stockPos{};
+  eng::Vec3 coinsPixelPos{}, rubiesPixelPos{}, expPixelPos{}, efirPixelPos{}, stockPixelPos{}, islandStockPixelPos{};
+  eng::GameObject *bankCoinsBonusMark = nullptr, *bankGemsBonusMark = nullptr;
+  int leftTime = 0;
+  std::int64_t endTime = 0;
+  std::map<int, eng::RoutineHandle> gams_cor;
+  int gemsOld = 0, coinsOld = 0, expOld = 0, expLimitOld = 0, honeyOld = 0;
+  bool isBigSaleStarted = false;
+  eng::Handle<eng::GameObject> bankActionItemInScroll;
+  bool IsShowGetAchievmentRoutineRun = false;
+  eng::Event<TopPanel*, const QuestEventArgs&> QuestItemAddEvent;
+  eng::Event<TopPanel*, const SaleEventArg&> SaleItemAddEvent;
+  eng::Event<TopPanel*, const MissionEventArgs&> MissionCompleteEvent;
+  eng::GameObject* showEventButton = nullptr;
+  bool firstCallUpdateQuestScroll = true;
+  eng::GameObject* adsIcon = nullptr;
+
+  // Counters.
+  void Refresh();
+  void InitRefresh();
+  eng::Vec3 GetPosition(int sid) const;
+  eng::Vec3 GetPixelPosition(int sid) const;
+  void CheckAchLabel(int count);
+  void CheckCollLabel(int count);
+  void StockButtonShine(bool shine);
+  void StockButtonLabel(bool on, const std::string& count);
+  void UpdateFreeGuestActions();
+  void UpdateStockProgressBar(int) {}
+  void KostulUpdate();
+  void EventButtonPress();
+  void UpdateEventSystemIcon() {}
+  void LoadEventInfo() {}
+  // At most one roll per counter: a new one stops the running one.
+  void addGamRoutine(int id, eng::Routine routine);
+
+  // Strips.
+  void UpdateQuestScroll(const std::vector<std::string>& openQuestIds);
+  // The quest engine's mission-complete event, passed on with the quest's strip entry.
+  void missionsHandler(void* sender, MissionEventArgs e);
+  void UpdateSalesScroll(const std::vector<SalesItem>& sales);
+  void DeleteSaleScrollItem(eng::GameObject* item);
+  void ShowAdsIcon(bool isAvalible);
+
+  // Bank bonus.
+  void CheckBonuseLevels();
+  void CheckBonuseTime();
+  bool IsBigSaleStarted() const { return isBigSaleStarted; }
+  void RefreshTime();
+  void AddBankActionInScroll();
+  void RemoveBankActionFromScroll();
+  // Whether a bank countdown runs (there is at most one).
+  bool bankTimerRunning() const;
+
+  // Buttons and badges.
+  void ShipOpen();
+  void OpenTerritoryHelp();
+  void OpenAchWindow();
+  void ShowCountReward(bool isAvalible);
+  void CheckRequestFriends(int count);
+  void ShowChooseTip(bool show);
+
+  void VisitFields(eng::FieldVisitor& v) override;
+  void Start() override;
+  void FixedUpdate() override;
+  void OnDestroy() override;
+
+ private:
+  eng::Routine refreshIter(int id, int fin_value, int start_value, int delta, float time,
+                           std::function<void(int)> action);
+  eng::Routine ShowAchievementPanel();
+  eng::Routine KostulRoutine();
+  eng::Routine FillPositions();
+  eng::Routine QuestGridReposition();
+  eng::Routine UpdateTimer();
+  void StartBankTimer();
+  void SetExpLabel(int value);
+  void SetFurryAndLevel();
+  void SetBankMarks(bool on);
+  void UpdateFriendInfo();
+  void ResetStrip(eng::ui::Grid* grid);
+  void SetStripScrollBar(eng::ui::Grid* grid, float value);
+  void SortSalesGrid();
+
+  eng::RoutineHandle bankTimer_{};
+  eng::RoutineHandle kostul_{};
+  eng::EventToken stockToken_ = 0, syncToken_ = 0;
+  bool subscribed_ = false;
+};
+
+}  // namespace sky
