@@ -60,17 +60,6 @@ void hold(json::value parsed) {
   d.translated = false;
 }
 
-std::optional<int> parseVersionPart(std::string_view text) {
-  const char* ws = " \t\r\n";
-  const auto b = text.find_first_not_of(ws);
-  if (b == std::string_view::npos) return std::nullopt;
-  text = text.substr(b, text.find_last_not_of(ws) - b + 1);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  int out = 0;
-  auto r = std::from_chars(text.data(), text.data() + text.size(), out);
-  if (r.ec != std::errc() || r.ptr != text.data() + text.size()) return std::nullopt;
-  return out;
-}
 
 // At most four parts; a fourth keeps any further dots (and then is no integer).
 std::vector<int> versionParts(std::string_view version) {
@@ -86,7 +75,7 @@ std::vector<int> versionParts(std::string_view version) {
       rest = {};
       i = 4;
     }
-    auto v = parseVersionPart(part);
+    auto v = ParseWholeInt(part);
     if (!v) throw std::invalid_argument("version \"" + std::string(version) + "\": \"" + std::string(part) +
                                         "\" is not an integer");
     parts.push_back(*v);

@@ -14,18 +14,6 @@ namespace json = boost::json;
 
 namespace {
 
-// A whole 32-bit number with optional spaces around it and an optional sign.
-std::optional<int> parseWholeInt(std::string_view text) {
-  const char* ws = " \t\r\n";
-  const auto b = text.find_first_not_of(ws);
-  if (b == std::string_view::npos) return std::nullopt;
-  text = text.substr(b, text.find_last_not_of(ws) - b + 1);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  int out = 0;
-  auto r = std::from_chars(text.data(), text.data() + text.size(), out);
-  if (r.ec != std::errc() || r.ptr != text.data() + text.size()) return std::nullopt;
-  return out;
-}
 
 // The plain text of a value, as a number: integers directly, texts parsed.
 std::optional<int> intOf(const json::value& v) {
@@ -38,7 +26,7 @@ std::optional<int> intOf(const json::value& v) {
     if (v.get_uint64() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return std::nullopt;
     return static_cast<int>(v.get_uint64());
   }
-  if (v.is_string()) return parseWholeInt(std::string_view(v.get_string().data(), v.get_string().size()));
+  if (v.is_string()) return ParseWholeInt(std::string_view(v.get_string().data(), v.get_string().size()));
   return std::nullopt;
 }
 
@@ -48,7 +36,7 @@ bool fail(std::string* error, std::string why) {
 }
 
 bool keyOf(std::string_view text, int& out) {
-  auto k = parseWholeInt(text);
+  auto k = ParseWholeInt(text);
   if (!k) return false;
   out = *k;
   return true;
@@ -110,6 +98,18 @@ bool fill(const json::value& v, Dict& out, std::string* error) {
 bool valueOf(const json::value& v, DictInt_Int& out) { return fill(v, out, nullptr); }
 
 }  // namespace
+
+std::optional<int> ParseWholeInt(std::string_view text) {
+  const char* ws = " \t\r\n";
+  const auto b = text.find_first_not_of(ws);
+  if (b == std::string_view::npos) return std::nullopt;
+  text = text.substr(b, text.find_last_not_of(ws) - b + 1);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  int out = 0;
+  auto r = std::from_chars(text.data(), text.data() + text.size(), out);
+  if (r.ec != std::errc() || r.ptr != text.data() + text.size()) return std::nullopt;
+  return out;
+}
 
 bool FillFromJson(const json::value& v, DictInt_Int& out, std::string* error) { return fill(v, out, error); }
 bool FillFromJson(const json::value& v, DictInt_DictIntInt& out, std::string* error) { return fill(v, out, error); }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -88,6 +89,9 @@ struct SerializableDictionaryStrStr : SerializableDictionary<std::string, std::s
 // Fills OUT (emptied first) from a data asset's JSON object: member names are the keys (integers
 // written as decimal text for integer keys), values numbers or numeric texts, lists arrays. False
 // with ERROR set, and OUT left empty, when a key or value does not fit the type.
+// A whole 32-bit number written as text, with optional spaces around it and an optional sign.
+std::optional<int> ParseWholeInt(std::string_view text);
+
 bool FillFromJson(const boost::json::value& v, DictInt_Int& out, std::string* error = nullptr);
 bool FillFromJson(const boost::json::value& v, DictInt_DictIntInt& out, std::string* error = nullptr);
 bool FillFromJson(const boost::json::value& v, DictInt_ListInt& out, std::string* error = nullptr);
