@@ -190,17 +190,7 @@ int main(int argc, char** argv) {
   cli.add_flag("--list-scenes", list, "print the registered scenes and exit");
   CLI11_PARSE(cli, argc, argv);
 
-  if (!logFile.empty()) eng::log::setFile(logFile);
-  sky::app::RegisterScenes();
-  if (list) {
-    for (auto& n : sky::app::SceneNames()) std::cout << n << "\n";
-    return 0;
-  }
-  if (!eng::SceneManager::IsRegistered(scene)) {
-    std::cerr << "unknown scene: " << scene << "\n";
-    return 2;
-  }
-  if (!sky::app::Start(start)) return 1;
+  if (int exitCode = sky::app::Prepare(start, scene, list, logFile); exitCode >= 0) return exitCode;
 
   eng::Device::SetScreenSize(width, height);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {

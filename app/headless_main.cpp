@@ -99,17 +99,7 @@ int main(int argc, char** argv) {
   cli.add_option("--timeout", timeout, "with --start: real seconds to wait for the island")->capture_default_str();
   CLI11_PARSE(cli, argc, argv);
 
-  if (!logFile.empty()) eng::log::setFile(logFile);
-  sky::app::RegisterScenes();
-  if (list) {
-    for (auto& n : sky::app::SceneNames()) std::cout << n << "\n";
-    return 0;
-  }
-  if (!eng::SceneManager::IsRegistered(scene)) {
-    std::cerr << "unknown scene: " << scene << "\n";
-    return 2;
-  }
-  if (!sky::app::Start(start)) return 1;
+  if (int exitCode = sky::app::Prepare(start, scene, list, logFile); exitCode >= 0) return exitCode;
   if (runTheStart) {
     const int status = runStart(loaderShot, islandShot, seconds, timeout);
     eng::log::info(std::string("The start ") + (status == 0 ? "reached the island" : "failed"));

@@ -1,6 +1,7 @@
 #include "app/scenes.h"
 
 #include <exception>
+#include <iostream>
 #include <memory>
 
 #include "core/app.h"
@@ -293,6 +294,20 @@ bool Start(const StartOptions& options) {
     eng::Prefs::OpenFile(options.store);
   }
   return ok;
+}
+
+int Prepare(const StartOptions& options, const std::string& scene, bool listScenes, const std::string& logFile) {
+  if (!logFile.empty()) eng::log::setFile(logFile);
+  RegisterScenes();
+  if (listScenes) {
+    for (auto& n : SceneNames()) std::cout << n << "\n";
+    return 0;
+  }
+  if (!eng::SceneManager::IsRegistered(scene)) {
+    std::cerr << "unknown scene: " << scene << "\n";
+    return 2;
+  }
+  return Start(options) ? -1 : 1;
 }
 
 void Stop() {

@@ -21,6 +21,9 @@ struct StartOptions {
 // Points the resources at the assets, reads the settings and opens the store; false (logged) when
 // any of them fails.
 bool Start(const StartOptions& options);
+// What both executables do once their command line is read: the log file, the scenes, --list-scenes,
+// the check of the scene to start and Start. An exit code to return now, or -1 to go on.
+int Prepare(const StartOptions& options, const std::string& scene, bool listScenes, const std::string& logFile);
 // Lets pending requests finish as failed while the game's objects are still alive.
 void Stop();
 }  // namespace sky::app
