@@ -123,63 +123,43 @@ void LocalSocialNetwork::answer(std::function<void(const SocialResult&)> done, S
   Later([r = std::move(r), done = std::move(done)] { done(r); });
 }
 
-void LocalSocialNetwork::RequestProfile(std::function<void(const SocialResult&)> done) {
-  Record("RequestProfile");
+void LocalSocialNetwork::reply(Request kind, std::function<void(const SocialResult&)> done,
+                               const std::function<std::string()>& produce) {
   SocialResult r;
   std::string why;
-  const std::string& scripted = requestError_[static_cast<int>(Request::Profile)];
+  const std::string& scripted = requestError_[static_cast<int>(kind)];
   if (!ready(why) || !scripted.empty()) {
     r.error = true;
     r.errorText = why.empty() ? scripted : why;
   } else {
-    r.text = profileJson();
+    r.text = produce();
   }
   answer(std::move(done), std::move(r));
+}
+
+void LocalSocialNetwork::RequestProfile(std::function<void(const SocialResult&)> done) {
+  Record("RequestProfile");
+  reply(Request::Profile, std::move(done), [this] { return profileJson(); });
 }
 
 void LocalSocialNetwork::RequestPicture(int width, int height,
                                         std::function<void(const SocialResult&)> done) {
   Record("RequestPicture", {std::to_string(width), std::to_string(height)});
-  SocialResult r;
-  std::string why;
-  const std::string& scripted = requestError_[static_cast<int>(Request::Picture)];
-  if (!ready(why) || !scripted.empty()) {
-    r.error = true;
-    r.errorText = why.empty() ? scripted : why;
-  } else {
-    r.text = pictureUrl_;
-  }
-  answer(std::move(done), std::move(r));
+  reply(Request::Picture, std::move(done), [this] { return pictureUrl_; });
 }
 
 void LocalSocialNetwork::RequestFriends(std::function<void(const SocialResult&)> done) {
   Record("RequestFriends");
-  SocialResult r;
-  std::string why;
-  const std::string& scripted = requestError_[static_cast<int>(Request::Friends)];
-  if (!ready(why) || !scripted.empty()) {
-    r.error = true;
-    r.errorText = why.empty() ? scripted : why;
-  } else {
-    r.text = friendsJson();
-  }
-  answer(std::move(done), std::move(r));
+  reply(Request::Friends, std::move(done), [this] { return friendsJson(); });
 }
 
 void LocalSocialNetwork::PostToFeed(const FeedPost& post,
                                     std::function<void(const SocialResult&)> done) {
   Record("PostToFeed", {post.message, post.link, post.photo});
-  SocialResult r;
-  std::string why;
-  const std::string& scripted = requestError_[static_cast<int>(Request::Feed)];
-  if (!ready(why) || !scripted.empty()) {
-    r.error = true;
-    r.errorText = why.empty() ? scripted : why;
-  } else {
+  reply(Request::Feed, std::move(done), [this, &post] {
     posts_.push_back(post);
-    r.text = profile_.id + "_" + std::to_string(posts_.size());
-  }
-  answer(std::move(done), std::move(r));
+    return profile_.id + "_" + std::to_string(posts_.size());
+  });
 }
 
 void LocalSocialNetwork::AppRequest(const AppRequestParams& params,

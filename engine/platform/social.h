@@ -153,6 +153,8 @@ class LocalSocialNetwork final : public SocialNetwork, public StandIn {
  private:
   bool ready(std::string& why) const;
   void answer(std::function<void(const SocialResult&)> done, SocialResult r);
+  // Answers a request of KIND: its scripted error or a not-ready service, else the text PRODUCE makes.
+  void reply(Request kind, std::function<void(const SocialResult&)> done, const std::function<std::string()>& produce);
   std::string profileJson() const;
   std::string friendsJson() const;
 
