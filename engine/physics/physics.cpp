@@ -270,15 +270,18 @@ void SortHits(std::vector<RaycastHit>& hits) {
   }
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int layerMask) {
+// Every collider of LIST the ray meets within MAXDISTANCE in LAYERMASK, nearest first. LIST is a
+// copy: reading components may not change the registry, but be safe.
+template <class C, class Assign>
+std::vector<RaycastHit> collectHits(std::vector<C*> list, const Ray& ray, float maxDistance, int layerMask,
+                                    Assign assign) {
   std::vector<RaycastHit> hits;
-  auto list = colliders3D();  // a snapshot: reading components may not change it, but be safe
-  for (Collider* c : list) {
+  for (C* c : list) {
     if (!takesPart(*c, c->layer(), layerMask)) continue;
     auto t = c->IntersectRay(ray, maxDistance);
     if (!t) continue;
     RaycastHit h;
-    h.collider = c;
+    assign(h, c);
     h.gameObject = c->gameObject();
     h.distance = *t;
     h.point = ray.at(*t);
@@ -287,6 +290,10 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, i
   }
   SortHits(hits);
   return hits;
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int layerMask) {
+  return collectHits(colliders3D(), ray, maxDistance, layerMask, [](RaycastHit& h, Collider* c) { h.collider = c; });
 }
 
 std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance, int layerMask) {
@@ -329,21 +336,8 @@ BoxCollider2D* Physics2D::OverlapPoint(Vec2 point, int layerMask) {
 }
 
 std::vector<RaycastHit> Physics2D::GetRayIntersectionAll(const Ray& ray, float maxDistance, int layerMask) {
-  std::vector<RaycastHit> hits;
-  for (BoxCollider2D* c : colliders2D()) {
-    if (!takesPart(*c, c->layer(), layerMask)) continue;
-    auto t = c->IntersectRay(ray, maxDistance);
-    if (!t) continue;
-    RaycastHit h;
-    h.collider2D = c;
-    h.gameObject = c->gameObject();
-    h.distance = *t;
-    h.point = ray.at(*t);
-    fillSorting(h);
-    hits.push_back(h);
-  }
-  SortHits(hits);
-  return hits;
+  return collectHits(colliders2D(), ray, maxDistance, layerMask,
+                     [](RaycastHit& h, BoxCollider2D* c) { h.collider2D = c; });
 }
 
 std::optional<RaycastHit> Physics2D::GetRayIntersection(const Ray& ray, float maxDistance, int layerMask) {
