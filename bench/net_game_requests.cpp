@@ -24,18 +24,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int kRequests = 1000;
 
-testsupport::DevServerProcess& server() {
-  static testsupport::DevServerProcess s;
-  static bool started = [] {
-    if (!s.start()) {
-      std::fprintf(stderr, "cannot start the devserver: %s\n", s.error().c_str());
-      std::exit(1);
-    }
-    return true;
-  }();
-  (void)started;
-  return s;
-}
+testsupport::DevServerProcess& server() { return testsupport::sharedDevServer(); }
 
 void BM_ThousandGameRequests(benchmark::State& state) {
   eng::log::setLevel(eng::log::Level::Off);

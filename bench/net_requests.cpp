@@ -23,18 +23,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-testsupport::DevServerProcess& server() {
-  static testsupport::DevServerProcess s;
-  static bool started = [] {
-    if (!s.start()) {
-      std::fprintf(stderr, "cannot start the devserver: %s\n", s.error().c_str());
-      std::exit(1);
-    }
-    return true;
-  }();
-  (void)started;
-  return s;
-}
+testsupport::DevServerProcess& server() { return testsupport::sharedDevServer(); }
 
 // What the game's transport does on the main thread for one request: the JSON of the fields,
 // the signature over salt + values + pid, the encoded body.

@@ -1,5 +1,8 @@
 #include "support/devserver_process.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -201,6 +204,19 @@ std::string signedBody(const FieldList& fields, std::string_view salt, long long
   input += pidText;
   return "data=" + eng::net::percentEncode(fieldsJson(fields)) + "&crc=" + eng::net::md5Hex(input) +
          "&pid=" + pidText + "&index=" + std::to_string(index);
+}
+
+DevServerProcess& sharedDevServer() {
+  static DevServerProcess s;
+  static bool started = [] {
+    if (!s.start()) {
+      std::fprintf(stderr, "cannot start the devserver: %s\n", s.error().c_str());
+      std::exit(1);
+    }
+    return true;
+  }();
+  (void)started;
+  return s;
 }
 
 }  // namespace testsupport

@@ -75,4 +75,8 @@ std::string fieldsJson(const FieldList& fields);
 std::string signedBody(const FieldList& fields, std::string_view salt = eng::net::kDefaultSigningSalt,
                        long long pid = 1700000000, int index = 1);
 
+// One server for the whole program (benchmarks), started on first use; exits the program when it
+// cannot start.
+DevServerProcess& sharedDevServer();
+
 }  // namespace testsupport
