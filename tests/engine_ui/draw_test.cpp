@@ -7,12 +7,12 @@
 
 #include "engine/gfx/draw_list.h"
 #include "engine/gfx/image.h"
-#include "engine/gfx/image_compare.h"
 #include "engine/gfx/textures.h"
 #include "engine/ui/frame.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/sprite.h"
+#include "support/golden.h"
 #include "tests/engine_ui/ui_fixture.h"
 
 namespace sky::test {
@@ -223,17 +223,7 @@ TEST_F(DrawTest, ScreenshotOfASmallSceneMatchesTheStoredPicture) {
   note->setColor({0.25f, 0.15f, 0.05f, 1});
   note->setOverflow(Label::Overflow::ClampContent);
 
-  const std::filesystem::path golden = std::filesystem::path(SKY_SOURCE_DIR) / "tests/golden/ui_scene.png";
-  const std::filesystem::path actual = std::filesystem::path(SKY_BINARY_DIR) / "ui_scene_actual.png";
-  const std::filesystem::path diff = std::filesystem::path(SKY_BINARY_DIR) / "ui_scene_diff.png";
-  ASSERT_TRUE(RenderFrameToPng(actual, 320, 480));
-  if (const char* upd = std::getenv("SKY_UPDATE_GOLDEN"); upd && std::string(upd) == "1") {
-    std::filesystem::create_directories(golden.parent_path());
-    std::filesystem::copy_file(actual, golden, std::filesystem::copy_options::overwrite_existing);
-    GTEST_SKIP() << "golden picture written: " << golden;
-  }
-  auto result = gfx::comparePngs(actual, golden, {}, diff);
-  EXPECT_TRUE(result.match) << result.summary() << " (see " << actual << " and " << diff << ")";
+  sky::test::ExpectFrameMatchesGolden("ui_scene", 320, 480);
 }
 
 }  // namespace

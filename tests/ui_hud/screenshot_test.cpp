@@ -1,10 +1,11 @@
 // The island scene with the HUD, drawn at 720 x 1280 and compared with the stored picture.
 #include <gtest/gtest.h>
 
+#include "support/golden.h"
+
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/gfx/image_compare.h"
 #include "engine/ui/frame.h"
 #include "hud_fixture.h"
 #include "save/features/stock.h"
@@ -30,17 +31,7 @@ TEST_F(HudScreenshot, MatchesTheStoredPicture) {
   top->CheckAchLabel(2);
   top->rewardButton->AddRequest(0, true, "YellowBttnSliced", [] {}, {}, true, true, "12:00");
   RunSeconds(1.5);
-  const std::string name = "hud_island";
-  const auto golden = std::filesystem::path(SKY_SOURCE_DIR) / "tests/golden" / (name + ".png");
-  const auto actual = std::filesystem::path(SKY_BINARY_DIR) / (name + "_actual.png");
-  const auto diff = std::filesystem::path(SKY_BINARY_DIR) / (name + "_diff.png");
-  ASSERT_TRUE(eng::ui::RenderFrameToPng(actual, 720, 1280));
-  if (const char* upd = std::getenv("SKY_UPDATE_GOLDEN"); upd && std::string(upd) == "1") {
-    std::filesystem::copy_file(actual, golden, std::filesystem::copy_options::overwrite_existing);
-    GTEST_SKIP() << "golden picture written: " << golden;
-  }
-  auto result = eng::gfx::comparePngs(actual, golden, {}, diff);
-  EXPECT_TRUE(result.match) << result.summary() << " (see " << actual << " and " << diff << ")";
+  sky::test::ExpectFrameMatchesGolden("hud_island", 720, 1280);
 }
 
 }  // namespace

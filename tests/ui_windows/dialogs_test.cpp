@@ -1,6 +1,8 @@
 // The generic dialogs, the quit and no-internet windows, and screenshots of the two dialogs.
 #include <gtest/gtest.h>
 
+#include "support/golden.h"
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -9,7 +11,6 @@
 #include "core/sound_manager.h"
 #include "core/unix_time.h"
 #include "engine/audio/sound.h"
-#include "engine/gfx/image_compare.h"
 #include "engine/input/world_input.h"
 #include "engine/time.h"
 #include "engine/ui/button.h"
@@ -379,17 +380,7 @@ TEST_P(DialogScreenshots, MatchTheStoredPicture) {
     wm->holdWindow()->descriptionText->setText("You need 3 more planks. Buy them for 5 gems?");
   }
   RunSeconds(0.7);
-  const std::string name = "win_" + which;
-  const auto golden = std::filesystem::path(SKY_SOURCE_DIR) / "tests/golden" / (name + ".png");
-  const auto actual = std::filesystem::path(SKY_BINARY_DIR) / (name + "_actual.png");
-  const auto diff = std::filesystem::path(SKY_BINARY_DIR) / (name + "_diff.png");
-  ASSERT_TRUE(eng::ui::RenderFrameToPng(actual, 720, 1280));
-  if (const char* upd = std::getenv("SKY_UPDATE_GOLDEN"); upd && std::string(upd) == "1") {
-    std::filesystem::copy_file(actual, golden, std::filesystem::copy_options::overwrite_existing);
-    GTEST_SKIP() << "golden picture written: " << golden;
-  }
-  auto result = eng::gfx::comparePngs(actual, golden, {}, diff);
-  EXPECT_TRUE(result.match) << result.summary() << " (see " << actual << " and " << diff << ")";
+  sky::test::ExpectFrameMatchesGolden("win_" + which, 720, 1280);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, DialogScreenshots, ::testing::Values("simple", "hold"));
