@@ -35,7 +35,7 @@
 #include "engine/ui/sprite.h"
 #include "engine/ui/widget.h"
 #include "save/data_objects.h"
-#include "save/features/island.h"
+#include "world/island.h"
 #include "save/user_controller.h"
 #include "ui/hud.h"
 #include "ui/interface_manager.h"

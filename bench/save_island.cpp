@@ -18,9 +18,9 @@
 #include "engine/resources.h"
 #include "engine/scene.h"
 #include "engine/store.h"
-#include "save/features/island.h"
-#include "save/features/replace.h"
-#include "save/features/unit.h"
+#include "world/island.h"
+#include "input/replace.h"
+#include "units/unit.h"
 #include "save/user_controller.h"
 
 namespace {

@@ -15,13 +15,6 @@ function(sky_library name dir)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE sky_warnings)
 endfunction()
 
-# sky_subsystem(NAME [DEPS ...]): the game subsystem library sky_NAME from src/NAME.
-function(sky_subsystem name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  sky_library(sky_${name} ${PROJECT_SOURCE_DIR}/src/${name} DEPS sky_engine ${ARG_DEPS})
-  set_property(GLOBAL APPEND PROPERTY SKY_GAME_LIBS sky_${name})
-endfunction()
-
 # sky_test_dir(DIR): one GoogleTest program from every .cpp under tests/DIR.
 function(sky_test_dir dir)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${dir}/*.cpp)

@@ -17,7 +17,7 @@
 #include "engine/ui/progress_bar.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/sprite.h"
-#include "save/features/stock.h"
+#include "stock/stock.h"
 #include "save/sync_manager.h"
 #include "save/user_controller.h"
 #include "ui/click_tip_on_collider.h"

@@ -8,7 +8,7 @@
 
 #include "engine/json.h"
 #include "engine/log.h"
-#include "save/features/treasures.h"
+#include "stock/treasures.h"
 
 namespace sky {
 namespace json = boost::json;

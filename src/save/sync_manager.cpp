@@ -8,7 +8,7 @@
 #include "engine/log.h"
 #include "engine/singleton.h"
 #include "engine/store.h"
-#include "save/features/social_networking.h"
+#include "social/social_networking.h"
 #include "save/game_sync_window.h"
 #include "save/load_user_save_singleton.h"
 #include "ui/click_tip_on_collider.h"

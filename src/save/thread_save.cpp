@@ -7,10 +7,10 @@
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/store.h"
-#include "save/features/achivement_manager.h"
-#include "save/features/sales_manager.h"
-#include "save/features/stock.h"
-#include "save/features/world_manager.h"
+#include "progression/achivement_manager.h"
+#include "offers/sales_manager.h"
+#include "stock/stock.h"
+#include "world/world_manager.h"
 #include "save/user_controller.h"
 
 namespace sky {

@@ -12,11 +12,11 @@
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/singleton.h"
-#include "save/features/island.h"
-#include "save/features/quest_view_manager.h"
-#include "save/features/resource.h"
-#include "save/features/tips_controller.h"
-#include "save/features/worker_unit.h"
+#include "world/island.h"
+#include "quests/quest_view_manager.h"
+#include "units/resource.h"
+#include "tutorial/tips_controller.h"
+#include "workers/worker_unit.h"
 #include "save/user_controller_documents.h"
 
 namespace sky {

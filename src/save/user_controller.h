@@ -26,7 +26,7 @@
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/templates.h"
-#include "save/features/open_characters.h"
+#include "workers/open_characters.h"
 #include "save/ordered_dict.h"
 #include "save/unit_data.h"
 

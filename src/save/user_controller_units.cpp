@@ -5,10 +5,10 @@
 
 #include "engine/json.h"
 #include "engine/log.h"
-#include "save/features/quest_manager.h"
-#include "save/features/replace.h"
-#include "save/features/unit.h"
-#include "save/features/world_manager.h"
+#include "quests/quest_manager.h"
+#include "input/replace.h"
+#include "units/unit.h"
+#include "world/world_manager.h"
 #include "save/user_controller.h"
 #include "save/user_controller_documents.h"
 

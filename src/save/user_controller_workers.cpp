@@ -3,7 +3,7 @@
 
 #include "core/app.h"
 #include "core/lang.h"
-#include "save/features/worker_unit.h"
+#include "workers/worker_unit.h"
 #include "save/user_controller.h"
 
 namespace sky {

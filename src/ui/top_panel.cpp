@@ -26,7 +26,7 @@
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/widget.h"
-#include "save/features/stock.h"
+#include "stock/stock.h"
 #include "save/user_controller.h"
 #include "ui/hud_hooks.h"
 #include "ui/hud_strip_items.h"

@@ -5,8 +5,8 @@
 
 #include "engine/json.h"
 #include "engine/resources.h"
-#include "save/features/friend_data.h"
-#include "save/features/stock.h"
+#include "social/friend_data.h"
+#include "stock/stock.h"
 #include "save_fixture.h"
 
 namespace sky::test {

@@ -1,10 +1,10 @@
 // The player state's own operations: workers, events, the hero roster.
 #include <gtest/gtest.h>
 
-#include "save/features/island.h"
-#include "save/features/open_characters.h"
-#include "save/features/resource.h"
-#include "save/features/worker_unit.h"
+#include "world/island.h"
+#include "workers/open_characters.h"
+#include "units/resource.h"
+#include "workers/worker_unit.h"
 #include "save_fixture.h"
 
 namespace sky::test {

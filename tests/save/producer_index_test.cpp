@@ -3,7 +3,7 @@
 
 #include "engine/json.h"
 #include "engine/resources.h"
-#include "save/features/treasures.h"
+#include "stock/treasures.h"
 #include "save/materials_productors.h"
 #include "save_fixture.h"
 

@@ -14,9 +14,9 @@
 #include "engine/json.h"
 #include "engine/log.h"
 #include "engine/resources.h"
-#include "save/features/replace.h"
-#include "save/features/stock.h"
-#include "save/features/unit.h"
+#include "input/replace.h"
+#include "stock/stock.h"
+#include "units/unit.h"
 #include "save_fixture.h"
 
 namespace sky::test {

@@ -4,10 +4,10 @@
 #include "engine/json.h"
 #include "engine/resources.h"
 #include "engine/scene.h"
-#include "save/features/friend_data.h"
-#include "save/features/island.h"
-#include "save/features/replace.h"
-#include "save/features/unit.h"
+#include "social/friend_data.h"
+#include "world/island.h"
+#include "input/replace.h"
+#include "units/unit.h"
 
 namespace sky::test {
 

@@ -4,8 +4,8 @@
 #include "engine/json.h"
 #include "engine/resources.h"
 #include "engine/time.h"
-#include "save/features/social_networking.h"
-#include "save/features/stock.h"
+#include "social/social_networking.h"
+#include "stock/stock.h"
 #include "save/save_document.h"
 #include "save_fixture.h"
 

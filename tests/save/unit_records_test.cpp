@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/json.h"
-#include "save/features/replace.h"
-#include "save/features/unit.h"
-#include "save/features/world_manager.h"
+#include "input/replace.h"
+#include "units/unit.h"
+#include "world/world_manager.h"
 #include "save/unit_data.h"
 #include "save_fixture.h"
 

@@ -9,7 +9,7 @@
 #include "core/web_request_post.h"
 #include "engine/scene.h"
 #include "engine/ui/label.h"
-#include "save/features/social_networking.h"
+#include "social/social_networking.h"
 #include "save/game_sync_window.h"
 #include "save/sync_manager.h"
 #include "support/devserver_process.h"

@@ -4,7 +4,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
 #include "hud_fixture.h"
-#include "save/features/stock.h"
+#include "stock/stock.h"
 #include "save/user_controller.h"
 #include "ui/top_panel.h"
 #include "ui/window_manager.h"

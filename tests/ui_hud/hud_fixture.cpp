@@ -11,7 +11,7 @@
 #include "engine/resources.h"
 #include "engine/ui/label.h"
 #include "engine/ui/widget.h"
-#include "save/features/stock.h"
+#include "stock/stock.h"
 #include "save/user_controller.h"
 #include "ui/hud.h"
 #include "ui/hud_hooks.h"

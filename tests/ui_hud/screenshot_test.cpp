@@ -8,7 +8,7 @@
 
 #include "engine/ui/frame.h"
 #include "hud_fixture.h"
-#include "save/features/stock.h"
+#include "stock/stock.h"
 #include "ui/hud_hooks.h"
 #include "ui/reward_button.h"
 #include "ui/top_panel.h"

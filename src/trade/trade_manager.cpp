@@ -1,4 +1,4 @@
-#include "save/features/trade_manager.h"
+#include "trade/trade_manager.h"
 
 #include <boost/json/value.hpp>
 

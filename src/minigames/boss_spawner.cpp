@@ -1,4 +1,4 @@
-#include "save/features/boss_spawner.h"
+#include "minigames/boss_spawner.h"
 
 #include <boost/json/value.hpp>
 

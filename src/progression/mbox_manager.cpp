@@ -1,4 +1,4 @@
-#include "save/features/mbox_manager.h"
+#include "progression/mbox_manager.h"
 
 #include <boost/json/value.hpp>
 

@@ -1,4 +1,4 @@
-#include "save/features/event_system_manager.h"
+#include "events/event_system_manager.h"
 
 #include <boost/json/value.hpp>
 

@@ -1,4 +1,4 @@
-#include "save/features/calendar_window_controller.h"
+#include "events/calendar_window_controller.h"
 
 #include <boost/json/value.hpp>
 

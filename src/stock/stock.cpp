@@ -1,4 +1,4 @@
-#include "save/features/stock.h"
+#include "stock/stock.h"
 
 #include <boost/json/value.hpp>
 

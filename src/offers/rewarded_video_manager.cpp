@@ -1,4 +1,4 @@
-#include "save/features/rewarded_video_manager.h"
+#include "offers/rewarded_video_manager.h"
 
 #include <boost/json/value.hpp>
 

@@ -1,4 +1,4 @@
-#include "save/features/instance_manager.h"
+#include "workers/instance_manager.h"
 
 #include <boost/json/value.hpp>
 

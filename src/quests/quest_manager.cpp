@@ -1,4 +1,4 @@
-#include "save/features/quest_manager.h"
+#include "quests/quest_manager.h"
 
 #include <boost/json/value.hpp>
 

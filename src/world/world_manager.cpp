@@ -1,4 +1,4 @@
-#include "save/features/world_manager.h"
+#include "world/world_manager.h"
 
 #include <boost/json/value.hpp>
 
@@ -10,8 +10,8 @@
 #include "engine/resources.h"
 #include "engine/singleton.h"
 #include "engine/store.h"
-#include "save/features/friend_data.h"
-#include "save/features/stock.h"
+#include "social/friend_data.h"
+#include "stock/stock.h"
 #include "save/user_controller.h"
 
 namespace sky {

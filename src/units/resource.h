@@ -1,6 +1,6 @@
 #pragma once
 // Stand-in for the collectable map resource until the units land; their issue replaces this file.
-#include "save/features/unit.h"
+#include "units/unit.h"
 
 namespace sky {
 

@@ -1,4 +1,4 @@
-#include "save/features/friend_data.h"
+#include "social/friend_data.h"
 
 #include <boost/json/value.hpp>
 

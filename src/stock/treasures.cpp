@@ -1,4 +1,4 @@
-#include "save/features/treasures.h"
+#include "stock/treasures.h"
 
 #include <boost/json/value.hpp>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Stand-in for the walking worker until the workers land; their issue replaces this file.
 #include "engine/math.h"
-#include "save/features/unit.h"
+#include "units/unit.h"
 
 namespace sky {
 

@@ -1,4 +1,4 @@
-#include "save/features/achivement_manager.h"
+#include "progression/achivement_manager.h"
 
 #include <boost/json/value.hpp>
 

@@ -1,4 +1,4 @@
-#include "save/features/open_characters.h"
+#include "workers/open_characters.h"
 
 #include <boost/json/value.hpp>
 

@@ -1,4 +1,4 @@
-#include "save/features/clicker_manager.h"
+#include "minigames/clicker_manager.h"
 
 #include <boost/json/value.hpp>
 

@@ -1,4 +1,4 @@
-#include "save/features/game_rating_manager.h"
+#include "events/game_rating_manager.h"
 
 #include <boost/json/value.hpp>
 

@@ -1,4 +1,4 @@
-#include "save/features/sales_manager.h"
+#include "offers/sales_manager.h"
 
 #include <boost/json/value.hpp>
 
