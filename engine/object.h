@@ -87,9 +87,10 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
-  virtual void FixedUpdate() {}
+  // The base versions tell the loop that this type has no such hook, so it is not visited again.
+  virtual void Update();
+  virtual void LateUpdate();
+  virtual void FixedUpdate();
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
@@ -129,6 +130,7 @@ class Component : public Object {
   bool destroyPending_ = false;
   bool destroyed_ = false;
   std::size_t registryIndex_ = ~std::size_t{0};
+  std::size_t hookIndex_[3] = {~std::size_t{0}, ~std::size_t{0}, ~std::size_t{0}};
   std::vector<detail::RoutineState*> routines_;
   std::vector<detail::InvokeState*> invokes_;
 };
