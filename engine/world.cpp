@@ -300,7 +300,7 @@ void World::DestroyNow(GameObject* go) {
     go->Walk(
         [this](GameObject& g) {
           if (g.activeInHierarchy_) {
-            g.activeInHierarchy_ = false;
+            g.setActiveInHierarchy(false);
             Deactivate(&g);
           }
         },
@@ -409,8 +409,8 @@ void World::RunFixedSteps() {
     auto& list = hooks[kFixedUpdate];
     std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
-      Component* c = list[i];
-      if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+        Component* c = list[i];
+      if (!c || !c->started_ || !c->enabled_ || c->destroyed_ || !c->objectActive_) continue;
       Call(c, "FixedUpdate", [c] { c->FixedUpdate(); });
     }
     RunRoutineList(fixedStepWaiters);
@@ -436,7 +436,8 @@ void World::RunUpdates(bool late) {
   std::size_t n = list.size();
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = list[i];
-    if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+    // The component's own copy of its object's activity: one cache line per component.
+    if (!c || !c->started_ || !c->enabled_ || c->destroyed_ || !c->objectActive_) continue;
     if (late)
       Call(c, "LateUpdate", [c] { c->LateUpdate(); });
     else
@@ -808,12 +809,12 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
     go->parent_ = parent;
     go->scene_ = parent->scene_;
     parent->children_.push_back(std::move(owned));
-    go->activeInHierarchy_ = parent->activeInHierarchy_;
+    go->setActiveInHierarchy(parent->activeInHierarchy_);
   } else {
     Scene* s = w.building ? w.building : w.active.get();
     go->scene_ = s;
     s->roots_.push_back(std::move(owned));
-    go->activeInHierarchy_ = s->live_;
+    go->setActiveInHierarchy(s->live_);
   }
   return go;
 }
@@ -822,6 +823,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
   auto& w = World::get();
   Component* raw = c.get();
   raw->gameObject_ = this;
+  raw->objectActive_ = activeInHierarchy_;
   components_.push_back(std::move(c));
   w.Register(raw);
   if (activeInHierarchy_) {
@@ -853,7 +855,7 @@ void GameObject::RefreshActive(bool parentActive) {
       }
     return;
   }
-  activeInHierarchy_ = now;
+  setActiveInHierarchy(now);
   if (now) {
     w.Activate(this);
     if (!activeInHierarchy_) return;
