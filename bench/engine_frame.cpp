@@ -26,6 +26,10 @@ struct Busy : eng::Component {
   }
 };
 
+void objectCounts(benchmark::internal::Benchmark* b) {
+  b->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+
 void perObject(benchmark::State& state, int count) {
   state.counters["objects"] = count;
   state.counters["ns_per_object"] = benchmark::Counter(
@@ -46,12 +50,7 @@ void BM_Frame(benchmark::State& state) {
   eng::Engine::Reset(true);
 }
 BENCHMARK(BM_Frame)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+->Apply(objectCounts);
 
 // The floor: one std::function call per object, each bumping a counter of its own object.
 void BM_FloorFunctionCalls(benchmark::State& state) {
@@ -70,12 +69,7 @@ void BM_FloorFunctionCalls(benchmark::State& state) {
   perObject(state, count);
 }
 BENCHMARK(BM_FloorFunctionCalls)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+->Apply(objectCounts);
 
 }  // namespace
 

@@ -66,6 +66,10 @@ std::string islandDocument(int units) {
 
 constexpr std::size_t kUserBytes = 35 << 10;
 
+void islandSizes(benchmark::internal::Benchmark* b) {
+  b->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+
 void fillIslands(eng::KeyValueStore& store, int units) {
   const std::string island = islandDocument(units);
   store.Set("AllWorlds", island);
@@ -89,8 +93,7 @@ void BM_SaveUserBesideIslands(benchmark::State& state) {
   }
   state.counters["units"] = units;
 }
-BENCHMARK(BM_SaveUserBesideIslands)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SaveUserBesideIslands)->Apply(islandSizes);
 
 // The floor: the same bytes in one bare SQLite transaction, same journal and sync settings.
 void BM_FloorSqliteTransaction(benchmark::State& state) {
@@ -125,36 +128,32 @@ void BM_FloorSqliteTransaction(benchmark::State& state) {
   sqlite3_close(db);
   state.counters["units"] = units;
 }
-BENCHMARK(BM_FloorSqliteTransaction)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FloorSqliteTransaction)->Apply(islandSizes);
+
+// A closed store file with the islands and the player's document; its path.
+std::string writeStore(const TempFolder& dir, int units) {
+  const std::string path = dir.path + "/prefs.db";
+  auto store = eng::SqliteStore::Open(path);
+  fillIslands(*store, units);
+  store->Set("User", std::string(kUserBytes, 'u'));
+  store->Save();
+  return path;
+}
 
 // Opening the store after a clean end, beside its floor: reading every row of the same file.
 void BM_OpenStore(benchmark::State& state) {
   TempFolder dir;
   const int units = static_cast<int>(state.range(0));
-  const std::string path = dir.path + "/prefs.db";
-  {
-    auto store = eng::SqliteStore::Open(path);
-    fillIslands(*store, units);
-    store->Set("User", std::string(kUserBytes, 'u'));
-    store->Save();
-  }
+  const std::string path = writeStore(dir, units);
   for (auto _ : state) benchmark::DoNotOptimize(eng::SqliteStore::Open(path));
   state.counters["units"] = units;
 }
-BENCHMARK(BM_OpenStore)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_OpenStore)->Apply(islandSizes);
 
 void BM_FloorReadAllRows(benchmark::State& state) {
   TempFolder dir;
   const int units = static_cast<int>(state.range(0));
-  const std::string path = dir.path + "/prefs.db";
-  {
-    auto store = eng::SqliteStore::Open(path);
-    fillIslands(*store, units);
-    store->Set("User", std::string(kUserBytes, 'u'));
-    store->Save();
-  }
+  const std::string path = writeStore(dir, units);
   for (auto _ : state) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
@@ -168,8 +167,7 @@ void BM_FloorReadAllRows(benchmark::State& state) {
   }
   state.counters["units"] = units;
 }
-BENCHMARK(BM_FloorReadAllRows)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FloorReadAllRows)->Apply(islandSizes);
 
 }  // namespace
 
