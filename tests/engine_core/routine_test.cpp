@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 
 #include "engine/object.h"
@@ -190,7 +191,11 @@ TEST_F(RoutineTest, RoutineStoppingItselfEndsAtItsNextWait) {
 // at once instead of by chance.
 struct DiesInFirstRun : Component {
   static void operator delete(void* p, std::size_t n) {
-    std::memset(p, 0xA5, n);
+    // Each word a different address nothing can read: a vector here has begin != end.
+    for (std::size_t i = 0; i + sizeof(std::uintptr_t) <= n; i += sizeof(std::uintptr_t)) {
+      const std::uintptr_t v = 0xA5A5A5A5A5A50000ull + i * 0x1000;
+      std::memcpy(static_cast<char*>(p) + i, &v, sizeof v);
+    }
     ::operator delete(p);
   }
   static inline int laterSteps = 0;
