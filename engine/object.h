@@ -87,7 +87,8 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  // The base versions tell the loop that this type has no such hook, so it is not visited again.
+  // The base versions tell the loop that this type has no such hook, so it is not visited again;
+  // an override therefore never calls them (they do nothing else).
   virtual void Update();
   virtual void LateUpdate();
   virtual void FixedUpdate();
