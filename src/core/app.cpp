@@ -9,6 +9,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "core/actions_from_server.h"
 #include "core/fps.h"
 #include "core/game_data.h"
 #include "core/game_data_from_server.h"
@@ -566,6 +567,7 @@ void RegisterAppComponents() {
   eng::ComponentTypes::Register<App>();
   eng::ComponentTypes::Register<AdminFileLoader>();
   eng::ComponentTypes::Register<EmptyComponent>();
+  eng::ComponentTypes::Register<ActionsBundlesLoader>();
   eng::ComponentTypes::Register<FPSControl>();
   eng::ComponentTypes::Register<ShowFPS>();
 }
