@@ -271,6 +271,13 @@ void App::Start() {
 
 eng::Routine App::CheckSaveVersion() { co_await eng::NextFrame(); }
 
+eng::Routine App::Counter(std::shared_ptr<const eng::AsyncOperation> download) {
+  co_await eng::Wait(0.5f);
+  if (download && download->progress < 0.9f) StartCoroutine(Counter(download));
+}
+
+std::string App::SerializeJSON(const std::string& /*str*/) const { return ReadFile("dataJSON/game"); }
+
 // ---- Camera and fade ----
 
 ICameraControl* App::cameraControl() {
