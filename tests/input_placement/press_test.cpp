@@ -55,11 +55,12 @@ TEST_F(PressTest, TapOrHoldByPressTimeAndMovement) {
       {"leaving the unit after the finger moved does nothing", 0.5f, 0.8, true, true, false, false},
       {"a moved finger neither taps nor lifts", 0.5f, 0.1, false, true, false, false},
   };
-  int x = 1;
+  int i = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    x += 3;
-    r = Make({float(x), 5});
+    const int x = 1 + (i % 4) * 4, y = 9 + (i / 4) * 4;
+    ++i;
+    r = Make({float(x), float(y)});
     r->liftTime = c.liftTime;
     r->MouseDown();
     if (c.leaves) r->MouseExit();
@@ -71,7 +72,7 @@ TEST_F(PressTest, TapOrHoldByPressTimeAndMovement) {
     EXPECT_EQ(lifted, c.lifted);
     EXPECT_EQ(app->replaceMode, c.lifted);
     // A lifted unit frees its cells for the others.
-    EXPECT_EQ(Wall(x, 5), !c.lifted);
+    EXPECT_EQ(Wall(x, y), !c.lifted);
     RaycastToUnit::canEnter = true;
     if (lifted) r->DeniedConfirmReplace(true);
     RunFrames(1);
