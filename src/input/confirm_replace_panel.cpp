@@ -7,6 +7,7 @@
 #include "core/templates_manager.h"
 #include "engine/camera.h"
 #include "engine/input/pointer.h"
+#include "engine/log.h"
 #include "engine/physics/physics.h"
 #include "engine/scene.h"
 #include "engine/templates.h"
@@ -349,8 +350,20 @@ void ConfirmReplacePanel::DuplicateUnit(eng::Vec2 positionInGrid) {
   const eng::Vec2 local = Replace::CellLocalPosition(positionInGrid);
   root->setLocalPosition({local.x, local.y, 0});
   Replace* copy = root->GetComponentInChildren<Replace>(true);
-  if (!copy) return;
-  if (Unit* u = copy->GetComponent<Unit>(); u && sourceUnit) u->lengthXwidth = sourceUnit->lengthXwidth;
+  if (!copy) {
+    eng::log::error("ConfirmReplacePanel: a copy of " + source->gameObject()->name() + " has no placement");
+    eng::Destroy(root);
+    return;
+  }
+  Unit* u = copy->GetComponent<Unit>();
+  if (!u && sourceUnit) {
+    // A unit kind without a template copies as its base: the copy still needs its item id for the record.
+    u = copy->gameObject()->AddComponent<Unit>();
+    u->sid = sourceUnit->sid;
+    u->type = sourceUnit->type;
+    u->unitName = sourceUnit->unitName;
+  }
+  if (u && sourceUnit) u->lengthXwidth = sourceUnit->lengthXwidth;
   copy->positionInGrid = positionInGrid;
   copy->priceWhat = source->priceWhat;
   copy->priceCount = source->priceCount;

@@ -13,6 +13,8 @@
 #include "input/confirm_replace_panel.h"
 #include "input/raycast_to_unit.h"
 #include "input/replace.h"
+#include "input/warning_delete_window.h"
+#include "ui/widget_kit.h"
 #include "save/user_controller.h"
 #include "stock/stock.h"
 #include "ui/sprite_renderer.h"
@@ -39,6 +41,9 @@ void PlacementTest::SetUp() {
   Lang::SetTable({}, "en");
   eng::Resources::AddText("dataJSON/game", kPlacementConfig);
   for (const char* layer : {"World", "Ground", "Unit"}) eng::LayerMask::Add(layer);
+  RegisterPlacementComponents();
+  RegisterWidgetKitComponents();
+  eng::RegisterPhysicsComponents();
   RaycastToUnit::canEnter = true;
   RaycastToUnit::blocked = false;
   storedWorld = R"({"81": {"isTreasureIsland": 0, "zones": {"1": "Island1"}, "islandStock": {}, "units": {}}})";
@@ -129,7 +134,13 @@ Replace* PlacementTest::ShopUnit(const std::string& sid, eng::Vec2 cell, int pri
   r->isTile = tile;
   r->priceWhat = priceWhat;
   r->priceCount = priceCount;
+  r->fromShop = true;
+  RunFrames(1);
   r->PrepareForConstruction(true);
+  // The finger that brought it from the shop has lifted: it rests on CELL.
+  r->canUp = false;
+  r->isDrag = false;
+  r->setIsCatch(false);
   r->canPlace = true;
   r->isOverIsland = true;
   return r;
