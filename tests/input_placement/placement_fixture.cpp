@@ -132,6 +132,9 @@ Replace* PlacementTest::ShopUnit(const std::string& sid, eng::Vec2 cell, int pri
                                  const std::string& type, bool tile) {
   Replace* r = MakeUnit(island, sid, type, cell, makeUnit);
   r->isTile = tile;
+  if (tile)  // a ground tile covers its one cell
+    r->GetComponent<SpriteRenderer>()->bounds = {-Replace::kCellWidth * 0.5f, -Replace::kCellHeight, Replace::kCellWidth,
+                                                 Replace::kCellHeight};
   r->priceWhat = priceWhat;
   r->priceCount = priceCount;
   r->fromShop = true;
