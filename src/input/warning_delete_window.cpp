@@ -58,7 +58,8 @@ void WarningDeleteWindow::Initialization(ConfirmReplace* button, const std::stri
   panel = button;
   if (messageLabel) messageLabel->setText(Locale::e_(Text("flash:1382952379968"), {unitName}));
   if (!incomeSprite.empty() && sprite) {
-    if (const SpriteAsset* asset = MaterialSpriteManager::instance()->GetSprite(incomeSprite)) {
+    const MaterialSpriteManager* sprites = MaterialSpriteManager::instance();
+    if (const SpriteAsset* asset = sprites ? sprites->GetSprite(incomeSprite) : nullptr) {
       asset->ApplyTo(*sprite);
       sprite->MakePixelPerfect();
       const eng::Vec2 size = FitPicture(sprite->width(), sprite->height());
