@@ -20,10 +20,6 @@ namespace sky {
 
 namespace {
 
-void SwitchOnInterface() {
-  if (auto* im = InterfaceManager::instance()) im->SwitchOnInterface();
-}
-
 ConfirmReplacePanel* PanelOf(const eng::GameObject* go) {
   if (!go) return nullptr;
   if (auto* p = go->GetComponent<ConfirmReplacePanel>()) return p;
@@ -54,7 +50,7 @@ void ConfirmReplace::MakeOne() {
   const std::string& name = gameObject()->name();
   if (name == "CancelButton") {
     rep->DeniedConfirmReplace(true);
-    SwitchOnInterface();
+    Replace::SwitchOnInterface();
     RaycastToUnit::blocked = false;
     MovetToDefaultPosition();
   } else if (name == "DeleteButton") {
@@ -74,7 +70,7 @@ void ConfirmReplace::MakeOne() {
     if (uc && uc->tutorialPhase != -1) return;
     // Chain placement of one more copy belongs to the decoration and field units; the base shows the HUD.
     if (!checkEnough()) rep->isStart = true;
-    SwitchOnInterface();
+    Replace::SwitchOnInterface();
   }
 }
 
@@ -119,7 +115,7 @@ bool ConfirmReplace::checkEnough() {
 
 void ConfirmReplace::DeleteUnit(bool openWindow, int cost) {
   if (Replace* rep = replace.get()) rep->DeleteUnit();
-  SwitchOnInterface();
+  Replace::SwitchOnInterface();
   MovetToDefaultPosition();
   if (openWindow && cost != 0) OpenPurchaseWindow(cost);
 }

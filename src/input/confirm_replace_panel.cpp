@@ -46,11 +46,6 @@ void Place(ConfirmReplace* button, float x) {
   EnableDisable(button, true);
 }
 
-void SetCameraFreeze(bool frozen) {
-  App* app = App::instance();
-  if (ICameraControl* cc = app ? app->mainCameraControl.get() : nullptr) cc->SetIsReplace(frozen);
-}
-
 ConfirmReplace* MakeButton(eng::GameObject* bar, const char* name, const char* sprite, int unitLayer) {
   eng::GameObject* go = eng::GameObject::Create(name, bar);
   go->setTag("ConfirmReplaceBar");
@@ -399,7 +394,7 @@ void ConfirmReplacePanel::DeleteAllTiles() {
     rep->isStatic = rep->isDuplicated = rep->isTile = false;
     rep->DeleteUnit();
   }
-  SetCameraFreeze(false);
+  Replace::SetCameraFreeze(false);
   replaceUnits.clear();
 }
 
@@ -410,7 +405,7 @@ bool ConfirmReplacePanel::CheckReplace(int id) const {
 }
 
 void ConfirmReplacePanel::MakeAll(ConfirmReplace* button) {
-  SetCameraFreeze(false);
+  Replace::SetCameraFreeze(false);
   const std::string& name = button->gameObject()->name();
   if (name == "CancelButton" || name == "DeleteButton") {
     RemoveCopies();

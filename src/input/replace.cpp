@@ -67,15 +67,6 @@ bool AnyWindowOpen() {
   return std::any_of(wm->openWindows.begin(), wm->openWindows.end(), [](const auto& w) { return bool(w); });
 }
 
-void SwitchOnInterface() {
-  if (auto* im = InterfaceManager::instance()) im->SwitchOnInterface();
-}
-
-void SetCameraFreeze(bool frozen) {
-  App* app = App::instance();
-  if (ICameraControl* cc = app ? app->mainCameraControl.get() : nullptr) cc->SetIsReplace(frozen);
-}
-
 eng::GameObject* FindBar() {
   eng::GameObject* bar = eng::FindObject(kBarName);
   return bar ? bar : ConfirmReplacePanel::CreateBar();
@@ -89,6 +80,15 @@ void TweenLocalY(eng::GameObject* go, eng::Vec3 target, float duration, bool ela
 }
 
 }  // namespace
+
+void Replace::SwitchOnInterface() {
+  if (auto* im = InterfaceManager::instance()) im->SwitchOnInterface();
+}
+
+void Replace::SetCameraFreeze(bool frozen) {
+  App* app = App::instance();
+  if (ICameraControl* cc = app ? app->mainCameraControl.get() : nullptr) cc->SetIsReplace(frozen);
+}
 
 eng::Event<bool>& Replace::OnReplace() {
   static eng::Event<bool> e;
@@ -811,24 +811,7 @@ void Replace::UpdateRotation() {
   if (!isStart) {
     SetGridLength();
     BuildTiles(false, false);
-    Island* island = unitIsland.get();
-    const eng::Vec2 len = Footprint();
-    const int order = UnitSpriteOrder() - 5;
-    std::size_t i = 0;
-    for (int x = int(positionInGrid.x); x < positionInGrid.x + len.x; ++x)
-      for (int y = int(positionInGrid.y); y < positionInGrid.y + len.y; ++y, ++i) {
-        Island::GridNode* n = island ? island->Node(x, y) : nullptr;
-        const bool wall = n && n->isWall;
-        if (n && wall) canPlace = false;
-        if (!isTile && i < grid.size())
-          if (eng::GameObject* t = grid[i].get())
-            if (auto* r = t->GetComponentInChildren<SpriteRenderer>(true)) {
-              r->color = wall ? kBlockedTint : kFreeTint;
-              r->order = order;
-            }
-      }
-    if (island && (positionInGrid.x + len.x > island->cells || positionInGrid.y + len.y > island->rows))
-      canPlace = false;
+    if (!TintFootprint(false, !isTile)) canPlace = false;
   }
   if (bar) {
     eng::Vec3 bs = bar->localScale();
@@ -856,27 +839,32 @@ void Replace::RotateUnit() {
   const eng::Vec2 len = Footprint();
   if (len.x != len.y) BuildTiles(false, false);
 
-  canPlace = true;
+  canPlace = TintFootprint(isTile, true) && isOverIsland;
+  StoreFacing();
+}
+
+bool Replace::TintFootprint(bool tileRule, bool tint) {
   Island* island = unitIsland.get();
+  const eng::Vec2 len = Footprint();
   const int order = UnitSpriteOrder() - 5;
+  bool valid = true;
   std::size_t i = 0;
   for (int x = int(positionInGrid.x); x < positionInGrid.x + len.x; ++x)
     for (int y = int(positionInGrid.y); y < positionInGrid.y + len.y; ++y, ++i) {
       Island::GridNode* n = island ? island->Node(x, y) : nullptr;
-      if (!n) continue;
-      const bool ok = isTile ? !(n->isWall && n->obj.empty()) : !n->isWall;
-      if (!ok) canPlace = false;
-      if (i < grid.size())
+      if (!n) continue;  // cells outside the grid are not examined
+      // A tile may lie on a wall that units stand on; nothing else may.
+      const bool ok = tileRule ? !(n->isWall && n->obj.empty()) : !n->isWall;
+      if (!ok) valid = false;
+      if (tint && i < grid.size())
         if (eng::GameObject* t = grid[i].get())
           if (auto* r = t->GetComponentInChildren<SpriteRenderer>(true)) {
             r->color = ok ? kFreeTint : kBlockedTint;
             r->order = order;
           }
     }
-  if (island && (positionInGrid.x + len.x > island->cells || positionInGrid.y + len.y > island->rows))
-    canPlace = false;
-  if (!isOverIsland) canPlace = false;
-  StoreFacing();
+  if (island && (positionInGrid.x + len.x > island->cells || positionInGrid.y + len.y > island->rows)) valid = false;
+  return valid;
 }
 
 void Replace::StoreFacing() {

@@ -190,6 +190,11 @@ class Replace : public IReplace {
   }
   static bool isDecor(int sid);
 
+  // The camera's placement freeze (pan and zoom stop while set).
+  static void SetCameraFreeze(bool frozen);
+  // The HUD back on after a placement.
+  static void SwitchOnInterface();
+
   // The footprint now (Unit.lengthXwidth), 1 x 1 without a unit.
   eng::Vec2 Footprint() const;
   // The unit's root: the object under the island that carries the grid position.
@@ -219,6 +224,9 @@ class Replace : public IReplace {
   void AttachBar();
   int UnitSpriteOrder() const;
   std::string UnitSpriteLayer() const;
+  // Tints the footprint's tiles by their cells (TILERULE: walls with units on them take a tile) and
+  // answers whether every cell inside the grid takes the unit and the footprint fits the grid.
+  bool TintFootprint(bool tileRule, bool tint);
   // Writes the facing to the record while the position stays the last committed one.
   void StoreFacing();
 

@@ -63,7 +63,9 @@ TEST_F(CommitTest, CommitOnFreeTakenOutsideAndWallCells) {
     EXPECT_TRUE(Wall(int(now.x) + 2, int(now.y) + 2));
     EXPECT_EQ(uc->unitData.Find("10")->x, int(now.x));
     EXPECT_EQ(uc->unitData.Find("10")->z, int(now.y));
-    if (c.stays) EXPECT_FALSE(Wall(3, 3)) << "the old cells are free";
+    if (c.stays) {
+      EXPECT_FALSE(Wall(3, 3)) << "the old cells are free";
+    }
     EXPECT_FALSE(app->replaceMode);
     eng::Destroy(r->Root());
     for (int x = int(now.x); x < now.x + 3; ++x)
