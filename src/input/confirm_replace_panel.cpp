@@ -12,10 +12,12 @@
 #include "engine/scene.h"
 #include "engine/templates.h"
 #include "engine/time.h"
+#include "engine/tween/tween.h"
 #include "input/confirm_replace.h"
 #include "input/raycast_to_unit.h"
 #include "input/replace.h"
 #include "stock/stock.h"
+#include "ui/cloud.h"
 #include "ui/sprite_renderer.h"
 #include "ui/window_manager.h"
 #include "units/decor.h"
@@ -324,16 +326,14 @@ void ConfirmReplacePanel::DuplicateCycle(eng::Vec2 begin, eng::Vec2 end, directi
   }
 }
 
-void ConfirmReplacePanel::DuplicateUnit(eng::Vec2 positionInGrid) {
-  Replace* source = replace.get();
-  Island* island = unitIsland.get();
-  if (!source || !island) return;
-  const Unit* sourceUnit = source->GetComponent<Unit>();
+Replace* ConfirmReplacePanel::MakeUnitAt(const std::string& sid, Replace* source, Island* island, eng::Vec2 cell) {
+  if (!island) return nullptr;
+  const Unit* sourceUnit = source ? source->GetComponent<Unit>() : nullptr;
   TemplatesManager* templates = TemplatesManager::instance();
   eng::GameObject* root = nullptr;
-  if (sourceUnit && templates->ContainsUnit(sourceUnit->sid)) {
-    root = eng::Instantiate(*templates->GetUnit(sourceUnit->sid), island->gameObject());
-  } else {
+  if (templates->ContainsUnit(sid)) {
+    root = eng::Instantiate(*templates->GetUnit(sid), island->gameObject());
+  } else if (source) {
     // No template loaded (a unit built in code): copy the unit, without the bar and tiles it carries now.
     root = eng::Instantiate(source->Root(), island->gameObject());
     if (root)
@@ -341,34 +341,86 @@ void ConfirmReplacePanel::DuplicateUnit(eng::Vec2 positionInGrid) {
     if (eng::GameObject* tilesHolder = root ? root->Find("Grid") : nullptr)
       for (eng::GameObject* t : tilesHolder->children()) eng::DestroyImmediate(t);
   }
-  if (!root) return;
-  const eng::Vec2 local = Replace::CellLocalPosition(positionInGrid);
+  if (!root) return nullptr;
+  const eng::Vec2 local = Replace::CellLocalPosition(cell);
   root->setLocalPosition({local.x, local.y, 0});
-  Replace* copy = root->GetComponentInChildren<Replace>(true);
-  if (!copy) {
-    eng::log::error("ConfirmReplacePanel: a copy of " + source->gameObject()->name() + " has no placement");
+  Replace* made = root->GetComponentInChildren<Replace>(true);
+  if (!made) {
+    eng::log::error("ConfirmReplacePanel: the new unit " + sid + " has no placement");
     eng::Destroy(root);
-    return;
+    return nullptr;
   }
-  Unit* u = copy->GetComponent<Unit>();
+  Unit* u = made->GetComponent<Unit>();
   if (!u && sourceUnit) {
     // A unit kind without a template copies as its base: the copy still needs its item id for the record.
-    u = copy->gameObject()->AddComponent<Unit>();
+    u = made->gameObject()->AddComponent<Unit>();
     u->sid = sourceUnit->sid;
     u->type = sourceUnit->type;
     u->unitName = sourceUnit->unitName;
   }
-  if (u && sourceUnit) u->lengthXwidth = sourceUnit->lengthXwidth;
-  copy->positionInGrid = positionInGrid;
+  made->positionInGrid = cell;
+  made->unitIsland = island;
+  made->id = 0;
+  return made;
+}
+
+void ConfirmReplacePanel::DuplicateUnit(eng::Vec2 positionInGrid) {
+  Replace* source = replace.get();
+  Island* island = unitIsland.get();
+  const Unit* sourceUnit = source ? source->GetComponent<Unit>() : nullptr;
+  Replace* copy = source ? MakeUnitAt(sourceUnit ? sourceUnit->sid : std::string(), source, island, positionInGrid) : nullptr;
+  if (!copy) return;
+  if (Unit* u = copy->GetComponent<Unit>(); u && sourceUnit) u->lengthXwidth = sourceUnit->lengthXwidth;
   copy->priceWhat = source->priceWhat;
   copy->priceCount = source->priceCount;
   copy->tiles = true;
   copy->fromShop = false;
-  copy->id = 0;
   replaceUnits.emplace_back(copy);
   copy->PrepareForDuplicate(island);
   if (copy->canPlace) totalCost.addCost(copy->priceWhat, copy->priceCount);
   updateCostView();
+}
+
+bool ConfirmReplacePanel::DuplicateUnitSid(Replace* rep, eng::Vec2 positionGrid, const std::string& sid) {
+  if (!rep) return false;
+  Island* island = rep->unitIsland.get();
+  if (const Unit* unit = rep->GetComponent<Unit>(); unit && (!island || !island->checkPlace(positionGrid, unit->lengthXwidth))) {
+    rep->isStart = true;
+    return false;
+  }
+  Replace* next = MakeUnitAt(sid, rep, island, positionGrid);
+  if (!next) {
+    rep->isStart = true;
+    return false;
+  }
+  next->PrepareForConstruction(true);
+  next->positionInGrid = positionGrid;
+  next->placetoIsland();
+  next->priceWhat = rep->priceWhat;
+  next->priceCount = rep->priceCount;
+  if (next->rotation() != rep->rotation()) {
+    next->setRotation(rep->rotation());
+    next->SetGridLength();  // the footprint follows the copied facing
+  }
+  rep->duplicatedDecor = true;
+  rep->isStart = true;
+  next->isStart = false;
+  return true;
+}
+
+void ConfirmReplacePanel::OnEnable() {
+  cameraToken_ = CloudSignals::OnCamera().Add([this](float scale) { Resize(scale); });
+}
+
+void ConfirmReplacePanel::OnDisable() {
+  CloudSignals::OnCamera().Remove(cameraToken_);
+  cameraToken_ = 0;
+}
+
+void ConfirmReplacePanel::Resize(float scale) {
+  const float k = (App::isNeedScaleElements() ? 2.25f : 1.55f) * scale * 0.75f * 0.9f * 0.85f;
+  const float s = gameObject()->localScale().x < 0 ? -1.f : 1.f;
+  eng::Tweens::ScaleTo(gameObject(), {s * k, k, k}, 0.5f).owner(this);
 }
 
 void ConfirmReplacePanel::RemoveCopies() {

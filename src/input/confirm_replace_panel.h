@@ -2,8 +2,10 @@
 // ConfirmReplacePanel: the confirm bar, the one scene object "ConfirmReplaceBar" that hangs over a
 // lifted unit. It lays its buttons out for the unit, shows the running price of painted tiles, and
 // paints copies of a shop tile along an L from the tile to the finger.
+#include <string>
 #include <vector>
 
+#include "engine/event.h"
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/templates.h"
@@ -50,6 +52,11 @@ class ConfirmReplacePanel : public eng::Component {
   static eng::GameObject* CreateBar();
 
   void Initialization(eng::GameObject* go);
+  // Chain placement: one more unit of item SID set down at POSITIONGRID next to REP, waiting for its
+  // confirm; false (and nothing placed) when the footprint does not fit there.
+  bool DuplicateUnitSid(Replace* rep, eng::Vec2 positionGrid, const std::string& sid);
+  // A camera zoom step: the bar keeps its facing and takes the bubbles' size.
+  void Resize(float scale);
   void EnableDisableCost(bool enable);
 
   // Tile painting.
@@ -68,6 +75,8 @@ class ConfirmReplacePanel : public eng::Component {
 
   void Update() override;
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   void MakeLayout(bool removable, bool rotation);
@@ -76,6 +85,9 @@ class ConfirmReplacePanel : public eng::Component {
   void DuplicateCycle(eng::Vec2 begin, eng::Vec2 end, direction dir, bool top);
   void duplicateCycleCheck();
   void RemoveCopies();
+  eng::EventToken cameraToken_ = 0;
+  // A new unit of SID (its template, else a copy of SOURCE's unit) under ISLAND at CELL.
+  static Replace* MakeUnitAt(const std::string& sid, Replace* source, Island* island, eng::Vec2 cell);
 };
 
 }  // namespace sky

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/math.h"
 #include "engine/object.h"
 
 namespace sky {
@@ -44,6 +45,16 @@ class Island : public eng::Component {
   bool IsThisGridIsOpen(int x, int y) {
     GridNode* n = Node(x, y);
     return n && (zoneCount == 0 || IsZoneOpen(n->zoneId));
+  }
+  // Whether a footprint of LEN fits at POS: inside the grid, short of its last column and row, on no wall.
+  bool checkPlace(eng::Vec2 pos, eng::Vec2 len) {
+    const int x0 = static_cast<int>(pos.x), y0 = static_cast<int>(pos.y);
+    const int l = static_cast<int>(len.x), w = static_cast<int>(len.y);
+    if (x0 < 0 || y0 < 0 || x0 + l >= cells || y0 + w >= rows) return false;
+    for (int x = x0; x < x0 + l; ++x)
+      for (int y = y0; y < y0 + w; ++y)
+        if (Node(x, y)->isWall) return false;
+    return true;
   }
   void UpdatePathGrid() {}
 };

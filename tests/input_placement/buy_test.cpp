@@ -135,6 +135,28 @@ TEST_F(BuyTest, ConfirmBarLayouts) {
   }
 }
 
+TEST_F(BuyTest, ChainPlacementSetsTheNextCopyDownWhereItFits) {
+  stock->SetStockValue(Stock::COINS, 10);
+  Replace* first = ShopUnit("102", {6, 6}, Stock::COINS, 2);
+  first->DeniedConfirmReplace(false);
+  RunFrames(1);
+  auto* panel = eng::FindObject("ConfirmReplaceBar")->GetComponent<ConfirmReplacePanel>();
+  island->Node(10, 6)->isWall = true;
+  EXPECT_FALSE(panel->DuplicateUnitSid(first, {9, 6}, "102")) << "a wall under the footprint";
+  ASSERT_TRUE(panel->DuplicateUnitSid(first, {8, 6}, "102"));
+  Replace* next = app->activeUnitForReplace->GetComponentInChildren<Replace>(true);
+  ASSERT_NE(next, first);
+  EXPECT_TRUE(next->isUp);
+  EXPECT_TRUE(next->fromShop);
+  EXPECT_FALSE(next->isStart);
+  EXPECT_EQ(next->positionInGrid, (eng::Vec2{8, 6}));
+  EXPECT_EQ(next->priceCount, 2);
+  EXPECT_EQ(eng::FindObject("ConfirmReplaceBar")->parent(), next->gameObject()) << "the bar waits on the copy";
+  next->DeniedConfirmReplace(false);
+  EXPECT_EQ(stock->GetMaterialCount(Stock::COINS), 6);
+  EXPECT_TRUE(Wall(9, 7));
+}
+
 TEST_F(BuyTest, DeletingADecorationRemovesItAndItsRecordAtOnce) {
   Replace* r = PlaceUnit("102", {6, 6}, 10, "Decor");
   uc->ReplaceUnit(r->gameObject());
