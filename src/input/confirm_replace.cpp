@@ -67,7 +67,10 @@ void ConfirmReplace::MakeOne() {
       MovetToDefaultPosition();
     }
     const UserController* uc = UserController::instance();
-    if (uc && uc->tutorialPhase != -1) return;
+    if (uc && uc->tutorialPhase != -1) {
+      if (ConfirmReplacePanel* panel = PanelOf(gameObject())) panel->SetConfirmButtonShine(false);
+      return;
+    }
     // Chain placement of one more copy belongs to the decoration and field units; the base shows the HUD.
     if (!checkEnough()) rep->isStart = true;
     Replace::SwitchOnInterface();

@@ -1,9 +1,11 @@
 #include "input/confirm_replace_panel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 #include "core/app.h"
+#include "core/material_sprite_manager.h"
 #include "core/templates_manager.h"
 #include "engine/camera.h"
 #include "engine/input/pointer.h"
@@ -16,6 +18,7 @@
 #include "input/confirm_replace.h"
 #include "input/raycast_to_unit.h"
 #include "input/replace.h"
+#include "save/user_controller.h"
 #include "stock/stock.h"
 #include "ui/cloud.h"
 #include "ui/sprite_renderer.h"
@@ -406,6 +409,32 @@ bool ConfirmReplacePanel::DuplicateUnitSid(Replace* rep, eng::Vec2 positionGrid,
   rep->isStart = true;
   next->isStart = false;
   return true;
+}
+
+void ConfirmReplacePanel::SetConfirmButtonShine(bool shineOn) {
+  const UserController* uc = UserController::instance();
+  ConfirmReplace* button = confirm.get();
+  if (!uc || uc->tutorialPhase == -1 || !button) return;
+  eng::GameObject* go = button->gameObject();
+  auto* collider = go->GetComponent<eng::BoxCollider>();
+  eng::GameObject* shine = go->Find("Shine");
+  if (shineOn && go->childCount() == 0) {
+    if (collider) collider->size = collider->size * 1.25f;
+    shine = eng::GameObject::Create("Shine", go);
+    shine->setLocalPosition({0.01f, 0.025f, 0});
+    auto* r = shine->AddComponent<SpriteRenderer>();
+    if (const MaterialSpriteManager* sprites = MaterialSpriteManager::instance()) r->sprite = sprites->shineForConfirmButton;
+    const auto* own = go->GetComponent<SpriteRenderer>();
+    r->material = own ? own->material : std::string();
+    r->sortingLayerName = "UnderAll";
+    r->order = (own ? own->order : 0) - 1;
+    eng::Tweens::ScaleTo(shine, {0.95f, 0.95f, 1}, 1).from(eng::Vec3{0.75f, 0.75f, 1}).loops(-1, eng::LoopType::PingPong).owner(this);
+    confirmShine = shine;
+  } else if (!shineOn && shine) {
+    if (collider) collider->size = collider->size * (1 / 1.25f);
+    eng::Destroy(shine);
+    confirmShine = nullptr;
+  }
 }
 
 void ConfirmReplacePanel::OnEnable() {

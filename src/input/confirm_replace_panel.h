@@ -47,6 +47,7 @@ class ConfirmReplacePanel : public eng::Component {
   eng::Vec2 placeGridPosition, prevGridPosition, realSize;
   eng::Handle<Island> unitIsland;
   eng::Vec2 islandSize;
+  eng::Handle<eng::GameObject> confirmShine;
 
   // Builds the bar with its buttons, background and cost label, parked (scenes without one).
   static eng::GameObject* CreateBar();
@@ -55,6 +56,8 @@ class ConfirmReplacePanel : public eng::Component {
   // Chain placement: one more unit of item SID set down at POSITIONGRID next to REP, waiting for its
   // confirm; false (and nothing placed) when the footprint does not fit there.
   bool DuplicateUnitSid(Replace* rep, eng::Vec2 positionGrid, const std::string& sid);
+  // The tutorial's pulsing shine behind the confirm button; nothing outside the tutorial.
+  void SetConfirmButtonShine(bool shineOn);
   // A camera zoom step: the bar keeps its facing and takes the bubbles' size.
   void Resize(float scale);
   void EnableDisableCost(bool enable);

@@ -351,6 +351,11 @@ void Replace::Update() {
     const eng::Vec3 p = Root()->localPosition();
     canPlace = std::fabs(p.x - kCellWidth) < 1e-4f && std::fabs(p.y - (-6.54075f)) < 1e-4f;
     TintTiles(canPlace ? kFreeTint : kBlockedTint);
+    if (auto* panel = confirmReplaceBar ? confirmReplaceBar->GetComponent<ConfirmReplacePanel>() : nullptr) {
+      panel->SetConfirmButtonShine(canPlace);
+      if (eng::GameObject* cancel = panel->cancel ? panel->cancel->gameObject() : nullptr)
+        if (auto* r = cancel->GetComponent<SpriteRenderer>()) r->color = {1, 1, 1, 0.6f};
+    }
   } else if (isTile) {
     CheckDecorPlace();
   } else {

@@ -157,6 +157,23 @@ TEST_F(BuyTest, ChainPlacementSetsTheNextCopyDownWhereItFits) {
   EXPECT_TRUE(Wall(9, 7));
 }
 
+TEST_F(BuyTest, TheTutorialShineFollowsTheTutorialField) {
+  uc->tutorialPhase = 3;
+  Replace* field = ShopUnit("160", {6, 6}, Stock::COINS, 0);
+  auto* panel = eng::FindObject("ConfirmReplaceBar")->GetComponent<ConfirmReplacePanel>();
+  const eng::Vec3 size = panel->confirm->GetComponent<eng::BoxCollider>()->size;
+  panel->SetConfirmButtonShine(true);
+  EXPECT_TRUE(panel->confirmShine);
+  EXPECT_FLOAT_EQ(panel->confirm->GetComponent<eng::BoxCollider>()->size.x, size.x * 1.25f);
+  panel->SetConfirmButtonShine(false);
+  EXPECT_FALSE(panel->confirmShine);
+  EXPECT_FLOAT_EQ(panel->confirm->GetComponent<eng::BoxCollider>()->size.x, size.x);
+  uc->tutorialPhase = -1;
+  panel->SetConfirmButtonShine(true);
+  EXPECT_FALSE(panel->confirmShine) << "no shine outside the tutorial";
+  field->DeniedConfirmReplace(true);
+}
+
 TEST_F(BuyTest, DeletingADecorationRemovesItAndItsRecordAtOnce) {
   Replace* r = PlaceUnit("102", {6, 6}, 10, "Decor");
   uc->ReplaceUnit(r->gameObject());
