@@ -135,11 +135,9 @@ void ConfirmReplacePanel::Initialization(eng::GameObject* go) {
   const Unit* unit = go ? go->GetComponent<Unit>() : nullptr;
   if (!rep) return;
   // A new placement starts without the price of an earlier painting.
-  if (!replaceUnits.empty() || replace.get() != rep) {
-    hasTotalCost = false;
-    totalCost = {};
-    EnableDisableCost(false);
-  }
+  hasTotalCost = false;
+  totalCost = {};
+  EnableDisableCost(false);
   const bool decorLike = unit && (dynamic_cast<const Decor*>(unit) || unit->type == "Decor" || unit->type == "Golden");
   MakeLayout(!rep->fromShop && !rep->cantBeRemoved, decorLike && !rep->isTile);
   if (auto* icon = costSprite.get())

@@ -108,6 +108,19 @@ TEST_F(PaintingTest, CancelRemovesThemAllWithoutTouchingOwnedCounts) {
   EXPECT_FALSE(eng::FindObject("Island1/103(Clone)"));
 }
 
+TEST_F(PaintingTest, ANewPlacementStartsWithoutTheLastPaintingsCost) {
+  panel->PaintTo({11, 8});
+  panel->StopDuplicate();
+  panel->confirm->MouseUp();
+  RunFrames(1);
+  EXPECT_EQ(panel->GetTotalCost(), 20) << "the running cost outlives its stroke";
+  Replace* other = PlaceUnit("102", {2, 2}, 40, "Decor");
+  RunFrames(1);
+  Lift(other);
+  EXPECT_EQ(panel->GetTotalCost(), 0);
+  EXPECT_EQ(panel->GetCostType(), 0);
+}
+
 TEST_F(PaintingTest, AWindowAfterTheStrokeCancelsTheSet) {
   panel->PaintTo({10, 8});
   panel->StopDuplicate();
