@@ -25,6 +25,7 @@
 #include "engine/object.h"
 #include "engine/particles/particles.h"
 #include "engine/physics/colliders.h"
+#include "engine/physics/layers.h"
 #include "engine/resources.h"
 #include "engine/routine.h"
 #include "engine/scene.h"
@@ -34,6 +35,10 @@
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/widget.h"
+#include "input/camera_control.h"
+#include "input/filled_circle.h"
+#include "input/hand.h"
+#include "input/raycast_to_unit.h"
 #include "save/data_objects.h"
 #include "world/island.h"
 #include "save/user_controller.h"
@@ -195,8 +200,38 @@ void BuildLoader(eng::Scene&) {
   loaderGo->SetActive(true);
 }
 
+// The island's camera with its control and click routing, the world plane that pointer rays hit,
+// and the parked drag hand and hold ring.
+void makeIslandInput() {
+  eng::GameObject* camGo = eng::FindObject("Main Camera");
+  if (!camGo) return;
+  camGo->setLocalPosition({0, 0, -6});
+  auto* control = camGo->AddComponent<CameraControl>();
+  control->zoomSpeed = 0.01f;
+  camGo->AddComponent<RaycastToUnit>();
+  const int unitLayer = eng::LayerMask::NameToLayer("Unit");
+  auto* blocker = eng::GameObject::Create("CameraBlocker", camGo);
+  blocker->setTag("MainCamera");
+  blocker->setLayer(unitLayer);
+  auto* box = blocker->AddComponent<eng::BoxCollider>();
+  box->size = {100, 100, 1};
+  box->SetEnabled(false);
+  auto* plane = eng::GameObject::Create("WorldPlane");
+  plane->setLayer(eng::LayerMask::NameToLayer("World"));
+  plane->AddComponent<eng::BoxCollider>()->size = {400, 400, 0.01f};
+  auto* hand = eng::GameObject::Create(Hand::kName);
+  hand->setLayer(unitLayer);
+  hand->setPosition(Hand::kParked);
+  hand->AddComponent<eng::SphereCollider>()->radius = 0.3f;
+  hand->AddComponent<Hand>();
+  auto* ring = eng::GameObject::Create("FilledCircle");
+  ring->setPosition(FilledCircle::kParked);
+  ring->AddComponent<FilledCircle>();
+}
+
 void BuildIsland(eng::Scene&) {
   makeCamera({0.35f, 0.6f, 0.85f, 1});
+  makeIslandInput();
   eng::GameObject::Create("NetworkManager")->AddComponent<NetworkManager>();
   MainThread::EnsureStarted();
   eng::GameObject::Create("App")->AddComponent<App>();
@@ -270,6 +305,9 @@ void RegisterScenes() {
   RegisterStartSceneComponents();
   eng::RegisterPhysicsComponents();
   eng::RegisterParticleComponents();
+  RegisterCameraControlComponents();
+  RegisterHandComponents();
+  RegisterFilledCircleComponents();
   FillHooks();
   add(kStartScene, BuildLoader);
   add(ApplicationLoader::kHomeScene, BuildIsland);

@@ -26,6 +26,10 @@ class Unit : public IUnit {
   bool IsNeedCollect() const override { return needCollect; }
   int GetUnitLevel() const override { return unitLevel; }
   int GetOpenProductLevel() const override { return openProductLevel; }
+  // A tap on the unit.
+  virtual void Clicked() {}
+  // An item or a command applied to the unit by the drag hand ("Feed", "Gather", a seed id).
+  virtual void Action(const std::string& /*what*/) {}
 };
 
 }  // namespace sky
