@@ -6,6 +6,7 @@
 #include "engine/physics/colliders.h"
 #include "engine/resources.h"
 #include "engine/physics/layers.h"
+#include "engine/input/world_input.h"
 #include "farming/animal.h"
 #include "farming/field_tile.h"
 #include "input/hand.h"
@@ -189,6 +190,73 @@ TEST_F(HandTest, APressElsewhereHidesTheHand) {
   Tap(ScreenOf(eng::Vec3{2, -2, 0}));
   EXPECT_EQ(destroyed, 1);
   EXPECT_EQ(hand->gameObject()->position().x, Hand::kParked.x);
+}
+
+}  // namespace sky::test
+
+namespace sky::test {
+
+// One stretch of play through the pointer stream: the player pans, pinches, taps a unit, taps the
+// HUD, and sows three fields with the hand.
+TEST_F(HandTest, APlayerPansPinchesTapsAndSows) {
+  eng::SetUiHitTest([](int, eng::Vec2 p) { return p.y < 200; });  // the HUD's top strip
+  TapUnit* mill = AddUnit("Mill", 1, 1);
+  Stock::instance()->SetStockValue(3, 100);
+  Stock::instance()->SetStockValue(2, 10);
+  std::vector<Field*> fields;
+  for (int i = 0; i < 3; ++i) {
+    fields.push_back(Add<Field>("Field", "10", 1.2f * i - 1.2f, -1.5f));
+    fields.back()->paySid = 2;
+    fields.back()->payCount = 1;
+  }
+
+  // Pan: the ground under the finger follows it.
+  const eng::Vec2 c{540, 1100};
+  Down(c);
+  RunFrames(1);
+  for (int i = 1; i <= 5; ++i) {
+    Move({c.x + 20.0f * i, c.y});
+    RunFrames(1);
+  }
+  Up({c.x + 100, c.y});
+  RunFrames(1);
+  RunSeconds(1);  // the glide runs out
+  EXPECT_LT(CameraPos().x, 0);
+
+  // Pinch in by 100 pixels, then back out.
+  Down({340, 1100}, 0);
+  Down({740, 1100}, 1);
+  RunFrames(1);
+  Move({290, 1100}, 0);
+  Move({790, 1100}, 1);
+  RunFrames(1);
+  EXPECT_NEAR(CameraPos().z, -5.5f, 1e-4);
+  Move({340, 1100}, 0);
+  Move({740, 1100}, 1);
+  RunFrames(1);
+  Up({340, 1100}, 0);
+  Up({740, 1100}, 1);
+  RunFrames(2);
+  EXPECT_NEAR(CameraPos().z, -6.5f, 1e-4);  // from the near limit
+  EXPECT_EQ(control->lastScale, 6);
+
+  // A tap on the mill reaches its Clicked; a tap on the HUD over it does not.
+  Tap(ScreenOf(mill->gameObject()));
+  EXPECT_EQ(mill->clicks, 1);
+  camera->gameObject()->setLocalPosition({1, 1 - 2.9f, -6});  // the mill now lies under the HUD strip
+  RunFrames(1);
+  ASSERT_LT(ScreenOf(mill->gameObject()).y, 200);
+  Tap(ScreenOf(mill->gameObject()));
+  EXPECT_EQ(mill->clicks, 1);
+
+  // The hand over three fields of one kind sows each once.
+  camera->gameObject()->setLocalPosition({0, -1.5f, -6});
+  RunFrames(1);
+  Raise(fields[0], "501");
+  DragHand({{-1.2f, -1.5f, 0}, {1.2f, -1.5f, 0}});
+  for (Field* f : fields) EXPECT_EQ(f->actions, std::vector<std::string>{"501"});
+  EXPECT_EQ(Stock::instance()->GetMaterialCount(2), 7);
+  EXPECT_FALSE(control->isReplace);
 }
 
 }  // namespace sky::test
