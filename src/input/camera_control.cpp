@@ -30,16 +30,6 @@ eng::Event<float>& cameraEvent() {
   return e;
 }
 
-bool tutorialFinished() {
-  UserController* uc = UserController::instance();
-  return !uc || uc->tutorialPhase == -1;
-}
-
-bool windowOpen() {
-  WindowManager* wm = WindowManager::instance();
-  return wm && !wm->openWindows.empty();
-}
-
 // The touches of this frame as the pan and pinch count them: down now or lifted this frame.
 std::vector<const eng::Pointer*> touches() {
   std::vector<const eng::Pointer*> out;
@@ -59,6 +49,16 @@ bool isZero(eng::Vec3 v) { return v.x == 0 && v.y == 0 && v.z == 0; }
 }  // namespace
 
 eng::Event<float>& CameraControl::OnCamera() { return cameraEvent(); }
+
+bool CameraControl::TutorialFinished() {
+  UserController* uc = UserController::instance();
+  return !uc || uc->tutorialPhase == -1;
+}
+
+bool CameraControl::WindowOpen() {
+  WindowManager* wm = WindowManager::instance();
+  return wm && !wm->openWindows.empty();
+}
 
 CameraControl* CameraControl::instance() {
   eng::Camera* cam = eng::Camera::main();
@@ -124,7 +124,7 @@ void CameraControl::Start() {
   lastVec = {};
   speed = prev_speed = traceTime = 0;
   PlayFadeTween(true);
-  if (tutorialFinished()) {
+  if (TutorialFinished()) {
     ApplyViewSize();
     CloudScale();
     return;
@@ -155,14 +155,14 @@ eng::Routine CameraControl::TutorialIntro() {
 
 void CameraControl::Update() {
   Follow();
-  if (!tutorialFinished()) {
+  if (!TutorialFinished()) {
     ApplyViewSize();
     return;
   }
   PinchZoom();
   Pan();
   if (App* app = App::instance(); app && app->CatchReplace) EdgeScroll();
-  if (needEdgeMove && !windowOpen()) EdgeScroll();
+  if (needEdgeMove && !WindowOpen()) EdgeScroll();
   BackKey();
   ApplyViewSize();
 }
@@ -190,7 +190,7 @@ void CameraControl::Pan() {
     StopGlide();
     return;
   }
-  if (windowOpen()) {
+  if (WindowOpen()) {
     tempPosition = {};
     return;
   }
@@ -252,7 +252,7 @@ eng::Routine CameraControl::Glide(eng::Vec3 direction, float startSpeed) {
 }
 
 void CameraControl::PinchZoom() {
-  if (windowOpen()) return;
+  if (WindowOpen()) return;
   auto ts = touches();
   float change = 0;
   if (ts.size() == 2) {

@@ -57,6 +57,11 @@ class CameraControl : public ICameraControl {
   // The control on the main camera, or null.
   static CameraControl* instance();
 
+  // Whether the tutorial is over (also when the scene holds no player state), and whether any
+  // window is open: what the camera, the click routing and the drag hand ask each frame.
+  static bool TutorialFinished();
+  static bool WindowOpen();
+
   // Zoom step of a depth magnitude: 5..9, or 0 between 5.5 and 6 (no change there).
   static int StepForDepth(float d);
   static float FactorForStep(int step);

@@ -50,10 +50,7 @@ eng::Event<eng::GameObject*>& handEvent() {
   return e;
 }
 
-bool tutorialRuns() {
-  UserController* uc = UserController::instance();
-  return uc && uc->tutorialPhase != -1;
-}
+bool tutorialRuns() { return !CameraControl::TutorialFinished(); }
 
 const boost::json::value* storageEntry(std::string_view sid) {
   const boost::json::value* storage = App::GetJsonData("storage");
@@ -443,41 +440,32 @@ void Hand::OpenViewRoute() {
   openPurchase(view, "flash:1406209151924", "");
 }
 
-void Hand::CreateHoldWindowForPurchase() {
-  Invoke("freeze", 0.1, [] {
-    if (App* app = App::instance()) app->EnableDisableCamera(true);
-  });
-  WindowManager* wm = WindowManager::instance();
-  HoldWindow* hold = wm ? wm->holdWindow() : nullptr;
-  if (!hold) return;
-  hold->gameObject()->SetActive(true);
-  hold->Initialization(Locale::e_("flash:1382952380330"), Locale::e_("flash:1406535249022"),
-                       {ButtonHoldWindow(Locale::e_("flash:1382952380298"), SimpleArgs::button::OK)}, "", "");
-  auto token = std::make_shared<eng::EventToken>(0);
-  *token = HoldWindow::CloseSimpleEvent().Add([token](eng::GameObject*, const SimpleArgs&) {
-    HoldWindow::CloseSimpleEvent().Remove(*token);
-    if (auto& open = App::services().openPurchaseWindow) open("Energy", Locale::e_("storage:2:title"), "");
-    if (App* app = App::instance()) app->Invoke("freeze", 0.1, [] {
-        if (App* a = App::instance()) a->EnableDisableCamera(true);
-      });
-  });
-}
+void Hand::CreateHoldWindowForPurchase() { CreateHoldWindow(false); }
 
-void Hand::CreateHoldWindowForBank() {
-  Invoke("freeze", 0.1, [] {
+void Hand::CreateHoldWindowForBank() { CreateHoldWindow(true); }
+
+void Hand::CreateHoldWindow(bool coins) {
+  auto freeze = [] {
     if (App* app = App::instance()) app->EnableDisableCamera(true);
-  });
+  };
+  Invoke("freeze", 0.1, freeze);
   WindowManager* wm = WindowManager::instance();
   HoldWindow* hold = wm ? wm->holdWindow() : nullptr;
   if (!hold) return;
   hold->gameObject()->SetActive(true);
-  hold->Initialization(Locale::e_("flash:1382952380330"), Locale::e_("flash:1382952379746"),
+  hold->Initialization(Locale::e_("flash:1382952380330"), Locale::e_(coins ? "flash:1382952379746" : "flash:1406535249022"),
                        {ButtonHoldWindow(Locale::e_("flash:1382952380298"), SimpleArgs::button::OK)}, "", "");
+  // Whatever button closes the dialog, the purchase follows once.
   auto token = std::make_shared<eng::EventToken>(0);
-  *token = HoldWindow::CloseSimpleEvent().Add([token](eng::GameObject*, const SimpleArgs&) {
+  *token = HoldWindow::CloseSimpleEvent().Add([token, coins, freeze](eng::GameObject*, const SimpleArgs&) {
     HoldWindow::CloseSimpleEvent().Remove(*token);
-    // The bank of coin packs comes with the offers; until then the dialog only closes.
-    eng::log::info("Hand: the bank is not there yet");
+    if (coins) {
+      // The bank of coin packs comes with the offers; until then the dialog only closes.
+      eng::log::info("Hand: the bank is not there yet");
+      return;
+    }
+    if (auto& open = App::services().openPurchaseWindow) open("Energy", Locale::e_("storage:2:title"), "");
+    if (App* app = App::instance()) app->Invoke("freeze", 0.1, freeze);
   });
 }
 

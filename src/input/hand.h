@@ -84,6 +84,7 @@ class Hand : public Cloud {
   void OpenViewRoute();
   void CreateHoldWindowForPurchase();
   void CreateHoldWindowForBank();
+  void CreateHoldWindow(bool coins);
   void Feeding(Unit* touched, eng::GameObject* other);
   void Sowing(Unit* touched);
   void PlantFeeding(Unit* touched, eng::GameObject* other);

@@ -24,16 +24,6 @@
 namespace sky {
 namespace {
 
-bool tutorialFinished() {
-  UserController* uc = UserController::instance();
-  return !uc || uc->tutorialPhase == -1;
-}
-
-bool windowOpen() {
-  WindowManager* wm = WindowManager::instance();
-  return wm && !wm->openWindows.empty();
-}
-
 int unitMask() { return eng::LayerMask::GetMask({"Unit"}); }
 
 // The first finger, or the mouse: the earliest pointer of the frame.
@@ -120,7 +110,7 @@ void RaycastToUnit::Update() {
   }
   if (eng::UiTakesPointer(p->id, p->position)) return;  // over the HUD
 
-  if (p->pressedThisFrame && !windowOpen()) {
+  if (p->pressedThisFrame && !CameraControl::WindowOpen()) {
     canEnter = true;
     clickPosition = {p->position.x, p->position.y, 0};
     UnitCast(p->position);
@@ -142,13 +132,13 @@ void RaycastToUnit::Update() {
 }
 
 void RaycastToUnit::Release(bool cancelled) {
-  if (windowOpen()) return;
+  if (CameraControl::WindowOpen()) return;
   CameraControl* control = CameraControl::instance();
   if (!cancelled && control && control->CameraColliderEnabled()) return;
   App* app = App::instance();
   if (!cancelled && app && app->replaceMode && app->activeUnitForReplace && !clickObject && canEnter) {
     // A tap on empty ground refuses the placement.
-    if (!tutorialFinished()) return;
+    if (!CameraControl::TutorialFinished()) return;
     if (Replace* rep = app->activeUnitForReplace->GetComponentInChildren<Replace>()) {
       rep->DeniedConfirmReplace(rep->fromShop);
     }
@@ -167,7 +157,7 @@ void RaycastToUnit::UnitCast(eng::Vec2 screen) {
   if (hits.empty()) return;
   for (auto& h : hits)
     if (h.gameObject && h.gameObject->CompareTag("MainCamera")) return;
-  if (tutorialFinished()) {
+  if (CameraControl::TutorialFinished()) {
     clickObject = ChooseHit(hits, &layerNumber);
     return;
   }
