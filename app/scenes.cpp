@@ -36,6 +36,7 @@
 #include "engine/ui/sprite.h"
 #include "engine/ui/widget.h"
 #include "input/camera_control.h"
+#include "input/click_block.h"
 #include "input/filled_circle.h"
 #include "input/hand.h"
 #include "input/raycast_to_unit.h"
@@ -306,6 +307,7 @@ void RegisterScenes() {
   eng::RegisterPhysicsComponents();
   eng::RegisterParticleComponents();
   RegisterCameraControlComponents();
+  RegisterClickBlockComponents();
   RegisterHandComponents();
   RegisterFilledCircleComponents();
   FillHooks();

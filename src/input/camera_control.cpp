@@ -52,7 +52,8 @@ eng::Event<float>& CameraControl::OnCamera() { return cameraEvent(); }
 
 bool CameraControl::TutorialFinished() {
   UserController* uc = UserController::instance();
-  return !uc || uc->tutorialPhase == -1;
+  // A scene without the tutorial's object cannot run it: the island plays as after it.
+  return !uc || uc->tutorialPhase == -1 || !uc->tutorialManager;
 }
 
 bool CameraControl::WindowOpen() {

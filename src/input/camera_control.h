@@ -57,7 +57,8 @@ class CameraControl : public ICameraControl {
   // The control on the main camera, or null.
   static CameraControl* instance();
 
-  // Whether the tutorial is over (also when the scene holds no player state), and whether any
+  // Whether the tutorial is over (also when the scene holds no player state or no tutorial
+  // object), and whether any
   // window is open: what the camera, the click routing and the drag hand ask each frame.
   static bool TutorialFinished();
   static bool WindowOpen();

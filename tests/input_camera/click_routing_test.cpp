@@ -3,6 +3,8 @@
 #include "engine/input/world_input.h"
 #include "engine/time.h"
 #include "input_fixture.h"
+#include "core/app.h"
+#include "input/click_block.h"
 #include "ui/window_manager.h"
 #include "world/island.h"
 #include "engine/physics/colliders.h"
@@ -208,6 +210,30 @@ TEST_F(ClickRoutingTest, TheGridCellUnderTheScreenCentre) {
     EXPECT_EQ(cell.x, c.x) << c.camera.x << "," << c.camera.y;
     EXPECT_EQ(cell.y, c.y) << c.camera.x << "," << c.camera.y;
   }
+}
+
+}  // namespace
+}  // namespace sky::test
+
+namespace sky::test {
+namespace {
+
+TEST_F(ClickRoutingTest, APressedClickBlockFreezesTheCameraAndShieldsTheWorld) {
+  eng::GameObject::Create("App")->AddComponent<App>();
+  TapUnit* unit = AddUnit("Cow", 0, 0);
+  auto* block = eng::GameObject::Create("Shield")->AddComponent<ClickBlock>();
+  RunFrames(1);
+  block->OnPress(true);
+  RunFrames(2);
+  EXPECT_TRUE(control->isReplace);
+  EXPECT_TRUE(control->CameraColliderEnabled());
+  Tap(ScreenOf(unit->gameObject()));
+  EXPECT_EQ(unit->clicks, 0);
+  block->OnPress(false);
+  RunFrames(2);
+  EXPECT_FALSE(control->isReplace);
+  Tap(ScreenOf(unit->gameObject()));
+  EXPECT_EQ(unit->clicks, 1);
 }
 
 }  // namespace
