@@ -21,6 +21,9 @@
 #include "farming/field_tile.h"
 #include "farming/fplant.h"
 #include "input/camera_control.h"
+#include "minigames/fireworks.h"
+#include "minigames/invader.h"
+#include "minigames/zoo_cat.h"
 #include "save/user_controller.h"
 #include "stock/stock.h"
 #include "ui/hold_window.h"
@@ -167,6 +170,18 @@ void Hand::InitializationSprite(const std::string& sid, int count) {
   UpdateHand();
 }
 
+void Hand::InitializeSwitch(const std::string& /*sid*/) {
+  _switch = true;
+  needCollect = false;
+  if (eng::GameObject* t = text.get()) {
+    t->SetActive(true);
+    if (auto* tm = t->GetComponent<TextMesh>()) tm->text.clear();
+  }
+  setAlpha(background.get(), 1);
+  setAlpha(backgroundArrow.get(), 1);
+  if (eng::GameObject* icon = itemSprite.get()) icon->SetActive(true);
+}
+
 void Hand::UpdateHand() {
   if (auto* r = itemSprite ? itemSprite->GetComponent<SpriteRenderer>() : nullptr) r->color = eng::Color::white();
   UpdateText();
@@ -207,6 +222,10 @@ void Hand::MouseDown() {
       } else {
         CreateHoldWindowForPurchase();
       }
+    } else if (auto* cat = dynamic_cast<ZooCat*>(unit)) {
+      cat->NotEnough();
+    } else if (auto* invader = dynamic_cast<Invader*>(unit)) {
+      invader->NotEnough();
     } else {
       OpenViewRoute();
     }
@@ -336,7 +355,26 @@ void Hand::OnContact(eng::GameObject* other) {
   const bool feeding = other->CompareTag("AnimalCloud") || other->CompareTag("Animal");
   const bool plant = !feeding && other->GetComponentInParent<Fplant>();
   const bool field = !feeding && !plant && dynamic_cast<FieldTile*>(touchedUnit());
-  if (!feeding && !plant && !field) return;
+  if (!feeding && !plant && !field) {
+    eng::GameObject* called = calledUnit.get();
+    if (other->CompareTag("Fire")) {
+      // The fuse lights only its own barrel.
+      eng::log::error("Blow barrel");
+      Fireworks* barrel = other->parent() ? other->parent()->GetComponentInChildren<Fireworks>() : nullptr;
+      if (other == called && _switch && barrel) {
+        isBlowingBomb = true;
+        barrel->BlowUp();
+      }
+      return;
+    }
+    if (other != called) return;
+    Unit* unit = other->GetComponent<Unit>();
+    if (auto* cat = dynamic_cast<ZooCat*>(unit))
+      cat->Complete();
+    else if (auto* invader = dynamic_cast<Invader*>(unit))
+      invader->Complete();
+    return;
+  }
   Unit* touched = touchedUnit();
   if (!touched) return;
   if (needCollect) {

@@ -61,6 +61,8 @@ class Hand : public Cloud {
 
   void Initialization(const std::string& sid, bool needCollect);
   void InitializationSprite(const std::string& sid, int count);
+  // A fuse for a powder barrel: no count, no stock checks.
+  void InitializeSwitch(const std::string& sid);
   void UpdateHand();
   void UpdateText();
   void CheckHand();

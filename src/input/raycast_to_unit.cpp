@@ -14,6 +14,7 @@
 #include "input/filled_circle.h"
 #include "input/hand.h"
 #include "input/replace.h"
+#include "minigames/fireworks.h"
 #include "save/user_controller.h"
 #include "tutorial/tutorial_manager.h"
 #include "ui/cloud.h"
@@ -117,7 +118,12 @@ void RaycastToUnit::Update() {
     if (clickObject.get() != hand.get() || !hand) {
       if (Hand* h = hand ? hand->GetComponent<Hand>() : nullptr) {
         h->HideHand();
-        h->_switch = false;
+        if (h->_switch) {
+          // Aiming ends; the barrel stays where it is, unexploded.
+          if (eng::GameObject* called = h->calledUnit.get())
+            if (auto* barrel = called->GetComponentInChildren<Fireworks>()) barrel->HideTargets();
+          h->_switch = false;
+        }
       }
     }
     Click(true);

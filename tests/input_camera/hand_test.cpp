@@ -9,6 +9,7 @@
 #include "engine/input/world_input.h"
 #include "farming/animal.h"
 #include "farming/field_tile.h"
+#include "minigames/fireworks.h"
 #include "input/hand.h"
 #include "input_fixture.h"
 #include "stock/stock.h"
@@ -257,6 +258,39 @@ TEST_F(HandTest, APlayerPansPinchesTapsAndSows) {
   for (Field* f : fields) EXPECT_EQ(f->actions, std::vector<std::string>{"501"});
   EXPECT_EQ(Stock::instance()->GetMaterialCount(2), 7);
   EXPECT_FALSE(control->isReplace);
+}
+
+}  // namespace sky::test
+
+namespace sky::test {
+
+TEST_F(HandTest, TheFuseLightsOnlyItsOwnBarrelAndAPressElsewhereEndsTheAiming) {
+  auto barrel = [this](const char* name, float x) {
+    auto* root = eng::GameObject::Create(std::string(name) + "Root");
+    auto* f = Add<PayingUnit<Fireworks>>(name, "2100", x, 0);
+    f->gameObject()->SetParent(root, true);
+    f->gameObject()->setTag("Fire");
+    return f;
+  };
+  auto* mine = barrel("Mine", 0);
+  auto* other = barrel("Other", -1.2f);
+  hand->calledUnit = mine->gameObject();
+  hand->gameObject()->setPosition({-1.2f, 0.8f, 0});
+  hand->InitializeSwitch("2100");
+  EXPECT_EQ(CountText(), "");
+  DragHand({{-1.2f, 0, 0}, {0, 0, 0}});
+  EXPECT_EQ(other->blowUps, 0);
+  EXPECT_EQ(mine->blowUps, 1);
+  EXPECT_TRUE(hand->isBlowingBomb);
+
+  // Aiming again, a press on the ground hides the targets; nothing blows up.
+  hand->isBlowingBomb = false;
+  hand->gameObject()->setPosition({0, 0.8f, 0});
+  hand->InitializeSwitch("2100");
+  Tap(ScreenOf(eng::Vec3{1.5f, -2, 0}));
+  EXPECT_EQ(mine->targetsHidden, 1);
+  EXPECT_FALSE(hand->_switch);
+  EXPECT_EQ(mine->blowUps, 1);
 }
 
 }  // namespace sky::test
