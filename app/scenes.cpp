@@ -206,20 +206,8 @@ void BuildLoader(eng::Scene&) {
 void makeIslandInput() {
   eng::GameObject* camGo = eng::FindObject("Main Camera");
   if (!camGo) return;
-  camGo->setLocalPosition({0, 0, -6});
-  auto* control = camGo->AddComponent<CameraControl>();
-  control->zoomSpeed = 0.01f;
-  camGo->AddComponent<RaycastToUnit>();
+  CameraControl::SetUpIslandCamera(camGo);
   const int unitLayer = eng::LayerMask::NameToLayer("Unit");
-  auto* blocker = eng::GameObject::Create("CameraBlocker", camGo);
-  blocker->setTag("MainCamera");
-  blocker->setLayer(unitLayer);
-  auto* box = blocker->AddComponent<eng::BoxCollider>();
-  box->size = {100, 100, 1};
-  box->SetEnabled(false);
-  auto* plane = eng::GameObject::Create("WorldPlane");
-  plane->setLayer(eng::LayerMask::NameToLayer("World"));
-  plane->AddComponent<eng::BoxCollider>()->size = {400, 400, 0.01f};
   auto* hand = eng::GameObject::Create(Hand::kName);
   hand->setLayer(unitLayer);
   hand->setPosition(Hand::kParked);

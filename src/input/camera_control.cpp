@@ -7,10 +7,12 @@
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/input/pointer.h"
+#include "engine/physics/colliders.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/physics.h"
 #include "engine/time.h"
 #include "engine/tween/tween.h"
+#include "input/raycast_to_unit.h"
 #include "input/replace.h"
 #include "save/user_controller.h"
 #include "ui/quit_window.h"
@@ -366,6 +368,25 @@ void CameraControl::SetCameraColliderEnabled(bool enabled) {
 bool CameraControl::CameraColliderEnabled() const {
   eng::Collider* c = blocker(gameObject());
   return c && c->isActiveAndEnabled();
+}
+
+CameraControl* CameraControl::SetUpIslandCamera(eng::GameObject* go) {
+  go->setTag("MainCamera");
+  go->setLocalPosition({0, 0, -6});
+  if (!go->GetComponent<eng::Camera>()) go->AddComponent<eng::Camera>();
+  auto* control = go->AddComponent<CameraControl>();
+  control->zoomSpeed = 0.01f;
+  go->AddComponent<RaycastToUnit>();
+  auto* blocker = eng::GameObject::Create("CameraBlocker", go);
+  blocker->setTag("MainCamera");
+  blocker->setLayer(eng::LayerMask::NameToLayer("Unit"));
+  auto* box = blocker->AddComponent<eng::BoxCollider>();
+  box->size = {100, 100, 1};
+  box->SetEnabled(false);
+  auto* plane = eng::GameObject::Create("WorldPlane");
+  plane->setLayer(eng::LayerMask::NameToLayer("World"));
+  plane->AddComponent<eng::BoxCollider>()->size = {400, 400, 0.01f};
+  return control;
 }
 
 void RegisterCameraControlComponents() {

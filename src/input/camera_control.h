@@ -63,6 +63,10 @@ class CameraControl : public ICameraControl {
   static bool TutorialFinished();
   static bool WindowOpen();
 
+  // Makes GO the island's main camera: at depth -6 with this control and the click routing, its own
+  // blocker collider (off) and the "World" plane under the islands that pointer rays hit.
+  static CameraControl* SetUpIslandCamera(eng::GameObject* go);
+
   // Zoom step of a depth magnitude: 5..9, or 0 between 5.5 and 6 (no change there).
   static int StepForDepth(float d);
   static float FactorForStep(int step);

@@ -13,22 +13,10 @@ void InputSceneTest::SetUp() {
   eng::Device::SetScreenSize(1080, 1920);
   RegisterCameraControlComponents();
   auto* camGo = eng::GameObject::Create("Main Camera");
-  camGo->setTag("MainCamera");
-  camGo->setLocalPosition({0, 0, -6});
-  camera = camGo->AddComponent<eng::Camera>();
-  control = camGo->AddComponent<CameraControl>();
-  control->zoomSpeed = 0.01f;
-  router = camGo->AddComponent<RaycastToUnit>();
-  blocker = eng::GameObject::Create("CameraBlocker", camGo);
-  blocker->setTag("MainCamera");
-  blocker->setLayer(eng::LayerMask::NameToLayer("Unit"));
-  auto* box = blocker->AddComponent<eng::BoxCollider>();
-  box->size = {100, 100, 1};
-  box->SetEnabled(false);
-
-  auto* plane = eng::GameObject::Create("WorldPlane");
-  plane->setLayer(eng::LayerMask::NameToLayer("World"));
-  plane->AddComponent<eng::BoxCollider>()->size = {400, 400, 0.01f};
+  control = CameraControl::SetUpIslandCamera(camGo);
+  camera = camGo->GetComponent<eng::Camera>();
+  router = camGo->GetComponent<RaycastToUnit>();
+  blocker = eng::FindObject("Main Camera/CameraBlocker");
   RunFrames(1);
 }
 
