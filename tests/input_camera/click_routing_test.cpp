@@ -238,3 +238,67 @@ TEST_F(ClickRoutingTest, APressedClickBlockFreezesTheCameraAndShieldsTheWorld) {
 
 }  // namespace
 }  // namespace sky::test
+
+#include "save/user_controller.h"
+#include "tutorial/tutorial_manager.h"
+#include "units/unit_pool.h"
+
+namespace sky::test {
+namespace {
+
+TEST_F(ClickRoutingTest, ATapOnEmptyGroundEndsAPlacementAndParksTheBar) {
+  App* app = eng::GameObject::Create("App")->AddComponent<App>();
+  TapUnit* lifted = AddUnit("Lifted", 1, 1);
+  auto* bar = eng::GameObject::Create("ConfirmReplaceBar", lifted->gameObject());
+  RunFrames(1);  // App starts out of placement mode
+  app->replaceMode = true;
+  app->activeUnitForReplace = lifted->gameObject();
+  Tap(ScreenOf(eng::Vec3{-1, -1, 0}));
+  EXPECT_EQ(bar->parent(), nullptr);
+  EXPECT_EQ(bar->position().x, 100);
+  EXPECT_EQ(bar->position().z, 0);
+  EXPECT_EQ(lifted->clicks, 0);
+}
+
+class TutorialRoutingTest : public InputSceneTest {
+ protected:
+  void SetUp() override {
+    InputSceneTest::SetUp();
+    user = eng::GameObject::Create("UserController")->AddComponent<UserController>();
+    auto* tutGo = eng::GameObject::Create("TutorialManager");
+    tutorial = tutGo->AddComponent<TutorialManager>();
+    user->tutorialManager = tutGo;
+    user->tutorialPhase = 3;
+    RunFrames(1);
+  }
+  UserController* user = nullptr;
+  TutorialManager* tutorial = nullptr;
+};
+
+TEST_F(TutorialRoutingTest, WhileTheTutorialRunsOnlyWhatItWaitsForTakesThePress) {
+  TapUnit* waited = AddUnit("Waited", 1, 0, 1);
+  TapUnit* other = AddUnit("Other", -1, 0, 9);
+  tutorial->tutTempClick = waited->gameObject();
+  Tap(ScreenOf(other->gameObject()));
+  EXPECT_EQ(other->clicks, 0);
+  Tap(ScreenOf(waited->gameObject()));
+  EXPECT_EQ(waited->clicks, 1);
+  // A unit tagged for the tutorial advances it instead of taking the press.
+  TapUnit* marked = AddUnit("Marked", 0, 1, 4);
+  marked->gameObject()->setTag("TutorialUnit");
+  Tap(ScreenOf(marked->gameObject()));
+  EXPECT_EQ(tutorial->checkedActions, 1);
+  EXPECT_EQ(marked->clicks, 0);
+  // The camera does not pan during the tutorial.
+  const eng::Vec3 before = CameraPos();
+  Down({540, 1500});
+  RunFrames(1);
+  Move({800, 1500});
+  RunFrames(1);
+  Up({800, 1500});
+  RunFrames(1);
+  EXPECT_FLOAT_EQ(CameraPos().x, before.x);
+}
+
+}  // namespace
+}  // namespace sky::test
