@@ -7,6 +7,7 @@
 #include "core/app.h"
 #include "core/material_sprite_manager.h"
 #include "core/templates_manager.h"
+#include "input/camera_control.h"
 #include "engine/camera.h"
 #include "engine/input/pointer.h"
 #include "engine/log.h"
@@ -436,11 +437,11 @@ void ConfirmReplacePanel::SetConfirmButtonShine(bool shineOn) {
 }
 
 void ConfirmReplacePanel::OnEnable() {
-  cameraToken_ = CloudSignals::OnCamera().Add([this](float scale) { Resize(scale); });
+  cameraToken_ = CameraControl::OnCamera().Add([this](float scale) { Resize(scale); });
 }
 
 void ConfirmReplacePanel::OnDisable() {
-  CloudSignals::OnCamera().Remove(cameraToken_);
+  CameraControl::OnCamera().Remove(cameraToken_);
   cameraToken_ = 0;
 }
 

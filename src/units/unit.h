@@ -36,6 +36,8 @@ class Unit : public IUnit {
   bool IsNeedCollect() const override { return needCollect; }
   int GetUnitLevel() const override { return unitLevel; }
   int GetOpenProductLevel() const override { return openProductLevel; }
+  // An item or a command applied to the unit by the drag hand ("Feed", "Gather", a seed id).
+  virtual void Action(const std::string& /*what*/) {}
 };
 
 }  // namespace sky

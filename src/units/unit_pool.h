@@ -1,6 +1,8 @@
 #pragma once
 // Stand-in for the unit registry until the feature that owns it lands;
 // that issue replaces this file.
+#include "engine/engine.h"
+#include "engine/event.h"
 #include "engine/singleton.h"
 
 namespace sky {
@@ -14,6 +16,16 @@ class UnitPool {
   void RefreshUnitsCount() {
     expectedUnits = 0;
     loadedUnits = 0;
+  }
+  // Raised once every unit of the scene's islands has been placed.
+  static eng::Event<>& OnAllUnitsLoad() {
+    static eng::Event<> e;
+    static bool hooked = false;
+    if (!hooked) {
+      hooked = true;
+      eng::Engine::RegisterStaticReset([] { e.Clear(); });
+    }
+    return e;
   }
 };
 
