@@ -2,9 +2,13 @@
 // Stand-in for the placement component until the placement lands; its issue replaces this file.
 // It holds what the player state reads and writes of a unit's placement.
 #include "core/app.h"
+#include <string>
+
 #include "engine/math.h"
 
 namespace sky {
+
+class Island;
 
 class Replace : public IReplace {
  public:
@@ -13,6 +17,8 @@ class Replace : public IReplace {
   int rotation = 1;           // 1 or -1
   bool fromShop = false;      // being placed from the shop, not bought yet
   BlockState blockState = BlockState::FREE;
+  Island* unitIsland = nullptr;            // the island it stands on
+  std::string oldSortingLayerName = "Default";  // the layer its sprites return to after a focus
 
   BlockState GetBlockState() const override { return blockState; }
   int GetPlacementId() const override { return id; }
