@@ -39,6 +39,7 @@
 #include "save/user_controller.h"
 #include "ui/hud.h"
 #include "ui/interface_manager.h"
+#include "units/notification_sample.h"
 #include "ui/load_game_tips_controller.h"
 #include "ui/need_update_from_market_window.h"
 #include "ui/no_internet_window.h"
@@ -268,6 +269,7 @@ void RegisterScenes() {
   RegisterStartupWindowComponents();
   RegisterApplicationLoaderComponents();
   RegisterStartSceneComponents();
+  RegisterUnitComponents();
   eng::RegisterPhysicsComponents();
   eng::RegisterParticleComponents();
   FillHooks();

@@ -34,6 +34,10 @@ class Stock : public eng::Component {
   int GetMaterialCount(int sid) const;
   // Sets the count in use; a negative value is stored as 0.
   void SetStockValue(int sid, int value);
+  // Adds COUNT of SID to the count in use (ISNEW: goods just made or collected).
+  void Add(int sid, int count, bool isNew = false);
+  // Adds every entry, then raises OnUpdate once.
+  void AddAll(const std::map<int, int>& items);
   // A copy of the global counts (0) or of the island's counts (1).
   std::map<int, int> GetStockByWorldState(int isTreasureIsland) const;
 
