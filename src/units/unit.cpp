@@ -182,7 +182,12 @@ eng::Routine Unit::CreateNotificationWait(std::string type, std::string spriteNa
   type = lower(type);
   TemplatesManager* tm = TemplatesManager::instance();
   eng::GameObject* notice = tm ? TemplatesManager::Create(tm->notificationSample, gameObject()) : nullptr;
-  if (!notice) co_return;
+  if (!notice) {
+    // No template in this scene: a bare notice still shows the picture and takes the tap.
+    notice = eng::GameObject::Create("NotificationSample", gameObject());
+    notice->AddComponent<SpriteRenderer>();
+    notice->AddComponent<NotificationSample>();
+  }
   notice->setLocalPosition(
       {notificationPositionOffset.x, std::max(spriteHeight() * 0.9f, 0.9f) + notificationPositionOffset.y, 0});
   SortBubble(notice);
