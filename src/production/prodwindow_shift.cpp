@@ -13,7 +13,10 @@ namespace sky {
 namespace {
 std::optional<eng::Vec3> worldHit(const eng::Camera& cam, eng::Vec2 viewport) {
   const eng::Ray ray = cam.ScreenPointToRay(cam.ViewportToScreenPoint(viewport));
-  auto hit = eng::Physics::Raycast(ray, std::numeric_limits<float>::max(), eng::LayerMask::GetMask({"World"}));
+  // The ground colliders under the islands are on the game's layer "World".
+  const int world = eng::LayerMask::Add("World");
+  if (world < 0) return std::nullopt;
+  auto hit = eng::Physics::Raycast(ray, std::numeric_limits<float>::max(), 1 << world);
   if (!hit) return std::nullopt;
   return hit->point;
 }
