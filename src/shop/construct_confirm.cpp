@@ -7,6 +7,7 @@
 #include "engine/physics/colliders.h"
 #include "input/replace.h"
 #include "stock/stock.h"
+#include "ui/sprite_renderer.h"
 #include "units/unit.h"
 
 namespace sky {
@@ -15,6 +16,7 @@ void ConstructConfirm::Initialization(int start, int finish) {
   startTime = start;
   finishTime = finish;
   RefreshTime();
+  if (SpriteRenderer* look = GetComponent<SpriteRenderer>()) look->sprite = "ConstructWait";
   if (!syncToken_) syncToken_ = UnixTime::OnServerTimeSync().Add([this] { RefreshTime(); });
   if (leftTime < 1) {
     CompleteProduct();
@@ -37,6 +39,7 @@ eng::Routine ConstructConfirm::Tick() {
 void ConstructConfirm::CompleteProduct() {
   leftTime = 0;
   ready = true;
+  if (SpriteRenderer* look = GetComponent<SpriteRenderer>()) look->sprite = "ConstructReady";
   StopCoroutine("Tick");
 }
 

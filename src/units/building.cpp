@@ -231,6 +231,8 @@ void Building::StartConstruct() {
     if (!bubble) {
       // No template in this scene: a bare bubble still lets the player collect.
       bubble = eng::GameObject::Create("ConstructConfirm", gameObject());
+      SpriteRenderer* look = bubble->AddComponent<SpriteRenderer>();
+      look->bounds = {-0.4f, -0.4f, 0.8f, 0.8f};
       bubble->AddComponent<ConstructConfirm>();
     }
     bubble->setLocalPosition({0, spriteHeight() * 0.9f, 0});
@@ -266,7 +268,13 @@ void Building::StartProduct() {
     eng::GameObject* bubble = tm ? TemplatesManager::Create(tm->materialSampleQueue, gameObject()) : nullptr;
     if (!bubble) {
       bubble = eng::GameObject::Create("MaterialSampleQueue", gameObject());
-      bubble->AddComponent<MaterialSampleQueue>();
+      auto* q = bubble->AddComponent<MaterialSampleQueue>();
+      eng::GameObject* back = eng::GameObject::Create("Background", bubble);
+      SpriteRenderer* look = back->AddComponent<SpriteRenderer>();
+      look->sprite = "QueueBackground";
+      look->bounds = {-0.5f, -0.3f, 1.6f, 0.6f};
+      look->order = -1;
+      q->background = back;
     }
     MaterialSampleQueue* q = bubble->GetComponentInChildren<MaterialSampleQueue>(true);
     childMaterial = q;

@@ -34,9 +34,15 @@ std::string pictureOf(int sid) {
 SpriteRenderer* MaterialSampleQueue::Slot(std::size_t i) {
   while (materialsInQueue.size() <= i) {
     auto* go = eng::GameObject::Create("Slot" + std::to_string(materialsInQueue.size()), gameObject());
-    go->setLocalPosition({0.45f * static_cast<float>(materialsInQueue.size()), 0, 0});
+    go->setLocalPosition({0.5f * static_cast<float>(materialsInQueue.size()), 0, 0});
     go->SetActive(false);
-    materialsInQueue.emplace_back(go->AddComponent<SpriteRenderer>());
+    SpriteRenderer* s = go->AddComponent<SpriteRenderer>();
+    s->bounds = {-0.22f, -0.22f, 0.44f, 0.44f};
+    if (const SpriteRenderer* own = unit ? unit->sprite() : nullptr) {
+      s->sortingLayerName = own->sortingLayerName;
+      s->order = own->order + 3;
+    }
+    materialsInQueue.emplace_back(s);
   }
   return materialsInQueue[i].get();
 }

@@ -3,6 +3,7 @@
 #include "core/app.h"
 #include "core/lang.h"
 #include "core/timer.h"
+#include "engine/physics/colliders.h"
 #include "engine/resources.h"
 #include "engine/scene.h"
 #include "input/replace.h"
@@ -47,6 +48,9 @@ Building* BuildingTest::Restore(const UnitData& record) {
   auto* sprite = go->AddComponent<SpriteRenderer>();
   sprite->sprite = "bakery";
   sprite->bounds = {-1, 0, 2, 2};
+  auto* box = go->AddComponent<eng::BoxCollider>();
+  box->size = {2, 2, 1};
+  box->center = {0, 1, 0};
   auto* building = go->AddComponent<Building>();
   building->sid = record.sid.value_or("");
   go->AddComponent<Replace>();
