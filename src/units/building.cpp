@@ -11,6 +11,7 @@
 #include "engine/json.h"
 #include "engine/log.h"
 #include "engine/particles/particles.h"
+#include "engine/singleton.h"
 #include "events/event_system_manager.h"
 #include "input/replace.h"
 #include "quests/quest_manager.h"
@@ -227,7 +228,7 @@ void Building::StartConstruct() {
   constructTime = left;
   if (upgrade != 0) {
     TemplatesManager* tm = TemplatesManager::instance();
-    eng::GameObject* bubble = tm ? TemplatesManager::Create(tm->constructConfirm, gameObject()) : nullptr;
+    eng::GameObject* bubble = tm && !tm->constructConfirm.empty() ? TemplatesManager::Create(tm->constructConfirm, gameObject()) : nullptr;
     if (!bubble) {
       // No template in this scene: a bare bubble still lets the player collect.
       bubble = eng::GameObject::Create("ConstructConfirm", gameObject());
@@ -265,7 +266,7 @@ void Building::StartProduct() {
   formulaOutCount = RecipeInt(r, "count");
   if (!childMaterial) {
     TemplatesManager* tm = TemplatesManager::instance();
-    eng::GameObject* bubble = tm ? TemplatesManager::Create(tm->materialSampleQueue, gameObject()) : nullptr;
+    eng::GameObject* bubble = tm && !tm->materialSampleQueue.empty() ? TemplatesManager::Create(tm->materialSampleQueue, gameObject()) : nullptr;
     if (!bubble) {
       bubble = eng::GameObject::Create("MaterialSampleQueue", gameObject());
       auto* q = bubble->AddComponent<MaterialSampleQueue>();
@@ -589,7 +590,9 @@ void Building::OnDestroy() {
   UnixTime::OnServerTimeSync().Remove(syncToken_);
   Stock::OnUpdate().Remove(stockToken_);
   UserController::InvokedOnAllUnitsLoad().Remove(loadToken_);
-  if (UserController* uc = UserController::instance()) uc->OnFurryUse.Remove(furryToken_);
+  // Only while the player state is still there: looking it up would scan the scene being torn down.
+  if (furryToken_ && eng::SceneInstance<UserController>::Exists())
+    UserController::instance()->OnFurryUse.Remove(furryToken_);
 }
 
 void Building::VisitFields(eng::FieldVisitor& v) {

@@ -181,7 +181,7 @@ eng::Routine Unit::CreateNotificationWait(std::string type, std::string spriteNa
   HideNotification();
   type = lower(type);
   TemplatesManager* tm = TemplatesManager::instance();
-  eng::GameObject* notice = tm ? TemplatesManager::Create(tm->notificationSample, gameObject()) : nullptr;
+  eng::GameObject* notice = tm && !tm->notificationSample.empty() ? TemplatesManager::Create(tm->notificationSample, gameObject()) : nullptr;
   if (!notice) {
     // No template in this scene: a bare notice still shows the picture and takes the tap.
     notice = eng::GameObject::Create("NotificationSample", gameObject());
