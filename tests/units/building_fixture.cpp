@@ -3,6 +3,7 @@
 #include "core/app.h"
 #include "core/lang.h"
 #include "core/timer.h"
+#include "engine/camera.h"
 #include "engine/physics/colliders.h"
 #include "engine/resources.h"
 #include "engine/scene.h"
@@ -59,6 +60,13 @@ Building* BuildingTest::Restore(const UnitData& record) {
   if (!uc_->unitData.ContainsKey(std::to_string(record.id))) uc_->unitData.Set(std::to_string(record.id), record);
   RunSeconds(0.2);  // the first frame, then the all-units-loaded call 0.1 s later
   return building;
+}
+
+eng::Camera* BuildingTest::MainCamera(eng::Vec3 position) {
+  auto* go = eng::GameObject::Create("Main Camera");
+  go->setTag("MainCamera");
+  go->setPosition(position);
+  return go->AddComponent<eng::Camera>();
 }
 
 UnitData BuildingTest::SavedRecord(int id) {

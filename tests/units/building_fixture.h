@@ -12,6 +12,10 @@
 #include "support/engine_fixture.h"
 #include "units/building.h"
 
+namespace eng {
+class Camera;
+}
+
 namespace sky::test {
 
 // Building 200: level 1 costs 10 coins and one worker, 60 s, pays 5 experience; level 2 costs 20
@@ -50,6 +54,8 @@ class BuildingTest : public EngineTest {
   static UnixTime* Clock() { return UnixTime::instance(); }
   static void SetNow(int t) { Clock()->serverTime = t; }
   static int Now() { return static_cast<int>(Clock()->serverTime); }
+  // The scene's main camera at POSITION, looking along +z.
+  static eng::Camera* MainCamera(eng::Vec3 position);
   // The saved record of placement id ID in the player's unit table.
   static UnitData SavedRecord(int id);
 

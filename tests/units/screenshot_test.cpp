@@ -14,10 +14,7 @@ class BuildingScreenshot : public BuildingTest {
   void SetUp() override {
     BuildingTest::SetUp();
     LoadIsland();
-    auto* camGo = eng::GameObject::Create("Main Camera");
-    camGo->setTag("MainCamera");
-    camGo->setPosition({0, 1, -10});
-    camGo->AddComponent<eng::Camera>()->orthographicSize = 2.5f;
+    MainCamera({0, 1, -10})->orthographicSize = 2.5f;
   }
 };
 

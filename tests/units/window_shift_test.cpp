@@ -24,10 +24,7 @@ class WindowShiftTest : public BuildingTest {
   void SetUp() override {
     BuildingTest::SetUp();
     LoadIsland();
-    auto* camGo = eng::GameObject::Create("Main Camera");
-    camGo->setTag("MainCamera");
-    camGo->setPosition({0, 0, -10});
-    camera_ = camGo->AddComponent<eng::Camera>();
+    camera_ = MainCamera({0, 0, -10});
   }
   // The ground under the island, on the layer both rays look for.
   void Ground() {
