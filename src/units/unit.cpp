@@ -222,7 +222,7 @@ void Unit::FreeFurry() {
 void Unit::TearDown() {
   if (tornDown_) return;
   tornDown_ = true;
-  if (Replace* r = replace()) UnitPool::Instance()->Remove(r->id, this);
+  if (registeredId_) UnitPool::Instance()->Remove(*registeredId_, this);
   if (arrow) eng::Destroy(arrow.get());
   arrow = {};
 }

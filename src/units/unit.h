@@ -120,6 +120,11 @@ class Unit : public IUnit {
   eng::Routine CreateNotificationWait(std::string type, std::string spriteName, bool needRotation);
   eng::Routine AppearDisappearRoutine(bool appear);
   bool tornDown_ = false;
+
+ private:
+  friend class UnitPool;
+  // The placement id the registry holds this unit under (the placement may be gone at tear-down).
+  std::optional<int> registeredId_;
 };
 
 }  // namespace sky

@@ -5,6 +5,7 @@
 #include "engine/log.h"
 #include "engine/singleton.h"
 #include "save/user_controller.h"
+#include "units/unit.h"
 
 namespace sky {
 
@@ -24,6 +25,7 @@ void UnitPool::AddUnit(int id, Unit* unit) {
     --allUnitsCount;
   } else {
     units_.emplace(id, unit);
+    if (unit) unit->registeredId_ = id;
     ++loadedUnitsCount;
   }
   CheckLoad();
