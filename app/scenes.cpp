@@ -46,6 +46,7 @@
 #include "save/user_controller.h"
 #include "ui/hud.h"
 #include "ui/interface_manager.h"
+#include "units/notification_sample.h"
 #include "ui/load_game_tips_controller.h"
 #include "ui/need_update_from_market_window.h"
 #include "ui/no_internet_window.h"
@@ -294,6 +295,7 @@ void RegisterScenes() {
   RegisterStartupWindowComponents();
   RegisterApplicationLoaderComponents();
   RegisterStartSceneComponents();
+  RegisterUnitComponents();
   eng::RegisterPhysicsComponents();
   eng::RegisterParticleComponents();
   RegisterCameraControlComponents();

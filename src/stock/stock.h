@@ -38,6 +38,10 @@ class Stock : public eng::Component {
   bool CheckMaterial(int sid, int count) const { return GetMaterialCount(sid) >= count; }
   // Takes COUNT of item SID (never below 0).
   void Take(int sid, int count) { SetStockValue(sid, GetMaterialCount(sid) - count); }
+  // Adds COUNT of SID to the count in use (ISNEW: goods just made or collected).
+  void Add(int sid, int count, bool isNew = false);
+  // Adds every entry, then raises OnUpdate once.
+  void AddAll(const std::map<int, int>& items);
   // A copy of the global counts (0) or of the island's counts (1).
   std::map<int, int> GetStockByWorldState(int isTreasureIsland) const;
 
