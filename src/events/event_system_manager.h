@@ -12,6 +12,8 @@ namespace sky {
 class EventSystemManager {
  public:
   static EventSystemManager* instance() { return &eng::Lazy<EventSystemManager>::Get(); }
+  // Rolls the seasonal event's drop after an action; no event runs yet.
+  void CheckAction(class Unit* /*u*/, int /*power*/, const char* /*controller*/) {}
   void Init() {}
   // Nothing held: the saved event state is kept as it is.
   std::optional<boost::json::value> GetEventSaveData() const;
