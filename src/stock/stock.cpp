@@ -237,13 +237,17 @@ void Stock::AddCount(int sid, int count) {
 
 void Stock::AchievementReport(int sid, int count) { AchivementManager::instance()->CheckAction("stock", "add", sid, count); }
 
-eng::Routine Stock::checkAction(std::string controller, std::string event, std::string fId, int count) {
+eng::Routine Stock::checkAction(std::vector<QuestReport> reports) {
   co_await eng::Wait(kQuestReportDelay);
-  if (QuestManager* quests = QuestManager::instance()) quests->CheckAction(controller, event, fId, count);
+  for (const QuestReport& r : reports)
+    if (QuestManager* quests = QuestManager::instance()) quests->CheckAction("stock", "add", std::to_string(r.sid), r.count);
 }
 
-void Stock::NewGoodsReports(int sid, int count) {
-  StartCoroutine(checkAction("stock", "add", std::to_string(sid), count), "checkAction");
+void Stock::NewGoodsReports(int sid, int count, std::vector<QuestReport>* batch) {
+  if (batch)
+    batch->push_back({sid, count});
+  else
+    StartCoroutine(checkAction({{sid, count}}), "checkAction");
   AchievementReport(sid, count);
 }
 
@@ -308,13 +312,14 @@ void Stock::Add(int sid, int count, bool& isPlaced, bool newMaterials) {
 }
 
 void Stock::AddAll(const std::map<int, int>& addSidCount) {
+  std::vector<QuestReport> reports;
   for (const auto& [sid, count] : addSidCount) {
     RatingStep(sid, count);
     AddCount(sid, count);
     switch (sid) {
       case FANTASY:
         AddEfir().Invoke();
-        NewGoodsReports(sid, count);
+        NewGoodsReports(sid, count, &reports);
         FillStorehouses(count);
         refreshTopPanel();
         break;
@@ -327,11 +332,12 @@ void Stock::AddAll(const std::map<int, int>& addSidCount) {
         refreshTopPanel();
         break;
       default:
-        NewGoodsReports(sid, count);
+        NewGoodsReports(sid, count, &reports);
         break;
     }
     StockAddEvent.Invoke(this, StockAddEventArgs{sid, count});
   }
+  if (!reports.empty()) StartCoroutine(checkAction(std::move(reports)), "checkAction");
   OnUpdate().Invoke();
 }
 

@@ -146,9 +146,13 @@ class Stock : public eng::Component {
 
  private:
   void RatingStep(int sid, int count);
-  void NewGoodsReports(int sid, int count);
+  struct QuestReport {
+    int sid, count;
+  };
+  // The quest reports wait 1.5 s; a batch waits in one routine.
+  void NewGoodsReports(int sid, int count, std::vector<QuestReport>* batch = nullptr);
   void AchievementReport(int sid, int count);
-  eng::Routine checkAction(std::string controller, std::string event, std::string fId, int count);
+  eng::Routine checkAction(std::vector<QuestReport> reports);
   void LevelUps();
   void FillStorehouses(int amount);
   void DrainStorehouses(int amount);

@@ -19,6 +19,7 @@ void StockTest::LoadIsland(const std::string& name, bool treasure) {
   eng::SceneManager::Register(name, [this, treasure](eng::Scene&) {
     auto* sleeping = eng::GameObject::Create("Sleeping");
     sleeping->SetActive(false);
+    sleeping->AddComponent<App>();
     user = sleeping->AddComponent<UserController>();
     user->userLevel = 1;
     user->needExp = 10;
