@@ -3,6 +3,8 @@
 #include <boost/json/value.hpp>
 
 #include <algorithm>
+#include <cmath>
+#include <span>
 #include <random>
 #include <stdexcept>
 
@@ -14,6 +16,8 @@
 #include "engine/resources.h"
 #include "engine/singleton.h"
 #include "periphery/push_manager.h"
+#include "stock/bonus_item_resource.h"
+#include "ui/hud_text.h"
 
 namespace sky {
 namespace json = boost::json;
@@ -452,6 +456,83 @@ int Treasures::GetProbabilitySidFromTreasure(std::string_view treasure, int sid)
     eng::log::error("Treasures: treasure " + std::string(treasure) + " cannot be read: " + e.what());
   }
   return -1;
+}
+
+// ---- Reward icons ----
+
+float Treasures::CalculateDivider(int count) {
+  if (count < 6) return 1.f;
+  if (count <= 10) return 1.2f;
+  if (count <= 21) return 1.5f;
+  if (count <= 40) return 2.f;
+  if (count <= 80) return 3.f;
+  return 5.f;
+}
+
+namespace {
+
+// Dividers by amount: (highest amount of the step, divider); beyond the last step, OTHER.
+float stepDivider(int v, std::initializer_list<std::pair<int, float>> steps, float other) {
+  if (v <= 0) return other;
+  for (const auto& [upTo, d] : steps)
+    if (v <= upTo) return d;
+  return other;
+}
+
+}  // namespace
+
+int Treasures::IconCount(int sid, int v) {
+  if (v <= 0) return 0;
+  if (sid == 3) return static_cast<int>(std::floor(std::log(double(v)))) + 1;
+  float d = 1;
+  switch (sid) {
+    case 2: d = stepDivider(v, {{5, 1.f}, {18, 3.f}, {50, 6.f}, {100, 12.f}}, 50.f); break;
+    case 4: d = stepDivider(v, {{9, 1.f}, {100, 25.f}}, 100.f); break;
+    case 5: d = stepDivider(v, {{20, 1.f}, {100, 3.f}, {300, 6.f}, {600, 12.f}}, 10.f); break;
+    default: d = CalculateDivider(v); break;
+  }
+  return static_cast<int>(std::ceil(double(v) / double(d) - 1e-9));
+}
+
+int Treasures::FindDropCount(int count, bool isExp) {
+  static constexpr std::pair<int, int> kExp[] = {{10, 1}, {25, 2}, {75, 3}, {125, 5}, {200, 7}, {301, 10}};
+  static constexpr std::pair<int, int> kOther[] = {{50, 1}, {100, 2}, {250, 3}, {750, 5}, {1500, 7}, {3000, 10}};
+  if (count <= 0) return 12;
+  for (const auto& [upTo, icons] : isExp ? std::span(kExp) : std::span(kOther))
+    if (count <= upTo) return icons;
+  return 12;
+}
+
+void Treasures::InstantiateBonus(const std::map<int, int>& bonusSidCount, eng::Vec3 position, bool showHUD) {
+  StartCoroutine(InstantiateBonusRoutine(bonusSidCount, position, showHUD), "InstantiateBonus");
+}
+
+eng::Routine Treasures::InstantiateBonusRoutine(std::map<int, int> bonusSidCount, eng::Vec3 position, bool showHUD) {
+  for (const auto& [sid, v] : bonusSidCount) {
+    const int n = IconCount(sid, v);
+    const double pause = IconPause(n);
+    eng::Handle<eng::GameObject> last;
+    for (int i = 0; i < n; ++i) {
+      last = BonusItemResource::Create(sid, position)->gameObject();
+      co_await eng::Wait(pause);
+    }
+    if (showHUD && n > 0)
+      if (eng::GameObject* at = last.get())
+        HUDText::CreateTextUnparent("+" + std::to_string(v), BonusItemResource::kSortingOrder, {}, at, true);
+  }
+}
+
+void Treasures::BankWindowDrop(int dropSize, int sid, eng::Vec3 position) {
+  static constexpr int kIcons[] = {10, 15, 20, 30, 40, 50};
+  if (dropSize < 1 || dropSize > 6) return;
+  StartCoroutine(BankWindowDropRoutine(kIcons[dropSize - 1], sid, position), "BankWindowDrop");
+}
+
+eng::Routine Treasures::BankWindowDropRoutine(int icons, int sid, eng::Vec3 position) {
+  for (int i = 0; i < icons; ++i) {
+    BonusItemResource::Create(sid, position);
+    co_await eng::Wait(1.0 / icons);
+  }
 }
 
 }  // namespace sky

@@ -20,7 +20,9 @@
 #include <vector>
 
 #include "engine/event.h"
+#include "engine/math.h"
 #include "engine/object.h"
+#include "engine/routine.h"
 
 namespace sky {
 
@@ -123,10 +125,25 @@ class Treasures : public eng::Component {
   // The row's probability of SID in the group's own table, -1 without such a row.
   int GetProbabilitySidFromTreasure(std::string_view treasure, int sid);
 
+  // ---- Reward icons ----
+  // Map icons for every pair at a world position, pair after pair; SHOWHUD adds a "+N" text.
+  // Runs on this service, so it outlives the caller.
+  void InstantiateBonus(const std::map<int, int>& bonusSidCount, eng::Vec3 position, bool showHUD);
+  // A bank pack's icons of one item: 10 to 50 by pack size 1 to 6, none for another size.
+  void BankWindowDrop(int dropSize, int sid, eng::Vec3 position);
+  // How many map icons an amount gets, and the pause between them.
+  static int IconCount(int sid, int amount);
+  static double IconPause(int icons) { return icons <= 4 ? 0.1 : 1.0 / icons; }
+  // The icons a window makes itself for an amount.
+  static int FindDropCount(int count, bool isExp);
+  static float CalculateDivider(int count);
+
   void Start() override;
   void OnDestroy() override;
 
  private:
+  eng::Routine InstantiateBonusRoutine(std::map<int, int> bonusSidCount, eng::Vec3 position, bool showHUD);
+  eng::Routine BankWindowDropRoutine(int icons, int sid, eng::Vec3 position);
   int Draw(int n);
   const TreasureData* OwnTable(std::string_view treasure) const;
 };
