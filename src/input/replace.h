@@ -1,6 +1,8 @@
 #pragma once
 // Stand-in for the placement component until the placement lands; its issue replaces this file.
 // It holds what the player state reads and writes of a unit's placement.
+#include <string>
+
 #include "core/app.h"
 #include "engine/math.h"
 
@@ -13,6 +15,7 @@ class Replace : public IReplace {
   int rotation = 1;           // 1 or -1
   bool fromShop = false;      // being placed from the shop, not bought yet
   BlockState blockState = BlockState::FREE;
+  std::string oldSortingLayerName = "Default";  // the unit's sorting layer before any effect moved it
 
   BlockState GetBlockState() const override { return blockState; }
   int GetPlacementId() const override { return id; }

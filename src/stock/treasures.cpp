@@ -17,6 +17,7 @@
 #include "engine/singleton.h"
 #include "periphery/push_manager.h"
 #include "stock/bonus_item_resource.h"
+#include "stock/falling_product.h"
 #include "ui/hud_text.h"
 
 namespace sky {
@@ -520,6 +521,14 @@ eng::Routine Treasures::InstantiateBonusRoutine(std::map<int, int> bonusSidCount
       if (eng::GameObject* at = last.get())
         HUDText::CreateTextUnparent("+" + std::to_string(v), BonusItemResource::kSortingOrder, {}, at, true);
   }
+}
+
+void Treasures::GenerateFallingObjects(const std::map<int, int>& dict, eng::GameObject* parent) {
+  eng::GameObject::Create("FallingProd")->AddComponent<FallingProduct>()->InitializationFalling(dict, parent);
+}
+
+void Treasures::GenerateAskanceObjects(const std::map<int, int>& dict, eng::GameObject* parent) {
+  eng::GameObject::Create("FallingProdAskance")->AddComponent<FallingProduct>()->InitializationAskance(dict, parent);
 }
 
 void Treasures::BankWindowDrop(int dropSize, int sid, eng::Vec3 position) {

@@ -137,6 +137,9 @@ class Treasures : public eng::Component {
   // The icons a window makes itself for an amount.
   static int FindDropCount(int count, bool isExp);
   static float CalculateDivider(int count);
+  // The spent goods entering a unit: falling from above it, or askance from its upper right.
+  static void GenerateFallingObjects(const std::map<int, int>& dict, eng::GameObject* parent);
+  static void GenerateAskanceObjects(const std::map<int, int>& dict, eng::GameObject* parent);
 
   void Start() override;
   void OnDestroy() override;
