@@ -17,6 +17,10 @@ class Replace : public IReplace {
   BlockState blockState = BlockState::FREE;
   std::string oldSortingLayerName = "Default";  // the unit's sorting layer before any effect moved it
 
+  // Plays particle template INDEX under PARENT; no particles yet.
+  void GenerateParticle(int /*index*/, eng::GameObject* /*parent*/, eng::Vec3 /*offset*/, int /*sortingDiff*/,
+                        bool /*rotate*/) {}
+
   BlockState GetBlockState() const override { return blockState; }
   int GetPlacementId() const override { return id; }
 };

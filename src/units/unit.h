@@ -26,6 +26,8 @@ class Unit : public IUnit {
   bool IsNeedCollect() const override { return needCollect; }
   int GetUnitLevel() const override { return unitLevel; }
   int GetOpenProductLevel() const override { return openProductLevel; }
+  // The unit's collect step; the base clears needCollect.
+  virtual void Collect(bool /*isConstruct*/) { needCollect = false; }
 };
 
 }  // namespace sky
