@@ -18,15 +18,21 @@ namespace sky {
 
 namespace {
 
+std::mt19937& rng() {
+  static std::mt19937 r{std::random_device{}()};
+  return r;
+}
+
 float uniform(float a, float b) {
-  static std::mt19937 rng{std::random_device{}()};
   if (b < a) std::swap(a, b);
-  return std::uniform_real_distribution<float>(a, b)(rng);
+  return std::uniform_real_distribution<float>(a, b)(rng());
 }
 
 constexpr eng::Vec3 kCameraTilt{-20, 0, 0};  // the camera's own tilt
 
 }  // namespace
+
+void BonusItemResource::Seed(unsigned seed) { rng().seed(seed); }
 
 BonusItemResource* BonusItemResource::Create(int sid, eng::Vec3 position) {
   eng::GameObject* go = nullptr;
@@ -53,6 +59,8 @@ void BonusItemResource::OnFirstFrame() {
       if (!m->defaultSpriteMaterial.empty()) r->material = m->defaultSpriteMaterial;
       if (const auto* s = m->GetSprite(sid)) r->sprite = s->atlas.empty() ? s->name : s->atlas + "/" + s->name;
     }
+    // An item without a picture still shows, as the placeholder named after it.
+    if (r->sprite.empty()) r->sprite = "storage_" + std::to_string(sid);
   }
   timer1 = kStageTime;
   Bounce(0);

@@ -32,6 +32,8 @@ class BonusItemResource : public Cloud {
 
   // A new icon of SID at a world position, tilted like the camera, drawn over the island.
   static BonusItemResource* Create(int sid, eng::Vec3 position);
+  // Seeds the bounces' random source (pictures of a drop can then be compared).
+  static void Seed(unsigned seed);
 
   void OnFirstFrame() override;
   void Resize(float) override {}
