@@ -255,6 +255,32 @@ static void refreshTopPanel() {
   if (TopPanel* top = TopPanel::instance()) top->Refresh();
 }
 
+void Stock::AfterAdd(int sid, int count, EnergyReport energy, bool goodsAreNew, std::vector<QuestReport>* batch) {
+  switch (sid) {
+    case FANTASY:
+      AddEfir().Invoke();
+      if (energy == EnergyReport::Achievement)
+        AchievementReport(sid, count);
+      else if (energy == EnergyReport::NewGoods)
+        NewGoodsReports(sid, count, batch);
+      FillStorehouses(count);
+      refreshTopPanel();
+      break;
+    case COINS:
+    case FANT:
+      AchievementReport(sid, count);
+      break;
+    case EXP:
+      LevelUps();
+      refreshTopPanel();
+      break;
+    default:
+      if (goodsAreNew) NewGoodsReports(sid, count, batch);
+      break;
+  }
+  StockAddEvent.Invoke(this, StockAddEventArgs{sid, count});
+}
+
 void Stock::Add(int sid, int count, bool putToGlobalStock) {
   RatingStep(sid, count);
   UserController* uc = putToGlobalStock ? UserController::instance() : nullptr;
@@ -262,26 +288,7 @@ void Stock::Add(int sid, int count, bool putToGlobalStock) {
   AddCount(sid, count);
   if (uc) uc->isTreasureIsland = 1;
   OnUpdate().Invoke();
-  switch (sid) {
-    case FANTASY:
-      AddEfir().Invoke();
-      AchievementReport(sid, count);
-      FillStorehouses(count);
-      refreshTopPanel();
-      break;
-    case COINS:
-    case FANT:
-      AchievementReport(sid, count);
-      break;
-    case EXP:
-      LevelUps();
-      refreshTopPanel();
-      break;
-    default:
-      NewGoodsReports(sid, count);
-      break;
-  }
-  StockAddEvent.Invoke(this, StockAddEventArgs{sid, count});
+  AfterAdd(sid, count, EnergyReport::Achievement, true, nullptr);
 }
 
 void Stock::Add(int sid, int count, bool& isPlaced, bool newMaterials) {
@@ -289,26 +296,7 @@ void Stock::Add(int sid, int count, bool& isPlaced, bool newMaterials) {
   isPlaced = true;
   AddCount(sid, count);
   OnUpdate().Invoke();
-  switch (sid) {
-    case FANTASY:
-      AddEfir().Invoke();
-      if (newMaterials) NewGoodsReports(sid, count);
-      FillStorehouses(count);
-      refreshTopPanel();
-      break;
-    case COINS:
-    case FANT:
-      AchievementReport(sid, count);
-      break;
-    case EXP:
-      LevelUps();
-      refreshTopPanel();
-      break;
-    default:
-      if (newMaterials) NewGoodsReports(sid, count);
-      break;
-  }
-  StockAddEvent.Invoke(this, StockAddEventArgs{sid, count});
+  AfterAdd(sid, count, newMaterials ? EnergyReport::NewGoods : EnergyReport::None, newMaterials, nullptr);
 }
 
 void Stock::AddAll(const std::map<int, int>& addSidCount) {
@@ -316,26 +304,7 @@ void Stock::AddAll(const std::map<int, int>& addSidCount) {
   for (const auto& [sid, count] : addSidCount) {
     RatingStep(sid, count);
     AddCount(sid, count);
-    switch (sid) {
-      case FANTASY:
-        AddEfir().Invoke();
-        NewGoodsReports(sid, count, &reports);
-        FillStorehouses(count);
-        refreshTopPanel();
-        break;
-      case COINS:
-      case FANT:
-        AchievementReport(sid, count);
-        break;
-      case EXP:
-        LevelUps();
-        refreshTopPanel();
-        break;
-      default:
-        NewGoodsReports(sid, count, &reports);
-        break;
-    }
-    StockAddEvent.Invoke(this, StockAddEventArgs{sid, count});
+    AfterAdd(sid, count, EnergyReport::NewGoods, true, &reports);
   }
   if (!reports.empty()) StartCoroutine(checkAction(std::move(reports)), "checkAction");
   OnUpdate().Invoke();

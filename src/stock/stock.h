@@ -152,6 +152,9 @@ class Stock : public eng::Component {
   // The quest reports wait 1.5 s; a batch waits in one routine.
   void NewGoodsReports(int sid, int count, std::vector<QuestReport>* batch = nullptr);
   void AchievementReport(int sid, int count);
+  // What follows a count change of an add: the reports, the storehouses, the level-ups, StockAddEvent.
+  enum class EnergyReport { Achievement, NewGoods, None };
+  void AfterAdd(int sid, int count, EnergyReport energy, bool goodsAreNew, std::vector<QuestReport>* batch);
   eng::Routine checkAction(std::vector<QuestReport> reports);
   void LevelUps();
   void FillStorehouses(int amount);
