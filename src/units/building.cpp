@@ -200,7 +200,7 @@ void Building::TakeWorkers(int count) {
   if (!uc || count < 1) return;
   eng::Vec2 cell = rep ? rep->positionInGrid : eng::Vec2{};
   cell.x += gridLength.x;
-  for (WorkerUnit* w : uc->GetFurries(count, cell, rep ? rep->unitIsland : nullptr, this))
+  for (WorkerUnit* w : uc->GetFurries(count, cell, rep ? rep->unitIsland.get() : nullptr, this))
     attachedFurry.emplace_back(w);
   if (uc->services().updateWorkers) uc->services().updateWorkers();
 }

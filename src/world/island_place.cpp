@@ -14,7 +14,7 @@ void Island::PlaceOnIsland(eng::GameObject* unitObject, const UnitData& data) {
   if (Replace* r = unit->replace()) {
     r->id = data.id;
     r->positionInGrid = {static_cast<float>(data.x), static_cast<float>(data.z)};
-    r->rotation = data.rotation == 0 ? 1 : data.rotation;
+    r->setRotation(data.rotation == 0 ? 1 : data.rotation);
     r->unitIsland = this;
   }
   UnitPool::Instance()->AddUnit(data.id, unit);
