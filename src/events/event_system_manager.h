@@ -4,10 +4,13 @@
 #include <boost/json/fwd.hpp>
 
 #include <optional>
+#include <string>
 
 #include "engine/singleton.h"
 
 namespace sky {
+
+class Unit;
 
 class EventSystemManager {
  public:
@@ -15,6 +18,8 @@ class EventSystemManager {
   // Rolls the seasonal event's drop after an action; no event runs yet.
   void CheckAction(class Unit* /*u*/, int /*power*/, const char* /*controller*/) {}
   void Init() {}
+  // Rolls the running event's drop for a collect; no event runs yet.
+  void CheckAction(const Unit* /*u*/, int /*power*/, const std::string& /*controller*/) {}
   // Nothing held: the saved event state is kept as it is.
   std::optional<boost::json::value> GetEventSaveData() const;
 };

@@ -17,15 +17,6 @@ bool friendWorld() {
 
 }  // namespace
 
-void Building::Collect(bool isConstruct) {
-  Unit::Collect(isConstruct);
-  for (eng::GameObject* child : gameObject()->children())
-    if (auto* bonus = child->GetComponent<BonusItem>()) {
-      bonus->MakeBonus();
-      return;
-    }
-}
-
 void BonusItem::OnFirstFrame() {
   Cloud::OnFirstFrame();
   StartCoroutine(PuchPosition(), "PuchPosition");
@@ -57,8 +48,7 @@ void BonusItem::MouseUp() {
   }
   if (parent)
     if (auto* unit = parent->GetComponent<Unit>()) unit->Collect(false);
-  if (parent)
-    if (auto* replace = parent->GetComponent<Replace>()) replace->GenerateParticle(1, parent, {}, 5, false);
+  if (parent && parent->GetComponent<Replace>()) Replace::GenerateParticle(1, parent, {}, 5, {});
   Pay();
 }
 

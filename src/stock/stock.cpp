@@ -1,5 +1,7 @@
 #include "stock/stock.h"
 
+#include <algorithm>
+
 #include <boost/json/value.hpp>
 
 #include <cstdint>
