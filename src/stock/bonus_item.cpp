@@ -48,7 +48,8 @@ void BonusItem::MouseUp() {
   }
   if (parent)
     if (auto* unit = parent->GetComponent<Unit>()) unit->Collect(false);
-  if (parent && parent->GetComponent<Replace>()) Replace::GenerateParticle(1, parent, {}, 5, {});
+  if (parent)
+    if (auto* replace = parent->GetComponent<Replace>()) replace->GenerateParticle(1, parent, {}, 5, {});
   Pay();
 }
 

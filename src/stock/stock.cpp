@@ -1,7 +1,5 @@
 #include "stock/stock.h"
 
-#include <algorithm>
-
 #include <boost/json/value.hpp>
 
 #include <cstdint>

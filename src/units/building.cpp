@@ -8,6 +8,7 @@
 #include "core/templates_manager.h"
 #include "core/unix_time.h"
 #include "engine/anim/animator.h"
+#include "stock/bonus_item.h"
 #include "engine/json.h"
 #include "engine/log.h"
 #include "engine/particles/particles.h"
@@ -18,7 +19,6 @@
 #include "save/user_controller.h"
 #include "shop/construct_confirm.h"
 #include "stock/stock.h"
-#include "stock/bonus_item.h"
 #include "stock/treasures.h"
 #include "ui/cloud.h"
 #include "ui/interface_manager.h"
@@ -357,13 +357,6 @@ void Building::Collect(bool isConstruct) {
     if (unitLevel > 1) EventSystemManager::instance()->CheckAction(this, 0, "");
     return;
   }
-  // Without a queue of product bubbles a bonus bubble over the building is what the collect takes.
-  if (!childMaterial)
-    for (eng::GameObject* child : gameObject()->children())
-      if (auto* bonus = child->GetComponent<BonusItem>()) {
-        bonus->MakeBonus();
-        return;
-      }
   needCollect = false;
   const int finished = std::min<int>(currentQueueNumber, static_cast<int>(formulaId.size()));
   std::vector<std::map<int, int>> treasures(static_cast<std::size_t>(std::max(finished, 0)));
@@ -402,9 +395,15 @@ void Building::Collect(bool isConstruct) {
     SaveUnit();
     return;
   }
+  // The friend bonus pays itself; its own tap would come back here.
+  for (eng::GameObject* child : gameObject()->children())
+    if (BonusItem* bonus = child->GetComponent<BonusItem>()) {
+      bonus->MakeBonus();
+      return;
+    }
   for (eng::GameObject* child : gameObject()->children()) {
     if (Cloud* c = child->GetComponent<Cloud>()) {
-      c->MouseUp();  // the friend bonus or the construction bubble collect themselves
+      c->MouseUp();  // the construction bubble collects itself
       return;
     }
   }

@@ -9,7 +9,7 @@ class Storehouse : public Unit {
  public:
   int fantasyInStorehouse = 0;  // the energy it holds
   // The storehouse's tap; nothing to open yet.
-  void Clicked() override {}
+  virtual void Clicked() {}
 };
 
 }  // namespace sky
