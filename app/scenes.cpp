@@ -36,6 +36,8 @@
 #include "engine/ui/sprite.h"
 #include "engine/ui/widget.h"
 #include "input/warning_delete_window.h"
+#include "stock/material_search.h"
+#include "stock/stock_window.h"
 #include "input/camera_control.h"
 #include "input/click_block.h"
 #include "input/filled_circle.h"
@@ -290,6 +292,8 @@ void RegisterScenes() {
   RegisterSaveComponents();
   RegisterWindowComponents();
   RegisterPlacementComponents();
+  RegisterStockComponents();
+  RegisterMaterialSearchComponents();
   RegisterWidgetKitComponents();
   RegisterHudComponents();
   RegisterStartupWindowComponents();
