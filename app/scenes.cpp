@@ -35,6 +35,7 @@
 #include "engine/ui/sprite.h"
 #include "engine/ui/widget.h"
 #include "save/data_objects.h"
+#include "world/home_island.h"
 #include "world/island.h"
 #include "save/user_controller.h"
 #include "ui/hud.h"
@@ -203,9 +204,7 @@ void BuildIsland(eng::Scene&) {
   eng::GameObject::Create("TemplatesManager")->AddComponent<TemplatesManager>();
   eng::GameObject::Create("MaterialSpriteManager")->AddComponent<MaterialSpriteManager>();
   eng::GameObject::Create("SoundManager")->AddComponent<SoundManager>();
-  auto* island = eng::GameObject::Create("Island1");
-  island->AddComponent<Island>();
-  eng::GameObject::Create("Units", island);
+  BuildHomeIslands();
   auto* root = eng::ui::Root::Create();
   eng::GameObject::Create("InterfaceManager")->AddComponent<InterfaceManager>();
   BuildHud(root->gameObject());
@@ -268,6 +267,7 @@ void RegisterScenes() {
   RegisterStartupWindowComponents();
   RegisterApplicationLoaderComponents();
   RegisterStartSceneComponents();
+  RegisterWorldComponents();
   eng::RegisterPhysicsComponents();
   eng::RegisterParticleComponents();
   FillHooks();

@@ -3,8 +3,11 @@
 // It holds what the player state reads and writes of a unit's placement.
 #include "core/app.h"
 #include "engine/math.h"
+#include "engine/object.h"
 
 namespace sky {
+
+class Island;
 
 class Replace : public IReplace {
  public:
@@ -13,6 +16,9 @@ class Replace : public IReplace {
   int rotation = 1;           // 1 or -1
   bool fromShop = false;      // being placed from the shop, not bought yet
   BlockState blockState = BlockState::FREE;
+  eng::Handle<Island> unitIsland;  // the island the unit stands on
+  bool isTile = false;             // a ground tile: blocks no cells, keeps the island's sorting layer
+  bool isStatic = false;           // cannot be lifted (a friend's island)
 
   BlockState GetBlockState() const override { return blockState; }
   int GetPlacementId() const override { return id; }

@@ -1,10 +1,124 @@
 #pragma once
-// Stand-in for the island object until the islands land; their issue replaces this file.
-// The player state only lists the islands of the scene and hands one to the workers.
+// One island of a scene: its cell grid from the island map asset, its zones, its path grid and the
+// restore of the units whose saved record names it. A scene may hold several islands; each is named
+// by its object's name ("StartIsland" for the first).
+//
+// Grid positions are cells (x, y), x < cells and y < rows; unit records keep y under "z".
+#include <boost/json/fwd.hpp>
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/event.h"
+#include "engine/math.h"
 #include "engine/object.h"
+#include "engine/routine.h"
+#include "engine/templates.h"
+#include "save/unit_data.h"
+#include "world/island_mark_asset.h"
+#include "world/island_zone_manager.h"
+#include "world/path_grid.h"
 
 namespace sky {
 
-class Island : public eng::Component {};
+class Replace;
+class Unit;
+
+class Island : public eng::Component {
+  SKY_COMPONENT(Island)
+
+ public:
+  struct GridNode {
+    int zoneId = 0;
+    bool isWall = false;
+    std::vector<eng::Handle<Unit>> obj;  // units whose footprint covers the cell, each once
+  };
+  // A footprint cell of a non-blocking unit outside the grid.
+  struct OutOfGrid : std::out_of_range {
+    using std::out_of_range::out_of_range;
+  };
+
+  // ---- Set in the scene ----
+  int x = 0;  // offsets the unit converter adds; nothing else reads them
+  int y = 0;
+  std::vector<Island*> adjacentIslands;  // islands that open the same zones
+  std::vector<eng::Vec2> zoneResources;  // (placement id of a resource, zone map id)
+  std::string objectsSortLevel = "Units";  // sorting layer of the units' sprites, tiles excepted
+  std::string groundSortLevel = "Ground";  // the island's own sorting layer: tiles keep it
+  IslandZoneManager zoneManager;
+
+  // ---- Taken at the first frame ----
+  std::string islandName;
+  int cells = 0;
+  int rows = 0;
+  std::vector<GridNode> grid;  // [x * rows + y]
+  std::vector<int> islandMap;  // the raw map values, [x * rows + y]
+  PathGrid aStar;
+  std::vector<eng::Handle<Replace>> createdResources;
+  eng::Vec2 sortPosition;
+  std::vector<std::string> openZones;  // map ids of the open zones; empty until the units have loaded
+  const boost::json::value* storage = nullptr;
+
+  // Raised with a zone's map id when it opens, and once per open zone after the units have loaded.
+  eng::Event<const std::string&> OnZoneOpen;
+
+  // ---- Grid ----
+  // The island-local position of a grid position; negative positions are mirrored.
+  static eng::Vec2 ConvertToWorldDimention(eng::Vec2 position);
+  bool HasGrid() const { return cells > 0 && rows > 0 && !grid.empty(); }
+  GridNode& Node(int cx, int cy) { return grid[std::size_t(cx) * rows + cy]; }
+  const GridNode& Node(int cx, int cy) const { return grid[std::size_t(cx) * rows + cy]; }
+  // Builds the cell grid from a map asset (the first frame does it with the island's own).
+  void BuildGrid(const IslandMarkAsset& asset);
+
+  bool checkPlace(eng::Vec2 positioninGrid, eng::Vec2 size) const;
+  bool IsNormPosition(eng::Vec2 position, eng::Vec2 unitSize, bool checkIsWall) const;
+  bool IsCorrectPosition(int cx, int cy) const { return cx >= 0 && cy >= 0 && cx < cells && cy < rows; }
+  // The cell's zone map id as text; "0" outside the grid.
+  std::string GetUnitMapId(eng::Vec2 position) const;
+  void UpdatePathGrid();
+  // Marks TAKEUNIT's footprint; throws OutOfGrid for a non-blocking unit that leaves the grid.
+  void Take(eng::Vec2 position, eng::Vec2 unitSize, Unit* takeUnit);
+  // Clears the footprint's wall flags and drops UNIT from its cells.
+  void Free(eng::Vec2 position, eng::Vec2 unitSize, Unit* unit);
+  // Whether UNIT leaves the cells free for others (heroes, animals, workers, tiles, clouds).
+  static bool IsNonBlocking(const Unit* unit);
+  // The sorting depth at sortPosition for a unit of the footprint LENGTHXWIDTH; larger draws in front.
+  int calcDepth(eng::Vec2 lengthXwidth) const;
+  static int Depth(eng::Vec2 position, eng::Vec2 lengthXwidth);
+
+  // ---- Zones ----
+  void OpenIslandZone(const std::string& zoneId, bool openAdjacentIslands);
+  void LoadOpenZone();
+  void CheckTreasureResource(int resourceId);
+  int GetUnitZoneId(eng::Vec2 position) const;
+  bool IsThisGridIsOpen(int i, int j) const;
+  bool IsIslandAvailable() const { return !openZones.empty(); }
+  void OnHelp(const std::string& zoneId, int iId);
+
+  // ---- Restoring units ----
+  // Puts one instantiated unit on the island from its record.
+  virtual void PlaceOnIsland(eng::GameObject* unitObject, const UnitData& record);
+  // Moves a unit standing outside the grid to the first free place (else the middle) and saves it.
+  void RepairUnit(Unit* unit);
+  void OnUnitsLoad();
+  // The unit template made for an item whose template cannot be had: a placeholder named after the item.
+  static eng::GameObject* MakePlaceholderUnit(const std::string& sid, const boost::json::value* storage);
+
+  void VisitFields(eng::FieldVisitor& v) override;
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  eng::Routine LoadUnits();
+  eng::Routine AddUnitRoutine(UnitData record);
+  bool unitsLoadSubscribed_ = false;
+  eng::EventToken unitsLoadToken_ = 0;
+};
+
+// Registers the island and its scene components.
+void RegisterWorldComponents();
 
 }  // namespace sky
