@@ -16,6 +16,8 @@
 #include "units/unit.h"
 #include "units/unit_pool.h"
 #include "ui/sprite_renderer.h"
+#include "world/clouds.h"
+#include "world/island_ground.h"
 #include "workers/hero.h"
 #include "workers/worker_unit.h"
 #include "world/world_manager.h"
@@ -409,6 +411,10 @@ void Island::VisitFields(eng::FieldVisitor& v) {
   }
 }
 
-void RegisterWorldComponents() { eng::ComponentTypes::Register<Island>(); }
+void RegisterWorldComponents() {
+  eng::ComponentTypes::Register<Island>();
+  eng::ComponentTypes::Register<IslandGround>();
+  RegisterCloudComponents();
+}
 
 }  // namespace sky
