@@ -37,6 +37,7 @@
 #include "save/data_objects.h"
 #include "world/home_island.h"
 #include "world/island.h"
+#include "world/map_editor_scene.h"
 #include "save/user_controller.h"
 #include "ui/hud.h"
 #include "ui/interface_manager.h"
@@ -268,11 +269,13 @@ void RegisterScenes() {
   RegisterApplicationLoaderComponents();
   RegisterStartSceneComponents();
   RegisterWorldComponents();
+  RegisterMapEditorComponents();
   eng::RegisterPhysicsComponents();
   eng::RegisterParticleComponents();
   FillHooks();
   add(kStartScene, BuildLoader);
   add(ApplicationLoader::kHomeScene, BuildIsland);
+  add(kMapEditorScene, [](eng::Scene&) { BuildMapEditorScene(); });
   add("Demo", [](eng::Scene&) { eng::GameObject::Create("Spinner")->AddComponent<DemoSpinner>(); });
 }
 
