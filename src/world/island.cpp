@@ -17,6 +17,7 @@
 #include "units/unit_pool.h"
 #include "ui/sprite_renderer.h"
 #include "world/clouds.h"
+#include "world/island_ambience.h"
 #include "world/island_ground.h"
 #include "workers/hero.h"
 #include "workers/worker_unit.h"
@@ -415,6 +416,7 @@ void RegisterWorldComponents() {
   eng::ComponentTypes::Register<Island>();
   eng::ComponentTypes::Register<IslandGround>();
   RegisterCloudComponents();
+  RegisterAmbienceComponents();
 }
 
 }  // namespace sky
