@@ -18,6 +18,7 @@
 #include "ui/sprite_renderer.h"
 #include "world/clouds.h"
 #include "world/island_ambience.h"
+#include "world/island_markup.h"
 #include "world/island_ground.h"
 #include "workers/hero.h"
 #include "workers/worker_unit.h"
@@ -417,6 +418,7 @@ void RegisterWorldComponents() {
   eng::ComponentTypes::Register<IslandGround>();
   RegisterCloudComponents();
   RegisterAmbienceComponents();
+  RegisterMarkupComponents();
 }
 
 }  // namespace sky
