@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <vector>
 
 #include "engine/camera.h"
@@ -39,34 +40,58 @@ Registry& registry() {
   return r;
 }
 
-void drawGround(eng::gfx::DrawList& list, const eng::Camera& camera, const IslandGround& g) {
+// The tile's look, W x H pixels tinted by COLOR, packed as the picture's pixels (0 outside the
+// diamond; inside it is opaque, so premultiplied and straight are the same).
+std::vector<std::uint32_t> tilePixels(int w, int h, eng::Color color) {
+  std::vector<std::uint32_t> px(std::size_t(w) * h, 0);
+  auto pack = [&](float shade) {
+    auto c = [&](float v) { return std::uint32_t(std::lround(255 * std::clamp(v * shade, 0.0f, 1.0f))); };
+    return c(color.r) | c(color.g) << 8 | c(color.b) << 16 | 255u << 24;
+  };
+  for (int py = 0; py < h; ++py)
+    for (int x = 0; x < w; ++x) {
+      const float d = std::abs((x + 0.5f) - w / 2.0f) / (w / 2.0f) + std::abs((py + 0.5f) - h / 2.0f) / (h / 2.0f);
+      if (d <= 1.0f) px[std::size_t(py) * w + x] = pack(d > 0.86f ? 0.6f : 1.0f - 0.16f * float(py) / h);
+    }
+  return px;
+}
+
+// Copies a tile into IMG centred at (CX, CY), leaving what lies outside its diamond.
+void paintTile(eng::gfx::Image& img, int cx, int cy, int w, int h, const std::vector<std::uint32_t>& tile) {
+  for (int py = 0; py < h; ++py) {
+    const int y = cy - h / 2 + py;
+    if (y < 0 || y >= img.height()) continue;
+    std::uint32_t* row = img.row(y);
+    const std::uint32_t* src = tile.data() + std::size_t(py) * w;
+    for (int px = 0; px < w; ++px) {
+      const int x = cx - w / 2 + px;
+      if (src[px] && x >= 0 && x < img.width()) row[x] = src[px];
+    }
+  }
+}
+
+void drawGround(eng::gfx::DrawList& list, const eng::Camera& camera, IslandGround& g) {
   const Island* island = g.GetComponent<Island>();
   if (!island || !island->HasGrid()) return;
+  const std::uint32_t texture = g.GroundTexture();
+  if (!texture) return;
   const eng::GameObject& go = *g.gameObject();
   const eng::Vec3 origin = go.position();
   const eng::Vec3 scale = go.lossyScale();
-  const float upp = camera.unitsPerPixel();
-  const float w = kTileWidth * std::abs(scale.x) / upp;
-  const float h = kTileHeight * std::abs(scale.y) / upp;
-  auto& textures = eng::ui::Frame::textures();
-  const eng::gfx::SpriteRef tile = textures.sprite(kIslandArtAtlas, "GroundTile");
-  const int layer = list.layer(island->groundSortLevel);
-  const float sw = camera.screenWidth(), sh = camera.screenHeight();
-  for (int x = 0; x < island->cells; ++x)
-    for (int y = 0; y < island->rows; ++y) {
-      const int zone = island->Node(x, y).zoneId;
-      if (zone == 0) continue;
-      const eng::Vec2 corner = Island::ConvertToWorldDimention({float(x), float(y)});
-      const eng::Vec3 centre{origin.x + corner.x * scale.x, origin.y + (corner.y - kTileHeight / 2) * scale.y, origin.z};
-      const eng::Vec3 s = camera.WorldToScreenPoint(centre);
-      if (s.z < 0 || s.x < -w || s.y < -h || s.x > sw + w || s.y > sh + h) continue;
-      eng::gfx::SpriteCmd cmd;
-      cmd.sprite = tile;
-      cmd.dst = {s.x - w / 2, s.y - h / 2, w, h};
-      cmd.color = GroundColor(zone);
-      // Back cells first, so a tile's lower edge lies over the one behind it.
-      list.add(cmd, eng::gfx::Sort{layer, -32000 + x + y, 0});
-    }
+  const int steps = island->cells + island->rows;
+  // The picture's corners in the world: its top edge runs through the top corner of cell (0, 0).
+  const eng::Vec3 topLeft{origin.x - island->rows * kTileWidth / 2 * scale.x, origin.y, origin.z};
+  const eng::Vec3 bottomRight{origin.x + island->cells * kTileWidth / 2 * scale.x,
+                              origin.y - steps * kTileHeight / 2 * scale.y, origin.z};
+  const eng::Vec3 a = camera.WorldToScreenPoint(topLeft), b = camera.WorldToScreenPoint(bottomRight);
+  if (a.z < 0) return;
+  const eng::gfx::Image* img = eng::ui::Frame::textures().image(texture);
+  if (!img) return;
+  eng::gfx::SpriteCmd cmd;
+  cmd.sprite.texture = texture;
+  cmd.sprite.src = {0, 0, img->width(), img->height()};
+  cmd.dst = {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+  list.add(cmd, eng::gfx::Sort{list.layer(island->groundSortLevel), -32000, 0});
 }
 
 void ensureDrawer() {
@@ -76,7 +101,7 @@ void ensureDrawer() {
   eng::ui::Frame::AddDrawer(kDrawOrder, [](eng::gfx::DrawList& list, int, int) {
     const eng::Camera* cam = eng::Camera::main();
     if (!cam) return;
-    for (const IslandGround* g : registry().grounds)
+    for (IslandGround* g : registry().grounds)
       if (g->isActiveAndEnabled() && eng::LayerMask::Contains(cam->cullingMask, g->gameObject()->layer()))
         drawGround(list, *cam, *g);
   });
@@ -141,5 +166,37 @@ void IslandGround::OnEnable() {
 }
 
 void IslandGround::OnDisable() { std::erase(registry().grounds, this); }
+
+void IslandGround::OnDestroy() {
+  if (texture_ && generation_ == eng::ui::Frame::generation()) eng::ui::Frame::textures().release(texture_);
+  texture_ = 0;
+}
+
+std::uint32_t IslandGround::GroundTexture() {
+  if (texture_ && generation_ == eng::ui::Frame::generation()) return texture_;
+  const Island* island = GetComponent<Island>();
+  if (!island || !island->HasGrid()) return 0;
+  const int steps = island->cells + island->rows;
+  // Tiles of up to 44 pixels across, smaller for big islands so the picture stays within 4096.
+  tileW_ = std::max(4, std::min(44, 4096 / steps) & ~1);
+  tileH_ = std::max(2, int(std::lround(tileW_ * kTileHeight / kTileWidth)));
+  eng::gfx::Image img(steps * tileW_ / 2, steps * tileH_ / 2 + 1);
+  const int originX = island->rows * tileW_ / 2;
+  std::map<int, std::vector<std::uint32_t>> tiles;  // by zone
+  // Back cells first, so a tile's lower rim lies over the one behind it.
+  for (int sum = 0; sum <= steps; ++sum)
+    for (int x = 0; x < island->cells; ++x) {
+      const int y = sum - x;
+      if (y < 0 || y >= island->rows) continue;
+      const int zone = island->Node(x, y).zoneId;
+      if (zone == 0) continue;
+      auto tile = tiles.find(zone);
+      if (tile == tiles.end()) tile = tiles.emplace(zone, tilePixels(tileW_, tileH_, GroundColor(zone))).first;
+      paintTile(img, originX + (x - y) * tileW_ / 2, (x + y) * tileH_ / 2 + tileH_ / 2, tileW_, tileH_, tile->second);
+    }
+  generation_ = eng::ui::Frame::generation();
+  texture_ = eng::ui::Frame::textures().add("IslandGround_" + island->islandName, std::move(img));
+  return texture_;
+}
 
 }  // namespace sky

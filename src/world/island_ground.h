@@ -1,7 +1,11 @@
 #pragma once
 // The island's ground as the player sees it: one diamond tile per cell of ground (walls are left
-// empty), tinted by zone, on the island's own sorting layer under its units. The tile and cloud
-// pictures are drawn in code into the atlas "IslandArt" until real art replaces them by name.
+// empty), tinted by zone, on the island's own sorting layer under its units. The map never changes
+// while the scene runs, so the tiles are drawn once into a picture of the whole island, which each
+// frame shows as one sprite. The tile and cloud pictures are drawn in code into the atlas
+// "IslandArt" until real art replaces them by name.
+#include <cstdint>
+
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/templates.h"
@@ -17,6 +21,17 @@ class IslandGround : public eng::Component {
  public:
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override;
+
+  // The picture of the island's ground (made on first use), 0 while the island has no grid.
+  std::uint32_t GroundTexture();
+  int tileSize() const { return tileW_; }
+
+ private:
+  std::uint32_t texture_ = 0;
+  std::uint64_t generation_ = 0;
+  int tileW_ = 0;
+  int tileH_ = 0;
 };
 
 // The tint of the ground of zone map id MAPID.
