@@ -8,6 +8,7 @@
 #include "core/templates_manager.h"
 #include "engine/json.h"
 #include "engine/log.h"
+#include "engine/resources.h"
 #include "engine/scene.h"
 #include "quests/quest_manager.h"
 #include "farming/animal.h"
@@ -381,6 +382,35 @@ void Island::RepairUnit(Unit* unit) {
   else
     eng::log::error("Unit was recovered sid :" + unit->sid + " ReplaceId :" + std::to_string(replace->id) +
                     " Move to middle. NewPos :" + vecText(position));
+}
+
+std::string Island::ConvertUnitsFromFlash() {
+  const std::string path = "ToConvert/" + islandName;
+  auto doc = eng::Resources::IsValidPath(path) && eng::Resources::Exists(path) ? eng::Resources::LoadJson(path)
+                                                                               : std::nullopt;
+  if (!doc || !doc->is_array()) return {};
+  UnitRecords records;
+  int id = 0;
+  for (const json::value& v : doc->get_array()) {
+    if (!v.is_object()) {
+      eng::log::error("Deserialize error: not an object");
+      eng::log::error("Member: ");
+      eng::log::error("object: " + eng::json::serialize(v));
+      continue;
+    }
+    UnitData d = UnitData::FromJson(v);
+    if (d.x < 0 || d.x > cells || d.z < 0 || d.z > rows) continue;
+    d.x += x;
+    d.z += y;
+    d.id = ++id;
+    d.islandName = islandName;
+    d.formulaId = std::vector<std::string>{};
+    records.Set(std::to_string(d.id), std::move(d));
+  }
+  const std::string text = eng::json::serialize(ToJson(records));
+  App::WriteFile("_UNITS", text);
+  eng::log::info("Units CREATED");
+  return text;
 }
 
 void Island::OnDestroy() {

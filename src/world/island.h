@@ -104,6 +104,9 @@ class Island : public eng::Component {
   // Moves a unit standing outside the grid to the first free place (else the middle) and saves it.
   void RepairUnit(Unit* unit);
   void OnUnitsLoad();
+  // Developer tool: the old unit list "ToConvert/<island name>" as this island's records, handed to
+  // the debug file hook as "_UNITS"; returns that text ("" when there is no list).
+  std::string ConvertUnitsFromFlash();
   // The unit template made for an item whose template cannot be had: a placeholder named after the item.
   static eng::GameObject* MakePlaceholderUnit(const std::string& sid, const boost::json::value* storage);
 

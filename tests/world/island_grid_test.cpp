@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/object.h"
+#include "engine/resources.h"
 #include "units/unit.h"
 #include "workers/hero.h"
 #include "world/island.h"
@@ -163,6 +164,30 @@ TEST(IslandMapAsset, BrokenAssetsAreRefused) {
   auto ok = IslandMarkAsset::FromJson(json::parse(R"({"mapWidth": "2", "mapHeight": 1, "mapList": [3, 0]})"), "t");
   ASSERT_TRUE(ok);
   EXPECT_EQ(ok->mapList, (std::vector<int>{3, 0}));
+}
+
+}  // namespace
+}  // namespace sky::test
+
+namespace sky::test {
+namespace {
+
+TEST_F(IslandGridScene, OldUnitListsConvertToThisIslandsRecords) {
+  Island* island = Plain(10, 10);
+  island->islandName = "Conv";
+  island->x = 2;
+  island->y = 3;
+  eng::Resources::AddText("ToConvert/Conv", R"([{"sid": "500", "id": 40, "x": 1, "z": 2, "formulaId": ["9"]},
+    {"sid": "500", "x": 11, "z": 0}, 5, {"sid": "160", "x": 10, "z": 10}])");
+  const auto out = boost::json::parse(island->ConvertUnitsFromFlash());
+  ASSERT_EQ(out.as_object().size(), 2u);
+  const auto& first = out.at("1");
+  EXPECT_EQ(first.at("x"), 3);
+  EXPECT_EQ(first.at("z"), 5);
+  EXPECT_EQ(first.at("islandName"), "Conv");
+  EXPECT_TRUE(first.at("formulaId").as_array().empty());
+  EXPECT_EQ(out.at("2").at("sid"), "160");
+  EXPECT_TRUE(Logged("Deserialize error"));
 }
 
 }  // namespace

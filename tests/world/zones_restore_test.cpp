@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "core/app.h"
 #include "engine/json.h"
 #include "engine/resources.h"
 #include "engine/scene.h"
@@ -138,6 +139,66 @@ TEST_F(RestoreTest, AnUnreadableRecordIsKeptUntouchedAndDoesNotHoldTheSignalBack
   EXPECT_TRUE(Logged("has no integer id or cells"));
   const json::value doc = WorldManager::instance()->GetCurrentWorld();
   EXPECT_EQ(doc.at("units").at("2"), units["2"]);
+}
+
+}  // namespace
+}  // namespace sky::test
+
+namespace sky::test {
+namespace {
+
+class AdjacentIslandsTest : public WorldTest {
+ protected:
+  void SetUp() override {
+    WorldTest::SetUp();
+    AddMap("A", 4, 4, 3);
+    AddMap("B", 4, 4, 7);
+    eng::SceneManager::Register("pair", [](eng::Scene&) {
+      eng::GameObject::Create("App")->AddComponent<App>();
+      auto* a = eng::GameObject::Create("A")->AddComponent<Island>();
+      auto* b = eng::GameObject::Create("B")->AddComponent<Island>();
+      a->zoneManager.zoneStructure = {{"12", "3", {}}};
+      b->zoneManager.zoneStructure = {{"12", "7", {}}};
+      a->adjacentIslands = {b};
+      eng::GameObject::Create("UserController")->AddComponent<UserController>();
+    });
+  }
+};
+
+TEST_F(AdjacentIslandsTest, OpeningAZoneOpensItOnTheAdjacentIslandWithItsOwnMapId) {
+  boost::json::object units;
+  units["1"] = WorldTest::UnitRecord(1, "500", 1, 1, "B");
+  boost::json::object world{{"isTreasureIsland", 0}, {"zones", boost::json::object()},
+                            {"islandStock", boost::json::object()}, {"units", units}};
+  boost::json::object current{{"pair", world}};
+  eng::Prefs::SetString("UserCurrendWorld", eng::json::serialize(current));
+  eng::SceneManager::LoadScene("pair");
+  RunFrames(3);
+  Island* a = eng::FindObject("A")->GetComponent<Island>();
+  Island* b = eng::FindObject("B")->GetComponent<Island>();
+  EXPECT_TRUE(b->openZones.empty());
+  EXPECT_EQ(PlaceOf(1)->blockState, IReplace::BlockState::BLOCKED);
+  std::vector<std::string> onA, onB;
+  a->OnZoneOpen.Add([&](const std::string& m) { onA.push_back(m); });
+  b->OnZoneOpen.Add([&](const std::string& m) { onB.push_back(m); });
+  a->OpenIslandZone("12", true);
+  EXPECT_EQ(a->openZones, (std::vector<std::string>{"3"}));
+  EXPECT_EQ(b->openZones, (std::vector<std::string>{"7"}));
+  EXPECT_EQ(onA, (std::vector<std::string>{"3"}));
+  EXPECT_EQ(onB, (std::vector<std::string>{"7"}));
+  UserController* uc = UserController::instance();
+  EXPECT_EQ(std::count(uc->openZones.begin(), uc->openZones.end(), 12), 1);
+  EXPECT_EQ(*WorldManager::instance()->zonesData.Find("12"), "A");
+  EXPECT_EQ(PlaceOf(1)->blockState, IReplace::BlockState::FREE);
+  // The next start lists the same map ids from the world's zones.
+  const boost::json::value doc = WorldManager::instance()->GetCurrentWorld();
+  EXPECT_EQ(doc.at("zones").at("12"), "A");
+  a->LoadOpenZone();
+  b->LoadOpenZone();
+  EXPECT_EQ(a->openZones, (std::vector<std::string>{"3"}));
+  EXPECT_EQ(b->openZones, (std::vector<std::string>{"7"}));
+  EXPECT_EQ(a->zoneManager.GetNearestZoneSid(), 12);
+  EXPECT_EQ(IslandZoneManager().GetNearestZoneSid(), 0);
 }
 
 }  // namespace
