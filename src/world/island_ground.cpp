@@ -5,40 +5,17 @@
 #include <map>
 #include <vector>
 
-#include "engine/camera.h"
-#include "engine/engine.h"
-#include "engine/gfx/draw_list.h"
 #include "engine/gfx/image.h"
 #include "engine/gfx/textures.h"
-#include "engine/physics/layers.h"
 #include "engine/ui/frame.h"
+#include "ui/sprite_renderer.h"
 #include "world/island.h"
 
 namespace sky {
 namespace {
 
-// Under the world sprites (100), so the ground never covers a unit whatever the orders.
-constexpr int kDrawOrder = 50;
 constexpr float kTileWidth = 0.44175f;
 constexpr float kTileHeight = 0.24225f;
-
-struct Registry {
-  std::vector<IslandGround*> grounds;
-  bool resetRegistered = false;
-  bool drawing = false;
-};
-
-Registry& registry() {
-  static Registry r;
-  if (!r.resetRegistered) {
-    r.resetRegistered = true;
-    eng::Engine::RegisterStaticReset([] {
-      registry().grounds.clear();
-      registry().drawing = false;
-    });
-  }
-  return r;
-}
 
 // The tile's look, W x H pixels tinted by COLOR, packed as the picture's pixels (0 outside the
 // diamond; inside it is opaque, so premultiplied and straight are the same).
@@ -68,43 +45,6 @@ void paintTile(eng::gfx::Image& img, int cx, int cy, int w, int h, const std::ve
       if (src[px] && x >= 0 && x < img.width()) row[x] = src[px];
     }
   }
-}
-
-void drawGround(eng::gfx::DrawList& list, const eng::Camera& camera, IslandGround& g) {
-  const Island* island = g.GetComponent<Island>();
-  if (!island || !island->HasGrid()) return;
-  const std::uint32_t texture = g.GroundTexture();
-  if (!texture) return;
-  const eng::GameObject& go = *g.gameObject();
-  const eng::Vec3 origin = go.position();
-  const eng::Vec3 scale = go.lossyScale();
-  const int steps = island->cells + island->rows;
-  // The picture's corners in the world: its top edge runs through the top corner of cell (0, 0).
-  const eng::Vec3 topLeft{origin.x - island->rows * kTileWidth / 2 * scale.x, origin.y, origin.z};
-  const eng::Vec3 bottomRight{origin.x + island->cells * kTileWidth / 2 * scale.x,
-                              origin.y - steps * kTileHeight / 2 * scale.y, origin.z};
-  const eng::Vec3 a = camera.WorldToScreenPoint(topLeft), b = camera.WorldToScreenPoint(bottomRight);
-  if (a.z < 0) return;
-  const eng::gfx::Image* img = eng::ui::Frame::textures().image(texture);
-  if (!img) return;
-  eng::gfx::SpriteCmd cmd;
-  cmd.sprite.texture = texture;
-  cmd.sprite.src = {0, 0, img->width(), img->height()};
-  cmd.dst = {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
-  list.add(cmd, eng::gfx::Sort{list.layer(island->groundSortLevel), -32000, 0});
-}
-
-void ensureDrawer() {
-  auto& r = registry();
-  if (r.drawing) return;
-  r.drawing = true;
-  eng::ui::Frame::AddDrawer(kDrawOrder, [](eng::gfx::DrawList& list, int, int) {
-    const eng::Camera* cam = eng::Camera::main();
-    if (!cam) return;
-    for (IslandGround* g : registry().grounds)
-      if (g->isActiveAndEnabled() && eng::LayerMask::Contains(cam->cullingMask, g->gameObject()->layer()))
-        drawGround(list, *cam, *g);
-  });
 }
 
 eng::gfx::Rgba8 mix(eng::gfx::Rgba8 a, eng::gfx::Rgba8 b, float t) {
@@ -159,13 +99,25 @@ eng::Color GroundColor(int mapId) {
   return colors[std::abs(mapId) % 5];
 }
 
-void IslandGround::OnEnable() {
-  EnsureIslandArt();
-  registry().grounds.push_back(this);
-  ensureDrawer();
-}
+void IslandGround::Awake() { EnsureIslandArt(); }
 
-void IslandGround::OnDisable() { std::erase(registry().grounds, this); }
+void IslandGround::LateUpdate() {
+  const Island* island = GetComponent<Island>();
+  if (!island || !island->HasGrid()) return;
+  if (sprite_ && texture_ && generation_ == eng::ui::Frame::generation()) return;
+  if (!GroundTexture()) return;
+  if (!sprite_) {
+    auto* go = eng::GameObject::Create("Ground", gameObject());
+    sprite_ = go->AddComponent<SpriteRenderer>();
+  }
+  // The picture's top edge runs through the top corner of cell (0, 0).
+  const int steps = island->cells + island->rows;
+  sprite_->sprite = textureName_;
+  sprite_->bounds = {-island->rows * kTileWidth / 2, -steps * kTileHeight / 2, steps * kTileWidth / 2,
+                     steps * kTileHeight / 2};
+  sprite_->sortingLayerName = island->groundSortLevel;
+  sprite_->order = -32000;
+}
 
 void IslandGround::OnDestroy() {
   if (texture_ && generation_ == eng::ui::Frame::generation()) eng::ui::Frame::textures().release(texture_);
@@ -195,7 +147,8 @@ std::uint32_t IslandGround::GroundTexture() {
       paintTile(img, originX + (x - y) * tileW_ / 2, (x + y) * tileH_ / 2 + tileH_ / 2, tileW_, tileH_, tile->second);
     }
   generation_ = eng::ui::Frame::generation();
-  texture_ = eng::ui::Frame::textures().add("IslandGround_" + island->islandName, std::move(img));
+  textureName_ = "IslandGround_" + island->islandName;
+  texture_ = eng::ui::Frame::textures().add(textureName_, std::move(img));
   return texture_;
 }
 
