@@ -3,6 +3,7 @@
 #include <boost/json/value.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/game_data.h"
 #include "engine/json.h"
@@ -46,6 +47,7 @@ bool WorldManager::IsReadableRecord(const json::value& record) {
     const json::value* v = eng::json::find(record, key);
     if (!v) return false;
     if (v->is_int64() || v->is_uint64()) continue;
+    if (v->is_double() && std::trunc(v->get_double()) == v->get_double()) continue;
     if (!v->is_string() || !eng::json::parseInt64(v->get_string())) return false;
   }
   return true;

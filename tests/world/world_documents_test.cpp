@@ -41,6 +41,37 @@ TEST_F(WorldDocumentsTest, ADocumentAsTheGameWritesItReadsAndBuildsBackEqual) {
   EXPECT_EQ(UserController::instance()->id, 7);
 }
 
+struct FormulaCase {
+  const char* value;
+  std::vector<std::string> read;
+};
+
+TEST_F(WorldDocumentsTest, FormulaListsAreReadLeniently) {
+  AddMap("TestIsland", 10, 10, 1);
+  const FormulaCase cases[] = {
+      {R"(["12", "x", 5])", {"12", "5"}},
+      {R"("7")", {"7"}},
+      {R"({"a": "3"})", {"3"}},
+      {R"("x")", {}},
+  };
+  json::object units;
+  int id = 0;
+  for (const auto& c : cases) {
+    ++id;
+    json::object r = UnitRecord(id, "500", id, id);
+    r["formulaId"] = json::parse(c.value);
+    units[std::to_string(id)] = r;
+  }
+  json::object world{{"isTreasureIsland", 0}, {"zones", json::object()}, {"islandStock", json::object()},
+                     {"units", units}};
+  UserController* uc = LoadWorld("world", world);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const UnitData* d = uc->unitData.Find(std::to_string(i + 1));
+    ASSERT_TRUE(d && d->formulaId) << cases[i].value;
+    EXPECT_EQ(*d->formulaId, cases[i].read) << cases[i].value;
+  }
+}
+
 TEST_F(WorldDocumentsTest, AWorldWithoutZoneOneGetsItOnTheHomeIsland) {
   AddMap("TestIsland", 10, 10, 1);
   json::object world{{"isTreasureIsland", 0}, {"zones", json::object()}, {"islandStock", json::object()},
@@ -81,7 +112,7 @@ TEST(WorldManagerRecords, ReadableRecordsHaveIntegerIdsAndCells) {
   };
   for (const Case& c : {Case{R"({"id": 1, "x": 2, "z": 3})", true}, Case{R"({"id": "1", "x": "2", "z": "-3"})", true},
                         Case{R"({"id": 1, "x": "two", "z": 3})", false}, Case{R"({"id": 1, "x": 2})", false},
-                        Case{R"({"id": 1.5, "x": 2, "z": 3})", false}, Case{R"([1])", false}})
+                        Case{R"({"id": 1.5, "x": 2, "z": 3})", false}, Case{R"({"id": 1, "x": 2.0, "z": 3})", true}, Case{R"([1])", false}})
     EXPECT_EQ(WorldManager::IsReadableRecord(json::parse(c.record)), c.readable) << c.record;
 }
 
