@@ -45,8 +45,8 @@ class Island : public eng::Component {
   int y = 0;
   std::vector<Island*> adjacentIslands;  // islands that open the same zones
   std::vector<eng::Vec2> zoneResources;  // (placement id of a resource, zone map id)
-  std::string objectsSortLevel = "Units";  // sorting layer of the units' sprites, tiles excepted
-  std::string groundSortLevel = "Ground";  // the island's own sorting layer: tiles keep it
+  std::string objectsSortLevel = "Island2";  // sorting layer of the units' sprites, tiles excepted
+  std::string groundSortLevel = "Island1";  // the island's own sorting layer: tiles keep it
   IslandZoneManager zoneManager;
 
   // ---- Taken at the first frame ----
