@@ -7,6 +7,7 @@
 #include "workers/hero.h"
 #include "world/island.h"
 #include "world/world_fixture.h"
+#include "world/world_manager.h"
 
 namespace sky::test {
 namespace {
@@ -188,6 +189,22 @@ TEST_F(IslandGridScene, OldUnitListsConvertToThisIslandsRecords) {
   EXPECT_TRUE(first.at("formulaId").as_array().empty());
   EXPECT_EQ(out.at("2").at("sid"), "160");
   EXPECT_TRUE(Logged("Deserialize error"));
+}
+
+}  // namespace
+}  // namespace sky::test
+
+namespace sky::test {
+namespace {
+
+class ResourceNamesTest : public WorldTest {};
+
+TEST_F(ResourceNamesTest, NamesFromOutsideAreLookedUpNeverJoinedIntoPaths) {
+  for (const char* name : {"../Islands/IslandsSO/StartIsland", "/etc/passwd", "Start\\Island", ""})
+    EXPECT_FALSE(IslandMarkAsset::Load(name)) << name;
+  EXPECT_TRUE(IslandMarkAsset::Load("StartIsland"));
+  EXPECT_EQ(WorldManager::ReadNewWorld("../Worlds/81"), "");
+  EXPECT_NE(WorldManager::ReadNewWorld("81"), "");
 }
 
 }  // namespace
