@@ -1,5 +1,5 @@
 #pragma once
-// Stand-in for the animal unit until the farming lands; its issue replaces this file.
+// Stand-in for the animal until the farming lands; that issue replaces this file.
 #include "units/unit.h"
 
 namespace sky {

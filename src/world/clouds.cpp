@@ -16,10 +16,10 @@ namespace sky {
 // ---- Cover cloud ----
 
 void IslandCloudUnit::Initialize() {
-  if (replace) return;
-  auto* r = dynamic_cast<Replace*>(ReplaceComponent());
+  if (cloudReplace) return;
+  Replace* r = Unit::replace();
   if (!r) return;
-  replace = r;
+  cloudReplace = r;
   unitIsland = r->unitIsland;
   if (Island* island = unitIsland.get()) zoneId = island->GetUnitMapId(r->positionInGrid);
   if (auto* sprite = GetComponent<SpriteRenderer>()) {
@@ -51,13 +51,13 @@ eng::Routine IslandCloudUnit::ClickWindow() {
 void IslandCloudUnit::Unblock(const std::string& mapId) {
   Initialize();
   if (zoneId != mapId && zoneId != "0") return;
-  if (Island* island = unitIsland.get(); island && zoneListener) island->OnZoneOpen.Remove(zoneListener);
-  zoneListener = 0;
+  if (Island* island = unitIsland.get()) island->OnZoneOpen.Remove(eng::HandlerKey{this, "Unblock"});
   StartCoroutine(Fade(), "Fade");
 }
 
-void IslandCloudUnit::OnHelp(const std::string&) {
-  // The camera move to the unit and its arrow belong to the unit base; a cloud adds nothing else yet.
+void IslandCloudUnit::OnHelp(const void* param) {
+  Unit::OnHelp(param);
+  MarkWithArrowSec(3);
 }
 
 eng::Routine IslandCloudUnit::Fade() {

@@ -29,14 +29,17 @@ class IslandCloudUnit : public Unit {
   std::string zoneId;  // the map id of its cell
   int numberClicks = 0;
   bool checkCoroutineStarted = false;
-  eng::Handle<Replace> replace;  // set once initialised
+  eng::Handle<Replace> cloudReplace;  // its placement component; set once initialised
   eng::Handle<SpriteRenderer> thisSpriteRenderer;
 
   // A press on the blocked cloud: five presses, each within a second of the one before, open the help.
-  virtual void Clicked();
+  void Clicked() override;
   void Unblock(const std::string& mapId) override;
-  virtual void OnHelp(const std::string& param);
-  virtual void AfterPurchase() { Initialize(); }
+  void OnHelp(const void* param) override;
+  void AfterPurchase() override {
+    Unit::AfterPurchase();
+    Initialize();
+  }
   void Start() override { Initialize(); }
 
  private:

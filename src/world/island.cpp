@@ -71,18 +71,26 @@ eng::Vec2 Island::ConvertToWorldDimention(eng::Vec2 position) {
 }
 
 void Island::BuildGrid(const IslandMarkAsset& asset) {
-  cells = asset.mapWidth;
-  rows = asset.mapHeight;
+  SetSize(asset.mapWidth, asset.mapHeight);
   islandMap.assign(std::size_t(cells) * rows, 0);
-  grid.assign(std::size_t(cells) * rows, GridNode{});
   for (int cx = 0; cx < cells; ++cx)
     for (int cy = 0; cy < rows; ++cy) {
       const int value = asset.mapList[std::size_t(cx) * asset.mapHeight + cy];
       islandMap[std::size_t(cx) * rows + cy] = value;
-      GridNode& n = Node(cx, cy);
+      GridNode& n = *Node(cx, cy);
       n.zoneId = value;
       n.isWall = value == 0;
     }
+}
+
+void Island::SetSize(int cellCount, int rowCount) {
+  cells = std::max(0, cellCount);
+  rows = std::max(0, rowCount);
+  nodes.assign(std::size_t(cells) * rows, GridNode{});
+}
+
+bool Island::IsZoneOpen(int mapId) const {
+  return std::find(openZones.begin(), openZones.end(), std::to_string(mapId)) != openZones.end();
 }
 
 bool Island::checkPlace(eng::Vec2 positioninGrid, eng::Vec2 size) const {
@@ -91,25 +99,25 @@ bool Island::checkPlace(eng::Vec2 positioninGrid, eng::Vec2 size) const {
   if (x0 + w >= cells || y0 + h >= rows) return false;
   for (int cx = std::max(x0, 0); cx < x0 + w; ++cx)
     for (int cy = std::max(y0, 0); cy < y0 + h; ++cy)
-      if (Node(cx, cy).isWall) return false;
+      if (Node(cx, cy)->isWall) return false;
   return true;
 }
 
 bool Island::IsNormPosition(eng::Vec2 position, eng::Vec2 unitSize, bool checkIsWall) const {
   return forFootprint(position, unitSize, [&](int cx, int cy) {
-    return IsCorrectPosition(cx, cy) && !(checkIsWall && Node(cx, cy).isWall);
+    return IsCorrectPosition(cx, cy) && !(checkIsWall && Node(cx, cy)->isWall);
   });
 }
 
 std::string Island::GetUnitMapId(eng::Vec2 position) const {
   const int cx = int(position.x), cy = int(position.y);
   if (!IsCorrectPosition(cx, cy)) return "0";
-  return std::to_string(Node(cx, cy).zoneId);
+  return std::to_string(Node(cx, cy)->zoneId);
 }
 
 void Island::UpdatePathGrid() {
-  std::vector<bool> walls(grid.size());
-  for (std::size_t i = 0; i < grid.size(); ++i) walls[i] = grid[i].isWall;
+  std::vector<bool> walls(nodes.size());
+  for (std::size_t i = 0; i < nodes.size(); ++i) walls[i] = nodes[i].isWall;
   aStar = PathGrid(cells, rows, std::move(walls));
 }
 
@@ -117,23 +125,30 @@ bool Island::IsNonBlocking(const Unit* unit) {
   if (!unit) return true;
   if (dynamic_cast<const Animal*>(unit) || dynamic_cast<const WorkerUnit*>(unit) || unit->GetComponent<Hero>())
     return true;
-  if (auto* replace = dynamic_cast<Replace*>(unit->ReplaceComponent()); replace && replace->isTile) return true;
+  if (const Replace* replace = unit->replace(); replace && replace->isTile) return true;
   return unit->type == "Cloud";
+}
+
+eng::GameObject* Island::RootOf(const Unit* unit) const {
+  eng::GameObject* go = unit ? unit->gameObject() : nullptr;
+  while (go && go->parent() && go->parent() != gameObject()) go = go->parent();
+  return go;
 }
 
 void Island::Take(eng::Vec2 position, eng::Vec2 unitSize, Unit* takeUnit) {
   const bool blocks = !IsNonBlocking(takeUnit);
+  eng::GameObject* root = RootOf(takeUnit);
   auto list = [&](GridNode& n) {
     for (const auto& u : n.obj)
-      if (u.get() == takeUnit) return;
-    n.obj.emplace_back(takeUnit);
+      if (u.get() == root) return;
+    n.obj.emplace_back(root);
   };
   forFootprint(position, unitSize, [&](int cx, int cy) {
     if (!IsCorrectPosition(cx, cy)) {
       if (blocks) return true;  // skipped
       throw OutOfGrid("cell (" + std::to_string(cx) + ", " + std::to_string(cy) + ") is outside the grid");
     }
-    GridNode& n = Node(cx, cy);
+    GridNode& n = *Node(cx, cy);
     if (blocks) n.isWall = true;
     list(n);
     return true;
@@ -143,10 +158,11 @@ void Island::Take(eng::Vec2 position, eng::Vec2 unitSize, Unit* takeUnit) {
 void Island::Free(eng::Vec2 position, eng::Vec2 unitSize, Unit* unit) {
   forFootprint(position, unitSize, [&](int cx, int cy) {
     if (!IsCorrectPosition(cx, cy)) return true;
-    GridNode& n = Node(cx, cy);
-    std::erase_if(n.obj, [&](const eng::Handle<Unit>& u) { return !u || u.get() == unit; });
+    GridNode& n = *Node(cx, cy);
+    eng::GameObject* root = RootOf(unit);
+    std::erase_if(n.obj, [&](const eng::Handle<eng::GameObject>& u) { return !u || u.get() == root; });
     bool wall = n.zoneId == 0;
-    for (const auto& u : n.obj) wall = wall || !IsNonBlocking(u.get());
+    for (const auto& u : n.obj) wall = wall || !IsNonBlocking(u->GetComponentInChildren<Unit>(true));
     n.isWall = wall;
     return true;
   });
@@ -205,6 +221,8 @@ int Island::GetUnitZoneId(eng::Vec2 position) const {
 }
 
 bool Island::IsThisGridIsOpen(int i, int j) const {
+  if (!IsCorrectPosition(i, j)) return false;
+  if (zoneCount == 0) return true;
   const std::string mapId = GetUnitMapId({float(i), float(j)});
   return std::find(openZones.begin(), openZones.end(), mapId) != openZones.end();
 }
@@ -223,6 +241,7 @@ void Island::Start() {
     return;
   }
   BuildGrid(*asset);
+  zoneCount = zoneManager.GetCount();
   StartCoroutine(LoadUnits(), "LoadUnits");
 }
 
@@ -292,13 +311,13 @@ eng::GameObject* Island::MakePlaceholderUnit(const std::string& sid, const json:
 void Island::PlaceOnIsland(eng::GameObject* unitObject, const UnitData& record) {
   if (!unitObject) return;
   Unit* unit = unitObject->GetComponentInChildren<Unit>(true);
-  Replace* replace = unit ? dynamic_cast<Replace*>(unit->ReplaceComponent()) : nullptr;
+  Replace* replace = unit ? unit->replace() : nullptr;
   if (!unit || !replace) {
     eng::log::error("Island " + islandName + ": unit " + std::to_string(record.id) + " has no unit or placement");
     eng::Destroy(unitObject);
     return;
   }
-  unit->zoneListener = OnZoneOpen.Add([h = eng::Handle<Unit>(unit)](const std::string& mapId) {
+  OnZoneOpen.Add(eng::HandlerKey{unit, "Unblock"}, [h = eng::Handle<Unit>(unit)](const std::string& mapId) {
     if (h) h->Unblock(mapId);
   });
   unit->initializationData = record;
@@ -306,14 +325,14 @@ void Island::PlaceOnIsland(eng::GameObject* unitObject, const UnitData& record) 
   if (unit->type == "Resource") createdResources.emplace_back(replace);
 
   eng::Vec2 footprint = areaOf(storage, record.SidKey());
-  unit->lengthXwidth = footprint;
+  unit->setLengthXwidth(footprint);
   const eng::Vec2 position(float(record.x), float(record.z));
   sortPosition = position;
   eng::GameObject* body = unit->gameObject();
   eng::Vec3 scale = body->localScale();
   if (record.rotation == -1) {
     footprint = {footprint.y, footprint.x};
-    unit->lengthXwidth = footprint;
+    unit->setLengthXwidth(footprint);
     scale.x = -scale.x;
   }
   try {
@@ -325,22 +344,21 @@ void Island::PlaceOnIsland(eng::GameObject* unitObject, const UnitData& record) 
   replace->unitIsland = this;
   replace->id = record.id;
   replace->positionInGrid = position;
-  replace->rotation = record.rotation;
+  replace->setRotation(record.rotation == 0 ? 1 : record.rotation);
   replace->blockState = IReplace::BlockState::BLOCKED;
   if (App* app = App::instance(); app && app->isFriendWorld) replace->isStatic = true;
   const eng::Vec2 local = ConvertToWorldDimention(position);
   unitObject->setLocalPosition({local.x, local.y, 0});
   body->setLocalScale(scale);
   // The sprites move together so that the first one gets the depth; bubbles keep their layer.
-  const int depth = calcDepth(unit->lengthXwidth);
+  const int depth = calcDepth(unit->lengthXwidth());
   const auto* own = gameObject()->GetComponent<SpriteRenderer>();
   const std::string islandLayer = own ? own->sortingLayerName : groundSortLevel;
-  unit->sortingLayer = replace->isTile ? islandLayer : objectsSortLevel;
-  unit->sortingOrder = depth;
+  const std::string layer = replace->isTile ? islandLayer : objectsSortLevel;
   const std::vector<SpriteRenderer*> sprites = body->GetComponentsInChildren<SpriteRenderer>(true);
   const int base = sprites.empty() ? 0 : sprites.front()->order;
   for (SpriteRenderer* r : sprites) {
-    if (!IsBubbleSprite(*r)) r->sortingLayerName = unit->sortingLayer;
+    if (!IsBubbleSprite(*r)) r->sortingLayerName = layer;
     r->order = r->order - base + depth;
   }
   UnitPool::Instance()->AddUnit(record.id, unit);
@@ -355,19 +373,19 @@ void Island::OnUnitsLoad() {
 }
 
 void Island::RepairUnit(Unit* unit) {
-  auto* replace = unit ? dynamic_cast<Replace*>(unit->ReplaceComponent()) : nullptr;
+  Replace* replace = unit ? unit->replace() : nullptr;
   if (!replace || !HasGrid()) return;
   const eng::Vec2 old = replace->positionInGrid;
   std::optional<eng::Vec2> found;
   for (int cx = 0; cx < cells && !found; ++cx)
     for (int cy = 0; cy < rows && !found; ++cy)
-      if (checkPlace({float(cx), float(cy)}, unit->lengthXwidth)) found = eng::Vec2(float(cx), float(cy));
+      if (checkPlace({float(cx), float(cy)}, unit->lengthXwidth())) found = eng::Vec2(float(cx), float(cy));
   const eng::Vec2 position = found.value_or(eng::Vec2(float(cells / 2), float(rows / 2)));
   // The old cells are given back and the new ones taken, so nothing else is put over the unit.
-  Free(old, unit->lengthXwidth, unit);
+  Free(old, unit->lengthXwidth(), unit);
   replace->positionInGrid = position;
   try {
-    Take(position, unit->lengthXwidth, unit);
+    Take(position, unit->lengthXwidth(), unit);
   } catch (const std::exception&) {
     eng::log::error("sid " + unit->sid + " /id " + std::to_string(replace->id));
   }

@@ -16,7 +16,7 @@
 #include "engine/object.h"
 #include "engine/routine.h"
 #include "engine/templates.h"
-#include "save/unit_data.h"
+#include "units/unit_data.h"
 #include "world/island_mark_asset.h"
 #include "world/island_zone_manager.h"
 #include "world/path_grid.h"
@@ -31,9 +31,9 @@ class Island : public eng::Component {
 
  public:
   struct GridNode {
-    int zoneId = 0;
     bool isWall = false;
-    std::vector<eng::Handle<Unit>> obj;  // units whose footprint covers the cell, each once
+    int zoneId = 0;
+    std::vector<eng::Handle<eng::GameObject>> obj;  // root objects of the units covering the cell, each once
   };
   // A footprint cell of a non-blocking unit outside the grid.
   struct OutOfGrid : std::out_of_range {
@@ -45,7 +45,7 @@ class Island : public eng::Component {
   int y = 0;
   std::vector<Island*> adjacentIslands;  // islands that open the same zones
   std::vector<eng::Vec2> zoneResources;  // (placement id of a resource, zone map id)
-  std::string objectsSortLevel = "Island2";  // sorting layer of the units' sprites, tiles excepted
+  std::string objectsSortLevel = "Default";  // sorting layer of the units' sprites, tiles excepted
   std::string groundSortLevel = "Island1";  // the island's own sorting layer: tiles keep it
   IslandZoneManager zoneManager;
 
@@ -53,12 +53,13 @@ class Island : public eng::Component {
   std::string islandName;
   int cells = 0;
   int rows = 0;
-  std::vector<GridNode> grid;  // [x * rows + y]
+  std::vector<GridNode> nodes;  // [x * rows + y]
   std::vector<int> islandMap;  // the raw map values, [x * rows + y]
   PathGrid aStar;
   std::vector<eng::Handle<Replace>> createdResources;
   eng::Vec2 sortPosition;
   std::vector<std::string> openZones;  // map ids of the open zones; empty until the units have loaded
+  int zoneCount = 0;  // rows of the zone table (zoneManager.GetCount), taken at the first frame
   const boost::json::value* storage = nullptr;
 
   // Raised with a zone's map id when it opens, and once per open zone after the units have loaded.
@@ -67,14 +68,22 @@ class Island : public eng::Component {
   // ---- Grid ----
   // The island-local position of a grid position; negative positions are mirrored.
   static eng::Vec2 ConvertToWorldDimention(eng::Vec2 position);
-  bool HasGrid() const { return cells > 0 && rows > 0 && !grid.empty(); }
-  GridNode& Node(int cx, int cy) { return grid[std::size_t(cx) * rows + cy]; }
-  const GridNode& Node(int cx, int cy) const { return grid[std::size_t(cx) * rows + cy]; }
+  bool HasGrid() const { return cells > 0 && rows > 0 && !nodes.empty(); }
+  // The cell (x, y), or null outside the grid.
+  GridNode* Node(int cx, int cy) { return IsCorrectPosition(cx, cy) ? &nodes[std::size_t(cx) * rows + cy] : nullptr; }
+  const GridNode* Node(int cx, int cy) const {
+    return IsCorrectPosition(cx, cy) ? &nodes[std::size_t(cx) * rows + cy] : nullptr;
+  }
+  // An empty grid of that size (walls nowhere, zone 0 everywhere).
+  void SetSize(int cellCount, int rowCount);
   // Builds the cell grid from a map asset (the first frame does it with the island's own).
   void BuildGrid(const IslandMarkAsset& asset);
 
   bool checkPlace(eng::Vec2 positioninGrid, eng::Vec2 size) const;
   bool IsNormPosition(eng::Vec2 position, eng::Vec2 unitSize, bool checkIsWall) const;
+  bool IsNormPosition(int x, int y, int fx, int fy, bool checkIsWall) const {
+    return IsNormPosition({float(x), float(y)}, {float(fx), float(fy)}, checkIsWall);
+  }
   bool IsCorrectPosition(int cx, int cy) const { return cx >= 0 && cy >= 0 && cx < cells && cy < rows; }
   // The cell's zone map id as text; "0" outside the grid.
   std::string GetUnitMapId(eng::Vec2 position) const;
@@ -85,6 +94,8 @@ class Island : public eng::Component {
   void Free(eng::Vec2 position, eng::Vec2 unitSize, Unit* unit);
   // Whether UNIT leaves the cells free for others (heroes, animals, workers, tiles, clouds).
   static bool IsNonBlocking(const Unit* unit);
+  // The object of UNIT that stands directly under the island (the cells list it).
+  eng::GameObject* RootOf(const Unit* unit) const;
   // The sorting depth at sortPosition for a unit of the footprint LENGTHXWIDTH; larger draws in front.
   int calcDepth(eng::Vec2 lengthXwidth) const;
   static int Depth(eng::Vec2 position, eng::Vec2 lengthXwidth);
@@ -94,8 +105,10 @@ class Island : public eng::Component {
   void LoadOpenZone();
   void CheckTreasureResource(int resourceId);
   int GetUnitZoneId(eng::Vec2 position) const;
+  // An island without a zone table is open as a whole.
   bool IsThisGridIsOpen(int i, int j) const;
-  bool IsIslandAvailable() const { return !openZones.empty(); }
+  bool IsIslandAvailable() const { return zoneCount == 0 || !openZones.empty(); }
+  bool IsZoneOpen(int mapId) const;
   void OnHelp(const std::string& zoneId, int iId);
 
   // ---- Restoring units ----

@@ -140,7 +140,7 @@ std::uint32_t IslandGround::GroundTexture() {
     for (int x = 0; x < island->cells; ++x) {
       const int y = sum - x;
       if (y < 0 || y >= island->rows) continue;
-      const int zone = island->Node(x, y).zoneId;
+      const int zone = island->Node(x, y)->zoneId;
       if (zone == 0) continue;
       auto tile = tiles.find(zone);
       if (tile == tiles.end()) tile = tiles.emplace(zone, tilePixels(tileW_, tileH_, GroundColor(zone))).first;

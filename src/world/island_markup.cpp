@@ -37,7 +37,7 @@ void IslandMarkup::CreateGrid(MapContainer* mapCont, Island* island) {
   mapCont->gameObject()->setLocalPosition({0, 0, 0});
   mapCont->gameObject()->setLocalScale({0.01f, 0.01f, 0.01f});
   for (int r = 0; r < island->rows; ++r)
-    for (int c = 0; c < island->cells; ++c) mapCont->map.SetMapBlock(c, r, island->Node(c, r).zoneId);
+    for (int c = 0; c < island->cells; ++c) mapCont->map.SetMapBlock(c, r, island->Node(c, r)->zoneId);
 }
 
 void IslandMarkup::ShowGrid(MapContainer* mapCont, bool show) {
@@ -87,7 +87,7 @@ void PaintCloud::setColor() {
     if (!r || !island || !rend) throw std::runtime_error("no placement, island or sprite");
     const int x = int(r->positionInGrid.x), y = int(r->positionInGrid.y);
     if (!island->IsCorrectPosition(x, y)) throw std::out_of_range("the unit stands outside its island");
-    eng::Color c = IslandMarkup::ColorOf(island->Node(x, y).zoneId);
+    eng::Color c = IslandMarkup::ColorOf(island->Node(x, y)->zoneId);
     c.a = 1;
     rend->color = c;
   } catch (const std::exception& e) {

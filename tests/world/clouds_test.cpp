@@ -27,7 +27,7 @@ class CloudsTest : public WorldTest {
     replace->unitIsland = island;
     replace->positionInGrid = {float(x), 0};
     auto* cloud = body->AddComponent<IslandCloudUnit>();
-    cloud->zoneListener = island->OnZoneOpen.Add([h = eng::Handle<IslandCloudUnit>(cloud)](const std::string& m) {
+    island->OnZoneOpen.Add(eng::HandlerKey{cloud, "Unblock"}, [h = eng::Handle<IslandCloudUnit>(cloud)](const std::string& m) {
       if (h) h->Unblock(m);
     });
     return cloud;

@@ -54,10 +54,10 @@ TEST_F(HomeIslandTest, ANewPlayersIslandHoldsTheTemplatesUnitsWithTheFarZonesUnd
   ASSERT_TRUE(island->HasGrid());
   EXPECT_EQ(island->openZones, (std::vector<std::string>{"1", "2"}));
   const std::size_t count = world->at("81").at("units").as_object().size();
-  EXPECT_EQ(UnitPool::Instance()->units.size(), count);
+  EXPECT_EQ(UnitPool::Instance()->Units().size(), count);
   int blocked = 0;
-  for (const auto& [id, unit] : UnitPool::Instance()->units) {
-    auto* r = dynamic_cast<Replace*>(unit->ReplaceComponent());
+  for (const auto& [id, unit] : UnitPool::Instance()->Units()) {
+    auto* r = unit->replace();
     ASSERT_TRUE(r);
     const bool closed = island->GetUnitMapId(r->positionInGrid) == "3" || island->GetUnitMapId(r->positionInGrid) == "4";
     EXPECT_EQ(r->blockState == IReplace::BlockState::BLOCKED, closed) << id;

@@ -84,14 +84,14 @@ TEST_F(IslandGridScene, MapListIsReadColumnAfterColumn) {
   Island* island = MakeIsland({4, 3, {0, 5, 5, 0, 5, 6, 5, 5, 6, 0, 0, 6}});
   EXPECT_EQ(island->cells, 4);
   EXPECT_EQ(island->rows, 3);
-  EXPECT_EQ(island->Node(1, 1).zoneId, 5);
-  EXPECT_EQ(island->Node(3, 2).zoneId, 6);
-  EXPECT_EQ(island->Node(2, 2).zoneId, 6);
+  EXPECT_EQ(island->Node(1, 1)->zoneId, 5);
+  EXPECT_EQ(island->Node(3, 2)->zoneId, 6);
+  EXPECT_EQ(island->Node(2, 2)->zoneId, 6);
   for (auto [x, y] : {std::pair{0, 0}, {1, 0}, {3, 0}, {3, 1}}) {
-    EXPECT_EQ(island->Node(x, y).zoneId, 0);
-    EXPECT_TRUE(island->Node(x, y).isWall);
+    EXPECT_EQ(island->Node(x, y)->zoneId, 0);
+    EXPECT_TRUE(island->Node(x, y)->isWall);
   }
-  EXPECT_FALSE(island->Node(1, 1).isWall);
+  EXPECT_FALSE(island->Node(1, 1)->isWall);
   EXPECT_EQ(island->GetUnitMapId({2, 1}), "5");
   EXPECT_EQ(island->GetUnitMapId({9, 9}), "0");  // outside the grid
 }
@@ -108,7 +108,7 @@ TEST_F(IslandGridScene, PlacementChecksAtTheEdges) {
   for (const Case& c : {Case{{9, 0}, {2, 1}, false}, Case{{8, 0}, {2, 1}, true}, Case{{-1, 0}, {1, 1}, false},
                         Case{{0, 9.5f}, {1, 1}, false}})
     EXPECT_EQ(island->IsNormPosition(c.position, c.size, false), c.place) << c.position.x << "," << c.position.y;
-  island->Node(3, 3).isWall = true;
+  island->Node(3, 3)->isWall = true;
   EXPECT_FALSE(island->IsNormPosition({2, 2}, {2, 2}, true));
   EXPECT_TRUE(island->IsNormPosition({2, 2}, {2, 2}, false));
   EXPECT_FALSE(island->checkPlace({2, 2}, {2, 2}));
@@ -121,34 +121,34 @@ TEST_F(IslandGridScene, HeroesAreListedButLeaveTheCellFreeBuildingsBlockIt) {
   heroGo->AddComponent<Hero>();
   island->Take({4, 4}, {1, 1}, hero);
   island->Take({4, 4}, {1, 1}, hero);  // once per cell
-  EXPECT_FALSE(island->Node(4, 4).isWall);
-  ASSERT_EQ(island->Node(4, 4).obj.size(), 1u);
+  EXPECT_FALSE(island->Node(4, 4)->isWall);
+  ASSERT_EQ(island->Node(4, 4)->obj.size(), 1u);
   Unit* house = eng::GameObject::Create("House")->AddComponent<Unit>();
   island->Take({4, 4}, {2, 1}, house);
-  EXPECT_TRUE(island->Node(4, 4).isWall);
-  EXPECT_TRUE(island->Node(5, 4).isWall);
-  EXPECT_FALSE(island->Node(4, 5).isWall);
-  EXPECT_EQ(island->Node(4, 4).obj.size(), 2u);
+  EXPECT_TRUE(island->Node(4, 4)->isWall);
+  EXPECT_TRUE(island->Node(5, 4)->isWall);
+  EXPECT_FALSE(island->Node(4, 5)->isWall);
+  EXPECT_EQ(island->Node(4, 4)->obj.size(), 2u);
   // A blocking footprint that leaves the grid takes the cells inside; a non-blocking one fails.
   island->Take({9, 9}, {2, 2}, house);
-  EXPECT_TRUE(island->Node(9, 9).isWall);
+  EXPECT_TRUE(island->Node(9, 9)->isWall);
   EXPECT_THROW(island->Take({9, 9}, {2, 1}, hero), Island::OutOfGrid);
   island->Free({4, 4}, {2, 1}, house);
-  EXPECT_FALSE(island->Node(4, 4).isWall);
-  EXPECT_EQ(island->Node(4, 4).obj.size(), 1u);
+  EXPECT_FALSE(island->Node(4, 4)->isWall);
+  EXPECT_EQ(island->Node(4, 4)->obj.size(), 1u);
 }
 
 TEST_F(IslandGridScene, PathGridGoesAroundWallsAndKnowsNoWayThrough) {
   Island* island = Plain(6, 6);
-  for (int y = 0; y < 5; ++y) island->Node(3, y).isWall = true;
+  for (int y = 0; y < 5; ++y) island->Node(3, y)->isWall = true;
   island->UpdatePathGrid();
   auto path = island->aStar.FindPath({0, 0}, {5, 0});
   ASSERT_TRUE(path);
   EXPECT_EQ(path->front(), (GridCell{0, 0}));
   EXPECT_EQ(path->back(), (GridCell{5, 0}));
-  for (const auto& c : *path) EXPECT_FALSE(island->Node(c.x, c.y).isWall);
+  for (const auto& c : *path) EXPECT_FALSE(island->Node(c.x, c.y)->isWall);
   // Walls set after the rebuild reach the walkers only with the next one.
-  island->Node(3, 5).isWall = true;
+  island->Node(3, 5)->isWall = true;
   EXPECT_TRUE(island->aStar.FindPath({0, 0}, {5, 0}));
   island->UpdatePathGrid();
   EXPECT_FALSE(island->aStar.FindPath({0, 0}, {5, 0}));

@@ -30,7 +30,7 @@ json::object World(json::object units, json::object zones = {{"1", "TestIsland"}
 }
 
 Unit* UnitOf(int id) { return UnitPool::Instance()->GetUnit(id); }
-Replace* PlaceOf(int id) { return UnitOf(id) ? dynamic_cast<Replace*>(UnitOf(id)->ReplaceComponent()) : nullptr; }
+Replace* PlaceOf(int id) { return UnitOf(id) ? UnitOf(id)->replace() : nullptr; }
 
 class RestoreTest : public WorldTest {};
 
@@ -50,7 +50,7 @@ TEST_F(RestoreTest, TwoHundredUnitsComeBackOntoTheirCellsAndTheSignalComesOnce) 
     EXPECT_EQ(r->positionInGrid.x, float((i % 20) * 2));
     EXPECT_EQ(r->positionInGrid.y, float((i / 20) * 2));
     EXPECT_EQ(r->blockState, IReplace::BlockState::FREE);  // zone 1 is open
-    EXPECT_TRUE(island->Node((i % 20) * 2, (i / 20) * 2).isWall);
+    EXPECT_TRUE(island->Node((i % 20) * 2, (i / 20) * 2)->isWall);
     EXPECT_EQ(r->gameObject()->root()->parent(), nullptr);
     EXPECT_EQ(r->gameObject()->parent()->parent(), island->gameObject());
   }
@@ -72,9 +72,9 @@ TEST_F(RestoreTest, UnitOutsideTheGridIsRepairedToTheFirstFreePlace) {
   // Column by column from (0, 0): (0, 2) is the first place a 2 x 2 fits.
   EXPECT_EQ(r->positionInGrid.x, 0);
   EXPECT_EQ(r->positionInGrid.y, 2);
-  EXPECT_TRUE(island->Node(0, 2).isWall);
-  EXPECT_TRUE(island->Node(1, 3).isWall);
-  EXPECT_FALSE(island->Node(9, 9).isWall);  // the old cell is given back
+  EXPECT_TRUE(island->Node(0, 2)->isWall);
+  EXPECT_TRUE(island->Node(1, 3)->isWall);
+  EXPECT_FALSE(island->Node(9, 9)->isWall);  // the old cell is given back
   EXPECT_TRUE(Logged("Unit was recovered sid : 160 ReplaceId :2 NewPos :(0.0, 2.0)"));
   EXPECT_EQ(UserController::instance()->unitData.Find("2")->z, 2);
 }
@@ -89,12 +89,12 @@ TEST_F(RestoreTest, RotatedUnitsTurnTheirFootprintAndAreMirrored) {
   RunFrames(3);
   Unit* u = UnitOf(1);
   ASSERT_TRUE(u);
-  EXPECT_EQ(u->lengthXwidth.x, 1);
-  EXPECT_EQ(u->lengthXwidth.y, 3);
+  EXPECT_EQ(u->lengthXwidth().x, 1);
+  EXPECT_EQ(u->lengthXwidth().y, 3);
   EXPECT_LT(u->gameObject()->localScale().x, 0);
   Island* island = eng::FindObject("TestIsland")->GetComponent<Island>();
-  EXPECT_TRUE(island->Node(2, 4).isWall);
-  EXPECT_FALSE(island->Node(3, 2).isWall);
+  EXPECT_TRUE(island->Node(2, 4)->isWall);
+  EXPECT_FALSE(island->Node(3, 2)->isWall);
   ASSERT_EQ(island->createdResources.size(), 1u);
   EXPECT_EQ(island->createdResources[0].get(), PlaceOf(2));
 }
