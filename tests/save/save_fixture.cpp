@@ -18,10 +18,9 @@ void SaveTest::SetUp() {
   eng::Prefs::Use(std::move(store));
   Lang::SetTable({}, "en");
   eng::Resources::AddText("dataJSON/game", std::string(kTestConfig));
-  // A new player's island as these tests expect it: no units (the game's own default holds the
-  // home island's template).
-  eng::Resources::AddText("DefaultSaveData/WorldSave",
-                          R"({"81": {"isTreasureIsland": 0, "zones": {"1": "StartIsland"}, "islandStock": {}, "units": {}}})");
+  // The saving tests start from an empty home island; the built-in one holds the new player's units.
+  eng::Resources::AddText("DefaultSaveData/WorldSave", R"({"81": {"isTreasureIsland": 0,
+      "zones": {"1": "StartIsland"}, "islandStock": {}, "units": {}}})");
 }
 
 void SaveTest::TearDown() {
