@@ -307,6 +307,7 @@ void RegisterScenes() {
   FillHooks();
   add(kStartScene, BuildLoader);
   add(ApplicationLoader::kHomeScene, BuildIsland);
+  ApplicationLoader::RegisterIslandScene(ApplicationLoader::kHomeScene);
   add(kMapEditorScene, [](eng::Scene&) { BuildMapEditorScene(); });
   add("Demo", [](eng::Scene&) { eng::GameObject::Create("Spinner")->AddComponent<DemoSpinner>(); });
 }
