@@ -34,6 +34,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/widget.h"
+#include "input/warning_delete_window.h"
 #include "save/data_objects.h"
 #include "world/island.h"
 #include "save/user_controller.h"
@@ -263,6 +264,7 @@ void RegisterScenes() {
   RegisterAssetComponents();
   RegisterSaveComponents();
   RegisterWindowComponents();
+  RegisterPlacementComponents();
   RegisterWidgetKitComponents();
   RegisterHudComponents();
   RegisterStartupWindowComponents();

@@ -26,7 +26,7 @@ std::optional<UnitData> UserController::RecordOf(eng::GameObject* unitObject, co
   if (eng::GameObject* parent = unitObject->parent())
     if (eng::GameObject* holder = parent->parent()) island = holder->name();
   return UnitData(unit->sid, replace->id, static_cast<int>(replace->positionInGrid.x),
-                  static_cast<int>(replace->positionInGrid.y), replace->rotation, unit->unitLevel, unit->upgrade,
+                  static_cast<int>(replace->positionInGrid.y), replace->rotation(), unit->unitLevel, unit->upgrade,
                   unit->crafted, unit->formulaId, unit->capacity, std::move(island));
 }
 

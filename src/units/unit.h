@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/app.h"
+#include "engine/math.h"
 
 namespace sky {
 
@@ -20,6 +21,15 @@ class Unit : public IUnit {
   bool cantClick = false;
   bool needCollect = false;
   int openProductLevel = 0;
+  std::string unitName;            // shown by the delete warning
+  eng::Vec2 lengthXwidth{1, 1};    // the footprint for the unit's facing
+
+  // A tap on the unit; kinds override it.
+  virtual void Clicked() {}
+  // After a unit from the shop is paid and registered.
+  virtual void AfterPurchase() {}
+  // Releases the workers attached to the unit before it is removed.
+  virtual void FreeFurry() {}
 
   std::string GetSid() const override { return sid; }
   bool IsCantClick() const override { return cantClick; }
