@@ -25,6 +25,7 @@
 #include "engine/object.h"
 #include "engine/particles/particles.h"
 #include "engine/physics/colliders.h"
+#include "engine/physics/layers.h"
 #include "engine/resources.h"
 #include "engine/routine.h"
 #include "engine/scene.h"
@@ -35,11 +36,17 @@
 #include "engine/ui/sprite.h"
 #include "engine/ui/widget.h"
 #include "input/warning_delete_window.h"
+#include "input/camera_control.h"
+#include "input/click_block.h"
+#include "input/filled_circle.h"
+#include "input/hand.h"
+#include "input/raycast_to_unit.h"
 #include "save/data_objects.h"
 #include "world/island.h"
 #include "save/user_controller.h"
 #include "ui/hud.h"
 #include "ui/interface_manager.h"
+#include "units/notification_sample.h"
 #include "ui/load_game_tips_controller.h"
 #include "ui/need_update_from_market_window.h"
 #include "ui/no_internet_window.h"
@@ -196,8 +203,26 @@ void BuildLoader(eng::Scene&) {
   loaderGo->SetActive(true);
 }
 
+// The island's camera with its control and click routing, the world plane that pointer rays hit,
+// and the parked drag hand and hold ring.
+void makeIslandInput() {
+  eng::GameObject* camGo = eng::FindObject("Main Camera");
+  if (!camGo) return;
+  CameraControl::SetUpIslandCamera(camGo);
+  const int unitLayer = eng::LayerMask::NameToLayer("Unit");
+  auto* hand = eng::GameObject::Create(Hand::kName);
+  hand->setLayer(unitLayer);
+  hand->setPosition(Hand::kParked);
+  hand->AddComponent<eng::SphereCollider>()->radius = 0.3f;
+  hand->AddComponent<Hand>();
+  auto* ring = eng::GameObject::Create("FilledCircle");
+  ring->setPosition(FilledCircle::kParked);
+  ring->AddComponent<FilledCircle>();
+}
+
 void BuildIsland(eng::Scene&) {
   makeCamera({0.35f, 0.6f, 0.85f, 1});
+  makeIslandInput();
   eng::GameObject::Create("NetworkManager")->AddComponent<NetworkManager>();
   MainThread::EnsureStarted();
   eng::GameObject::Create("App")->AddComponent<App>();
@@ -270,8 +295,13 @@ void RegisterScenes() {
   RegisterStartupWindowComponents();
   RegisterApplicationLoaderComponents();
   RegisterStartSceneComponents();
+  RegisterUnitComponents();
   eng::RegisterPhysicsComponents();
   eng::RegisterParticleComponents();
+  RegisterCameraControlComponents();
+  RegisterClickBlockComponents();
+  RegisterHandComponents();
+  RegisterFilledCircleComponents();
   FillHooks();
   add(kStartScene, BuildLoader);
   add(ApplicationLoader::kHomeScene, BuildIsland);

@@ -27,7 +27,7 @@ Replace* MakeUnit(Island* island, eng::Vec2 cell, eng::Vec2 len) {
   auto* go = eng::GameObject::Create("Unit", root);
   auto* unit = go->AddComponent<Unit>();
   unit->sid = "100";
-  unit->lengthXwidth = len;
+  unit->setLengthXwidth(len);
   for (int i = 0; i < 3; ++i) {  // a unit's body and two parts
     auto* part = i == 0 ? go : eng::GameObject::Create("Part", go);
     auto* s = part->AddComponent<SpriteRenderer>();

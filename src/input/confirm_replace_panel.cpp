@@ -7,6 +7,7 @@
 #include "core/app.h"
 #include "core/material_sprite_manager.h"
 #include "core/templates_manager.h"
+#include "input/camera_control.h"
 #include "engine/camera.h"
 #include "engine/input/pointer.h"
 #include "engine/log.h"
@@ -371,7 +372,7 @@ void ConfirmReplacePanel::DuplicateUnit(eng::Vec2 positionInGrid) {
   const Unit* sourceUnit = source ? source->GetComponent<Unit>() : nullptr;
   Replace* copy = source ? MakeUnitAt(sourceUnit ? sourceUnit->sid : std::string(), source, island, positionInGrid) : nullptr;
   if (!copy) return;
-  if (Unit* u = copy->GetComponent<Unit>(); u && sourceUnit) u->lengthXwidth = sourceUnit->lengthXwidth;
+  if (Unit* u = copy->GetComponent<Unit>(); u && sourceUnit) u->setLengthXwidth(sourceUnit->lengthXwidth());
   copy->priceWhat = source->priceWhat;
   copy->priceCount = source->priceCount;
   copy->tiles = true;
@@ -385,7 +386,7 @@ void ConfirmReplacePanel::DuplicateUnit(eng::Vec2 positionInGrid) {
 bool ConfirmReplacePanel::DuplicateUnitSid(Replace* rep, eng::Vec2 positionGrid, const std::string& sid) {
   if (!rep) return false;
   Island* island = rep->unitIsland.get();
-  if (const Unit* unit = rep->GetComponent<Unit>(); unit && (!island || !island->checkPlace(positionGrid, unit->lengthXwidth))) {
+  if (const Unit* unit = rep->GetComponent<Unit>(); unit && (!island || !island->checkPlace(positionGrid, unit->lengthXwidth()))) {
     rep->isStart = true;
     return false;
   }
@@ -436,11 +437,11 @@ void ConfirmReplacePanel::SetConfirmButtonShine(bool shineOn) {
 }
 
 void ConfirmReplacePanel::OnEnable() {
-  cameraToken_ = CloudSignals::OnCamera().Add([this](float scale) { Resize(scale); });
+  cameraToken_ = CameraControl::OnCamera().Add([this](float scale) { Resize(scale); });
 }
 
 void ConfirmReplacePanel::OnDisable() {
-  CloudSignals::OnCamera().Remove(cameraToken_);
+  CameraControl::OnCamera().Remove(cameraToken_);
   cameraToken_ = 0;
 }
 

@@ -150,7 +150,7 @@ eng::Vec2 Replace::defaultLength() {
   return defaultLength_;
 }
 
-eng::Vec2 Replace::Footprint() const { return thisUnit ? thisUnit->lengthXwidth : eng::Vec2{1, 1}; }
+eng::Vec2 Replace::Footprint() const { return thisUnit ? thisUnit->lengthXwidth() : eng::Vec2{1, 1}; }
 
 eng::GameObject* Replace::Root() const {
   eng::GameObject* go = gameObject();
@@ -786,7 +786,7 @@ void Replace::SetGridLength() {
   if (!thisUnit) thisUnit = GetComponent<Unit>();
   if (!thisUnit) return;
   const eng::Vec2 len = defaultLength();
-  thisUnit->lengthXwidth = rotation() == -1 ? eng::Vec2{len.y, len.x} : len;
+  thisUnit->setLengthXwidth(rotation() == -1 ? eng::Vec2{len.y, len.x} : len);
 }
 
 void Replace::LoadGridLength() {
@@ -1036,7 +1036,7 @@ int Replace::CalculateOffset(float addCoef) {
   MIN_OFFSET = static_cast<int>(MIN_OFFSET_YO + (MIN_OFFSET_YO * 0.5f - MIN_OFFSET_YO) / (2 * k - k) * (s - k));
   int a = 0;
   if (const Unit* unit = GetComponent<Unit>()) {
-    const eng::Vec2 len = unit->lengthXwidth;
+    const eng::Vec2 len = unit->lengthXwidth();
     a = static_cast<int>(std::ceil(std::sqrt(len.x * len.x + len.y * len.y) * OFFSET_COEFF));
   }
   return std::max(a, MIN_OFFSET);

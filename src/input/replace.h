@@ -12,6 +12,8 @@
 #include "engine/math.h"
 #include "engine/routine.h"
 #include "engine/templates.h"
+#include "input/change_spawn_pos_args.h"
+#include "input/vector2_int.h"
 
 namespace sky {
 
@@ -19,26 +21,6 @@ class Island;
 class Unit;
 class SpriteRenderer;
 class ConfirmReplacePanel;
-
-// A grid cell pair: equal to another pair with the same x and y; hash x + y; text "(x;y)".
-class Vector2Int {
- public:
-  int x = 0;
-  int y = 0;
-  Vector2Int() = default;
-  Vector2Int(int x_, int y_) : x(x_), y(y_) {}
-  bool Equals(const Vector2Int* other) const { return other && other->x == x && other->y == y; }
-  bool operator==(const Vector2Int& o) const { return x == o.x && y == o.y; }
-  int GetHashCode() const { return x + y; }
-  std::string ToString() const { return "(" + std::to_string(x) + ";" + std::to_string(y) + ")"; }
-  eng::Vec2 ToVector2() const { return {static_cast<float>(x), static_cast<float>(y)}; }
-};
-
-// Sent with SpawnChangeEvent when a walking unit is put down.
-struct ChangeSpawnPosArgs {
-  eng::Vec2 positionInGrid;
-  Island* island = nullptr;
-};
 
 class Replace : public IReplace {
   SKY_COMPONENT(Replace)

@@ -6,13 +6,26 @@
 #include <string>
 #include <vector>
 
+#include "engine/event.h"
 #include "engine/math.h"
 #include "engine/object.h"
 
 namespace sky {
 
+class Unit;
+struct UnitData;
+
 class Island : public eng::Component {
  public:
+  // Raised with the map id of a zone when it opens.
+  eng::Event<const std::string&> OnZoneOpen;
+
+  bool IsNormPosition(int /*x*/, int /*y*/, int /*fx*/, int /*fy*/, bool /*checkIsWall*/) const { return true; }
+  void RepairUnit(Unit* /*u*/) {}
+  std::string GetUnitMapId(eng::Vec2 /*cell*/) const { return "0"; }
+  // Hands the unit on UNITOBJECT its record, subscribes its zone handler and registers it.
+  void PlaceOnIsland(eng::GameObject* unitObject, const UnitData& data);
+
   // One grid cell: a wall blocks placement; the units standing on it are listed.
   struct GridNode {
     bool isWall = false;
