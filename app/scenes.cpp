@@ -305,6 +305,7 @@ void RegisterScenes() {
   FillHooks();
   add(kStartScene, BuildLoader);
   add(ApplicationLoader::kHomeScene, BuildIsland);
+  ApplicationLoader::RegisterIslandScene(ApplicationLoader::kHomeScene);
   add("Demo", [](eng::Scene&) { eng::GameObject::Create("Spinner")->AddComponent<DemoSpinner>(); });
 }
 

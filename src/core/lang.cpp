@@ -3,6 +3,7 @@
 #include <boost/json/value.hpp>
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "core/asset_bundle_cache.h"
 #include "core/asset_bundle_loader.h"
@@ -24,7 +25,19 @@ struct State {
   bool storeOnInstall = false;
   // Each pick has its number, so a bundle that arrives for an older pick changes nothing.
   std::uint64_t pick = 0;
+  bool failed = false;
 };
+
+// What the loader's own windows show before any language table is installed (no connection on a
+// first start). Only the window texts use it: it is no language table and never makes one ready.
+const std::string* builtInText(std::string_view key) {
+  static const std::unordered_map<std::string_view, std::string> table = {
+      {"flash:1449738261804", "No connection to the server. Check your internet connection and try again."},
+      {"flash:1463996579636", "Retry"},
+  };
+  auto it = table.find(key);
+  return it == table.end() ? nullptr : &it->second;
+}
 
 State& state() {
   static State s;
@@ -51,6 +64,7 @@ void onBundle(std::uint64_t pick, const std::shared_ptr<AssetBundle>& bundle) {
     return;
   }
   eng::log::error("Lang: no language table could be loaded");
+  s.failed = true;
 }
 
 void requestTable(std::uint64_t pick) {
@@ -62,6 +76,8 @@ void requestTable(std::uint64_t pick) {
 
 std::string Lang::LocaleDictionary::operator[](std::string_view key) const {
   if (const std::string* text = Find(key)) return *text;
+  if (!table_)
+    if (const std::string* text = builtInText(key)) return *text;
   return std::string(key);
 }
 
@@ -78,6 +94,8 @@ std::size_t Lang::LocaleDictionary::Count() const { return table_ ? table_->size
 const Lang::LocaleDictionary& Lang::localeDictionary() { return state().dictionary; }
 
 bool Lang::IsReady() { return state().ready; }
+
+bool Lang::HasFailed() { return state().failed; }
 
 std::string Lang::GetCurrLanguage() { return state().pickedLanguage; }
 
@@ -112,6 +130,7 @@ std::string Lang::CodeForDeviceLanguage(std::string_view deviceLanguage) {
 void Lang::PickLanguage(std::function<void()> callBack, std::string chosen) {
   State& s = state();
   s.ready = false;
+  s.failed = false;
   s.loadBundleAction = std::move(callBack);
   const std::uint64_t pick = ++s.pick;
   if (!chosen.empty() && IsKnownCode(chosen)) {
@@ -195,6 +214,7 @@ void Lang::Clear() {
   s.ready = false;
   s.loadBundleAction = nullptr;
   s.storeOnInstall = false;
+  s.failed = false;
   ++s.pick;
 }
 

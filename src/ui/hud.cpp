@@ -13,6 +13,7 @@
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/widget.h"
+#include "stock/hard_spend_visual_manager.h"
 #include "ui/button_manager.h"
 #include "ui/hud_strip_items.h"
 #include "ui/interface_manager.h"
@@ -347,6 +348,8 @@ TopPanel* BuildHud(GameObject* uiRoot) {
   im->friendBtn = friendBtn;
   im->friendPanel = friendPanelGo;
   im->additionalPanel = notFriend;
+  // Gems spent show at the pressed button.
+  hud->AddComponent<HardSpendVisualManager>();
 
   hud->SetActive(true);
   return top;
