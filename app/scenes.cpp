@@ -318,13 +318,9 @@ bool Start(const StartOptions& options) {
   bool ok = eng::Resources::SetRoot(options.assets);
   if (!ok) eng::log::error("No built-in resources at " + options.assets);
   if (!options.settingsFile.empty() && !sky::GameSettings::LoadFile(options.settingsFile)) ok = false;
-  for (auto& kv : options.settings) {
-    auto eq = kv.find('=');
-    if (eq == std::string::npos || !sky::GameSettings::Override(kv.substr(0, eq), kv.substr(eq + 1))) {
-      eng::log::error("Bad setting '" + kv + "' (want key=value with a known key)");
-      ok = false;
-    }
-  }
+  // Refusals are logged by the settings, with the key only: the value may be the salt.
+  for (auto& kv : options.settings)
+    if (!sky::GameSettings::ApplySet(kv)) ok = false;
   if (!options.store.empty()) {
     // A store that cannot be opened leaves the in-memory one: the game runs, nothing persists.
     eng::Prefs::OpenFile(options.store);

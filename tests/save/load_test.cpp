@@ -103,6 +103,32 @@ TEST_F(LoadTest, BrokenDocumentIsKeptAndSavingIsOff) {
   }
 }
 
+TEST_F(LoadTest, BrokenUnitsAndChangesAreKeptAndSavingIsOff) {
+  struct Case {
+    const char* key;
+    const char* text;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"UserCurrendWorld", R"({"81":{"units":[1,2]}})", "has \"units\" that is not an object"},
+      {"UserCurrendWorld", R"({"81":{"units":{"1":{"id":1,"sid":"101"},"2":"x"}}})", "unit record 2 of world 81"},
+      {"CurrentSceneChanges", R"({"5":{"id":5,"sid":"101"},"6":7})", "\"CurrentSceneChanges\" entry 6"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    eng::Prefs::DeleteAll();
+    Store("User", userWith("{}"));
+    Store(c.key, c.text);
+    UserController* uc = LoadIsland("81");
+    EXPECT_TRUE(uc->DontSave);
+    EXPECT_TRUE(Logged(c.logged));
+    EXPECT_TRUE(Logged("saving is off"));
+    EXPECT_FALSE(uc->SaveUserData());
+    eng::Prefs::Save();
+    EXPECT_EQ(eng::Prefs::GetString(c.key), c.text);
+  }
+}
+
 TEST_F(LoadTest, DocumentRowThatIsNotTextIsBrokenNotMissing) {
   for (const char* key : {"User", "UserCurrendWorld", "AllWorlds"}) {
     for (bool asFloat : {false, true}) {

@@ -198,7 +198,8 @@ TEST_F(SaveUserDataTest, TravelFoldsTheIslandIntoAllWorlds) {
   EXPECT_FALSE(eng::Prefs::HasKey("CurrentSceneChanges"));
   EXPECT_EQ(eng::Prefs::GetString("LastSceneName"), "82");
   EXPECT_EQ(Stored("UserCurrendWorld"), *eng::json::parse(UserController::ReadDefaultSaveFile("Worlds/82")));
-  const json::value* left = eng::json::path(Stored("AllWorlds"), {"worlds", "81", "units", "1", "sid"});
+  const json::value allWorlds = Stored("AllWorlds");  // path() points into it: keep it alive
+  const json::value* left = eng::json::path(allWorlds, {"worlds", "81", "units", "1", "sid"});
   ASSERT_TRUE(left);
   EXPECT_EQ(*left, "101");
 
