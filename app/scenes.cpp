@@ -224,12 +224,7 @@ void FillHooks() {
   UnixTime::services().closeWaitWindow = closeWait;
   WindowHooks::get().closeWaitWindow = closeWait;
   WindowHooks::get().openWaitWindow = openWait;
-  ChooseLangWindow::services().openWaitWindow = openWait;
 
-  UserController::services().playSound = [](const std::string& clip) {
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySingle(clip);
-  };
-  UserController::services().vibrate = [] { VibrateManager::Vibrate(); };
   namespace data = sky::Core::DataManagement;
   auto& start = StartSceneComponent::services();
   start.sceneLoad = []() -> eng::Event<>& { return UserController::SceneLoad(); };

@@ -18,6 +18,12 @@ namespace eng {
 
 using StoreValue = std::variant<std::string, int, float>;
 
+// The changes a store holds since its last Save (a cleared store, then values or deletions by key).
+struct HeldChanges {
+  bool cleared = false;
+  std::vector<std::pair<std::string, std::optional<StoreValue>>> changes;
+};
+
 class KeyValueStore {
  public:
   virtual ~KeyValueStore() = default;
@@ -31,6 +37,9 @@ class KeyValueStore {
   virtual bool Save() = 0;
   // Every key, committed or held, sorted.
   virtual std::vector<std::string> Keys() const = 0;
+  // The held changes, and putting them back as they were (a group of writes failed halfway).
+  virtual HeldChanges Held() const = 0;
+  virtual void RestoreHeld(HeldChanges held) = 0;
 };
 
 // The shared part of both stores: committed values plus the changes held since the last Save.
@@ -45,6 +54,8 @@ class BufferedStore : public KeyValueStore {
   void DeleteAll() override;
   bool Save() override;
   std::vector<std::string> Keys() const override;
+  HeldChanges Held() const override;
+  void RestoreHeld(HeldChanges held) override;
 
   bool HasUnsavedChanges() const;
 
@@ -132,6 +143,8 @@ class Prefs {
   static void DeleteAll();
   static bool Save();
   static std::vector<std::string> Keys();
+  static HeldChanges Held();
+  static void RestoreHeld(HeldChanges held);
 
   // Installs a backend (null installs a fresh MemoryStore). Unsaved changes of the
   // previous backend are dropped, so save first when that matters.
@@ -141,6 +154,24 @@ class Prefs {
   static StoreOpenReport OpenFile(const std::string& path);
   // $XDG_DATA_HOME (or ~/.local/share) + "/sky-islands/prefs.db".
   static std::string DefaultPath();
+};
+
+// Makes a group of writes all or none: unless Keep() is called, leaving the scope (an exception
+// halfway through) puts the store's held changes back as they were when the batch began, so a later
+// Save cannot commit half the group.
+class PrefsBatch {
+ public:
+  PrefsBatch() : before_(Prefs::Held()) {}
+  ~PrefsBatch() {
+    if (!kept_) Prefs::RestoreHeld(std::move(before_));
+  }
+  PrefsBatch(const PrefsBatch&) = delete;
+  PrefsBatch& operator=(const PrefsBatch&) = delete;
+  void Keep() { kept_ = true; }
+
+ private:
+  HeldChanges before_;
+  bool kept_ = false;
 };
 
 }  // namespace eng

@@ -1,6 +1,11 @@
 // The player state's own operations: workers, events, the hero roster.
 #include <gtest/gtest.h>
 
+#include "core/vibrate_manager.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/vibration.h"
+#include "engine/ui/label.h"
+#include "ui/top_panel.h"
 #include "world/island.h"
 #include "workers/open_characters.h"
 #include "units/resource.h"
@@ -89,13 +94,22 @@ TEST_F(WorkersTest, FreeingAndFinding) {
 
 TEST_F(WorkersTest, BuyWindowForANewWorker) {
   std::vector<std::string> calls;
-  UserController::services().playSound = [&](const std::string& clip) { calls.push_back("sound " + clip); };
   App::services().openPurchaseWindow = [&](const std::string& view, const std::string& title, const std::string& src) {
     calls.push_back("purchase " + view + " " + title + " [" + src + "]");
   };
   uc_->OpenFurryBuyWindow();
-  EXPECT_EQ(calls, (std::vector<std::string>{"sound 39_SoundsFX_Sound_1v2_SoundsFX_Sound_1v2",
-                                             "purchase furry flash:1382952379828 []"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"purchase furry flash:1382952379828 []"}));
+}
+
+TEST_F(WorkersTest, WorkerCounterFollowsTakenWorkers) {
+  auto* panel = eng::GameObject::Create("TopPanel")->AddComponent<TopPanel>();
+  panel->furryLabel = eng::GameObject::Create("furry", panel->gameObject())->AddComponent<eng::ui::Label>();
+  auto w = Workers({0, 0, 1});
+  uc_->furryNumber = 3;
+  uc_->TakeWorker(w[1]);
+  EXPECT_EQ(panel->furryLabel->text(), "1/3");
+  uc_->GetFurries(2, {0, 0}, nullptr, nullptr);
+  EXPECT_EQ(panel->furryLabel->text(), "3/3");
 }
 
 using PlayerStateTest = SaveTest;
