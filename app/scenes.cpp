@@ -240,14 +240,6 @@ void FillHooks() {
   };
   start.writeAllData = [] { data::DataController::Instance().WriteAll(); };
 
-  ApplicationLoader::services().showMessage = [](const std::string& title, const std::string& message) {
-    WindowManager* wm = WindowManager::instance();
-    SimpleWindow* w = wm ? wm->simpleWindow() : nullptr;
-    if (!w) return;
-    window_services::SwitchCamera(true);
-    w->gameObject()->SetActive(true);
-    w->Initialization(title, message, "", false, "");
-  };
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "ui/no_internet_window.h"
 #include "ui/quit_window.h"
 #include "ui/simple_window.h"
+#include "events/calendar_window_controller.h"
 #include "ui/territory_help_window.h"
 #include "ui/window.h"
 #include "ui/window_hooks.h"
@@ -36,6 +37,7 @@ void RegisterWindowComponents() {
   eng::ComponentTypes::Register<Tip>();
   eng::ComponentTypes::Register<TipWindow>();
   eng::ComponentTypes::Register<LitheWindow>();
+  eng::ComponentTypes::Register<CalendarWindowController>();
 }
 
 WindowManager* WindowManager::instance() { return eng::SceneInstance<WindowManager>::Get(); }

@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "core/vibrate_manager.h"
+#include "engine/input/pointer.h"
 #include "engine/platform/platform.h"
+#include "engine/tween/tween.h"
 #include "engine/platform/vibration.h"
 #include "engine/ui/label.h"
+#include "ui/small_tweens.h"
 #include "ui/top_panel.h"
 #include "world/island.h"
 #include "workers/open_characters.h"
@@ -160,6 +163,26 @@ TEST(OpenCharactersTest, Roster) {
   EXPECT_FALSE(roster.CheckBusy(292));
   EXPECT_TRUE(roster.getSidsFromInstance(7).empty());
   EXPECT_EQ(roster.GetOpenCharacters().size(), 2u);
+}
+
+TEST_F(PlayerStateTest, ATapStopsTheCameraMoveOnlyAfterTheTutorial) {
+  UserController* uc = LoadIsland("81");
+  auto* camera = eng::GameObject::Create("Main Camera");
+  camera->AddComponent<RejectTween>();
+  eng::Tweens::MoveTo(camera, {10, 0, 0}, 1.5f);
+  RunFrames(1);
+  auto tap = [] {
+    eng::Input::Push({0, eng::PointerPhase::Down, {5, 5}});
+    RunFrames(1);
+    eng::Input::Push({0, eng::PointerPhase::Up, {5, 5}});
+    RunFrames(1);
+  };
+  uc->tutorialPhase = 3;
+  tap();
+  EXPECT_EQ(eng::Tweens::Count(camera), 1) << "during the tutorial a tap does not stop it";
+  uc->tutorialPhase = -1;
+  tap();
+  EXPECT_EQ(eng::Tweens::Count(camera), 0);
 }
 
 }  // namespace

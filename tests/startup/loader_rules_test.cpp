@@ -11,6 +11,8 @@
 #include "core/game_data_from_server.h"
 #include "core/start_scene_component.h"
 #include "core/web_request_post.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/social.h"
 #include "engine/engine.h"
 #include "engine/resources.h"
 #include "engine/store.h"
@@ -110,19 +112,16 @@ TEST_F(StartupTest, StoredLastSceneIsKept) {
 
 TEST_F(StartupTest, SocialNetworkInitialisedOnlyWhenAsked) {
   for (int stored : {1, 0, 2}) {
-    int inits = 0;
-    ApplicationLoader::services().initSocialNetwork = [&](std::function<void()> done) {
-      ++inits;
-      done();
-    };
+    eng::Platform::Use(std::unique_ptr<eng::platform::SocialNetwork>());
     eng::Prefs::SetInt("needConnectFB", stored);
     auto* loader = eng::GameObject::Create("ApplicationLoader")->AddComponent<ApplicationLoader>();
     loader->ConnectToServices();
-    EXPECT_EQ(inits, stored == 1 ? 1 : 0) << stored;
+    eng::Engine::Step(1.0 / 60);
+    EXPECT_EQ(eng::Platform::LocalSocial()->Count("Init"), stored == 1 ? 1u : 0u) << stored;
+    EXPECT_EQ(eng::Platform::Social().IsInitialized(), stored == 1) << stored;
     eng::Destroy(loader->gameObject());
     eng::Engine::Step(1.0 / 60);
   }
-  ApplicationLoader::services().initSocialNetwork = nullptr;
 }
 
 // ---- StartSceneComponent ----

@@ -5,8 +5,10 @@
 
 #include "engine/camera.h"
 #include "engine/ui/grid.h"
+#include "engine/ui/label.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/progress_bar.h"
+#include "engine/ui/register.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/widget.h"
@@ -438,6 +440,24 @@ TEST_F(KitTest, ScreenTextRisesTwoUnitsAndIsGoneAfterTwoSeconds) {
   EXPECT_NEAR(t->localPosition().y - y0, 1.9f, 0.05);
   EXPECT_NEAR(t->GetComponent<TextMesh>()->color.a, 1 - 1.9f / 3, 0.02);
   RunSeconds(0.2);
+  EXPECT_FALSE(t);
+}
+
+TEST_F(KitTest, GemLossTextComesFromItsTemplateAndSinks) {
+  eng::ui::RegisterComponents();
+  auto* counter = eng::ui::AddChild(eng::ui::Root::Create()->gameObject(), "GemsCounter");
+  eng::Handle<eng::GameObject> t(HUDText::PutTextOnGUIFly("-5", counter, counter->position()));
+  ASSERT_TRUE(t);
+  EXPECT_EQ(t->name(), "RubiesLoss(Clone)");
+  auto* label = t->GetComponent<eng::ui::Label>();
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text(), "-5");
+  EXPECT_EQ(label->fontSize(), 32);
+  const float y0 = t->localPosition().y;
+  RunSeconds(2.1);
+  ASSERT_TRUE(t);
+  EXPECT_NEAR(t->localPosition().y - y0, -70, 0.5);
+  RunSeconds(0.5);
   EXPECT_FALSE(t);
 }
 
