@@ -225,20 +225,6 @@ void FillHooks() {
   WindowHooks::get().closeWaitWindow = closeWait;
   WindowHooks::get().openWaitWindow = openWait;
 
-  namespace data = sky::Core::DataManagement;
-  auto& start = StartSceneComponent::services();
-  start.sceneLoad = []() -> eng::Event<>& { return UserController::SceneLoad(); };
-  start.createDataStore = [](int type) {
-    // Made once for the run; a second loader scene keeps the first serializer.
-    if (data::SerializedController::Current()) return;
-    try {
-      data::SerializedController::SetCurrent(std::make_unique<data::SerializedController>(
-          static_cast<sky::Core::SceneConfigurator::SerializableType>(type)));
-    } catch (const std::exception& e) {
-      eng::log::error(std::string("StartSceneComponent: no data serializer: ") + e.what());
-    }
-  };
-  start.writeAllData = [] { data::DataController::Instance().WriteAll(); };
 
 }
 
