@@ -1,7 +1,10 @@
 #include "app/scenes.h"
 
+#include <boost/json/value.hpp>
+
 #include <exception>
 #include <iostream>
+#include <fstream>
 #include <memory>
 
 #include "core/app.h"
@@ -21,6 +24,7 @@
 #include "core/vibrate_manager.h"
 #include "core/web_request_post.h"
 #include "engine/camera.h"
+#include "engine/json.h"
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/particles/particles.h"
@@ -30,6 +34,7 @@
 #include "engine/scene.h"
 #include "engine/singleton.h"
 #include "engine/store.h"
+#include "engine/templates.h"
 #include "engine/time.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
@@ -39,6 +44,7 @@
 #include "save/user_controller.h"
 #include "ui/hud.h"
 #include "ui/interface_manager.h"
+#include "ui/top_panel.h"
 #include "ui/load_game_tips_controller.h"
 #include "ui/need_update_from_market_window.h"
 #include "ui/no_internet_window.h"
@@ -140,9 +146,14 @@ UnixTime* clock() {
   return c;
 }
 
+}  // namespace
+
 // Hands the clock the loader's own windows once the registry is live (it lists its templates when
-// it is first enabled, which is when the scene goes live). Made after the registry and the clock.
+// it is first enabled, which is when the scene goes live). Comes after the registry in the scene.
 struct LoaderWindows : eng::Component {
+  SKY_COMPONENT(LoaderWindows)
+
+ public:
   void Awake() override {
     WindowManager* wm = WindowManager::instance();
     UnixTime* unixTime = eng::SceneInstance<UnixTime>::Get();
@@ -154,13 +165,12 @@ struct LoaderWindows : eng::Component {
   }
 };
 
-void BuildLoader(eng::Scene&) {
+namespace {
+
+// The objects of the loader scene (its file was made from this).
+void BuildLoaderObjects() {
   makeCamera({0.16f, 0.42f, 0.66f, 1});
   eng::GameObject::Create("NetworkManager")->AddComponent<NetworkManager>();
-  MainThread::EnsureStarted();
-  if (!eng::SceneInstance<StartSceneComponent>::Get())
-    eng::GameObject::Create("StartSceneComponent")->AddComponent<StartSceneComponent>();
-
   auto* root = eng::ui::Root::Create();
   EnsureWindowArt();
   auto* screen = eng::GameObject::Create("Loader", root->gameObject());
@@ -182,9 +192,7 @@ void BuildLoader(eng::Scene&) {
   tips->tipsLabel = tip;
 
   makeWindowManager(root, {WaitToLoadWindow::kTemplateName, "NoInternetWindow", NeedUpdateFromMarketWindow::kTemplateName});
-  clock();
   eng::GameObject::Create("LoaderWindows")->AddComponent<LoaderWindows>();
-  AssetBundleLoader::instance();
 
   auto* loaderGo = eng::GameObject::Create("ApplicationLoader");
   loaderGo->SetActive(false);
@@ -195,10 +203,10 @@ void BuildLoader(eng::Scene&) {
   loaderGo->SetActive(true);
 }
 
-void BuildIsland(eng::Scene&) {
+// The objects of the home island (its file was made from this).
+void BuildIslandObjects() {
   makeCamera({0.35f, 0.6f, 0.85f, 1});
   eng::GameObject::Create("NetworkManager")->AddComponent<NetworkManager>();
-  MainThread::EnsureStarted();
   eng::GameObject::Create("App")->AddComponent<App>();
   eng::GameObject::Create("TemplatesManager")->AddComponent<TemplatesManager>();
   eng::GameObject::Create("MaterialSpriteManager")->AddComponent<MaterialSpriteManager>();
@@ -208,9 +216,51 @@ void BuildIsland(eng::Scene&) {
   eng::GameObject::Create("Units", island);
   auto* root = eng::ui::Root::Create();
   eng::GameObject::Create("InterfaceManager")->AddComponent<InterfaceManager>();
-  BuildHud(root->gameObject());
   makeWindowManager(root, {});
   eng::GameObject::Create("UserController")->AddComponent<UserController>();
+}
+
+}  // namespace
+
+void DumpScenes(const std::string& dir) {
+  RegisterScenes();
+  auto dump = [&](const std::string& name, void (*build)()) {
+    eng::SceneManager::Register("Gen" + name, [dir, name, build](eng::Scene& scene) {
+      build();
+      std::ofstream(dir + "/" + name + ".json") << eng::json::serialize(eng::SaveScene(scene.roots()));
+    });
+    eng::SceneManager::LoadScene("Gen" + name);
+  };
+  dump("PreGameScene", BuildLoaderObjects);
+  dump("81", BuildIslandObjects);
+  eng::SceneManager::Register("GenHud", [dir](eng::Scene&) {
+    auto* root = eng::ui::Root::Create();
+    TopPanel* top = BuildHudObjects(root->gameObject());
+    boost::json::value hud = eng::SaveTemplate(top->gameObject());
+    hud.as_object()["active"] = false;
+    std::ofstream(dir + "/HUD.json") << eng::json::serialize(hud);
+  });
+  eng::SceneManager::LoadScene("GenHud");
+}
+
+namespace {
+
+// The run-long objects every loader scene needs, then the scene's file.
+void BuildLoader(eng::Scene&) {
+  MainThread::EnsureStarted();
+  if (!eng::SceneInstance<StartSceneComponent>::Get())
+    eng::GameObject::Create("StartSceneComponent")->AddComponent<StartSceneComponent>();
+  EnsureWindowArt();
+  clock();
+  AssetBundleLoader::instance();
+  eng::InstantiateSceneResource(kLoaderSceneFile);
+}
+
+void BuildIsland(eng::Scene&) {
+  MainThread::EnsureStarted();
+  EnsureWindowArt();
+  for (eng::GameObject* top : eng::InstantiateSceneResource(kIslandSceneFile))
+    if (top->GetComponent<eng::ui::Root>()) BuildHud(top);
 }
 
 // Hooks whose real side has landed.
@@ -243,6 +293,9 @@ void RegisterScenes() {
   RegisterStartSceneComponents();
   eng::RegisterPhysicsComponents();
   eng::RegisterParticleComponents();
+  eng::ComponentTypes::Register<eng::Camera>();
+  eng::ComponentTypes::Register<LoaderWindows>();
+  eng::ComponentTypes::Register<Island>();
   FillHooks();
   add(kStartScene, BuildLoader);
   add(ApplicationLoader::kHomeScene, BuildIsland);

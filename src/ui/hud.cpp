@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/camera.h"
+#include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/templates.h"
 #include "engine/tween/widget_tween.h"
@@ -165,6 +166,23 @@ void RegisterHudComponents() {
 }
 
 TopPanel* BuildHud(GameObject* uiRoot) {
+  EnsureWindowArt();
+  GameObject* hud = eng::InstantiateResource(kHudTemplate, uiRoot);
+  TopPanel* top = hud ? hud->GetComponent<TopPanel>() : nullptr;
+  if (!top) {
+    eng::log::error("HUD: the template " + std::string(kHudTemplate) + " carries no top panel");
+    if (hud) eng::Destroy(hud);
+    return nullptr;
+  }
+  hud->setName("HUD");
+  hud->setLocalPosition({0, 0, 0});
+  // The template is held inactive, so the panel wakes with the camera of the root it joined.
+  if (auto* root = uiRoot->GetComponent<ui::Root>()) top->camera = root->uiCamera();
+  hud->SetActive(true);
+  return top;
+}
+
+TopPanel* BuildHudObjects(GameObject* uiRoot) {
   EnsureWindowArt();
   GameObject* hud = node("HUD", uiRoot, {0, 0, 0});
   hud->SetActive(false);  // wired first, woken once whole
@@ -333,13 +351,7 @@ TopPanel* BuildHud(GameObject* uiRoot) {
   top->chooseFurryTip->SetActive(false);
 
   // The groups of the scene's HUD switch.
-  // The scene being built is not live yet, so look through its own roots first.
-  InterfaceManager* im = nullptr;
-  if (eng::Scene* scene = uiRoot->scene())
-    for (GameObject* r : scene->roots())
-      if ((im = r->GetComponentInChildren<InterfaceManager>(true))) break;
-  if (!im) im = InterfaceManager::instance();
-  if (!im) im = GameObject::Create("InterfaceManager")->AddComponent<InterfaceManager>();
+  InterfaceManager* im = hud->AddComponent<InterfaceManager>();
   im->CoinsGroup = {coinsRow, sales->gameObject()->parent(), reward};
   im->TopCentrGroup = {furryGo};
   im->ExpGroup = {expGo, questGroup};

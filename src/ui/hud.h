@@ -14,8 +14,12 @@ class TopPanel;
 // top panel. Harmless twice.
 void RegisterHudComponents();
 
-// Builds the HUD under UIROOT and wires it to the scene's InterfaceManager (created when the scene
-// has none). Call while building an island scene, after the UI root exists.
+// The HUD's template: the top panel and the scene's InterfaceManager with its groups.
+inline constexpr const char* kHudTemplate = "Hud/HUD";
+
+// Makes the HUD from its template under UIROOT. Call while building an island scene, after the UI
+// root exists; null (logged) when the template is missing.
 TopPanel* BuildHud(eng::GameObject* uiRoot);
+TopPanel* BuildHudObjects(eng::GameObject* uiRoot);
 
 }  // namespace sky
