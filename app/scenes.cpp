@@ -1,30 +1,20 @@
 #include "app/scenes.h"
 
-#include <boost/json/value.hpp>
-
 #include <exception>
 #include <iostream>
-#include <fstream>
 #include <memory>
 
 #include "core/app.h"
 #include "core/application_loader.h"
 #include "core/asset_bundle_loader.h"
-#include "core/language_window.h"
 #include "core/main_thread.h"
-#include "core/material_sprite_manager.h"
-#include "core/network_manager.h"
 #include "core/online_checker.h"
 #include "core/settings.h"
-#include "core/sound_manager.h"
 #include "core/start_scene_component.h"
-#include "core/templates_manager.h"
 #include "core/timer.h"
 #include "core/unix_time.h"
-#include "core/vibrate_manager.h"
 #include "core/web_request_post.h"
 #include "engine/camera.h"
-#include "engine/json.h"
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/particles/particles.h"
@@ -36,20 +26,13 @@
 #include "engine/store.h"
 #include "engine/templates.h"
 #include "engine/time.h"
-#include "engine/ui/label.h"
-#include "engine/ui/sprite.h"
 #include "engine/ui/widget.h"
-#include "save/data_objects.h"
-#include "world/island.h"
 #include "save/user_controller.h"
+#include "world/island.h"
 #include "ui/hud.h"
-#include "ui/interface_manager.h"
-#include "ui/top_panel.h"
-#include "ui/load_game_tips_controller.h"
 #include "ui/need_update_from_market_window.h"
 #include "ui/no_internet_window.h"
 #include "ui/widget_kit.h"
-#include "ui/simple_window.h"
 #include "ui/wait_to_load_window.h"
 #include "ui/window_hooks.h"
 #include "ui/window_manager.h"
@@ -86,55 +69,6 @@ void add(const std::string& name, eng::SceneManager::Builder b) {
   names().push_back(name);
 }
 
-// The tips the loader shows while it waits.
-const std::vector<std::string> kLoaderTips = {"loading:tip:1", "loading:tip:2", "loading:tip:3", "loading:tip:4",
-                                              "loading:tip:5"};
-
-eng::ui::Label* makeLabel(const char* name, eng::GameObject* parent, eng::Vec3 position, float width, int size,
-                          eng::Color color) {
-  auto* go = eng::GameObject::Create(name, parent);
-  go->setLocalPosition(position);
-  auto* label = go->AddComponent<eng::ui::Label>();
-  label->setWidth(width);
-  label->setHeight(float(size) * 2.5f);
-  label->setFontSize(size);
-  label->setAlignment(eng::ui::Alignment::Center);
-  label->setColor(color);
-  label->setDepth(10);
-  return label;
-}
-
-eng::ui::Sprite* makeSprite(const char* name, eng::GameObject* parent, eng::Vec3 position, const char* sprite,
-                            float width, float height, int depth) {
-  auto* go = eng::GameObject::Create(name, parent);
-  go->setLocalPosition(position);
-  auto* s = go->AddComponent<eng::ui::Sprite>();
-  s->setAtlas(kWindowAtlas);
-  s->setSpriteName(sprite);
-  s->setType(eng::ui::SpriteType::Sliced);
-  s->setWidth(width);
-  s->setHeight(height);
-  s->setDepth(depth);
-  return s;
-}
-
-// A registry under the UI root, holding the windows the scene lists (all of them when none).
-WindowManager* makeWindowManager(eng::ui::Root* root, std::vector<std::string> windows) {
-  auto* go = eng::GameObject::Create("WindowManager");
-  go->SetActive(false);
-  auto* wm = go->AddComponent<WindowManager>();
-  wm->rootToParent = root->gameObject();
-  wm->windowsPrefabs = std::move(windows);
-  go->SetActive(true);
-  return wm;
-}
-
-void makeCamera(eng::Color background) {
-  auto* go = eng::GameObject::Create("Main Camera");
-  go->setTag("MainCamera");
-  go->AddComponent<eng::Camera>()->backgroundColor = background;
-}
-
 // The clock of the run: kept across scene loads, so a second loader scene reuses it.
 UnixTime* clock() {
   if (UnixTime* existing = eng::SceneInstance<UnixTime>::Get()) return existing;
@@ -164,84 +98,6 @@ struct LoaderWindows : eng::Component {
     wm->GetWindow(WaitToLoadWindow::kTemplateName);
   }
 };
-
-namespace {
-
-// The objects of the loader scene (its file was made from this).
-void BuildLoaderObjects() {
-  makeCamera({0.16f, 0.42f, 0.66f, 1});
-  eng::GameObject::Create("NetworkManager")->AddComponent<NetworkManager>();
-  auto* root = eng::ui::Root::Create();
-  EnsureWindowArt();
-  auto* screen = eng::GameObject::Create("Loader", root->gameObject());
-  makeSprite("Panel", screen, {0, -380, 0}, "WindowBg", 620, 300, 1);
-  makeSprite("BarBack", screen, {0, -330, 0}, "GreyBttnSliced", 520, 44, 2);
-  auto* bar = makeSprite("Bar", screen, {0, -330, 0}, "GreenBttnSliced", 520, 44, 3);
-  bar->setType(eng::ui::SpriteType::Filled);
-  bar->setFillDirection(eng::ui::FillDirection::Horizontal);
-  bar->setFillAmount(0);
-  auto* title = makeLabel("Title", screen, {0, -270, 0}, 560, 30, {0.35f, 0.2f, 0.07f, 1});
-  auto* percent = makeLabel("Percent", screen, {0, -330, 0}, 500, 24, {1, 1, 1, 1});
-  percent->setDepth(11);
-  auto* tip = makeLabel("Tip", screen, {0, -420, 0}, 560, 22, {0.35f, 0.2f, 0.07f, 1});
-  makeLabel("Name", screen, {0, 300, 0}, 680, 64, {1, 1, 1, 1})->setText("Sky Islands");
-
-  auto* tips = screen->AddComponent<LoadGameTipsController>();
-  tips->tips = kLoaderTips;
-  tips->time = 4;
-  tips->tipsLabel = tip;
-
-  makeWindowManager(root, {WaitToLoadWindow::kTemplateName, "NoInternetWindow", NeedUpdateFromMarketWindow::kTemplateName});
-  eng::GameObject::Create("LoaderWindows")->AddComponent<LoaderWindows>();
-
-  auto* loaderGo = eng::GameObject::Create("ApplicationLoader");
-  loaderGo->SetActive(false);
-  auto* loader = loaderGo->AddComponent<ApplicationLoader>();
-  loader->progressBar = bar;
-  loader->loadTitleLabel = title;
-  loader->loadProgressLabel = percent;
-  loaderGo->SetActive(true);
-}
-
-// The objects of the home island (its file was made from this).
-void BuildIslandObjects() {
-  makeCamera({0.35f, 0.6f, 0.85f, 1});
-  eng::GameObject::Create("NetworkManager")->AddComponent<NetworkManager>();
-  eng::GameObject::Create("App")->AddComponent<App>();
-  eng::GameObject::Create("TemplatesManager")->AddComponent<TemplatesManager>();
-  eng::GameObject::Create("MaterialSpriteManager")->AddComponent<MaterialSpriteManager>();
-  eng::GameObject::Create("SoundManager")->AddComponent<SoundManager>();
-  auto* island = eng::GameObject::Create("Island1");
-  island->AddComponent<Island>();
-  eng::GameObject::Create("Units", island);
-  auto* root = eng::ui::Root::Create();
-  eng::GameObject::Create("InterfaceManager")->AddComponent<InterfaceManager>();
-  makeWindowManager(root, {});
-  eng::GameObject::Create("UserController")->AddComponent<UserController>();
-}
-
-}  // namespace
-
-void DumpScenes(const std::string& dir) {
-  RegisterScenes();
-  auto dump = [&](const std::string& name, void (*build)()) {
-    eng::SceneManager::Register("Gen" + name, [dir, name, build](eng::Scene& scene) {
-      build();
-      std::ofstream(dir + "/" + name + ".json") << eng::json::serialize(eng::SaveScene(scene.roots()));
-    });
-    eng::SceneManager::LoadScene("Gen" + name);
-  };
-  dump("PreGameScene", BuildLoaderObjects);
-  dump("81", BuildIslandObjects);
-  eng::SceneManager::Register("GenHud", [dir](eng::Scene&) {
-    auto* root = eng::ui::Root::Create();
-    TopPanel* top = BuildHudObjects(root->gameObject());
-    boost::json::value hud = eng::SaveTemplate(top->gameObject());
-    hud.as_object()["active"] = false;
-    std::ofstream(dir + "/HUD.json") << eng::json::serialize(hud);
-  });
-  eng::SceneManager::LoadScene("GenHud");
-}
 
 namespace {
 

@@ -13,8 +13,6 @@ inline constexpr const char* kStartScene = "PreGameScene";
 // The files of the scenes (built-in resources).
 inline constexpr const char* kLoaderSceneFile = "Scenes/PreGameScene";
 inline constexpr const char* kIslandSceneFile = "Scenes/81";
-// Writes the scene files from the code they were first made by (a tool for the developer).
-void DumpScenes(const std::string& dir);
 
 // What both executables take on their command line before a scene starts.
 struct StartOptions {
