@@ -127,11 +127,8 @@ void FillHooks() {
   auto openWait = [](bool disableCamera) {
     if (WaitToLoadWindow* w = WaitToLoadWindow::instance()) w->OpenWindow(disableCamera);
   };
-  UnixTime::services().closeWaitWindow = closeWait;
   WindowHooks::get().closeWaitWindow = closeWait;
   WindowHooks::get().openWaitWindow = openWait;
-
-
 }
 
 }  // namespace

@@ -123,11 +123,6 @@ void UserController::VisitFields(eng::FieldVisitor& v) {
 }
 
 void UserController::Awake() {
-  // The clock holds its no-internet window back while a tutorial runs.
-  UnixTime::services().tutorialRunning = [] {
-    const UserController* uc = UserController::instance();
-    return uc && uc->tutorialPhase >= 0;
-  };
   LoadSavedState();
 }
 

@@ -51,11 +51,7 @@ void WindowManager::Awake() {
   RegisterWindowComponents();
   EnsureWindowArt();
   if (windowsPrefabs.empty()) windowsPrefabs.assign(kWindowNames.begin(), kWindowNames.end());
-  // The clock and App reach the windows through their hooks.
-  UnixTime::services().windowManagerNoInternetWindow = []() -> NoInternetWindowHook* {
-    WindowManager* wm = WindowManager::instance();
-    return wm ? wm->noInternetWindow() : nullptr;
-  };
+  // App reaches the choice dialog through its hook.
   App::services().showChoiceDialog = [](const ChoiceDialog& dialog, std::function<void(const DialogClose&)> onClose) {
     if (WindowManager* wm = WindowManager::instance()) HoldWindow::ShowOnce(wm, dialog, std::move(onClose));
   };
