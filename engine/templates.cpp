@@ -348,6 +348,18 @@ GameObject* buildNode(const bj::object& node, GameObject* parent, BuildContext& 
   return go;
 }
 
+// Sets the fields of every component the build made; references are queued as fix-ups.
+void readFields(BuildContext& ctx, const std::vector<Object*>* external) {
+  for (auto& [comp, fields] : ctx.fields) {
+    Reader r(*fields, ctx.root, ctx.what, ctx.fixups, external);
+    try {
+      comp->VisitFields(r);
+    } catch (const std::exception& e) {
+      log::error("Template '" + std::string(ctx.what) + "': fields of '" + comp->name() + "' failed: " + e.what());
+    }
+  }
+}
+
 GameObject* instantiate(const bj::value& node, GameObject* parent, std::string_view what,
                         const std::vector<Object*>* external) {
   if (!node.is_object()) {
@@ -358,14 +370,7 @@ GameObject* instantiate(const bj::value& node, GameObject* parent, std::string_v
   ctx.what = what;
   ctx.external = external;
   GameObject* root = buildNode(node.get_object(), parent, ctx, true);
-  for (auto& [comp, fields] : ctx.fields) {
-    Reader r(*fields, ctx.root, what, ctx.fixups, external);
-    try {
-      comp->VisitFields(r);
-    } catch (const std::exception& e) {
-      log::error("Template '" + std::string(what) + "': fields of '" + comp->name() + "' failed: " + e.what());
-    }
-  }
+  readFields(ctx, external);
   for (auto& f : ctx.fixups) f();
   bool active = true;
   if (auto* a = node.get_object().if_contains("active"); a && a->is_bool()) active = a->get_bool();
@@ -481,15 +486,7 @@ std::vector<GameObject*> InstantiateScene(const bj::value& scene, std::string_vi
     nodes.push_back(&node.get_object());
   }
   g_sceneRoots = &roots;
-  for (BuildContext& ctx : contexts)
-    for (auto& [comp, fields] : ctx.fields) {
-      Reader r(*fields, ctx.root, what, ctx.fixups, nullptr);
-      try {
-        comp->VisitFields(r);
-      } catch (const std::exception& e) {
-        log::error("Scene '" + std::string(what) + "': fields of '" + comp->name() + "' failed: " + e.what());
-      }
-    }
+  for (BuildContext& ctx : contexts) readFields(ctx, nullptr);
   for (BuildContext& ctx : contexts)
     for (auto& f : ctx.fixups) f();
   g_sceneRoots = nullptr;
