@@ -34,7 +34,6 @@
 #include "ui/no_internet_window.h"
 #include "ui/widget_kit.h"
 #include "ui/wait_to_load_window.h"
-#include "ui/window_hooks.h"
 #include "ui/window_manager.h"
 
 namespace sky::app {
@@ -119,18 +118,6 @@ void BuildIsland(eng::Scene&) {
     if (top->GetComponent<eng::ui::Root>()) BuildHud(top);
 }
 
-// Hooks whose real side has landed.
-void FillHooks() {
-  auto closeWait = [] {
-    if (WaitToLoadWindow* w = WaitToLoadWindow::instance()) w->CloseWindow();
-  };
-  auto openWait = [](bool disableCamera) {
-    if (WaitToLoadWindow* w = WaitToLoadWindow::instance()) w->OpenWindow(disableCamera);
-  };
-  WindowHooks::get().closeWaitWindow = closeWait;
-  WindowHooks::get().openWaitWindow = openWait;
-}
-
 }  // namespace
 
 void RegisterScenes() {
@@ -149,7 +136,6 @@ void RegisterScenes() {
   eng::ComponentTypes::Register<eng::Camera>();
   eng::ComponentTypes::Register<LoaderWindows>();
   eng::ComponentTypes::Register<Island>();
-  FillHooks();
   add(kStartScene, BuildLoader);
   add(ApplicationLoader::kHomeScene, BuildIsland);
   add("Demo", [](eng::Scene&) { eng::GameObject::Create("Spinner")->AddComponent<DemoSpinner>(); });

@@ -19,6 +19,7 @@
 #include "ui/simple_window.h"
 #include "events/calendar_window_controller.h"
 #include "ui/territory_help_window.h"
+#include "ui/wait_to_load_window.h"
 #include "ui/window.h"
 #include "ui/window_hooks.h"
 
@@ -38,6 +39,8 @@ void RegisterWindowComponents() {
   eng::ComponentTypes::Register<TipWindow>();
   eng::ComponentTypes::Register<LitheWindow>();
   eng::ComponentTypes::Register<CalendarWindowController>();
+  // Other windows open and close the wait window themselves.
+  eng::ComponentTypes::Register<WaitToLoadWindow>();
 }
 
 WindowManager* WindowManager::instance() { return eng::SceneInstance<WindowManager>::Get(); }

@@ -21,6 +21,7 @@
 #include "ui/scroll_view_components.h"
 #include "ui/sharp_scroll.h"
 #include "ui/sprite_renderer.h"
+#include "shop/shop_window.h"
 #include "ui/tabs.h"
 
 namespace sky {
@@ -383,13 +384,10 @@ TEST_F(KitTest, HighlightOffKeepsTheGreenBackground) {
 // ---- Tabs -----------------------------------------------------------------------------------
 
 TEST_F(KitTest, ActiveTabIgnoresClicksExceptTheDecorTab) {
-  int groups = 0, decor = 0;
-  ShopTabHooks::get().SetGroupActive = [&](int) { ++groups; };
-  ShopTabHooks::get().ShowDecorCategories = [&] { ++decor; };
-  ShopTabHooks::get().setActiveGroupIds = [](const std::string&) {};
   auto* root = eng::ui::Root::Create();
+  auto* shop = eng::ui::AddChild(root->gameObject(), "ShopWindow")->AddComponent<ShopWindow>();
   auto make = [&](const char* group) {
-    auto* t = eng::ui::AddChild(root->gameObject(), group)->AddComponent<ChangeButtonSprite>();
+    auto* t = eng::ui::AddChild(shop->gameObject(), group)->AddComponent<ChangeButtonSprite>();
     t->groupName = group;
     return t;
   };
@@ -399,15 +397,17 @@ TEST_F(KitTest, ActiveTabIgnoresClicksExceptTheDecorTab) {
   decorTab->buttons = {buildings};
   RunFrames(1);
   buildings->OnClick();
-  EXPECT_EQ(groups, 1);
+  EXPECT_EQ(shop->activeGroup, 14);
+  EXPECT_EQ(shop->activeGroupIds, "buildings");
   EXPECT_TRUE(buildings->isActive);
+  shop->activeGroup = -1;
   buildings->OnClick();  // already active
-  EXPECT_EQ(groups, 1);
+  EXPECT_EQ(shop->activeGroup, -1);
   decorTab->OnClick();
   decorTab->OnClick();  // the decor tab returns to its categories
-  EXPECT_EQ(decor, 2);
+  EXPECT_EQ(shop->decorCategoriesShown, 2);
+  EXPECT_EQ(shop->activeGroupIds, "decor");
   EXPECT_FALSE(buildings->isActive);
-  ShopTabHooks::get() = {};
 }
 
 // ---- Floating texts -------------------------------------------------------------------------
