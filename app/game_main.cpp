@@ -169,7 +169,7 @@ int main(int argc, char** argv) {
   std::string scene = sky::app::kStartScene;
   int width = 720, height = 1280;
   int frames = 0;
-  float wheelStep = 10;
+  float wheelStep = 50;  // half a unit of camera depth per notch on the island
   std::string logFile;
   bool list = false;
   sky::app::StartOptions start;

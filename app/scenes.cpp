@@ -19,6 +19,7 @@
 #include "engine/object.h"
 #include "engine/particles/particles.h"
 #include "engine/physics/colliders.h"
+#include "engine/physics/layers.h"
 #include "engine/resources.h"
 #include "engine/routine.h"
 #include "engine/scene.h"
@@ -27,9 +28,16 @@
 #include "engine/templates.h"
 #include "engine/time.h"
 #include "engine/ui/widget.h"
+#include "input/camera_control.h"
+#include "input/click_block.h"
+#include "input/filled_circle.h"
+#include "input/hand.h"
+#include "input/raycast_to_unit.h"
+#include "input/warning_delete_window.h"
 #include "save/user_controller.h"
 #include "world/island.h"
 #include "ui/hud.h"
+#include "units/notification_sample.h"
 #include "ui/need_update_from_market_window.h"
 #include "ui/no_internet_window.h"
 #include "ui/widget_kit.h"
@@ -111,10 +119,29 @@ void BuildLoader(eng::Scene&) {
   eng::InstantiateSceneResource(kLoaderSceneFile);
 }
 
+// The island's camera with its control and click routing, the world plane that pointer rays hit,
+// and the parked drag hand and hold ring.
+void makeIslandInput() {
+  eng::GameObject* camGo = eng::FindObject("Main Camera");
+  if (!camGo) return;
+  CameraControl::SetUpIslandCamera(camGo);
+  const int unitLayer = eng::LayerMask::NameToLayer("Unit");
+  auto* hand = eng::GameObject::Create(Hand::kName);
+  hand->setLayer(unitLayer);
+  hand->setPosition(Hand::kParked);
+  hand->AddComponent<eng::SphereCollider>()->radius = 0.3f;
+  hand->AddComponent<Hand>();
+  auto* ring = eng::GameObject::Create("FilledCircle");
+  ring->setPosition(FilledCircle::kParked);
+  ring->AddComponent<FilledCircle>();
+}
+
 void BuildIsland(eng::Scene&) {
   MainThread::EnsureStarted();
   EnsureWindowArt();
-  for (eng::GameObject* top : eng::InstantiateSceneResource(kIslandSceneFile))
+  const std::vector<eng::GameObject*> tops = eng::InstantiateSceneResource(kIslandSceneFile);
+  makeIslandInput();
+  for (eng::GameObject* top : tops)
     if (top->GetComponent<eng::ui::Root>()) BuildHud(top);
 }
 
@@ -126,13 +153,19 @@ void RegisterScenes() {
   RegisterAssetComponents();
   RegisterSaveComponents();
   RegisterWindowComponents();
+  RegisterPlacementComponents();
   RegisterWidgetKitComponents();
   RegisterHudComponents();
   RegisterStartupWindowComponents();
   RegisterApplicationLoaderComponents();
   RegisterStartSceneComponents();
+  RegisterUnitComponents();
   eng::RegisterPhysicsComponents();
   eng::RegisterParticleComponents();
+  RegisterCameraControlComponents();
+  RegisterClickBlockComponents();
+  RegisterHandComponents();
+  RegisterFilledCircleComponents();
   eng::ComponentTypes::Register<eng::Camera>();
   eng::ComponentTypes::Register<LoaderWindows>();
   eng::ComponentTypes::Register<Island>();

@@ -19,6 +19,7 @@ float dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 }  // namespace
 
 Vec3 rotateEuler(Vec3 v, Vec3 e) {
+  if (e.x == 0 && e.y == 0 && e.z == 0) return v;  // the common case costs no trigonometry
   constexpr float k = 3.14159265358979f / 180.0f;
   float cz = std::cos(e.z * k), sz = std::sin(e.z * k);
   v = {v.x * cz - v.y * sz, v.x * sz + v.y * cz, v.z};

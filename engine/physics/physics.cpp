@@ -17,14 +17,17 @@ Vec3 absv(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 float maxAbs(Vec3 v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
 
 Vec3 rotX(Vec3 v, float deg) {
+  if (deg == 0) return v;  // most colliders are not turned: skip the trigonometry
   float c = std::cos(deg * kDeg), s = std::sin(deg * kDeg);
   return {v.x, v.y * c - v.z * s, v.y * s + v.z * c};
 }
 Vec3 rotY(Vec3 v, float deg) {
+  if (deg == 0) return v;  // most colliders are not turned: skip the trigonometry
   float c = std::cos(deg * kDeg), s = std::sin(deg * kDeg);
   return {v.x * c + v.z * s, v.y, -v.x * s + v.z * c};
 }
 Vec3 rotZ(Vec3 v, float deg) {
+  if (deg == 0) return v;  // most colliders are not turned: skip the trigonometry
   float c = std::cos(deg * kDeg), s = std::sin(deg * kDeg);
   return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
 }

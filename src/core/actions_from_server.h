@@ -7,7 +7,14 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/templates.h"
+
 namespace sky {
+
+// A scene component kept for the offer bundles' scene objects; it has no behaviour.
+class ActionsBundlesLoader : public eng::Component {
+  SKY_COMPONENT(ActionsBundlesLoader)
+};
 
 class ActionsFromServer {
  public:

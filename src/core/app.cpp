@@ -9,6 +9,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "core/actions_from_server.h"
 #include "core/fps.h"
 #include "core/game_data.h"
 #include "core/game_data_from_server.h"
@@ -269,6 +270,13 @@ void App::Start() {
 }
 
 eng::Routine App::CheckSaveVersion() { co_await eng::NextFrame(); }
+
+eng::Routine App::Counter(std::shared_ptr<const eng::AsyncOperation> download) {
+  co_await eng::Wait(0.5f);
+  if (download && download->progress < 0.9f) StartCoroutine(Counter(download));
+}
+
+std::string App::SerializeJSON(const std::string& /*str*/) const { return ReadFile("dataJSON/game"); }
 
 // ---- Camera and fade ----
 
@@ -566,6 +574,7 @@ void RegisterAppComponents() {
   eng::ComponentTypes::Register<App>();
   eng::ComponentTypes::Register<AdminFileLoader>();
   eng::ComponentTypes::Register<EmptyComponent>();
+  eng::ComponentTypes::Register<ActionsBundlesLoader>();
   eng::ComponentTypes::Register<FPSControl>();
   eng::ComponentTypes::Register<ShowFPS>();
 }

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,10 @@
 #include "engine/object.h"
 #include "engine/routine.h"
 #include "engine/templates.h"
+
+namespace eng {
+struct AsyncOperation;
+}
 
 namespace sky {
 
@@ -235,6 +240,10 @@ class App : public eng::Component {
   // Resumes a help that was pending over a scene load; runs one second after the first frame.
   void bufferHelp();
   eng::Routine CheckSaveVersion();
+  // Looks at a download every half second until it passes 0.9.
+  eng::Routine Counter(std::shared_ptr<const eng::AsyncOperation> download);
+  // The built-in configuration text, its lines joined; the flag is not read.
+  std::string SerializeJSON(const std::string& str) const;
 
   // ---- Scene fields ----
   eng::Handle<IReplace> CatchReplace;

@@ -4,15 +4,20 @@
 #include <boost/json/fwd.hpp>
 
 #include <optional>
+#include <string>
 
 #include "engine/singleton.h"
 
 namespace sky {
 
+class Unit;
+
 class EventSystemManager {
  public:
   static EventSystemManager* instance() { return &eng::Lazy<EventSystemManager>::Get(); }
   void Init() {}
+  // Rolls the running event's drop for a collect; no event runs yet.
+  void CheckAction(const Unit* /*u*/, int /*power*/, const std::string& /*controller*/) {}
   // Nothing held: the saved event state is kept as it is.
   std::optional<boost::json::value> GetEventSaveData() const;
 };

@@ -19,6 +19,11 @@ void QuestManager::CheckAction(const std::string& controller, const std::string&
   eng::log::debug("QuestManager: action " + controller + " " + event + " " + fId + " in " + std::to_string(delay) + " s");
 }
 
+void QuestManager::CheckAction(const std::string& controller, const std::string& event, const std::string& fId,
+                               int count) {
+  eng::log::debug("QuestManager: " + std::to_string(count) + " x " + controller + " " + event + " " + fId);
+}
+
 void QuestManager::CheckUpdatesInSave() {
   UserController* uc = UserController::instance();
   if (!uc) return;

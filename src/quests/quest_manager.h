@@ -16,6 +16,8 @@ class QuestManager : public eng::Component {
 
   // Reports an action; nothing counts quests yet.
   void CheckAction(const std::string& controller, const std::string& event, const std::string& fId, double delay);
+  // Reports COUNT actions at once.
+  void CheckAction(const std::string& controller, const std::string& event, const std::string& fId, int count);
   // Reads "newUpdateQuests" of the "User" document when present. Throws when an element is no integer.
   void CheckUpdatesInSave();
   // Puts each quest of "quests" (a JSON text per quest) into the player state's quest records.

@@ -6,7 +6,7 @@
 #include <unordered_set>
 
 #include "engine/json.h"
-#include "save/unit_data.h"
+#include "units/unit_data.h"
 
 namespace sky::save_document {
 namespace json = boost::json;

@@ -28,7 +28,7 @@
 #include "engine/templates.h"
 #include "workers/open_characters.h"
 #include "save/ordered_dict.h"
-#include "save/unit_data.h"
+#include "units/unit_data.h"
 
 namespace sky {
 

@@ -8,6 +8,7 @@
 #include "quests/quest_manager.h"
 #include "input/replace.h"
 #include "units/unit.h"
+#include "units/unit_pool.h"
 #include "world/world_manager.h"
 #include "save/user_controller.h"
 #include "save/user_controller_documents.h"
@@ -26,7 +27,7 @@ std::optional<UnitData> UserController::RecordOf(eng::GameObject* unitObject, co
   if (eng::GameObject* parent = unitObject->parent())
     if (eng::GameObject* holder = parent->parent()) island = holder->name();
   return UnitData(unit->sid, replace->id, static_cast<int>(replace->positionInGrid.x),
-                  static_cast<int>(replace->positionInGrid.y), replace->rotation, unit->unitLevel, unit->upgrade,
+                  static_cast<int>(replace->positionInGrid.y), replace->rotation(), unit->unitLevel, unit->upgrade,
                   unit->crafted, unit->formulaId, unit->capacity, std::move(island));
 }
 
@@ -59,6 +60,13 @@ void UserController::UpdateUnit(eng::GameObject* unitObject) {
     return;  // it gets its record when the purchase is confirmed
   std::optional<UnitData> record = RecordOf(unitObject, "an update");
   if (!record) return;
+  // A unit restored with an id that another unit holds was never registered; it must not write
+  // over that unit's record.
+  if (Unit* registered = UnitPool::Instance()->GetUnit(record->id); registered && registered != unit) {
+    eng::log::error("UserController: unit id " + std::to_string(record->id) +
+                    " belongs to another unit; the duplicate is not saved");
+    return;
+  }
   const std::string key = std::to_string(record->id);
   unitData.Set(key, *record);
   currentUnitChanges.Set(key, std::move(*record));

@@ -1,5 +1,7 @@
 #include "stock/stock.h"
 
+#include <algorithm>
+
 #include <boost/json/value.hpp>
 
 #include <cstdint>
@@ -101,6 +103,16 @@ int Stock::GetMaterialCount(int sid) const {
 void Stock::SetStockValue(int sid, int value) {
   auto& counts = (OnTreasureIsland() && !IsCurrency(sid)) ? islandCounts_ : globalCounts_;
   counts[sid] = value < 0 ? 0 : value;
+  OnUpdate()();
+}
+
+void Stock::Add(int sid, int count, bool) { SetStockValue(sid, GetMaterialCount(sid) + count); }
+
+void Stock::AddAll(const std::map<int, int>& items) {
+  for (const auto& [sid, count] : items) {
+    auto& counts = (OnTreasureIsland() && !IsCurrency(sid)) ? islandCounts_ : globalCounts_;
+    counts[sid] = std::max(0, GetMaterialCount(sid) + count);
+  }
   OnUpdate()();
 }
 

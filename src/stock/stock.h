@@ -34,6 +34,14 @@ class Stock : public eng::Component {
   int GetMaterialCount(int sid) const;
   // Sets the count in use; a negative value is stored as 0.
   void SetStockValue(int sid, int value);
+  // Whether the stock holds at least COUNT of item SID.
+  bool CheckMaterial(int sid, int count) const { return GetMaterialCount(sid) >= count; }
+  // Takes COUNT of item SID (never below 0).
+  void Take(int sid, int count) { SetStockValue(sid, GetMaterialCount(sid) - count); }
+  // Adds COUNT of SID to the count in use (ISNEW: goods just made or collected).
+  void Add(int sid, int count, bool isNew = false);
+  // Adds every entry, then raises OnUpdate once.
+  void AddAll(const std::map<int, int>& items);
   // A copy of the global counts (0) or of the island's counts (1).
   std::map<int, int> GetStockByWorldState(int isTreasureIsland) const;
 

@@ -40,6 +40,8 @@ class Treasures : public eng::Component {
   TreasureAsset treasures;
   // Loads the asset; a missing or broken one leaves no tables (logged).
   void LoadTreasure();
+  // Rolls TREASURE into items; the loot tables have no counts yet, so nothing is rolled.
+  std::map<int, int> Generate(const std::string& /*treasure*/, bool /*needAdditional*/) { return {}; }
 };
 
 }  // namespace sky

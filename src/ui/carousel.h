@@ -2,6 +2,7 @@
 // A row of items moved left and right as a carousel: dragged with a finger (circular gestures count
 // too), running on with momentum after the release, snapping back past either end, and arrow
 // buttons that move one item at a time.
+#include <string>
 #include <vector>
 
 #include "engine/event.h"
@@ -28,6 +29,9 @@ class CarouselScrollItem : public eng::Component {
   bool IsActive() const { return is_active; }
   void setIsActive(bool v);
   virtual void SetActive() {}
+  // Raises OnPressEvent with this item.
+  void InvokeOnPressEvent() { OnPressEvent(this); }
+  virtual void Initialization(const std::string& /*sid*/, int /*level*/) {}
   void VisitFields(eng::FieldVisitor& v) override;
 
  private:

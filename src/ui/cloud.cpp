@@ -5,6 +5,7 @@
 #include <random>
 
 #include "core/app.h"
+#include "input/camera_control.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/particles/particles.h"
@@ -16,16 +17,6 @@
 namespace sky {
 
 namespace {
-eng::Event<float>& cameraEvent() {
-  static eng::Event<float> e;
-  static bool hooked = false;
-  if (!hooked) {
-    hooked = true;
-    eng::Engine::RegisterStaticReset([] { cameraEvent().Clear(); });
-  }
-  return e;
-}
-
 std::mt19937& rng() {
   static std::mt19937 g{std::random_device{}()};
   return g;
@@ -36,20 +27,18 @@ bool skippedForAnchor(const eng::GameObject& go) {
 }
 }  // namespace
 
-eng::Event<float>& CloudSignals::OnCamera() { return cameraEvent(); }
-
 void Cloud::VisitFields(eng::FieldVisitor& v) {
   v.Field("partycles", partycles);
   v.Field("isLocked", isLocked);
 }
 
 void Cloud::OnEnable() {
-  cameraToken_ = CloudSignals::OnCamera().Add([this](float s) { Resize(s); });
+  cameraToken_ = CameraControl::OnCamera().Add([this](float s) { Resize(s); });
   switchToken_ = InterfaceManager::OnInterfaceSwitch().Add([this](bool v) { SetVisible(v); });
 }
 
 void Cloud::OnDisable() {
-  CloudSignals::OnCamera().Remove(cameraToken_);
+  CameraControl::OnCamera().Remove(cameraToken_);
   InterfaceManager::OnInterfaceSwitch().Remove(switchToken_);
   cameraToken_ = switchToken_ = 0;
 }

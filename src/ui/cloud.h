@@ -20,12 +20,7 @@ class IUnit;
 class SpriteRenderer;
 class InterfaceManager;
 
-// CameraControl.OnCamera (the bubble scale factor of a new zoom band). The camera control raises
-// it once it lands; until then whatever zooms the camera does.
-struct CloudSignals {
-  static eng::Event<float>& OnCamera();
-};
-
+// Every bubble resizes with CameraControl::OnCamera while it is active.
 class Cloud : public eng::Component {
   SKY_COMPONENT(Cloud)
  public:

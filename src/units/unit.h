@@ -1,31 +1,130 @@
 #pragma once
-// Stand-in for the unit base class until the units land; their issue replaces this file. It holds
-// what the player state reads of a unit to build its saved record.
+// Unit: the base of every object placed on an island grid (buildings, fields, trees, animals,
+// decor, resources, workers and the kinds of later features). It holds what all kinds share and the
+// virtual operations through which the click routing, the windows, the help, the island and the save
+// talk to any kind; the kinds override what they need.
+#include <boost/json/fwd.hpp>
+
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/app.h"
+#include "engine/event.h"
+#include "engine/math.h"
+#include "engine/routine.h"
+#include "units/unit_data.h"
 
 namespace sky {
 
+class Replace;
+class Window;
+class WorkerUnit;
+class SpriteRenderer;
+
 class Unit : public IUnit {
  public:
-  std::string sid;   // the item id
-  std::string type;  // the kind from the configuration
+  eng::Handle<eng::GameObject> unitWindow;  // the window this unit opened last
+  std::string unitName;
+  std::string sid;   // item id of the kind, the key of its "storage" entry
+  std::string type;  // the entry's "type", lower-cased by the kinds; the quest controller name
   int unitLevel = 0;
-  int upgrade = 0;  // construction finish, Unix seconds
-  int crafted = 0;  // production finish, Unix seconds
-  std::vector<std::string> formulaId;
-  int capacity = 0;
-  bool cantClick = false;
-  bool needCollect = false;
+  int maxLevel = 0;
   int openProductLevel = 0;
+  eng::Vec2 gridLength{1, 1};  // footprint in cells: x length, y width
+  bool cantClick = false;      // a construction or production timer runs
+  bool needCollect = false;    // something is ready to be collected
+  int upgrade = 0;             // construction finish, Unix seconds; 0 = none
+  int crafted = 0;             // production time, Unix seconds (meaning by kind)
+  int capacity = 0;            // kind-specific count
+  std::vector<std::string> formulaId;
+  int formulaOutCount = 0;
+  std::vector<eng::Handle<WorkerUnit>> attachedFurry;
+  UnitData initializationData;  // the record the island restored the unit from
+  eng::Handle<eng::GameObject> arrow;
+  int arrowLifeTime = 3;
+  bool HasArrow = false;
+  eng::Vec2 notificationPositionOffset{0, 0};
+  eng::Handle<eng::GameObject> glow;
 
+  // Sender: the unit.
+  eng::Event<Unit*> ClickEvent;
+  eng::Event<Unit*> CollectEvent;
+  eng::Event<Unit*> ProductEvent;
+
+  eng::Vec2 lengthXwidth() const { return gridLength; }
+  void setLengthXwidth(eng::Vec2 v) { gridLength = v; }
+
+  // ---- Virtual operations ----
+  virtual std::string WebRequestControllerName() const { return "DefaultUnit"; }
+  virtual void Clicked();
+  virtual void OpenWindow() {}
+  virtual Window* GetWindow() { return nullptr; }
+  virtual void Unblock(const std::string& zoneId);
+  virtual void OnHelp(const void* param);
+  virtual void Enable();
+  virtual void Disable();
+  virtual void GuestClicked();
+  virtual void Action(const std::string& /*paramsString*/) {}
+  virtual void Collect(bool isConstruct);
+  virtual void Go(int upgrade, int crafted, const std::string& fid);
+  virtual void Construct() {}
+  virtual void Product(int sid, int count);
+  virtual void EndCycle() {}
+  virtual void RefreshTime() {}
+  virtual void AfterPurchase();
+  virtual void MarkWithArrow(float offsetY);
+  virtual void MarkWithArrowSec(float time);
+  virtual void MarkWithArrowSecOffset(float offsY, float time);
+  virtual void CreateFriendBonus();
+  virtual void CreateNotification(const std::string& type, const std::string& spriteName, bool needRotation);
+  virtual void HideNotification();
+  virtual void FreeFurry();
+  virtual void TearDown();
+  virtual void CheckForDuplicate();
+  bool CheckRecipe(const std::string& targetsid) override { return IUnit::CheckRecipe(targetsid); }
+  virtual bool IsBuilded() { return true; }
+
+  // ---- What App reads of a unit ----
   std::string GetSid() const override { return sid; }
   bool IsCantClick() const override { return cantClick; }
   bool IsNeedCollect() const override { return needCollect; }
   int GetUnitLevel() const override { return unitLevel; }
   int GetOpenProductLevel() const override { return openProductLevel; }
+
+  // ---- Shared helpers ----
+  void MarkWithArrow(eng::Vec3 localPosition);
+  void AppearDisappear(bool appear);
+  // The unit's placement component, or null.
+  Replace* replace() const;
+  // The unit's own picture, or null.
+  SpriteRenderer* sprite() const;
+  // The picture's height in world units (pixels / 100 in the template's terms).
+  float spriteHeight() const;
+  // Puts the non-bubble sprites under BUBBLE on the unit sprite's layer at unit order + own + 2.
+  void SortBubble(eng::GameObject* bubble, const std::string* layer = nullptr) const;
+  // The server clock now, in whole Unix seconds.
+  static int Now();
+  // The kind's "storage" entry, or null.
+  const boost::json::value* StorageEntry() const;
+  // Saves the unit's record (UserController.UpdateUnit); the duplicate of a registered id never
+  // writes over the other unit's record.
+  void SaveUnit();
+
+  void VisitFields(eng::FieldVisitor& v) override;
+  void OnDestroy() override;
+
+ protected:
+  eng::Routine wait4wnd();
+  eng::Routine ArrowLifeTime(int seconds);
+  eng::Routine CreateNotificationWait(std::string type, std::string spriteName, bool needRotation);
+  eng::Routine AppearDisappearRoutine(bool appear);
+  bool tornDown_ = false;
+
+ private:
+  friend class UnitPool;
+  // The placement id the registry holds this unit under (the placement may be gone at tear-down).
+  std::optional<int> registeredId_;
 };
 
 }  // namespace sky

@@ -17,6 +17,7 @@ class WorkerUnit : public Unit {
     working = true;
   }
 
+  void StopWork() { working = false; }
   eng::Vec2 workPosition;
   Island* workIsland = nullptr;
   Unit* workTarget = nullptr;

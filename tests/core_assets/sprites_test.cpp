@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/app.h"
+#include "core/image_ext.h"
 #include "core/material_sprite_manager.h"
 #include "engine/gfx/image.h"
 #include "engine/gfx/textures.h"
@@ -10,6 +11,9 @@
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
 #include "support/engine_fixture.h"
+#include "support/scratch.h"
+
+#include <fstream>
 
 namespace sky::test {
 namespace {
@@ -138,6 +142,50 @@ TEST_F(SpritesTest, AtlasManagerGivesTheFirstAtlasHoldingAName) {
   EXPECT_FALSE(m->GetSpriteByID("12"));
   EXPECT_FALSE(m->GetSpriteByID("404"));
   EXPECT_FALSE(m->GetSpriteByName("nothing"));
+}
+
+}  // namespace
+}  // namespace sky::test
+
+namespace sky::test {
+namespace {
+
+TEST(ImageExtTest, LoadsMasksAndSavesPictures) {
+  TempDir dir;
+  eng::gfx::Image source(3, 1);
+  source.setStraight(0, 0, {255, 0, 0, 0});
+  source.setStraight(1, 0, {0, 255, 0, 128});
+  source.setStraight(2, 0, {0, 0, 255, 255});
+  ImageExt& ext = ImageExt::Instance();
+  EXPECT_EQ(&ext, &ImageExt::Instance());
+  ASSERT_TRUE(ext.SaveTexture(dir.file("source.png"), source));
+
+  const eng::gfx::Image loaded = ext.LoadImage(dir.file("source.png"));
+  ASSERT_EQ(loaded.width(), 3);
+  const eng::gfx::Image mask = ext.ExtractAlphaMask(loaded);
+  ASSERT_EQ(mask.width(), 3);
+  ASSERT_EQ(mask.height(), 1);
+  const std::uint8_t greys[] = {0, 128, 255};
+  for (int x = 0; x < 3; ++x) {
+    const eng::gfx::Rgba8 p = mask.straightAt(x, 0);
+    EXPECT_EQ(p.r, greys[x]);
+    EXPECT_EQ(p.g, greys[x]);
+    EXPECT_EQ(p.b, greys[x]);
+    EXPECT_EQ(p.a, 255);
+  }
+}
+
+TEST(ImageExtTest, MissingOrUnreadableFileGivesTheSmallPicture) {
+  TempDir dir;
+  {
+    std::ofstream garbage(dir.file("garbage.png"));
+    garbage << "not a picture";
+  }
+  for (const std::string name : {"missing.png", "garbage.png"}) {
+    const eng::gfx::Image picture = ImageExt::Instance().LoadImage(dir.file(name));
+    EXPECT_EQ(picture.width(), 2) << name;
+    EXPECT_EQ(picture.height(), 2) << name;
+  }
 }
 
 }  // namespace

@@ -200,6 +200,21 @@ TEST_F(AppTest, CreationSetsFrameRateAndFlags) {
   EXPECT_FALSE(app->landingMode);
 }
 
+TEST_F(AppTest, DownloadCounterLooksAgainUntilTheDownloadPassesNineTenths) {
+  App* app = MakeApp();
+  auto download = std::make_shared<eng::AsyncOperation>();
+  download->progress = 0.5f;
+  RunFrames(2);
+  const std::size_t before = app->RunningRoutines();
+  app->StartCoroutine(app->Counter(download));
+  RunSeconds(1.2);
+  EXPECT_EQ(app->RunningRoutines(), before + 1) << "below 0.9 the counter starts itself again";
+  download->progress = 0.95f;
+  RunSeconds(0.6);
+  EXPECT_EQ(app->RunningRoutines(), before);
+  EXPECT_EQ(app->SerializeJSON("ignored"), "{\"storage\":{}}");
+}
+
 TEST_F(AppTest, ScreenDiagonal) {
   struct Case {
     int w, h;

@@ -5,7 +5,7 @@
 #include "input/replace.h"
 #include "units/unit.h"
 #include "world/world_manager.h"
-#include "save/unit_data.h"
+#include "units/unit_data.h"
 #include "save_fixture.h"
 
 namespace sky::test {

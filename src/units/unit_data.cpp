@@ -1,4 +1,4 @@
-#include "save/unit_data.h"
+#include "units/unit_data.h"
 
 #include <boost/json/value.hpp>
 
@@ -119,6 +119,42 @@ std::string UnitData::SidKey() const {
   while (b < e && s[b] == '"') ++b;
   while (e > b && s[e - 1] == '"') --e;
   return s.substr(b, e - b);
+}
+
+std::string UnitData::ToString() const {
+  std::string s;
+  s.reserve(160);
+  auto num = [&s](const char* key, int v) {
+    s += key;
+    s += std::to_string(v);
+  };
+  s += "{\"sid\":\"";
+  if (sid) s += *sid;
+  s += '"';
+  num(",\"id\":", id);
+  num(",\"x\":", x);
+  num(",\"z\":", z);
+  num(",\"rotation\":", rotation);
+  num(",\"level\":", level);
+  num(",\"upgrade\":", upgrade);
+  num(",\"crafted\":", crafted);
+  s += ",\"formulaId\":";
+  if (formulaId) {
+    json::array a;
+    for (const auto& f : *formulaId) a.emplace_back(f);
+    s += eng::json::serialize(a);
+  } else {
+    s += "null";
+  }
+  num(",\"capacity\":", capacity);
+  s += ",\"islandName\":\"";
+  if (islandName) s += *islandName;
+  s += "\"}";
+  return s;
+}
+
+bool UnitData::Equals(const UnitData& other) const {
+  return formulaId && other.formulaId && *this == other;
 }
 
 }  // namespace sky

@@ -44,6 +44,12 @@ struct UnitData {
   // The item id as a key: the text with any double quotes at its ends removed.
   std::string SidKey() const;
 
+  // The record as one JSON object without spaces, members in the order above; the texts go in as
+  // they are (item ids and island names are digits and plain names), a missing text as "".
+  std::string ToString() const;
+  // Both records have a list and every member matches; a record without a list equals none.
+  bool Equals(const UnitData& other) const;
+
   bool operator==(const UnitData&) const = default;
 };
 

@@ -1,0 +1,74 @@
+// 2,000 buildings with running recipes: the frame in which every timer steps its second, and an
+// ordinary frame between the steps.
+#include <benchmark/benchmark.h>
+
+#include "core/app.h"
+#include "core/unix_time.h"
+#include "engine/engine.h"
+#include "engine/object.h"
+#include "engine/resources.h"
+#include "engine/scene.h"
+#include "input/replace.h"
+#include "ui/sprite_renderer.h"
+#include "units/building.h"
+
+namespace {
+
+constexpr const char* kConfig = R"({
+  "storage": {"200": {"type": "Building", "title": "Bakery",
+      "devel": {"obj": {"1": {"3": "10"}}, "req": [{"t": "60"}], "rew": [{"4": "5"}], "craft": {"1": ["1001"]}}}},
+  "crafting": {"1001": {"out": "300", "count": "1", "time": "100000", "items": {}}}
+})";
+
+// Places COUNT producing buildings; every timer runs in step with the others (the worst frame).
+void Setup(int count) {
+  eng::Engine::Reset(true);
+  eng::Resources::AddText("dataJSON/game", kConfig);
+  sky::App::ResetGameJson();
+  sky::App::SerializeJSON();
+  sky::UnixTime::instance()->serverTime = 1700000000;
+  auto* root = eng::GameObject::Create("Units");
+  for (int i = 0; i < count; ++i) {
+    auto* go = eng::GameObject::Create("200(Clone)", root);
+    go->AddComponent<sky::SpriteRenderer>()->sprite = "bakery";
+    auto* b = go->AddComponent<sky::Building>();
+    b->sid = "200";
+    b->initializationData.level = 1;
+    b->initializationData.formulaId = std::vector<std::string>{"0"};
+    go->AddComponent<sky::Replace>();
+  }
+  eng::Engine::RunFrames(2);
+  for (auto* b : eng::FindObjectsOfType<sky::Building>()) b->Go(0, 1700000000, "1001");
+}
+
+void BM_TimerSecondStep(benchmark::State& state) {
+  Setup(static_cast<int>(state.range(0)));
+  constexpr double frame = 1.0 / 60.0;
+  // The timers' seconds end in the middle of the timed frame.
+  eng::Engine::Step(frame / 2);
+  sky::Building* probe = eng::FindObjectsOfType<sky::Building>().front();
+  const int before = probe->productTime;
+  for (auto _ : state) {
+    state.PauseTiming();
+    eng::Engine::Step(1.0 - frame);  // up to just before the next second
+    state.ResumeTiming();
+    eng::Engine::Step(frame);  // the frame in which every timer counts its second
+  }
+  state.counters["secondsPerStep"] =
+      static_cast<double>(before - probe->productTime) / static_cast<double>(state.iterations());
+  state.counters["units"] = static_cast<double>(state.range(0));
+  eng::Engine::Reset(true);
+}
+BENCHMARK(BM_TimerSecondStep)->Arg(2000)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_FrameBetweenSteps(benchmark::State& state) {
+  Setup(static_cast<int>(state.range(0)));
+  for (auto _ : state) eng::Engine::Step(1.0 / 60.0);  // one in 60 also steps the timers
+  state.counters["units"] = static_cast<double>(state.range(0));
+  eng::Engine::Reset(true);
+}
+BENCHMARK(BM_FrameBetweenSteps)->Arg(2000)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+BENCHMARK_MAIN();

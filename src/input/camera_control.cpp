@@ -1,0 +1,397 @@
+#include "input/camera_control.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/camera.h"
+#include "engine/engine.h"
+#include "engine/input/pointer.h"
+#include "engine/physics/colliders.h"
+#include "engine/physics/layers.h"
+#include "engine/physics/physics.h"
+#include "engine/time.h"
+#include "engine/tween/tween.h"
+#include "input/raycast_to_unit.h"
+#include "input/replace.h"
+#include "save/user_controller.h"
+#include "ui/quit_window.h"
+#include "ui/window_manager.h"
+#include "units/unit_pool.h"
+
+namespace sky {
+namespace {
+
+eng::Event<float>& cameraEvent() {
+  static eng::Event<float> e;
+  static bool hooked = false;
+  if (!hooked) {
+    hooked = true;
+    eng::Engine::RegisterStaticReset([] { e.Clear(); });
+  }
+  return e;
+}
+
+// The touches of this frame as the pan and pinch count them: down now or lifted this frame.
+std::vector<const eng::Pointer*> touches() {
+  std::vector<const eng::Pointer*> out;
+  for (const eng::Pointer& p : eng::Input::pointers()) out.push_back(&p);
+  return out;
+}
+
+std::optional<eng::Vec3> groundPoint(const eng::Camera& cam, eng::Vec2 screen) {
+  const int mask = eng::LayerMask::GetMask({"World"});
+  if (auto hit = eng::Physics::Raycast(cam, screen, eng::kInfinity, mask)) return hit->point;
+  return std::nullopt;
+}
+
+bool isZero(eng::Vec2 v) { return v.x == 0 && v.y == 0; }
+bool isZero(eng::Vec3 v) { return v.x == 0 && v.y == 0 && v.z == 0; }
+
+}  // namespace
+
+eng::Event<float>& CameraControl::OnCamera() { return cameraEvent(); }
+
+bool CameraControl::TutorialFinished() {
+  UserController* uc = UserController::instance();
+  // A scene without the tutorial's object cannot run it: the island plays as after it.
+  return !uc || uc->tutorialPhase == -1 || !uc->tutorialManager;
+}
+
+bool CameraControl::WindowOpen() {
+  WindowManager* wm = WindowManager::instance();
+  return wm && !wm->openWindows.empty();
+}
+
+CameraControl* CameraControl::instance() {
+  eng::Camera* cam = eng::Camera::main();
+  return cam ? cam->GetComponent<CameraControl>() : nullptr;
+}
+
+int CameraControl::StepForDepth(float d) {
+  if (d <= 5.5f) return 5;
+  if (d < 6) return 0;
+  if (d < 7) return 6;
+  if (d < 8) return 7;
+  if (d < 9) return 8;
+  return 9;
+}
+
+float CameraControl::FactorForStep(int step) {
+  switch (step) {
+    case 5: return 0.9f;
+    case 6: return 1.0f;
+    case 7: return 1.1f;
+    case 8: return 1.2f;
+    default: return 1.3f;
+  }
+}
+
+void CameraControl::VisitFields(eng::FieldVisitor& v) {
+  v.Field("zoomSpeed", zoomSpeed);
+  v.Field("minScale", minScale);
+  v.Field("maxScale", maxScale);
+  v.Field("clampTopLeft", clampTopLeft);
+  v.Field("clampRightBottom", clampRightBottom);
+  v.Field("viewHeightPerDepth", viewHeightPerDepth);
+  v.Field("fadeAlpha", fadeAlpha);
+  v.Field("needEdgeMove", needEdgeMove);
+  v.Field("isReplace", isReplace);
+  v.Field("fade", fade);
+  v.Field("tutorialFade", tutorialFade);
+}
+
+void CameraControl::Awake() {
+  if (App* app = App::instance(); app && !app->mainCameraControl && eng::Camera::main() &&
+                                  eng::Camera::main()->gameObject() == gameObject())
+    app->mainCameraControl = this;
+}
+
+void CameraControl::OnEnable() {
+  replaceToken_ = Replace::OnReplace().Add([this](bool replace) { EnableDisableCamera(replace); });
+}
+
+void CameraControl::OnDisable() {
+  Replace::OnReplace().Remove(replaceToken_);
+  UnitPool::OnAllUnitsLoad().Remove(unitsToken_);
+  replaceToken_ = unitsToken_ = 0;
+}
+
+void CameraControl::Start() {
+  if (App::isNeedScaleElements()) {
+    minScale += 1;
+    maxScale += 1;
+  }
+  lastScale = 5;
+  tempPosition = {};
+  lastVec = {};
+  speed = prev_speed = traceTime = 0;
+  PlayFadeTween(true);
+  if (TutorialFinished()) {
+    ApplyViewSize();
+    CloudScale();
+    return;
+  }
+  // The tutorial flies the camera in from far above once the island's units stand.
+  isReplace = true;
+  if (App* app = App::instance()) app->EnableClouds(true);
+  gameObject()->setLocalPosition({-15, -47, -41});
+  ApplyViewSize();
+  unitsToken_ = UnitPool::OnAllUnitsLoad().Add([this] {
+    UnitPool::OnAllUnitsLoad().Remove(unitsToken_);
+    unitsToken_ = 0;
+    StartCoroutine(TutorialIntro(), "TutorialIntro");
+  });
+}
+
+eng::Routine CameraControl::TutorialIntro() {
+  co_await eng::Wait(2);
+  MoveTo(eng::Vec3{-14.7f, -28, -6}, 5);
+  co_await eng::Wait(5);
+  if (App* app = App::instance()) {
+    app->EnableClouds(false);
+    app->TutorialDisableCamera(true, true);
+  }
+  co_await eng::Wait(0.5);
+  CloudScale();
+}
+
+void CameraControl::Update() {
+  Follow();
+  if (!TutorialFinished()) {
+    ApplyViewSize();
+    return;
+  }
+  PinchZoom();
+  Pan();
+  if (App* app = App::instance(); app && app->CatchReplace) EdgeScroll();
+  if (needEdgeMove && !WindowOpen()) EdgeScroll();
+  BackKey();
+  ApplyViewSize();
+}
+
+void CameraControl::ApplyViewSize() {
+  if (auto* cam = GetComponent<eng::Camera>(); cam && viewHeightPerDepth > 0)
+    cam->orthographicSize = std::fabs(gameObject()->localPosition().z) * viewHeightPerDepth;
+}
+
+void CameraControl::Clamp() {
+  eng::Vec3 p = gameObject()->localPosition();
+  p.x = std::clamp(p.x, clampTopLeft.x, std::max(clampTopLeft.x, clampRightBottom.x));
+  p.y = std::clamp(p.y, clampRightBottom.y, std::max(clampRightBottom.y, clampTopLeft.y));
+  gameObject()->setLocalPosition(p);
+}
+
+void CameraControl::StopGlide() {
+  StopCoroutine("Glide");
+  glideRunning_ = false;
+}
+
+void CameraControl::Pan() {
+  if (isReplace) {
+    tempPosition = {};
+    StopGlide();
+    return;
+  }
+  if (WindowOpen()) {
+    tempPosition = {};
+    return;
+  }
+  auto ts = touches();
+  if (ts.size() != 1) return;
+  const eng::Pointer& t = *ts.front();
+  auto* cam = GetComponent<eng::Camera>();
+  if (t.pressedThisFrame) {
+    StopGlide();
+    tempPosition = t.position;
+    speed = prev_speed = traceTime = 0;
+  } else if (t.releasedThisFrame) {
+    if (!isZero(lastVec)) {
+      StopGlide();
+      glideRunning_ = true;
+      StartCoroutine(Glide(lastVec, prev_speed / 3), "Glide");
+    }
+    lastVec = {};
+    speed = prev_speed = 0;
+    tempPosition = t.position;
+  } else if (t.delta.x != 0 || t.delta.y != 0) {
+    if (isZero(tempPosition)) tempPosition = t.position;
+    auto a = cam ? groundPoint(*cam, t.position) : std::nullopt;
+    auto b = cam ? groundPoint(*cam, tempPosition) : std::nullopt;
+    if (!a || !b || (*a - *b).length() == 0) return;  // the frame's pan, trace time included, is skipped
+    eng::Vec3 d = *b - *a;
+    d.z = 0;
+    lastVec = d;
+    prev_speed = speed;
+    if (traceTime != 0) speed = d.length() / traceTime;
+    traceTime = 0;
+    gameObject()->setLocalPosition(gameObject()->localPosition() + d);
+    Clamp();
+    tempPosition = t.position;
+  } else {
+    speed = prev_speed = traceTime = 0;
+  }
+  traceTime += eng::Time::deltaTime();
+}
+
+eng::Routine CameraControl::Glide(eng::Vec3 direction, float startSpeed) {
+  glideRunning_ = true;
+  float len = direction.length();
+  eng::Vec3 dir = len > 0 ? direction * (1 / len) : eng::Vec3{};
+  float remaining = 0.8f;
+  const float deceleration = startSpeed / 0.8f;
+  float v = startSpeed;
+  do {
+    const float dt = eng::Time::deltaTime();
+    eng::Vec3 p = gameObject()->localPosition();
+    p.x += dir.x * v * dt;
+    p.y += dir.y * v * dt;
+    gameObject()->setLocalPosition(p);
+    v -= deceleration * dt;
+    remaining -= dt;
+    co_await eng::NextFrame();
+  } while (remaining > 0);
+  glideRunning_ = false;
+}
+
+void CameraControl::PinchZoom() {
+  if (WindowOpen()) return;
+  auto ts = touches();
+  float change = 0;
+  if (ts.size() == 2) {
+    const eng::Pointer& t0 = *ts[0];
+    const eng::Pointer& t1 = *ts[1];
+    if (t0.releasedThisFrame)
+      tempPosition = t1.position;
+    else if (t1.releasedThisFrame)
+      tempPosition = t0.position;
+    const float previous = ((t0.position - t0.delta) - (t1.position - t1.delta)).length();
+    const float current = (t0.position - t1.position).length();
+    change = current - previous;
+  } else if (ts.size() < 2) {
+    // The mouse wheel pinches in the window: a turn up brings the camera closer.
+    change = eng::Input::pinchDelta();
+    if (change == 0) return;
+  } else {
+    return;
+  }
+  eng::Vec3 p = gameObject()->localPosition();
+  p.z = std::clamp(p.z + change * zoomSpeed, minScale, maxScale);
+  gameObject()->setLocalPosition(p);
+  CloudScale();
+}
+
+void CameraControl::EdgeScroll() {
+  auto* cam = GetComponent<eng::Camera>();
+  auto ts = touches();
+  if (!cam || ts.empty()) return;
+  const eng::Vec2 vp = cam->ScreenToViewportPoint(ts.front()->position);
+  const float m = cameraEdgedMinValue;
+  const float a = vp.x, b = vp.y;
+  if (m < a && a < 1 - m && m < b && b < 1 - m) return;
+  auto band = [m](float v) { return v >= 1 - m ? v - (1 - m) : (v <= m ? -(m - v) : 0.0f); };
+  const float dt = eng::Time::deltaTime();
+  eng::Vec3 p = gameObject()->localPosition();
+  p.x += MaxEdgeSpeed * band(a) * dt;
+  p.y += MaxEdgeSpeed * band(b) * dt;
+  gameObject()->setLocalPosition(p);
+  Clamp();
+}
+
+void CameraControl::Follow() {
+  eng::GameObject* target = followTarget.get();
+  if (target && followDuration > 0) {
+    // A smoothing time of 0 arrives in the same frame.
+    const eng::Vec3 t = target->position();
+    eng::Vec3 p = gameObject()->position();
+    gameObject()->setPosition({t.x, t.y - 3, p.z});
+    velocity = {};
+    followDuration -= eng::Time::deltaTime();
+  } else {
+    followTarget = nullptr;
+  }
+}
+
+void CameraControl::BackKey() {
+  if (!eng::Input::backPressed()) return;
+  WindowManager* wm = WindowManager::instance();
+  QuitWindow* quit = wm ? wm->quitWindow() : nullptr;
+  if (!quit) return;
+  quit->gameObject()->SetActive(true);
+  quit->Init(nullptr, nullptr, "");
+}
+
+void CameraControl::MoveTo(eng::GameObject* target) {
+  if (!target) return;
+  const eng::Vec3 t = target->position();
+  eng::Tweens::MoveTo(gameObject(), {t.x, t.y - 2, -6}, 0.5f).ease(eng::Ease::OutExpo);
+}
+
+void CameraControl::MoveTo(eng::Vec3 position, float time) {
+  eng::Tweens::MoveTo(gameObject(), {position.x, position.y + 2, -6}, time).ease(eng::Ease::OutSine);
+}
+
+void CameraControl::CameraFollow(eng::GameObject* target, float duration) {
+  followTarget = target;
+  followDuration = duration;
+}
+
+void CameraControl::CloudScale() { CloudScale(gameObject()->localPosition().z); }
+
+void CameraControl::CloudScale(float scaleZ) {
+  const int step = StepForDepth(std::fabs(scaleZ));
+  if (step == 0 || step == lastScale) return;
+  lastScale = step;
+  OnCamera().Invoke(FactorForStep(step));
+}
+
+void CameraControl::PlayFadeTween(bool forward) {
+  if (eng::GameObject* f = fade.get()) eng::Tweens::FadeTo(f, forward ? 0.0f : fadeAlpha, 0.25f);
+}
+
+void CameraControl::PlayTutorialFadeTween(bool forward) {
+  if (eng::GameObject* f = tutorialFade.get()) eng::Tweens::FadeTo(f, forward ? 0.0f : fadeAlpha, 0.25f);
+}
+
+namespace {
+eng::Collider* blocker(const eng::GameObject* go) {
+  for (auto* c : go->GetComponentsInChildren<eng::Collider>(true))
+    if (c->gameObject()->CompareTag("MainCamera")) return c;
+  return nullptr;
+}
+}  // namespace
+
+void CameraControl::SetCameraColliderEnabled(bool enabled) {
+  if (eng::Collider* c = blocker(gameObject())) c->SetEnabled(enabled);
+}
+
+bool CameraControl::CameraColliderEnabled() const {
+  eng::Collider* c = blocker(gameObject());
+  return c && c->isActiveAndEnabled();
+}
+
+CameraControl* CameraControl::SetUpIslandCamera(eng::GameObject* go) {
+  go->setTag("MainCamera");
+  go->setLocalPosition({0, 0, -6});
+  if (!go->GetComponent<eng::Camera>()) go->AddComponent<eng::Camera>();
+  auto* control = go->AddComponent<CameraControl>();
+  control->zoomSpeed = 0.01f;
+  go->AddComponent<RaycastToUnit>();
+  auto* blocker = eng::GameObject::Create("CameraBlocker", go);
+  blocker->setTag("MainCamera");
+  blocker->setLayer(eng::LayerMask::NameToLayer("Unit"));
+  auto* box = blocker->AddComponent<eng::BoxCollider>();
+  box->size = {100, 100, 1};
+  box->SetEnabled(false);
+  auto* plane = eng::GameObject::Create("WorldPlane");
+  plane->setLayer(eng::LayerMask::NameToLayer("World"));
+  plane->AddComponent<eng::BoxCollider>()->size = {400, 400, 0.01f};
+  return control;
+}
+
+void RegisterCameraControlComponents() {
+  eng::ComponentTypes::Register<CameraControl>();
+  for (const char* layer : {"Unit", "World", "Ground", "SecondCamera"}) eng::LayerMask::Add(layer);
+}
+
+}  // namespace sky

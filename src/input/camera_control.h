@@ -1,0 +1,121 @@
+#pragma once
+// CameraControl: the component on the main camera of every island scene. The camera looks at the
+// island plane from negative z; |z| is how far it stands. One finger pans (with an inertial glide),
+// two fingers or the mouse wheel zoom between two depth limits, a rectangle bounds the position,
+// a dragged unit or the drag hand near the screen border scrolls the view, the camera can follow an
+// object or fly to a point, and crossing a zoom step tells every bubble its new scale (OnCamera).
+#include "core/app.h"
+#include "engine/event.h"
+#include "engine/math.h"
+#include "engine/object.h"
+#include "engine/routine.h"
+#include "engine/templates.h"
+
+namespace eng {
+class Camera;
+}
+
+namespace sky {
+
+class CameraControl : public ICameraControl {
+  SKY_COMPONENT(CameraControl)
+
+ public:
+  static constexpr float cameraEdgedMinValue = 0.25f;  // edge band, a fraction of the screen
+  static constexpr float MaxEdgeSpeed = 45;
+  static constexpr float CAMERA_Z_ROTATION = -20;  // reward icons made in the world face the camera
+  static constexpr float maxMin = -15;             // beyond this depth the world takes no presses
+
+  // Settings; each island scene sets its own.
+  float zoomSpeed = 1;     // depth per pixel of pinch
+  float minScale = -9.5f;  // farthest depth of the pinch
+  float maxScale = -5.5f;  // nearest depth of the pinch
+  eng::Vec2 clampTopLeft{-10, 10};      // x: left bound, y: top bound
+  eng::Vec2 clampRightBottom{10, -10};  // x: right bound, y: bottom bound
+  // The camera is orthographic: its half view height follows the depth by this factor, so that
+  // standing farther shows more of the island.
+  float viewHeightPerDepth = 0.577f;
+  float fadeAlpha = 0.5f;  // the fade overlay's alpha while windows are open
+  bool needEdgeMove = false;
+  bool isReplace = false;  // freeze: no one-finger pan or glide
+  eng::Handle<eng::GameObject> fade;
+  eng::Handle<eng::GameObject> tutorialFade;
+
+  // Runtime state.
+  int lastScale = 5;
+  eng::Vec2 tempPosition;  // previous pan sample; zero: none
+  eng::Vec3 lastVec;
+  float speed = 0;
+  float prev_speed = 0;
+  float traceTime = 0;
+  eng::Handle<eng::GameObject> followTarget;
+  float followDuration = 0;
+  eng::Vec3 velocity;
+
+  // Raised with the bubble scale factor when the camera's depth crosses a zoom step.
+  static eng::Event<float>& OnCamera();
+  // The control on the main camera, or null.
+  static CameraControl* instance();
+
+  // Whether the tutorial is over (also when the scene holds no player state or no tutorial
+  // object), and whether any
+  // window is open: what the camera, the click routing and the drag hand ask each frame.
+  static bool TutorialFinished();
+  static bool WindowOpen();
+
+  // Makes GO the island's main camera: at depth -6 with this control and the click routing, its own
+  // blocker collider (off) and the "World" plane under the islands that pointer rays hit.
+  static CameraControl* SetUpIslandCamera(eng::GameObject* go);
+
+  // Zoom step of a depth magnitude: 5..9, or 0 between 5.5 and 6 (no change there).
+  static int StepForDepth(float d);
+  static float FactorForStep(int step);
+
+  void MoveTo(eng::GameObject* target);
+  void MoveTo(eng::Vec3 position, float time);
+  void CameraFollow(eng::GameObject* target, float duration);
+  void CloudScale();
+  void CloudScale(float scaleZ);
+  void EnableDisableCamera(bool replace) { isReplace = replace; }
+  bool glideRunning() const { return glideRunning_; }
+
+  // ICameraControl
+  eng::GameObject* GetFade() override { return fade.get(); }
+  void PlayFadeTween(bool forward) override;
+  eng::GameObject* GetTutorialFade() override { return tutorialFade.get(); }
+  void PlayTutorialFadeTween(bool forward) override;
+  void SetIsReplace(bool frozen) override { isReplace = frozen; }
+  bool IsReplace() const override { return isReplace; }
+  void SetCameraColliderEnabled(bool enabled) override;
+  // Whether the camera's own blocker collider (tagged "MainCamera") is on.
+  bool CameraColliderEnabled() const;
+
+  void VisitFields(eng::FieldVisitor& v) override;
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void Start() override;
+  void Update() override;
+
+ private:
+  void Pan();
+  void PinchZoom();
+  void EdgeScroll();
+  void Follow();
+  void BackKey();
+  void Clamp();
+  void ApplyViewSize();
+  void StopGlide();
+  eng::Routine Glide(eng::Vec3 direction, float startSpeed);
+  eng::Routine TutorialIntro();
+
+  eng::EventToken replaceToken_ = 0;
+  eng::EventToken unitsToken_ = 0;
+  bool glideRunning_ = false;
+};
+
+// Registers CameraControl for templates and names the input layers ("Unit", "World", "Ground",
+// "SecondCamera") in the layer table.
+void RegisterCameraControlComponents();
+
+}  // namespace sky

@@ -1,0 +1,63 @@
+#include "input/put_an_drag.h"
+
+#include <cmath>
+
+#include "core/templates_manager.h"
+#include "engine/camera.h"
+#include "engine/input/pointer.h"
+#include "engine/json.h"
+#include "engine/log.h"
+#include "engine/physics/physics.h"
+#include "engine/scene.h"
+#include "engine/singleton.h"
+#include "engine/templates.h"
+#include "input/raycast_to_unit.h"
+#include "input/replace.h"
+
+namespace sky {
+
+PutAnDrag& PutAnDrag::Instance() { return eng::Lazy<PutAnDrag>::Get(); }
+
+eng::GameObject* PutAnDrag::PutThenDrag(const std::string& unitSid) {
+  eng::Camera* cam = eng::Camera::main();
+  const auto& ps = eng::Input::pointers();
+  std::optional<eng::RaycastHit> hit;
+  if (cam && !ps.empty())
+    hit = eng::Physics::Raycast(*cam, ps.front().position, eng::kInfinity, eng::LayerMask::GetMask({"World"}));
+  if (!hit) {
+    eng::log::error("Put And Drag: can't cast ray!!!");
+    return nullptr;
+  }
+  eng::Vec3 point = hit->point;
+  eng::BoxCollider2D* ground =
+      eng::Physics2D::OverlapPoint({point.x, point.y}, eng::LayerMask::GetMask({"Ground"}));
+  eng::GameObject* island = nullptr;
+  if (ground) {
+    // The ground's object is the island; the cell is counted from its origin.
+    island = eng::FindObject(ground->gameObject()->name());
+    if (!island) island = ground->gameObject();
+    point = point - island->position();
+  }
+  TemplatesManager* templates = TemplatesManager::instance();
+  const boost::json::value* unitTemplate = templates ? templates->GetUnit(unitSid) : nullptr;
+  if (!unitTemplate) return nullptr;
+  eng::GameObject* unit = eng::Instantiate(*unitTemplate, island);
+  if (!unit) return nullptr;
+  const float u = point.y / 0.24225f;
+  const float w = point.x / 0.44175f;
+  const float X = std::trunc(std::fabs(u - w));
+  const float Y = std::trunc(std::fabs(u + w));
+  unit->setLocalPosition({-((Y - X) * 0.44175f) * 0.5f, -((Y + X) * 0.24225f) * 0.5f, 0});
+  Replace* rep = unit->GetComponentInChildren<Replace>();
+  if (!rep) {
+    eng::log::info("Put And Drag: Thre is no replace component!!!");
+    return unit;
+  }
+  rep->PrepareForConstruction(true);
+  rep->priceWhat = static_cast<int>(eng::json::parseInt64(unitSid).value_or(0));
+  rep->priceCount = 1;
+  if (RaycastToUnit* router = RaycastToUnit::instance()) router->clickObject = rep->gameObject();
+  return unit;
+}
+
+}  // namespace sky

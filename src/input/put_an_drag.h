@@ -1,0 +1,19 @@
+#pragma once
+// PutAnDrag: puts a unit under the finger and starts placing it at once, as if it had been bought;
+// confirming takes one of that item from the stock.
+#include <string>
+
+namespace eng {
+class GameObject;
+}
+
+namespace sky {
+
+class PutAnDrag {
+ public:
+  static PutAnDrag& Instance();
+  // The new unit, or null when the pointer is over no world or the unit cannot be made.
+  eng::GameObject* PutThenDrag(const std::string& unitSid);
+};
+
+}  // namespace sky

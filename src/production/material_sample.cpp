@@ -1,0 +1,199 @@
+#include "production/material_sample.h"
+
+#include <cmath>
+
+#include "core/material_sprite_manager.h"
+#include "engine/camera.h"
+#include "engine/log.h"
+#include "engine/particles/particles.h"
+#include "engine/physics/colliders.h"
+#include "engine/tween/tween.h"
+#include "core/unix_time.h"
+#include "quests/quest_manager.h"
+#include "stock/stock.h"
+#include "ui/hud_text.h"
+#include "ui/progress_bar.h"
+#include "ui/sprite_renderer.h"
+#include "units/unit.h"
+
+namespace sky {
+
+namespace {
+constexpr int kEnergy = 2;
+}
+
+void MaterialSample::OnFirstFrame() {
+  Cloud::OnFirstFrame();
+  if (!syncToken_) syncToken_ = UnixTime::OnServerTimeSync().Add([this] { RefreshTime(); });
+}
+
+void MaterialSample::OnDestroy() {
+  UnixTime::OnServerTimeSync().Remove(syncToken_);
+  syncToken_ = 0;
+  Cloud::OnDestroy();
+}
+
+void MaterialSample::SetCollider(bool on) {
+  if (auto* c = GetComponentInChildren<eng::Collider>(true)) c->SetEnabled(on);
+  if (auto* c = GetComponentInChildren<eng::BoxCollider2D>(true)) c->SetEnabled(on);
+}
+
+bool MaterialSample::tappable() const {
+  if (auto* c = GetComponentInChildren<eng::Collider>(true)) return c->enabled();
+  if (auto* c = GetComponentInChildren<eng::BoxCollider2D>(true)) return c->enabled();
+  return ready();
+}
+
+void MaterialSample::Initialization(int start, int finish) {
+  if (!syncToken_) syncToken_ = UnixTime::OnServerTimeSync().Add([this] { RefreshTime(); });
+  if (progressBar) progressBar->SwitchBar(true);
+  needCollect = true;
+  if (eng::GameObject* bg = background.get()) {
+    bg->SetActive(sid != kEnergy);
+    if (SpriteRenderer* s = bg->GetComponent<SpriteRenderer>(); s && stage.size() > 1) s->sprite = stage[1];
+  }
+  if (SpriteRenderer* s = GetComponent<SpriteRenderer>()) {
+    MaterialSpriteManager* m = MaterialSpriteManager::instance();
+    const SpriteAsset* a = m ? m->GetSprite(sid) : nullptr;
+    s->sprite = a ? a->name : std::to_string(sid);
+  }
+  time = 0;
+  startTime = start;
+  finishTime = finish;
+  allTime = static_cast<float>(finish - start);
+  leftTime = finish - Unit::Now();
+  if (leftTime < 1) {
+    CompleteProduct();
+    return;
+  }
+  SetCollider(false);
+  StopCoroutine("Check");
+  StartCoroutine(Check(), "Check");
+}
+
+eng::Routine MaterialSample::Check() {
+  while (leftTime >= 1) {
+    co_await eng::Wait(1);
+    --leftTime;
+    SetProgress(allTime > 0 ? 1.f - static_cast<float>(leftTime) / allTime : 1.f);
+  }
+  CompleteProduct();
+}
+
+void MaterialSample::CompleteProduct() {
+  leftTime = 0;
+  Unit* owner = gameObject()->parent() ? gameObject()->parent()->GetComponent<Unit>() : nullptr;
+  // A tree or bush collects with the hand, not with a tap on the bubble.
+  SetCollider(!(owner && owner->type == "fplant"));
+  if (progressBar) progressBar->SwitchBar(false);
+  if (background) background->SetActive(false);
+  if (partycles) partycles->gameObject()->SetActive(true);
+  StopCoroutine("Check");
+  StopCoroutine("PuchPosition");
+  StartCoroutine(PuchPosition(), "PuchPosition");
+}
+
+void MaterialSample::SetProgress(float progress) {
+  if (progressBar) progressBar->SetProgress(std::clamp(progress, 0.f, 1.f));
+}
+
+void MaterialSample::RefreshTime() {
+  leftTime = finishTime - Unit::Now();
+  if (leftTime >= 0) SetProgress(allTime > 0 ? 1.f - static_cast<float>(leftTime) / allTime : 1.f);
+}
+
+void MaterialSample::ShowHideMaterial(bool show) {
+  if (eng::GameObject* bg = background.get())
+    if (auto* s = bg->GetComponent<SpriteRenderer>()) s->SetEnabled(show);
+  if (auto* s = GetComponent<SpriteRenderer>()) s->SetEnabled(show);
+}
+
+void MaterialSample::SetVisible(bool isVisible) {
+  if (sid == kEnergy && !turnOn && isVisible) return;
+  Cloud::SetVisible(isVisible);
+}
+
+void MaterialSample::turnOnOff(bool turn) {
+  if (auto* s = GetComponentInChildren<SpriteRenderer>(true)) s->SetEnabled(turn);
+  if (auto* c = GetComponentInChildren<eng::SphereCollider>(true)) c->SetEnabled(turn);
+  if (partycles) partycles->gameObject()->SetActive(turn);
+  turnOn = turn;
+}
+
+void MaterialSample::Resize(float scale) {
+  Unit* owner = gameObject()->parent() ? gameObject()->parent()->GetComponent<Unit>() : nullptr;
+  SelfResize(sid == kEnergy || (owner && owner->type == "fplant") ? scale * 0.9f : scale);
+}
+
+void MaterialSample::SelfResize(float scale) {
+  const float final = (App::isNeedScaleElements() ? 1.3f : 1.f) * scale * 0.75f * 0.9f * 0.85f;
+  const float sx = gameObject()->localScale().x < 0 ? -1.f : 1.f;
+  eng::Tweens::ScaleTo(gameObject(), {sx * final, final, final}, 0.5f).owner(this);
+  if (partycles) partycles->startSize = final * 3.5f;
+}
+
+float MaterialSample::FlightScale(float d) { return d < 7 ? 0.7f : d < 9 ? 0.9f : 1.25f; }
+
+void MaterialSample::MouseUp() {
+  App* app = App::instance();
+  if (app && app->replaceMode) return;
+  eng::GameObject* parent = gameObject()->parent();
+  Unit* unit = parent ? parent->GetComponent<Unit>() : nullptr;
+  if (!unit) {
+    if (Unit* below = parent ? parent->GetComponentInChildren<Unit>() : nullptr) below->Collect(false);
+    return;
+  }
+  if (app) app->pickedUnit = unit->gameObject();
+  if (!needCollect) {
+    unit->Clicked();
+    return;
+  }
+  if (!ready()) return;  // growing: the collider is off, a tap cannot come
+  const int n = count;
+  Stock::instance()->Add(sid, n, true);
+  count = 0;
+  try {
+    QuestManager::instance()->CheckAction(unit->type, "storage", std::to_string(sid), n);
+  } catch (...) {
+    eng::log::error("No pair " + unit->type + "-storage in quest.json");
+  }
+  unit->Collect(false);
+  SetCollider(false);
+  if (sid == kEnergy) {
+    eng::Destroy(gameObject());
+    return;
+  }
+  const eng::Vec3 p = gameObject()->localPosition();
+  eng::Tweens::MoveTo(gameObject(), {p.x, p.y + 0.75f, p.z}, 0.5f, eng::Space::Local).owner(this);
+  if (partycles) partycles->emission = false;
+  HUDText::CreateTextUnparent("+" + std::to_string(n), 0, {}, gameObject(), true);
+  StartCoroutine(StartTween(), "StartTween");
+}
+
+eng::Routine MaterialSample::StartTween() {
+  SubscribeOnInterface();
+  co_await eng::Wait(0.5);
+  eng::Camera* cam = eng::Camera::main();
+  const float d = cam ? std::fabs(cam->gameObject()->localPosition().z) : 6.f;
+  itemScale = eng::Vec3{1, 1, 1} * FlightScale(d);
+  const eng::Vec3 p = gameObject()->localPosition();
+  point = {p.x, p.y + 6.f, p.z};
+  path = {p, {p.x, (p.y + point.y) / 2, p.z}, point};
+  eng::Tweens::MoveTo(gameObject(), point, 2.f, eng::Space::Local).owner(this);
+  eng::Tweens::ScaleTo(gameObject(), itemScale, 4.f).owner(this);
+  eng::Destroy(gameObject(), 2.0);
+}
+
+void MaterialSample::FlyAway() {
+  point.x += point.x > 0 ? 3.f : -3.f;
+  eng::Tweens::MoveTo(gameObject(), point, 1.f, eng::Space::Local).owner(this);
+}
+
+void MaterialSample::VisitFields(eng::FieldVisitor& v) {
+  Cloud::VisitFields(v);
+  v.Field("stage", stage);
+  v.Field("sid", sid);
+  v.Field("count", count);
+}
+
+}  // namespace sky

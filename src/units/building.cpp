@@ -1,0 +1,604 @@
+#include "units/building.h"
+
+#include <boost/json/value.hpp>
+
+#include <algorithm>
+#include <cctype>
+
+#include "core/templates_manager.h"
+#include "core/unix_time.h"
+#include "engine/anim/animator.h"
+#include "engine/json.h"
+#include "engine/log.h"
+#include "engine/particles/particles.h"
+#include "engine/singleton.h"
+#include "events/event_system_manager.h"
+#include "input/replace.h"
+#include "quests/quest_manager.h"
+#include "save/user_controller.h"
+#include "shop/construct_confirm.h"
+#include "stock/stock.h"
+#include "stock/treasures.h"
+#include "ui/cloud.h"
+#include "ui/interface_manager.h"
+#include "ui/sprite_renderer.h"
+#include "ui/top_panel.h"
+#include "ui/window.h"
+#include "ui/window_manager.h"
+#include "units/material_sample_queue.h"
+#include "units/unit_pool.h"
+#include "workers/worker_unit.h"
+
+namespace sky {
+namespace json = boost::json;
+
+namespace {
+constexpr const char* kWorkers = "164";
+
+bool friendWorld() {
+  App* app = App::instance();
+  return app && app->isFriendWorld;
+}
+
+std::string lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+  return s;
+}
+
+// The count of item KEY in a pairs object, 0 when absent.
+int pairCount(const json::value* pairs, std::string_view key) {
+  const json::value* v = pairs ? eng::json::find(*pairs, key) : nullptr;
+  return v ? eng::json::asInt(*v) : 0;
+}
+}  // namespace
+
+const json::value* Recipe(const std::string& id) {
+  const json::value* crafting = App::GetJsonData("crafting");
+  return crafting && !id.empty() ? eng::json::find(*crafting, id) : nullptr;
+}
+
+int RecipeInt(const json::value* entry, std::string_view key) {
+  const json::value* v = entry ? eng::json::find(*entry, key) : nullptr;
+  return v ? eng::json::asInt(*v) : 0;
+}
+
+const json::value* LevelEntry(const json::value* list, int position) {
+  if (!list || position < 0) return nullptr;
+  if (const json::array* a = list->if_array())
+    return position < static_cast<int>(a->size()) ? &(*a)[position] : nullptr;
+  if (const json::object* o = list->if_object()) {
+    if (auto it = o->find(std::to_string(position + 1)); it != o->end()) return &it->value();
+    if (position < static_cast<int>(o->size())) return &(o->begin() + position)->value();
+  }
+  return nullptr;
+}
+
+const json::value* Building::Devel() const {
+  const json::value* entry = StorageEntry();
+  return entry ? eng::json::find(*entry, "devel") : nullptr;
+}
+
+bool Building::RecipeRunning() const {
+  if (currentQueueNumber < 0 || currentQueueNumber >= static_cast<int>(formulaId.size())) return false;
+  const std::string& f = formulaId[currentQueueNumber];
+  return f != "0" && !f.empty() && productTime >= 1;
+}
+
+void Building::SetAnimator(const char* trigger, bool set) {
+  eng::Animator* a = animator.get();
+  if (!a || !a->HasParameter(trigger)) return;
+  if (set)
+    a->SetTrigger(trigger);
+  else
+    a->ResetTrigger(trigger);
+}
+
+void Building::Start() {
+  if (started_) return;
+  started_ = true;
+  sidOpenLevels.clear();
+  currentQueueNumber = 0;
+  helpFromQuest = speedHelp = false;
+  attachedFurry.clear();
+  Replace* rep = replace();
+  if (rep && sprite()) rep->oldSortingLayerName = sprite()->sortingLayerName;
+
+  const json::value* entry = StorageEntry();
+  const json::value* devel = Devel();
+  const json::value* craft = devel ? eng::json::find(*devel, "craft") : nullptr;
+  if (craft && craft->is_object() && !craft->as_object().empty())
+    openProductLevel = eng::json::asInt(json::value(craft->as_object().begin()->key()));
+  if (!animator) animator = GetComponent<eng::Animator>();
+
+  const json::value* obj = devel ? eng::json::find(*devel, "obj") : nullptr;
+  if (obj && obj->is_object() && !obj->as_object().empty())
+    maxLevel = eng::json::asInt(json::value((obj->as_object().end() - 1)->key()));
+
+  if (!(rep && rep->fromShop)) {
+    unitLevel = initializationData.level;
+    if (unitLevel > maxLevel || unitLevel < 0) {
+      eng::log::error("Building " + sid + ": saved level " + std::to_string(unitLevel) +
+                      " has no configuration; it becomes " + std::to_string(std::clamp(unitLevel, 0, maxLevel)));
+      unitLevel = std::clamp(unitLevel, 0, maxLevel);
+    }
+    upgrade = initializationData.upgrade;
+    crafted = lastCrafted = initializationData.crafted;
+    capacity = initializationData.capacity;
+    if (!friendWorld())
+      loadToken_ = UserController::InvokedOnAllUnitsLoad().Add([this] { StartWorkOnAllUnitsLoad(); });
+    else if (unitLevel >= openProductLevel)
+      CreateFriendBonus();
+  }
+  if (entry) {
+    if (const json::value* t = eng::json::find(*entry, "title")) unitName = eng::json::asString(*t);
+    if (const json::value* t = eng::json::find(*entry, "type")) type = lower(eng::json::asString(*t));
+  }
+  if (eng::Animator* a = animator.get(); a && a->HasParameter("Level")) a->SetInteger("Level", unitLevel);
+  if (productTime > 0) {
+    SetAnimator("Ready", false);
+    SetAnimator("Product", true);
+  }
+  UpdateRecipe(false);
+  syncToken_ = UnixTime::OnServerTimeSync().Add([this] { RefreshTime(); });
+  if (unitLevel < openProductLevel) {
+    stockToken_ = Stock::OnUpdate().Add([this] { CreateBuildingNotification(); });
+    if (UserController* uc = UserController::instance())
+      furryToken_ = uc->OnFurryUse.Add([this] { CreateBuildingNotification(); });
+  }
+}
+
+void Building::StartWorkOnAllUnitsLoad() {
+  UserController::InvokedOnAllUnitsLoad().Remove(loadToken_);
+  loadToken_ = 0;
+  const std::vector<std::string> saved = initializationData.formulaId.value_or(std::vector<std::string>{});
+  for (const std::string& id : saved) {
+    // Entries that name no recipe were never paid for here: drop them one by one.
+    if (id != "0" && !id.empty() && !Recipe(id)) {
+      eng::log::error("Building " + sid + ": saved recipe \"" + id + "\" is not in the configuration; dropped");
+      continue;
+    }
+    if (id.empty()) continue;
+    Go(upgrade, crafted, id);
+  }
+}
+
+void Building::Go(int upgrade_, int crafted_, const std::string& fId) {
+  if (fId == "0") {
+    upgrade = upgrade_;
+    crafted = lastCrafted = crafted_;
+    if (formulaId.empty())
+      formulaId.push_back("0");
+    else
+      formulaId[0] = "0";
+    StartConstruct();
+    return;
+  }
+  if (!Recipe(fId)) {
+    eng::log::error("Building " + sid + ": recipe \"" + fId + "\" is not in the configuration");
+    return;
+  }
+  if (formulaId.size() == 1 && (formulaId[0].empty() || formulaId[0] == "0")) {
+    upgrade = upgrade_;
+    crafted = lastCrafted = crafted_;
+    formulaId[0] = fId;
+    currentQueueNumber = 0;
+    StartProduct();
+  } else if (!formulaId.empty()) {
+    formulaId.push_back(fId);
+    if (productTime < 1) StartProduct();
+    SaveUnit();
+  } else {
+    upgrade = upgrade_;
+    crafted = lastCrafted = crafted_;
+    formulaId.push_back(fId);
+    StartProduct();
+  }
+}
+
+void Building::TakeWorkers(int count) {
+  UserController* uc = UserController::instance();
+  Replace* rep = replace();
+  if (!uc || count < 1) return;
+  eng::Vec2 cell = rep ? rep->positionInGrid : eng::Vec2{};
+  cell.x += gridLength.x;
+  for (WorkerUnit* w : uc->GetFurries(count, cell, rep ? rep->unitIsland.get() : nullptr, this))
+    attachedFurry.emplace_back(w);
+  if (TopPanel* panel = TopPanel::instance()) panel->Refresh();
+}
+
+void Building::ReleaseWorkers() {
+  FreeFurry();
+  attachedFurry.clear();
+  if (TopPanel* panel = TopPanel::instance()) panel->Refresh();
+}
+
+void Building::StartConstruct() {
+  SaveUnit();
+  finishTime = upgrade;
+  int left = upgrade - Now();
+  if (left < 1) left = 0;
+  const json::value* devel = Devel();
+  if (left >= 1) {
+    cantClick = true;
+    const json::value* obj = devel ? eng::json::find(*devel, "obj") : nullptr;
+    TakeWorkers(pairCount(LevelEntry(obj, unitLevel), kWorkers));
+  }
+  if (const json::value* req = LevelEntry(devel ? eng::json::find(*devel, "req") : nullptr, unitLevel))
+    if (const json::value* t = eng::json::find(*req, "t")) startTime = finishTime - eng::json::asInt(*t);
+  constructTime = left;
+  if (upgrade != 0) {
+    TemplatesManager* tm = TemplatesManager::instance();
+    eng::GameObject* bubble = tm && !tm->constructConfirm.empty() ? TemplatesManager::Create(tm->constructConfirm, gameObject()) : nullptr;
+    if (!bubble) {
+      // No template in this scene: a bare bubble still lets the player collect.
+      bubble = eng::GameObject::Create("ConstructConfirm", gameObject());
+      SpriteRenderer* look = bubble->AddComponent<SpriteRenderer>();
+      look->bounds = {-0.4f, -0.4f, 0.8f, 0.8f};
+      bubble->AddComponent<ConstructConfirm>();
+    }
+    bubble->setLocalPosition({0, spriteHeight() * 0.9f, 0});
+    SortBubble(bubble);
+    if (ConstructConfirm* cc = bubble->GetComponentInChildren<ConstructConfirm>(true))
+      cc->Initialization(startTime, finishTime);
+  }
+  StartCoroutine(Check(), "Check");
+}
+
+void Building::StartProduct() {
+  if (currentQueueNumber >= static_cast<int>(formulaId.size())) return;
+  const std::string id = formulaId[currentQueueNumber];
+  const json::value* r = Recipe(id);
+  SaveUnit();
+  const int time = RecipeInt(r, "time");
+  finishTime = lastCrafted + time;
+  int left = finishTime - Now();
+  if (left < 1) left = 0;
+  if (left >= 1) {
+    if (eng::ParticleEmitter* fx = specialEffect.get()) fx->emission = true;
+    TakeWorkers(pairCount(r ? eng::json::find(*r, "items") : nullptr, kWorkers));
+  }
+  cantClick = true;
+  startTime = finishTime - time;
+  SetAnimator("Ready", false);
+  SetAnimator("Product", true);
+  productTime = left;
+  productSid = std::to_string(RecipeInt(r, "out"));
+  formulaOutCount = RecipeInt(r, "count");
+  if (!childMaterial) {
+    TemplatesManager* tm = TemplatesManager::instance();
+    eng::GameObject* bubble = tm && !tm->materialSampleQueue.empty() ? TemplatesManager::Create(tm->materialSampleQueue, gameObject()) : nullptr;
+    if (!bubble) {
+      bubble = eng::GameObject::Create("MaterialSampleQueue", gameObject());
+      auto* q = bubble->AddComponent<MaterialSampleQueue>();
+      eng::GameObject* back = eng::GameObject::Create("Background", bubble);
+      SpriteRenderer* look = back->AddComponent<SpriteRenderer>();
+      look->sprite = "QueueBackground";
+      look->bounds = {-0.5f, -0.3f, 1.6f, 0.6f};
+      look->order = -1;
+      q->background = back;
+    }
+    MaterialSampleQueue* q = bubble->GetComponentInChildren<MaterialSampleQueue>(true);
+    childMaterial = q;
+    bubble->setLocalPosition(Cloud::BuildingCloudPos(this));
+    eng::Vec3 p = bubble->localPosition();
+    bubble->setLocalPosition({p.x + notificationPositionOffset.x, p.y + notificationPositionOffset.y, 0});
+    if (q) q->Create(this, id, left);
+  } else {
+    childMaterial->Add(id, left);
+  }
+  StartCoroutine(Check(), "Check");
+}
+
+eng::Routine Building::Check() {
+  if (constructTime > 0 || upgrade != 0) {
+    if (upgrade == 0) {
+      constructTime = 0;
+      co_return;
+    }
+    HideNotification();
+    while (constructTime >= 1) {
+      co_await eng::Wait(1);
+      --constructTime;
+    }
+    Construct();
+    co_return;
+  }
+  if (currentQueueNumber >= static_cast<int>(formulaId.size()) || formulaId[currentQueueNumber] == "0") {
+    if (unitLevel < openProductLevel) CreateBuildingNotification();
+    co_return;
+  }
+  while (productTime >= 1) {
+    co_await eng::Wait(1);
+    --productTime;
+  }
+  Product(0, 0);
+}
+
+void Building::Construct() {
+  Stock::OnUpdate().Remove(stockToken_);
+  stockToken_ = 0;
+  if (UserController* uc = UserController::instance()) uc->OnFurryUse.Remove(furryToken_);
+  furryToken_ = 0;
+  ReleaseWorkers();
+  cantClick = false;
+  needCollect = true;
+}
+
+void Building::Product(int, int) {
+  if (eng::ParticleEmitter* fx = specialEffect.get()) fx->emission = false;
+  ReleaseWorkers();
+  cantClick = false;
+  needCollect = true;
+  ++currentQueueNumber;
+  lastCrafted = finishTime;
+  productTime = 0;
+  if (currentQueueNumber < static_cast<int>(formulaId.size())) {
+    StartProduct();
+  } else {
+    SetAnimator("Product", false);
+    SetAnimator("Ready", true);
+  }
+}
+
+void Building::Collect(bool isConstruct) {
+  QuestManager* quests = QuestManager::instance();
+  if (isConstruct) {
+    needCollect = false;
+    if (quests) {
+      quests->CheckAction(type, "reward", sid, 0.5);
+      quests->CheckAction(type, "upgrade", sid, 0.5);
+    }
+    if (unitLevel < openProductLevel) CreateNotification("", "", false);
+    upgrade = 0;
+    if (eng::Animator* a = animator.get(); a && a->HasParameter("Level")) a->SetInteger("Level", unitLevel);
+    SaveUnit();
+    UpdateRecipe(true);
+    if (unitLevel > 1) EventSystemManager::instance()->CheckAction(this, 0, "");
+    return;
+  }
+  needCollect = false;
+  const int finished = std::min<int>(currentQueueNumber, static_cast<int>(formulaId.size()));
+  std::vector<std::map<int, int>> treasures(static_cast<std::size_t>(std::max(finished, 0)));
+  for (int i = 0; i < finished; ++i) {
+    const json::value* r = Recipe(formulaId[i]);
+    const json::value* t = r ? eng::json::find(*r, "treasure") : nullptr;
+    const std::string treasure = t ? eng::json::asString(*t) : std::string();
+    if (treasure.empty()) continue;
+    treasures[i] = Treasures::instance()->Generate(treasure, false);
+    if (childMaterial) childMaterial->TakeBonus(treasures[i]);
+  }
+  if (MaterialSampleQueue* q = childMaterial.get()) {
+    q->Take();
+    if (q->ready()) childMaterial = {};
+    crafted = lastCrafted;
+    Stock* stock = Stock::instance();
+    for (int i = 0; i < finished; ++i) {
+      const json::value* r = Recipe(formulaId[i]);
+      const int out = RecipeInt(r, "out");
+      const int count = RecipeInt(r, "count");
+      try {
+        if (quests) quests->CheckAction(type, "storage", std::to_string(out), count);
+      } catch (...) {
+        eng::log::error("No pair " + type + "-storage in quest.json");
+      }
+      EventSystemManager::instance()->CheckAction(this, GetCraftPowerForEvent(out), "");
+      stock->Add(out, count, false);
+      if (!treasures[i].empty()) stock->AddAll(treasures[i]);
+    }
+    formulaId.erase(formulaId.begin(), formulaId.begin() + finished);
+    currentQueueNumber = 0;
+    if (formulaId.empty()) {
+      SetAnimator("Ready", false);
+      crafted = 0;
+    }
+    SaveUnit();
+    return;
+  }
+  for (eng::GameObject* child : gameObject()->children()) {
+    if (Cloud* c = child->GetComponent<Cloud>()) {
+      c->MouseUp();  // the friend bonus or the construction bubble collect themselves
+      return;
+    }
+  }
+}
+
+void Building::OpenProductSlot() {
+  capacity = (capacity == 0 ? 1 : capacity) + 1;
+  SaveUnit();
+}
+
+void Building::EndCycle() {
+  if (constructTime >= 1) {
+    StopCoroutine("Check");
+    constructTime = 0;
+    Construct();
+    upgrade = Now();
+    for (eng::GameObject* child : gameObject()->children())
+      if (ConstructConfirm* cc = child->GetComponent<ConstructConfirm>()) cc->CompleteProduct();
+  } else if (RecipeRunning()) {
+    StopCoroutine("Check");
+    finishTime -= productTime;
+    crafted -= productTime;
+    productTime = 0;
+    if (childMaterial) childMaterial->Finish();
+    Product(0, 0);
+  } else {
+    // Nothing runs: a speed-up here would move the queue past its end.
+    eng::log::warning("Building " + sid + ": nothing to finish");
+    return;
+  }
+  SaveUnit();
+}
+
+void Building::RefreshTime() {
+  if (friendWorld() || formulaId.empty()) return;
+  if (formulaId[0] != "0") {
+    if (!RecipeRunning()) return;
+    productTime = std::max(0, finishTime - Now());
+    if (childMaterial) childMaterial->RefreshTime(productTime);
+  } else if (constructTime > 0) {
+    constructTime = std::max(0, upgrade - Now());
+  }
+}
+
+void Building::UpdateRecipe(bool constract) {
+  const json::value* devel = Devel();
+  const json::value* craft = devel ? eng::json::find(*devel, "craft") : nullptr;
+  const json::object* groups = craft ? craft->if_object() : nullptr;
+  if (!groups) return;
+  for (const auto& [key, list] : *groups) {
+    const int g = eng::json::asInt(json::value(key));
+    if (constract && g != unitLevel) continue;
+    const json::array* ids = list.if_array();
+    if (!ids) continue;
+    for (const json::value& idv : *ids) {
+      const json::value* r = Recipe(eng::json::asString(idv));
+      if (!r) continue;
+      const int p = RecipeInt(r, "out");
+      sidOpenLevels.emplace(p, g);
+      const std::string ps = std::to_string(p);
+      if (unitLevel >= g && std::find(openRecipe.begin(), openRecipe.end(), ps) == openRecipe.end())
+        openRecipe.push_back(ps);
+    }
+  }
+}
+
+bool Building::CheckRecipe(const std::string& targetsid) {
+  return !targetsid.empty() && std::find(openRecipe.begin(), openRecipe.end(), targetsid) != openRecipe.end();
+}
+
+int Building::GetCraftPowerForEvent(int sid_) const {
+  auto it = sidOpenLevels.find(sid_);
+  return it == sidOpenLevels.end() ? -1 : it->second;
+}
+
+IUnit* Building::FindUnit(const std::vector<std::string>& sids, bool, const std::string& targetSid) {
+  using F = App::findUnitEnum;
+  App* app = App::instance();
+  if (!app) return nullptr;
+  const std::vector<F> enough{F::UNIT_LVL_ENOUGH, F::UNIT_LVL_NOT_ZERO};
+  const std::vector<F> notEnough{F::UNIT_LVL_NOT_ENOUGH, F::UNIT_LVL_NOT_ZERO};
+  const std::vector<App::findUnitArg> steps{{F::FREE, enough, {}},       {F::COLLECTED, enough, {}},
+                                            {F::BUSY, enough, {}},       {F::UNFINISHED, {F::UNIT_LVL_ZERO}, {}},
+                                            {F::UNFINISHED, notEnough, {}}, {F::BLOCKED, notEnough, {}}};
+  return app->ChooseUnitBySids(sids, steps, targetSid);
+}
+
+void Building::CreateBuildingNotification() { Invoke("InvokeCreateIcon", 0.2, [this] { InvokeCreateIcon(); }); }
+
+void Building::InvokeCreateIcon() {
+  if (unitLevel >= openProductLevel || upgrade >= 1 || needCollect) return;
+  const json::value* devel = Devel();
+  const json::value* obj = devel ? eng::json::find(*devel, "obj") : nullptr;
+  const json::value* need = obj ? eng::json::find(*obj, std::to_string(unitLevel + 1)) : nullptr;
+  bool enough = true;
+  if (const json::object* o = need ? need->if_object() : nullptr) {
+    UserController* uc = UserController::instance();
+    for (const auto& [item, count] : *o) {
+      const int have = item == kWorkers ? (uc ? static_cast<int>(uc->freeFurry.size()) : 0)
+                                        : Stock::instance()->GetMaterialCount(eng::json::asInt(json::value(item)));
+      if (have < eng::json::asInt(count)) enough = false;
+    }
+  }
+  if (isEnoughMark && !enough) {
+    CreateNotification(type, "", false);
+    isEnoughMark = false;
+  } else if (!isEnoughMark && enough) {
+    CreateNotification("enoughToBuild", "", false);
+    isEnoughMark = true;
+  } else if (!isEnoughMark && !enough && FrirstFrame) {
+    CreateNotification(type, "", false);
+    isEnoughMark = false;
+    FrirstFrame = false;
+  }
+}
+
+void Building::AfterPurchase() {
+  Unit::AfterPurchase();
+  CreateBuildingNotification();
+}
+
+void Building::Clicked() { Click(); }
+
+void Building::Click() {
+  if (friendWorld())
+    GuestClicked();
+  else if (needCollect)
+    Collect(false);
+  else
+    Unit::Clicked();
+}
+
+Window* Building::GetWindow() {
+  WindowManager* wm = WindowManager::instance();
+  if (!wm) return nullptr;
+  if (constructTime > 0) return wm->GetWindow("SpeedWindow");
+  if (unitLevel < openProductLevel) return nullptr;
+  return wm->GetWindow("ProductWindow");
+}
+
+void Building::OpenWindow() {
+  App* app = App::instance();
+  WindowManager* wm = WindowManager::instance();
+  InterfaceManager* im = InterfaceManager::instance();
+  eng::GameObject* picked = app ? app->pickedUnit.get() : nullptr;
+  if (!wm || (wm && !wm->openWindows.empty()) || !picked || !picked->GetComponentInChildren<Building>()) {
+    if (im) im->SwitchInterface(true);
+    return;
+  }
+  const json::value* devel = Devel();
+  if (constructTime < 1 && unitLevel < openProductLevel) {
+    if (app) app->EnableDisableCamera(true);
+    if (Window* w = wm->GetWindow("ConstructWindow")) {
+      unitWindow = w->gameObject();
+      w->gameObject()->SetActive(true);
+      if (devel) w->Initialization(*devel);
+    }
+    return;
+  }
+  if (app) app->EnableDisableCamera(true, false, false);
+  if (im) im->SwitchOffInterface({"coins", "exp", "furry"});
+  if (constructTime < 1) {
+    if (Window* w = wm->GetWindow("ProductWindow")) {
+      unitWindow = w->gameObject();
+      w->gameObject()->SetActive(true);
+      helpFromQuest = false;
+      const json::value* craft = devel ? eng::json::find(*devel, "craft") : nullptr;
+      if (craft) w->Initialization(*craft);
+    }
+  } else if (Window* w = wm->GetWindow("SpeedWindow")) {
+    unitWindow = w->gameObject();
+    w->gameObject()->SetActive(true);
+    w->Initialization(static_cast<std::int64_t>(startTime), static_cast<std::int64_t>(finishTime));
+    speedHelp = false;
+  }
+}
+
+void Building::OnHelp(const void* param) {
+  speedHelp = true;
+  StartCoroutine(help_cor(param != nullptr), "help_cor");
+}
+
+eng::Routine Building::help_cor(bool) {
+  co_await eng::NextFrame();
+  if (needCollect) Collect(false);
+  Clicked();
+}
+
+void Building::OnDestroy() {
+  Unit::OnDestroy();
+  UnixTime::OnServerTimeSync().Remove(syncToken_);
+  Stock::OnUpdate().Remove(stockToken_);
+  UserController::InvokedOnAllUnitsLoad().Remove(loadToken_);
+  // Only while the player state is still there: looking it up would scan the scene being torn down.
+  if (furryToken_ && eng::SceneInstance<UserController>::Exists())
+    UserController::instance()->OnFurryUse.Remove(furryToken_);
+}
+
+void Building::VisitFields(eng::FieldVisitor& v) {
+  Unit::VisitFields(v);
+  v.Field("materialProduct", materialProduct);
+  v.Field("rawMaterials", rawMaterials);
+}
+
+}  // namespace sky

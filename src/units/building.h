@@ -1,0 +1,98 @@
+#pragma once
+// Building: the production building, built up level by level from its "devel" data and, from its
+// production level on, running a queue of "crafting" recipes on timers against the server clock.
+// Its finished products wait in the queue bubble until a tap collects them.
+#include <boost/json/fwd.hpp>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "units/unit.h"
+
+namespace eng {
+class ParticleEmitter;
+class Animator;
+}  // namespace eng
+
+namespace sky {
+
+class MaterialSampleQueue;
+class ConstructConfirm;
+
+// The "crafting" entry of a recipe id, or null.
+const boost::json::value* Recipe(const std::string& id);
+// A number of an entry (numbers may be written as text); 0 when missing.
+int RecipeInt(const boost::json::value* entry, std::string_view key);
+// Entry POSITION (0-based) of a per-level list that is an array or an object keyed "1", "2", ...;
+// null past its end.
+const boost::json::value* LevelEntry(const boost::json::value* list, int position);
+
+class Building : public Unit {
+  SKY_COMPONENT(Building)
+ public:
+  std::string materialProduct;
+  eng::Handle<eng::GameObject> fallProduct;
+  eng::Handle<eng::ParticleEmitter> specialEffect;
+  int currentQueueNumber = 0;  // index of the running recipe; those before it wait to be collected
+  int lastCrafted = 0;         // start of the running recipe
+  int constructTime = 0;       // seconds left of the construction
+  int productTime = 0;         // seconds left of the running recipe
+  std::string productSid;
+  eng::Handle<MaterialSampleQueue> childMaterial;
+  int startTime = 0;
+  int finishTime = 0;
+  bool helpFromQuest = false;
+  bool speedHelp = false;
+  eng::Handle<eng::Animator> animator;
+  std::vector<std::string> openRecipe;
+  std::map<int, int> sidOpenLevels;
+  bool rawMaterials = false;
+  bool isEnoughMark = false;
+  bool FrirstFrame = true;
+
+  // ---- Unit ----
+  void Clicked() override;
+  void OpenWindow() override;
+  Window* GetWindow() override;
+  void OnHelp(const void* param) override;
+  void Collect(bool isConstruct) override;
+  void Go(int upgrade, int crafted, const std::string& fId) override;
+  void Construct() override;
+  void Product(int sid, int count) override;
+  void EndCycle() override;
+  void RefreshTime() override;
+  void AfterPurchase() override;
+  bool CheckRecipe(const std::string& targetsid) override;
+  IUnit* FindUnit(const std::vector<std::string>& sids, bool needCollect, const std::string& targetSid) override;
+
+  void StartWorkOnAllUnitsLoad();
+  void StartConstruct();
+  void StartProduct();
+  void OpenProductSlot();
+  void UpdateRecipe(bool constract);
+  int GetCraftPowerForEvent(int sid) const;
+  void CreateBuildingNotification();
+  void InvokeCreateIcon();
+  void Click();
+
+  // The "devel" node of the kind, or null.
+  const boost::json::value* Devel() const;
+  // Whether a recipe of the queue runs now.
+  bool RecipeRunning() const;
+
+  void Start() override;
+  void OnDestroy() override;
+  void VisitFields(eng::FieldVisitor& v) override;
+
+ private:
+  eng::Routine Check();
+  eng::Routine help_cor(bool collectFirst);
+  void TakeWorkers(int count);
+  void ReleaseWorkers();
+  void SetAnimator(const char* trigger, bool set);
+  eng::EventToken syncToken_ = 0, stockToken_ = 0, furryToken_ = 0, loadToken_ = 0;
+  bool started_ = false;
+};
+
+}  // namespace sky

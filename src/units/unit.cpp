@@ -1,0 +1,256 @@
+#include "units/unit.h"
+
+#include <boost/json/value.hpp>
+
+#include <algorithm>
+#include <cctype>
+
+#include "core/templates_manager.h"
+#include "core/unix_time.h"
+#include "engine/log.h"
+#include "engine/scene.h"
+#include "engine/templates.h"
+#include "input/replace.h"
+#include "save/user_controller.h"
+#include "ui/cloud.h"
+#include "ui/interface_manager.h"
+#include "ui/sprite_renderer.h"
+#include "ui/window_manager.h"
+#include "units/notification_sample.h"
+#include "units/unit_pool.h"
+#include "workers/worker_unit.h"
+#include "world/island.h"
+
+namespace sky {
+
+namespace {
+std::string lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+  return s;
+}
+}  // namespace
+
+int Unit::Now() {
+  UnixTime* clock = UnixTime::instance();
+  return clock ? static_cast<int>(clock->GetNowTime()) : 0;
+}
+
+Replace* Unit::replace() const { return dynamic_cast<Replace*>(ReplaceComponent()); }
+
+SpriteRenderer* Unit::sprite() const { return GetComponent<SpriteRenderer>(); }
+
+float Unit::spriteHeight() const {
+  const SpriteRenderer* s = sprite();
+  return s ? s->bounds.height : 0.f;
+}
+
+const boost::json::value* Unit::StorageEntry() const {
+  const boost::json::value* storage = App::GetJsonData("storage");
+  const boost::json::object* o = storage ? storage->if_object() : nullptr;
+  if (!o) return nullptr;
+  auto it = o->find(sid);
+  return it == o->end() ? nullptr : &it->value();
+}
+
+void Unit::SortBubble(eng::GameObject* bubble, const std::string* layer) const {
+  const SpriteRenderer* own = sprite();
+  if (!bubble || !own) return;
+  for (SpriteRenderer* r : bubble->GetComponentsInChildren<SpriteRenderer>(true)) {
+    if (Cloud::CheckCloud(r)) continue;
+    r->sortingLayerName = layer ? *layer : own->sortingLayerName;
+    r->order = own->order + r->order + 2;
+  }
+}
+
+void Unit::SaveUnit() {
+  if (UserController* uc = UserController::instance()) uc->UpdateUnit(gameObject());
+}
+
+void Unit::Clicked() { ClickEvent.Invoke(this); }
+
+void Unit::Unblock(const std::string& zoneId) {
+  Replace* r = replace();
+  if (!r) {
+    eng::log::error("MISSING_REPLACE: " + zoneId);
+    return;
+  }
+  if (r->unitIsland && sid != "350" &&
+      !r->unitIsland->IsNormPosition(static_cast<int>(r->positionInGrid.x), static_cast<int>(r->positionInGrid.y),
+                                     static_cast<int>(gridLength.x), static_cast<int>(gridLength.y), false))
+    r->unitIsland->RepairUnit(this);
+  if (r->blockState == IReplace::BlockState::FROZEN) return;
+  const std::string mapId = r->unitIsland ? r->unitIsland->GetUnitMapId(r->positionInGrid) : std::string("0");
+  if (mapId == zoneId || mapId == "0") {
+    r->blockState = IReplace::BlockState::FREE;
+    if (r->unitIsland) r->unitIsland->OnZoneOpen.Remove(eng::HandlerKey{this, "Unblock"});
+  }
+}
+
+void Unit::OnHelp(const void*) {
+  // The camera glide belongs to the camera control; the help only needs the unit in view.
+}
+
+void Unit::Enable() {
+  if (SpriteRenderer* s = sprite()) s->SetEnabled(true);
+}
+
+void Unit::Disable() {
+  if (SpriteRenderer* s = sprite()) s->SetEnabled(false);
+}
+
+void Unit::GuestClicked() {
+  if (!needCollect || !gameObject()) return;
+  for (eng::GameObject* child : gameObject()->children())
+    if (Cloud* c = child->GetComponent<Cloud>()) {
+      c->MouseUp();
+      return;
+    }
+}
+
+void Unit::Collect(bool) {
+  needCollect = false;
+  CollectEvent.Invoke(this);
+}
+
+void Unit::Go(int, int, const std::string&) {
+  if (App* app = App::instance()) app->EnableDisableCamera(false);
+}
+
+void Unit::Product(int, int) { ProductEvent.Invoke(this); }
+
+void Unit::AfterPurchase() { StartCoroutine(wait4wnd(), "wait4wnd"); }
+
+eng::Routine Unit::wait4wnd() {
+  co_await eng::Wait(0.5);
+  App* app = App::instance();
+  WindowManager* wm = WindowManager::instance();
+  eng::GameObject* picked = app ? app->pickedUnit.get() : nullptr;
+  Unit* pickedUnit = picked ? picked->GetComponentInChildren<Unit>() : nullptr;
+  if (pickedUnit && pickedUnit->sid == sid && (!wm || wm->openWindows.empty())) Clicked();
+}
+
+void Unit::MarkWithArrow(float offsetY) {
+  if (arrow) eng::Destroy(arrow.get());
+  arrow = {};
+  eng::GameObject* original = eng::FindObject("Arrow");
+  if (!original) return;
+  eng::GameObject* copy = eng::Instantiate(original, gameObject());
+  copy->setLocalPosition({0, std::max(spriteHeight(), 1.7f) + offsetY, 0});
+  arrow = copy;
+}
+
+void Unit::MarkWithArrow(eng::Vec3 localPosition) {
+  eng::GameObject* original = eng::FindObject("Arrow");
+  if (!original) return;
+  original->SetParent(gameObject());
+  original->setLocalPosition(localPosition);
+}
+
+void Unit::MarkWithArrowSec(float time) { MarkWithArrowSecOffset(0, time); }
+
+void Unit::MarkWithArrowSecOffset(float offsY, float time) {
+  if (HasArrow) return;
+  MarkWithArrow(offsY);
+  StartCoroutine(ArrowLifeTime(time > 0 ? static_cast<int>(time) : arrowLifeTime), "ArrowLifeTime");
+}
+
+eng::Routine Unit::ArrowLifeTime(int seconds) {
+  while (seconds > 0) {
+    co_await eng::Wait(1);
+    --seconds;
+  }
+  if (arrow) eng::Destroy(arrow.get());
+  arrow = {};
+}
+
+void Unit::CreateFriendBonus() {
+  needCollect = true;
+  TemplatesManager* tm = TemplatesManager::instance();
+  eng::GameObject* bonus = tm ? TemplatesManager::Create(tm->bonusItem, gameObject()) : nullptr;
+  if (!bonus) return;
+  bonus->setLocalPosition({0, std::min(spriteHeight() * 0.9f, 4.5f), 0});
+  SortBubble(bonus);
+}
+
+void Unit::CreateNotification(const std::string& type, const std::string& spriteName, bool needRotation) {
+  StartCoroutine(CreateNotificationWait(type, spriteName, needRotation), "CreateNotificationWait");
+}
+
+eng::Routine Unit::CreateNotificationWait(std::string type, std::string spriteName, bool needRotation) {
+  co_await eng::EndOfFrame();
+  HideNotification();
+  type = lower(type);
+  TemplatesManager* tm = TemplatesManager::instance();
+  eng::GameObject* notice = tm && !tm->notificationSample.empty() ? TemplatesManager::Create(tm->notificationSample, gameObject()) : nullptr;
+  if (!notice) {
+    // No template in this scene: a bare notice still shows the picture and takes the tap.
+    notice = eng::GameObject::Create("NotificationSample", gameObject());
+    notice->AddComponent<SpriteRenderer>();
+    notice->AddComponent<NotificationSample>();
+  }
+  notice->setLocalPosition(
+      {notificationPositionOffset.x, std::max(spriteHeight() * 0.9f, 0.9f) + notificationPositionOffset.y, 0});
+  SortBubble(notice);
+  NotificationSample* sample = notice->GetComponentInChildren<NotificationSample>(true);
+  if (!sample) co_return;
+  if (!spriteName.empty())
+    sample->SetSpriteBuyName(spriteName);
+  else
+    sample->MakeForType(type);
+  if (needRotation) sample->StartRotation();
+}
+
+void Unit::HideNotification() {
+  if (!gameObject()) return;
+  for (eng::GameObject* child : gameObject()->children())
+    if (child->GetComponent<NotificationSample>()) {
+      eng::Destroy(child);
+      return;
+    }
+}
+
+void Unit::FreeFurry() {
+  UserController* uc = UserController::instance();
+  for (const auto& h : attachedFurry) {
+    WorkerUnit* w = h.get();
+    if (!w) continue;
+    if (uc) uc->FreeWorker(w);
+    w->StopWork();
+  }
+}
+
+void Unit::TearDown() {
+  if (tornDown_) return;
+  tornDown_ = true;
+  if (registeredId_) UnitPool::Instance()->Remove(*registeredId_, this);
+  if (arrow) eng::Destroy(arrow.get());
+  arrow = {};
+}
+
+void Unit::CheckForDuplicate() {
+  if (InterfaceManager* im = InterfaceManager::instance()) im->SwitchOnInterface({});
+}
+
+void Unit::AppearDisappear(bool appear) { StartCoroutine(AppearDisappearRoutine(appear), "AppearDisappearRoutine"); }
+
+eng::Routine Unit::AppearDisappearRoutine(bool appear) {
+  SpriteRenderer* s = sprite();
+  if (!s) co_return;
+  float a = appear ? 0.f : 1.f;
+  for (int i = 0; i <= 100; ++i) {
+    s->color = eng::Color{1, 1, 1, std::clamp(a, 0.f, 1.f)};
+    a += appear ? 0.01f : -0.01f;
+    co_await eng::EndOfFrame();
+  }
+}
+
+void Unit::VisitFields(eng::FieldVisitor& v) {
+  v.Field("sid", sid);
+  v.Field("arrowLifeTime", arrowLifeTime);
+  v.Field("HasArrow", HasArrow);
+  v.Field("notificationPositionOffset", notificationPositionOffset);
+}
+
+void Unit::OnDestroy() { TearDown(); }
+
+}  // namespace sky

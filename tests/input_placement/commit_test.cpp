@@ -1,0 +1,125 @@
+// Dragging a lifted unit over the grid and committing it: it stays where the cells take it, or
+// goes back; its record follows only a commit.
+#include <gtest/gtest.h>
+
+#include "core/app.h"
+#include "input/replace.h"
+#include "placement_fixture.h"
+#include "save/user_controller.h"
+#include "ui/sprite_renderer.h"
+#include "units/unit.h"
+#include "ui/window_manager.h"
+#include "world/island.h"
+
+namespace sky::test {
+namespace {
+
+class CommitTest : public PlacementTest {
+ protected:
+  void SetUp() override {
+    PlacementTest::SetUp();
+    LoadIsland();
+  }
+  eng::Color TileColor(Replace* r, std::size_t i) {
+    return r->grid.at(i)->GetComponentInChildren<SpriteRenderer>(true)->color;
+  }
+};
+
+TEST_F(CommitTest, CommitOnFreeTakenOutsideAndWallCells) {
+  struct Case {
+    const char* name;
+    eng::Vec2 target;
+    bool stays;
+  };
+  const Case cases[] = {
+      {"free cells", {8, 3}, true},
+      {"cells of another unit", {11, 10}, false},
+      {"a wall cell", {4, 12}, false},
+      {"reaching the last column", {17, 3}, false},
+      {"a closed zone", {3, 15}, false},
+  };
+  PlaceUnit("102", {12, 11}, 50, "Decor");  // cells 12..13 x 11..12
+  island->Node(5, 13)->isWall = true;
+  island->zoneCount = 2;
+  island->openZones = {"1"};
+  for (int x = 0; x < 20; ++x)
+    for (int y = 0; y < 20; ++y) island->Node(x, y)->zoneId = y < 15 ? 1 : 2;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Replace* r = PlaceUnit("100", {3, 3}, 10);
+    RunFrames(1);
+    Lift(r);
+    ASSERT_TRUE(r->isUp);
+    DragTo(r, c.target);
+    EXPECT_EQ(r->positionInGrid, c.target);
+    // At the grid's edge nothing is examined (the last answer stays); the commit refuses it.
+    if (c.target.x + 3 < island->cells) {
+      EXPECT_EQ(r->canPlace, c.stays);
+      EXPECT_EQ(TileColor(r, 4), c.stays ? Replace::kFreeTint : Replace::kBlockedTint);
+    }
+    r->DeniedConfirmReplace(false);  // the confirm button
+    const eng::Vec2 now = c.stays ? c.target : eng::Vec2{3, 3};
+    EXPECT_EQ(r->positionInGrid, now);
+    EXPECT_TRUE(Wall(int(now.x) + 2, int(now.y) + 2));
+    EXPECT_EQ(uc->unitData.Find("10")->x, int(now.x));
+    EXPECT_EQ(uc->unitData.Find("10")->z, int(now.y));
+    if (c.stays) {
+      EXPECT_FALSE(Wall(3, 3)) << "the old cells are free";
+    }
+    EXPECT_FALSE(app->replaceMode);
+    eng::Destroy(r->Root());
+    for (int x = int(now.x); x < now.x + 3; ++x)
+      for (int y = int(now.y); y < now.y + 3; ++y) island->Node(x, y)->isWall = false;
+    RunFrames(1);
+  }
+}
+
+TEST_F(CommitTest, OffTheIslandsTheUnitFloatsAndCannotBePlaced) {
+  Replace* r = PlaceUnit("100", {3, 3}, 10);
+  RunFrames(1);
+  Lift(r);
+  Move(ScreenOf({0, -3.5f, 0}));
+  RunFrames(3);
+  EXPECT_FALSE(r->isOverIsland);
+  EXPECT_FALSE(r->canPlace);
+  EXPECT_NEAR(r->Root()->position().y, -3.5f, 0.1f);
+  Up(ScreenOf({0, -3.5f, 0}));
+  RunFrames(1);
+  r->MouseUp();
+  r->DeniedConfirmReplace(false);
+  EXPECT_EQ(r->positionInGrid, (eng::Vec2{3, 3}));
+  EXPECT_EQ(r->Root()->parent(), island->gameObject());
+}
+
+TEST_F(CommitTest, AWindowOpeningEndsThePlacement) {
+  Replace* r = PlaceUnit("100", {3, 3}, 10);
+  RunFrames(1);
+  Lift(r);
+  Move(FingerFor({8, 3}, {3, 3}));
+  RunFrames(3);
+  ASSERT_EQ(r->positionInGrid, (eng::Vec2{8, 3}));
+  auto* wm = eng::GameObject::Create("WindowManager")->AddComponent<WindowManager>();
+  wm->openWindows.emplace_back(eng::GameObject::Create("SomeWindow"));
+  RunFrames(2);
+  EXPECT_FALSE(r->isUp);
+  EXPECT_EQ(r->positionInGrid, (eng::Vec2{3, 3}));
+  EXPECT_FALSE(app->replaceMode);
+}
+
+TEST_F(CommitTest, SnappingKeepsTheFootprintInsideTheGrid) {
+  struct Case {
+    eng::Vec2 local;
+    eng::Vec2 cell;
+  };
+  // On a 10-inch screen the unit stands one cell before the finger.
+  const Case cases[] = {
+      {{0, 0}, {0, 0}},
+      {Replace::CellLocalPosition({6, 4}), {4, 2}},
+      {Replace::CellLocalPosition({40, 2}), {20, 0}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Replace::SnapToGrid(c.local, {2, 2}, 1, {-20, -20}), c.cell) << c.local.x << "," << c.local.y;
+}
+
+}  // namespace
+}  // namespace sky::test

@@ -1,0 +1,125 @@
+// A press on a unit: a tap clicks it, a hold lifts it, a press that is neither does nothing.
+#include <gtest/gtest.h>
+
+#include "core/app.h"
+#include "input/raycast_to_unit.h"
+#include "input/replace.h"
+#include "placement_fixture.h"
+#include "units/unit.h"
+#include "world/island.h"
+
+namespace sky::test {
+namespace {
+
+struct CountingUnit : Unit {
+  int clicks = 0;
+  void Clicked() override { ++clicks; }
+};
+
+class PressTest : public PlacementTest {
+ protected:
+  void SetUp() override {
+    PlacementTest::SetUp();
+    LoadIsland();
+    // A unit kind that counts its taps stands in for the kinds' own Clicked.
+    makeUnit = [](eng::GameObject* go) { return go->AddComponent<CountingUnit>(); };
+    r = Make({5, 5});
+  }
+  Replace* Make(eng::Vec2 cell) {
+    Replace* unit = PlaceUnit("100", cell, 10 + int(cell.x));
+    counting = static_cast<CountingUnit*>(unit->GetComponent<Unit>());
+    RunFrames(1);
+    return unit;
+  }
+  Replace* r = nullptr;
+  CountingUnit* counting = nullptr;
+};
+
+TEST_F(PressTest, TapOrHoldByPressTimeAndMovement) {
+  struct Case {
+    const char* name;
+    float liftTime;
+    double pressSeconds;
+    bool leaves;     // the pointer leaves the unit during the hold
+    bool moved;      // the router no longer holds the press for a tap
+    bool clicked;
+    bool lifted;
+  };
+  const Case cases[] = {
+      {"a short press is a tap", 0.5f, 0.15, false, false, true, false},
+      {"half a second is neither", 0.5f, 0.5, false, false, false, false},
+      {"holding lifts after 0.7 s", 0.5f, 0.8, false, false, false, true},
+      {"a quick unit lifts after 0.4 s", 0.3f, 0.45, false, false, false, true},
+      {"leaving the unit prevents the lift (the release is still a tap for the router)", 0.5f, 0.8, true, false,
+       true, false},
+      {"leaving the unit after the finger moved does nothing", 0.5f, 0.8, true, true, false, false},
+      {"a moved finger neither taps nor lifts", 0.5f, 0.1, false, true, false, false},
+  };
+  int i = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int x = 1 + (i % 4) * 4, y = 9 + (i / 4) * 4;
+    ++i;
+    r = Make({float(x), float(y)});
+    r->liftTime = c.liftTime;
+    r->MouseDown();
+    if (c.leaves) r->MouseExit();
+    if (c.moved) RaycastToUnit::canEnter = false;
+    RunSeconds(c.pressSeconds);
+    const bool lifted = r->isUp;
+    if (!lifted) r->MouseUp();
+    EXPECT_EQ(counting->clicks, c.clicked ? 1 : 0);
+    EXPECT_EQ(lifted, c.lifted);
+    EXPECT_EQ(app->replaceMode, c.lifted);
+    // A lifted unit frees its cells for the others.
+    EXPECT_EQ(Wall(x, y), !c.lifted);
+    RaycastToUnit::canEnter = true;
+    if (lifted) r->DeniedConfirmReplace(true);
+    RunFrames(1);
+  }
+}
+
+TEST_F(PressTest, TheHoldLiftsAtItsTimeAndNotBefore) {
+  r->MouseDown();
+  RunSeconds(0.64);
+  EXPECT_FALSE(r->isUp);
+  RunSeconds(0.1);
+  EXPECT_TRUE(r->isUp);
+  EXPECT_EQ(app->activeUnitForReplace.get(), r->Root());
+  EXPECT_EQ(r->grid.size(), 9u);  // one tinted tile per footprint cell
+}
+
+TEST_F(PressTest, LockedUnitsNeverLift) {
+  for (auto state : {IReplace::BlockState::BLOCKED, IReplace::BlockState::FROZEN}) {
+    r->blockState = state;
+    r->MouseDown();
+    RunSeconds(1);
+    EXPECT_FALSE(r->isUp);
+    r->MouseUp();
+  }
+  r->blockState = IReplace::BlockState::FREE;
+  r->isStatic = true;
+  r->MouseDown();
+  RunSeconds(1);
+  EXPECT_FALSE(r->isUp);
+}
+
+TEST_F(PressTest, ATapOnAnotherUnitPutsTheLiftedOneDownAndTakesOver) {
+  Replace* other = PlaceUnit("102", {12, 12}, 11, "Decor");
+  RunFrames(1);
+  r->MouseDown();
+  RunSeconds(0.8);
+  ASSERT_TRUE(r->isUp);
+  r->MouseUp();
+  other->MouseDown();
+  RunSeconds(0.1);
+  other->MouseUp();
+  EXPECT_FALSE(r->isUp);
+  EXPECT_TRUE(Wall(5, 5)) << "the first unit stands again";
+  EXPECT_TRUE(other->isUp);
+  EXPECT_EQ(app->activeUnitForReplace.get(), other->Root());
+  EXPECT_EQ(counting->clicks, 0);
+}
+
+}  // namespace
+}  // namespace sky::test
