@@ -15,6 +15,8 @@ class Unit;
 class EventSystemManager {
  public:
   static EventSystemManager* instance() { return &eng::Lazy<EventSystemManager>::Get(); }
+  // Rolls the seasonal event's drop after an action; no event runs yet.
+  void CheckAction(class Unit* /*u*/, int /*power*/, const char* /*controller*/) {}
   void Init() {}
   // Rolls the running event's drop for a collect; no event runs yet.
   void CheckAction(const Unit* /*u*/, int /*power*/, const std::string& /*controller*/) {}

@@ -14,6 +14,11 @@ class GameRatingManager {
   static GameRatingManager* instance() { return &eng::Lazy<GameRatingManager>::Get(); }
   // Nothing held: the saved rating is kept as it is.
   std::optional<boost::json::value> gameRatingSaveData() const;
+  // The running rating (0: none) and the item whose gains it counts.
+  int currentGameRatingId = 0;
+  int ratingMaterialSid = 0;
+  // Sends the gain to the rating; nothing is sent yet.
+  void RatingStockPushWebRequest(int /*count*/) {}
 };
 
 }  // namespace sky

@@ -14,6 +14,8 @@ class SalesManager {
  public:
   static SalesManager* instance() { return &eng::Lazy<SalesManager>::Get(); }
   void LoadActions() {}
+  // Re-evaluates the timed offers; nothing to evaluate yet.
+  void UpdateOffers() {}
   // ARCHIVE is "actions", "sales", "bigsale" or "bulks". Nothing held: the saved offers are kept.
   std::optional<boost::json::value> ArchiveSaveData(std::string_view archive) const;
 };

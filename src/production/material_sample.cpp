@@ -150,7 +150,8 @@ void MaterialSample::MouseUp() {
   }
   if (!ready()) return;  // growing: the collider is off, a tap cannot come
   const int n = count;
-  Stock::instance()->Add(sid, n, true);
+  bool placed = false;
+  Stock::instance()->Add(sid, n, placed, true);  // as new goods
   count = 0;
   try {
     QuestManager::instance()->CheckAction(unit->type, "storage", std::to_string(sid), n);

@@ -16,6 +16,8 @@ class AchivementManager {
   void LoadAchivements(const boost::json::value* /*gameData*/, const boost::json::value* /*loadData*/) {}
   // Nothing held: the saved achievements are kept as they are.
   std::optional<boost::json::value> achivementsSaveData() const;
+  // Counts COUNT for the achievements whose first mission targets SID; nothing counts yet.
+  void CheckAction(const char* /*controller*/, const char* /*event*/, int /*sid*/, int /*count*/) {}
 };
 
 }  // namespace sky

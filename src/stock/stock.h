@@ -1,67 +1,170 @@
 #pragma once
-// Stand-in for the stock until the stock and rewards land; their issue replaces this file. It keeps
-// the item counts that the saved state loads and writes: the global counts, the current treasure
-// island's own counts, the shop counts and the ship's hold.
+// The player's stock: one count per item id for every good, currency, decor piece and unit kept in
+// store, with the capacity, the energy refill level, the ship's hold and the shop's levels. Every
+// feature adds and takes goods here; an add runs what the rest of the game relies on (the top
+// panel's counters, the quest and achievement reports, the rating, the energy storehouses and the
+// level-ups that experience brings).
+//
+// Currencies always count in the global stock. While a treasure island is loaded every other count
+// is the island's own, so its goods never mix with the home stock.
 #include <boost/json/fwd.hpp>
 
 #include <map>
+#include <string>
+#include <vector>
 
 #include "engine/event.h"
 #include "engine/object.h"
+#include "engine/routine.h"
+#include "periphery/statistics_collector.h"
 
 namespace sky {
+
+class Storehouse;
+
+struct StockAddEventArgs {
+  int SID = 0;
+  int Count = 0;  // the amount added, or minus the amount taken
+};
 
 class Stock : public eng::Component {
  public:
   static constexpr int FANTASY = 2;  // energy
   static constexpr int COINS = 3;
   static constexpr int EXP = 4;
-  static constexpr int GEMS = 5;
+  static constexpr int FANT = 5;  // gems
+  static constexpr int GEMS = FANT;
+  static constexpr int FURRY = 164;         // workers
+  static constexpr int GUESTFANTASY = 285;  // guest energy, spent for actions on a friend's island
+  static constexpr int MANURE = 2017;
+  static constexpr int KINGCOINS = 2023;
+  static constexpr int MFLOORS_STAR = 2074;
+  static constexpr int KEKSCOINS = 2245;
+  static constexpr int SILVERCLICKERCOINS = 2350;
+  static constexpr double kQuestReportDelay = 1.5;
+
+  // The two count tables; which one an access uses depends on the treasure-island flag at the call.
+  class StockDictionary {
+   public:
+    std::map<int, int> globalStock;
+    std::map<int, int> islandStock;
+
+    // The count in use; an id the chosen table lacks is entered with 0.
+    int& operator[](int sid);
+    bool ContainsKey(int sid) const;
+    // A new entry in the table the flag selects; throws when the id is present.
+    void Add(int sid, int count);
+    void Remove(int sid);
+    std::map<int, int> GetStock() const;
+    std::map<int, int> GetStockByWorldState(int isTreasureIsland) const {
+      return isTreasureIsland == 1 ? islandStock : globalStock;
+    }
+    void Clear() { globalStock.clear(); }
+  };
 
   static Stock* instance();
 
-  // Fills the counts from an object of item id to count. Items 2 to 5 are always kept, any other
-  // only with a count above 0 and an entry in the configuration's "storage". Counts go to the
-  // island's counts while the player state says the island is a treasure island, else to the
-  // global ones. Throws std::runtime_error when DATA is not such an object or a key or count is
-  // not an integer; counts read before the bad entry stay.
+  // ---- Counts ----
+  // The count, 0 when absent (a currency never stored is entered with 0).
+  int GetMaterialCount(int sid) const;
+  // PUTTOGLOBALSTOCK puts a non-currency item into the home stock while a treasure island is loaded.
+  void Add(int sid, int count, bool putToGlobalStock = false);
+  // The add of goods taken from the ship hold or a sample on the map; NEWMATERIALS says whether
+  // goods other than coins, gems and experience are reported as new.
+  void Add(int sid, int count, bool& isPlaced, bool newMaterials);
+  void AddAll(const std::map<int, int>& addSidCount);
+  // Takes COUNT; a short count empties the item (callers check first with CheckMaterial).
+  void Take(int sid, int count);
+  void TakeAll(const std::map<int, int>& removeSidCount);
+  // Sets the count (negative becomes 0) without any event.
+  void SetStockValue(int sid, int value);
+  // Removes the entry; energy, coins, experience and gems are never removed.
+  void RemoveKeyFromStock(int sid);
+  std::map<int, int> GetStock(bool = false) const { return sidAndCount.GetStock(); }
+  std::map<int, int> GetStockByWorldState(int isTreasureIsland) const {
+    return sidAndCount.GetStockByWorldState(isTreasureIsland);
+  }
+  bool CheckMaterial(int sid) const;
+  bool CheckMaterial(int sid, int count) const;
+  // Every pair covered; workers are compared with the free workers.
+  bool CheckMaterial(const std::map<int, int>& need) const;
+  static bool IsCurrency(int sid);
+  int efirLimit() const { return efirLimit_; }
+  void setEfirLimit(int v);
+  bool Consider(int) const { return false; }
+  bool IsPlaced(int count) const { return limit >= value + count || count == 0; }
+
+  // ---- Queries and payments ----
+  // Throws when the configuration lacks SID.
+  static bool IsMaterial(int sid);
+  static bool VisibleInStock(int sid);
+  // The stock's goods with a count above 0 that the stock window lists.
+  std::map<int, int> GetFilterStock(bool withoutCurrency, bool withoutCollections) const;
+  // Pays COUNT of energy, coins or gems; a shortage opens the purchase or bank window and takes nothing.
+  bool IsEnoughBuyValute(int count, int valuteSid, StatisticType statisticType, const std::string& secondController,
+                         const std::string& firstController);
+  // Spends one guest action (free ones first); without any opens the purchase window.
+  void MakeGuestAction(bool& canMake);
+  void OpenStock();
+  void ShowStorehouseInShop();
+  void OpenStorehouseToUpgrade();
+  // Adds every pair with Add(sid, count, false) before returning.
+  void RecieveReward(const std::map<int, int>& reward);
+
+  // ---- Records ----
+  // Adds the counts of a saved record to the table the flag selects; no events. Throws (keeping what
+  // was read) on a key or count that is no integer or an id already present.
   void LoadStock(const boost::json::value& data);
-  // Replace the shop counts and the ship's hold (which also adds to the ship's load). Throw as above.
   void LoadShop(const boost::json::value& data);
   void LoadShip(const boost::json::value& data);
 
-  // The count in use: on a treasure island its own counts except the currencies (2 to 5).
-  int GetMaterialCount(int sid) const;
-  // Sets the count in use; a negative value is stored as 0.
-  void SetStockValue(int sid, int value);
-  // Whether the stock holds at least COUNT of item SID.
-  bool CheckMaterial(int sid, int count) const { return GetMaterialCount(sid) >= count; }
-  // Takes COUNT of item SID (never below 0).
-  void Take(int sid, int count) { SetStockValue(sid, GetMaterialCount(sid) - count); }
-  // Adds COUNT of SID to the count in use (ISNEW: goods just made or collected).
-  void Add(int sid, int count, bool isNew = false);
-  // Adds every entry, then raises OnUpdate once.
-  void AddAll(const std::map<int, int>& items);
-  // A copy of the global counts (0) or of the island's counts (1).
-  std::map<int, int> GetStockByWorldState(int isTreasureIsland) const;
-
-  // Raised after every change of a count (the top panel rolls its counters on it).
+  // ---- Events ----
   static eng::Event<>& OnUpdate();
+  static eng::Event<>& AddEfir();
+  static eng::Event<int>& OnHardSpend();
+  eng::Event<Stock*, const StockAddEventArgs&> StockAddEvent;
+  eng::Event<Stock*, const StockAddEventArgs&> StockMinusEvent;
 
-  std::map<int, int> shopData;
-  std::map<int, int> shipSidAndCount;
-  int shipLoad = 0;
-  // The stock's capacity and filled amount, and the free guest actions left today on a friend's island.
+  // Mutable: reading a currency never stored enters it with 0, as the counts' indexer does.
+  mutable StockDictionary sidAndCount;
   int limit = 0;
   int value = 0;
+  int shipValue = 0;
+  int shipLimit = 0;
   int freeGuestFantasy = 0;
+  int fantasyForStorehouse = 0;
+  std::map<int, int> shipSidAndCount;
+  std::map<int, int> shopData;
+  std::vector<eng::Handle<Storehouse>> fantasyStorehouses;
+
+  void Start() override;
+  void LateUpdate() override;
+  void OnDestroy() override;
+
+  // The stock button's badge: the number of goods placed from the stock window.
+  int DraggedMaterialsInStock() const;
 
  private:
-  static bool IsCurrency(int sid) { return sid >= FANTASY && sid <= GEMS; }
-  bool OnTreasureIsland() const;
+  void RatingStep(int sid, int count);
+  struct QuestReport {
+    int sid, count;
+  };
+  // The quest reports wait 1.5 s; a batch waits in one routine.
+  void NewGoodsReports(int sid, int count, std::vector<QuestReport>* batch = nullptr);
+  void AchievementReport(int sid, int count);
+  // What follows a count change of an add: the reports, the storehouses, the level-ups, StockAddEvent.
+  enum class EnergyReport { Achievement, NewGoods, None };
+  void AfterAdd(int sid, int count, EnergyReport energy, bool goodsAreNew, std::vector<QuestReport>* batch);
+  eng::Routine checkAction(std::vector<QuestReport> reports);
+  void LevelUps();
+  void FillStorehouses(int amount);
+  void DrainStorehouses(int amount);
+  void AddCount(int sid, int count);
+  void CheckDraggedMaterialsInStock();
 
-  std::map<int, int> globalCounts_;
-  std::map<int, int> islandCounts_;
+  int efirLimit_ = 99999;
+  bool badgeDirty_ = false;
+  eng::EventToken badgeToken_{};
 };
 
 }  // namespace sky

@@ -8,6 +8,7 @@
 #include "core/templates_manager.h"
 #include "core/unix_time.h"
 #include "engine/anim/animator.h"
+#include "stock/bonus_item.h"
 #include "engine/json.h"
 #include "engine/log.h"
 #include "engine/particles/particles.h"
@@ -364,7 +365,7 @@ void Building::Collect(bool isConstruct) {
     const json::value* t = r ? eng::json::find(*r, "treasure") : nullptr;
     const std::string treasure = t ? eng::json::asString(*t) : std::string();
     if (treasure.empty()) continue;
-    treasures[i] = Treasures::instance()->Generate(treasure, false);
+    treasures[i] = Treasures::instance()->Generate(treasure, false).value_or(std::map<int, int>{});
     if (childMaterial) childMaterial->TakeBonus(treasures[i]);
   }
   if (MaterialSampleQueue* q = childMaterial.get()) {
@@ -394,9 +395,15 @@ void Building::Collect(bool isConstruct) {
     SaveUnit();
     return;
   }
+  // The friend bonus pays itself; its own tap would come back here.
+  for (eng::GameObject* child : gameObject()->children())
+    if (BonusItem* bonus = child->GetComponent<BonusItem>()) {
+      bonus->MakeBonus();
+      return;
+    }
   for (eng::GameObject* child : gameObject()->children()) {
     if (Cloud* c = child->GetComponent<Cloud>()) {
-      c->MouseUp();  // the friend bonus or the construction bubble collect themselves
+      c->MouseUp();  // the construction bubble collects itself
       return;
     }
   }

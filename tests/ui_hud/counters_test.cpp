@@ -23,6 +23,12 @@ std::vector<std::string> concat(std::vector<std::string> a, const std::vector<st
   return a;
 }
 
+// A count changed the way the stock tells the panel: set, then OnUpdate.
+void setCount(int sid, int value) {
+  Stock::instance()->SetStockValue(sid, value);
+  Stock::OnUpdate().Invoke();
+}
+
 struct Roll {
   const char* what;
   int from, to;
@@ -36,7 +42,7 @@ TEST_P(CounterRoll, ShowsTheStepsThenTheCount) {
   const Roll& r = GetParam();
   coins = r.from;
   LoadIsland();
-  stock->SetStockValue(Stock::COINS, r.to);
+  setCount(Stock::COINS, r.to);
   EXPECT_EQ(Watch(top->coinsLabel->gameObject(), 3.0), r.shown) << r.what;
   EXPECT_TRUE(top->gams_cor.empty());
 }
@@ -56,10 +62,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Counters, SecondChangeCutsTheRollAndStartsFromTheStoredCount) {
   LoadIsland();
-  stock->SetStockValue(Stock::COINS, 1000);
+  setCount(Stock::COINS, 1000);
   auto first = Watch(top->coinsLabel->gameObject(), 0.3);
   ASSERT_GT(first.size(), 2u);
-  stock->SetStockValue(Stock::COINS, 2000);
+  setCount(Stock::COINS, 2000);
   auto second = Watch(top->coinsLabel->gameObject(), 3.0);
   // The new roll begins at 1000 (the count stored before), not at what the screen showed.
   ASSERT_GE(second.size(), 3u);
@@ -75,7 +81,7 @@ TEST_F(Counters, LevelUpRewritesTheExperienceLabelAtOnce) {
   EXPECT_FLOAT_EQ(top->expProgressBar->fillAmount(), 0.2f);
   user->needExp = 250;
   user->prevNeedExp = 100;
-  stock->SetStockValue(Stock::EXP, 1060);
+  setCount(Stock::EXP, 1060);
   EXPECT_EQ(top->expLabel->text(), "1060/250");
   EXPECT_EQ(Watch(top->expLabel->gameObject(), 3.0).back(), "1060/250");
 }

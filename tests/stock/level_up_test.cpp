@@ -1,0 +1,72 @@
+// Experience raises the level through the player state and pays each level's bonus.
+#include "progression/level_up_window.h"
+#include "save/user_controller.h"
+#include "stock/stock.h"
+#include "stock_fixture.h"
+
+namespace sky::test {
+namespace {
+
+class LevelUps : public StockTest {};
+
+TEST_F(LevelUps, OneAddCrossingSeveralLevels) {
+  struct Case {
+    const char* name;
+    int exp;
+    int level, needExp, coins;
+  };
+  const Case cases[] = {
+      {"below the next level", 9, 1, 10, 0},
+      {"exactly the next level", 10, 2, 30, 100},
+      {"two levels at once sum their coins", 35, 3, 70, 150},
+      {"to the top of the table", 5000, 4, 1000000, 150},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoadIsland();
+    LevelUpWindow::instance()->isOpen = false;
+    LevelUpWindow::instance()->opened = 0;
+    stock->Add(Stock::EXP, c.exp, false);
+    EXPECT_EQ(user->userLevel, c.level);
+    EXPECT_EQ(user->needExp, c.needExp);
+    EXPECT_EQ(stock->GetMaterialCount(Stock::COINS), c.coins);
+    EXPECT_EQ(stock->GetMaterialCount(Stock::EXP), c.exp);  // experience is a running total
+    EXPECT_EQ(LevelUpWindow::instance()->opened, c.level > 1 ? 1 : 0);
+  }
+}
+
+TEST_F(LevelUps, TheWindowShowsTheFirstLevelsRewards) {
+  LoadIsland();
+  LevelUpWindow::instance()->isOpen = false;
+  stock->Add(Stock::EXP, 35, false);
+  EXPECT_EQ(LevelUpWindow::instance()->lastBonuses, (std::map<int, int>{{3, 100}, {1001, 2}}));
+  EXPECT_EQ(LevelUpWindow::instance()->lastShareBonuses, (std::map<int, int>{{5, 1}}));
+  EXPECT_EQ(stock->GetMaterialCount(1002), 1);
+  EXPECT_EQ(stock->GetMaterialCount(5), 0);  // share bonuses are shown, not paid
+  EXPECT_EQ(user->prevNeedExp, 30);
+}
+
+TEST_F(LevelUps, BonusesThatAreNoCountsAreSkippedWithALogLine) {
+  LoadIsland();
+  user->userLevel = 3;
+  user->needExp = 70;
+  stock->Add(Stock::EXP, 70, false);
+  EXPECT_EQ(user->userLevel, 4);
+  EXPECT_EQ(stock->GetMaterialCount(5), 3);
+  EXPECT_EQ(stock->GetMaterialCount(3), 0);
+  EXPECT_TRUE(Logged("\"x\" of level 3 is no count"));
+  EXPECT_TRUE(Logged("\"3\" of level 3 is no count"));
+}
+
+TEST_F(LevelUps, EveryFormOfAddRaisesTheLevel) {
+  LoadIsland();
+  bool placed = false;
+  stock->Add(Stock::EXP, 10, placed, false);
+  EXPECT_TRUE(placed);
+  EXPECT_EQ(user->userLevel, 2);
+  stock->AddAll({{Stock::EXP, 20}});
+  EXPECT_EQ(user->userLevel, 3);
+}
+
+}  // namespace
+}  // namespace sky::test

@@ -1,0 +1,85 @@
+// The stock's saved records: what a load keeps, what stops it, and the round trip.
+#include <boost/json/value.hpp>
+
+#include <map>
+
+#include "engine/json.h"
+#include "save/user_controller.h"
+#include "stock/stock.h"
+#include "stock_fixture.h"
+
+namespace sky::test {
+namespace {
+
+class Records : public StockTest {
+ protected:
+  static boost::json::value parse(std::string_view text) { return *eng::json::parse(text); }
+};
+
+TEST_F(Records, LoadKeepsBaseCurrenciesAndKnownGoods) {
+  LoadIsland();
+  stock->LoadStock(parse(R"({"2": -5, "3": 0, "1001": 0, "1002": 4, "9999": 3})"));
+  EXPECT_EQ(stock->GetStock(), (std::map<int, int>{{2, -5}, {3, 0}, {1002, 4}}));
+  EXPECT_EQ(stock->fantasyForStorehouse, -5);
+}
+
+TEST_F(Records, DamagedRecordsStopTheLoad) {
+  struct Case {
+    const char* name;
+    const char* record;
+    std::map<int, int> kept;
+  };
+  const Case cases[] = {
+      {"a count that is no number", R"({"3": 5, "1001": "lots", "1002": 1})", {{3, 5}}},
+      {"an id that is no number", R"({"3": 5, "coins": 1})", {{3, 5}}},
+      {"no object", R"([1, 2])", {}},
+      {"a fraction", R"({"3": 1.5})", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoadIsland();
+    EXPECT_THROW(stock->LoadStock(parse(c.record)), std::exception);
+    EXPECT_EQ(stock->GetStock(), c.kept);
+  }
+}
+
+TEST_F(Records, AnIdLoadedTwiceStopsTheLoad) {
+  LoadIsland();
+  stock->LoadStock(parse(R"({"3": 5})"));
+  EXPECT_THROW(stock->LoadStock(parse(R"({"3": 5})")), std::exception);
+}
+
+TEST_F(Records, ATreasureIslandLoadsBothTables) {
+  LoadIsland("900", true);
+  SetTreasure(false);
+  stock->LoadStock(parse(R"({"3": 9, "1001": 7})"));
+  SetTreasure(true);
+  stock->LoadStock(parse(R"({"1001": 3})"));
+  EXPECT_EQ(stock->GetMaterialCount(1001), 3);
+  EXPECT_EQ(stock->GetMaterialCount(3), 9);
+  EXPECT_EQ(stock->GetStockByWorldState(0), (std::map<int, int>{{3, 9}, {1001, 7}}));
+}
+
+TEST_F(Records, ShopAndShipHold) {
+  LoadIsland();
+  stock->LoadShip(parse(R"({"10": 2, "11": 5})"));
+  EXPECT_EQ(stock->shipValue, 7);
+  stock->LoadShop(parse(R"({"100": 3})"));
+  EXPECT_EQ(stock->shopData, (std::map<int, int>{{100, 3}}));
+  EXPECT_THROW(stock->LoadShip(parse(R"({"10": "x"})")), std::exception);
+}
+
+TEST_F(Records, RoundTripGivesTheSameCounts) {
+  LoadIsland();
+  stock->AddAll({{2, 5}, {3, 10}, {4, 0}, {1001, 2}});
+  stock->Add(5, 1, false);
+  const auto saved = stock->GetStockByWorldState(0);
+  boost::json::object record;
+  for (const auto& [sid, n] : saved) record[std::to_string(sid)] = n;
+  LoadIsland();
+  stock->LoadStock(record);
+  EXPECT_EQ(stock->GetStockByWorldState(0), saved);
+}
+
+}  // namespace
+}  // namespace sky::test
