@@ -1,7 +1,9 @@
 // The player state's own operations: workers, events, the hero roster.
 #include <gtest/gtest.h>
 
+#include "core/sound_manager.h"
 #include "core/vibrate_manager.h"
+#include "engine/audio/sound.h"
 #include "engine/input/pointer.h"
 #include "engine/platform/platform.h"
 #include "engine/tween/tween.h"
@@ -14,6 +16,7 @@
 #include "units/resource.h"
 #include "workers/worker_unit.h"
 #include "save_fixture.h"
+#include "support/silent_clips.h"
 
 namespace sky::test {
 namespace {
@@ -96,12 +99,22 @@ TEST_F(WorkersTest, FreeingAndFinding) {
 }
 
 TEST_F(WorkersTest, BuyWindowForANewWorker) {
+  constexpr const char* kClick = "39_SoundsFX_Sound_1v2_SoundsFX_Sound_1v2";
+  UseSilentClips(TempDir(), {kClick});
+  auto* soundGo = eng::GameObject::Create("SoundManager");
+  soundGo->SetActive(false);
+  soundGo->AddComponent<SoundManager>()->audioClipArray = {kClick};
+  soundGo->SetActive(true);
+  RunFrames(1);
+  SoundManager::Sounds().clearPlayed();
   std::vector<std::string> calls;
   App::services().openPurchaseWindow = [&](const std::string& view, const std::string& title, const std::string& src) {
     calls.push_back("purchase " + view + " " + title + " [" + src + "]");
   };
   uc_->OpenFurryBuyWindow();
   EXPECT_EQ(calls, (std::vector<std::string>{"purchase furry flash:1382952379828 []"}));
+  ASSERT_EQ(SoundManager::Sounds().played().size(), 1u);
+  EXPECT_EQ(SoundManager::Sounds().played()[0].clip, kClick);
 }
 
 TEST_F(WorkersTest, WorkerCounterFollowsTakenWorkers) {
