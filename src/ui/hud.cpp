@@ -5,6 +5,7 @@
 #include "engine/log.h"
 #include "engine/templates.h"
 #include "engine/ui/widget.h"
+#include "stock/hard_spend_visual_manager.h"
 #include "ui/button_manager.h"
 #include "ui/hud_strip_items.h"
 #include "ui/interface_manager.h"
@@ -43,6 +44,8 @@ TopPanel* BuildHud(GameObject* uiRoot) {
   hud->setLocalPosition({0, 0, 0});
   // The template is held inactive, so the panel wakes with the camera of the root it joined.
   if (auto* root = uiRoot->GetComponent<ui::Root>()) top->camera = root->uiCamera();
+  // Gems spent show at the pressed button.
+  hud->AddComponent<HardSpendVisualManager>();
   hud->SetActive(true);
   return top;
 }
