@@ -171,6 +171,7 @@ void RegisterScenes() {
   eng::ComponentTypes::Register<Island>();
   add(kStartScene, BuildLoader);
   add(ApplicationLoader::kHomeScene, BuildIsland);
+  ApplicationLoader::RegisterIslandScene(ApplicationLoader::kHomeScene);
   add("Demo", [](eng::Scene&) { eng::GameObject::Create("Spinner")->AddComponent<DemoSpinner>(); });
 }
 

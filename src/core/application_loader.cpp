@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <exception>
+#include <set>
 #include <stdexcept>
 
 #include "core/app.h"
@@ -104,8 +105,16 @@ std::string ApplicationLoader::LoadingText(float progress) {
 eng::Routine ApplicationLoader::LoadAsync() {
   while (!UnixTime::instance()->IsTimeGet()) co_await eng::NextFrame();
   SetTitle("Downloading ");
+  bool toldNoTable = false;
   for (;;) {
     AssetBundleLoader* bundles = AssetBundleLoader::instance();
+    // No language table at all (the device's nor English): only the server can help.
+    if (Lang::HasFailed() && !toldNoTable) {
+      toldNoTable = true;
+      bundles->OpenNoInternetWindow();
+    } else if (!Lang::HasFailed()) {
+      toldNoTable = false;
+    }
     if (bundles->IsBundlesLoaded() && Lang::IsReady()) {
       if (!bundles->FailedBundles().empty()) {
         // The last bundles may fail in the frame the download ends; hold the text long enough
@@ -127,9 +136,9 @@ eng::Routine ApplicationLoader::LoadAsync() {
 eng::Routine ApplicationLoader::LoadScene() {
   SetTitle("Loading ");
   std::string scene = eng::Prefs::GetString(kLastSceneKey);
-  if (!eng::SceneManager::IsRegistered(scene)) {
-    // A stored name this build has no scene for would hold the loader for ever.
-    eng::log::error("ApplicationLoader: no scene '" + scene + "'; loading the home island " + kHomeScene);
+  if (!IsIslandScene(scene)) {
+    // A stored name this build has no island for (or the loader's own) would hold the loader for ever.
+    eng::log::error("ApplicationLoader: no island scene '" + scene + "'; loading the home island " + kHomeScene);
     scene = kHomeScene;
   }
   ++sceneLoads_;
@@ -154,6 +163,19 @@ void ApplicationLoader::ConnectToServices() {
       if (ApplicationLoader* loader = self.get()) loader->ConnectToFB();
     });
   }
+}
+
+namespace {
+std::set<std::string, std::less<>>& islandScenes() {
+  static std::set<std::string, std::less<>> names;
+  return names;
+}
+}  // namespace
+
+void ApplicationLoader::RegisterIslandScene(const std::string& name) { islandScenes().insert(name); }
+
+bool ApplicationLoader::IsIslandScene(std::string_view name) {
+  return islandScenes().count(name) > 0 && eng::SceneManager::IsRegistered(name);
 }
 
 std::string ApplicationLoader::ReadLevel() {

@@ -70,6 +70,9 @@ class ApplicationLoader : public eng::Component {
 
   // ---- Not started by the game ----
   static std::string ReadLevel();
+  // The island scenes this build has (the loader and other scenes are not places to return to).
+  static void RegisterIslandScene(const std::string& name);
+  static bool IsIslandScene(std::string_view name);
   static bool IsPlayServicesAvailable();
   void CheckAppVersionWebRequest();
   eng::Routine CheckAppVersionWebRequestCoroutine(WebRequestResultPtr result);

@@ -3,6 +3,7 @@
 #include <boost/json/value.hpp>
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "core/asset_bundle_cache.h"
 #include "core/asset_bundle_loader.h"
@@ -29,7 +30,19 @@ struct State {
   bool explicitPick = false;
   std::string languageBefore;
   bool readyBefore = false;
+  bool failed = false;
 };
+
+// What the loader's own windows show before any language table is installed (no connection on a
+// first start). Only the window texts use it: it is no language table and never makes one ready.
+const std::string* builtInText(std::string_view key) {
+  static const std::unordered_map<std::string_view, std::string> table = {
+      {"flash:1449738261804", "No connection to the server. Check your internet connection and try again."},
+      {"flash:1463996579636", "Retry"},
+  };
+  auto it = table.find(key);
+  return it == table.end() ? nullptr : &it->second;
+}
 
 State& state() {
   static State s;
@@ -67,6 +80,7 @@ void onBundle(std::uint64_t pick, const std::shared_ptr<AssetBundle>& bundle) {
     return;
   }
   eng::log::error("Lang: no language table could be loaded");
+  s.failed = true;
 }
 
 void requestTable(std::uint64_t pick) {
@@ -78,6 +92,8 @@ void requestTable(std::uint64_t pick) {
 
 std::string Lang::LocaleDictionary::operator[](std::string_view key) const {
   if (const std::string* text = Find(key)) return *text;
+  if (!table_)
+    if (const std::string* text = builtInText(key)) return *text;
   return std::string(key);
 }
 
@@ -94,6 +110,8 @@ std::size_t Lang::LocaleDictionary::Count() const { return table_ ? table_->size
 const Lang::LocaleDictionary& Lang::localeDictionary() { return state().dictionary; }
 
 bool Lang::IsReady() { return state().ready; }
+
+bool Lang::HasFailed() { return state().failed; }
 
 std::string Lang::GetCurrLanguage() { return state().pickedLanguage; }
 
@@ -131,6 +149,7 @@ void Lang::PickLanguage(std::function<void()> callBack, std::string chosen) {
   s.readyBefore = s.ready;
   s.explicitPick = false;
   s.ready = false;
+  s.failed = false;
   s.loadBundleAction = std::move(callBack);
   const std::uint64_t pick = ++s.pick;
   if (!chosen.empty() && IsKnownCode(chosen)) {
@@ -217,6 +236,7 @@ void Lang::Clear() {
   s.loadBundleAction = nullptr;
   s.storeOnInstall = false;
   s.explicitPick = false;
+  s.failed = false;
   ++s.pick;
 }
 

@@ -106,6 +106,30 @@ TEST_F(LoadTest, BrokenDocumentIsKeptAndSavingIsOff) {
   }
 }
 
+TEST_F(LoadTest, DocumentRowThatIsNotTextIsBrokenNotMissing) {
+  for (const char* key : {"User", "UserCurrendWorld", "AllWorlds"}) {
+    for (bool asFloat : {false, true}) {
+      SCOPED_TRACE(std::string(key) + (asFloat ? " as a float" : " as an integer"));
+      eng::Prefs::DeleteAll();
+      Store("User", userWith("{}"));
+      if (asFloat)
+        eng::Prefs::SetFloat(key, 2.5f);
+      else
+        eng::Prefs::SetInt(key, 7);
+      eng::Prefs::Save();
+      UserController* uc = LoadIsland("81");
+      EXPECT_TRUE(uc->DontSave);
+      EXPECT_FALSE(uc->SaveUserData());
+      eng::Prefs::Save();
+      EXPECT_EQ(eng::Prefs::TypeOf(key), asFloat ? eng::StoredType::Float : eng::StoredType::Integer);
+      if (asFloat)
+        EXPECT_EQ(eng::Prefs::GetFloat(key), 2.5f);
+      else
+        EXPECT_EQ(eng::Prefs::GetInt(key), 7);
+    }
+  }
+}
+
 TEST_F(LoadTest, NewSaleIsRepairedAndCopiedToTheStore) {
   struct Case {
     const char* name;
