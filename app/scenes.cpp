@@ -34,6 +34,8 @@
 #include "input/hand.h"
 #include "input/raycast_to_unit.h"
 #include "input/warning_delete_window.h"
+#include "world/home_island.h"
+#include "world/map_editor_scene.h"
 #include "save/user_controller.h"
 #include "world/island.h"
 #include "ui/hud.h"
@@ -140,6 +142,7 @@ void BuildIsland(eng::Scene&) {
   MainThread::EnsureStarted();
   EnsureWindowArt();
   const std::vector<eng::GameObject*> tops = eng::InstantiateSceneResource(kIslandSceneFile);
+  BuildHomeIslands();
   makeIslandInput();
   for (eng::GameObject* top : tops)
     if (top->GetComponent<eng::ui::Root>()) BuildHud(top);
@@ -160,6 +163,8 @@ void RegisterScenes() {
   RegisterApplicationLoaderComponents();
   RegisterStartSceneComponents();
   RegisterUnitComponents();
+  RegisterWorldComponents();
+  RegisterMapEditorComponents();
   eng::RegisterPhysicsComponents();
   eng::RegisterParticleComponents();
   RegisterCameraControlComponents();
@@ -172,6 +177,7 @@ void RegisterScenes() {
   add(kStartScene, BuildLoader);
   add(ApplicationLoader::kHomeScene, BuildIsland);
   ApplicationLoader::RegisterIslandScene(ApplicationLoader::kHomeScene);
+  add(kMapEditorScene, [](eng::Scene&) { BuildMapEditorScene(); });
   add("Demo", [](eng::Scene&) { eng::GameObject::Create("Spinner")->AddComponent<DemoSpinner>(); });
 }
 

@@ -3,6 +3,7 @@
 #include <boost/json/value.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/game_data.h"
 #include "engine/json.h"
@@ -39,6 +40,18 @@ std::optional<json::value> templateWorld(std::string_view worldName) {
 }
 
 }  // namespace
+
+bool WorldManager::IsReadableRecord(const json::value& record) {
+  if (!record.is_object()) return false;
+  for (const char* key : {"id", "x", "z"}) {
+    const json::value* v = eng::json::find(record, key);
+    if (!v) return false;
+    if (v->is_int64() || v->is_uint64()) continue;
+    if (v->is_double() && std::trunc(v->get_double()) == v->get_double()) continue;
+    if (!v->is_string() || !eng::json::parseInt64(v->get_string())) return false;
+  }
+  return true;
+}
 
 WorldManager* WorldManager::instance() { return eng::SceneInstance<WorldManager>::GetOrCreate("WorldManager"); }
 
@@ -80,11 +93,19 @@ void WorldManager::LoadCurrentWorld() {
   const json::value& world = *found;
 
   uc->loadedLevelName = scene;
+  unreadableUnits.clear();
   UnitRecords records;
   int highest = 0;
   uc->unitsCount.clear();
   if (const json::value* units = eng::json::find(world, "units"); units && units->is_object()) {
     for (const auto& [key, value] : units->get_object()) {
+      if (!IsReadableRecord(value)) {
+        // Kept as it is, so a later build that can read it still finds it; never restored or counted.
+        eng::log::error("WorldManager: unit " + std::string(key) + " of world " + scene +
+                        " has no integer id or cells; it is kept untouched");
+        unreadableUnits.emplace_back(std::string(key), eng::json::serialize(value));
+        continue;
+      }
       UnitData record = UnitData::FromJson(value);
       ++uc->unitsCount[record.SidKey()];
       highest = std::max(highest, record.id);
@@ -94,8 +115,10 @@ void WorldManager::LoadCurrentWorld() {
   uc->SetUnitData(std::move(records), json::array());
   uc->id = std::max(uc->id, highest);
   uc->isTreasureIsland = eng::json::getInt(world, "isTreasureIsland");
-  for (const char* counter : {"freezersSpawned", "invaders2199Spawned"})
-    if (const json::value* v = eng::json::find(world, counter)) eng::Prefs::SetInt(counter, eng::json::asInt(*v));
+  // The spawn flags belong to the world they were set in: a friend's stay with the friend's document.
+  if (!friendWorld)
+    for (const char* counter : {"freezersSpawned", "invaders2199Spawned"})
+      if (const json::value* v = eng::json::find(world, counter)) eng::Prefs::SetInt(counter, eng::json::asInt(*v));
 
   zonesData.Clear();
   if (const json::value* zones = eng::json::find(world, "zones"); zones && zones->is_object())
@@ -131,7 +154,11 @@ json::value WorldManager::CurrentDocument(bool withSpawnCounters, const json::st
     o.emplace("freezersSpawned", eng::Prefs::GetInt("freezersSpawned", 0));
     o.emplace("invaders2199Spawned", eng::Prefs::GetInt("invaders2199Spawned", 0));
   }
-  o.emplace("units", uc ? ToJson(uc->unitData, sp) : json::value(json::object(sp)));
+  json::value units = uc ? ToJson(uc->unitData, sp) : json::value(json::object(sp));
+  for (const auto& [key, raw] : unreadableUnits)
+    if (!units.get_object().contains(key))
+      if (auto v = eng::json::parse(raw)) units.get_object().emplace(key, json::value(*v, sp));
+  o.emplace("units", std::move(units));
   return o;
 }
 

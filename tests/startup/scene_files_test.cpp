@@ -76,15 +76,12 @@ TEST_F(SceneFilesTest, TheLoaderSceneFromItsFile) {
 TEST_F(SceneFilesTest, TheHomeIslandAndItsHudFromTheirFiles) {
   auto tops = Build(app::kIslandSceneFile);
   EXPECT_EQ(Names(tops), (std::vector<std::string>{"Main Camera", "NetworkManager", "App", "TemplatesManager",
-                                                   "MaterialSpriteManager", "SoundManager", "Island1", "UI Root",
+                                                   "MaterialSpriteManager", "SoundManager", "UI Root",
                                                    "WindowManager", "UserController"}));
   EXPECT_FALSE(Logged("unknown component type"));
   EXPECT_FALSE(Logged("no object at"));
   EXPECT_NE(Top(tops, "App")->GetComponent<App>(), nullptr);
   EXPECT_NE(Top(tops, "UserController")->GetComponent<UserController>(), nullptr);
-  eng::GameObject* island = Top(tops, "Island1");
-  ASSERT_NE(island->GetComponent<Island>(), nullptr);
-  EXPECT_NE(island->Find("Units"), nullptr);
   eng::GameObject* uiRoot = Top(tops, "UI Root");
   EXPECT_EQ(Top(tops, "WindowManager")->GetComponent<WindowManager>()->rootToParent.get(), uiRoot);
 
