@@ -557,6 +557,7 @@ eng::Routine AssetBundleLoader::LoadActionsRoutine(std::string assetName) {
 
 void RegisterAssetComponents() {
   eng::ComponentTypes::Register<AssetBundleLoader>();
+  eng::ComponentTypes::Register<NetworkManager>();
   eng::ComponentTypes::Register<TemplatesManager>();
   eng::ComponentTypes::Register<MaterialSpriteManager>();
   eng::ComponentTypes::Register<AtlasManager>();

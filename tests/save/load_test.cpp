@@ -3,7 +3,10 @@
 
 #include <limits>
 
+#include "core/vibrate_manager.h"
 #include "engine/json.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/vibration.h"
 #include "engine/resources.h"
 #include "social/friend_data.h"
 #include "stock/stock.h"
@@ -214,8 +217,10 @@ TEST_F(LoadTest, LevelFiguresAndLevelUp) {
   UserController* uc = LoadIsland("81");
   int levelEvents = 0, vibrations = 0;
   UserController::OnLevelGet().Add([&] { ++levelEvents; });
-  UserController::services().vibrate = [&] { ++vibrations; };
+  VibrateManager::SetVibrationOn(true);
+  eng::Platform::Use(std::unique_ptr<eng::platform::Vibration>());
   uc->LevelUp();
+  vibrations = eng::Platform::LocalVibrator()->Count();
   EXPECT_EQ(uc->userLevel, 2);
   EXPECT_EQ(uc->prevNeedExp, 10);
   EXPECT_EQ(uc->needExp, 30);
