@@ -1,6 +1,5 @@
 #include "stock/collected_item.h"
 
-#include <random>
 #include <string>
 
 #include "core/sound_manager.h"
@@ -8,7 +7,7 @@
 #include "engine/templates.h"
 #include "engine/ui/sprite.h"
 #include "save/user_controller.h"
-#include "stock/item_picture.h"
+#include "stock/stock_widgets.h"
 #include "ui/interface_manager.h"
 #include "ui/top_panel.h"
 
@@ -16,15 +15,7 @@ namespace sky {
 
 namespace {
 
-std::mt19937& rng() {
-  static std::mt19937 r{std::random_device{}()};
-  return r;
-}
-
-float uniform(float a, float b) {
-  if (b < a) std::swap(a, b);
-  return std::uniform_real_distribution<float>(a, b)(rng());
-}
+float uniform(float a, float b) { return IconUniform(a, b); }
 
 constexpr const char* kFlySound = "9_SoundsFX_Map_Sound_4_SoundsFX_Map_Sound_4";
 // The powder barrels of a treasure island fly to the island's own counter.

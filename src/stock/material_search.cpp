@@ -21,7 +21,7 @@
 #include "progression/helper.h"
 #include "quests/quest_manager.h"
 #include "save/user_controller.h"
-#include "stock/item_picture.h"
+#include "stock/stock_widgets.h"
 #include "stock/stock.h"
 #include "stock/stock_window.h"
 #include "ui/interface_manager.h"
@@ -35,22 +35,7 @@ namespace json = boost::json;
 
 namespace {
 
-const json::value* storageEntry(std::string_view sid) {
-  const json::value* storage = App::GetJsonData("storage");
-  return storage ? eng::json::find(*storage, sid) : nullptr;
-}
-
-std::string storageText(std::string_view sid, std::string_view key) {
-  const json::value* e = storageEntry(sid);
-  return e ? eng::json::getString(*e, key) : "";
-}
-
-bool hasKey(std::string_view sid, std::string_view key) {
-  const json::value* e = storageEntry(sid);
-  return e && eng::json::find(*e, key);
-}
-
-std::string lowerTitle(std::string_view sid) { return LowerText(storageText(sid, "title")); }
+std::string lowerTitle(std::string_view sid) { return LowerText(StorageText(sid, "title")); }
 
 std::size_t characters(std::string_view text) { return eng::gfx::decodeUtf8(text).size(); }
 
@@ -73,13 +58,6 @@ auto matchTitles(const List& list, const std::string& text, Pass pass) {
     if (found && pass(sid)) out.push_back(id);
   }
   return out;
-}
-
-void bind(eng::GameObject* go, std::function<void()> fn) {
-  if (!go) return;
-  auto* button = go->GetComponent<eng::ui::Button>();
-  if (!button) button = go->AddComponent<eng::ui::Button>();
-  button->onClick.Add(std::move(fn));
 }
 
 std::vector<std::pair<std::string, std::string>> pairsOf(const json::value* node) {
@@ -144,16 +122,16 @@ void MaterialSearchController::StartInit() {
 }
 
 bool MaterialSearchController::IsActual(const std::string& searchItem) const {
-  if (storageText(searchItem, "type") == "Collection") return false;
+  if (StorageText(searchItem, "type") == "Collection") return false;
   const UserController* user = UserController::instance();
   if (!user) return false;
   auto it = user->materialsProductors.find(searchItem);
   if (it == user->materialsProductors.end()) return false;
   for (const std::string& p : it->second) {
-    if (storageText(p, "type") == "Missionhouse") return false;
-    if (storageText(p, "visible") == "0") return false;
+    if (StorageText(p, "type") == "Missionhouse") return false;
+    if (StorageText(p, "visible") == "0") return false;
     if (Stock::IsCurrency(std::atoi(searchItem.c_str()))) return false;
-    if (storageText(searchItem, "visible") == "1" && storageText(searchItem, "enabled") == "1") return true;
+    if (StorageText(searchItem, "visible") == "1" && StorageText(searchItem, "enabled") == "1") return true;
   }
   return false;
 }
@@ -223,8 +201,8 @@ void MaterialSearchWindow::VisitFields(eng::FieldVisitor& v) {
 }
 
 void MaterialSearchWindow::Awake() {
-  bind(searchButton, [this] { Sub(); });
-  bind(closeButton, [this] { CloseWindow(); });
+  BindClick(searchButton, [this] { Sub(); });
+  BindClick(closeButton, [this] { CloseWindow(); });
   if (inputField) inputField->onSubmit.Add([this](const std::string&) { Sub(); });
 }
 
@@ -304,7 +282,7 @@ void SearchItem::VisitFields(eng::FieldVisitor& v) {
   v.Field("findButton", findButton);
 }
 
-void SearchItem::Awake() { bind(findButton, [this] { Search(); }); }
+void SearchItem::Awake() { BindClick(findButton, [this] { Search(); }); }
 
 void SearchItem::Start() {
   if (findButtonLable) findButtonLable->setText(Text("flash:1405687705056"));
@@ -325,13 +303,13 @@ std::string SearchItem::Producer(const std::string& sid) {
   if (it == user->materialsProductors.end()) return "";
   std::string found;
   for (const std::string& p : it->second)
-    if (storageText(p, "visible") == "1") found = p;
+    if (StorageText(p, "visible") == "1") found = p;
   return found;
 }
 
 SearchItem::Recipe SearchItem::RecipeOf(const std::string& sid, const std::string& producer) {
   Recipe r;
-  const json::value* e = storageEntry(producer);
+  const json::value* e = StorageEntry(producer);
   if (!e) return r;
   const std::string type = eng::json::getString(*e, "type");
   if (type == "Animal" || type == "Fplant") {
@@ -347,11 +325,11 @@ SearchItem::Recipe SearchItem::RecipeOf(const std::string& sid, const std::strin
       for (const json::value& entry : open->get_array())
         if (const json::object* o = entry.if_object())
           for (const auto& kv : *o) {
-            const json::value* pe = storageEntry(kv.key());
+            const json::value* pe = StorageEntry(kv.key());
             const json::value* outs = pe ? eng::json::find(*pe, "outs") : nullptr;
             if (outs && eng::json::find(*outs, sid)) plant = std::string(kv.key());
           }
-    if (const json::value* pe = plant.empty() ? nullptr : storageEntry(plant)) {
+    if (const json::value* pe = plant.empty() ? nullptr : StorageEntry(plant)) {
       r.seconds = eng::json::getInt(*pe, "duration");
       r.needs = pairsOf(eng::json::find(*pe, "price"));
     }
@@ -381,13 +359,13 @@ SearchItem::Recipe SearchItem::RecipeOf(const std::string& sid, const std::strin
 void SearchItem::Init(const std::string& newSid) {
   sid = newSid;
   ShowItemPicture(itemSprite, sid, 125, 125);
-  if (itemTitle) itemTitle->setText(storageText(sid, "title"));
+  if (itemTitle) itemTitle->setText(StorageText(sid, "title"));
   const std::string producer = Producer(sid);
   if (producer.empty()) {
     eng::log::error("SearchItem: no visible producer of " + sid);
   } else {
     ShowItemPicture(prodactorSprite, producer, 135, 135);
-    if (prodactorLable) prodactorLable->setText(storageText(producer, "title"));
+    if (prodactorLable) prodactorLable->setText(StorageText(producer, "title"));
     if (recipeTipGrid)
       for (eng::GameObject* c : recipeTipGrid->children()) eng::Destroy(c);
     const Recipe recipe = RecipeOf(sid, producer);

@@ -21,7 +21,7 @@
 #include "input/put_an_drag.h"
 #include "progression/helper.h"
 #include "save/user_controller.h"
-#include "stock/item_picture.h"
+#include "stock/stock_widgets.h"
 #include "stock/stock.h"
 #include "stock/stock_sell_window.h"
 #include "stock/stock_window.h"
@@ -32,11 +32,6 @@
 namespace sky {
 
 namespace {
-
-const boost::json::value* entry(std::string_view sid) {
-  const boost::json::value* storage = App::GetJsonData("storage");
-  return storage ? eng::json::find(*storage, sid) : nullptr;
-}
 
 bool onTreasureIsland() {
   const UserController* user = UserController::instance();
@@ -55,10 +50,7 @@ void StockItem::VisitFields(eng::FieldVisitor& v) {
 }
 
 void StockItem::Awake() {
-  if (!sellButton) return;
-  auto* button = sellButton->GetComponent<eng::ui::Button>();
-  if (!button) button = sellButton->AddComponent<eng::ui::Button>();
-  button->onClick.Add([this] { OpenStockSellWindow(); });
+  BindClick(sellButton, [this] { OpenStockSellWindow(); });
 }
 
 void StockItem::UpdateStockItem(int sid) {
@@ -67,7 +59,7 @@ void StockItem::UpdateStockItem(int sid) {
   const Stock* stock = Stock::instance();
   materialCount = stock ? stock->GetMaterialCount(sid) : 0;
   if (priceLabel) priceLabel->setText("x" + std::to_string(materialCount));
-  const boost::json::value* e = entry(materialSid);
+  const boost::json::value* e = StorageEntry(materialSid);
   if (nameLabel) nameLabel->setText(e ? eng::json::getString(*e, "title") : "");
   const bool treasure = onTreasureIsland();
   const bool material =

@@ -17,7 +17,7 @@
 #include "engine/ui/sprite.h"
 #include "quests/quest_manager.h"
 #include "stock/collected_item.h"
-#include "stock/item_picture.h"
+#include "stock/stock_widgets.h"
 #include "stock/stock.h"
 #include "stock/stock_item.h"
 #include "stock/stock_window.h"
@@ -32,8 +32,7 @@ using namespace window_services;
 namespace {
 
 std::optional<int> itemCost(int sid) {
-  const boost::json::value* storage = App::GetJsonData("storage");
-  const boost::json::value* e = storage ? eng::json::find(*storage, std::to_string(sid)) : nullptr;
+  const boost::json::value* e = StorageEntry(std::to_string(sid));
   const boost::json::value* cost = e ? eng::json::find(*e, "cost") : nullptr;
   if (!cost) return std::nullopt;
   if (cost->is_int64()) return int(cost->get_int64());
@@ -43,18 +42,6 @@ std::optional<int> itemCost(int sid) {
   return std::nullopt;
 }
 
-std::string itemTitleOf(int sid) {
-  const boost::json::value* storage = App::GetJsonData("storage");
-  const boost::json::value* e = storage ? eng::json::find(*storage, std::to_string(sid)) : nullptr;
-  return e ? eng::json::getString(*e, "title") : "";
-}
-
-void bind(eng::GameObject* go, std::function<void()> fn) {
-  if (!go) return;
-  auto* button = go->GetComponent<eng::ui::Button>();
-  if (!button) button = go->AddComponent<eng::ui::Button>();
-  button->onClick.Add(std::move(fn));
-}
 
 }  // namespace
 
@@ -78,12 +65,12 @@ void StockSellWindow::VisitFields(eng::FieldVisitor& v) {
 }
 
 void StockSellWindow::Awake() {
-  bind(plusOneButton, [this] { PlusOne(); });
-  bind(minusOneButton, [this] { MinusOne(); });
-  bind(plusTenButton, [this] { PlusTen(); });
-  bind(minusTenButton, [this] { MinusTen(); });
-  bind(sellButton, [this] { SellFromStock(); });
-  bind(closeButton, [this] { CloseWindow(); });
+  BindClick(plusOneButton, [this] { PlusOne(); });
+  BindClick(minusOneButton, [this] { MinusOne(); });
+  BindClick(plusTenButton, [this] { PlusTen(); });
+  BindClick(minusTenButton, [this] { MinusTen(); });
+  BindClick(sellButton, [this] { SellFromStock(); });
+  BindClick(closeButton, [this] { CloseWindow(); });
 }
 
 void StockSellWindow::Start() {
@@ -117,7 +104,7 @@ void StockSellWindow::Initialization(int newSid, int count, StockItem* item) {
     ShowItemPicture(sprite, std::to_string(sid), 136, 136);
   }
   AfterCountButton();
-  if (itemTitle) itemTitle->setText(itemTitleOf(sid));
+  if (itemTitle) itemTitle->setText(StorageText(std::to_string(sid), "title"));
   if (sellButton)
     if (auto* b = sellButton->GetComponent<eng::ui::Button>()) b->setIsEnabled(cost.has_value());
 }

@@ -22,6 +22,7 @@
 #include "stock/stock.h"
 #include "stock/stock_item.h"
 #include "stock/stock_sell_window.h"
+#include "stock/stock_widgets.h"
 #include "ui/glow_controller.h"
 #include "ui/interface_manager.h"
 #include "ui/ui_objects_pool.h"
@@ -32,12 +33,6 @@ namespace sky {
 using namespace window_services;
 
 namespace {
-
-std::string storageText(int sid, std::string_view key) {
-  const boost::json::value* storage = App::GetJsonData("storage");
-  const boost::json::value* e = storage ? eng::json::find(*storage, std::to_string(sid)) : nullptr;
-  return e ? eng::json::getString(*e, key) : "";
-}
 
 void switchCamera(bool off) {
   if (App* app = App::instance()) app->EnableDisableCamera(off);
@@ -74,10 +69,7 @@ void StockWindow::VisitFields(eng::FieldVisitor& v) {
 }
 
 void StockWindow::Awake() {
-  if (!closeButton) return;
-  auto* button = closeButton->GetComponent<eng::ui::Button>();
-  if (!button) button = closeButton->AddComponent<eng::ui::Button>();
-  button->onClick.Add([this] { HideWindow(); });
+  BindClick(closeButton, [this] { HideWindow(); });
 }
 
 void StockWindow::Start() {
@@ -203,9 +195,9 @@ void StockWindow::UpdateItemsList() {
   const Stock* stock = Stock::instance();
   if (stock)
     for (const auto& [sid, count] : stock->GetFilterStock(true, true)) {
-      if (storageText(sid, "type") != "Material")
+      if (StorageText(std::to_string(sid), "type") != "Material")
         units.push_back(sid);
-      else if (storageText(sid, "mtype") == "6")
+      else if (StorageText(std::to_string(sid), "mtype") == "6")
         materials.push_front(sid);
       else
         materials.push_back(sid);
