@@ -25,7 +25,9 @@
 #include "stock/treasures.h"
 #include "stock_fixture.h"
 #include "ui/glow_controller.h"
+#include "ui/hud.h"
 #include "ui/interface_manager.h"
+#include "ui/top_panel.h"
 #include "ui/simple_window.h"
 #include "ui/ui_objects_pool.h"
 #include "ui/window_manager.h"
@@ -353,6 +355,20 @@ TEST_F(StockWindowTest, InterfaceIconsOfADropFlyOrFlyAwayWithTheHudHidden) {
   EXPECT_TRUE(std::all_of(icons.begin(), icons.end(), [](CollectedItem* c) { return c->isFliedAway; }));
   RunSeconds(4);
   EXPECT_EQ(Icons(), 0);
+}
+
+TEST_F(StockWindowTest, TheHudsStockButtonOpensTheWindow) {
+  RegisterHudComponents();
+  TopPanel* top = BuildHud(root->gameObject());
+  ASSERT_NE(top, nullptr);
+  ASSERT_NE(top->stock, nullptr);
+  Hold({{1001, 2}});
+  RunFrames(1);
+  top->stock->GetComponent<eng::ui::Button>()->OnClick();
+  RunSeconds(0.5);
+  ASSERT_NE(window(), nullptr);
+  EXPECT_TRUE(wm->IsOpen(window()->gameObject()));
+  EXPECT_NE(WidgetOf(1001), nullptr);
 }
 
 // ---- Screenshots ----
