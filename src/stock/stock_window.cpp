@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <exception>
 
 #include "core/app.h"
 #include "engine/device.h"
@@ -17,7 +18,11 @@
 #include "engine/ui/label.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/widget.h"
+#include "progression/help_manager.h"
 #include "quests/quest_manager.h"
+#include "save/user_controller.h"
+#include "tutorial/finger_slide_tip_controller.h"
+#include "tutorial/tips_controller.h"
 #include "stock/collected_item.h"
 #include "stock/stock.h"
 #include "stock/stock_item.h"
@@ -346,6 +351,8 @@ eng::Routine StockWindow::HighlightCoroutine(std::vector<int> sid, bool fromSear
     // More ids than the ring has widgets: the extra ones move up the list without a glow.
     if (p && target < p->pooledObjects.size())
       if (StockItem* item = ItemOf(p->pooledObjects[target].get())) HiglightedItemsList.emplace_back(item);
+    if (!fromSearcInShop && p && target < p->pooledObjects.size() && !IsMaterialOrUnknown(id))
+      PutFinger(p->pooledObjects[target].get());
     itemsList.erase(std::remove(itemsList.begin(), itemsList.end(), id), itemsList.end());
     target = std::min(target, itemsList.size());
     itemsList.insert(itemsList.begin() + std::ptrdiff_t(target), id);
@@ -363,10 +370,36 @@ eng::Routine StockWindow::HighlightCoroutine(std::vector<int> sid, bool fromSear
 }
 
 void StockWindow::DisableHighlighted() {
-  for (auto& h : HiglightedItemsList)
+  for (auto& h : HiglightedItemsList) {
     if (StockItem* item = h.get())
       if (GlowController* glow = item->glowControl.get()) glow->setIsVisible(false);
+    if (FingerSlideTipController* finger = HelpManager::Instance()->fingerSlideTip.get()) {
+      finger->UnHandle();
+      HelpManager::Instance()->fingerSlideTip.reset();
+    }
+  }
   HiglightedItemsList.clear();
+}
+
+bool StockWindow::IsMaterialOrUnknown(int sid) {
+  try {
+    return Stock::IsMaterial(sid);
+  } catch (const std::exception& e) {
+    eng::log::warning(std::string("StockWindow: ") + e.what());
+    return true;
+  }
+}
+
+void StockWindow::PutFinger(eng::GameObject* widget) {
+  if (!widget) return;
+  auto* finger = widget->AddComponent<FingerSlideTipController>();
+  HelpManager::Instance()->fingerSlideTip = finger;
+  const UserController* user = UserController::instance();
+  const TipsController* tips = user ? user->tipsController.get() : nullptr;
+  finger->Initialization(widget, tips ? tips->finger.get() : nullptr, {0, 0, 0}, {-212, -96, 0}, {1, 1, 1},
+                         {0.8f, 0.8f, 1});
+  finger->localPosition = {80, -82, 0};
+  finger->Handle();
 }
 
 void StockWindow::HighlightAllItems() {

@@ -84,6 +84,9 @@ class StockWindow : public Window {
   eng::Routine StopWithDelay();
   eng::Routine HighlightCoroutine(std::vector<int> sid, bool fromSearcInShop);
   StockItem* ItemOf(eng::GameObject* go) const;
+  // An id the configuration lacks counts as a material (no finger), logged.
+  static bool IsMaterialOrUnknown(int sid);
+  void PutFinger(eng::GameObject* widget);
   eng::RoutineHandle scrollRoutine_;
 };
 

@@ -15,7 +15,9 @@
 #include "engine/ui/label.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/widget.h"
+#include "progression/help_manager.h"
 #include "quests/quest_manager.h"
+#include "tutorial/finger_slide_tip_controller.h"
 #include "save/user_controller.h"
 #include "stock/collected_item.h"
 #include "stock/stock.h"
@@ -192,6 +194,25 @@ TEST_F(StockWindowTest, HighlightMovesItemsUpAndTheGiftBoxKeepsFirstPlace) {
   w->HideWindow();
   RunSeconds(1.5);
   EXPECT_TRUE(w->HiglightedItemsList.empty());
+}
+
+TEST_F(StockWindowTest, TheHelpPutsAFingerOnUnitsTheSearchDoesNot) {
+  Hold({{1001, 2}, {6001, 1}, {6002, 1}});
+  StockWindow* w = Open();
+  auto fingers = [] { return eng::FindObjectsOfType<FingerSlideTipController>().size(); };
+  w->Highlight({1001, 6001}, true);
+  RunSeconds(0.2);
+  EXPECT_EQ(fingers(), 0u);
+  stock->OnHelp({1001, 6001, 6002});
+  RunSeconds(0.2);
+  EXPECT_EQ(fingers(), 2u);
+  FingerSlideTipController* last = HelpManager::Instance()->fingerSlideTip.get();
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(last->gameObject(), w->pool->pooledObjects[2].get()) << "the shared slot keeps the last";
+  EXPECT_TRUE(last->handled);
+  w->HideWindow();
+  RunSeconds(1.5);
+  EXPECT_EQ(HelpManager::Instance()->fingerSlideTip.get(), nullptr);
 }
 
 TEST_F(StockWindowTest, WidgetsOfferWhatTheirKindAllows) {
