@@ -161,15 +161,27 @@ class GameObject final : public Object {
 
   // Transform.
   Vec3 localPosition() const { return localPosition_; }
-  void setLocalPosition(Vec3 p) { localPosition_ = p; }
+  void setLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    ++transformVersion_;
+  }
   Vec3 localScale() const { return localScale_; }
-  void setLocalScale(Vec3 s) { localScale_ = s; }
+  void setLocalScale(Vec3 s) {
+    localScale_ = s;
+    ++transformVersion_;
+  }
   Vec3 localEulerAngles() const { return localEuler_; }
-  void setLocalEulerAngles(Vec3 e) { localEuler_ = e; }
+  void setLocalEulerAngles(Vec3 e) {
+    localEuler_ = e;
+    ++transformVersion_;
+  }
   Vec3 position() const;
   void setPosition(Vec3 world);
   Vec3 lossyScale() const;
   float worldRotationZ() const;
+  // Grows whenever any object's transform or parent changes: caches of world placements (the ray
+  // cast's bounds) compare it to know they are stale.
+  static std::uint64_t transformVersion() { return transformVersion_; }
 
   // Hierarchy.
   GameObject* parent() const { return parent_; }
@@ -270,6 +282,7 @@ class GameObject final : public Object {
   Vec3 localScale_{1, 1, 1};
   Vec3 localEuler_{};
   GameObject* parent_ = nullptr;
+  static inline std::uint64_t transformVersion_ = 0;
   Scene* scene_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;

@@ -913,6 +913,7 @@ Vec3 GameObject::position() const {
 }
 
 void GameObject::setPosition(Vec3 world) {
+  ++transformVersion_;
   if (!parent_) {
     localPosition_ = world;
     return;
@@ -935,6 +936,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
       break;
     }
   if (!owned) return;
+  ++transformVersion_;
   parent_ = parent;
   Scene* target = parent ? parent->scene_ : (w.active.get());
   if (parent)

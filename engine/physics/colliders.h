@@ -37,6 +37,15 @@ class SortingGroup : public Component, public SortingSource {
   void VisitFields(FieldVisitor& v) override;
 };
 
+// What decides a 3D collider's extent besides its object's transform; the ray cast's broad phase
+// keeps a copy to see when a collider changed size.
+struct ColliderShape {
+  Vec3 center{};
+  Vec3 size{};  // box: the size; sphere: radius in x; capsule: radius in x, height in y
+  int direction = 0;
+  bool operator==(const ColliderShape&) const = default;
+};
+
 class Collider : public Component {
  public:
   Vec3 center{};
@@ -49,6 +58,9 @@ class Collider : public Component {
   virtual std::optional<float> IntersectRay(const Ray& ray, float maxDistance) const = 0;
   // The centre in world space.
   Vec3 worldCenter() const;
+  virtual ColliderShape shape() const = 0;
+  // An axis-aligned box in world space holding the whole collider.
+  virtual void worldBounds(Vec3& lo, Vec3& hi) const = 0;
 
   void VisitFields(FieldVisitor& v) override;
   void OnEnable() override;
@@ -60,6 +72,8 @@ class BoxCollider : public Collider {
  public:
   Vec3 size{1, 1, 1};
   std::optional<float> IntersectRay(const Ray& ray, float maxDistance) const override;
+  ColliderShape shape() const override;
+  void worldBounds(Vec3& lo, Vec3& hi) const override;
   void VisitFields(FieldVisitor& v) override;
 };
 
@@ -68,6 +82,8 @@ class SphereCollider : public Collider {
  public:
   float radius = 0.5f;  // scaled by the largest axis of the world scale
   std::optional<float> IntersectRay(const Ray& ray, float maxDistance) const override;
+  ColliderShape shape() const override;
+  void worldBounds(Vec3& lo, Vec3& hi) const override;
   void VisitFields(FieldVisitor& v) override;
 };
 
@@ -78,6 +94,8 @@ class CapsuleCollider : public Collider {
   float height = 2;   // end to end, caps included
   int direction = 1;  // the axis: 0 x, 1 y, 2 z
   std::optional<float> IntersectRay(const Ray& ray, float maxDistance) const override;
+  ColliderShape shape() const override;
+  void worldBounds(Vec3& lo, Vec3& hi) const override;
   void VisitFields(FieldVisitor& v) override;
 };
 

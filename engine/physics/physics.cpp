@@ -51,6 +51,11 @@ std::vector<Collider*>& colliders3D() {
   static std::vector<Collider*> v;
   return v;
 }
+// Set whenever the 3D list changes; the bounds tree is rebuilt at the next cast.
+bool& treeStale() {
+  static bool stale = true;
+  return stale;
+}
 std::vector<BoxCollider2D*>& colliders2D() {
   static std::vector<BoxCollider2D*> v;
   return v;
@@ -64,6 +69,7 @@ void hookReset() {
   Engine::RegisterStaticReset([] {
     colliders3D().clear();
     colliders2D().clear();
+    treeStale() = true;
   });
 }
 
@@ -124,8 +130,12 @@ void Collider::VisitFields(FieldVisitor& v) {
 void Collider::OnEnable() {
   hookReset();
   colliders3D().push_back(this);
+  treeStale() = true;
 }
-void Collider::OnDisable() { std::erase(colliders3D(), this); }
+void Collider::OnDisable() {
+  std::erase(colliders3D(), this);
+  treeStale() = true;
+}
 
 std::optional<float> BoxCollider::IntersectRay(const Ray& ray, float maxDistance) const {
   Frame f = frameOf(*gameObject());
@@ -152,6 +162,17 @@ std::optional<float> BoxCollider::IntersectRay(const Ray& ray, float maxDistance
   return t;
 }
 
+ColliderShape BoxCollider::shape() const { return {center, size, 0}; }
+
+void BoxCollider::worldBounds(Vec3& lo, Vec3& hi) const {
+  Frame f = frameOf(*gameObject());
+  Vec3 c = f.origin + f.toWorld(center.scaled(f.scale));
+  Vec3 h = absv(size.scaled(f.scale)) * 0.5f;
+  Vec3 e = absv(f.toWorld({h.x, 0, 0})) + absv(f.toWorld({0, h.y, 0})) + absv(f.toWorld({0, 0, h.z}));
+  lo = c - e;
+  hi = c + e;
+}
+
 void BoxCollider::VisitFields(FieldVisitor& v) {
   Collider::VisitFields(v);
   v.Field("size", size);
@@ -165,23 +186,52 @@ std::optional<float> SphereCollider::IntersectRay(const Ray& ray, float maxDista
   return t;
 }
 
+ColliderShape SphereCollider::shape() const { return {center, {radius, 0, 0}, 0}; }
+
+void SphereCollider::worldBounds(Vec3& lo, Vec3& hi) const {
+  Frame f = frameOf(*gameObject());
+  Vec3 c = f.origin + f.toWorld(center.scaled(f.scale));
+  float r = std::fabs(radius) * maxAbs(f.scale);
+  lo = c - Vec3{r, r, r};
+  hi = c + Vec3{r, r, r};
+}
+
 void SphereCollider::VisitFields(FieldVisitor& v) {
   Collider::VisitFields(v);
   v.Field("radius", radius);
 }
 
-std::optional<float> CapsuleCollider::IntersectRay(const Ray& ray, float maxDistance) const {
-  Frame f = frameOf(*gameObject());
-  Vec3 c = f.origin + f.toWorld(center.scaled(f.scale));
-  int axis = std::clamp(direction, 0, 2);
+namespace {
+// A capsule in world space: the segment a-b along the unit axis ax, and the radius.
+struct Segment {
+  Vec3 a, b, ax;
+  float half, r;
+};
+Segment segmentOf(const CapsuleCollider& cap) {
+  Frame f = frameOf(*cap.gameObject());
+  Vec3 c = f.origin + f.toWorld(cap.center.scaled(f.scale));
+  int axis = std::clamp(cap.direction, 0, 2);
   Vec3 s = absv(f.scale);
   float along = axis == 0 ? s.x : axis == 1 ? s.y : s.z;
   float across = axis == 0 ? std::max(s.y, s.z) : axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y);
-  float r = std::fabs(radius) * across;
-  float half = std::max(0.0f, std::fabs(height) * along * 0.5f - r);
+  float r = std::fabs(cap.radius) * across;
+  float half = std::max(0.0f, std::fabs(cap.height) * along * 0.5f - r);
   Vec3 unit = axis == 0 ? Vec3{1, 0, 0} : axis == 1 ? Vec3{0, 1, 0} : Vec3{0, 0, 1};
   Vec3 ax = f.toWorld(unit);
-  Vec3 a = c - ax * half, b = c + ax * half;
+  return {c - ax * half, c + ax * half, ax, half, r};
+}
+}  // namespace
+
+ColliderShape CapsuleCollider::shape() const { return {center, {radius, height, 0}, direction}; }
+
+void CapsuleCollider::worldBounds(Vec3& lo, Vec3& hi) const {
+  Segment g = segmentOf(*this);
+  lo = Vec3{std::min(g.a.x, g.b.x), std::min(g.a.y, g.b.y), std::min(g.a.z, g.b.z)} - Vec3{g.r, g.r, g.r};
+  hi = Vec3{std::max(g.a.x, g.b.x), std::max(g.a.y, g.b.y), std::max(g.a.z, g.b.z)} + Vec3{g.r, g.r, g.r};
+}
+
+std::optional<float> CapsuleCollider::IntersectRay(const Ray& ray, float maxDistance) const {
+  auto [a, b, ax, half, r] = segmentOf(*this);
 
   // Inside: the origin lies within r of the segment.
   Vec3 o = ray.origin, d = ray.direction;
@@ -295,8 +345,169 @@ std::vector<RaycastHit> collectHits(std::vector<C*> list, const Ray& ray, float 
   return hits;
 }
 
+namespace {
+
+// A bounding-volume tree over the 3D colliders' world bounds. It only narrows the list: every
+// collider it yields is tested exactly as before, in the order enabled, so the answers stay the same.
+// It is rebuilt at the next cast after a collider is enabled or disabled, any transform changes, or a
+// collider's shape changes.
+class BoundsTree {
+ public:
+  // The colliders whose bounds the ray may meet within maxDistance, in the order enabled.
+  std::vector<Collider*> candidates(const Ray& ray, float maxDistance) {
+    refresh();
+    std::vector<std::uint32_t> found = unbounded_;
+    if (!nodes_.empty()) walk(ray, maxDistance, found);
+    std::sort(found.begin(), found.end());
+    std::vector<Collider*> out;
+    out.reserve(found.size());
+    for (auto i : found) out.push_back(list_[i]);
+    return out;
+  }
+
+ private:
+  struct Node {
+    Vec3 lo, hi;
+    std::uint32_t first, count;  // leaves: a range of order_; inner nodes: count 0, children first, first + 1
+  };
+  struct Item {
+    Vec3 lo, hi, mid;
+  };
+
+  void refresh() {
+    bool stale = treeStale() || version_ != GameObject::transformVersion();
+    if (!stale)
+      for (std::size_t i = 0; i < list_.size() && !stale; ++i) stale = !(list_[i]->shape() == shapes_[i]);
+    if (!stale) return;
+    treeStale() = false;
+    version_ = GameObject::transformVersion();
+    list_ = colliders3D();
+    shapes_.clear();
+    items_.clear();
+    order_.clear();
+    unbounded_.clear();
+    nodes_.clear();
+    for (std::uint32_t i = 0; i < list_.size(); ++i) {
+      shapes_.push_back(list_[i]->shape());
+      Item it;
+      list_[i]->worldBounds(it.lo, it.hi);
+      // Room for the rounding of the exact tests, which work in the collider's own frame.
+      float m = std::max({std::fabs(it.lo.x), std::fabs(it.lo.y), std::fabs(it.lo.z), std::fabs(it.hi.x),
+                          std::fabs(it.hi.y), std::fabs(it.hi.z)});
+      float pad = 1e-4f * (1 + m);
+      it.lo = it.lo - Vec3{pad, pad, pad};
+      it.hi = it.hi + Vec3{pad, pad, pad};
+      it.mid = (it.lo + it.hi) * 0.5f;
+      items_.push_back(it);
+      if (std::isfinite(m) && std::isfinite(it.mid.x + it.mid.y + it.mid.z))
+        order_.push_back(i);
+      else
+        unbounded_.push_back(i);  // no usable bounds: always tested
+    }
+    if (order_.empty()) return;
+    nodes_.reserve(2 * order_.size());
+    nodes_.push_back({});
+    build(0, 0, static_cast<std::uint32_t>(order_.size()));
+  }
+
+  void build(std::uint32_t node, std::uint32_t first, std::uint32_t count) {
+    Vec3 lo = items_[order_[first]].lo, hi = items_[order_[first]].hi;
+    Vec3 mlo = items_[order_[first]].mid, mhi = mlo;
+    for (std::uint32_t k = first; k < first + count; ++k) {
+      const Item& it = items_[order_[k]];
+      lo = {std::min(lo.x, it.lo.x), std::min(lo.y, it.lo.y), std::min(lo.z, it.lo.z)};
+      hi = {std::max(hi.x, it.hi.x), std::max(hi.y, it.hi.y), std::max(hi.z, it.hi.z)};
+      mlo = {std::min(mlo.x, it.mid.x), std::min(mlo.y, it.mid.y), std::min(mlo.z, it.mid.z)};
+      mhi = {std::max(mhi.x, it.mid.x), std::max(mhi.y, it.mid.y), std::max(mhi.z, it.mid.z)};
+    }
+    nodes_[node].lo = lo;
+    nodes_[node].hi = hi;
+    if (count <= kLeaf) {
+      nodes_[node].first = first;
+      nodes_[node].count = count;
+      return;
+    }
+    // Split at the median along the widest spread of centres.
+    Vec3 spread = mhi - mlo;
+    int axis = spread.x >= spread.y && spread.x >= spread.z ? 0 : spread.y >= spread.z ? 1 : 2;
+    auto key = [&](std::uint32_t i) {
+      const Vec3& m = items_[i].mid;
+      return axis == 0 ? m.x : axis == 1 ? m.y : m.z;
+    };
+    std::uint32_t half = count / 2;
+    std::nth_element(order_.begin() + first, order_.begin() + first + half, order_.begin() + first + count,
+                     [&](std::uint32_t a, std::uint32_t b) { return key(a) < key(b); });
+    auto left = static_cast<std::uint32_t>(nodes_.size());
+    nodes_[node].first = left;
+    nodes_[node].count = 0;
+    nodes_.push_back({});
+    nodes_.push_back({});
+    build(left, first, half);
+    build(left + 1, first + half, count - half);
+  }
+
+  // Whether the ray meets the box at some t in [0, maxDistance], with a little slack.
+  static bool meets(const Ray& ray, float maxDistance, Vec3 lo, Vec3 hi) {
+    const float o[3] = {ray.origin.x, ray.origin.y, ray.origin.z};
+    const float d[3] = {ray.direction.x, ray.direction.y, ray.direction.z};
+    const float l[3] = {lo.x, lo.y, lo.z}, h[3] = {hi.x, hi.y, hi.z};
+    float tmin = 0, tmax = maxDistance * (1 + 1e-4f) + 1e-4f;
+    for (int i = 0; i < 3; ++i) {
+      if (d[i] == 0) {
+        if (o[i] < l[i] || o[i] > h[i]) return false;
+        continue;
+      }
+      float t1 = (l[i] - o[i]) / d[i], t2 = (h[i] - o[i]) / d[i];
+      if (t1 > t2) std::swap(t1, t2);
+      tmin = std::max(tmin, t1);
+      tmax = std::min(tmax, t2);
+      if (tmin > tmax) return false;
+    }
+    return true;
+  }
+
+  void walk(const Ray& ray, float maxDistance, std::vector<std::uint32_t>& found) const {
+    std::uint32_t stack[64];
+    int top = 0;
+    stack[top++] = 0;
+    while (top > 0) {
+      const Node& n = nodes_[stack[--top]];
+      if (!meets(ray, maxDistance, n.lo, n.hi)) continue;
+      if (n.count > 0) {
+        for (std::uint32_t k = n.first; k < n.first + n.count; ++k)
+          if (meets(ray, maxDistance, items_[order_[k]].lo, items_[order_[k]].hi)) found.push_back(order_[k]);
+        continue;
+      }
+      stack[top++] = n.first;
+      stack[top++] = n.first + 1;
+    }
+  }
+
+  static constexpr std::uint32_t kLeaf = 4;
+  std::uint64_t version_ = 0;
+  std::vector<Collider*> list_;  // the colliders as enabled when built
+  std::vector<ColliderShape> shapes_;
+  std::vector<Item> items_;
+  std::vector<std::uint32_t> order_;      // indices of list_, grouped by leaf
+  std::vector<std::uint32_t> unbounded_;  // indices of list_ tested on every cast
+  std::vector<Node> nodes_;
+};
+
+BoundsTree& boundsTree() {
+  static BoundsTree tree;
+  return tree;
+}
+
+void assignCollider(RaycastHit& h, Collider* c) { h.collider = c; }
+
+}  // namespace
+
 std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int layerMask) {
-  return collectHits(colliders3D(), ray, maxDistance, layerMask, [](RaycastHit& h, Collider* c) { h.collider = c; });
+  return collectHits(boundsTree().candidates(ray, maxDistance), ray, maxDistance, layerMask, assignCollider);
+}
+
+std::vector<RaycastHit> Physics::RaycastAllEveryCollider(const Ray& ray, float maxDistance, int layerMask) {
+  return collectHits(colliders3D(), ray, maxDistance, layerMask, assignCollider);
 }
 
 std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance, int layerMask) {

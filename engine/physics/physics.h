@@ -45,6 +45,10 @@ class Physics {
                                             int layerMask = LayerMask::kDefaultRaycastLayers);
   // Enabled 3D colliders on active objects, in the order they were enabled.
   static std::vector<Collider*> Colliders();
+  // RaycastAll testing every collider one by one, without the bounds tree: the reference the
+  // tree's answers are held to.
+  static std::vector<RaycastHit> RaycastAllEveryCollider(const Ray& ray, float maxDistance = kInfinity,
+                                                         int layerMask = LayerMask::kDefaultRaycastLayers);
 };
 
 class Physics2D {
