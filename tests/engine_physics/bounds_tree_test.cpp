@@ -117,6 +117,8 @@ struct ChangeCase {
   std::function<void(Rng&, Scene&)> change;
 };
 
+void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.what; }
+
 class BoundsTreeTest : public sky::test::EngineTest, public ::testing::WithParamInterface<ChangeCase> {};
 
 TEST_P(BoundsTreeTest, AnswersAsTestingEveryCollider) {
