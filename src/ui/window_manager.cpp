@@ -23,6 +23,8 @@
 
 namespace sky {
 
+void RegisterShopComponents();  // src/shop
+
 void RegisterWindowComponents() {
   eng::ui::RegisterComponents();
   eng::ComponentTypes::Register<WindowManager>();
@@ -36,6 +38,7 @@ void RegisterWindowComponents() {
   eng::ComponentTypes::Register<Tip>();
   eng::ComponentTypes::Register<TipWindow>();
   eng::ComponentTypes::Register<LitheWindow>();
+  RegisterShopComponents();
 }
 
 WindowManager* WindowManager::instance() { return eng::SceneInstance<WindowManager>::Get(); }
