@@ -1,4 +1,7 @@
 #include "engine/templates.h"
+#include "shop/action_universal_window.h"
+#include "shop/construct_window.h"
+#include "shop/construction_item.h"
 #include "shop/shop_item.h"
 #include "shop/shop_widgets.h"
 #include "shop/shop_window.h"
@@ -12,6 +15,9 @@ void RegisterShopComponents() {
   eng::ComponentTypes::Register<ShopCategoryItem>();
   eng::ComponentTypes::Register<ShopItemBuyUI>();
   eng::ComponentTypes::Register<BuyButton>();
+  eng::ComponentTypes::Register<ConstructWindow>();
+  eng::ComponentTypes::Register<ConstructionItem>();
+  eng::ComponentTypes::Register<ActionUniversalWindow>();
 }
 
 }  // namespace sky
