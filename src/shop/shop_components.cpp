@@ -5,6 +5,7 @@
 #include "shop/shop_item.h"
 #include "shop/shop_widgets.h"
 #include "shop/shop_window.h"
+#include "shop/unique_shop_window.h"
 
 namespace sky {
 
@@ -18,6 +19,8 @@ void RegisterShopComponents() {
   eng::ComponentTypes::Register<ConstructWindow>();
   eng::ComponentTypes::Register<ConstructionItem>();
   eng::ComponentTypes::Register<ActionUniversalWindow>();
+  eng::ComponentTypes::Register<UniqueShopWindow>();
+  eng::ComponentTypes::Register<UniqueShopItem>();
 }
 
 }  // namespace sky

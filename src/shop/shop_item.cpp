@@ -209,8 +209,10 @@ void ShopItem::CreateUnit(const std::string& sid) {
   Island* island = eng::FindObjectOfType<Island>();
   eng::GameObject* copy = eng::Instantiate(*tpl, island ? island->gameObject() : nullptr);
   if (!copy) return;
-  Replace* rep = copy->GetComponentInChildren<Replace>(true);
   Unit* unit = copy->GetComponentInChildren<Unit>(true);
+  Replace* rep = copy->GetComponentInChildren<Replace>(true);
+  // Templates without their own placement get one on the unit's object.
+  if (!rep && unit) rep = unit->gameObject()->AddComponent<Replace>();
   const float offset = rep ? static_cast<float>(rep->CalculateOffset(0)) : 0.f;
   if (ShopWindow* shop = shopWindow.get()) {
     shop->gameObject()->setLocalPosition({1850, 0, 0});

@@ -7,6 +7,7 @@
 #include "core/app.h"
 #include "core/asset_bundle_loader.h"
 #include "core/locale.h"
+#include "core/templates_manager.h"
 #include "engine/json.h"
 #include "engine/log.h"
 #include "engine/scene.h"
@@ -206,12 +207,13 @@ void ShopWindow::FillGroups() {
   const boost::json::value* storage = App::GetJsonData("storage");
   UserController* uc = UserController::instance();
   const std::string scene = uc ? uc->loadedLevelName : std::string();
-  AssetBundleLoader* bundles = AssetBundleLoader::instance();
-  ShopGroups filled = storage ? FillShopGroups(*storage, scene,
-                                               [bundles](const std::string& sid) {
-                                                 return !bundles || bundles->ContainsInbundles(sid);
-                                               })
-                              : ShopGroups{};
+  AssetBundleLoader* bundles = AssetBundleLoader::existing();
+  TemplatesManager* templates = TemplatesManager::instance();
+  // A template already loaded (built in, or from a bundle) counts as held by the bundles.
+  auto hasTemplate = [bundles, templates](const std::string& sid) {
+    return (bundles && bundles->ContainsInbundles(sid)) || (templates && templates->ContainsUnit(sid));
+  };
+  ShopGroups filled = storage ? FillShopGroups(*storage, scene, hasTemplate) : ShopGroups{};
   groups = std::move(filled.groups);
   allItems = std::move(filled.allItems);
   activeGroup = groups["4"];
