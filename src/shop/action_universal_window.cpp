@@ -40,6 +40,7 @@ void ActionUniversalWindow::Awake() {
 
 void ActionUniversalWindow::BuildLook() {
   eng::GameObject* root = gameObject();
+  shop_look::Blocker(root, kDepth - 1);
   shop_look::Plate("Background", root, {0, 0, 0}, "WindowBg", 800, 600, kDepth);
   unitTitleLabel = shop_look::Text("Title", root, {0, 270, 0}, 440, 30, kDepth + 4);
   descriptionLabel = shop_look::Text("Description", root, {0, 210, 0}, 600, 24, kDepth + 4);

@@ -82,6 +82,7 @@ void ConstructWindow::Awake() {
 
 void ConstructWindow::BuildLook() {
   eng::GameObject* root = gameObject();
+  shop_look::Blocker(root, kDepth - 1);
   shop_look::Plate("Background", root, {0, 0, 0}, "WindowBg", 874, 640, kDepth);
   shop_look::Plate("TitleBar", root, {0, 300, 0}, "TitleBar", 460, 70, kDepth + 2);
   titleLabel = shop_look::Text("Title", root, {0, 300, 0}, 440, 30, kDepth + 4);

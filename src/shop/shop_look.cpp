@@ -41,6 +41,14 @@ ui::Label* Text(const char* name, eng::GameObject* parent, eng::Vec3 pos, float 
   return l;
 }
 
+void Blocker(eng::GameObject* window, int depth) {
+  eng::GameObject* g = Node("Blocker", window, {0, 0, 0});
+  auto* w = g->AddComponent<ui::Widget>();
+  w->SetDimensions(2000, 3000);
+  w->setDepth(depth);
+  g->AddComponent<ui::WidgetCollider>();
+}
+
 eng::GameObject* Button(const char* name, eng::GameObject* parent, eng::Vec3 pos, const char* art, float w, float h,
                         int depth, std::function<void()> onClick, ui::Label** captionOut) {
   eng::GameObject* g = Plate(name, parent, pos, art, w, h, depth)->gameObject();

@@ -19,6 +19,8 @@ eng::ui::Sprite* Plate(const char* name, eng::GameObject* parent, eng::Vec3 pos,
                        int depth);
 eng::ui::Label* Text(const char* name, eng::GameObject* parent, eng::Vec3 pos, float w, int size, int depth,
                      eng::Color color = {1, 1, 1, 1});
+// A full-screen touch catcher under a window's widgets, so taps do not reach the island.
+void Blocker(eng::GameObject* window, int depth);
 // A plate with a collider, a button running ON_CLICK and a caption (CAPTION_OUT when asked).
 eng::GameObject* Button(const char* name, eng::GameObject* parent, eng::Vec3 pos, const char* art, float w, float h,
                         int depth, std::function<void()> onClick, eng::ui::Label** captionOut = nullptr);

@@ -76,16 +76,6 @@ void ShopWindow::Awake() {
   tabs.SetGroupActive = [self](int group) {
     if (ShopWindow* s = self.get()) s->SetGroupActive(group);
   };
-  HudHooks::get().showShopWindow = [self] {
-    if (ShopWindow* s = self.get()) s->ShowWindow();
-  };
-  HudHooks::get().openShopAt = [self](const std::string& group, int item) {
-    if (ShopWindow* s = self.get()) {
-      s->gameObject()->SetActive(true);
-      s->groupName = group;
-      s->HighlightItem(item, 0);
-    }
-  };
 }
 
 void ShopWindow::BuildLook() {

@@ -103,6 +103,7 @@ void UniqueShopWindow::Awake() {
 
 void UniqueShopWindow::BuildLook() {
   eng::GameObject* root = gameObject();
+  shop_look::Blocker(root, kDepth - 1);
   shop_look::Plate("Background", root, {0, 0, 0}, "WindowBg", 860, 900, kDepth);
   windowTitle = shop_look::Text("Title", root, {0, 420, 0}, 500, 30, kDepth + 4);
   coinsCount = shop_look::Text("Coins", root, {-300, 360, 0}, 200, 26, kDepth + 4);

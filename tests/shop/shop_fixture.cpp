@@ -39,7 +39,7 @@ namespace {
 constexpr const char* kBuildingTemplate = R"({"name": "200", "active": true, "components": [
   {"type": "SpriteRenderer", "sprite": "bakery", "bounds": [-1, 0, 2, 2]},
   {"type": "BoxCollider", "center": [0, 1, 0], "size": [2, 2, 1]},
-  {"type": "Building", "sid": "200"}]})";
+  {"type": "Building", "sid": "200"}, {"type": "ProdwindowShift"}]})";
 }  // namespace
 
 void ShopTest::SetUp() {
@@ -113,8 +113,12 @@ void ShopTest::LoadIsland() {
   wm = WindowManager::instance();
   island = eng::FindObject("Island1")->GetComponent<Island>();
   root = eng::FindObjectOfType<eng::ui::Root>();
-  TemplatesManager::instance()->AddUnit(
-      "200", std::make_shared<const boost::json::value>(boost::json::parse(kBuildingTemplate)));
+  for (const char* sid : {"200", "201", "500", "501"}) {
+    boost::json::value t = boost::json::parse(kBuildingTemplate);
+    t.as_object()["name"] = sid;
+    t.as_object()["components"].as_array()[2].as_object()["sid"] = sid;
+    TemplatesManager::instance()->AddUnit(sid, std::make_shared<const boost::json::value>(std::move(t)));
+  }
 }
 
 Building* ShopTest::PlaceBuilding(int id, int level) {
