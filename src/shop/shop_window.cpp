@@ -22,7 +22,6 @@
 #include "shop/shop_item.h"
 #include "shop/shop_look.h"
 #include "shop/shop_widgets.h"
-#include "ui/hud_hooks.h"
 #include "ui/interface_manager.h"
 #include "ui/tabs.h"
 #include "ui/ui_objects_pool.h"
@@ -60,22 +59,14 @@ void ShopWindow::VisitFields(eng::FieldVisitor& v) {
 
 void ShopWindow::Awake() {
   if (!mainGrid) BuildLook();
-  ShopTabHooks& tabs = ShopTabHooks::get();
-  eng::Handle<ShopWindow> self(this);
-  tabs.setActiveGroupIds = [self](const std::string& dict) {
-    static const std::pair<const char*, const char*> kDicts[] = {
-        {"buildings", "14"}, {"production", "4"}, {"fruitPlants", "15"}, {"animals", "5"},
-        {"decor", "3"},      {"important", "7"},  {"resources", "13"}};
-    if (ShopWindow* s = self.get())
-      for (auto& [name, market] : kDicts)
-        if (dict == name) s->activeGroup = s->groups[market];
-  };
-  tabs.ShowDecorCategories = [self] {
-    if (ShopWindow* s = self.get()) s->ShowDecorCategories();
-  };
-  tabs.SetGroupActive = [self](int group) {
-    if (ShopWindow* s = self.get()) s->SetGroupActive(group);
-  };
+}
+
+void ShopWindow::setActiveGroupIds(const std::string& dict) {
+  static const std::pair<const char*, const char*> kDicts[] = {
+      {"buildings", "14"}, {"production", "4"}, {"fruitPlants", "15"}, {"animals", "5"},
+      {"decor", "3"},      {"important", "7"},  {"resources", "13"}};
+  for (auto& [name, market] : kDicts)
+    if (dict == name) activeGroup = groups[market];
 }
 
 void ShopWindow::BuildLook() {
@@ -98,6 +89,7 @@ void ShopWindow::BuildLook() {
     auto* tab = g->AddComponent<ChangeButtonSprite>();
     tab->backSprite = back;
     tab->groupName = MarketOfTab(i);
+    tab->containCategories = tab->groupName == "3";  // the decor tab shows its sub-categories first
     ui::Label* caption = shop_look::Text("Caption", g, {0, 0, 0}, 140, 18, kDepth);
     caption->setText(kTabNames[i]);
     (void)kTabArt;

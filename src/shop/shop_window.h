@@ -50,6 +50,8 @@ class ShopWindow : public Window {
   eng::Handle<eng::GameObject> activeCategory;
 
   bool isInitialize() const { return isInitialize_; }
+  // The active group becomes the ids of the group named DICT ("buildings", "decor" ...), for the tabs.
+  void setActiveGroupIds(const std::string& dict);
   void SetTab(int ind);
   void SetGroupActive(int group);
   void HighlightItem(int id, int tab);

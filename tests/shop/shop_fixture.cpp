@@ -19,6 +19,7 @@
 #include "input/replace.h"
 #include "save/user_controller.h"
 #include "stock/stock.h"
+#include "ui/hud.h"
 #include "ui/interface_manager.h"
 #include "ui/sprite_renderer.h"
 #include "ui/widget_kit.h"
@@ -52,6 +53,7 @@ void ShopTest::SetUp() {
   for (const char* layer : {"World", "Ground", "Unit"}) eng::LayerMask::Add(layer);
   RegisterWindowComponents();
   RegisterWidgetKitComponents();
+  RegisterHudComponents();
   RegisterUnitComponents();
   RegisterPlacementComponents();
   eng::RegisterPhysicsComponents();
@@ -66,7 +68,6 @@ void ShopTest::SetUp() {
 void ShopTest::TearDown() {
   NetworkManager::SetQuickCheckOverride({});
   App::services() = {};
-  UserController::services() = {};
   eng::Engine::SetFrameStepOverride(0);
   EngineTest::TearDown();
 }
@@ -99,13 +100,14 @@ void ShopTest::LoadIsland() {
     wmGo->SetActive(false);
     auto* w = wmGo->AddComponent<WindowManager>();
     w->rootToParent = r->gameObject();
+    // No game server here: the clock's failed time request finds no no-internet window to open.
+    for (const char* name : WindowManager::kWindowNames)
+      if (std::string_view(name) != "NoInternetWindow") w->windowsPrefabs.emplace_back(name);
     wmGo->SetActive(true);
   });
   eng::SceneManager::LoadScene("81");
   RunFrames(1);
   SetNow(kT0);
-  // No game server here: the clock's failed time request opens no window.
-  UnixTime::services().windowManagerNoInternetWindow = []() -> NoInternetWindowHook* { return nullptr; };
   app = App::instance();
   uc = UserController::instance();
   uc->tutorialPhase = -1;
