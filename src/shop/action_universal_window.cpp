@@ -46,7 +46,7 @@ void ActionUniversalWindow::BuildLook() {
   descriptionLabel = shop_look::Text("Description", root, {0, 210, 0}, 600, 24, kDepth + 4);
   rowsGrid = shop_look::Node("Grid", root, {0, 30, 0});
   eng::ui::Label* caption = nullptr;
-  actionButton = shop_look::Button("ActionButton", root, {0, -230, 0}, "YellowBttn50", 280, 80, kDepth + 4,
+  actionButton = shop_look::Button("ActionButton", root, {0, -230, 0}, "YellowBttnSliced", 280, 80, kDepth + 4,
                                    [this] { Click(); }, &caption);
   actionButtonLabel = caption;
   actionButtonSprite = actionButton->GetComponent<eng::ui::Sprite>();
@@ -93,7 +93,7 @@ void ActionUniversalWindow::CheckButtonColor() {
   Stock* stock = Stock::instance();
   enoughToProduct = stock && stock->CheckMaterial(need);
   upgradeBttnActive = enoughToProduct;
-  const char* look = enoughToProduct ? "YellowBttn50" : "GreyBttn50";
+  const char* look = enoughToProduct ? "YellowBttnSliced" : "GreyBttnSliced";
   if (eng::ui::Sprite* s = actionButtonSprite.get()) s->setSpriteName(look);
   if (auto* b = actionButton ? actionButton->GetComponent<eng::ui::Button>() : nullptr) b->normalSprite = look;
   SetFontToLabel(actionButtonLabel.get(), enoughToProduct ? kNormFont : kGreyFont);

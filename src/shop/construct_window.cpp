@@ -83,23 +83,23 @@ void ConstructWindow::Awake() {
 void ConstructWindow::BuildLook() {
   eng::GameObject* root = gameObject();
   shop_look::Blocker(root, kDepth - 1);
-  shop_look::Plate("Background", root, {0, 0, 0}, "WindowBg", 874, 640, kDepth);
-  shop_look::Plate("TitleBar", root, {0, 300, 0}, "TitleBar", 460, 70, kDepth + 2);
-  titleLabel = shop_look::Text("Title", root, {0, 300, 0}, 440, 30, kDepth + 4);
-  descriptionLabel = shop_look::Text("Level", root, {0, 240, 0}, 600, 24, kDepth + 4);
-  needLabel = shop_look::Text("Need", root, {0, 195, 0}, 600, 20, kDepth + 4);
+  shop_look::Plate("Background", root, {0, 0, 0}, "WindowBg", 700, 700, kDepth);
+  shop_look::Plate("TitleBar", root, {0, 330, 0}, "TitleBar", 460, 70, kDepth + 2);
+  titleLabel = shop_look::Text("Title", root, {0, 330, 0}, 440, 30, kDepth + 4);
+  descriptionLabel = shop_look::Text("Level", root, {0, 275, 0}, 600, 24, kDepth + 4);
+  needLabel = shop_look::Text("Need", root, {0, 235, 0}, 600, 20, kDepth + 4);
   waitProdLabel = shop_look::Text("Wait", root, {0, -230, 0}, 600, 22, kDepth + 4);
   waitProdLabel->gameObject()->SetActive(false);
-  shop_look::Button("CloseButton", root, {410, 300, 0}, "RedBttnSliced", 64, 64, kDepth + 6, [this] { CloseWindow(); })
+  shop_look::Button("CloseButton", root, {320, 330, 0}, "RedBttnSliced", 64, 64, kDepth + 6, [this] { CloseWindow(); })
       ->GetComponentInChildren<eng::ui::Label>()
       ->setText("X");
-  rowsGrid = shop_look::Node("Grid", root, {0, 40, 0});
+  rowsGrid = shop_look::Node("Grid", root, {0, 20, 0});
   // The counters of energy, coins and workers above the rows.
   const std::pair<int, const char*> kinds[] = {{2, "HoneyGo"}, {3, "CoinGo"}, {kWorkers, "FurryGo"}};
-  float x = -260;
+  float x = -220;
   for (auto [sid, name] : kinds) {
     Counter c;
-    eng::GameObject* g = shop_look::Plate(name, root, {x, 160, 0}, "GreyBttnSliced", 200, 48, kDepth + 2)->gameObject();
+    eng::GameObject* g = shop_look::Plate(name, root, {x, 185, 0}, "GreyBttnSliced", 200, 48, kDepth + 2)->gameObject();
     c.root = g;
     c.label = shop_look::Text("Value", g, {-10, 0, 0}, 120, 22, kDepth + 4);
     const int id = sid;
@@ -110,25 +110,26 @@ void ConstructWindow::BuildLook() {
     c.glow->SetActive(false);
     g->SetActive(false);
     counters[sid] = c;
-    x += 260;
+    x += 220;
   }
-  eng::GameObject* group = shop_look::Node("Button1", root, {-170, -250, 0});
+  eng::GameObject* group = shop_look::Node("Button1", root, {-160, -270, 0});
   Button1 = group;
   eng::ui::Label* build = nullptr;
-  upgradeButton = shop_look::Button("UpgradeButton", group, {0, 0, 0}, "YellowBttn50", 280, 80, kDepth + 4,
+  upgradeButton = shop_look::Button("UpgradeButton", group, {0, 0, 0}, "YellowBttnSliced", 260, 80, kDepth + 4,
                                     [this] { Click(); }, &build);
   buildLabel = build;
+  build->gameObject()->setLocalPosition({0, -16, 0});
   upgradeButtonSprite = upgradeButton->GetComponent<eng::ui::Sprite>();
   clockIcon = shop_look::Plate("Clock", upgradeButton.get(), {-100, 0, 0}, "PictureFrame", 40, 40, kDepth + 6)->gameObject();
-  upgradeTimeLabel = shop_look::Text("Time", upgradeButton.get(), {20, 0, 0}, 180, 24, kDepth + 6);
+  upgradeTimeLabel = shop_look::Text("Time", upgradeButton.get(), {20, 16, 0}, 180, 24, kDepth + 6);
   timeLabel = shop_look::Text("TimeLabel", group, {0, 60, 0}, 280, 20, kDepth + 4);
   eng::ui::Label* gemCaption = nullptr;
-  Button2 = shop_look::Button("Button2", root, {190, -250, 0}, "RedBttnSliced", 280, 80, kDepth + 4,
+  Button2 = shop_look::Button("Button2", root, {165, -270, 0}, "RedBttnSliced", 260, 80, kDepth + 4,
                               [this] { BuyPerRubies(); }, &gemCaption);
   buttonRubyLabel = gemCaption;
   gemCaption->gameObject()->setLocalPosition({0, 14, 0});
   buttonRubyCost = shop_look::Text("Cost", Button2.get(), {0, -18, 0}, 200, 22, kDepth + 6);
-  Flag = shop_look::Plate("Flag", root, {320, -200, 0}, "RedBttnSliced", 40, 40, kDepth + 6)->gameObject();
+  Flag = shop_look::Plate("Flag", root, {280, -225, 0}, "RedBttnSliced", 40, 40, kDepth + 6)->gameObject();
 }
 
 void ConstructWindow::Start() {
@@ -266,7 +267,7 @@ void ConstructWindow::CheckButtonColor() {
   Stock* stock = Stock::instance();
   enoughToProduct = stock && stock->CheckMaterial(need);
   upgradeBttnActive = enoughToProduct;
-  const char* look = enoughToProduct ? "YellowBttn50" : "GreyBttn50";
+  const char* look = enoughToProduct ? "YellowBttnSliced" : "GreyBttnSliced";
   if (eng::ui::Sprite* s = upgradeButtonSprite.get()) s->setSpriteName(look);
   if (auto* b = upgradeButton ? upgradeButton->GetComponent<eng::ui::Button>() : nullptr) b->normalSprite = look;
   if (clockIcon)

@@ -34,7 +34,7 @@ namespace ui = eng::ui;
 
 namespace {
 
-constexpr float kAnchorX = 290;  // where the window slides to without a "ShopAnchor" object
+constexpr float kAnchorX = 60;  // where the window slides to without a "ShopAnchor" object
 constexpr int kDepth = 120;
 const char* const kTabNames[] = {"Buildings", "Production", "Plants", "Animals", "Decor", "Important", "Resources"};
 const char* const kTabArt[] = {"GreenBttnSliced", "YellowBttnSliced", "GreenBttnSliced", "YellowBttnSliced",
@@ -80,7 +80,7 @@ void ShopWindow::BuildLook() {
                                     [this] { HideWindow(); });
   if (ui::Label* x = closeCollider->GetComponentInChildren<ui::Label>()) x->setText("X");
   // The tabs down the left edge.
-  eng::GameObject* tabsRoot = shop_look::Node("Tabs", root, {-370, 390, 0});
+  eng::GameObject* tabsRoot = shop_look::Node("Tabs", root, {-360, 390, 0});
   std::vector<ChangeButtonSprite*> made;
   for (int i = 0; i < 7; ++i) {
     ui::Sprite* back = shop_look::Plate(kTabNames[i], tabsRoot, {0, -i * 120.f, 0}, "Tab", 144, 90, kDepth - 2);
@@ -89,6 +89,7 @@ void ShopWindow::BuildLook() {
     auto* tab = g->AddComponent<ChangeButtonSprite>();
     tab->backSprite = back;
     tab->groupName = MarketOfTab(i);
+    tab->startPosition = g->localPosition();  // a tab made inactive before its first frame stays in place
     tab->containCategories = tab->groupName == "3";  // the decor tab shows its sub-categories first
     ui::Label* caption = shop_look::Text("Caption", g, {0, 0, 0}, 140, 18, kDepth);
     caption->setText(kTabNames[i]);
@@ -98,11 +99,13 @@ void ShopWindow::BuildLook() {
   for (ChangeButtonSprite* t : made) t->buttons = made;
   Tabs = made;
   // The list: a clipped, vertically scrolled panel with the ring of rows.
-  eng::GameObject* list = shop_look::Node("MainGrid", root, {-225, 40, 0});
+  // The list keeps its own place (-225, 40) inside an anchor at the window's top.
+  eng::GameObject* listAnchor = shop_look::Node("ListAnchor", root, {0, 340, 0});
+  eng::GameObject* list = shop_look::Node("MainGrid", listAnchor, {-225, 40, 0});
   auto* panel = list->AddComponent<ui::Panel>();
   panel->depth = kDepth + 1;
   panel->clipping = ui::Clipping::SoftClip;
-  panel->SetClipRegion(225, -390, 560, 900);
+  panel->SetClipRegion(225, -370, 580, 940);
   auto* sv = list->AddComponent<ui::ScrollView>();
   sv->movement = ui::Movement::Vertical;
   sv->restrictWithinPanel = true;

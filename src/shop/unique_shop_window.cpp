@@ -62,7 +62,7 @@ void UniqueShopItem::Init(const std::string& sid, int cost, int currency) {
 void UniqueShopItem::CheckButtonState() {
   Stock* stock = Stock::instance();
   buttonActive = stock && stock->GetMaterialCount(costSid) >= itemCost;
-  const char* look = buttonActive ? "YellowBttn50" : "GreyBttn50";
+  const char* look = buttonActive ? "YellowBttnSliced" : "GreyBttnSliced";
   if (eng::ui::Sprite* s = buttonBack.get()) s->setSpriteName(look);
   if (auto* b = button ? button->GetComponent<eng::ui::Button>() : nullptr) b->normalSprite = look;
   if (auto* c = button ? button->GetComponent<eng::ui::WidgetCollider>() : nullptr) c->SetEnabled(buttonActive);
@@ -162,7 +162,7 @@ void UniqueShopWindow::InitWindow(int currency, const std::string& shopName, con
     item->itemSprite = shop_look::Plate("Picture", row, {0, 20, 0}, "PictureFrame", 108, 108, kDepth + 2);
     item->unitsCount = shop_look::Text("Count", row, {0, -50, 0}, 160, 18, kDepth + 4);
     eng::ui::Label* caption = nullptr;
-    item->button = shop_look::Button("BuyButton", row, {0, -95, 0}, "YellowBttn50", 150, 56, kDepth + 4,
+    item->button = shop_look::Button("BuyButton", row, {0, -95, 0}, "YellowBttnSliced", 150, 56, kDepth + 4,
                                      [item] { item->BuyThisItem(); }, &caption);
     item->buttonBack = item->button->GetComponent<eng::ui::Sprite>();
     item->itemCostLabel = caption;
