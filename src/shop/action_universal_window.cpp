@@ -24,8 +24,8 @@ namespace json = boost::json;
 
 namespace {
 constexpr int kDepth = 130;
-const FontColors kNormFont{{0.55f, 0.35f, 0, 1}, {1, 1, 1, 1}};
-const FontColors kGreyFont{{0.45f, 0.43f, 0.4f, 1}, {0.85f, 0.85f, 0.85f, 1}};
+using shop_look::kGreyFont;
+using shop_look::kNormFont;
 }  // namespace
 
 eng::Event<>& ActionUniversalWindow::InactiveButtonClick() {
@@ -121,12 +121,7 @@ void ActionUniversalWindow::Click() {
   ClearObjects();
   if (unit) unit->Action(paramsString);
   if (App* app = App::instance()) app->EnableDisableCamera(false);
-  if (WindowManager* wm = WindowManager::instance()) {
-    std::vector<eng::Handle<eng::GameObject>> open = wm->openWindows;
-    for (auto& w : open)
-      if (eng::GameObject* g = w.get())
-        if (Window* win = g->GetComponent<Window>()) win->Disable();
-  }
+  shop_look::DeactivateOpenWindows();
 }
 
 void ActionUniversalWindow::OnShown() {

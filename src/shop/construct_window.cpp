@@ -37,8 +37,8 @@ constexpr int kDepth = 130;
 constexpr int kWorkers = 164;
 const FontColors kWhiteFont{{0.3f, 0.2f, 0.1f, 1}, {1, 1, 1, 1}};
 const FontColors kRedFont{{0.35f, 0.05f, 0.02f, 1}, {0.93f, 0.33f, 0.22f, 1}};
-const FontColors kNormFont{{0.55f, 0.35f, 0, 1}, {1, 1, 1, 1}};
-const FontColors kGreyFont{{0.45f, 0.43f, 0.4f, 1}, {0.85f, 0.85f, 0.85f, 1}};
+using shop_look::kGreyFont;
+using shop_look::kNormFont;
 
 int Have(int sid) {
   if (sid == kWorkers) {
@@ -334,12 +334,7 @@ void ConstructWindow::FinishStart(int finishTime) {
   if (App* app = App::instance()) app->EnableDisableCamera(false);
   if (OpenWindowCount() == 1)
     if (InterfaceManager* im = InterfaceManager::instance()) im->SwitchOnInterface();
-  if (WindowManager* wm = WindowManager::instance()) {
-    std::vector<eng::Handle<eng::GameObject>> open = wm->openWindows;
-    for (auto& w : open)
-      if (eng::GameObject* g = w.get())
-        if (Window* win = g->GetComponent<Window>()) win->Disable();
-  }
+  shop_look::DeactivateOpenWindows();
 }
 
 void ConstructWindow::OpenPurchaseWindowByGO(int sid) {

@@ -5,6 +5,7 @@
 #include "engine/ui/sprite.h"
 #include "engine/ui/widget.h"
 #include "ui/window.h"
+#include "ui/window_manager.h"
 
 namespace sky::shop_look {
 
@@ -58,6 +59,15 @@ eng::GameObject* Button(const char* name, eng::GameObject* parent, eng::Vec3 pos
   ui::Label* l = Text("Label", g, {0, 0, 0}, w - 8, 22, depth + 2);
   if (captionOut) *captionOut = l;
   return g;
+}
+
+void DeactivateOpenWindows() {
+  WindowManager* wm = WindowManager::instance();
+  if (!wm) return;
+  const std::vector<eng::Handle<eng::GameObject>> open = wm->openWindows;  // hiding edits the list
+  for (const auto& w : open)
+    if (eng::GameObject* g = w.get())
+      if (Window* win = g->GetComponent<Window>()) win->Disable();
 }
 
 }  // namespace sky::shop_look

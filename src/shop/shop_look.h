@@ -6,6 +6,7 @@
 
 #include "engine/math.h"
 #include "engine/object.h"
+#include "ui/window.h"
 
 namespace eng::ui {
 class Label;
@@ -24,5 +25,12 @@ void Blocker(eng::GameObject* window, int depth);
 // A plate with a collider, a button running ON_CLICK and a caption (CAPTION_OUT when asked).
 eng::GameObject* Button(const char* name, eng::GameObject* parent, eng::Vec3 pos, const char* art, float w, float h,
                         int depth, std::function<void()> onClick, eng::ui::Label** captionOut = nullptr);
+
+// The label colours of an active (yellow) and an inactive (grey) action button.
+inline const FontColors kNormFont{{0.55f, 0.35f, 0, 1}, {1, 1, 1, 1}};
+inline const FontColors kGreyFont{{0.45f, 0.43f, 0.4f, 1}, {0.85f, 0.85f, 0.85f, 1}};
+
+// Deactivates every open window (the end of a paid step: the island comes back).
+void DeactivateOpenWindows();
 
 }  // namespace sky::shop_look
