@@ -23,6 +23,8 @@ class Island : public eng::Component {
   bool IsNormPosition(int /*x*/, int /*y*/, int /*fx*/, int /*fy*/, bool /*checkIsWall*/) const { return true; }
   void RepairUnit(Unit* /*u*/) {}
   std::string GetUnitMapId(eng::Vec2 /*cell*/) const { return "0"; }
+  // Opens the zones a treasure resource guarded (treasure islands).
+  void CheckTreasureResource(int /*replaceId*/) {}
   // Hands the unit on UNITOBJECT its record, subscribes its zone handler and registers it.
   void PlaceOnIsland(eng::GameObject* unitObject, const UnitData& data);
 
