@@ -56,15 +56,13 @@ void sortSprites(eng::GameObject* root, Island* island, eng::Vec2 cell, Unit* un
   }
 }
 
-// Marks the footprint's cells as taken and lists the unit on its first cell.
-void occupy(Island* island, eng::Vec2 cell, eng::Vec2 size, eng::GameObject* unit) {
+// Marks the footprint's cells as taken and lists the unit on them.
+void occupy(Island* island, eng::Vec2 cell, eng::Vec2 size, Unit* unit) {
   if (!island) return;
-  for (int x = int(cell.x); x < cell.x + size.x; ++x)
-    for (int y = int(cell.y); y < cell.y + size.y; ++y)
-      if (Island::GridNode* n = island->Node(x, y)) n->isWall = true;
-  if (Island::GridNode* n = island->Node(int(cell.x), int(cell.y))) {
-    const bool listed = std::any_of(n->obj.begin(), n->obj.end(), [&](const auto& h) { return h.get() == unit; });
-    if (!listed) n->obj.emplace_back(unit);
+  try {
+    island->Take(cell, size, unit);
+  } catch (const Island::OutOfGrid& e) {
+    eng::log::warning(std::string("Wrong position: ") + e.what());
   }
 }
 }  // namespace
@@ -301,15 +299,9 @@ void SpawnManager::TrySpawnUnit(SpawnerBase* spawner) {
 void SpawnManager::SpawnUnit(const std::string& sid) { StartCoroutine(SpawnUnitCoro(sid)); }
 
 bool SpawnManager::IsFreeCell(Island* island, int x, int y, eng::Vec2 size) {
-  if (!island) return false;
-  for (int fx = x; fx < x + int(size.x); ++fx)
-    for (int fy = y; fy < y + int(size.y); ++fy) {
-      Island::GridNode* n = island->Node(fx, fy);
-      if (!n || n->isWall) return false;
-    }
-  Island::GridNode* n = island->Node(x, y);
+  if (!island || !island->IsNormPosition({float(x), float(y)}, size, true)) return false;
   WorldManager* world = WorldManager::instance();
-  return n && world && world->zonesData.ContainsKey(std::to_string(n->zoneId));
+  return world && world->zonesData.ContainsKey(std::to_string(island->GetUnitZoneId({float(x), float(y)})));
 }
 
 eng::Routine SpawnManager::SpawnUnitCoro(std::string sid) {
@@ -375,7 +367,7 @@ eng::GameObject* SpawnManager::SpawnUnit(const std::string& sid, Island* island,
   }
   sortSprites(copy, island, cell, unit);
   rep->unitIsland = island;
-  occupy(island, cell, size, copy);
+  occupy(island, cell, size, unit);
   island->OnZoneOpen.Add({unit, "Unblock"}, [unit](const std::string& zone) { unit->Unblock(zone); });
   if (uc) uc->BuyUnit(copy);
   if (auto* s = dynamic_cast<ISpawnable*>(unit)) s->SpawnInit();
@@ -449,7 +441,7 @@ void ConcreteSpawner::SpawnConcrete(const std::string& sid) {
     copy->setLocalPosition({local.x, local.y, 0});
   }
   if (!island->Node(int(cell.x), int(cell.y))) eng::log::warning("Wrong position");
-  occupy(island, cell, {1, 1}, copy);
+  occupy(island, cell, {1, 1}, unit);
   sortSprites(copy, island, cell, unit);
   if (i < int(unitsStates.size())) rep->blockState = static_cast<IReplace::BlockState>(unitsStates[i]);
   island->OnZoneOpen.Add({unit, "Unblock"}, [unit](const std::string& zone) { unit->Unblock(zone); });

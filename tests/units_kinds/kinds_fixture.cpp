@@ -63,6 +63,7 @@ UserController* KindsTest::LoadIsland() {
       island->zoneCount = 1;
       island->openZones = {"1"};
       for (auto& n : island->nodes) n.zoneId = 1;
+      island->zoneManager.zoneStructure = {{"1", "1", {}}};
       eng::GameObject::Create("Units", go);
       eng::GameObject::Create("UserController")->AddComponent<UserController>();
     });
