@@ -419,7 +419,10 @@ void ConcreteSpawner::SpawnConcrete(const std::string& sid) {
     return;
   }
   Island* island = IslandToSpawn[i].get();
-  if (!island) return;
+  if (!island) {
+    eng::log::error("ConcreteSpawner: the island of " + sid + " is gone");
+    return;
+  }
   eng::GameObject* copy = eng::Instantiate(*tpl, nullptr);
   Unit* unit = copy ? copy->GetComponentInChildren<Unit>() : nullptr;
   Replace* rep = copy ? copy->GetComponentInChildren<Replace>() : nullptr;

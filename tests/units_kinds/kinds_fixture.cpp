@@ -36,7 +36,6 @@ void KindsTest::SetUp() {
 }
 
 void KindsTest::TearDown() {
-  UserController::services() = {};
   App::services() = {};
   EngineTest::TearDown();
 }
@@ -58,17 +57,19 @@ UserController* KindsTest::LoadIsland() {
     eng::SceneManager::Register("81", [](eng::Scene&) {
       eng::GameObject::Create("App")->AddComponent<App>();
       auto* go = eng::GameObject::Create("Island1");
-      Island* island = go->AddComponent<Island>();
-      island->SetSize(10, 10);
-      island->zoneCount = 1;
-      island->openZones = {"1"};
-      for (auto& n : island->nodes) n.zoneId = 1;
-      island->zoneManager.zoneStructure = {{"1", "1", {}}};
+      go->AddComponent<Island>();
       eng::GameObject::Create("Units", go);
       eng::GameObject::Create("UserController")->AddComponent<UserController>();
     });
   eng::SceneManager::LoadScene("81");
   RunFrames(1);
+  // A 10 x 10 grid in zone 1 (map id 1), open.
+  Island* isl = island();
+  isl->SetSize(10, 10);
+  isl->zoneManager.zoneStructure = {{"1", "1", {}}};
+  isl->zoneCount = 1;
+  isl->openZones = {"1"};
+  for (auto& n : isl->nodes) n.zoneId = 1;
   SetNow(kT0);
   uc_ = UserController::instance();
   uc_->Islands = {eng::Handle<Island>(island())};

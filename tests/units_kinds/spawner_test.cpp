@@ -200,8 +200,20 @@ TEST_F(SpawnManagerTest, OpenedBoxesOf2603AreReplacedAndOtherBoxesAreNotCounted)
   EXPECT_TRUE(boxes[0]->needCollect);
 }
 
-TEST_F(SpawnRuleTest, TheFixedPlacerPlacesItsListOncePerScene) {
+TEST_F(SpawnRuleTest, TheFixedPlacerPlacesItsListOncePerSceneAndNotWhereItsUnitsStand) {
   AddTemplate("600", "Resource");
+  // The built-in home island holds resources already: such an island gets nothing.
+  ASSERT_TRUE(std::any_of(uc_->unitData.begin(), uc_->unitData.end(),
+                          [](const auto& kv) { return kv.second.SidKey() == "600"; }));
+  auto* first = eng::GameObject::Create("ConcreteSpawner")->AddComponent<ConcreteSpawner>();
+  first->unitsSids = {"600"};
+  RunFrames(1);
+  UserController::InvokedOnAllUnitsLoad().Invoke();
+  RunFrames(2);
+  EXPECT_TRUE(eng::FindObjectsOfType<Resource>().empty());
+  eng::Prefs::DeleteKey("ConcreteSpawner81");
+  eng::Destroy(first->gameObject());
+  uc_->unitData = {};
   auto make = [&] {
     auto* c = eng::GameObject::Create("ConcreteSpawner")->AddComponent<ConcreteSpawner>();
     c->IslandToSpawn = {eng::Handle<Island>(island())};
