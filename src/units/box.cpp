@@ -88,8 +88,8 @@ eng::Routine Box::Destroy() {
   rep = replace();
   if (rep) rep->FreeAfterDelete();
   Remove();
-  // Our unit templates carry the unit on their root, so the root is the container.
-  eng::Destroy(gameObject());
+  // The unit's container under the island goes with it.
+  eng::Destroy(rep ? rep->Root() : gameObject());
 }
 
 void Box::OnHelp(const void*) { MarkWithArrowSec(0); }

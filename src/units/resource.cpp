@@ -249,7 +249,8 @@ void Resource::Removal() {
     uc->DestroyUnit(gameObject());
     if (uc->isTreasureIsland == 1 && rep && rep->unitIsland) rep->unitIsland->CheckTreasureResource(placement);
   }
-  eng::Destroy(gameObject());
+  // The whole unit goes: its container under the island with it.
+  eng::Destroy(rep ? rep->Root() : gameObject());
 }
 
 eng::Routine Resource::MakeDamage() {

@@ -83,7 +83,7 @@ UserController* KindsTest::LoadIsland() {
 }
 
 Unit* KindsTest::RestoreObject(const UnitData& record, Unit* (*add)(eng::GameObject*)) {
-  eng::GameObject* units = eng::FindObject("Island1/Units");
+  eng::GameObject* units = eng::FindObject("Island1");
   auto* go = eng::GameObject::Create(record.sid.value_or("") + "(Clone)", units);
   auto* sprite = go->AddComponent<SpriteRenderer>();
   sprite->sprite = "unit_" + record.sid.value_or("");
