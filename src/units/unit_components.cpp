@@ -2,6 +2,7 @@
 #include "production/prodwindow_shift.h"
 #include "shop/construct_confirm.h"
 #include "units/box.h"
+#include "units/decor.h"
 #include "units/building.h"
 #include "units/material_sample_queue.h"
 #include "units/notification_sample.h"
@@ -26,6 +27,8 @@ void RegisterUnitComponents() {
   eng::ComponentTypes::Register<ResourceHighlight>();
   eng::ComponentTypes::Register<ResourcesUpdateCapacity>();
   eng::ComponentTypes::Register<Box>();
+  eng::ComponentTypes::Register<Decor>();
+  eng::ComponentTypes::Register<Fake>();
   eng::ComponentTypes::Register<Storehouse>();
   eng::ComponentTypes::Register<SpawnManager>();
   eng::ComponentTypes::Register<ConcreteSpawner>();

@@ -92,7 +92,7 @@ Unit* KindsTest::RestoreObject(const UnitData& record, Unit* (*add)(eng::GameObj
   box->size = {1, 1, 1};
   Unit* unit = add(go);
   unit->sid = record.sid.value_or("");
-  go->AddComponent<Replace>();
+  if (!go->GetComponent<Replace>()) go->AddComponent<Replace>();
   UnitPool::Instance()->RegistrateLoadUnits(1);
   island()->PlaceOnIsland(go, record);
   if (!uc_->unitData.ContainsKey(std::to_string(record.id))) uc_->unitData.Set(std::to_string(record.id), record);
