@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <set>
 
 #include "core/app.h"
@@ -93,7 +94,11 @@ class HomeIslandKinds : public EngineTest {
 TEST_F(HomeIslandKinds, SpawnersFillTheIslandAndAKickedResourceAndAnOpenedBoxLeaveTheSave) {
   eng::Prefs::SetString("UserCurrendWorld", WorldManager::ReadNewWorld("81"));
   eng::SceneManager::LoadScene("81");
-  RunFrames(3);
+  RunFrames(1);
+  // A seeded draw, so the picture is the same at every run.
+  auto gen = std::make_shared<std::mt19937>(24);
+  SpawnManager::instance()->random = [gen](int n) { return std::uniform_int_distribution<int>(0, n - 1)(*gen); };
+  RunFrames(2);
   Island* island = Home();
   ASSERT_TRUE(island->HasGrid());
   UserController* uc = UserController::instance();
