@@ -20,13 +20,6 @@
 namespace sky {
 namespace json = boost::json;
 
-namespace {
-int defaultDraw(int n) {
-  static std::mt19937 gen{std::random_device{}()};
-  return n <= 1 ? 0 : std::uniform_int_distribution<int>(0, n - 1)(gen);
-}
-}  // namespace
-
 void Box::Start() {
   if (started_) return;
   started_ = true;
@@ -53,7 +46,7 @@ std::map<int, int> Box::GetRandomBonusFrom_3(std::map<int, int> bonus, int (*dra
     }
   if (!bonus.empty()) {
     const int n = static_cast<int>(bonus.size());
-    const int i = std::clamp((draw ? draw : defaultDraw)(n), 0, n - 1);
+    const int i = std::clamp((draw ? draw(n) : UniformDraw(n)), 0, n - 1);
     auto it = std::next(bonus.begin(), i);
     result[it->first] = it->second;
   }

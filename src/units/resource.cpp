@@ -286,8 +286,7 @@ eng::Routine Resource::MakeDamage() {
   damage = 0;
   if (Stock* stock = Stock::instance()) stock->AddAll(goods);
   for (const auto& [id, c] : goods) icons[id] = Treasures::FindDropCount(c * 3, true);
-  static std::mt19937 gen{std::random_device{}()};
-  co_await eng::Wait(std::uniform_real_distribution<double>(0.2, 0.6)(gen));
+  co_await eng::Wait(0.2 + 0.4 * UniformDraw(1001) / 1000.0);
   if (Treasures* t = Treasures::instance()) t->InstantiateBonus(icons, gameObject()->position(), false);
   if (remove) {
     if (rep) rep->blockState = IReplace::BlockState::FREE;

@@ -25,15 +25,16 @@
 namespace sky {
 namespace json = boost::json;
 
-namespace {
-int defaultDraw(int n) {
+int UniformDraw(int n) {
   static std::mt19937 gen{std::random_device{}()};
   return n <= 1 ? 0 : std::uniform_int_distribution<int>(0, n - 1)(gen);
 }
 
+namespace {
+
 int drawWith(const SpawnRandom& r, int n) {
   if (n <= 1) return 0;
-  const int i = r ? r(n) : defaultDraw(n);
+  const int i = r ? r(n) : UniformDraw(n);
   return std::clamp(i, 0, n - 1);
 }
 

@@ -23,6 +23,8 @@ class Island;
 
 // The random source of the spawners: a uniform draw from 0 to N - 1. Tests put their own.
 using SpawnRandom = std::function<int(int n)>;
+// A uniform draw from 0 to N - 1 of the game's own engine (0 for N below 2).
+int UniformDraw(int n);
 
 class SpawnerBase {
  public:

@@ -137,21 +137,7 @@ void Storehouse::Go(int upgrade_, int crafted_, const std::string& fId) {
   if (const json::value* req = LevelEntry(devel ? eng::json::find(*devel, "req") : nullptr, unitLevel))
     if (const json::value* t = eng::json::find(*req, "t")) startTime = finishTime - eng::json::asInt(*t);
   constructTime = left;
-  if (upgrade != 0) {
-    TemplatesManager* tm = TemplatesManager::instance();
-    eng::GameObject* bubble =
-        tm && !tm->constructConfirm.empty() ? TemplatesManager::Create(tm->constructConfirm, gameObject()) : nullptr;
-    if (!bubble) {
-      bubble = eng::GameObject::Create("ConstructConfirm", gameObject());
-      SpriteRenderer* look = bubble->AddComponent<SpriteRenderer>();
-      look->bounds = {-0.4f, -0.4f, 0.8f, 0.8f};
-      bubble->AddComponent<ConstructConfirm>();
-    }
-    bubble->setLocalPosition({0, (spriteHeight() + 0.7f) * 0.9f, 0});
-    SortBubble(bubble);
-    if (ConstructConfirm* cc = bubble->GetComponentInChildren<ConstructConfirm>(true))
-      cc->Initialization(startTime, finishTime);
-  }
+  if (upgrade != 0) CreateConstructBubble(this, (spriteHeight() + 0.7f) * 0.9f, startTime, finishTime);
   StopCoroutine("Check");
   StartCoroutine(Check(), "Check");
   SaveUnit();

@@ -22,7 +22,7 @@
 #include "input/replace.h"
 #include "input/warning_delete_window.h"
 #include "stock/stock.h"
-#include "support/engine_fixture.h"
+#include "kinds_fixture.h"
 #include "support/golden.h"
 #include "save/user_controller.h"
 #include "ui/sprite_renderer.h"
@@ -48,16 +48,10 @@ std::string ReadFile(const fs::path& p) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-class HomeIslandKinds : public EngineTest {
+class HomeIslandKinds : public KindsTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    eng::Prefs::Use(std::make_unique<eng::MemoryStore>());
-    Lang::SetTable({}, "en");
-    RegisterWidgetKitComponents();
-    RegisterPlacementComponents();
-    RegisterUnitComponents();
-    eng::RegisterPhysicsComponents();
+    KindsTest::SetUp();
     const fs::path assets = fs::path(SKY_SOURCE_DIR) / "assets";
     eng::Resources::AddText("dataJSON/game", ReadFile(assets / "dataJSON/game.json"));
     UnitPool::Instance()->RefreshUnitsCount();
@@ -86,7 +80,7 @@ class HomeIslandKinds : public EngineTest {
   void TearDown() override {
     UnitPool::OnAllUnitsLoad().Clear();
     UnitPool::Instance()->RefreshUnitsCount();
-    EngineTest::TearDown();
+    KindsTest::TearDown();
   }
   Island* Home() { return eng::FindObject("StartIsland")->GetComponent<Island>(); }
 };
