@@ -283,7 +283,8 @@ void SpawnManager::RemoveUnitFromList(ISpawnable* unit) {
   SpawnerBase* rule = GetSpawnerByUnitSid(unit->GetSid());
   if (!rule) return;
   rule->RemoveUnitFromList(unit);
-  TrySpawnUnit(rule);
+  // Within the frame, on the manager: a unit that goes with its scene starts nothing in the next one.
+  Invoke("TrySpawnUnit", 0, [this, rule] { TrySpawnUnit(rule); });
 }
 
 void SpawnManager::TrySpawnUnit(SpawnerBase* spawner) {
