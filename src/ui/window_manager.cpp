@@ -20,6 +20,7 @@
 #include "ui/territory_help_window.h"
 #include "ui/window.h"
 #include "ui/window_hooks.h"
+#include "production/speed_window.h"
 
 namespace sky {
 
@@ -36,6 +37,7 @@ void RegisterWindowComponents() {
   eng::ComponentTypes::Register<Tip>();
   eng::ComponentTypes::Register<TipWindow>();
   eng::ComponentTypes::Register<LitheWindow>();
+  RegisterProductionComponents();
 }
 
 WindowManager* WindowManager::instance() { return eng::SceneInstance<WindowManager>::Get(); }

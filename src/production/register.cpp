@@ -1,0 +1,23 @@
+#include "engine/templates.h"
+#include "production/production_window.h"
+#include "production/recipe_window.h"
+#include "production/speed_window.h"
+#include "progression/help_window.h"
+
+namespace sky {
+
+void RegisterProductionComponents() {
+  eng::ComponentTypes::Register<SpeedWindow>();
+  eng::ComponentTypes::Register<SpeedWindowSimple>();
+  eng::ComponentTypes::Register<SpeedWindowExtended>();
+  eng::ComponentTypes::Register<SpeedWindowWithoutBorder>();
+  eng::ComponentTypes::Register<HelpWindow>();
+  eng::ComponentTypes::Register<ProductionWindow>();
+  eng::ComponentTypes::Register<ProductionItem>();
+  eng::ComponentTypes::Register<ProductionQueueItem>();
+  eng::ComponentTypes::Register<RecipeWindow>();
+  eng::ComponentTypes::Register<ProductionItemRecipe>();
+  eng::ComponentTypes::Register<ClickTipRecipeTip>();
+}
+
+}  // namespace sky
