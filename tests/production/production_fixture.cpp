@@ -2,6 +2,7 @@
 
 #include "core/app.h"
 #include "core/lang.h"
+#include "core/network_manager.h"
 #include "engine/camera.h"
 #include "engine/device.h"
 #include "engine/physics/colliders.h"
@@ -23,10 +24,14 @@ void ProductionTest::SetUp() {
   eng::Device::SetScreenSize(720, 1280);
   eng::Prefs::Use(std::make_unique<eng::MemoryStore>());
   Lang::SetTable({}, "en");
+  // The clock's server is not there; the quick check answers, so no wait window opens.
+  NetworkManager::SetQuickCheckOverride([] { return true; });
   eng::Resources::AddText("dataJSON/game", std::string(kProductionConfig));
 }
 
 void ProductionTest::TearDown() {
+  NetworkManager::SetQuickCheckOverride({});
+  UnixTime::services() = {};
   UserController::services() = {};
   App::services() = {};
   EngineTest::TearDown();
@@ -54,10 +59,16 @@ UserController* ProductionTest::LoadIsland() {
     });
   eng::SceneManager::LoadScene("81");
   RunFrames(1);
+  // No game server here: the clock stays at the time the tests set, and no no-internet window opens.
+  UnixTime::instance()->StopCoroutine("CheckServerTimeWebRequestRoutine");
+  UnixTime::instance()->StopCoroutine("CheckForTutorialBeforeOpenNoInternetWindow");
+  UnixTime::services().windowManagerNoInternetWindow = nullptr;
+  wm_ = WindowManager::instance();
+  wm_->CloseAllWindows();
+  RunFrames(1);
   SetNow(kT0);
   uc_ = UserController::instance();
   uc_->tutorialPhase = -1;
-  wm_ = WindowManager::instance();
   return uc_;
 }
 
