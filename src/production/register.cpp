@@ -1,4 +1,7 @@
 #include "engine/templates.h"
+#include "production/feeder.h"
+#include "production/feeder_window.h"
+#include "production/instantaneous.h"
 #include "production/production_window.h"
 #include "production/recipe_window.h"
 #include "production/speed_window.h"
@@ -18,6 +21,14 @@ void RegisterProductionComponents() {
   eng::ComponentTypes::Register<RecipeWindow>();
   eng::ComponentTypes::Register<ProductionItemRecipe>();
   eng::ComponentTypes::Register<ClickTipRecipeTip>();
+  eng::ComponentTypes::Register<InstantaneousUnit>();
+  eng::ComponentTypes::Register<InstantaneousWindow>();
+  eng::ComponentTypes::Register<InstantaneousItem>();
+  eng::ComponentTypes::Register<Feeder>();
+  eng::ComponentTypes::Register<FeederAnimationHelper>();
+  eng::ComponentTypes::Register<FeederWindow>();
+  eng::ComponentTypes::Register<FeederFeedItem>();
+  eng::ComponentTypes::Register<FeederSlotItem>();
 }
 
 }  // namespace sky

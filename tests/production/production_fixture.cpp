@@ -73,6 +73,10 @@ UserController* ProductionTest::LoadIsland() {
 }
 
 Building* ProductionTest::Restore(const UnitData& record) {
+  return Place<Building>(record);
+}
+
+Unit* ProductionTest::PlaceUnit(const UnitData& record, Unit* (*add)(eng::GameObject*)) {
   eng::GameObject* units = eng::FindObject("Island1/Units");
   auto* go = eng::GameObject::Create(record.sid.value_or("") + "(Clone)", units);
   auto* sprite = go->AddComponent<SpriteRenderer>();
@@ -81,14 +85,14 @@ Building* ProductionTest::Restore(const UnitData& record) {
   auto* box = go->AddComponent<eng::BoxCollider>();
   box->size = {2, 2, 1};
   box->center = {0, 1, 0};
-  auto* building = go->AddComponent<Building>();
-  building->sid = record.sid.value_or("");
+  Unit* unit = add(go);
+  unit->sid = record.sid.value_or("");
   go->AddComponent<Replace>();
   UnitPool::Instance()->RegistrateLoadUnits(1);
   eng::FindObject("Island1")->GetComponent<Island>()->PlaceOnIsland(go, record);
   if (!uc_->unitData.ContainsKey(std::to_string(record.id))) uc_->unitData.Set(std::to_string(record.id), record);
   RunSeconds(0.2);
-  return building;
+  return unit;
 }
 
 void ProductionTest::Pick(Unit* unit) { App::instance()->pickedUnit = unit->gameObject(); }

@@ -24,6 +24,15 @@ inline constexpr std::string_view kProductionConfig = R"({
     "300": {"type": "Material", "title": "Flour", "price": {"5": "4"}},
     "301": {"type": "Material", "title": "Bread"}, "302": {"type": "Material", "title": "Cake"},
     "303": {"type": "Material", "title": "Secret", "visible": "0"},
+    "310": {"type": "Material", "title": "Hay", "price": {"5": "2"}},
+    "400": {"type": "Feeder", "title": "Trough",
+            "devel": {"req": {"1": {"c": "100", "t": "0"}, "2": {"c": "200", "t": "600"}}, "obj": {}},
+            "kicks": {"310": {"c": "1", "k": "20"}},
+            "pslots": [{"cost": {"5": "0"}, "consume": "10"}, {"cost": {"5": "0"}, "consume": "10"},
+                       {"cost": {"5": "4"}, "consume": "30"}, {"cost": {"5": "8"}, "consume": "30"}],
+            "feedTime": "300", "animalBonus": ["no-such-table"]},
+    "500": {"type": "Instantaneous", "title": "Honey press",
+            "devel": {"craft": [["2001", "2002", "2003"]]}},
     "200": {"type": "Building", "title": "Bakery", "description": "Bakes bread",
             "devel": {"obj": {"1": {"3": "10"}, "2": {"3": "20"}},
                       "req": [{"t": "60"}, {"t": "7200"}],
@@ -35,6 +44,9 @@ inline constexpr std::string_view kProductionConfig = R"({
     "1001": {"out": "300", "count": "2", "time": "60", "items": {"3": "1"}, "title": "Flour"},
     "1002": {"out": "301", "count": "1", "time": "3601", "items": {"300": "2"}, "title": "Bread"},
     "1003": {"out": "302", "count": "1", "time": "30", "items": {}, "title": "Cake"},
+    "2001": {"out": "300", "count": "3", "title": "Flour", "items": {"2": "3"}},
+    "2002": {"out": "301", "count": "1", "title": "Bread", "items": {"2": "1"}},
+    "2003": {"out": "303", "count": "1", "title": "Secret", "items": {"2": "1"}},
     "1004": {"out": "303", "count": "1", "time": "30", "items": {}, "title": "Secret"}
   },
   "treasures": {},
@@ -52,6 +64,12 @@ class ProductionTest : public EngineTest {
   UserController* LoadIsland();
   // Places building 200 from RECORD as an island restores it and lets the load finish.
   Building* Restore(const UnitData& record);
+  // Places a unit of kind T from RECORD the same way.
+  template <class T>
+  T* Place(const UnitData& record) {
+    return static_cast<T*>(PlaceUnit(record, [](eng::GameObject* go) -> Unit* { return go->AddComponent<T>(); }));
+  }
+  Unit* PlaceUnit(const UnitData& record, Unit* (*add)(eng::GameObject*));
   // Makes UNIT the picked unit, as a tap does.
   static void Pick(Unit* unit);
   static void SetNow(int t) { UnixTime::instance()->serverTime = t; }
