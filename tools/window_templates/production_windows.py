@@ -18,30 +18,30 @@ item = obj("ItemTemplate", (0, 0), [
      "_lock": "@ItemTemplate/Lock", "lockLevelLabel": "@ItemTemplate/Lock/Level", "titleLabel": "@ItemTemplate/Title",
      "countLabel": "@ItemTemplate/Count", "itemSprite": "@ItemTemplate/Sprite",
      "cloneOnDrag": True, "restriction": 0, "surfaceTag": "DropArea"},
-    widget(116, 150, 20), collider()], [
-    obj("Shine", (0, 10), [sprite("YellowBttnSliced", 120, 120, 19, color="#FFFFFF88")], active=False),
-    obj("Back", (0, 10), [sprite("PictureFrame", 110, 110, 20)]),
-    obj("Sprite", (0, 10), [picture(70, 70, 21)]),
-    obj("Count", (30, -25), [plain("", 60, 26, 22, size=20)]),
-    obj("Title", (0, -62), [plain("", 116, 26, 22, size=18)]),
-    obj("Lock", (0, 10), [sprite("GreyBttnSliced", 44, 44, 23)], [obj("Level", (0, 0), [label("", 40, 30, 24, size=20)])],
+    {"type": "UIWidget", "width": 110, "height": 95, "depth": 20, "pivot": [0.5, 0]}, collider()], [
+    obj("Shine", (0, 55), [sprite("YellowBttnSliced", 86, 86, 19, color="#FFFFFF88")], active=False),
+    obj("Back", (0, 55), [sprite("PictureFrame", 78, 78, 20)]),
+    obj("Sprite", (0, 55), [picture(60, 60, 21)]),
+    obj("Count", (28, 30), [plain("", 50, 24, 22, size=18)]),
+    obj("Title", (0, 7), [plain("", 116, 22, 22, size=16)]),
+    obj("Lock", (0, 55), [sprite("GreyBttnSliced", 40, 40, 23)], [obj("Level", (0, 0), [label("", 36, 28, 24, size=18)])],
         active=False),
-    obj("Arrow", (0, 80), [label("v", 40, 40, 24, size=36, color="#F5AA1EFF")], active=False),
+    obj("Arrow", (0, 110), [label("v", 40, 40, 24, size=36, color="#F5AA1EFF")], active=False),
 ], active=False)
 
 def slot(n, x):
     return obj(str(n), (x, 0), [
-        {"type": "ProductionQueueItem", "itemSprite": f"@Queue/{n}/Item", "background": f"@Queue/{n}/Background",
-         "priceObject": f"@Queue/{n}/Price", "priceLabel": f"@Queue/{n}/Price/Label", "button": f"@Queue/{n}/Button",
-         "glow": f"@Queue/{n}/Glow"}], [
-        obj("Glow", (0, 0), [sprite("YellowBttnSliced", 104, 104, 9, color="#FFFFFF88")], active=False),
-        obj("Frame", (0, 0), [sprite("PictureFrame", 96, 96, 10)]),
-        obj("Background", (0, 0), [sprite("Plus", 60, 60, 11, atlas="", sliced=False)]),
+        {"type": "ProductionQueueItem", "itemSprite": f"@Body/Queue/{n}/Item", "background": f"@Body/Queue/{n}/Background",
+         "priceObject": f"@Body/Queue/{n}/Price", "priceLabel": f"@Body/Queue/{n}/Price/Label",
+         "button": f"@Body/Queue/{n}/Button", "glow": f"@Body/Queue/{n}/Glow"}], [
+        obj("Glow", (0, 0), [sprite("YellowBttnSliced", 88, 88, 9, color="#FFFFFF88")], active=False),
+        obj("Frame", (0, 0), [sprite("PictureFrame", 80, 80, 10)]),
+        obj("Background", (0, 4), [sprite("Plus", 48, 48, 11, atlas="", sliced=False)]),
         obj("Item", (0, 0), [picture(55, 55, 12)]),
-        obj("Price", (0, -38), [sprite("GreenBttnSliced", 70, 30, 13)], [
-            obj("Label", (8, 0), [label("", 50, 26, 14, size=20)]),
-            obj("Gem", (-22, 0), [sprite("5", 22, 22, 14, atlas="", sliced=False)])]),
-        obj("Button", (0, 0), [widget(96, 96, 15), collider(), {"type": "UIButton"}]),
+        obj("Price", (0, -30), [sprite("GreenBttnSliced", 64, 26, 13)], [
+            obj("Label", (8, 0), [label("", 40, 22, 14, size=18)]),
+            obj("Gem", (-18, 0), [sprite("5", 20, 20, 14, atlas="", sliced=False)])]),
+        obj("Button", (0, 0), [widget(80, 80, 15), collider(), {"type": "UIButton"}]),
     ])
 
 tip_element = obj("TipElementTemplate", (0, 0), [{"type": "ClickTipRecipeTip"}, widget(200, 25, 52), collider()], [
@@ -57,38 +57,45 @@ tip = obj("RecipeTip", (0, 0), [widget(10, 10, 50)], [
     obj("Grid", (0, 8), [{"type": "UIGrid", "arrangement": 1, "sorting": 1, "cellWidth": 200, "cellHeight": 25}]),
 ])
 
-prod = {"type": "ProductionWindow", "grid": "@Items/Grid", "scrollView": "@Items", "productionItem": "@ItemTemplate",
-        "recipeTipElement": "@TipElementTemplate", "timeLabel": "@TimeLabel", "buildingTitle": "@Title",
-        "buildingDescription": "@Description", "speedUpButton": "@SpeedUpButton",
-        "speedPriceLabel": "@SpeedUpButton/Price", "arrow": "@PointerArrow", "lookArrowTarget": "@LookTarget",
-        "queueElements": ["@Queue/1", "@Queue/2", "@Queue/3"], "recipeTip": "@RecipeTip",
+# The device-class layout (ChooseWindowScale) puts the title, the list, the queue, the timer and the
+# two buttons at fixed local places around the window's middle; the body carries them all to where
+# the window stands on the screen.
+body = obj("Body", (0, -280), [], [
+    obj("Background", (0, -127), [sprite("WindowBg", 700, 460, 1), collider()]),
+    obj("TitleBar", (0, 59.31), [sprite("TitleBar", 420, 60, 2)]),
+    obj("Title", (0, 59.31), [label("", 380, 48, 3, size=28)]),
+    obj("Description", (-190, -122), [plain("", 280, 26, 3, size=18, alignment=1)]),
+    obj("Items", (19.66, -67.4), [], [obj("Grid", (-175, 0), [{"type": "UIGrid", "arrangement": 0,
+                                                               "cellWidth": 125, "cellHeight": 95}])]),
+    obj("Queue", (0, -192), [], [slot(1, 20), slot(2, 120), slot(3, 220)]),
+    obj("TimeLabel", (57.5, -94.5), [plain("", 220, 30, 3, size=24)]),
+    obj("SpeedUpButton", (-112.1, -243.32), [sprite("GreenBttnSliced", 150, 60, 5), collider(),
+                                             {"type": "UIButton", "normalSprite": "GreenBttnSliced"}], [
+        obj("Gem", (-20, 2), [sprite("5", 32, 32, 6, atlas="", sliced=False)]),
+        obj("Price", (18, 2), [label("", 40, 40, 6, size=26)])]),
+    button("UpgradeButton", (0, -303.7), 200, 60, 5, "", look="YellowBttnSliced",
+           children=[obj("Particles", (0, 0), [sprite("YellowBttnSliced", 220, 76, 4, color="#FFFFFF66")],
+                         active=False)]),
+    obj("DescriptionPanel", (-190, -150), [], [obj("Icon", (-110, 0), [picture(30, 30, 3)]),
+                                              obj("Label", (20, 0), [plain("", 240, 26, 3, size=16)])], active=False),
+    obj("LookTarget", (0, 250), []),
+])
+prod = {"type": "ProductionWindow", "grid": "@Body/Items/Grid", "scrollView": "@Body/Items",
+        "productionItem": "@ItemTemplate", "recipeTipElement": "@TipElementTemplate", "timeLabel": "@Body/TimeLabel",
+        "buildingTitle": "@Body/Title", "buildingDescription": "@Body/Description",
+        "speedUpButton": "@Body/SpeedUpButton", "speedPriceLabel": "@Body/SpeedUpButton/Price",
+        "arrow": "@PointerArrow", "lookArrowTarget": "@Body/LookTarget",
+        "queueElements": ["@Body/Queue/1", "@Body/Queue/2", "@Body/Queue/3"], "recipeTip": "@RecipeTip",
         "recipeTipGrid": "@RecipeTip/Grid", "recipeTipBack": "@RecipeTip/Back", "recipeTipTitle": "@RecipeTip/Title",
         "recipeTipTime": "@RecipeTip/TimeRow/Time", "recipeTipNotification": "@RecipeTip/Notification",
-        "upgradeButton": "@UpgradeButton", "upgradeButtonLabel": "@UpgradeButton/Label",
-        "upgradeButtonParticles": "@UpgradeButton/Particles", "dropArea": "@DropArea",
-        "description": "@DescriptionPanel", "descriptionLabel": "@DescriptionPanel/Label",
-        "descriptionIcon": "@DescriptionPanel/Icon", "delta": [0.15, 0.1],
-        "elementsScaledByInch": ["@Queue", "@UpgradeButton", "@SpeedUpButton", "@Items"]}
+        "upgradeButton": "@Body/UpgradeButton", "upgradeButtonLabel": "@Body/UpgradeButton/Label",
+        "upgradeButtonParticles": "@Body/UpgradeButton/Particles", "dropArea": "@DropArea",
+        "description": "@Body/DescriptionPanel", "descriptionLabel": "@Body/DescriptionPanel/Label",
+        "descriptionIcon": "@Body/DescriptionPanel/Icon", "delta": [0.15, 0.1],
+        "elementsScaledByInch": ["@Body/Queue", "@Body/UpgradeButton", "@Body/SpeedUpButton", "@Body/Items"]}
 write(f"{out}/ProductionWindow.json", window("ProductionWindow", prod, 110, [
     obj("DropArea", (0, 420), [widget(720, 420, 1), collider()]),
-    obj("Background", (0, -300), [sprite("WindowBg", 680, 560, 1), collider()]),
-    obj("TitleBar", (0, -40), [sprite("TitleBar", 420, 60, 2)]),
-    obj("Title", (0, -40), [label("", 380, 48, 3, size=28)]),
-    obj("Description", (0, -90), [plain("", 600, 30, 3, size=20)]),
-    obj("Items", (0, -190), [], [obj("Grid", (-175, 0), [{"type": "UIGrid", "arrangement": 0, "cellWidth": 125,
-                                                          "cellHeight": 150}])]),
-    obj("Queue", (0, -350), [], [slot(1, -130), slot(2, 0), slot(3, 130)]),
-    obj("TimeLabel", (-150, -450), [plain("", 220, 36, 3, size=26)]),
-    obj("SpeedUpButton", (90, -450), [sprite("GreenBttnSliced", 200, 64, 5), collider(),
-                                      {"type": "UIButton", "normalSprite": "GreenBttnSliced"}], [
-        obj("Label", (-24, 2), [label("", 130, 44, 6, size=22)]),
-        obj("Gem", (56, 2), [sprite("5", 34, 34, 6, atlas="", sliced=False)]),
-        obj("Price", (84, 2), [label("", 30, 40, 6, size=24)])]),
-    button("UpgradeButton", (0, -530), 240, 64, 5, "", look="YellowBttnSliced",
-           children=[obj("Particles", (0, 0), [sprite("YellowBttnSliced", 260, 80, 4, color="#FFFFFF66")], active=False)]),
-    obj("DescriptionPanel", (0, -130), [], [obj("Icon", (-220, 0), [picture(40, 40, 3)]),
-                                           obj("Label", (20, 0), [plain("", 420, 30, 3, size=18)])], active=False),
-    obj("LookTarget", (0, 250), []),
+    body,
     obj("PointerArrow", (0, 0), [label(">", 50, 50, 40, size=44, color="#F5AA1EFF")], active=False),
     tip, item, tip_element,
 ]))
@@ -111,7 +118,8 @@ row = obj("RowTemplate", (0, 0), [
     obj("BuyEnergy", (0, -100), [sprite("YellowBttnSliced", 130, 44, 13), collider(),
                                  {"type": "UIButton", "normalSprite": "YellowBttnSliced"}],
         [obj("Label", (0, 0), [label("+", 60, 36, 14, size=24)])], active=False),
-    obj("Plus", (82, 40), [label("+", 30, 40, 13, size=34, color=BROWN, effect=0)]),
+    obj("Plus", (82, 40), [sprite("PlusSign", 30, 30, 12, atlas="", sliced=False, color="#00000000")],
+        [obj("Label", (0, 0), [label("+", 30, 40, 13, size=34, color=BROWN, effect=0)])]),
 ], active=False)
 
 def need_line(name, sid, x):
