@@ -10,6 +10,8 @@
 
 #include "app/scenes.h"
 #include "core/application_loader.h"
+#include "core/sound_manager.h"
+#include "engine/audio/sound.h"
 #include "engine/device.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -99,6 +101,8 @@ int main(int argc, char** argv) {
   cli.add_option("--timeout", timeout, "with --start: real seconds to wait for the island")->capture_default_str();
   CLI11_PARSE(cli, argc, argv);
 
+  // Nothing listens headless: no audio device, no mixer library, no audio thread to wait for.
+  sky::SoundManager::UseBackend(eng::audio::Backend::Silent);
   if (int exitCode = sky::app::Prepare(start, scene, list, logFile); exitCode >= 0) return exitCode;
   if (runTheStart) {
     const int status = runStart(loaderShot, islandShot, seconds, timeout);

@@ -1,8 +1,8 @@
-// The headless start, from process launch to the island scene's first frame: the local game server
+// The headless start as a whole process, launch to exit, stopping at the island scene's first frame: the local game server
 // (with the built bundles) runs beside it, the store is fresh, the bundle cache is warm after the
 // first run. Once on the built-in configuration and once on a generated configuration of about
 // 5 MB (the built-in one with 6,000 more items and 3,000 more recipes). The second must stay under
-// 0.5 s. The time is read when the runner logs the island's first frame, so the teardown is not in it.
+// 110 ms (the built-in one under 60 ms).
 #include <benchmark/benchmark.h>
 
 #include <boost/json/parse.hpp>
@@ -103,8 +103,13 @@ testsupport::DevServerProcess& server() {
   return *s;
 }
 
-// One start; the seconds to the island's first frame, or a negative value when it never came.
-double runStart(const fs::path& assets) {
+struct StartTimes {
+  double toIsland = -1;  // launch to the island's first frame (negative: it never came)
+  double toExit = -1;    // launch to the process's end
+};
+
+// One whole start, launch to exit.
+StartTimes runStart(const fs::path& assets) {
   const std::string url = server().url("/");
   const std::string cmd = "XDG_DATA_HOME='" + (scratch() / "data").string() + "' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" +
                           (buildDir() / "app" / "sky_headless").string() + "' --start --seconds 0 --timeout 20" +
@@ -112,15 +117,17 @@ double runStart(const fs::path& assets) {
                           " --set statisticsUrl=" + url + " --set publicPageUrl=" + url + " --set bundleServerUrl=" +
                           server().url("/resources/AssetBundles/Android/Ravive42/") + " --set quickCheckHost=127.0.0.1 2>&1";
   const auto start = std::chrono::steady_clock::now();
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(cmd.c_str(), "r"), ::pclose);
-  if (!pipe) return -1;
-  double seconds = -1;
+  auto since = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+  StartTimes t;
+  FILE* pipe = ::popen(cmd.c_str(), "r");
+  if (!pipe) return t;
   char line[4096];
-  while (std::fgets(line, sizeof line, pipe.get())) {
-    if (seconds < 0 && std::string_view(line).find("The island scene") != std::string_view::npos)
-      seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  while (std::fgets(line, sizeof line, pipe)) {
+    if (t.toIsland < 0 && std::string_view(line).find("The island scene") != std::string_view::npos) t.toIsland = since();
   }
-  return seconds;
+  ::pclose(pipe);
+  t.toExit = since();
+  return t;
 }
 
 void Start(benchmark::State& state, const fs::path& assets) {
@@ -129,14 +136,21 @@ void Start(benchmark::State& state, const fs::path& assets) {
     return;
   }
   runStart(assets);  // warms the bundle cache and the page cache
+  double toIsland = 0, exitGap = 0;
   for (auto _ : state) {
-    const double s = runStart(assets);
-    if (s < 0) {
+    const StartTimes t = runStart(assets);
+    if (t.toIsland < 0) {
       state.SkipWithError("the start did not reach the island");
       return;
     }
-    state.SetIterationTime(s);
+    // The whole process: with --seconds 0 the island's first frame is its last one.
+    state.SetIterationTime(t.toExit);
+    toIsland += t.toIsland;
+    exitGap += t.toExit - t.toIsland;
   }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["to_island_ms"] = 1000 * toIsland / n;
+  state.counters["exit_after_last_frame_ms"] = 1000 * exitGap / n;
 }
 
 void BM_StartupBuiltInConfig(benchmark::State& state) { Start(state, fs::path(SKY_SOURCE_DIR) / "assets"); }

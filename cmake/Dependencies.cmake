@@ -8,7 +8,10 @@ find_package(ZLIB REQUIRED)
 find_package(spdlog REQUIRED)
 find_package(yaml-cpp REQUIRED)
 find_package(CLI11 REQUIRED)
-pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_image SDL2_ttf SDL2_mixer)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_image SDL2_ttf)
+# SDL_mixer is opened at run time by the sound system (engine/audio), only when it plays sound;
+# its headers sit beside SDL's.
+pkg_check_modules(SDL2_MIXER REQUIRED SDL2_mixer)
 # Debian ships cpp-httplib as a compiled library with a pkg-config file only.
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 if(SKY_BUILD_TESTS)

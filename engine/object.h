@@ -87,9 +87,11 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
-  virtual void FixedUpdate() {}
+  // The base versions tell the loop that this type has no such hook, so it is not visited again;
+  // an override therefore never calls them (they do nothing else).
+  virtual void Update();
+  virtual void LateUpdate();
+  virtual void FixedUpdate();
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
@@ -128,7 +130,9 @@ class Component : public Object {
   bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
   bool destroyPending_ = false;
   bool destroyed_ = false;
+  bool objectActive_ = false;  // a copy of the object's activeInHierarchy, read by the frame loop
   std::size_t registryIndex_ = ~std::size_t{0};
+  std::size_t hookIndex_[3] = {~std::size_t{0}, ~std::size_t{0}, ~std::size_t{0}};
   std::vector<detail::RoutineState*> routines_;
   std::vector<detail::InvokeState*> invokes_;
 };
@@ -243,6 +247,10 @@ class GameObject final : public Object {
   friend class detail::World;
   explicit GameObject(std::string name);
   void RefreshActive(bool parentActive);
+  void setActiveInHierarchy(bool active) {
+    activeInHierarchy_ = active;
+    for (auto& c : components_) c->objectActive_ = active;
+  }
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;

@@ -93,7 +93,21 @@ Found lookup(std::string_view path, Kind wanted) {
 std::optional<std::string> readFile(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;
-  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // One read into a string of the file's size: a character-wise copy costs four times as much on
+  // the 5 MB configuration.
+  std::error_code ec;
+  const auto size = fs::file_size(file, ec);
+  std::string data;
+  if (!ec) {
+    data.resize(static_cast<std::size_t>(size));
+    in.read(data.data(), static_cast<std::streamsize>(data.size()));
+    data.resize(static_cast<std::size_t>(in.gcount()));
+    if (in.bad()) return std::nullopt;
+    // A file that grew since its size was read keeps its tail.
+    if (in.peek() != std::char_traits<char>::eof()) data.append(std::istreambuf_iterator<char>(in), {});
+  } else {
+    data.assign(std::istreambuf_iterator<char>(in), {});
+  }
   if (in.bad()) return std::nullopt;
   return data;
 }

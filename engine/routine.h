@@ -10,6 +10,7 @@
 // A routine belongs to a component (Component::StartCoroutine) and stops when its object is
 // deactivated or destroyed.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -39,6 +40,9 @@ struct RoutineState {
   bool finished = false;
   bool stopped = false;
   bool running = false;
+  bool queued = false;         // held by one of the scheduler's wait queues
+  bool retired = false;        // ended; freed at the next sweep
+  std::size_t slot = 0;        // index in the scheduler's table
 };
 
 double nowGame();

@@ -11,6 +11,7 @@
 #include <limits>
 #include <map>
 #include <mutex>
+#include <set>
 
 #include "engine/log.h"
 
@@ -24,6 +25,7 @@ struct BufferedStore::State {
   mutable std::mutex mutex;
   std::map<std::string, StoreValue, std::less<>> committed;
   std::map<std::string, std::optional<StoreValue>, std::less<>> held;
+  std::set<std::string, std::less<>> unreadable;
   bool clearHeld = false;
 };
 
@@ -76,8 +78,12 @@ bool BufferedStore::Save() {
     for (auto& [k, v] : changes) s.held[k] = std::move(v);
     return false;
   }
-  if (s.clearHeld) s.committed.clear();
+  if (s.clearHeld) {
+    s.committed.clear();
+    s.unreadable.clear();
+  }
   for (auto& [k, v] : changes) {
+    if (auto it = s.unreadable.find(k); it != s.unreadable.end()) s.unreadable.erase(it);
     if (v)
       s.committed.insert_or_assign(std::move(k), std::move(*v));
     else if (auto it = s.committed.find(k); it != s.committed.end())
@@ -100,6 +106,27 @@ std::vector<std::string> BufferedStore::Keys() const {
   return keys;
 }
 
+HeldChanges BufferedStore::Held() const {
+  std::lock_guard lock(state_->mutex);
+  HeldChanges out;
+  out.cleared = state_->clearHeld;
+  out.changes.assign(state_->held.begin(), state_->held.end());
+  return out;
+}
+
+void BufferedStore::RestoreHeld(HeldChanges held) {
+  std::lock_guard lock(state_->mutex);
+  state_->held.clear();
+  for (auto& [k, v] : held.changes) state_->held.insert_or_assign(std::move(k), std::move(v));
+  state_->clearHeld = held.cleared;
+}
+
+bool BufferedStore::IsUnreadable(std::string_view key) const {
+  std::lock_guard lock(state_->mutex);
+  if (state_->clearHeld || state_->held.count(key)) return false;
+  return state_->unreadable.count(key) > 0;
+}
+
 bool BufferedStore::HasUnsavedChanges() const {
   std::lock_guard lock(state_->mutex);
   return state_->clearHeld || !state_->held.empty();
@@ -111,10 +138,12 @@ void BufferedStore::DropHeld() {
   state_->clearHeld = false;
 }
 
-void BufferedStore::LoadCommitted(Entries values) {
+void BufferedStore::LoadCommitted(Entries values, std::vector<std::string> unreadable) {
   std::lock_guard lock(state_->mutex);
   state_->committed.clear();
   for (auto& [k, v] : values) state_->committed.insert_or_assign(std::move(k), std::move(v));
+  state_->unreadable.clear();
+  for (auto& k : unreadable) state_->unreadable.insert(std::move(k));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -165,6 +194,7 @@ struct SqliteStore::Db {
     handle = nullptr;
   }
   std::string error() const { return handle ? sqlite3_errmsg(handle) : "out of memory"; }
+  bool fullCheck = false;  // the last open ran the full integrity check
 
   int exec(const char* sql) { return sqlite3_exec(handle, sql, nullptr, nullptr, nullptr); }
 
@@ -173,7 +203,7 @@ struct SqliteStore::Db {
   }
 
   // Opens PATH, checks it and reads every value into OUT.
-  AttemptResult open(const std::string& path, BufferedStore::Entries& out, size_t& skipped) {
+  AttemptResult open(const std::string& path, BufferedStore::Entries& out, std::vector<std::string>& skipped) {
     close();
     int rc = sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
                                                         SQLITE_OPEN_NOMUTEX, nullptr);
@@ -181,9 +211,17 @@ struct SqliteStore::Db {
     if (sqlite3_db_readonly(handle, "main") == 1) return {Attempt::Failed, "the file is read-only"};
     sqlite3_busy_timeout(handle, 1000);
 
-    // Check before writing anything: a file that is damaged or not ours must stay as it was.
+    // Check before writing anything: a file that is damaged or not ours must stay as it was. A
+    // clean end leaves no journal beside the file, so the quick check is enough then; after a
+    // crash or a kill the full check runs.
+    {
+      std::error_code ec;
+      const auto walSize = fs::file_size(fs::path(path + "-wal"), ec);
+      fullCheck = !ec && walSize > 0;
+    }
     sqlite3_stmt* check = nullptr;
-    rc = sqlite3_prepare_v2(handle, "PRAGMA integrity_check", -1, &check, nullptr);
+    rc = sqlite3_prepare_v2(handle, fullCheck ? "PRAGMA integrity_check" : "PRAGMA quick_check", -1, &check,
+                            nullptr);
     if (rc != SQLITE_OK) return fail(rc, "integrity check");
     rc = sqlite3_step(check);
     std::string verdict;
@@ -202,10 +240,13 @@ struct SqliteStore::Db {
     }
 
     sqlite3_stmt* read = nullptr;
-    rc = sqlite3_prepare_v2(handle, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", -1,
+    rc = sqlite3_prepare_v2(handle, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", -1,
                             &read, nullptr);
     if (rc != SQLITE_OK) return fail(rc, "cannot read schema");
     rc = sqlite3_step(read);
+    std::string schema;
+    if (rc == SQLITE_ROW)
+      if (const auto* t = sqlite3_column_text(read, 0)) schema = reinterpret_cast<const char*>(t);
     sqlite3_finalize(read);
     read = nullptr;
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) return fail(rc, "cannot read schema");
@@ -224,16 +265,34 @@ struct SqliteStore::Db {
 
     if ((rc = exec("PRAGMA journal_mode=WAL")) != SQLITE_OK) return fail(rc, "cannot set journal");
     if ((rc = exec("PRAGMA synchronous=FULL")) != SQLITE_OK) return fail(rc, "cannot set sync");
+    // A rowid table: an update of one big value rewrites its own row's pages only, where a table
+    // without rowid rereads every big row's overflow pages on the way.
+    static constexpr const char* kCreate =
+        "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)";
     if (!hasTable) {
-      rc = exec(
-          "CREATE TABLE prefs("
-          "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID");
+      rc = exec(kCreate);
       if (rc != SQLITE_OK) return fail(rc, "cannot create table");
+    } else if (schema.find("WITHOUT ROWID") != std::string::npos) {
+      // Stores made by earlier versions move to the rowid table in place, all or nothing.
+      if ((rc = exec("BEGIN IMMEDIATE")) != SQLITE_OK) return fail(rc, "cannot migrate");
+      std::string create = kCreate;
+      create.replace(create.find("prefs("), 6, "prefs_rowid(");
+      rc = exec(create.c_str());
+      if (rc == SQLITE_OK) rc = exec("INSERT INTO prefs_rowid(key, type, value) SELECT key, type, value FROM prefs");
+      if (rc == SQLITE_OK) rc = exec("DROP TABLE prefs");
+      if (rc == SQLITE_OK) rc = exec("ALTER TABLE prefs_rowid RENAME TO prefs");
+      if (rc == SQLITE_OK) rc = exec("COMMIT");
+      if (rc != SQLITE_OK) {
+        AttemptResult r = fail(rc, "cannot migrate");
+        exec("ROLLBACK");
+        return r;
+      }
+      log::info("Preference store " + path + ": moved to the rowid table");
     }
     rc = sqlite3_prepare_v2(handle, "SELECT key, type, value FROM prefs", -1, &read, nullptr);
     if (rc != SQLITE_OK) return fail(rc, "cannot read values");
     out.clear();
-    skipped = 0;
+    skipped.clear();
     while ((rc = sqlite3_step(read)) == SQLITE_ROW) {
       const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(read, 0));
       std::string key(k ? k : "", static_cast<size_t>(sqlite3_column_bytes(read, 0)));
@@ -246,14 +305,14 @@ struct SqliteStore::Db {
       } else if (type == kInt && storage == SQLITE_INTEGER) {
         const auto i = sqlite3_column_int64(read, 2);
         if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) {
-          ++skipped;
+          skipped.push_back(std::move(key));
           continue;
         }
         out.emplace_back(std::move(key), static_cast<int>(i));
       } else if (type == kFloat && (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)) {
         out.emplace_back(std::move(key), static_cast<float>(sqlite3_column_double(read, 2)));
       } else {
-        ++skipped;
+        skipped.push_back(std::move(key));
       }
     }
     sqlite3_finalize(read);
@@ -318,7 +377,7 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, StoreOpe
 
   std::unique_ptr<SqliteStore> store(new SqliteStore(path));
   Entries values;
-  size_t skipped = 0;
+  std::vector<std::string> skipped;
   AttemptResult attempt = store->db_->open(path, values, skipped);
 
   if (attempt.kind == Attempt::Damaged) {
@@ -343,11 +402,17 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, StoreOpe
     rep.outcome = existed ? Outcome::Opened : Outcome::Created;
     rep.message = (existed ? "Opened preference store " : "Created preference store ") + path;
   }
-  if (skipped > 0)
-    log::warning("Preference store " + path + ": skipped " + std::to_string(skipped) +
-                 " values of an unknown type");
+  if (!skipped.empty()) {
+    std::string names;
+    for (const auto& k : skipped) names += (names.empty() ? "" : ", ") + k.substr(0, 64);
+    if (names.size() > 300) names = names.substr(0, 300) + " ...";
+    log::warning("Preference store " + path + ": " + std::to_string(skipped.size()) +
+                 " values cannot be read and are kept as they are: " + names);
+  }
   rep.keys = values.size();
-  store->LoadCommitted(std::move(values));
+  rep.fullCheck = store->db_->fullCheck;
+  rep.unreadable = skipped;
+  store->LoadCommitted(std::move(values), std::move(skipped));
   return store;
 }
 
@@ -436,6 +501,16 @@ void Prefs::SetInt(std::string_view key, int value) { setValue(key, value); }
 float Prefs::GetFloat(std::string_view key, float def) { return getTyped<float>(key, def); }
 void Prefs::SetFloat(std::string_view key, float value) { setValue(key, value); }
 
+StoredType Prefs::TypeOf(std::string_view key) {
+  auto& in = installed();
+  std::lock_guard lock(in.mutex);
+  if (auto v = in.store->Get(key)) {
+    if (std::holds_alternative<std::string>(*v)) return StoredType::Text;
+    return std::holds_alternative<int>(*v) ? StoredType::Integer : StoredType::Float;
+  }
+  return in.store->IsUnreadable(key) ? StoredType::Unreadable : StoredType::Missing;
+}
+
 bool Prefs::HasKey(std::string_view key) {
   auto& in = installed();
   std::lock_guard lock(in.mutex);
@@ -464,6 +539,18 @@ std::vector<std::string> Prefs::Keys() {
   auto& in = installed();
   std::lock_guard lock(in.mutex);
   return in.store->Keys();
+}
+
+HeldChanges Prefs::Held() {
+  auto& in = installed();
+  std::lock_guard lock(in.mutex);
+  return in.store->Held();
+}
+
+void Prefs::RestoreHeld(HeldChanges held) {
+  auto& in = installed();
+  std::lock_guard lock(in.mutex);
+  in.store->RestoreHeld(std::move(held));
 }
 
 void Prefs::Use(std::unique_ptr<KeyValueStore> store) {

@@ -18,6 +18,12 @@ namespace eng {
 
 using StoreValue = std::variant<std::string, int, float>;
 
+// The changes a store holds since its last Save (a cleared store, then values or deletions by key).
+struct HeldChanges {
+  bool cleared = false;
+  std::vector<std::pair<std::string, std::optional<StoreValue>>> changes;
+};
+
 class KeyValueStore {
  public:
   virtual ~KeyValueStore() = default;
@@ -31,7 +37,16 @@ class KeyValueStore {
   virtual bool Save() = 0;
   // Every key, committed or held, sorted.
   virtual std::vector<std::string> Keys() const = 0;
+  // The held changes, and putting them back as they were (a group of writes failed halfway).
+  virtual HeldChanges Held() const = 0;
+  virtual void RestoreHeld(HeldChanges held) = 0;
+  // A stored row under KEY that could not be read as any value (a blob, a type it was not
+  // written with): it exists, so it is not to be taken for a missing one.
+  virtual bool IsUnreadable(std::string_view /*key*/) const { return false; }
 };
+
+// What the store holds under a key.
+enum class StoredType { Missing, Text, Integer, Float, Unreadable };
 
 // The shared part of both stores: committed values plus the changes held since the last Save.
 class BufferedStore : public KeyValueStore {
@@ -45,6 +60,9 @@ class BufferedStore : public KeyValueStore {
   void DeleteAll() override;
   bool Save() override;
   std::vector<std::string> Keys() const override;
+  HeldChanges Held() const override;
+  void RestoreHeld(HeldChanges held) override;
+  bool IsUnreadable(std::string_view key) const override;
 
   bool HasUnsavedChanges() const;
 
@@ -58,7 +76,7 @@ class BufferedStore : public KeyValueStore {
   // Drops the held changes, as a crash would.
   void DropHeld();
   // Replaces the committed values (at open). Called before the store is shared.
-  void LoadCommitted(Entries values);
+  void LoadCommitted(Entries values, std::vector<std::string> unreadable = {});
 
  private:
   struct State;
@@ -93,13 +111,16 @@ struct StoreOpenReport {
   std::string damagedCopy;  // where the damaged file went (ReplacedDamaged)
   std::string message;                // one line for the log or the player
   size_t keys = 0;                    // values read
+  std::vector<std::string> unreadable;  // keys of rows kept but not readable as values
+  bool fullCheck = false;             // the full integrity check ran (the last run ended uncleanly)
 };
 
 // A SQLite file. WAL journal, bound parameters only.
 class SqliteStore final : public BufferedStore {
  public:
-  // Opens (or creates) the store at PATH, creating its folder. A file that is not a
-  // database or fails its integrity check is logged, renamed to
+  // Opens (or creates) the store at PATH, creating its folder. The file's header and a quick
+  // check are read (the full integrity check only when the last run did not close the file). A
+  // file that is not a database or fails its check is logged, renamed to
   // "<name>.damaged-<unix time>" and replaced by a fresh store. Null when Failed.
   static std::unique_ptr<SqliteStore> Open(const std::string& path,
                                            StoreOpenReport* report = nullptr);
@@ -132,6 +153,10 @@ class Prefs {
   static void DeleteAll();
   static bool Save();
   static std::vector<std::string> Keys();
+  static HeldChanges Held();
+  static void RestoreHeld(HeldChanges held);
+  // Tells a missing key from one holding text, a number, or a row that cannot be read.
+  static StoredType TypeOf(std::string_view key);
 
   // Installs a backend (null installs a fresh MemoryStore). Unsaved changes of the
   // previous backend are dropped, so save first when that matters.
@@ -141,6 +166,24 @@ class Prefs {
   static StoreOpenReport OpenFile(const std::string& path);
   // $XDG_DATA_HOME (or ~/.local/share) + "/sky-islands/prefs.db".
   static std::string DefaultPath();
+};
+
+// Makes a group of writes all or none: unless Keep() is called, leaving the scope (an exception
+// halfway through) puts the store's held changes back as they were when the batch began, so a later
+// Save cannot commit half the group.
+class PrefsBatch {
+ public:
+  PrefsBatch() : before_(Prefs::Held()) {}
+  ~PrefsBatch() {
+    if (!kept_) Prefs::RestoreHeld(std::move(before_));
+  }
+  PrefsBatch(const PrefsBatch&) = delete;
+  PrefsBatch& operator=(const PrefsBatch&) = delete;
+  void Keep() { kept_ = true; }
+
+ private:
+  HeldChanges before_;
+  bool kept_ = false;
 };
 
 }  // namespace eng

@@ -61,9 +61,20 @@ void World::Reset(bool clearScenes) {
   for (auto& r : routines)
     if (r->root) r->root.destroy();
   routines.clear();
+  sleepersGame.clear();
+  sleepersReal.clear();
+  staleSleepers = 0;
+  polled.clear();
+  endOfFrameWaiters.clear();
+  fixedStepWaiters.clear();
+  finishedRoutines.clear();
   invokes.clear();
   components.clear();
   nullSlots = 0;
+  for (int h = 0; h < 3; ++h) {
+    hooks[h].clear();
+    hookNulls[h] = 0;
+  }
   pendingStart.clear();
   destroyObjects.clear();
   destroyComponents.clear();
@@ -92,6 +103,20 @@ void World::Reset(bool clearScenes) {
 void World::Register(Component* c) {
   c->registryIndex_ = components.size();
   components.push_back(c);
+  for (int h = 0; h < 3; ++h) {
+    c->hookIndex_[h] = hooks[h].size();
+    hooks[h].push_back(c);
+  }
+}
+
+void World::DropHook(Component* c, Hook h) {
+  auto& list = hooks[h];
+  std::size_t& at = c->hookIndex_[h];
+  if (at < list.size() && list[at] == c) {
+    list[at] = nullptr;
+    ++hookNulls[h];
+  }
+  at = ~std::size_t{0};
 }
 
 void World::Unregister(Component* c) {
@@ -100,19 +125,34 @@ void World::Unregister(Component* c) {
     ++nullSlots;
   }
   c->registryIndex_ = ~std::size_t{0};
+  for (int h = 0; h < 3; ++h) DropHook(c, static_cast<Hook>(h));
 }
 
 void World::Compact() {
-  if (nullSlots < 64 || nullSlots * 2 < components.size()) return;
-  std::size_t j = 0;
-  for (std::size_t i = 0; i < components.size(); ++i) {
-    if (Component* c = components[i]) {
-      c->registryIndex_ = j;
-      components[j++] = c;
+  if (nullSlots >= 64 && nullSlots * 2 >= components.size()) {
+    std::size_t j = 0;
+    for (std::size_t i = 0; i < components.size(); ++i) {
+      if (Component* c = components[i]) {
+        c->registryIndex_ = j;
+        components[j++] = c;
+      }
     }
+    components.resize(j);
+    nullSlots = 0;
   }
-  components.resize(j);
-  nullSlots = 0;
+  for (int h = 0; h < 3; ++h) {
+    auto& list = hooks[h];
+    if (hookNulls[h] < 64 || hookNulls[h] * 2 < list.size()) continue;
+    std::size_t j = 0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      if (Component* c = list[i]) {
+        c->hookIndex_[h] = j;
+        list[j++] = c;
+      }
+    }
+    list.resize(j);
+    hookNulls[h] = 0;
+  }
 }
 
 void World::Activate(GameObject* go) {
@@ -148,15 +188,73 @@ void World::Deactivate(GameObject* go) {
 void World::StopRoutine(RoutineState* s) {
   if (s->stopped && !s->root) return;
   s->stopped = true;
+  // The routine no longer belongs to its owner, which may be on its way out.
   if (s->owner) {
     auto& v = s->owner->routines_;
     v.erase(std::remove(v.begin(), v.end(), s), v.end());
+    s->owner = nullptr;
   }
   if (!s->running && s->root) {
     auto h = s->root;
     s->root = {};
     h.destroy();
   }
+  if (s->queued && (s->wait == WaitKind::GameTime || s->wait == WaitKind::RealTime)) ++staleSleepers;
+  Retire(s);
+}
+
+void World::Retire(RoutineState* s) {
+  if (s->retired || s->queued || s->running) return;
+  s->retired = true;
+  finishedRoutines.push_back(s);
+}
+
+namespace {
+// Earliest wake first; the start order among routines that wake at the same time.
+bool laterSleeper(const World::Sleeper& a, const World::Sleeper& b) {
+  return a.until != b.until ? a.until > b.until : a.id > b.id;
+}
+bool startedBefore(const RoutineState* a, const RoutineState* b) { return a->id < b->id; }
+}  // namespace
+
+void World::Schedule(RoutineState* s) {
+  if (s->queued || s->retired) return;
+  if (s->finished || s->stopped) {
+    Retire(s);
+    return;
+  }
+  switch (s->wait) {
+    case WaitKind::GameTime:
+      sleepersGame.push_back({s->until, s->id, s});
+      std::push_heap(sleepersGame.begin(), sleepersGame.end(), laterSleeper);
+      break;
+    case WaitKind::RealTime:
+      sleepersReal.push_back({s->until, s->id, s});
+      std::push_heap(sleepersReal.begin(), sleepersReal.end(), laterSleeper);
+      break;
+    case WaitKind::Frame:
+    case WaitKind::Until:
+    case WaitKind::While: polled.push_back(s); break;
+    case WaitKind::EndOfFrame: endOfFrameWaiters.push_back(s); break;
+    case WaitKind::FixedStep: fixedStepWaiters.push_back(s); break;
+    case WaitKind::Running: return;  // waits on nothing the loop knows; only a stop ends it
+  }
+  s->queued = true;
+}
+
+void World::PruneSleepers() {
+  if (staleSleepers < 64 || staleSleepers * 2 < sleepersGame.size() + sleepersReal.size()) return;
+  for (auto* heap : {&sleepersGame, &sleepersReal}) {
+    std::erase_if(*heap, [this](const Sleeper& e) {
+      RoutineState* s = e.state;
+      if (!(s->finished || s->stopped)) return false;
+      s->queued = false;
+      Retire(s);
+      return true;
+    });
+    std::make_heap(heap->begin(), heap->end(), laterSleeper);
+  }
+  staleSleepers = 0;
 }
 
 void World::StopRoutinesOf(Component* c) {
@@ -182,13 +280,17 @@ void World::Resume(RoutineState* s) {
     if (s->owner) {
       auto& v = s->owner->routines_;
       v.erase(std::remove(v.begin(), v.end(), s), v.end());
+      s->owner = nullptr;
     }
     if (s->root) {
       auto h = s->root;
       s->root = {};
       h.destroy();
     }
+    Retire(s);
+    return;
   }
+  Schedule(s);
 }
 
 void World::DestroyNow(GameObject* go) {
@@ -198,7 +300,7 @@ void World::DestroyNow(GameObject* go) {
     go->Walk(
         [this](GameObject& g) {
           if (g.activeInHierarchy_) {
-            g.activeInHierarchy_ = false;
+            g.setActiveInHierarchy(false);
             Deactivate(&g);
           }
         },
@@ -304,13 +406,14 @@ void World::RunFixedSteps() {
     fixedAccum -= Time::fixedDeltaTime();
     fixedTime += Time::fixedDeltaTime();
     ++steps;
-    std::size_t n = components.size();
+    auto& list = hooks[kFixedUpdate];
+    std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
-      Component* c = components[i];
-      if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+        Component* c = list[i];
+      if (!c || !c->started_ || !c->enabled_ || c->destroyed_ || !c->objectActive_) continue;
       Call(c, "FixedUpdate", [c] { c->FixedUpdate(); });
     }
-    RunRoutines(WaitKind::FixedStep);
+    RunRoutineList(fixedStepWaiters);
   }
   if (steps == 16) fixedAccum = 0;
 }
@@ -329,10 +432,12 @@ void World::RunStarts() {
 }
 
 void World::RunUpdates(bool late) {
-  std::size_t n = components.size();
+  auto& list = hooks[late ? kLateUpdate : kUpdate];
+  std::size_t n = list.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Component* c = components[i];
-    if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+    Component* c = list[i];
+    // The component's own copy of its object's activity: one cache line per component.
+    if (!c || !c->started_ || !c->enabled_ || c->destroyed_ || !c->objectActive_) continue;
     if (late)
       Call(c, "LateUpdate", [c] { c->LateUpdate(); });
     else
@@ -340,17 +445,34 @@ void World::RunUpdates(bool late) {
   }
 }
 
-void World::RunRoutines(WaitKind only) {
-  std::size_t n = routines.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    RoutineState* s = routines[i].get();
-    if (s->finished || s->stopped || !s->root) continue;
+void World::RunRoutines() {
+  // This frame's candidates: the sleepers whose time has come and the routines that look every
+  // frame, run in start order as one pass over every routine would.
+  std::vector<RoutineState*> batch = std::move(polled);
+  polled.clear();
+  auto wake = [&batch](std::vector<Sleeper>& heap, double now) {
+    while (!heap.empty() && now + 1e-9 >= heap.front().until) {
+      batch.push_back(heap.front().state);
+      std::pop_heap(heap.begin(), heap.end(), laterSleeper);
+      heap.pop_back();
+    }
+  };
+  wake(sleepersGame, time);
+  wake(sleepersReal, unscaled);
+  if (batch.empty()) return;
+  std::sort(batch.begin(), batch.end(), startedBefore);
+  for (RoutineState* s : batch) {
+    s->queued = false;
+    if (s->finished || s->stopped || !s->root) {
+      if ((s->wait == WaitKind::GameTime || s->wait == WaitKind::RealTime) && staleSleepers > 0) --staleSleepers;
+      Retire(s);
+      continue;
+    }
     bool ready = false;
-    if (only == WaitKind::Running) {
-      if (s->lastResumeFrame == frame) continue;
+    if (s->lastResumeFrame != frame) {
       switch (s->wait) {
-        case WaitKind::GameTime: ready = time + 1e-9 >= s->until; break;
-        case WaitKind::RealTime: ready = unscaled + 1e-9 >= s->until; break;
+        case WaitKind::GameTime:
+        case WaitKind::RealTime: ready = true; break;
         case WaitKind::Frame: ready = frame > s->frame; break;
         case WaitKind::Until:
         case WaitKind::While: {
@@ -367,24 +489,54 @@ void World::RunRoutines(WaitKind only) {
         }
         default: break;
       }
-    } else {
-      ready = s->wait == only;
     }
-    if (ready) Resume(s);
+    if (ready)
+      Resume(s);
+    else
+      Schedule(s);
+  }
+  SweepRoutines();
+}
+
+void World::RunRoutineList(std::vector<RoutineState*>& list) {
+  if (list.empty()) return;
+  std::vector<RoutineState*> batch = std::move(list);
+  list.clear();
+  std::sort(batch.begin(), batch.end(), startedBefore);
+  for (RoutineState* s : batch) {
+    s->queued = false;
+    if (s->finished || s->stopped || !s->root) {
+      Retire(s);
+      continue;
+    }
+    Resume(s);
   }
   SweepRoutines();
 }
 
 void World::SweepRoutines() {
-  std::erase_if(routines, [](const std::unique_ptr<RoutineState>& s) {
-    if (!(s->finished || s->stopped) || s->running) return false;
+  PruneSleepers();
+  if (finishedRoutines.empty()) return;
+  auto done = std::move(finishedRoutines);
+  finishedRoutines.clear();
+  for (RoutineState* s : done) {
+    if (s->queued || s->running) {  // taken up again before the sweep; retired later
+      s->retired = false;
+      continue;
+    }
     if (s->root) {
       auto h = s->root;
       s->root = {};
       h.destroy();
     }
-    return true;
-  });
+    const std::size_t at = s->slot;
+    if (at >= routines.size() || routines[at].get() != s) continue;
+    if (at + 1 != routines.size()) {
+      routines[at] = std::move(routines.back());
+      routines[at]->slot = at;
+    }
+    routines.pop_back();
+  }
 }
 
 void World::RunInvokes() {
@@ -482,12 +634,12 @@ void World::Step(double step) {
   RunFixedSteps();
   RunStarts();
   RunUpdates(false);
-  RunRoutines(WaitKind::Running);
+  RunRoutines();
   RunInvokes();
   afterUpdate.Invoke();
   RunUpdates(true);
   afterLateUpdate.Invoke();
-  RunRoutines(WaitKind::EndOfFrame);
+  RunRoutineList(endOfFrameWaiters);
   RunPendingLoads();
   RunDestroys();
   if (quitPending && !quit) {
@@ -512,6 +664,10 @@ using detail::World;
 Object::~Object() { life_->alive = false; }
 
 Component::~Component() = default;
+
+void Component::Update() { World::get().DropHook(this, World::kUpdate); }
+void Component::LateUpdate() { World::get().DropHook(this, World::kLateUpdate); }
+void Component::FixedUpdate() { World::get().DropHook(this, World::kFixedUpdate); }
 
 const std::string& Component::name() const {
   static const std::string none;
@@ -553,22 +709,31 @@ RoutineHandle Component::StartCoroutine(Routine routine, std::string name) {
   h.promise().state = s;
   s->root = h;
   s->leaf = h;
+  s->slot = w.routines.size();
   w.routines.push_back(std::move(state));
   routines_.push_back(s);
   RoutineHandle handle{s->id};
-  // Runs at once until its first wait, so the returned handle may already be finished.
+  // Runs at once until its first wait, so the returned handle may already be finished. That run
+  // may destroy this component (a reply that loads a scene), which then stopped the routine and
+  // left it ownerless: from here on only the state is touched, never this.
   s->running = true;
   s->leaf.resume();
   s->running = false;
   if (s->finished || s->stopped) {
     s->stopped = true;
-    auto& v = routines_;
-    v.erase(std::remove(v.begin(), v.end(), s), v.end());
+    if (Component* owner = s->owner) {
+      auto& v = owner->routines_;
+      v.erase(std::remove(v.begin(), v.end(), s), v.end());
+      s->owner = nullptr;
+    }
     if (s->root) {
       auto r = s->root;
       s->root = {};
       r.destroy();
     }
+    w.Retire(s);
+  } else {
+    w.Schedule(s);
   }
   return handle;
 }
@@ -644,12 +809,12 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
     go->parent_ = parent;
     go->scene_ = parent->scene_;
     parent->children_.push_back(std::move(owned));
-    go->activeInHierarchy_ = parent->activeInHierarchy_;
+    go->setActiveInHierarchy(parent->activeInHierarchy_);
   } else {
     Scene* s = w.building ? w.building : w.active.get();
     go->scene_ = s;
     s->roots_.push_back(std::move(owned));
-    go->activeInHierarchy_ = s->live_;
+    go->setActiveInHierarchy(s->live_);
   }
   return go;
 }
@@ -658,6 +823,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
   auto& w = World::get();
   Component* raw = c.get();
   raw->gameObject_ = this;
+  raw->objectActive_ = activeInHierarchy_;
   components_.push_back(std::move(c));
   w.Register(raw);
   if (activeInHierarchy_) {
@@ -689,7 +855,7 @@ void GameObject::RefreshActive(bool parentActive) {
       }
     return;
   }
-  activeInHierarchy_ = now;
+  setActiveInHierarchy(now);
   if (now) {
     w.Activate(this);
     if (!activeInHierarchy_) return;

@@ -50,8 +50,26 @@ class World {
   std::size_t nullSlots = 0;
   std::vector<Handle<Component>> pendingStart;
 
+  // Components that may have each update hook (Update, LateUpdate, FixedUpdate), in creation
+  // order; a slot turns null when the component goes or turns out not to have the hook.
+  enum Hook { kUpdate = 0, kLateUpdate = 1, kFixedUpdate = 2 };
+  std::vector<Component*> hooks[3];
+  std::size_t hookNulls[3] = {0, 0, 0};
+
+  // Every live routine, in no order (each knows its slot). A routine waits in exactly one queue:
+  // the sleepers by wake time, the ones that look every frame, or the end-of-frame and fixed-step
+  // lists. Ids give the start order, which is the order routines that wake together run in.
   std::vector<std::unique_ptr<RoutineState>> routines;
   std::uint64_t nextRoutineId = 1;
+  struct Sleeper {
+    double until;
+    std::uint64_t id;
+    RoutineState* state;
+  };
+  std::vector<Sleeper> sleepersGame, sleepersReal;  // min-heaps by (until, id)
+  std::size_t staleSleepers = 0;
+  std::vector<RoutineState*> polled, endOfFrameWaiters, fixedStepWaiters;
+  std::vector<RoutineState*> finishedRoutines;  // to free once nothing holds them
   std::vector<std::unique_ptr<InvokeState>> invokes;
   std::uint64_t nextInvokeId = 1;
 
@@ -85,6 +103,11 @@ class World {
   void StopRoutinesOf(Component* c);
   void CancelInvokesOf(Component* c);
   void Resume(RoutineState* s);
+  // Files a routine that just suspended under what it waits for, or frees it when it ended.
+  void Schedule(RoutineState* s);
+  // Marks an ended routine to be freed at the next sweep (once no queue or run holds it).
+  void Retire(RoutineState* s);
+  void DropHook(Component* c, Hook h);
   void ReplaceActiveScene(std::unique_ptr<Scene> next);
   std::unique_ptr<Scene> Build(const std::string& name);
   void GoLive(Scene* s);
@@ -97,9 +120,11 @@ class World {
   void RunFixedSteps();
   void RunStarts();
   void RunUpdates(bool late);
-  void RunRoutines(WaitKind only);
+  void RunRoutines();
+  void RunRoutineList(std::vector<RoutineState*>& list);
   void RunInvokes();
   void SweepRoutines();
+  void PruneSleepers();
   void RunPendingLoads();
   void RunDestroys();
   void Compact();

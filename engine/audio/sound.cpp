@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <type_traits>
 
 #include "engine/log.h"
 
@@ -17,6 +19,75 @@ namespace {
 
 constexpr double kUnknownLength = 1.0;  // silent back end: a clip of unknown length ends after this
 constexpr std::size_t kPlayedLimit = 4096;  // the record keeps the latest plays only
+
+// SDL_mixer, and the dozen codec libraries it pulls in, are loaded only when a sound system
+// opens the audio device: programs that stay silent (the headless runner, the tests) never load
+// them, and none of them waits for its audio thread at exit.
+struct MixerLib {
+  decltype(&::Mix_Init) Init = nullptr;
+  decltype(&::Mix_Quit) Quit = nullptr;
+  decltype(&::Mix_OpenAudio) OpenAudio = nullptr;
+  decltype(&::Mix_QuerySpec) QuerySpec = nullptr;
+  decltype(&::Mix_AllocateChannels) AllocateChannels = nullptr;
+  decltype(&::Mix_HaltChannel) HaltChannel = nullptr;
+  decltype(&::Mix_HaltMusic) HaltMusic = nullptr;
+  decltype(&::Mix_FreeChunk) FreeChunk = nullptr;
+  decltype(&::Mix_FreeMusic) FreeMusic = nullptr;
+  decltype(&::Mix_CloseAudio) CloseAudio = nullptr;
+  decltype(&::Mix_VolumeMusic) VolumeMusic = nullptr;
+  decltype(&::Mix_Volume) Volume = nullptr;
+  decltype(&::Mix_LoadMUS) LoadMUS = nullptr;
+  decltype(&::Mix_MusicDuration) MusicDuration = nullptr;
+  decltype(&::Mix_PlayMusic) PlayMusic = nullptr;
+  decltype(&::Mix_LoadWAV_RW) LoadWAV_RW = nullptr;
+  decltype(&::Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
+  decltype(&::Mix_PlayingMusic) PlayingMusic = nullptr;
+  decltype(&::Mix_Playing) Playing = nullptr;
+  bool ok = false;
+  std::string error;
+
+  MixerLib() {
+    void* h = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!h) {
+      const char* e = dlerror();
+      error = e ? e : "cannot be loaded";
+      return;
+    }
+    bool all = true;
+    auto get = [&](auto& fn, const char* name) {
+      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(h, name));
+      if (!fn) {
+        all = false;
+        error = std::string("has no ") + name;
+      }
+    };
+    get(Init, "Mix_Init");
+    get(Quit, "Mix_Quit");
+    get(OpenAudio, "Mix_OpenAudio");
+    get(QuerySpec, "Mix_QuerySpec");
+    get(AllocateChannels, "Mix_AllocateChannels");
+    get(HaltChannel, "Mix_HaltChannel");
+    get(HaltMusic, "Mix_HaltMusic");
+    get(FreeChunk, "Mix_FreeChunk");
+    get(FreeMusic, "Mix_FreeMusic");
+    get(CloseAudio, "Mix_CloseAudio");
+    get(VolumeMusic, "Mix_VolumeMusic");
+    get(Volume, "Mix_Volume");
+    get(LoadMUS, "Mix_LoadMUS");
+    get(MusicDuration, "Mix_MusicDuration");
+    get(PlayMusic, "Mix_PlayMusic");
+    get(LoadWAV_RW, "Mix_LoadWAV_RW");
+    get(PlayChannelTimed, "Mix_PlayChannelTimed");
+    get(PlayingMusic, "Mix_PlayingMusic");
+    get(Playing, "Mix_Playing");
+    ok = all;  // the library stays loaded for the process either way
+  }
+};
+
+MixerLib& mixer() {
+  static MixerLib lib;
+  return lib;
+}
 
 struct Source {
   Kind kind = Kind::Effects;
@@ -68,37 +139,42 @@ struct SoundSystem::Impl {
       log::warning("The audio device is in use by another sound system; this one is silent");
       return false;
     }
+    if (!mixer().ok) {
+      log::info("SDL_mixer " + mixer().error + "; sound is silent");
+      gMixerTaken = false;
+      return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       log::info(std::string("No audio device (") + SDL_GetError() + "); sound is silent");
       gMixerTaken = false;
       return false;
     }
     audioStarted = true;
-    Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-      log::info(std::string("Audio device did not open (") + Mix_GetError() + "); sound is silent");
-      Mix_Quit();
+    mixer().Init(MIX_INIT_OGG | MIX_INIT_MP3);
+    if (mixer().OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+      log::info(std::string("Audio device did not open (") + SDL_GetError() + "); sound is silent");
+      mixer().Quit();
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
       audioStarted = false;
       gMixerTaken = false;
       return false;
     }
-    Mix_QuerySpec(&mixFreq, &mixFormat, &mixChannels);
-    Mix_AllocateChannels(0);
+    mixer().QuerySpec(&mixFreq, &mixFormat, &mixChannels);
+    mixer().AllocateChannels(0);
     mixerOpen = true;
     return true;
   }
 
   ~Impl() {
     if (mixerOpen) {
-      Mix_HaltChannel(-1);
-      Mix_HaltMusic();
+      mixer().HaltChannel(-1);
+      mixer().HaltMusic();
       for (auto& kv : clips) {
-        if (kv.second.chunk) Mix_FreeChunk(kv.second.chunk);
-        if (kv.second.music) Mix_FreeMusic(kv.second.music);
+        if (kv.second.chunk) mixer().FreeChunk(kv.second.chunk);
+        if (kv.second.music) mixer().FreeMusic(kv.second.music);
       }
-      Mix_CloseAudio();
-      Mix_Quit();
+      mixer().CloseAudio();
+      mixer().Quit();
       gMixerTaken = false;
     }
     if (audioStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -138,9 +214,9 @@ struct SoundSystem::Impl {
     if (!mixerOpen) return;
     int v = effectiveMute(s) ? 0 : mixVolume(s.volume);
     if (s.kind == Kind::Music) {
-      if (musicOwner != 0 && find(musicOwner) == &s) Mix_VolumeMusic(v);
+      if (musicOwner != 0 && find(musicOwner) == &s) mixer().VolumeMusic(v);
     } else if (s.channel >= 0) {
-      Mix_Volume(s.channel, v);
+      mixer().Volume(s.channel, v);
     }
   }
 
@@ -150,7 +226,7 @@ struct SoundSystem::Impl {
       freeChannels.pop_back();
       return c;
     }
-    Mix_AllocateChannels(++channelCount);
+    mixer().AllocateChannels(++channelCount);
     return channelCount - 1;
   }
 
@@ -158,11 +234,11 @@ struct SoundSystem::Impl {
     const std::string path = d.path.string();
     if (s.kind == Kind::Music) {
       if (!d.music && !d.musicFailed) {
-        d.music = Mix_LoadMUS(path.c_str());
+        d.music = mixer().LoadMUS(path.c_str());
         if (!d.music) {
           d.musicFailed = true;
-          log::warning("Music " + path + " cannot be read: " + Mix_GetError());
-        } else if (double len = Mix_MusicDuration(d.music); len > 0) {
+          log::warning("Music " + path + " cannot be read: " + SDL_GetError());
+        } else if (double len = mixer().MusicDuration(d.music); len > 0) {
           d.length = len;
         }
       }
@@ -170,18 +246,18 @@ struct SoundSystem::Impl {
       if (musicOwner && musicOwner != id)
         if (Source* other = find(musicOwner)) other->playing = false;  // one music stream at a time
       musicOwner = id;
-      Mix_VolumeMusic(effectiveMute(s) ? 0 : mixVolume(s.volume));
-      if (Mix_PlayMusic(d.music, s.loop ? -1 : 0) != 0) {
-        log::warning("Music " + path + " cannot play: " + Mix_GetError());
+      mixer().VolumeMusic(effectiveMute(s) ? 0 : mixVolume(s.volume));
+      if (mixer().PlayMusic(d.music, s.loop ? -1 : 0) != 0) {
+        log::warning("Music " + path + " cannot play: " + SDL_GetError());
         return false;
       }
       return true;
     }
     if (!d.chunk && !d.chunkFailed) {
-      d.chunk = Mix_LoadWAV(path.c_str());
+      d.chunk = mixer().LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
       if (!d.chunk) {
         d.chunkFailed = true;
-        log::warning("Sound " + path + " cannot be read: " + Mix_GetError());
+        log::warning("Sound " + path + " cannot be read: " + SDL_GetError());
       } else {
         int bytes = (SDL_AUDIO_BITSIZE(mixFormat) / 8) * mixChannels;
         if (bytes > 0 && mixFreq > 0) d.length = static_cast<double>(d.chunk->alen) / bytes / mixFreq;
@@ -189,9 +265,9 @@ struct SoundSystem::Impl {
     }
     if (!d.chunk) return false;
     if (s.channel < 0) s.channel = takeChannel();
-    Mix_Volume(s.channel, effectiveMute(s) ? 0 : mixVolume(s.volume));
-    if (Mix_PlayChannel(s.channel, d.chunk, s.loop ? -1 : 0) < 0) {
-      log::warning("Sound " + path + " cannot play: " + Mix_GetError());
+    mixer().Volume(s.channel, effectiveMute(s) ? 0 : mixVolume(s.volume));
+    if (mixer().PlayChannelTimed(s.channel, d.chunk, s.loop ? -1 : 0, -1) < 0) {
+      log::warning("Sound " + path + " cannot play: " + SDL_GetError());
       return false;
     }
     return true;
@@ -201,19 +277,19 @@ struct SoundSystem::Impl {
     if (!mixerOpen) return;
     if (s.kind == Kind::Music) {
       if (musicOwner == id) {
-        Mix_HaltMusic();
+        mixer().HaltMusic();
         musicOwner = 0;
       }
     } else if (s.channel >= 0) {
-      Mix_HaltChannel(s.channel);
+      mixer().HaltChannel(s.channel);
     }
   }
 
   bool playing(SourceId id, const Source& s) const {
     if (!s.playing) return false;
     if (mixerOpen) {
-      if (s.kind == Kind::Music) return musicOwner == id && Mix_PlayingMusic() != 0;
-      return s.channel >= 0 && Mix_Playing(s.channel) != 0;
+      if (s.kind == Kind::Music) return musicOwner == id && mixer().PlayingMusic() != 0;
+      return s.channel >= 0 && mixer().Playing(s.channel) != 0;
     }
     if (s.loop) return true;
     double speed = std::max(0.01, static_cast<double>(std::fabs(s.pitch)));

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <exception>
+#include <set>
 #include <stdexcept>
 
 #include "core/app.h"
@@ -18,7 +19,13 @@
 #include "engine/scene.h"
 #include "engine/store.h"
 #include "engine/ui/label.h"
+#include "engine/platform/games_service.h"
+#include "engine/platform/platform.h"
 #include "engine/ui/sprite.h"
+#include "social/social_networking.h"
+#include "ui/simple_window.h"
+#include "ui/window.h"
+#include "ui/window_manager.h"
 
 namespace sky {
 namespace {
@@ -34,11 +41,6 @@ std::int64_t updateTime(const boost::json::value& v, std::string_view id) {
 }
 
 }  // namespace
-
-ApplicationLoader::Services& ApplicationLoader::services() {
-  static Services s;
-  return s;
-}
 
 void ApplicationLoader::VisitFields(eng::FieldVisitor& v) {
   v.Field("progressBar", progressBar);
@@ -103,8 +105,16 @@ std::string ApplicationLoader::LoadingText(float progress) {
 eng::Routine ApplicationLoader::LoadAsync() {
   while (!UnixTime::instance()->IsTimeGet()) co_await eng::NextFrame();
   SetTitle("Downloading ");
+  bool toldNoTable = false;
   for (;;) {
     AssetBundleLoader* bundles = AssetBundleLoader::instance();
+    // No language table at all (the device's nor English): only the server can help.
+    if (Lang::HasFailed() && !toldNoTable) {
+      toldNoTable = true;
+      bundles->OpenNoInternetWindow();
+    } else if (!Lang::HasFailed()) {
+      toldNoTable = false;
+    }
     if (bundles->IsBundlesLoaded() && Lang::IsReady()) {
       if (!bundles->FailedBundles().empty()) {
         // The last bundles may fail in the frame the download ends; hold the text long enough
@@ -126,9 +136,9 @@ eng::Routine ApplicationLoader::LoadAsync() {
 eng::Routine ApplicationLoader::LoadScene() {
   SetTitle("Loading ");
   std::string scene = eng::Prefs::GetString(kLastSceneKey);
-  if (!eng::SceneManager::IsRegistered(scene)) {
-    // A stored name this build has no scene for would hold the loader for ever.
-    eng::log::error("ApplicationLoader: no scene '" + scene + "'; loading the home island " + kHomeScene);
+  if (!IsIslandScene(scene)) {
+    // A stored name this build has no island for (or the loader's own) would hold the loader for ever.
+    eng::log::error("ApplicationLoader: no island scene '" + scene + "'; loading the home island " + kHomeScene);
     scene = kHomeScene;
   }
   ++sceneLoads_;
@@ -147,12 +157,25 @@ eng::Routine ApplicationLoader::LoadScene() {
 
 void ApplicationLoader::ConnectToServices() {
   (void)eng::Prefs::GetInt(kNeedConnectGameServicesKey, 2);
-  if (eng::Prefs::GetInt(kNeedConnectFBKey, 0) == 1 && services().initSocialNetwork) {
+  if (eng::Prefs::GetInt(kNeedConnectFBKey, 0) == 1) {
     eng::Handle<ApplicationLoader> self(this);
-    services().initSocialNetwork([self] {
+    SocialNetworking::instance()->Init([self] {
       if (ApplicationLoader* loader = self.get()) loader->ConnectToFB();
     });
   }
+}
+
+namespace {
+std::set<std::string, std::less<>>& islandScenes() {
+  static std::set<std::string, std::less<>> names;
+  return names;
+}
+}  // namespace
+
+void ApplicationLoader::RegisterIslandScene(const std::string& name) { islandScenes().insert(name); }
+
+bool ApplicationLoader::IsIslandScene(std::string_view name) {
+  return islandScenes().count(name) > 0 && eng::SceneManager::IsRegistered(name);
 }
 
 std::string ApplicationLoader::ReadLevel() {
@@ -168,7 +191,7 @@ std::string ApplicationLoader::ReadLevel() {
 }
 
 bool ApplicationLoader::IsPlayServicesAvailable() {
-  return services().playServicesAvailability && services().playServicesAvailability() == 0;
+  return eng::Platform::Games().PlayServicesAvailability() == 0;
 }
 
 void ApplicationLoader::CheckAppVersionWebRequest() {
@@ -204,7 +227,12 @@ eng::Routine ApplicationLoader::CheckAppVersionWebRequestCoroutine(WebRequestRes
     versionChecked = true;
     co_return;
   }
-  if (services().showMessage) services().showMessage("Ахтунг!", "Не та версия!");
+  if (WindowManager* wm = WindowManager::instance())
+    if (SimpleWindow* w = wm->simpleWindow()) {
+      window_services::SwitchCamera(true);
+      w->gameObject()->SetActive(true);
+      w->Initialization("Ахтунг!", "Не та версия!", "", false, "");
+    }
 }
 
 eng::Routine ApplicationLoader::WWWProgress(std::function<float()> progress, std::function<bool()> isDone) {

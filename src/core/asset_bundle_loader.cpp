@@ -151,6 +151,19 @@ void AssetBundleLoader::Restart() {
   StartCoroutine(Initialize(), "Initialize");
 }
 
+void AssetBundleLoader::OpenNoInternetWindow() {
+  if (services().showNoInternetWindow) {
+    services().showNoInternetWindow();
+  } else if (UnixTime* clock = UnixTime::instance(); clock->noInternetWindow) {
+    clock->noInternetWindow->Open([] {
+      if (eng::SceneManager::ActiveSceneName() == kLoaderScene) instance()->Restart();
+      return UnixTime::instance()->CheckServerTimeWebRequest();
+    });
+  } else {
+    eng::log::error("AssetBundleLoader: no no-internet window in this scene");
+  }
+}
+
 // ---- Tables ----
 
 AssetBundleLoader::VersionRecord AssetBundleLoader::NextVersion(const VersionRecord* stored, const std::string& h0,
@@ -169,7 +182,7 @@ void AssetBundleLoader::ReadStoredTables() {
         const json::object* r = m.value().if_object();
         const std::string name(m.key());
         if (!bundle::IsPlainName(name) || !r) {
-          eng::log::warning("AssetBundleLoader: a stored version record is skipped: " + name);
+          eng::log::warning("AssetBundleLoader: a stored version record is skipped: " + eng::log::cut(name));
           continue;
         }
         bundleNamesAndVersion_.set(name, {eng::json::getString(m.value(), "version"),
@@ -285,6 +298,13 @@ eng::Routine AssetBundleLoader::Initialize() {
   while (!reply->done.load(std::memory_order_acquire)) co_await eng::NextFrame();
   if (run != initialization) co_return;
 
+  if (!reply->result.ok && bundleNamesAndVersion_.empty()) {
+    // A first start has nothing to go on with: not even a language table.
+    eng::log::error("AssetBundleLoader: the manifest " + url + " could not be downloaded (" + reply->result.text +
+                    ") and no tables are stored");
+    OpenNoInternetWindow();
+    co_return;
+  }
   if (!reply->result.ok) {
     // The kept tables still name what the cache holds, so the game can start with that.
     eng::log::error("AssetBundleLoader: the manifest " + url + " could not be downloaded (" + reply->result.text +
@@ -336,16 +356,7 @@ eng::Routine AssetBundleLoader::PreFetchBundle(std::string bundleName) {
     if (eng::Time::timeSinceLevelLoad() - noted > CHECK_INTERNET_PERIOD) {
       const bool online =
           services().checkInternetQuick ? services().checkInternetQuick() : NetworkManager::checkInternetQuick();
-      if (!online) {
-        if (services().showNoInternetWindow) {
-          services().showNoInternetWindow();
-        } else if (UnixTime* clock = UnixTime::instance(); clock->noInternetWindow) {
-          clock->noInternetWindow->Open([] {
-            if (eng::SceneManager::ActiveSceneName() == kLoaderScene) instance()->Restart();
-            return UnixTime::instance()->CheckServerTimeWebRequest();
-          });
-        }
-      }
+      if (!online) OpenNoInternetWindow();
       noted = eng::Time::timeSinceLevelLoad();
     }
     co_await eng::NextFrame();
@@ -546,6 +557,7 @@ eng::Routine AssetBundleLoader::LoadActionsRoutine(std::string assetName) {
 
 void RegisterAssetComponents() {
   eng::ComponentTypes::Register<AssetBundleLoader>();
+  eng::ComponentTypes::Register<NetworkManager>();
   eng::ComponentTypes::Register<TemplatesManager>();
   eng::ComponentTypes::Register<MaterialSpriteManager>();
   eng::ComponentTypes::Register<AtlasManager>();

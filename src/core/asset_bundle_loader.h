@@ -102,6 +102,9 @@ class AssetBundleLoader : public eng::Component {
   // Stops the loader's routines and starts Initialize again: every resume in the loader scene
   // (the first start included) and the no-internet window's retry there.
   void Restart();
+  // The start cannot go on without the server: the no-internet window, whose retry asks for the
+  // time again and, in the loader scene, starts Initialize again (which picks the language again).
+  void OpenNoInternetWindow();
 
   bool IsBundlesLoaded() const { return isBundlesLoaded; }
   float DownloadProgress() const { return downloadProgress; }

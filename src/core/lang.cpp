@@ -3,6 +3,7 @@
 #include <boost/json/value.hpp>
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "core/asset_bundle_cache.h"
 #include "core/asset_bundle_loader.h"
@@ -11,6 +12,7 @@
 #include "engine/json.h"
 #include "engine/log.h"
 #include "engine/store.h"
+#include "ui/wait_to_load_window.h"
 
 namespace sky {
 namespace {
@@ -24,7 +26,23 @@ struct State {
   bool storeOnInstall = false;
   // Each pick has its number, so a bundle that arrives for an older pick changes nothing.
   std::uint64_t pick = 0;
+  // The player's own choice: when its table cannot be had, the language in use stays.
+  bool explicitPick = false;
+  std::string languageBefore;
+  bool readyBefore = false;
+  bool failed = false;
 };
+
+// What the loader's own windows show before any language table is installed (no connection on a
+// first start). Only the window texts use it: it is no language table and never makes one ready.
+const std::string* builtInText(std::string_view key) {
+  static const std::unordered_map<std::string_view, std::string> table = {
+      {"flash:1449738261804", "No connection to the server. Check your internet connection and try again."},
+      {"flash:1463996579636", "Retry"},
+  };
+  auto it = table.find(key);
+  return it == table.end() ? nullptr : &it->second;
+}
 
 State& state() {
   static State s;
@@ -42,6 +60,17 @@ void onBundle(std::uint64_t pick, const std::shared_ptr<AssetBundle>& bundle) {
   State& s = state();
   if (pick != s.pick) return;
   if (Lang::SetLang(bundle)) return;
+  if (s.explicitPick) {
+    eng::log::error("Lang: no table for the language " + s.pickedLanguage + "; the language stays " +
+                    (s.languageBefore.empty() ? std::string("unset") : s.languageBefore));
+    s.pickedLanguage = s.languageBefore;
+    s.ready = s.readyBefore;
+    s.storeOnInstall = false;
+    s.explicitPick = false;
+    s.loadBundleAction = nullptr;
+    if (WaitToLoadWindow* wait = WaitToLoadWindow::instance()) wait->CloseWindow();
+    return;
+  }
   if (s.pickedLanguage != Lang::kFallbackLanguage) {
     eng::log::error("Lang: no table for the language " + s.pickedLanguage + "; falling back to " +
                     Lang::kFallbackLanguage);
@@ -51,6 +80,7 @@ void onBundle(std::uint64_t pick, const std::shared_ptr<AssetBundle>& bundle) {
     return;
   }
   eng::log::error("Lang: no language table could be loaded");
+  s.failed = true;
 }
 
 void requestTable(std::uint64_t pick) {
@@ -62,6 +92,8 @@ void requestTable(std::uint64_t pick) {
 
 std::string Lang::LocaleDictionary::operator[](std::string_view key) const {
   if (const std::string* text = Find(key)) return *text;
+  if (!table_)
+    if (const std::string* text = builtInText(key)) return *text;
   return std::string(key);
 }
 
@@ -78,6 +110,8 @@ std::size_t Lang::LocaleDictionary::Count() const { return table_ ? table_->size
 const Lang::LocaleDictionary& Lang::localeDictionary() { return state().dictionary; }
 
 bool Lang::IsReady() { return state().ready; }
+
+bool Lang::HasFailed() { return state().failed; }
 
 std::string Lang::GetCurrLanguage() { return state().pickedLanguage; }
 
@@ -111,12 +145,17 @@ std::string Lang::CodeForDeviceLanguage(std::string_view deviceLanguage) {
 
 void Lang::PickLanguage(std::function<void()> callBack, std::string chosen) {
   State& s = state();
+  s.languageBefore = s.pickedLanguage;
+  s.readyBefore = s.ready;
+  s.explicitPick = false;
   s.ready = false;
+  s.failed = false;
   s.loadBundleAction = std::move(callBack);
   const std::uint64_t pick = ++s.pick;
   if (!chosen.empty() && IsKnownCode(chosen)) {
     s.pickedLanguage = std::move(chosen);
     s.storeOnInstall = true;
+    s.explicitPick = true;
   } else {
     if (!chosen.empty()) eng::log::error("Lang: '" + chosen + "' is not a language code; the stored choice stays");
     std::string stored = eng::Prefs::GetString(kStoredKey);
@@ -148,6 +187,7 @@ bool Lang::SetLang(const std::shared_ptr<AssetBundle>& bundle) {
   SetTable(std::move(table), s.pickedLanguage);
   if (s.storeOnInstall) eng::Prefs::SetString(kStoredKey, s.pickedLanguage);
   s.storeOnInstall = false;
+  s.explicitPick = false;
   if (s.loadBundleAction) {
     auto action = std::move(s.loadBundleAction);
     s.loadBundleAction = nullptr;
@@ -195,6 +235,8 @@ void Lang::Clear() {
   s.ready = false;
   s.loadBundleAction = nullptr;
   s.storeOnInstall = false;
+  s.explicitPick = false;
+  s.failed = false;
   ++s.pick;
 }
 

@@ -33,7 +33,8 @@ class Lang {
   // Read-only view of the installed table.
   class LocaleDictionary {
    public:
-    // The text of KEY, or KEY itself when the table lacks it.
+    // The text of KEY, or KEY itself when the table lacks it. Before any table is installed the
+    // loader's own windows are served from a small built-in table.
     std::string operator[](std::string_view key) const;
     bool ContainsKey(std::string_view key) const;
     // The text of KEY, or null.
@@ -48,6 +49,9 @@ class Lang {
   static const LocaleDictionary& localeDictionary();
   // True once a table has been installed by the latest pick (or installed from code).
   static bool IsReady();
+  // True when the latest pick found no table at all (its language nor the fallback); the next
+  // pick clears it.
+  static bool HasFailed();
   // The two-letter code of the picked language ("" before the first pick).
   static std::string GetCurrLanguage();
 

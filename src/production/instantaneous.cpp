@@ -131,56 +131,22 @@ void InstantaneousUnit::Go(int, int, const std::string& fid) {
 // ---- InstantaneousItem ----
 
 void InstantaneousItem::VisitFields(eng::FieldVisitor& v) {
-  DragDropItem::VisitFields(v);
-  v.Field("shine", shine);
-  v.Field("arrow", arrow);
+  RecipeItem::VisitFields(v);
   v.Field("backing", backing);
-  v.Field("_lock", _lock);
-  v.Field("titleLabel", titleLabel);
-  v.Field("countLabel", countLabel);
-  v.Field("itemSprite", itemSprite);
 }
 
 void InstantaneousItem::Initialization(const std::string& sid, int level) {
-  fId = sid;
-  unlockLevel = level;
   objectCopy = {};
   parentWindow = nullptr;
   for (eng::GameObject* p = gameObject()->parent(); p && !parentWindow; p = p->parent())
     parentWindow = p->GetComponent<InstantaneousWindow>();
-  const json::value* data = Recipe(fId);
-  sidOut = std::to_string(RecipeInt(data, "out"));
-  const json::value* title = data ? eng::json::find(*data, "title") : nullptr;
-  SetText(titleLabel, title ? eng::json::asString(*title) : std::string("Нет описания"));
-  count = RecipeInt(data, "count");
-  SetText(countLabel, count > 1 ? "x" + std::to_string(count) : std::string());
+  FillRecipe(sid, level);
   ShowItem(itemSprite, sidOut, 70, 70);
   SetShown(_lock, false);
 }
 
-void InstantaneousItem::Start() {
-  if (itemSprite) spriteInitialPosition = itemSprite->gameObject()->localPosition();
-  tweened = false;
-}
-
-void InstantaneousItem::Highlight(bool flag) {
-  highlight_ = flag;
-  if (flag) {
-    SetShown(shine, true);
-    SetShown(arrow, true);
-  } else if (itemSprite) {
-    itemSprite->setColor(eng::Color::white());
-  }
-}
-
-void InstantaneousItem::OffShine() {
-  SetShown(shine, false);
-  SetShown(arrow, false);
-}
-
 void InstantaneousItem::Appear() {
-  eng::Tweens::PunchPosition(gameObject(), {0, 0.1f, 0}, 1).owner(this);
-  if (auto* w = gameObject()->GetComponent<eng::ui::Widget>()) w->setAlpha(1);
+  AppearBack();
   if (parentWindow) parentWindow->ResetItemsPyramid();
   SetShown(_lock, false);
 }
@@ -190,31 +156,18 @@ bool InstantaneousItem::CheckAvailability() {
   return !isLock;
 }
 
-void InstantaneousItem::SetIsActive(bool active) {
-  isActive_ = active;
-  if (active) return;
-  if (auto* w = gameObject()->GetComponent<eng::ui::Widget>()) w->setAlpha(0.5f);
-  interactable = false;
-}
-
 void InstantaneousItem::OnPress(bool pressed) {
   OnPressEvent(this);
   interactable = true;
   isPressed = pressed;
-  eng::GameObject* picture = itemSprite ? itemSprite->gameObject() : nullptr;
   if (pressed) {
     if (parentWindow) {
-      parentWindow->arrowTarget = picture;
+      parentWindow->arrowTarget = itemSprite ? itemSprite->gameObject() : nullptr;
       parentWindow->arrowEnabled = true;
       SetShown(parentWindow->arrow, true);
       parentWindow->ShowTip(fId, gameObject(), 0);
     }
-    if (picture) {
-      eng::Tweens::MoveTo(picture, {spriteInitialPosition.x, spriteInitialPosition.y + 27, spriteInitialPosition.z},
-                          0.3f, eng::Space::Local)
-          .owner(this);
-      eng::Tweens::ScaleTo(picture, {1.2f, 1.2f, 1.2f}, 0.5f).owner(this);
-    }
+    RaisePicture(true);
   } else {
     if (parentWindow) {
       parentWindow->arrowEnabled = false;
@@ -224,10 +177,7 @@ void InstantaneousItem::OnPress(bool pressed) {
       }
       if (!haveClone) parentWindow->HideTip();
     }
-    if (!tweened && picture) {
-      eng::Tweens::MoveTo(picture, spriteInitialPosition, 0.3f, eng::Space::Local).owner(this);
-      eng::Tweens::ScaleTo(picture, {1, 1, 1}, 0.5f).owner(this);
-    }
+    if (!tweened) RaisePicture(false);
   }
   DragDropItem::OnPress(pressed);
 }
@@ -236,19 +186,10 @@ void InstantaneousItem::StartDragging() {
   if (!interactable) return;
   OffShine();
   DragDropItem::StartDragging();
-  if (auto* clone = dynamic_cast<InstantaneousItem*>(activeClone())) {
-    clone->gameObject()->setName("newClone");
-    clone->objectCopy = this;
-    clone->fId = fId;
-    clone->isLock = isLock;
-    clone->foiled = true;
+  if (auto* clone = dynamic_cast<InstantaneousItem*>(TakeClone())) {
     clone->parentWindow = parentWindow;
-    SetShown(clone->_lock, false);
     SetShown(clone->backing, false);
-    haveClone = true;
     if (parentWindow) parentWindow->anchorTransform = clone->gameObject();
-  } else if (!cloneOnDrag) {
-    tweened = true;
   }
 }
 
@@ -256,12 +197,12 @@ void InstantaneousItem::OnDragDropRelease(eng::GameObject* surface) {
   InstantaneousWindow* w = parentWindow;
   if (w) w->HideTip();
   haveClone = false;
-  if (InstantaneousItem* source = objectCopy.get()) {
+  if (auto* source = dynamic_cast<InstantaneousItem*>(objectCopy.get())) {
     source->haveClone = false;
     source->Appear();
   }
   tweened = false;
-  const bool onDropArea = surface && surface->tag() == "DropArea" && surface->tag() != gameObject()->tag();
+  const bool onDropArea = IsDropArea(surface);
   Unit* unit = w ? w->pickedUnit : nullptr;
   if (onDropArea && isLock) {
     if (WindowManager* wm = WindowManager::instance())
@@ -309,12 +250,6 @@ void InstantaneousItem::CreateHoldWindow() {
   });
 }
 
-void InstantaneousItem::OnDisable() {
-  DragDropItem::OnDisable();
-  SetShown(shine, false);
-  if (gameObject()->name() == "newClone") eng::Destroy(gameObject());
-}
-
 // ---- InstantaneousWindow ----
 
 void InstantaneousWindow::VisitFields(eng::FieldVisitor& v) {
@@ -345,8 +280,7 @@ void InstantaneousWindow::Awake() {
 void InstantaneousWindow::Start() {
   if (deltaInPixels_) return;
   deltaInPixels_ = true;
-  delta = {delta.x * static_cast<float>(eng::Device::ScreenWidth()),
-           delta.y * static_cast<float>(eng::Device::ScreenHeight())};
+  delta = DeltaInPixels(delta);
 }
 
 void InstantaneousWindow::Initialization(const json::value& data) {
@@ -521,12 +455,7 @@ void InstantaneousWindow::OnClick() {
 
 void InstantaneousWindow::OnDrag(eng::Vec2 d) {
   if (!TutorialOver()) return;
-  dragTotal_.x += d.x;
-  dragTotal_.y += d.y;
-  if (std::abs(dragTotal_.x) >= delta.x || std::abs(dragTotal_.y) >= delta.y) {
-    dragTotal_ = {};
-    CloseWindow();
-  }
+  if (drag_.Moved(d, delta)) CloseWindow();
 }
 
 void InstantaneousWindow::CloseWindow() {

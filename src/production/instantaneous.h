@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/drag_drop.h"
+#include "production/recipe_item.h"
 #include "engine/ui/events.h"
+#include "production/production_ui.h"
 #include "ui/window.h"
 #include "units/unit.h"
 
@@ -41,50 +42,25 @@ class InstantaneousUnit : public Unit {
   bool started_ = false;
 };
 
-class InstantaneousItem : public eng::ui::DragDropItem {
+class InstantaneousItem : public RecipeItem {
   SKY_COMPONENT(InstantaneousItem)
  public:
-  eng::GameObject* shine = nullptr;
-  eng::GameObject* arrow = nullptr;
   eng::GameObject* backing = nullptr;
-  eng::GameObject* _lock = nullptr;
-  eng::ui::Label* titleLabel = nullptr;
-  eng::ui::Label* countLabel = nullptr;
-  eng::ui::Sprite* itemSprite = nullptr;
-  std::string fId;
-  int count = 0;
-  int unlockLevel = 1;
-  std::string sidOut;
-  eng::Vec3 spriteInitialPosition{};
-  bool tweened = false;
-  eng::Handle<InstantaneousItem> objectCopy;
   InstantaneousWindow* parentWindow = nullptr;
   eng::Event<InstantaneousItem*> OnPressEvent;
-  bool foiled = false;
-  bool isLock = false;
-  bool isPressed = false;
-  bool haveClone = false;
 
   void Initialization(const std::string& sid, int level);
-  void Highlight(bool flag);
-  bool IsHighlight() const { return highlight_; }
-  void OffShine();
   void Appear();
   bool CheckAvailability();
-  void SetIsActive(bool active);
 
   void OnPress(bool pressed) override;
   void StartDragging() override;
   void OnDragDropRelease(eng::GameObject* surface) override;
 
   void VisitFields(eng::FieldVisitor& v) override;
-  void Start() override;
-  void OnDisable() override;
 
  private:
   void CreateHoldWindow();
-  bool highlight_ = false;
-  bool isActive_ = true;
 };
 
 class InstantaneousWindow : public Window, public eng::ui::PointerHandler {
@@ -127,7 +103,7 @@ class InstantaneousWindow : public Window, public eng::ui::PointerHandler {
   void CloseWindow() override;
 
   void OnClick() override;
-  void OnDragStart() override { dragTotal_ = {}; }
+  void OnDragStart() override { drag_.Start(); }
   void OnDrag(eng::Vec2 d) override;
 
   void VisitFields(eng::FieldVisitor& v) override;
@@ -143,7 +119,7 @@ class InstantaneousWindow : public Window, public eng::ui::PointerHandler {
   eng::Routine ShowTipRoutine(std::string fId, int unlockLevel);
   eng::Routine Move();
   static bool TutorialOver();
-  eng::Vec2 dragTotal_{};
+  production_ui::DragCloser drag_;
   bool deltaInPixels_ = false;
 };
 

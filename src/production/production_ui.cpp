@@ -2,8 +2,14 @@
 
 #include <boost/json/value.hpp>
 
+#include <cmath>
+
 #include "core/app.h"
 #include "core/material_sprite_manager.h"
+#include "engine/device.h"
+#include "offers/purchase_window.h"
+#include "save/user_controller.h"
+#include "ui/window_manager.h"
 #include "engine/json.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
@@ -74,6 +80,30 @@ void OnButton(eng::GameObject* go, std::function<void()> fn) {
   auto* button = go->GetComponent<eng::ui::Button>();
   if (!button) button = go->AddComponent<eng::ui::Button>();
   button->onClick.Add(std::move(fn));
+}
+
+void OpenBank(const char* page) {
+  if (WindowManager* wm = WindowManager::instance())
+    if (eng::GameObject* bank = wm->GetGoWindow("BankWindowSpecial")) bank->SetActive(true);
+  BankWindowSpecial::instance()->OpenBank(page);
+}
+
+int FreeWorkers() {
+  UserController* uc = UserController::instance();
+  return uc ? static_cast<int>(uc->freeFurry.size()) : 0;
+}
+
+eng::Vec2 DeltaInPixels(eng::Vec2 delta) {
+  return {delta.x * static_cast<float>(eng::Device::ScreenWidth()),
+          delta.y * static_cast<float>(eng::Device::ScreenHeight())};
+}
+
+bool DragCloser::Moved(eng::Vec2 d, eng::Vec2 delta) {
+  total.x += d.x;
+  total.y += d.y;
+  if (std::abs(total.x) < delta.x && std::abs(total.y) < delta.y) return false;
+  total = {};
+  return true;
 }
 
 }  // namespace sky::production_ui

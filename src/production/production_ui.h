@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/math.h"
+
 namespace eng {
 class GameObject;
 }
@@ -39,6 +41,20 @@ void SetShown(eng::ui::Widget* w, bool shown);
 void SetText(eng::ui::Label* label, const std::string& text);
 // Adds FN to the button on GO (a button is added when the object has none).
 void OnButton(eng::GameObject* go, std::function<void()> fn);
+// The special bank window on PAGE ("Gems" or "Coins").
+void OpenBank(const char* page);
+// The free workers (item 164) of the player.
+int FreeWorkers();
+// The screen size once, at a window's first frame: DELTA given as fractions of it becomes pixels.
+eng::Vec2 DeltaInPixels(eng::Vec2 delta);
+
+// A drag across a window's own area that closes it once it went DELTA pixels in x or in y.
+struct DragCloser {
+  eng::Vec2 total{};
+  void Start() { total = {}; }
+  // Whether the drag, with D added, has gone far enough.
+  bool Moved(eng::Vec2 d, eng::Vec2 delta);
+};
 
 }  // namespace production_ui
 }  // namespace sky

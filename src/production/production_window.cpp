@@ -48,21 +48,12 @@ constexpr int kWorkers = 164;
 constexpr const char* kShort = "[BB1300FF]";
 constexpr const char* kEnough = "[5F3704FF]";
 
-int FreeWorkers() {
-  UserController* uc = UserController::instance();
-  return uc ? static_cast<int>(uc->freeFurry.size()) : 0;
-}
 
 ProductionWindow* TheProductionWindow() {
   WindowManager* wm = WindowManager::instance();
   return wm ? wm->GetTyped<ProductionWindow>("ProductionWindow") : nullptr;
 }
 
-void OpenBankOnGems() {
-  if (WindowManager* wm = WindowManager::instance())
-    if (eng::GameObject* bank = wm->GetGoWindow("BankWindowSpecial")) bank->SetActive(true);
-  BankWindowSpecial::instance()->OpenBank("Gems");
-}
 
 SimpleWindow* ShowMessage(const std::string& title, const std::string& message, const std::string& icon) {
   WindowManager* wm = WindowManager::instance();
@@ -209,30 +200,16 @@ eng::Routine ProductionQueueItem::GlowFor2s() {
 // ---- ProductionItem ----
 
 void ProductionItem::VisitFields(eng::FieldVisitor& v) {
-  DragDropItem::VisitFields(v);
-  v.Field("shine", shine);
-  v.Field("arrow", arrow);
-  v.Field("_lock", _lock);
+  RecipeItem::VisitFields(v);
   v.Field("lockLevelLabel", lockLevelLabel);
-  v.Field("titleLabel", titleLabel);
-  v.Field("countLabel", countLabel);
-  v.Field("itemSprite", itemSprite);
 }
 
 void ProductionItem::Initialization(const std::string& id, int g) {
-  fId = id;
   blockedPress = false;
-  unlockLevel = g;
-  haveClone = false;
   parentWindow = nullptr;
   for (eng::GameObject* p = gameObject()->parent(); p && !parentWindow; p = p->parent())
     parentWindow = p->GetComponent<ProductionWindow>();
-  const json::value* data = Recipe(id);
-  sidOut = std::to_string(RecipeInt(data, "out"));
-  const json::value* title = data ? eng::json::find(*data, "title") : nullptr;
-  SetText(titleLabel, title ? eng::json::asString(*title) : std::string("Нет описания"));
-  count = RecipeInt(data, "count");
-  SetText(countLabel, count > 1 ? "x" + std::to_string(count) : std::string());
+  FillRecipe(id, g);
   if (itemSprite) {
     ShowItem(itemSprite, sidOut, 70, 70);
     if (std::max(itemSprite->width(), itemSprite->height()) <= 66)
@@ -246,11 +223,6 @@ void ProductionItem::Initialization(const std::string& id, int g) {
   curPosX = gameObject()->position().x - 0.2f;
 }
 
-void ProductionItem::Start() {
-  if (itemSprite) spriteInitialPosition = itemSprite->gameObject()->localPosition();
-  tweened = false;
-}
-
 void ProductionItem::Update() {
   DragDropItem::Update();
   if (isPressed) pressTime += eng::Time::deltaTime();
@@ -261,22 +233,17 @@ void ProductionItem::OnPress(bool pressed) {
   interactable = true;
   if (parentWindow && !blockedPress) parentWindow->up = pressed;
   isPressed = pressed;
-  eng::GameObject* picture = itemSprite ? itemSprite->gameObject() : nullptr;
   if (pressed) {
     pressTime = 0;
     haveClone = false;
     if (parentWindow) {
-      parentWindow->arrowTarget = picture;
+      parentWindow->arrowTarget = itemSprite ? itemSprite->gameObject() : nullptr;
       parentWindow->arrowEnabled = true;
       SetShown(parentWindow->arrow, true);
       parentWindow->ScaleSlot(1.5f);
       parentWindow->ShowTip(fId, gameObject(), isLock ? unlockLevel : 0);
     }
-    if (picture) {
-      eng::Tweens::MoveTo(picture, {spriteInitialPosition.x, spriteInitialPosition.y + 27, spriteInitialPosition.z}, 0.3f, eng::Space::Local)
-          .owner(this);
-      eng::Tweens::ScaleTo(picture, {1.2f, 1.2f, 1.2f}, 0.5f).owner(this);
-    }
+    RaisePicture(true);
   } else {
     if (parentWindow) {
       parentWindow->arrowEnabled = false;
@@ -289,10 +256,7 @@ void ProductionItem::OnPress(bool pressed) {
         parentWindow->ScaleSlot(1);
       }
     }
-    if (!tweened && picture) {
-      eng::Tweens::MoveTo(picture, spriteInitialPosition, 0.3f, eng::Space::Local).owner(this);
-      eng::Tweens::ScaleTo(picture, {1, 1, 1}, 0.5f).owner(this);
-    }
+    if (!tweened) RaisePicture(false);
   }
   DragDropItem::OnPress(pressed);
 }
@@ -306,23 +270,14 @@ void ProductionItem::StartDragging() {
   blockedPress = true;
   OffShine();
   DragDropItem::StartDragging();
-  if (auto* clone = dynamic_cast<ProductionItem*>(activeClone())) {
-    clone->gameObject()->setName("newClone");
-    clone->objectCopy = this;
-    clone->fId = fId;
-    clone->isLock = isLock;
-    clone->foiled = true;
+  if (auto* clone = dynamic_cast<ProductionItem*>(TakeClone())) {
     clone->parentWindow = parentWindow;
-    SetShown(clone->_lock, false);
-    haveClone = true;
     if (parentWindow) parentWindow->anchorTransform = clone->gameObject();
-  } else if (!cloneOnDrag) {
-    tweened = true;
   }
 }
 
 void ProductionItem::OnDragDropRelease(eng::GameObject* surface) {
-  ProductionItem* source = objectCopy.get();
+  auto* source = dynamic_cast<ProductionItem*>(objectCopy.get());
   if (source) source->blockedPress = false;
   if (parentWindow) {
     parentWindow->up = false;
@@ -335,7 +290,7 @@ void ProductionItem::OnDragDropRelease(eng::GameObject* surface) {
     source->haveClone = false;
     source->Appear();
   }
-  const bool onDropArea = surface && surface->tag() == "DropArea" && surface->tag() != gameObject()->tag();
+  const bool onDropArea = IsDropArea(surface);
   if (isLock && onDropArea) {
     DragDropItem::OnDragDropRelease(surface);
     NeedLvlUpNotification(true);
@@ -361,48 +316,18 @@ void ProductionItem::ShowLockTip(bool pressed) {
   OnPress(pressed);
 }
 
-void ProductionItem::Highlight(bool on) {
-  highlight_ = on;
-  if (on) {
-    SetShown(shine, true);
-    SetShown(arrow, true);
-  } else if (itemSprite) {
-    itemSprite->setColor(eng::Color::white());
-  }
-}
-
-void ProductionItem::OffShine() {
-  SetShown(shine, false);
-  SetShown(arrow, false);
-}
-
 void ProductionItem::Appear() {
-  eng::Tweens::PunchPosition(gameObject(), {0, 0.1f, 0}, 1).owner(this);
-  if (auto* w = gameObject()->GetComponent<eng::ui::Widget>()) w->setAlpha(1);
+  AppearBack();
   SetShown(_lock, isLock);
 }
 
 void ProductionItem::NeedLvlUpNotification(bool destroy) {
   ProductionWindow* w = parentWindow;
-  WindowManager* wm = WindowManager::instance();
-  if (SimpleWindow* sw = wm ? wm->simpleWindow() : nullptr; sw && w) w->Shine(nullptr, SimpleArgs{});
+  if (w) w->Shine(nullptr, SimpleArgs{});
   const std::string icon = w && w->pickedUnit ? w->pickedUnit->sid : std::string();
   ShowMessage("flash:1449506647296", "flash:1449507065177", icon);
   if (w) w->SetPreviewSprite(false);
   if (destroy) eng::Destroy(gameObject());
-}
-
-void ProductionItem::SetIsActive(bool active) {
-  isActive_ = active;
-  if (active) return;
-  if (auto* w = gameObject()->GetComponent<eng::ui::Widget>()) w->setAlpha(0.5f);
-  interactable = false;
-}
-
-void ProductionItem::OnDisable() {
-  DragDropItem::OnDisable();
-  OffShine();
-  if (gameObject()->name() == "newClone") eng::Destroy(gameObject());
 }
 
 // ---- ProductionWindow ----
@@ -448,8 +373,7 @@ void ProductionWindow::Start() {
   SetText(upgradeButtonLabel, Text("flash:1393580216438"));
   if (deltaInPixels_) return;
   deltaInPixels_ = true;
-  delta = {delta.x * static_cast<float>(eng::Device::ScreenWidth()),
-           delta.y * static_cast<float>(eng::Device::ScreenHeight())};
+  delta = DeltaInPixels(delta);
 }
 
 void ProductionWindow::Initialization(const json::value& data) {
@@ -588,7 +512,7 @@ void ProductionWindow::SpeedUpProduct() {
   if (!pickedUnit) return;
   Stock* stock = Stock::instance();
   if (stock->GetMaterialCount(kGems) < speedPriceCount) {
-    OpenBankOnGems();
+    OpenBank("Gems");
     return;
   }
   // The window's copy of the queue can lag the building: the building's own state decides.
@@ -696,7 +620,7 @@ void ProductionWindow::OpenSlot(eng::GameObject* slot) {
   const int price = ro && !ro->empty() ? eng::json::asInt(ro->begin()->value()) : 0;
   Stock* stock = Stock::instance();
   if (stock->GetMaterialCount(kGems) < price) {
-    OpenBankOnGems();
+    OpenBank("Gems");
     return;
   }
   stock->Take(kGems, price);
@@ -786,12 +710,7 @@ void ProductionWindow::CloseWindow() {
 }
 
 void ProductionWindow::OnDrag(eng::Vec2 d) {
-  dragTotal_.x += d.x;
-  dragTotal_.y += d.y;
-  if (std::abs(dragTotal_.x) >= delta.x || std::abs(dragTotal_.y) >= delta.y) {
-    dragTotal_ = {};
-    CloseWindow();
-  }
+  if (drag_.Moved(d, delta)) CloseWindow();
 }
 
 void ProductionWindow::OnApplicationPause(bool) {

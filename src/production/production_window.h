@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/drag_drop.h"
+#include "production/recipe_item.h"
 #include "engine/ui/events.h"
 #include "ui/simple_args.h"
+#include "production/production_ui.h"
 #include "ui/window.h"
 
 namespace eng::ui {
@@ -65,31 +66,14 @@ class ProductionQueueItem : public eng::Component {
   eng::EventToken simpleToken_ = 0;
 };
 
-class ProductionItem : public eng::ui::DragDropItem {
+class ProductionItem : public RecipeItem {
   SKY_COMPONENT(ProductionItem)
  public:
-  eng::GameObject* shine = nullptr;
-  eng::GameObject* arrow = nullptr;
-  eng::GameObject* _lock = nullptr;
   eng::ui::Label* lockLevelLabel = nullptr;
-  eng::ui::Label* titleLabel = nullptr;
-  eng::ui::Label* countLabel = nullptr;
-  eng::ui::Sprite* itemSprite = nullptr;
-  std::string fId;
-  int count = 0;
-  int unlockLevel = 1;
-  std::string sidOut;
   bool lockTipPress = false;
-  eng::Vec3 spriteInitialPosition{};
-  bool tweened = false;
-  eng::Handle<ProductionItem> objectCopy;
   ProductionWindow* parentWindow = nullptr;
   eng::Event<ProductionItem*> OnPressEvent;
-  bool foiled = false;
-  bool isLock = false;
-  bool isPressed = false;
   float pressTime = 0;
-  bool haveClone = false;
   float curPosX = 0;
   bool blockedPress = false;
 
@@ -99,22 +83,11 @@ class ProductionItem : public eng::ui::DragDropItem {
   void StartDragging() override;
   void OnDragDropRelease(eng::GameObject* surface) override;
   void ShowLockTip(bool pressed);
-  void Highlight(bool on);
-  bool IsHighlight() const { return highlight_; }
-  void OffShine();
   void Appear();
   void NeedLvlUpNotification(bool destroy);
-  bool IsActive() const { return isActive_; }
-  void SetIsActive(bool active);
 
   void VisitFields(eng::FieldVisitor& v) override;
-  void Start() override;
   void Update() override;
-  void OnDisable() override;
-
- private:
-  bool highlight_ = false;
-  bool isActive_ = true;
 };
 
 class ProductionWindow : public Window, public eng::ui::PointerHandler {
@@ -201,7 +174,7 @@ class ProductionWindow : public Window, public eng::ui::PointerHandler {
   int NextSlot() const;
 
   void OnClick() override { CloseWindow(); }
-  void OnDragStart() override { dragTotal_ = {}; }
+  void OnDragStart() override { drag_.Start(); }
   void OnDrag(eng::Vec2 d) override;
 
   void VisitFields(eng::FieldVisitor& v) override;
@@ -222,7 +195,7 @@ class ProductionWindow : public Window, public eng::ui::PointerHandler {
   eng::Routine ProductionWindowButtonShine();
   void InvokedCenter();
   void SetUpgradeShine(bool on);
-  eng::Vec2 dragTotal_{};
+  production_ui::DragCloser drag_;
   bool deltaInPixels_ = false;
   bool shineSubscribed_ = false;
   eng::EventToken shineToken_ = 0;

@@ -29,16 +29,7 @@ constexpr int kCoins = 3;
 constexpr int kWorkers = 164;
 constexpr int kNeverForGems = 2074;
 
-int FreeWorkers() {
-  UserController* uc = UserController::instance();
-  return uc ? static_cast<int>(uc->freeFurry.size()) : 0;
-}
 
-void OpenBank(const char* page) {
-  if (WindowManager* wm = WindowManager::instance())
-    if (eng::GameObject* bank = wm->GetGoWindow("BankWindowSpecial")) bank->SetActive(true);
-  BankWindowSpecial::instance()->OpenBank(page);
-}
 }  // namespace
 
 // ---- ProductionItemRecipe ----

@@ -75,8 +75,7 @@ void SpeedWindow::Awake() { OnButton(speedButton, [this] { Click(); }); }
 void SpeedWindow::Start() {
   if (deltaInPixels_) return;
   deltaInPixels_ = true;
-  delta = {delta.x * static_cast<float>(eng::Device::ScreenWidth()),
-           delta.y * static_cast<float>(eng::Device::ScreenHeight())};
+  delta = DeltaInPixels(delta);
 }
 
 void SpeedWindow::OnDestroy() {
@@ -132,6 +131,21 @@ void SpeedWindow::RefreshTime() {
   ShowTime();
 }
 
+Unit* SpeedWindow::BeginShowing(int start, int finish, bool needButtonShine) {
+  Unit* unit = Picked();
+  if (!unit || !unit->GetWindow()) {
+    // The timer ended between the tap and the opening: nothing to speed up.
+    if (InterfaceManager* im = InterfaceManager::instance()) im->SwitchInterface(true);
+    CloseWindow();
+    return nullptr;
+  }
+  SetShown(speedBttnPart, needButtonShine);
+  SetShown(speedButton, true);
+  startTime = start;
+  finishTime = finish;
+  return unit;
+}
+
 bool SpeedWindow::CycleRunning(const Unit* unit) const {
   if (finishTime - Unit::Now() < 1) return false;
   // A unit that waits to be collected and is free again has ended its cycle on its own timer.
@@ -150,9 +164,7 @@ void SpeedWindow::Click() {
   } else {
     Stock* stock = Stock::instance();
     if (stock->GetMaterialCount(kGems) < speedPriceCount) {
-      if (WindowManager* wm = WindowManager::instance())
-        if (eng::GameObject* bank = wm->GetGoWindow("BankWindowSpecial")) bank->SetActive(true);
-      BankWindowSpecial::instance()->OpenBank("Gems");
+      OpenBank("Gems");
       return;
     }
     stock->Take(kGems, speedPriceCount);
@@ -167,12 +179,7 @@ void SpeedWindow::Click() {
 void SpeedWindow::OnClick() { CloseWindow(); }
 
 void SpeedWindow::OnDrag(eng::Vec2 d) {
-  dragTotal_.x += d.x;
-  dragTotal_.y += d.y;
-  if (std::abs(dragTotal_.x) >= delta.x || std::abs(dragTotal_.y) >= delta.y) {
-    dragTotal_ = {};
-    CloseWindow();
-  }
+  if (drag_.Moved(d, delta)) CloseWindow();
 }
 
 void SpeedWindow::OnShown() {
@@ -195,16 +202,8 @@ void SpeedWindow::OnHidden() {
 // ---- SpeedWindowSimple ----
 
 void SpeedWindowSimple::Initialization(int start, int finish, bool needButtonShine) {
-  Unit* unit = Picked();
-  if (!unit || !unit->GetWindow()) {
-    if (InterfaceManager* im = InterfaceManager::instance()) im->SwitchInterface(true);
-    CloseWindow();
-    return;
-  }
-  SetShown(speedBttnPart, needButtonShine);
-  SetShown(speedButton, true);
-  startTime = start;
-  finishTime = finish;
+  Unit* unit = BeginShowing(start, finish, needButtonShine);
+  if (!unit) return;
   auto* mega = dynamic_cast<MegaField*>(unit);
   SetPrice(mega ? SpeedPriceRule::MegaField : SpeedPriceRule::Simple);
   auto* field = dynamic_cast<FieldTile*>(unit);
@@ -232,16 +231,8 @@ void SpeedWindowSimple::SetButtonView(bool manure) {
 // ---- SpeedWindowWithoutBorder ----
 
 void SpeedWindowWithoutBorder::Initialization(int start, int finish, bool needButtonShine) {
-  Unit* unit = Picked();
-  if (!unit || !unit->GetWindow()) {
-    if (InterfaceManager* im = InterfaceManager::instance()) im->SwitchInterface(true);
-    CloseWindow();
-    return;
-  }
-  SetShown(speedBttnPart, needButtonShine);
-  SetShown(speedButton, true);
-  startTime = start;
-  finishTime = finish;
+  Unit* unit = BeginShowing(start, finish, needButtonShine);
+  if (!unit) return;
   SetPrice(dynamic_cast<MegaField*>(unit) ? SpeedPriceRule::MegaField : SpeedPriceRule::Simple);
   SetLocales();
   SpeedWindow::Initialization(start, finish, false);
@@ -301,21 +292,13 @@ std::string LastOut(const std::string& sid) {
 }  // namespace
 
 void SpeedWindowExtended::Initialization(int start, int finish, bool needButtonShine) {
-  Unit* unit = Picked();
-  if (!unit || !unit->GetWindow()) {
-    if (InterfaceManager* im = InterfaceManager::instance()) im->SwitchInterface(true);
-    CloseWindow();
-    return;
-  }
+  Unit* unit = BeginShowing(start, finish, needButtonShine);
+  if (!unit) return;
   SetShown(upgradeButtonGO, false);
   if (speedButton) speedButton->setLocalPosition({0, 0, 0});
-  SetShown(speedBttnPart, needButtonShine);
   SetShown(upgradeButtonPartGO, needButtonShine);
-  SetShown(speedButton, true);
   SetText(speedLabel, Text("flash:1382952380104"));
   SetText(upgradeButtonLabel, Text("flash:1462980534448"));
-  startTime = start;
-  finishTime = finish;
   SetPrice(SpeedPriceRule::Extended);
   SetText(disappearTimeLabel, std::to_string(unit->capacity - 1));
 

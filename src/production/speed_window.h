@@ -8,6 +8,7 @@
 
 #include "engine/event.h"
 #include "engine/ui/events.h"
+#include "production/production_ui.h"
 #include "ui/window.h"
 
 namespace eng::ui {
@@ -61,7 +62,7 @@ class SpeedWindow : public Window, public eng::ui::PointerHandler {
 
   // The window's own area: a tap closes it, a drag beyond delta too.
   void OnClick() override;
-  void OnDragStart() override { dragTotal_ = {}; }
+  void OnDragStart() override { drag_.Start(); }
   void OnDrag(eng::Vec2 d) override;
 
   void VisitFields(eng::FieldVisitor& v) override;
@@ -72,6 +73,9 @@ class SpeedWindow : public Window, public eng::ui::PointerHandler {
  protected:
   void OnShown() override;
   void OnHidden() override;
+  // The picked unit with its timer stored and the button shown; null (and the window closed)
+  // when the unit reports no window.
+  Unit* BeginShowing(int start, int finish, bool needButtonShine);
   // Sets the price from the timer and shows it.
   void SetPrice(SpeedPriceRule rule);
   // The picked unit, or null.
@@ -83,7 +87,7 @@ class SpeedWindow : public Window, public eng::ui::PointerHandler {
 
  private:
   eng::EventToken syncToken_ = 0;
-  eng::Vec2 dragTotal_{};
+  production_ui::DragCloser drag_;
   bool deltaInPixels_ = false;
 };
 

@@ -325,6 +325,9 @@ void GameSyncWindow::Sync() {
   if (!choosedItemId) return;
   g_isWorking = false;
   const std::string chosen = *choosedItemId;
+  // Loading the other save may replace the scene at once (its answer already there), and this
+  // window with it: it closes only while it still exists.
+  eng::Handle<GameSyncWindow> self(this);
   if (SyncManager* sm = SyncManager::instance()) {
     if (chosen == SyncItem::kCurrent)
       sm->ChooseCurrentVersion();
@@ -333,7 +336,7 @@ void GameSyncWindow::Sync() {
   } else {
     eng::log::error("GameSyncWindow: no SyncManager in the scene");
   }
-  CloseWindow();
+  if (GameSyncWindow* window = self.get()) window->CloseWindow();
 }
 
 void GameSyncWindow::CloseWindowXButtom() {

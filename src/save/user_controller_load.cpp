@@ -210,15 +210,26 @@ void UserController::ReadUserDataFromFile() {
       {"UserCurrendWorld", "DefaultSaveData/WorldSave"},
       {"AllWorlds", "DefaultSaveData/AllWorldSave"},
   };
-  for (const auto& [key, path] : defaults)
-    if (eng::Prefs::GetString(key).empty()) eng::Prefs::SetString(key, ReadDefaultSaveFile(path));
+  // A row that holds something other than text is a broken document, not a missing one: it stays
+  // as it is for a restore from the server, and this scene does not save over it.
+  bool unreadable = false;
+  for (const auto& [key, path] : defaults) {
+    const eng::StoredType type = eng::Prefs::TypeOf(key);
+    if (type == eng::StoredType::Missing || (type == eng::StoredType::Text && eng::Prefs::GetString(key).empty())) {
+      eng::Prefs::SetString(key, ReadDefaultSaveFile(path));
+    } else if (type != eng::StoredType::Text) {
+      eng::log::error(std::string("UserController: the stored \"") + key +
+                      "\" is not text; the scene runs on the built-in one and saving is off until the next island scene");
+      unreadable = true;
+    }
+  }
 
   const bool friendWorld = IsFriendWorld();
   const std::string scene = SceneName();
   if (!friendWorld) eng::Prefs::SetString("LastSceneName", scene);
 
   userDataFile = eng::Prefs::GetString("User");
-  DontSave = false;
+  DontSave = unreadable;
   userWorldsFile = eng::Prefs::GetString("AllWorlds");
   ParseStored(docs_->userWorldsJsonFile, "AllWorlds", userWorldsFile, "DefaultSaveData/AllWorldSave");
   userDataFile = save_document::RepairNewSale(std::move(userDataFile));
@@ -378,8 +389,8 @@ void UserController::LoadNewSale() {
     if (!v) return;
     const std::string text = eng::json::serialize(*v);
     const std::string result = save_document::NewSaleStoreText(*v);
-    eng::log::warning(text);
-    eng::log::warning(result);
+    eng::log::warning(eng::log::cut(text));
+    eng::log::warning(eng::log::cut(result));
     eng::Prefs::SetString("newSale", result);
   } catch (...) {
     eng::log::error("Smth gona wrong in save of newSale");

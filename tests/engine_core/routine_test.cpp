@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+
 #include "engine/object.h"
 #include "engine/routine.h"
 #include "support/engine_fixture.h"
@@ -182,6 +185,97 @@ TEST_F(RoutineTest, RoutineStoppingItselfEndsAtItsNextWait) {
   t->StartCoroutine(t->StopsItself());
   RunFrames(3);
   EXPECT_EQ(t->steps, (std::vector<std::string>{"before"}));
+}
+
+// Scribbles over its memory when freed, so code that touches it after its destruction fails
+// at once instead of by chance.
+struct DiesInFirstRun : Component {
+  static void operator delete(void* p, std::size_t n) {
+    // Each word a different address nothing can read: a vector here has begin != end.
+    for (std::size_t i = 0; i + sizeof(std::uintptr_t) <= n; i += sizeof(std::uintptr_t)) {
+      const std::uintptr_t v = 0xA5A5A5A5A5A50000ull + i * 0x1000;
+      std::memcpy(static_cast<char*>(p) + i, &v, sizeof v);
+    }
+    ::operator delete(p);
+  }
+  static inline int laterSteps = 0;
+  Routine DestroysOwnerThenWaits() {
+    DestroyImmediate(gameObject());
+    co_await NextFrame();
+    ++laterSteps;
+  }
+  Routine DestroysOwnerAndEnds() {
+    DestroyImmediate(gameObject());
+    co_return;
+  }
+};
+
+TEST_F(RoutineTest, FirstRunThatDestroysItsOwnerLeavesTheOwnerAlone) {
+  for (bool waits : {true, false}) {
+    SCOPED_TRACE(waits ? "waits after the destroy" : "ends after the destroy");
+    DiesInFirstRun::laterSteps = 0;
+    auto* t = MakeTicker();
+    t->StartCoroutine(t->EverySecond());
+    auto* dies = GameObject::Create("Dies")->AddComponent<DiesInFirstRun>();
+    Handle<DiesInFirstRun> handle(dies);
+    RoutineHandle started =
+        dies->StartCoroutine(waits ? dies->DestroysOwnerThenWaits() : dies->DestroysOwnerAndEnds(), "dies");
+    EXPECT_TRUE(started);
+    EXPECT_FALSE(handle);
+    RunSeconds(2.0);
+    EXPECT_EQ(DiesInFirstRun::laterSteps, 0);
+    EXPECT_EQ(t->ticks, 2);
+    Destroy(t->gameObject());
+    RunFrames(1);
+  }
+}
+
+TEST_F(RoutineTest, RoutinesWakingInOneFrameRunInTheirStartOrder) {
+  struct Order : Component {
+    std::vector<std::string>* out = nullptr;
+    bool* flag = nullptr;
+    Routine Sleeps(double seconds, std::string tag) {
+      co_await Wait(seconds);
+      out->push_back(tag);
+    }
+    Routine Looks(std::string tag) {
+      co_await Until([this] { return *flag; });
+      out->push_back(tag);
+    }
+    Routine Frames(std::string tag) {
+      co_await NextFrame();
+      out->push_back(tag);
+    }
+  };
+  std::vector<std::string> out;
+  bool flag = false;
+  auto* o = GameObject::Create("O")->AddComponent<Order>();
+  o->out = &out;
+  o->flag = &flag;
+  // The later waits wake no later in time, yet run after the earlier-started ones.
+  o->StartCoroutine(o->Sleeps(1.0, "a"));
+  o->StartCoroutine(o->Looks("b"));
+  o->StartCoroutine(o->Sleeps(0.999, "c"));
+  o->StartCoroutine(o->Sleeps(0.995, "d"));
+  RunSeconds(0.98);
+  EXPECT_TRUE(out.empty());
+  flag = true;
+  o->StartCoroutine(o->Frames("e"));
+  RunFrames(1);
+  EXPECT_EQ(out, (std::vector<std::string>{"a", "b", "c", "d", "e"}));
+  EXPECT_EQ(o->RunningRoutines(), 0u);
+}
+
+TEST_F(RoutineTest, ManyRoutinesStoppedWhileAsleepAreFreed) {
+  auto* t = MakeTicker();
+  for (int i = 0; i < 1000; ++i) {
+    auto h = t->StartCoroutine(t->EverySecond());
+    t->StopCoroutine(h);
+  }
+  t->StartCoroutine(t->EverySecond());
+  RunSeconds(3.0);
+  EXPECT_EQ(t->ticks, 3);
+  EXPECT_EQ(t->RunningRoutines(), 1u);
 }
 
 TEST_F(RoutineTest, InactiveObjectCannotStartRoutines) {

@@ -327,6 +327,120 @@ TEST(StoreOpening, DamagedFileIsMovedAsideAndAFreshStoreMade) {
   }
 }
 
+TEST(StoreOpening, StoreOfTheOldLayoutMovesToTheRowidTableAndKeepsItsData) {
+  TempDir dir;
+  const std::string path = dir.file("prefs.db");
+  {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_exec(db,
+                 "PRAGMA journal_mode=WAL;"
+                 "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;"
+                 "INSERT INTO prefs VALUES('User', 0, '{\"levels\":4}'), ('coins', 1, 12), ('volume', 2, 0.5);",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+  }
+  auto schema = [&] {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT group_concat(sql, ';') FROM sqlite_master", -1, &st, nullptr);
+    std::string sql;
+    if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0))
+      sql = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return sql;
+  };
+  for (int open = 0; open < 2; ++open) {
+    SCOPED_TRACE(open == 0 ? "first open: migrates" : "second open: nothing left to do");
+    StoreOpenReport report;
+    auto s = SqliteStore::Open(path, &report);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(report.outcome, StoreOpenReport::Outcome::Opened);
+    EXPECT_EQ(s->Get("User"), StoreValue("{\"levels\":4}"s));
+    EXPECT_EQ(s->Get("coins"), StoreValue(12));
+    EXPECT_EQ(s->Get("volume"), StoreValue(0.5f));
+    s->Set("coins", 13);
+    ASSERT_TRUE(s->Save());
+    s.reset();
+    const std::string sql = schema();
+    EXPECT_EQ(sql.find("WITHOUT ROWID"), std::string::npos) << sql;
+    EXPECT_EQ(sql.find("prefs_rowid"), std::string::npos) << sql;
+    auto again = SqliteStore::Open(path);
+    EXPECT_EQ(again->Get("coins"), StoreValue(13));
+    again->Set("coins", 12);
+    ASSERT_TRUE(again->Save());
+  }
+}
+
+TEST(StoreOpening, FullCheckRunsOnlyAfterAnUncleanEnd) {
+  TempDir dir;
+  const std::string path = dir.file("prefs.db");
+  makeValidStore(path, 3);
+  StoreOpenReport report;
+  auto s = SqliteStore::Open(path, &report);
+  ASSERT_TRUE(s);
+  EXPECT_FALSE(report.fullCheck);
+  s->Set("late", 1);
+  ASSERT_TRUE(s->Save());
+  // A copy taken while the store is open is what a killed run leaves: the file and its journal.
+  const std::string copy = dir.file("killed.db");
+  fs::copy_file(path, copy);
+  fs::copy_file(path + "-wal", copy + "-wal");
+  s.reset();
+  auto killed = SqliteStore::Open(copy, &report);
+  ASSERT_TRUE(killed);
+  EXPECT_TRUE(report.fullCheck);
+  EXPECT_EQ(killed->Get("late"), StoreValue(1));
+}
+
+TEST(StoreOpening, RowsThatCannotBeReadAreKeptAndReportedNotMissing) {
+  TempDir dir;
+  const std::string path = dir.file("prefs.db");
+  {
+    auto s = SqliteStore::Open(path);
+    s->Set("ok", std::string("text"));
+    ASSERT_TRUE(s->Save());
+  }
+  {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_exec(db,
+                 "INSERT INTO prefs VALUES('User', 0, x'00ff10'), ('AllWorlds', 1, 'text under an integer'),"
+                 "('UserCurrendWorld', 7, 'a type of no version');",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+  }
+  LogCapture logs;
+  StoreOpenReport report;
+  auto s = SqliteStore::Open(path, &report);
+  ASSERT_TRUE(s);
+  EXPECT_EQ(report.unreadable.size(), 3u);
+  EXPECT_TRUE(logs.has(eng::log::Level::Warning, "User"));
+  Prefs::Use(std::move(s));
+  for (const char* key : {"User", "AllWorlds", "UserCurrendWorld"}) {
+    SCOPED_TRACE(key);
+    EXPECT_EQ(Prefs::TypeOf(key), eng::StoredType::Unreadable);
+    EXPECT_EQ(Prefs::GetString(key), "");
+  }
+  EXPECT_EQ(Prefs::TypeOf("ok"), eng::StoredType::Text);
+  EXPECT_EQ(Prefs::TypeOf("none"), eng::StoredType::Missing);
+  Prefs::SetInt("other", 1);
+  ASSERT_TRUE(Prefs::Save());
+  Prefs::Use(nullptr);
+  // The rows are exactly as they were.
+  sqlite3* db = nullptr;
+  sqlite3_open(path.c_str(), &db);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, "SELECT count(*) FROM prefs WHERE (key = 'User' AND value = x'00ff10') OR "
+                     "(key = 'AllWorlds' AND type = 1) OR (key = 'UserCurrendWorld' AND type = 7)", -1, &st, nullptr);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(st, 0), 3);
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+}
+
 TEST(StoreOpening, ReportsCreatedOpenedAndFailed) {
   TempDir dir;
   StoreOpenReport r;

@@ -31,8 +31,6 @@ void ProductionTest::SetUp() {
 
 void ProductionTest::TearDown() {
   NetworkManager::SetQuickCheckOverride({});
-  UnixTime::services() = {};
-  UserController::services() = {};
   App::services() = {};
   EngineTest::TearDown();
 }
@@ -55,17 +53,16 @@ UserController* ProductionTest::LoadIsland() {
       wmGo->SetActive(false);
       auto* wm = wmGo->AddComponent<WindowManager>();
       wm->rootToParent = root->gameObject();
+      // No game server answers the clock here: the scene has no no-internet or wait window, so
+      // the clock keeps asking on its own and the tests' windows stay the only ones open.
+      for (const char* name : WindowManager::kWindowNames)
+        if (std::string_view(name) != "NoInternetWindow" && std::string_view(name) != "WaitToLoadWindow")
+          wm->windowsPrefabs.emplace_back(name);
       wmGo->SetActive(true);
     });
   eng::SceneManager::LoadScene("81");
   RunFrames(1);
-  // No game server here: the clock stays at the time the tests set, and no no-internet window opens.
-  UnixTime::instance()->StopCoroutine("CheckServerTimeWebRequestRoutine");
-  UnixTime::instance()->StopCoroutine("CheckForTutorialBeforeOpenNoInternetWindow");
-  UnixTime::services().windowManagerNoInternetWindow = nullptr;
   wm_ = WindowManager::instance();
-  wm_->CloseAllWindows();
-  RunFrames(1);
   SetNow(kT0);
   uc_ = UserController::instance();
   uc_->tutorialPhase = -1;

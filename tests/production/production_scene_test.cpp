@@ -18,6 +18,7 @@
 #include "engine/store.h"
 #include "engine/ui/button.h"
 #include "input/camera_control.h"
+#include "input/replace.h"
 #include "production/prodwindow_shift.h"
 #include "production/production_window.h"
 #include "production/recipe_window.h"
@@ -52,6 +53,8 @@ class ProductionSceneTest : public ProductionTest {
     Building* b = Restore(UnitData("200", 7, 0, 0, 1, 1, 0, 0, {"0"}, capacity, "Island1"));
     b->gameObject()->setLayer(eng::LayerMask::NameToLayer("Unit"));
     b->gameObject()->AddComponent<ProdwindowShift>();
+    // This island has no map, so no zone is open under the unit; the tap rule wants a free unit.
+    b->replace()->blockState = IReplace::BlockState::FREE;
     RunFrames(1);
     return b;
   }
@@ -79,7 +82,10 @@ TEST_F(ProductionSceneTest, TapQueueSpeedUpCollectAndTheSaveAgrees) {
   stock->SetStockValue(5, 4);
   Building* b = TappableBuilding(1);
 
+  int clicks = 0;
+  b->ClickEvent.Add([&clicks](Unit*) { ++clicks; });
   Tap(b->gameObject());
+  EXPECT_EQ(clicks, 1);
   RunSeconds(0.6);  // the camera glides to the building, then the window opens
   ProductionWindow* w = Window();
   ASSERT_NE(w, nullptr);

@@ -18,11 +18,13 @@ void SaveTest::SetUp() {
   eng::Prefs::Use(std::move(store));
   Lang::SetTable({}, "en");
   eng::Resources::AddText("dataJSON/game", std::string(kTestConfig));
+  // The saving tests start from an empty home island; the built-in one holds the new player's units.
+  eng::Resources::AddText("DefaultSaveData/WorldSave", R"({"81": {"isTreasureIsland": 0,
+      "zones": {"1": "StartIsland"}, "islandStock": {}, "units": {}}})");
 }
 
 void SaveTest::TearDown() {
   SetFriendWorld(false);
-  UserController::services() = {};
   App::services() = {};
   EngineTest::TearDown();
 }

@@ -143,6 +143,22 @@ TEST_F(SyncServerTest, OkOnTheCurrentSaveOrXPushesAndMarksTheChoice) {
   }
 }
 
+// The answer may be there before the routine first looks: restoring it replaces the scene, and
+// with it the manager whose routine is running.
+TEST_F(SyncServerTest, AnswerAlreadyThereRestoresTheSaveFromTheFirstRun) {
+  PushFrom("dev-B", "fb-4", 12, 900);
+  StoreCurrentSave();
+  auto res = WebRequestPost::StartSocketWebRequest({{"ctr", "sync"}, {"act", "pop"}, {"uID", "dev-B"}},
+                                                   WebRequestPost::RouteType::NULL_);
+  ASSERT_TRUE(RunUntil([&] { return res->finish(); }));
+  eng::Handle<SyncManager> manager(sync);
+  sync->StartCoroutine(sync->LoadAnotherSaveWebRequestCoro(res), "LoadAnotherSaveWebRequestCoro");
+  EXPECT_EQ(eng::SceneManager::ActiveSceneName(), "81");
+  EXPECT_FALSE(manager);
+  EXPECT_EQ(StoredJson("User").at("levels"), 12);
+  RunUntil([] { return false; }, std::chrono::milliseconds(200));
+}
+
 TEST_F(SyncServerTest, UnknownDeviceAnswerChangesNothing) {
   StoreCurrentSave();
   const auto before = Snapshot();

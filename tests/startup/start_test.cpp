@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "core/application_loader.h"
 #include "core/asset_bundle_loader.h"
@@ -12,6 +13,7 @@
 #include "engine/platform/platform.h"
 #include "engine/platform/url_opener.h"
 #include "engine/store.h"
+#include "engine/ui/label.h"
 #include "save/user_controller.h"
 #include "startup_fixture.h"
 #include "ui/need_update_from_market_window.h"
@@ -50,13 +52,17 @@ TEST_F(StartupTest, FreshStoreReachesTheHomeIsland) {
   EXPECT_TRUE(SawTitle("Loading ")) << "the scene phase shows its percentage";
 }
 
-// A stored scene this build does not have must not hold the loader for ever.
-TEST_F(StartupTest, UnknownStoredSceneLoadsTheHomeIsland) {
+// A stored scene that is not an island of this build must not hold the loader for ever: neither
+// a name it has no scene for nor one of its other scenes (the loader itself, the demo).
+TEST_F(StartupTest, StoredSceneThatIsNoIslandLoadsTheHomeIsland) {
   StartServer();
-  eng::Prefs::SetString("LastSceneName", "9999");
-  StartGame();
-  ASSERT_TRUE(RunUntil(islandRunning));
-  EXPECT_TRUE(Logged("no scene '9999'"));
+  for (const char* stored : {"9999", "PreGameScene", "Demo"}) {
+    SCOPED_TRACE(stored);
+    eng::Prefs::SetString("LastSceneName", stored);
+    StartGame();
+    ASSERT_TRUE(RunUntil(islandRunning)) << "stuck in " << eng::SceneManager::ActiveSceneName();
+    EXPECT_TRUE(Logged(std::string("no island scene '") + stored + "'"));
+  }
 }
 
 struct StoreUpdateCase {
@@ -121,6 +127,62 @@ TEST_F(StartupTest, ServerDownOpensNoInternetWindowAndStartCompletesOnceBack) {
   WindowManager::instance()->noInternetWindow()->CheckInternet();  // the retry button
   ASSERT_TRUE(RunUntil(islandRunning)) << "the retry brings the time, the bundles and the island";
   EXPECT_EQ(eng::Prefs::GetString("LastSceneName"), "81");
+}
+
+bool noInternetShown() {
+  WindowManager* wm = WindowManager::instance();
+  return wm && wm->noInternetWindow() && wm->noInternetWindow()->isShown();
+}
+
+struct FirstStartCase {
+  const char* name;
+  std::vector<const char*> missing;
+  const char* storedLanguage;
+};
+
+class FirstStartOfflineTest : public StartupTest, public ::testing::WithParamInterface<FirstStartCase> {};
+
+// What cannot be fetched on a first start holds the start with the no-internet window (never a
+// bare "Downloading"); its retry goes on once the files are served again.
+TEST_P(FirstStartOfflineTest, OpensTheNoInternetWindowAndGoesOnAtTheRetry) {
+  namespace fs = std::filesystem;
+  const FirstStartCase& c = GetParam();
+  const fs::path dir = TempDir();
+  const fs::path copy = dir / "served";
+  fs::copy(fs::path(SKY_BINARY_DIR) / "bundles", copy, fs::copy_options::recursive);
+  for (const char* name : c.missing) fs::rename(copy / name, dir / name);
+  if (*c.storedLanguage) eng::Prefs::SetString("CurrentLanguage", c.storedLanguage);
+  StartServer({}, copy.string());
+  StartGame();
+  ASSERT_TRUE(RunUntil(noInternetShown)) << "stuck on " << (titles.empty() ? "" : titles.back());
+  EXPECT_TRUE(InScene("PreGameScene"));
+  EXPECT_FALSE(Lang::IsReady());
+  // The window reads in English before any table is there.
+  NoInternetWindow* w = WindowManager::instance()->noInternetWindow();
+  ASSERT_TRUE(w->message);
+  EXPECT_EQ(w->message->text().rfind("No connection", 0), 0u) << w->message->text();
+  EXPECT_FALSE(Logged("BigSprites/ErrorWork")) << "the window's picture is there";
+
+  for (const char* name : c.missing) fs::rename(dir / name, copy / name);
+  w->CheckInternet();  // the retry button
+  ASSERT_TRUE(RunUntil(islandRunning)) << "the retry brings the tables and the island";
+  EXPECT_EQ(eng::Prefs::GetString("CurrentLanguage"), *c.storedLanguage ? c.storedLanguage : "en");
+}
+
+INSTANTIATE_TEST_SUITE_P(Missing, FirstStartOfflineTest,
+                         ::testing::Values(FirstStartCase{"Manifest", {"Dependencies.json"}, ""},
+                                           FirstStartCase{"StoredLanguageAndEnglish", {"en"}, "de"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A fallback to English is for this run: the player's stored choice stays (the bundles hold no
+// German table).
+TEST_F(StartupTest, EnglishFallbackKeepsTheStoredLanguage) {
+  eng::Prefs::SetString("CurrentLanguage", "de");
+  StartServer();
+  StartGame();
+  ASSERT_TRUE(RunUntil(islandRunning));
+  EXPECT_EQ(Lang::GetCurrLanguage(), "en");
+  EXPECT_EQ(eng::Prefs::GetString("CurrentLanguage"), "de");
 }
 
 TEST_F(StartupTest, FailedBundleShowsInProgressAndStartGoesOn) {
