@@ -383,30 +383,11 @@ eng::Routine InstantaneousWindow::ShowTipRoutine(std::string fId, int unlockLeve
 }
 
 eng::Routine InstantaneousWindow::Move() {
-  const float x = -0.35f, y = 0.1f;
   const eng::Vec3 w = gameObject()->position();
-  const eng::Vec3 drop{w.x, w.y - 0.2f, w.z};
+  const TipFollow follow{0.55f, 0.5f, 0.45f, {w.x, w.y - 0.2f}, {-0.35f, 0.1f}};
   while (moveTip) {
-    eng::GameObject* anchor = anchorTransform.get();
-    if (anchor && recipeTip) {
-      const eng::Vec3 a = anchor->position();
-      auto* tipWidget = recipeTip->GetComponent<eng::ui::Widget>();
-      const float dx = std::abs(a.x - windowWorldPosX);
-      if (dx > 0.55f && anchor->name() != "newClone") {
-        if (tipWidget) tipWidget->setAlpha(0);
-      } else if (dx < 0.5f && tipWidget) {
-        tipWidget->setAlpha(1);
-      }
-      const float d = std::hypot(a.x - drop.x, a.y - drop.y);
-      if (d <= 0.45f && !enteredForShine) {
-        StartJumpAndShine();
-        enteredForShine = true;
-      } else if (d > 0.45f && enteredForShine) {
-        StopJumpAndShine();
-        enteredForShine = false;
-      }
-      recipeTip->setPosition({a.x + x, a.y + y, a.z});
-    }
+    enteredForShine = FollowAnchor(anchorTransform.get(), recipeTip, windowWorldPosX, follow, enteredForShine,
+                                   [this](bool on) { on ? StartJumpAndShine() : StopJumpAndShine(); });
     co_await eng::NextFrame();
   }
 }

@@ -14,6 +14,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
+#include "engine/ui/widget.h"
 #include "units/unit.h"
 
 namespace sky::production_ui {
@@ -96,6 +97,29 @@ int FreeWorkers() {
 eng::Vec2 DeltaInPixels(eng::Vec2 delta) {
   return {delta.x * static_cast<float>(eng::Device::ScreenWidth()),
           delta.y * static_cast<float>(eng::Device::ScreenHeight())};
+}
+
+bool FollowAnchor(eng::GameObject* anchor, eng::GameObject* tip, float windowX, const TipFollow& f, bool lit,
+                  const std::function<void(bool)>& light) {
+  if (!anchor || !tip) return lit;
+  const eng::Vec3 a = anchor->position();
+  auto* tipWidget = tip->GetComponent<eng::ui::Widget>();
+  const float dx = std::abs(a.x - windowX);
+  if (dx > f.hideLimit && anchor->name() != "newClone") {
+    if (tipWidget) tipWidget->setAlpha(0);
+  } else if (dx < f.showLimit && tipWidget) {
+    tipWidget->setAlpha(1);
+  }
+  const float d = std::hypot(a.x - f.drop.x, a.y - f.drop.y);
+  if (d <= f.dropDistance && !lit) {
+    light(true);
+    lit = true;
+  } else if (d > f.dropDistance && lit) {
+    light(false);
+    lit = false;
+  }
+  tip->setPosition({a.x + f.offset.x, a.y + f.offset.y, a.z});
+  return lit;
 }
 
 bool DragCloser::Moved(eng::Vec2 d, eng::Vec2 delta) {

@@ -48,6 +48,17 @@ int FreeWorkers();
 // The screen size once, at a window's first frame: DELTA given as fractions of it becomes pixels.
 eng::Vec2 DeltaInPixels(eng::Vec2 delta);
 
+// One frame of a recipe tip that follows its anchor: it fades out when the anchor (not a drag
+// clone) is farther than HIDELIMIT from the window's middle WINDOWX and in again nearer than
+// SHOWLIMIT; the unit lights up (LIGHT(true)) once the anchor is within DROPDISTANCE of DROP, and
+// goes dark beyond it. Returns whether the unit is lit afterwards.
+struct TipFollow {
+  float hideLimit, showLimit, dropDistance;
+  eng::Vec2 drop, offset;
+};
+bool FollowAnchor(eng::GameObject* anchor, eng::GameObject* tip, float windowX, const TipFollow& f, bool lit,
+                  const std::function<void(bool)>& light);
+
 // A drag across a window's own area that closes it once it went DELTA pixels in x or in y.
 struct DragCloser {
   eng::Vec2 total{};

@@ -49,10 +49,6 @@ constexpr const char* kShort = "[BB1300FF]";
 constexpr const char* kEnough = "[5F3704FF]";
 
 
-ProductionWindow* TheProductionWindow() {
-  WindowManager* wm = WindowManager::instance();
-  return wm ? wm->GetTyped<ProductionWindow>("ProductionWindow") : nullptr;
-}
 
 
 SimpleWindow* ShowMessage(const std::string& title, const std::string& message, const std::string& icon) {
@@ -887,35 +883,13 @@ eng::Routine ProductionWindow::ShowTipRoutine(std::string id, int unlockLevel) {
 }
 
 eng::Routine ProductionWindow::Move() {
-  float x = -0.5f, y = 0.1f;
-  const float lift = backCoef <= 2 ? 0.23f : backCoef == 3 ? 0.24f : backCoef == 4 ? 0.25f : 0.27f;
   const eng::Vec3 w = gameObject()->position();
-  const eng::Vec2 drop{w.x - 0.18f, w.y - 0.28f};
   const bool scaled = App::isNeedScaleElements();
-  const float hideLimit = scaled ? 0.6875f : 0.55f;
-  const float showLimit = scaled ? 0.625f : 0.5f;
-  (void)lift;
+  const TipFollow follow{scaled ? 0.6875f : 0.55f, scaled ? 0.625f : 0.5f, 0.5f, {w.x - 0.18f, w.y - 0.28f},
+                         {-0.5f, 0.1f}};
   while (moveTip) {
-    eng::GameObject* anchor = anchorTransform.get();
-    if (anchor && recipeTip) {
-      const eng::Vec3 a = anchor->position();
-      auto* tipWidget = recipeTip->GetComponent<eng::ui::Widget>();
-      const float dx = std::abs(a.x - windowWorldPosX);
-      if (dx > hideLimit && anchor->name() != "newClone") {
-        if (tipWidget) tipWidget->setAlpha(0);
-      } else if (dx < showLimit) {
-        if (tipWidget) tipWidget->setAlpha(1);
-      }
-      const float d = std::hypot(a.x - drop.x, a.y - drop.y);
-      if (d <= 0.5f && !enteredForShine) {
-        StartJumpAndShine();
-        enteredForShine = true;
-      } else if (d > 0.5f && enteredForShine) {
-        StopJumpAndShine();
-        enteredForShine = false;
-      }
-      recipeTip->setPosition({a.x + x, a.y + y, a.z});
-    }
+    enteredForShine = FollowAnchor(anchorTransform.get(), recipeTip, windowWorldPosX, follow, enteredForShine,
+                                   [this](bool on) { on ? StartJumpAndShine() : StopJumpAndShine(); });
     co_await eng::NextFrame();
   }
 }
