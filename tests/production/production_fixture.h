@@ -24,6 +24,9 @@ inline constexpr std::string_view kProductionConfig = R"({
     "300": {"type": "Material", "title": "Flour", "price": {"5": "4"}},
     "301": {"type": "Material", "title": "Bread"}, "302": {"type": "Material", "title": "Cake"},
     "303": {"type": "Material", "title": "Secret", "visible": "0"},
+    "600": {"type": "Animal", "title": "Cow", "outs": {"301": "1", "302": "1"}},
+    "601": {"type": "Golden", "title": "Golden pig", "shake": "t1"},
+    "602": {"type": "Golden", "title": "Golden goose", "shake": "t2"},
     "310": {"type": "Material", "title": "Hay", "price": {"5": "2"}},
     "400": {"type": "Feeder", "title": "Trough",
             "devel": {"req": {"1": {"c": "100", "t": "0"}, "2": {"c": "200", "t": "600"}}, "obj": {}},
@@ -49,7 +52,8 @@ inline constexpr std::string_view kProductionConfig = R"({
     "2003": {"out": "303", "count": "1", "title": "Secret", "items": {"2": "1"}},
     "1004": {"out": "303", "count": "1", "time": "30", "items": {}, "title": "Secret"}
   },
-  "treasures": {},
+  "treasures": {"t1": {"t1": {"item": ["3", "5"], "count": ["10", "1"]}},
+                "t2": {"t2": {"item": ["3", "300"], "count": ["10", "2"]}}},
   "levels": [{"experience": 0}, {"experience": 10}],
   "ach": {}
 })";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/label.h"
+#include "engine/ui/sprite.h"
 #include "farming/field_tile.h"
 #include "offers/purchase_window.h"
 #include "production/speed_window.h"
@@ -134,6 +135,64 @@ TEST_F(SpeedWindowTest, ADragBeyondDeltaClosesAndLeavesTheTimer) {
   w->OnDrag({w->delta.x, 0});
   EXPECT_FALSE(w->isShown());
   EXPECT_GE(b->constructTime, 1);
+}
+
+}  // namespace
+}  // namespace sky::test
+
+namespace sky::test {
+namespace {
+
+// A unit on a timer that opens the extended window, as animals, trees and payout buildings do.
+class TimedUnit : public Unit {
+ public:
+  Window* GetWindow() override { return WindowManager::instance()->GetWindow("SpeedWindowAnimTree"); }
+};
+
+class ExtendedSpeedWindowTest : public ProductionTest {
+ protected:
+  void SetUp() override {
+    ProductionTest::SetUp();
+    LoadIsland();
+  }
+  SpeedWindowExtended* Open(const std::string& sid, const std::string& type, int capacity, int duration) {
+    auto* go = eng::GameObject::Create(sid + "(Clone)");
+    auto* u = go->AddComponent<TimedUnit>();
+    u->sid = sid;
+    u->type = type;
+    u->capacity = capacity;
+    u->cantClick = true;
+    Pick(u);
+    auto* w = wm_->GetTyped<SpeedWindowExtended>("SpeedWindowAnimTree");
+    w->gameObject()->SetActive(true);
+    w->Initialization(Now() - 10, Now() - 10 + duration, false);
+    return w;
+  }
+};
+
+TEST_F(ExtendedSpeedWindowTest, AnAnimalShowsItsProductAndTheHarvestsLeft) {
+  SpeedWindowExtended* w = Open("600", "animal", 3, 28801);
+  ASSERT_TRUE(w->isShown());
+  EXPECT_EQ(w->productSid, "302");  // the last of its "outs"
+  EXPECT_EQ(w->disappearTimeLabel->text(), "2");
+  EXPECT_TRUE(w->disappearTimeLabel->gameObject()->activeSelf());
+  EXPECT_EQ(w->speedPriceCount, 3);
+  EXPECT_TRUE(w->speedButton->activeSelf());
+}
+
+TEST_F(ExtendedSpeedWindowTest, APayoutInGemsCannotBeSpedUpWithGems) {
+  struct Case {
+    const char* sid;
+    bool button;
+    const char* shown;  // the reward's picture
+  };
+  for (const Case& c : {Case{"601", false, "5"}, Case{"602", true, "300"}}) {
+    SpeedWindowExtended* w = Open(c.sid, "golden", 0, 100);
+    EXPECT_EQ(w->speedButton->activeSelf(), c.button) << c.sid;
+    EXPECT_EQ(w->toIcon->spriteName(), c.shown) << c.sid;
+    EXPECT_FALSE(w->disappearTimeLabel->gameObject()->activeSelf());
+    w->CloseWindow();
+  }
 }
 
 }  // namespace
