@@ -39,6 +39,7 @@
 #include "input/camera_control.h"
 #include "input/click_block.h"
 #include "input/filled_circle.h"
+#include "farming/farming_components.h"
 #include "input/hand.h"
 #include "input/raycast_to_unit.h"
 #include "save/data_objects.h"
@@ -301,6 +302,7 @@ void RegisterScenes() {
   RegisterCameraControlComponents();
   RegisterClickBlockComponents();
   RegisterHandComponents();
+  RegisterFarmingComponents();
   RegisterFilledCircleComponents();
   FillHooks();
   add(kStartScene, BuildLoader);

@@ -17,11 +17,13 @@ QuestManager* QuestManager::instance() { return eng::SceneInstance<QuestManager>
 void QuestManager::CheckAction(const std::string& controller, const std::string& event, const std::string& fId,
                                double delay) {
   eng::log::debug("QuestManager: action " + controller + " " + event + " " + fId + " in " + std::to_string(delay) + " s");
+  reported.push_back(controller + " " + event + " " + fId + " 1");
 }
 
 void QuestManager::CheckAction(const std::string& controller, const std::string& event, const std::string& fId,
                                int count) {
   eng::log::debug("QuestManager: " + std::to_string(count) + " x " + controller + " " + event + " " + fId);
+  reported.push_back(controller + " " + event + " " + fId + " " + std::to_string(count));
 }
 
 void QuestManager::CheckUpdatesInSave() {

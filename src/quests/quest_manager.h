@@ -24,6 +24,8 @@ class QuestManager : public eng::Component {
   // Throws when "quests" is missing or not an object.
   void LoadQuests();
   std::vector<int> GetNewQuests() const { return newQuests_; }
+  // The actions reported so far, "controller event fId count" (a delayed report counts 1).
+  std::vector<std::string> reported;
 
  private:
   std::vector<int> newQuests_;
