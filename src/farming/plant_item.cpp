@@ -49,6 +49,8 @@ void PlantItem::ShowPicture(const std::string& sid) {
   if (const SpriteAsset* a = m ? m->GetSprite(sid) : nullptr) {
     a->ApplyTo(*itemSprite);
   } else {
+    // No picture yet: the item atlas draws a labelled placeholder.
+    itemSprite->setAtlas("Items");
     itemSprite->setSpriteName(sid);
   }
   itemSprite->SetDimensions(70, 70);
