@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "app/scenes.h"
+#include "world/map_editor_scene.h"
 #include "engine/camera.h"
 #include "engine/device.h"
 #include "engine/engine.h"
@@ -55,16 +56,19 @@ class InputBridge {
   void Handle(const SDL_Event& e, bool& screenshot) {
     switch (e.type) {
       case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which != SDL_TOUCH_MOUSEID) editorButton(e.button.button, true);
         if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
           mouseDown_ = true;
           eng::Input::Push({0, eng::PointerPhase::Down, {float(e.button.x), float(e.button.y)}});
         }
         break;
       case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID) sky::EditorMouse::position = {float(e.motion.x), float(e.motion.y)};
         if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID)
           eng::Input::Push({0, eng::PointerPhase::Move, {float(e.motion.x), float(e.motion.y)}});
         break;
       case SDL_MOUSEBUTTONUP:
+        if (e.button.which != SDL_TOUCH_MOUSEID) editorButton(e.button.button, false);
         if (e.button.button == SDL_BUTTON_LEFT && mouseDown_ && e.button.which != SDL_TOUCH_MOUSEID) {
           mouseDown_ = false;
           eng::Input::Push({0, eng::PointerPhase::Up, {float(e.button.x), float(e.button.y)}});
@@ -74,6 +78,7 @@ class InputBridge {
         float y = e.wheel.preciseY;
         if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;
         if (y != 0) eng::Input::PushWheel(y * wheelStep_);
+        sky::EditorMouse::wheel += y;
         break;
       }
       case SDL_FINGERDOWN:
@@ -157,6 +162,12 @@ class InputBridge {
   }
 
   SDL_Window* window_;
+  // The map editor paints with the right button too and pans with the middle one.
+  static void editorButton(Uint8 button, bool down) {
+    if (button == SDL_BUTTON_RIGHT) sky::EditorMouse::right = down;
+    if (button == SDL_BUTTON_MIDDLE) sky::EditorMouse::middle = down;
+  }
+
   float wheelStep_;
   bool mouseDown_ = false;
   std::map<SDL_FingerID, int> fingers_;
@@ -188,7 +199,13 @@ int main(int argc, char** argv) {
   cli.add_option("--store", start.store, "the key-value store's file (\"\" for a fresh in-memory store)")
       ->capture_default_str();
   cli.add_flag("--list-scenes", list, "print the registered scenes and exit");
+  std::string mapFile;
+  cli.add_option("--map-editor", mapFile, "start the island map editor on this map file (saved there, loaded when it exists)");
   CLI11_PARSE(cli, argc, argv);
+  if (!mapFile.empty()) {
+    scene = sky::kMapEditorScene;
+    sky::SetMapEditorFile(mapFile);
+  }
 
   if (int exitCode = sky::app::Prepare(start, scene, list, logFile); exitCode >= 0) return exitCode;
 

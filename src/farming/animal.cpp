@@ -301,35 +301,26 @@ void Animal::Clicked() {
 
 void Animal::OpenWindow() {
   App* app = App::instance();
-  WindowManager* wm = WindowManager::instance();
   eng::GameObject* picked = app ? app->pickedUnit.get() : nullptr;
-  if ((wm && !wm->openWindows.empty()) || (picked && !picked->GetComponentInChildren<Animal>())) {
-    if (InterfaceManager* im = InterfaceManager::instance()) im->SwitchInterface(true);
-    return;
+  switch (farm::ClassifyTap(*this, !picked || picked->GetComponentInChildren<Animal>(), waitDoubleClick)) {
+    case farm::FedTap::Ignored:
+      return;
+    case farm::FedTap::SpeedUp:
+      farm::OpenSpeedWindowAnimalTree(*this, startTime, finishTime);
+      fromHelp = false;
+      return;
+    case farm::FedTap::Second:
+      if (ready())
+        Action("Gather");
+      else
+        FeedByDoubleClick();
+      return;
+    case farm::FedTap::First:
+      StopCoroutine("WaitToClick");
+      StartCoroutine(WaitToClick(), "WaitToClick");
+      CreateHand();
+      return;
   }
-  if (producing()) {
-    if (app) app->EnableDisableCamera(true, false, false);
-    if (InterfaceManager* im = InterfaceManager::instance()) im->SwitchOffInterface({"coins", "exp", "furry"});
-    if (Window* w = wm ? wm->GetWindow("SpeedWindowAnimTree") : nullptr) {
-      unitWindow = w->gameObject();
-      w->gameObject()->SetActive(true);
-      w->Initialization(static_cast<std::int64_t>(startTime), static_cast<std::int64_t>(finishTime));
-    }
-    fromHelp = false;
-    return;
-  }
-  Replace* rep = replace();
-  if (!rep || rep->blockState != IReplace::BlockState::FREE) return;
-  if (waitDoubleClick) {
-    if (ready())
-      Action("Gather");
-    else
-      FeedByDoubleClick();
-    return;
-  }
-  StopCoroutine("WaitToClick");
-  StartCoroutine(WaitToClick(), "WaitToClick");
-  CreateHand();
 }
 
 eng::Routine Animal::WaitToClick() {

@@ -12,6 +12,10 @@
 #include "engine/log.h"
 #include "engine/object.h"
 #include "input/camera_control.h"
+#include "input/replace.h"
+#include "ui/interface_manager.h"
+#include "ui/window.h"
+#include "units/unit.h"
 #include "offers/purchase_window.h"
 #include "save/user_controller.h"
 #include "stock/stock.h"
@@ -127,5 +131,28 @@ bool FriendWorld() {
 
 // The same rule as the click routing: an island without the tutorial's object plays as after it.
 bool TutorialRuns() { return !CameraControl::TutorialFinished(); }
+
+FedTap ClassifyTap(Unit& unit, bool pickedIsKind, bool waitDoubleClick) {
+  WindowManager* wm = WindowManager::instance();
+  if ((wm && !wm->openWindows.empty()) || !pickedIsKind) {
+    if (InterfaceManager* im = InterfaceManager::instance()) im->SwitchInterface(true);
+    return FedTap::Ignored;
+  }
+  if (unit.cantClick) return FedTap::SpeedUp;
+  Replace* rep = unit.replace();
+  if (!rep || rep->blockState != IReplace::BlockState::FREE) return FedTap::Ignored;
+  return waitDoubleClick ? FedTap::Second : FedTap::First;
+}
+
+void OpenSpeedWindowAnimalTree(Unit& unit, int start, int finish) {
+  if (App* app = App::instance()) app->EnableDisableCamera(true, false, false);
+  if (InterfaceManager* im = InterfaceManager::instance()) im->SwitchOffInterface({"coins", "exp", "furry"});
+  WindowManager* wm = WindowManager::instance();
+  if (Window* w = wm ? wm->GetWindow("SpeedWindowAnimTree") : nullptr) {
+    unit.unitWindow = w->gameObject();
+    w->gameObject()->SetActive(true);
+    w->Initialization(static_cast<std::int64_t>(start), static_cast<std::int64_t>(finish));
+  }
+}
 
 }  // namespace sky::farm

@@ -16,6 +16,7 @@ class Component;
 namespace sky {
 
 class Stock;
+class Unit;
 
 namespace farm {
 
@@ -55,6 +56,14 @@ bool PriceCovered(const Pairs& price, eng::Component* owner, const std::string& 
 
 bool FriendWorld();
 bool TutorialRuns();
+
+// What a tap on an animal or a tree comes to: ignored (a window is open, another kind is picked,
+// the unit is blocked), the speed-up window while it produces, a second tap within 0.2 s, or a first
+// tap that raises the hand. PICKEDISKIND: the picked unit is of the tapped unit's kind.
+enum class FedTap { Ignored, SpeedUp, Second, First };
+FedTap ClassifyTap(Unit& unit, bool pickedIsKind, bool waitDoubleClick);
+// The animals' and trees' speed-up window over UNIT, from START to FINISH.
+void OpenSpeedWindowAnimalTree(Unit& unit, int start, int finish);
 
 }  // namespace farm
 }  // namespace sky

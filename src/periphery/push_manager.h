@@ -5,6 +5,8 @@
 #include <set>
 #include <string>
 
+#include "engine/platform/notifications.h"
+#include "engine/platform/platform.h"
 #include "engine/singleton.h"
 
 namespace sky {
@@ -21,6 +23,8 @@ class PushManager {
  public:
   // Schedules the prime-time notification DELAY milliseconds from now; nothing is scheduled yet.
   static void PrimeTimeStartPushMessage(std::int64_t /*delay*/) {}
+  // Clears the number on the application's icon.
+  static void ResetAppBadgeIcon() { eng::Platform::Notifications().SetBadgeNumber(0); }
   // Registers a notification kind; defined below.
   static bool AddPush(const std::string& kind, const PushArgs& args);
 };

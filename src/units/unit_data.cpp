@@ -96,14 +96,25 @@ UnitData UnitData::FromJson(const json::value& v) {
     } else if (key == "crafted") {
       d.crafted = eng::json::asInt(m);
     } else if (key == "formulaId") {
+      // Recipe and seed ids: from a list, the values of an object or one value, those whose text is an int.
+      auto take = [](std::vector<std::string>& list, const json::value& e) {
+        if (e.is_object() || e.is_array() || e.is_null()) return;
+        std::string text = eng::json::asString(e);
+        if (eng::json::parseInt64(text)) list.push_back(std::move(text));
+      };
+      std::vector<std::string> list;
       if (const json::array* a = m.if_array()) {
-        std::vector<std::string> list;
         list.reserve(a->size());
-        for (const auto& e : *a) list.push_back(eng::json::asString(e));
-        d.formulaId = std::move(list);
-      } else {
-        d.formulaId.reset();
+        for (const auto& e : *a) take(list, e);
+      } else if (const json::object* o = m.if_object()) {
+        for (const auto& [k, e] : *o) take(list, e);
+      } else if (!m.is_null()) {
+        take(list, m);
       }
+      if (m.is_null())
+        d.formulaId.reset();
+      else
+        d.formulaId = std::move(list);
     } else if (key == "capacity") {
       d.capacity = eng::json::asInt(m);
     } else if (key == "islandName") {

@@ -1,75 +1,140 @@
 #pragma once
-// Stand-in for the island object until the islands land; their issue replaces this file.
-// The player state lists the islands of the scene and hands one to the workers; the placement
-// reads and writes the island's grid cells and asks which of its zones are open.
-#include <algorithm>
+// One island of a scene: its cell grid from the island map asset, its zones, its path grid and the
+// restore of the units whose saved record names it. A scene may hold several islands; each is named
+// by its object's name ("StartIsland" for the first).
+//
+// Grid positions are cells (x, y), x < cells and y < rows; unit records keep y under "z".
+#include <boost/json/fwd.hpp>
+
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/event.h"
 #include "engine/math.h"
 #include "engine/object.h"
+#include "engine/routine.h"
+#include "engine/templates.h"
+#include "units/unit_data.h"
+#include "world/island_mark_asset.h"
+#include "world/island_zone_manager.h"
+#include "world/path_grid.h"
 
 namespace sky {
 
+class Replace;
 class Unit;
-struct UnitData;
 
 class Island : public eng::Component {
+  SKY_COMPONENT(Island)
+
  public:
-  // Raised with the map id of a zone when it opens.
-  eng::Event<const std::string&> OnZoneOpen;
-
-  bool IsNormPosition(int /*x*/, int /*y*/, int /*fx*/, int /*fy*/, bool /*checkIsWall*/) const { return true; }
-  void RepairUnit(Unit* /*u*/) {}
-  std::string GetUnitMapId(eng::Vec2 /*cell*/) const { return "0"; }
-  // Hands the unit on UNITOBJECT its record, subscribes its zone handler and registers it.
-  void PlaceOnIsland(eng::GameObject* unitObject, const UnitData& data);
-
-  // One grid cell: a wall blocks placement; the units standing on it are listed.
   struct GridNode {
     bool isWall = false;
     int zoneId = 0;
-    std::vector<eng::Handle<eng::GameObject>> obj;
+    std::vector<eng::Handle<eng::GameObject>> obj;  // root objects of the units covering the cell, each once
+  };
+  // A footprint cell of a non-blocking unit outside the grid.
+  struct OutOfGrid : std::out_of_range {
+    using std::out_of_range::out_of_range;
   };
 
-  int cells = 0;  // columns (grid x)
-  int rows = 0;   // grid y
-  std::vector<GridNode> nodes;  // cells x rows, column by column
-  std::vector<std::string> openZones;
-  int zoneCount = 0;  // IslandZoneManager.GetCount
-  std::string objectsSortLevel = "Default";
+  // ---- Set in the scene ----
+  int x = 0;  // offsets the unit converter adds; nothing else reads them
+  int y = 0;
+  std::vector<Island*> adjacentIslands;  // islands that open the same zones
+  std::vector<eng::Vec2> zoneResources;  // (placement id of a resource, zone map id)
+  std::string objectsSortLevel = "Default";  // sorting layer of the units' sprites, tiles excepted
+  std::string groundSortLevel = "Island1";  // the island's own sorting layer: tiles keep it
+  IslandZoneManager zoneManager;
 
-  void SetSize(int cellCount, int rowCount) {
-    cells = cellCount;
-    rows = rowCount;
-    nodes.assign(static_cast<std::size_t>(std::max(0, cells * rows)), GridNode{});
-  }
+  // ---- Taken at the first frame ----
+  std::string islandName;
+  int cells = 0;
+  int rows = 0;
+  std::vector<GridNode> nodes;  // [x * rows + y]
+  std::vector<int> islandMap;  // the raw map values, [x * rows + y]
+  PathGrid aStar;
+  std::vector<eng::Handle<Replace>> createdResources;
+  eng::Vec2 sortPosition;
+  std::vector<std::string> openZones;  // map ids of the open zones; empty until the units have loaded
+  int zoneCount = 0;  // rows of the zone table (zoneManager.GetCount), taken at the first frame
+  const boost::json::value* storage = nullptr;
+
+  // Raised with a zone's map id when it opens, and once per open zone after the units have loaded.
+  eng::Event<const std::string&> OnZoneOpen;
+
+  // ---- Grid ----
+  // The island-local position of a grid position; negative positions are mirrored.
+  static eng::Vec2 ConvertToWorldDimention(eng::Vec2 position);
+  bool HasGrid() const { return cells > 0 && rows > 0 && !nodes.empty(); }
   // The cell (x, y), or null outside the grid.
-  GridNode* Node(int x, int y) {
-    if (x < 0 || y < 0 || x >= cells || y >= rows) return nullptr;
-    return &nodes[static_cast<std::size_t>(x * rows + y)];
+  GridNode* Node(int cx, int cy) { return IsCorrectPosition(cx, cy) ? &nodes[std::size_t(cx) * rows + cy] : nullptr; }
+  const GridNode* Node(int cx, int cy) const {
+    return IsCorrectPosition(cx, cy) ? &nodes[std::size_t(cx) * rows + cy] : nullptr;
   }
-  bool IsZoneOpen(int zoneId) const {
-    return std::find(openZones.begin(), openZones.end(), std::to_string(zoneId)) != openZones.end();
+  // An empty grid of that size (walls nowhere, zone 0 everywhere).
+  void SetSize(int cellCount, int rowCount);
+  // Builds the cell grid from a map asset (the first frame does it with the island's own).
+  void BuildGrid(const IslandMarkAsset& asset);
+
+  bool checkPlace(eng::Vec2 positioninGrid, eng::Vec2 size) const;
+  bool IsNormPosition(eng::Vec2 position, eng::Vec2 unitSize, bool checkIsWall) const;
+  bool IsNormPosition(int x, int y, int fx, int fy, bool checkIsWall) const {
+    return IsNormPosition({float(x), float(y)}, {float(fx), float(fy)}, checkIsWall);
   }
-  // An island with no zones is open as a whole.
+  bool IsCorrectPosition(int cx, int cy) const { return cx >= 0 && cy >= 0 && cx < cells && cy < rows; }
+  // The cell's zone map id as text; "0" outside the grid.
+  std::string GetUnitMapId(eng::Vec2 position) const;
+  void UpdatePathGrid();
+  // Marks TAKEUNIT's footprint; throws OutOfGrid for a non-blocking unit that leaves the grid.
+  void Take(eng::Vec2 position, eng::Vec2 unitSize, Unit* takeUnit);
+  // Clears the footprint's wall flags and drops UNIT from its cells.
+  void Free(eng::Vec2 position, eng::Vec2 unitSize, Unit* unit);
+  // Whether UNIT leaves the cells free for others (heroes, animals, workers, tiles, clouds).
+  static bool IsNonBlocking(const Unit* unit);
+  // The object of UNIT that stands directly under the island (the cells list it).
+  eng::GameObject* RootOf(const Unit* unit) const;
+  // The sorting depth at sortPosition for a unit of the footprint LENGTHXWIDTH; larger draws in front.
+  int calcDepth(eng::Vec2 lengthXwidth) const;
+  static int Depth(eng::Vec2 position, eng::Vec2 lengthXwidth);
+
+  // ---- Zones ----
+  void OpenIslandZone(const std::string& zoneId, bool openAdjacentIslands);
+  void LoadOpenZone();
+  void CheckTreasureResource(int resourceId);
+  int GetUnitZoneId(eng::Vec2 position) const;
+  // An island without a zone table is open as a whole.
+  bool IsThisGridIsOpen(int i, int j) const;
   bool IsIslandAvailable() const { return zoneCount == 0 || !openZones.empty(); }
-  bool IsThisGridIsOpen(int x, int y) {
-    GridNode* n = Node(x, y);
-    return n && (zoneCount == 0 || IsZoneOpen(n->zoneId));
-  }
-  // Whether a footprint of LEN fits at POS: inside the grid, short of its last column and row, on no wall.
-  bool checkPlace(eng::Vec2 pos, eng::Vec2 len) {
-    const int x0 = static_cast<int>(pos.x), y0 = static_cast<int>(pos.y);
-    const int l = static_cast<int>(len.x), w = static_cast<int>(len.y);
-    if (x0 < 0 || y0 < 0 || x0 + l >= cells || y0 + w >= rows) return false;
-    for (int x = x0; x < x0 + l; ++x)
-      for (int y = y0; y < y0 + w; ++y)
-        if (Node(x, y)->isWall) return false;
-    return true;
-  }
-  void UpdatePathGrid() {}
+  bool IsZoneOpen(int mapId) const;
+  void OnHelp(const std::string& zoneId, int iId);
+
+  // ---- Restoring units ----
+  // Puts one instantiated unit on the island from its record.
+  virtual void PlaceOnIsland(eng::GameObject* unitObject, const UnitData& record);
+  // Moves a unit standing outside the grid to the first free place (else the middle) and saves it.
+  void RepairUnit(Unit* unit);
+  void OnUnitsLoad();
+  // Developer tool: the old unit list "ToConvert/<island name>" as this island's records, handed to
+  // the debug file hook as "_UNITS"; returns that text ("" when there is no list).
+  std::string ConvertUnitsFromFlash();
+  // The unit template made for an item whose template cannot be had: a placeholder named after the item.
+  static eng::GameObject* MakePlaceholderUnit(const std::string& sid, const boost::json::value* storage);
+
+  void VisitFields(eng::FieldVisitor& v) override;
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  eng::Routine LoadUnits();
+  eng::Routine AddUnitRoutine(UnitData record);
+  bool unitsLoadSubscribed_ = false;
+  eng::EventToken unitsLoadToken_ = 0;
 };
+
+// Registers the island and its scene components.
+void RegisterWorldComponents();
 
 }  // namespace sky

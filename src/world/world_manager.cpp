@@ -3,6 +3,9 @@
 #include <boost/json/value.hpp>
 
 #include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
 
 #include "core/game_data.h"
 #include "engine/json.h"
@@ -40,6 +43,18 @@ std::optional<json::value> templateWorld(std::string_view worldName) {
 
 }  // namespace
 
+bool WorldManager::IsReadableRecord(const json::value& record) {
+  if (!record.is_object()) return false;
+  for (const char* key : {"id", "x", "z"}) {
+    const json::value* v = eng::json::find(record, key);
+    if (!v) return false;
+    if (v->is_int64() || v->is_uint64()) continue;
+    if (v->is_double() && std::trunc(v->get_double()) == v->get_double()) continue;
+    if (!v->is_string() || !eng::json::parseInt64(v->get_string())) return false;
+  }
+  return true;
+}
+
 WorldManager* WorldManager::instance() { return eng::SceneInstance<WorldManager>::GetOrCreate("WorldManager"); }
 
 std::string WorldManager::ReadNewWorld(std::string_view worldName) {
@@ -57,6 +72,18 @@ json::value WorldManager::EmptyWorld() {
   o.emplace("units", json::object());
   return o;
 }
+
+namespace {
+
+// A part of the player's documents the game cannot read as it is must not be saved back in another
+// form (as {}, a zeroed record or nothing): the load stops, saving goes off and the stored texts
+// stay as they are. A friend's document is never saved: what cannot be read is skipped.
+void brokenPart(bool friendWorld, const std::string& what) {
+  if (!friendWorld) throw std::runtime_error(what);
+  eng::log::warning("WorldManager: " + what + "; skipped");
+}
+
+}  // namespace
 
 void WorldManager::LoadCurrentWorld() {
   UserController* uc = UserController::instance();
@@ -79,12 +106,38 @@ void WorldManager::LoadCurrentWorld() {
   }
   const json::value& world = *found;
 
+  // Checked before anything is taken, so a broken part leaves nothing half loaded.
+  const json::value* units = eng::json::find(world, "units");
+  if (units && !units->is_object()) {
+    brokenPart(friendWorld, "the world document of " + eng::log::cut(scene) + " has \"units\" that is not an object");
+    units = nullptr;
+  }
+  if (units)
+    for (const auto& [key, value] : units->get_object())
+      if (!value.is_object())
+        brokenPart(friendWorld, "the unit record " + eng::log::cut(key) + " of world " + eng::log::cut(scene) +
+                                    " is not an object");
+  const json::value* changes = friendWorld ? nullptr : uc->currentSceneChangesFile();
+  if (changes && changes->is_object())
+    for (const auto& [key, value] : changes->get_object())
+      if (!value.is_object())
+        brokenPart(friendWorld, "the \"CurrentSceneChanges\" entry " + eng::log::cut(key) + " is not a unit record");
+
   uc->loadedLevelName = scene;
+  unreadableUnits.clear();
   UnitRecords records;
   int highest = 0;
   uc->unitsCount.clear();
-  if (const json::value* units = eng::json::find(world, "units"); units && units->is_object()) {
+  if (units) {
     for (const auto& [key, value] : units->get_object()) {
+      if (!value.is_object()) continue;  // a friend's, logged above
+      if (!IsReadableRecord(value)) {
+        // Kept as it is, so a later build that can read it still finds it; never restored or counted.
+        eng::log::error("WorldManager: unit " + std::string(key) + " of world " + scene +
+                        " has no integer id or cells; it is kept untouched");
+        unreadableUnits.emplace_back(std::string(key), eng::json::serialize(value));
+        continue;
+      }
       UnitData record = UnitData::FromJson(value);
       ++uc->unitsCount[record.SidKey()];
       highest = std::max(highest, record.id);
@@ -94,16 +147,16 @@ void WorldManager::LoadCurrentWorld() {
   uc->SetUnitData(std::move(records), json::array());
   uc->id = std::max(uc->id, highest);
   uc->isTreasureIsland = eng::json::getInt(world, "isTreasureIsland");
-  for (const char* counter : {"freezersSpawned", "invaders2199Spawned"})
-    if (const json::value* v = eng::json::find(world, counter)) eng::Prefs::SetInt(counter, eng::json::asInt(*v));
+  // The spawn flags belong to the world they were set in: a friend's stay with the friend's document.
+  if (!friendWorld)
+    for (const char* counter : {"freezersSpawned", "invaders2199Spawned"})
+      if (const json::value* v = eng::json::find(world, counter)) eng::Prefs::SetInt(counter, eng::json::asInt(*v));
 
   zonesData.Clear();
   if (const json::value* zones = eng::json::find(world, "zones"); zones && zones->is_object())
     for (const auto& [zone, island] : zones->get_object()) zonesData.Set(zone, eng::json::asString(island));
   if (!zonesData.ContainsKey("1")) zonesData.Set("1", "StartIsland");
 
-  if (friendWorld) return;
-  const json::value* changes = uc->currentSceneChangesFile();
   if (!changes || !changes->is_object()) return;
   for (const auto& [key, value] : changes->get_object()) {
     const UnitData record = UnitData::FromJson(value);
@@ -131,7 +184,11 @@ json::value WorldManager::CurrentDocument(bool withSpawnCounters, const json::st
     o.emplace("freezersSpawned", eng::Prefs::GetInt("freezersSpawned", 0));
     o.emplace("invaders2199Spawned", eng::Prefs::GetInt("invaders2199Spawned", 0));
   }
-  o.emplace("units", uc ? ToJson(uc->unitData, sp) : json::value(json::object(sp)));
+  json::value units = uc ? ToJson(uc->unitData, sp) : json::value(json::object(sp));
+  for (const auto& [key, raw] : unreadableUnits)
+    if (!units.get_object().contains(key))
+      if (auto v = eng::json::parse(raw)) units.get_object().emplace(key, json::value(*v, sp));
+  o.emplace("units", std::move(units));
   return o;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
-// Stand-in for the world manager until the islands land; their issue replaces this file. It holds
-// the world documents as the saved state needs them: the loaded island's records and zones, the
-// document of all islands, and the built-in templates of islands never visited.
+// The world documents: the loaded island's records and zones, the document of all islands, and the
+// built-in templates of islands never visited.
 //
 // A world document: {"isTreasureIsland": 0|1, "zones": {zone id: island name},
 //   "islandStock": {item id: count}, "units": {unit id: unit record}} (and, in the document of all
@@ -10,6 +9,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/object.h"
 #include "save/ordered_dict.h"
@@ -38,6 +39,11 @@ class WorldManager : public eng::Component {
 
   // Zone id to island name of the loaded world.
   OrderedDict<std::string> zonesData;
+  // Unit records of the loaded world that cannot be read (id or cells not integers), as they were.
+  std::vector<std::pair<std::string, std::string>> unreadableUnits;  // key, JSON text
+
+  // Whether a unit record has an integer "id", "x" and "z" (a number or a text of one).
+  static bool IsReadableRecord(const boost::json::value& record);
 
  private:
   boost::json::value CurrentDocument(bool withSpawnCounters, const boost::json::storage_ptr& sp) const;

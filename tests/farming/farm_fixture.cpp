@@ -37,7 +37,6 @@ void FarmTest::SetUp() {
 }
 
 void FarmTest::TearDown() {
-  UserController::services() = {};
   App::services() = {};
   App::ResetGameJson();
   EngineTest::TearDown();
@@ -102,10 +101,13 @@ eng::GameObject* FarmTest::MakeUnitObject(const UnitData& record, float x, float
   return go;
 }
 
-void FarmTest::FinishPlacing(eng::GameObject* go, const UnitData& record) {
-  go->AddComponent<Replace>();
+void FarmTest::FinishPlacing(eng::GameObject* go, const UnitData& record, float x, float y) {
+  auto* rep = go->AddComponent<Replace>();
   UnitPool::Instance()->RegistrateLoadUnits(1);
   eng::FindObject("Island1")->GetComponent<Island>()->PlaceOnIsland(go, record);
+  // This island has no map: the unit stands where the test puts it, in an open zone.
+  go->setPosition({x, y, 0});
+  rep->blockState = IReplace::BlockState::FREE;
   if (!uc_->unitData.ContainsKey(std::to_string(record.id))) uc_->unitData.Set(std::to_string(record.id), record);
   RunSeconds(0.2);
 }

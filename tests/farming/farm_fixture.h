@@ -61,7 +61,7 @@ class FarmTest : public EngineTest {
     eng::GameObject* go = MakeUnitObject(record, x, y);
     U* u = go->AddComponent<U>();
     u->sid = record.sid.value_or("");
-    FinishPlacing(go, record);
+    FinishPlacing(go, record, x, y);
     return u;
   }
   static UnitData Record(const std::string& sid, int id, int crafted = 0, std::vector<std::string> formula = {},
@@ -82,7 +82,7 @@ class FarmTest : public EngineTest {
 
  private:
   eng::GameObject* MakeUnitObject(const UnitData& record, float x, float y);
-  void FinishPlacing(eng::GameObject* go, const UnitData& record);
+  void FinishPlacing(eng::GameObject* go, const UnitData& record, float x, float y);
 };
 
 }  // namespace sky::test

@@ -113,7 +113,7 @@ class FarmScene : public EngineTest {
     go->SetParent(eng::FindObject("Island1/Units"), false);
     go->setLayer(eng::LayerMask::NameToLayer("Unit"));
     go->setPosition({x, y, 0});
-    go->AddComponent<Replace>();
+    auto* rep = go->AddComponent<Replace>();
     UnitData record;
     record.sid = sid;
     record.id = id;
@@ -122,6 +122,9 @@ class FarmScene : public EngineTest {
     record.islandName = "Island1";
     UnitPool::Instance()->RegistrateLoadUnits(1);
     eng::FindObject("Island1")->GetComponent<Island>()->PlaceOnIsland(go, record);
+    // This island has no map: the unit stands where the test puts it, in an open zone.
+    go->setPosition({x, y, 0});
+    rep->blockState = IReplace::BlockState::FREE;
     uc->unitData.Set(std::to_string(id), record);
     RunSeconds(0.2);
     return go->GetComponent<U>();

@@ -16,8 +16,9 @@ class UnitBaseTest : public BuildingTest {
     auto* go = eng::GameObject::Create(sid + "(Clone)", eng::FindObject("Island1/Units"));
     auto* u = go->AddComponent<Unit>();
     u->sid = sid;
-    go->AddComponent<Replace>()->blockState = state;
+    auto* replace = go->AddComponent<Replace>();
     eng::FindObject("Island1")->GetComponent<Island>()->PlaceOnIsland(go, UnitData(sid, 40, 1, 1, 1, 0, 0, 0, {}, 0, "Island1"));
+    replace->blockState = state;  // every restored unit starts blocked; a freezer may freeze it after
     u->ClickEvent.Add([this](Unit*) { ++clicks_; });
     return u;
   }

@@ -1,0 +1,62 @@
+#include "world/home_island.h"
+
+#include "engine/camera.h"
+#include <algorithm>
+#include <initializer_list>
+
+#include "engine/object.h"
+#include "engine/scene.h"
+#include "ui/sprite_renderer.h"
+#include "world/clouds.h"
+#include "world/island.h"
+#include "world/island_ground.h"
+
+namespace sky {
+namespace {
+
+// Cloud sprites on a lattice over the cells of the closed zones, each a FloatingCloud of its zone.
+void coverClosedZones(Island* island, const IslandMarkAsset& map, std::initializer_list<int> closed) {
+  constexpr int kStep = 4;
+  for (int x = 1; x < map.mapWidth; x += kStep)
+    for (int y = 1; y < map.mapHeight; y += kStep) {
+      const int zone = map.mapList[std::size_t(x) * map.mapHeight + y];
+      if (std::find(closed.begin(), closed.end(), zone) == closed.end()) continue;
+      auto* go = eng::GameObject::Create("Cloud_" + std::to_string(zone), island->gameObject());
+      const eng::Vec2 p = Island::ConvertToWorldDimention({float(x) + 1.5f, float(y) + 1.5f});
+      go->setLocalPosition({p.x, p.y, 0});
+      auto* sprite = go->AddComponent<SpriteRenderer>();
+      sprite->sprite = std::string(kIslandArtAtlas) + "/Cloud";
+      sprite->bounds = {-1.6f, -0.75f, 3.2f, 2.0f};
+      sprite->sortingLayerName = "ObjectsTop";
+      sprite->order = x + y;
+      go->AddComponent<FloatingCloud>()->zoneId = zone;
+    }
+}
+
+}  // namespace
+
+Island* BuildHomeIslands() {
+  EnsureIslandArt();
+  auto* go = eng::GameObject::Create("StartIsland");
+  auto* island = go->AddComponent<Island>();
+  island->groundSortLevel = "Island1";
+  island->objectsSortLevel = "Island2";
+  // Map id n of the island's map is zone n of the configuration: 1 and 2 open from the start
+  // (the world template), 3 and 4 under clouds.
+  for (const char* id : {"1", "2", "3", "4"}) island->zoneManager.zoneStructure.push_back({id, id, {}});
+  go->AddComponent<IslandGround>();
+  if (auto map = IslandMarkAsset::Load("StartIsland")) {
+    coverClosedZones(island, *map, {3, 4});
+    // The camera starts over the island's middle.
+    // (The scene is still being built, so the camera is not live yet: found by its name.)
+    eng::GameObject* camGo = go->scene() ? go->scene()->Find("Main Camera", true) : nullptr;
+    if (eng::Camera* cam = camGo ? camGo->GetComponent<eng::Camera>() : nullptr) {
+      const eng::Vec2 middle = Island::ConvertToWorldDimention({map->mapWidth / 2.0f, map->mapHeight / 2.0f});
+      cam->gameObject()->setPosition({middle.x, middle.y, -10});
+      cam->orthographicSize = 9;
+    }
+  }
+  return island;
+}
+
+}  // namespace sky

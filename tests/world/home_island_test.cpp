@@ -1,0 +1,78 @@
+#include <boost/json/value.hpp>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "core/app.h"
+#include "engine/camera.h"
+#include "engine/json.h"
+#include "engine/resources.h"
+#include "engine/scene.h"
+#include "input/replace.h"
+#include "support/golden.h"
+#include "units/unit.h"
+#include "units/unit_pool.h"
+#include "world/clouds.h"
+#include "world/home_island.h"
+#include "world/world_fixture.h"
+#include "world/world_manager.h"
+
+namespace sky::test {
+namespace {
+namespace json = boost::json;
+
+// The home island "81" as a new player finds it: the built-in map, the world template, the game's
+// own configuration.
+class HomeIslandTest : public WorldTest {
+ protected:
+  void SetUp() override {
+    WorldTest::SetUp();
+    std::ifstream in(AssetsRoot() / "dataJSON/game.json");
+    ASSERT_TRUE(in);
+    eng::Resources::AddText("dataJSON/game", std::string(std::istreambuf_iterator<char>(in), {}));
+    eng::SceneManager::Register("81", [](eng::Scene&) {
+      auto* cam = eng::GameObject::Create("Main Camera");
+      cam->setTag("MainCamera");
+      cam->AddComponent<eng::Camera>()->backgroundColor = {0.35f, 0.6f, 0.85f, 1};
+      eng::GameObject::Create("App")->AddComponent<App>();
+      BuildHomeIslands();
+      eng::GameObject::Create("UserController")->AddComponent<UserController>();
+    });
+  }
+  Island* Home() { return eng::FindObject("StartIsland")->GetComponent<Island>(); }
+};
+
+TEST_F(HomeIslandTest, ANewPlayersIslandHoldsTheTemplatesUnitsWithTheFarZonesUnderClouds) {
+  const std::string text = WorldManager::ReadNewWorld("81");
+  auto world = eng::json::parse(text);
+  ASSERT_TRUE(world);
+  eng::Prefs::SetString("UserCurrendWorld", text);
+  eng::SceneManager::LoadScene("81");
+  RunFrames(3);
+  Island* island = Home();
+  ASSERT_TRUE(island->HasGrid());
+  EXPECT_EQ(island->openZones, (std::vector<std::string>{"1", "2"}));
+  const std::size_t count = world->at("81").at("units").as_object().size();
+  EXPECT_EQ(UnitPool::Instance()->Units().size(), count);
+  int blocked = 0;
+  for (const auto& [id, unit] : UnitPool::Instance()->Units()) {
+    auto* r = unit->replace();
+    ASSERT_TRUE(r);
+    const bool closed = island->GetUnitMapId(r->positionInGrid) == "3" || island->GetUnitMapId(r->positionInGrid) == "4";
+    EXPECT_EQ(r->blockState == IReplace::BlockState::BLOCKED, closed) << id;
+    blocked += closed;
+  }
+  EXPECT_GT(blocked, 0);
+  EXPECT_GT(eng::FindObjectsOfType<FloatingCloud>().size(), 10u);
+  ExpectFrameMatchesGolden("world_home_island", 720, 1280);
+
+  // Opening zone 3 frees its units and its clouds go.
+  island->OpenIslandZone("3", true);
+  RunSeconds(3.5);
+  for (const FloatingCloud* c : eng::FindObjectsOfType<FloatingCloud>()) EXPECT_NE(c->zoneId, 3);
+  EXPECT_FALSE(eng::FindObjectsOfType<FloatingCloud>().empty());
+}
+
+}  // namespace
+}  // namespace sky::test

@@ -1,0 +1,120 @@
+#include <boost/json/parse.hpp>
+#include <gtest/gtest.h>
+
+#include "engine/json.h"
+#include "engine/resources.h"
+#include "engine/scene.h"
+#include "engine/store.h"
+#include "social/friend_data.h"
+#include "core/app.h"
+#include "world/world_fixture.h"
+#include "world/world_manager.h"
+
+namespace sky::test {
+namespace {
+namespace json = boost::json;
+
+class WorldDocumentsTest : public WorldTest {
+ protected:
+  void TearDown() override {
+    FriendData::instance()->friendId = "";
+    App::services().isFriendIsland = nullptr;
+    WorldTest::TearDown();
+  }
+};
+
+TEST_F(WorldDocumentsTest, ADocumentAsTheGameWritesItReadsAndBuildsBackEqual) {
+  AddMap("TestIsland", 10, 10, 1);
+  const json::value written = json::parse(R"({
+    "isTreasureIsland": 0,
+    "zones": {"1": "TestIsland", "2": "TestIsland"},
+    "islandStock": {},
+    "units": {
+      "3": {"sid": "500", "id": 3, "x": 1, "z": 2, "rotation": 1, "level": 1, "upgrade": 0, "crafted": 0,
+            "formulaId": ["12"], "capacity": 0, "islandName": "TestIsland"},
+      "7": {"sid": "160", "id": 7, "x": 4, "z": 4, "rotation": -1, "level": 2, "upgrade": 1700000000,
+            "crafted": 1700000100, "formulaId": [], "capacity": 3, "islandName": "TestIsland"}
+    }})");
+  LoadWorld("world", written);
+  RunFrames(3);
+  EXPECT_EQ(WorldManager::instance()->GetCurrentWorld(), written);
+  EXPECT_EQ(UserController::instance()->id, 7);
+}
+
+struct FormulaCase {
+  const char* value;
+  std::vector<std::string> read;
+};
+
+TEST_F(WorldDocumentsTest, FormulaListsAreReadLeniently) {
+  AddMap("TestIsland", 10, 10, 1);
+  const FormulaCase cases[] = {
+      {R"(["12", "x", 5])", {"12", "5"}},
+      {R"("7")", {"7"}},
+      {R"({"a": "3"})", {"3"}},
+      {R"("x")", {}},
+  };
+  json::object units;
+  int id = 0;
+  for (const auto& c : cases) {
+    ++id;
+    json::object r = UnitRecord(id, "500", id, id);
+    r["formulaId"] = json::parse(c.value);
+    units[std::to_string(id)] = r;
+  }
+  json::object world{{"isTreasureIsland", 0}, {"zones", json::object()}, {"islandStock", json::object()},
+                     {"units", units}};
+  UserController* uc = LoadWorld("world", world);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const UnitData* d = uc->unitData.Find(std::to_string(i + 1));
+    ASSERT_TRUE(d && d->formulaId) << cases[i].value;
+    EXPECT_EQ(*d->formulaId, cases[i].read) << cases[i].value;
+  }
+}
+
+TEST_F(WorldDocumentsTest, AWorldWithoutZoneOneGetsItOnTheHomeIsland) {
+  AddMap("TestIsland", 10, 10, 1);
+  json::object world{{"isTreasureIsland", 0}, {"zones", json::object()}, {"islandStock", json::object()},
+                     {"units", json::object()}};
+  LoadWorld("world", world);
+  EXPECT_EQ(*WorldManager::instance()->zonesData.Find("1"), "StartIsland");
+}
+
+TEST_F(WorldDocumentsTest, AFriendsSpawnFlagsNeverReachThePlayersStore) {
+  AddMap("TestIsland", 10, 10, 1);
+  eng::Prefs::SetInt("freezersSpawned", 0);
+  FriendData::instance()->friendId = "friend-1";
+  App::services().isFriendIsland = [] { return true; };
+  json::object world{{"isTreasureIsland", 0}, {"zones", json::object()}, {"islandStock", json::object()},
+                     {"freezersSpawned", 1}, {"invaders2199Spawned", 1}, {"units", json::object()}};
+  json::object friendSave;
+  friendSave["data"] = json::object{{"json", json::object{{"worlds", json::object{{"world", world}}}}}};
+  FriendData::instance()->SetFriendData(friendSave);
+  RegisterScene("world");
+  eng::SceneManager::LoadScene("world");
+  RunFrames(2);
+  EXPECT_EQ(eng::Prefs::GetInt("freezersSpawned", 0), 0);
+  EXPECT_FALSE(eng::Prefs::HasKey("invaders2199Spawned"));
+}
+
+TEST_F(WorldDocumentsTest, OwnSpawnFlagsAreTakenFromTheWorld) {
+  AddMap("TestIsland", 10, 10, 1);
+  json::object world{{"isTreasureIsland", 0}, {"zones", json::object()}, {"islandStock", json::object()},
+                     {"freezersSpawned", 1}, {"units", json::object()}};
+  LoadWorld("world", world);
+  EXPECT_EQ(eng::Prefs::GetInt("freezersSpawned", 0), 1);
+}
+
+TEST(WorldManagerRecords, ReadableRecordsHaveIntegerIdsAndCells) {
+  struct Case {
+    const char* record;
+    bool readable;
+  };
+  for (const Case& c : {Case{R"({"id": 1, "x": 2, "z": 3})", true}, Case{R"({"id": "1", "x": "2", "z": "-3"})", true},
+                        Case{R"({"id": 1, "x": "two", "z": 3})", false}, Case{R"({"id": 1, "x": 2})", false},
+                        Case{R"({"id": 1.5, "x": 2, "z": 3})", false}, Case{R"({"id": 1, "x": 2.0, "z": 3})", true}, Case{R"([1])", false}})
+    EXPECT_EQ(WorldManager::IsReadableRecord(json::parse(c.record)), c.readable) << c.record;
+}
+
+}  // namespace
+}  // namespace sky::test
