@@ -124,7 +124,8 @@ int FarmTest::Held(int sid) { return Stock::instance()->GetMaterialCount(sid); }
 
 std::vector<std::string> FarmTest::TakeReports() {
   QuestManager* q = QuestManager::instance();
-  std::vector<std::string> out = std::move(q->reported);
+  std::vector<std::string> out;
+  for (const auto& r : q->reported) out.push_back(r.controller + " " + r.event + " " + r.fId + " " + std::to_string(r.count));
   q->reported.clear();
   return out;
 }
