@@ -299,36 +299,6 @@ void Animal::Clicked() {
   OpenWindow();
 }
 
-void Animal::OpenWindow() {
-  App* app = App::instance();
-  eng::GameObject* picked = app ? app->pickedUnit.get() : nullptr;
-  switch (farm::ClassifyTap(*this, !picked || picked->GetComponentInChildren<Animal>(), waitDoubleClick)) {
-    case farm::FedTap::Ignored:
-      return;
-    case farm::FedTap::SpeedUp:
-      farm::OpenSpeedWindowAnimalTree(*this, startTime, finishTime);
-      fromHelp = false;
-      return;
-    case farm::FedTap::Second:
-      if (ready())
-        Action("Gather");
-      else
-        FeedByDoubleClick();
-      return;
-    case farm::FedTap::First:
-      StopCoroutine("WaitToClick");
-      StartCoroutine(WaitToClick(), "WaitToClick");
-      CreateHand();
-      return;
-  }
-}
-
-eng::Routine Animal::WaitToClick() {
-  waitDoubleClick = true;
-  co_await eng::Wait(0.2);
-  waitDoubleClick = false;
-}
-
 void Animal::FeedByDoubleClick() {
   if (!CheckEnough()) {
     if (App* app = App::instance()) app->EnableDisableCamera(true);
@@ -357,13 +327,12 @@ Hand* Animal::CreateHand() {
   return hand;
 }
 
+void Animal::RaiseHand() { CreateHand(); }
+
+bool Animal::IsOfKind(eng::GameObject* picked) const { return picked->GetComponentInChildren<Animal>(); }
+
 void Animal::handleMouseDown() {
   if (Hand* hand = CreateHand()) hand->MouseDown();
-}
-
-Window* Animal::GetWindow() {
-  WindowManager* wm = WindowManager::instance();
-  return wm && producing() ? wm->GetWindow("SpeedWindowAnimTree") : nullptr;
 }
 
 void Animal::EndCycle() {
@@ -377,15 +346,6 @@ void Animal::EndCycle() {
 
 void Animal::RefreshTime() {
   if (!farm::FriendWorld()) productTime = crafted - Now();
-}
-
-void Animal::OnHelp(const void*) {
-  if (CameraControl* cam = CameraControl::instance()) {
-    eng::GameObject* parent = gameObject()->parent();
-    cam->MoveTo({gameObject()->position().x, (parent ? parent->position().y : 0) - 2, 0}, 2);
-  }
-  fromHelp = true;
-  Clicked();
 }
 
 void Animal::OnDestroy() {

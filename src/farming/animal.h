@@ -6,7 +6,7 @@
 #include <string>
 
 #include "periphery/push_manager.h"
-#include "units/unit.h"
+#include "farming/fed_unit.h"
 
 namespace eng {
 class Animator;
@@ -18,18 +18,13 @@ class FeedSample;
 class Hand;
 class Walk;
 
-class Animal : public Unit, public IPushUnit {
+class Animal : public FedUnit, public IPushUnit {
   SKY_COMPONENT(Animal)
  public:
   std::string materialProduct;
   eng::Handle<FeedSample> activeFeedSample;
   int productTime = 0;
-  std::string productSid;
-  int startTime = 0;
-  int finishTime = 0;
   eng::Handle<eng::Animator> animator;
-  bool waitDoubleClick = false;
-  bool fromHelp = false;
   float offsetZ = 0;
 
   bool producing() const { return cantClick; }
@@ -38,9 +33,6 @@ class Animal : public Unit, public IPushUnit {
 
   // ---- Unit ----
   void Clicked() override;
-  void OpenWindow() override;
-  Window* GetWindow() override;
-  void OnHelp(const void* param) override;
   void Action(const std::string& paramsString) override;
   void Collect(bool isConstruct) override;
   void Go(int upgrade, int crafted, const std::string& fId) override;
@@ -49,7 +41,9 @@ class Animal : public Unit, public IPushUnit {
   void RefreshTime() override;
   void AfterPurchase() override;
 
-  void FeedByDoubleClick();
+  void FeedByDoubleClick() override;
+  void RaiseHand() override;
+  bool IsOfKind(eng::GameObject* picked) const override;
   Hand* CreateHand();
   void handleMouseDown();
   // Whether the stock holds every "require" pair.
@@ -75,7 +69,6 @@ class Animal : public Unit, public IPushUnit {
  private:
   eng::Routine Check();
   eng::Routine StartWalk();
-  eng::Routine WaitToClick();
   void Feed();
   void Gather();
   void ReadOuts();

@@ -263,41 +263,15 @@ void Fplant::Clicked() {
   OpenWindow();
 }
 
-void Fplant::OpenWindow() {
-  App* app = App::instance();
-  eng::GameObject* picked = app ? app->pickedUnit.get() : nullptr;
-  switch (farm::ClassifyTap(*this, !picked || picked->GetComponentInChildren<Fplant>(), waitDoubleClick)) {
-    case farm::FedTap::Ignored:
-      return;
-    case farm::FedTap::SpeedUp:
-      farm::OpenSpeedWindowAnimalTree(*this, startTime, finishTime);
-      fromHelp = false;
-      return;
-    case farm::FedTap::Second:
-      if (ripe())
-        Action("Gather");
-      else
-        FeedByDoubleClick();
-      return;
-    case farm::FedTap::First:
-      StopCoroutine("WaitToClick");
-      StartCoroutine(WaitToClick(), "WaitToClick");
-      CreateHand();
-      return;
-  }
-}
-
-eng::Routine Fplant::WaitToClick() {
-  waitDoubleClick = true;
-  co_await eng::Wait(0.2);
-  waitDoubleClick = false;
-}
-
 void Fplant::FeedByDoubleClick() {
   Action("Feed");
   StopCoroutine("WaitToClick");
   waitDoubleClick = false;
 }
+
+void Fplant::RaiseHand() { CreateHand(); }
+
+bool Fplant::IsOfKind(eng::GameObject* picked) const { return picked->GetComponentInChildren<Fplant>(); }
 
 void Fplant::CreateHand() {
   if (MaterialSample* bubble = activeFeedSample.get())
@@ -318,11 +292,6 @@ void Fplant::CreateHand() {
   Replace::GenerateParticle(1, gameObject(), {0, 0, 0}, 5, {0, 0, 0});
 }
 
-Window* Fplant::GetWindow() {
-  WindowManager* wm = WindowManager::instance();
-  return wm && growing() ? wm->GetWindow("SpeedWindowAnimTree") : nullptr;
-}
-
 void Fplant::EndCycle() {
   Product(0, 0);
   StopCoroutine("Check");
@@ -334,15 +303,6 @@ void Fplant::EndCycle() {
 
 void Fplant::RefreshTime() {
   if (!farm::FriendWorld()) productTime = static_cast<float>(crafted - Now());
-}
-
-void Fplant::OnHelp(const void*) {
-  if (CameraControl* cam = CameraControl::instance()) {
-    eng::GameObject* parent = gameObject()->parent();
-    cam->MoveTo({gameObject()->position().x, (parent ? parent->position().y : 0) - 2, 0}, 2);
-  }
-  fromHelp = true;
-  Clicked();
 }
 
 void Fplant::OnDestroy() {

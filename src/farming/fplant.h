@@ -6,35 +6,27 @@
 #include <string>
 #include <vector>
 
-#include "units/unit.h"
+#include "farming/fed_unit.h"
 
 namespace sky {
 
 class Hand;
 class MaterialSample;
 
-class Fplant : public Unit {
+class Fplant : public FedUnit {
   SKY_COMPONENT(Fplant)
  public:
   std::vector<std::string> stage;  // pictures: 0 hungry, 1 growing, 2 ripe
   std::string materialProduct;
   eng::Handle<MaterialSample> activeFeedSample;
   float productTime = 0;
-  std::string productSid;
-  int startTime = 0;
-  int finishTime = 0;
   int feedSid = 0;  // the item it is watered with; the hand waters every plant of the same feed
-  bool waitDoubleClick = false;
-  bool fromHelp = false;
 
   bool growing() const { return cantClick; }
   bool ripe() const { return needCollect; }
 
   // ---- Unit ----
   void Clicked() override;
-  void OpenWindow() override;
-  Window* GetWindow() override;
-  void OnHelp(const void* param) override;
   void Action(const std::string& paramsString) override;
   void Collect(bool isConstruct) override;
   void Go(int upgrade, int crafted, const std::string& fId) override;
@@ -43,7 +35,9 @@ class Fplant : public Unit {
   void RefreshTime() override;
   void AfterPurchase() override;
 
-  void FeedByDoubleClick();
+  void FeedByDoubleClick() override;
+  void RaiseHand() override;
+  bool IsOfKind(eng::GameObject* picked) const override;
   void CreateHand();
   bool CheckEnough() const;
   void MarkNeedFeed(bool product);
@@ -55,7 +49,6 @@ class Fplant : public Unit {
 
  private:
   eng::Routine Check();
-  eng::Routine WaitToClick();
   void Feed();
   void Gather();
   void ReadOuts();

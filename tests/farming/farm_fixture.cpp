@@ -10,6 +10,7 @@
 #include "engine/store.h"
 #include "engine/ui/widget.h"
 #include "farming/farming_components.h"
+#include "input/camera_control.h"
 #include "input/hand.h"
 #include "input/replace.h"
 #include "quests/quest_manager.h"
@@ -28,12 +29,13 @@ void FarmTest::SetUp() {
   EngineTest::SetUp();
   eng::Prefs::Use(std::make_unique<eng::MemoryStore>());
   Lang::SetTable({}, "en");
-  eng::Resources::AddText("dataJSON/game", std::string(kFarmConfig));
+  if (!builtInConfig_) eng::Resources::AddText("dataJSON/game", std::string(kFarmConfig));
   App::ResetGameJson();
   RegisterWindowComponents();
   RegisterWidgetKitComponents();
   RegisterFarmingComponents();
   RegisterHandComponents();
+  RegisterCameraControlComponents();
 }
 
 void FarmTest::TearDown() {
@@ -45,10 +47,7 @@ void FarmTest::TearDown() {
 UserController* FarmTest::LoadIsland() {
   if (!eng::SceneManager::IsRegistered("81"))
     eng::SceneManager::Register("81", [](eng::Scene&) {
-      auto* cam = eng::GameObject::Create("Main Camera");
-      cam->setTag("MainCamera");
-      cam->setPosition({0, 0, -10});
-      cam->AddComponent<eng::Camera>();
+      CameraControl::SetUpIslandCamera(eng::GameObject::Create("Main Camera"));
       eng::GameObject::Create("App")->AddComponent<App>();
       auto* island = eng::GameObject::Create("Island1");
       island->AddComponent<Island>();
@@ -64,6 +63,7 @@ UserController* FarmTest::LoadIsland() {
       go->SetActive(false);
       auto* wm = go->AddComponent<WindowManager>();
       wm->rootToParent = root->gameObject();
+      // No server here: the windows of this play only, not the no-internet window.
       wm->windowsPrefabs = {"HoldWindow", "SimpleWindow", "ProductFieldWindow"};
       go->SetActive(true);
       eng::GameObject::Create("UserController")->AddComponent<UserController>();
@@ -72,8 +72,10 @@ UserController* FarmTest::LoadIsland() {
   RunFrames(1);
   SetNow(kT0);
   uc_ = UserController::instance();
-  uc_->tutorialPhase = -1;
-  uc_->userLevel = 1;
+  if (!builtInConfig_) {
+    uc_->tutorialPhase = -1;
+    uc_->userLevel = 1;
+  }
   wm_ = WindowManager::instance();
   return uc_;
 }
@@ -101,8 +103,9 @@ eng::GameObject* FarmTest::MakeUnitObject(const UnitData& record, float x, float
   return go;
 }
 
-void FarmTest::FinishPlacing(eng::GameObject* go, const UnitData& record, float x, float y) {
-  auto* rep = go->AddComponent<Replace>();
+void FarmTest::PlaceAt(eng::GameObject* go, const UnitData& record, float x, float y) {
+  auto* rep = go->GetComponent<Replace>();
+  if (!rep) rep = go->AddComponent<Replace>();
   UnitPool::Instance()->RegistrateLoadUnits(1);
   eng::FindObject("Island1")->GetComponent<Island>()->PlaceOnIsland(go, record);
   // This island has no map: the unit stands where the test puts it, in an open zone.

@@ -54,6 +54,9 @@ class FarmTest : public EngineTest {
   void TearDown() override;
   // Loads the island scene with the clock at kT0; the tutorial is over.
   UserController* LoadIsland();
+  // Places RECORD's unit on the island at world (X, Y) the way an island restores it and runs its
+  // first frame: a unit of this island has no map cell, so it stands where it is put, unblocked.
+  void PlaceAt(eng::GameObject* go, const UnitData& record, float x, float y);
   // Places a unit of kind U from RECORD at world (X, Y) the way an island restores it, and runs
   // its first frame.
   template <class U>
@@ -61,7 +64,7 @@ class FarmTest : public EngineTest {
     eng::GameObject* go = MakeUnitObject(record, x, y);
     U* u = go->AddComponent<U>();
     u->sid = record.sid.value_or("");
-    FinishPlacing(go, record, x, y);
+    PlaceAt(go, record, x, y);
     return u;
   }
   static UnitData Record(const std::string& sid, int id, int crafted = 0, std::vector<std::string> formula = {},
@@ -79,10 +82,11 @@ class FarmTest : public EngineTest {
 
   UserController* uc_ = nullptr;
   WindowManager* wm_ = nullptr;
+  // Set before SetUp to play on the built-in configuration instead of the small one.
+  bool builtInConfig_ = false;
 
  private:
   eng::GameObject* MakeUnitObject(const UnitData& record, float x, float y);
-  void FinishPlacing(eng::GameObject* go, const UnitData& record, float x, float y);
 };
 
 }  // namespace sky::test

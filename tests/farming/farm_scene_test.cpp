@@ -33,7 +33,7 @@
 #include "production/prodwindow_shift.h"
 #include "save/user_controller.h"
 #include "stock/stock.h"
-#include "support/engine_fixture.h"
+#include "farm_fixture.h"
 #include "support/golden.h"
 #include "ui/interface_manager.h"
 #include "ui/widget_kit.h"
@@ -47,21 +47,13 @@ namespace sky::test {
 namespace {
 
 namespace json = boost::json;
-constexpr int kT0 = 1700000000;
 
-class FarmScene : public EngineTest {
+class FarmScene : public FarmTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
+    builtInConfig_ = true;
+    FarmTest::SetUp();
     eng::Device::SetScreenSize(720, 1280);
-    eng::Prefs::Use(std::make_unique<eng::MemoryStore>());
-    Lang::SetTable({}, "en");
-    App::ResetGameJson();
-    RegisterCameraControlComponents();
-    RegisterWindowComponents();
-    RegisterWidgetKitComponents();
-    RegisterFarmingComponents();
-    RegisterHandComponents();
     RegisterUnitComponents();
     eng::RegisterPhysicsComponents();
     eng::ComponentTypes::Register<ProdwindowShift>();
@@ -69,42 +61,15 @@ class FarmScene : public EngineTest {
     json::value user = *eng::json::parse(UserController::ReadDefaultSaveFile("DefaultSaveData/Save"));
     user.as_object()["tPhase"] = -1;
     eng::Prefs::SetString("User", eng::json::serialize(user));
-    eng::SceneManager::Register("81", [](eng::Scene&) {
-      auto* camGo = eng::GameObject::Create("Main Camera");
-      CameraControl::SetUpIslandCamera(camGo);
-      eng::GameObject::Create("App")->AddComponent<App>();
-      auto* island = eng::GameObject::Create("Island1");
-      island->AddComponent<Island>();
-      eng::GameObject::Create("Units", island);
-      auto* hand = eng::GameObject::Create(Hand::kName);
-      hand->setLayer(eng::LayerMask::NameToLayer("Unit"));
-      hand->setPosition(Hand::kParked);
-      hand->AddComponent<eng::SphereCollider>()->radius = 0.3f;
-      hand->AddComponent<Hand>();
-      auto* root = eng::ui::Root::Create();
-      eng::GameObject::Create("InterfaceManager")->AddComponent<InterfaceManager>();
-      auto* go = eng::GameObject::Create("WindowManager");
-      go->SetActive(false);
-      auto* wm = go->AddComponent<WindowManager>();
-      wm->rootToParent = root->gameObject();
-      // No server here: the windows of this play only, not the no-internet window.
-      wm->windowsPrefabs = {"HoldWindow", "SimpleWindow", "ProductFieldWindow"};
-      go->SetActive(true);
-      eng::GameObject::Create("UserController")->AddComponent<UserController>();
-    });
-    eng::SceneManager::LoadScene("81");
-    RunFrames(2);
-    UnixTime::instance()->serverTime = kT0;
-    uc = UserController::instance();
+    uc = LoadIsland();
     camera = eng::Camera::main();
   }
   void TearDown() override {
     eng::SetUiHitTest(nullptr);
     eng::Device::Reset();
-    App::ResetGameJson();
-    EngineTest::TearDown();
+    FarmTest::TearDown();
   }
-  // A unit of the built-in template SID restored from RECORD at world (X, Y).
+  // A unit of the built-in template SID restored at world (X, Y).
   template <class U>
   U* Place(const std::string& sid, int id, float x, float y) {
     const json::value tpl = *eng::Resources::LoadJson("bundles/farm/templates/" + sid);
@@ -112,21 +77,7 @@ class FarmScene : public EngineTest {
     go->setName(sid + "(Clone)");
     go->SetParent(eng::FindObject("Island1/Units"), false);
     go->setLayer(eng::LayerMask::NameToLayer("Unit"));
-    go->setPosition({x, y, 0});
-    auto* rep = go->AddComponent<Replace>();
-    UnitData record;
-    record.sid = sid;
-    record.id = id;
-    record.formulaId = std::vector<std::string>{"0"};
-    record.capacity = sid == "301" ? 10 : 0;
-    record.islandName = "Island1";
-    UnitPool::Instance()->RegistrateLoadUnits(1);
-    eng::FindObject("Island1")->GetComponent<Island>()->PlaceOnIsland(go, record);
-    // This island has no map: the unit stands where the test puts it, in an open zone.
-    go->setPosition({x, y, 0});
-    rep->blockState = IReplace::BlockState::FREE;
-    uc->unitData.Set(std::to_string(id), record);
-    RunSeconds(0.2);
+    PlaceAt(go, Record(sid, id, 0, {"0"}, sid == "301" ? 10 : 0), x, y);
     return go->GetComponent<U>();
   }
   eng::Vec2 ScreenOf(eng::Vec3 world) const {
@@ -156,12 +107,6 @@ class FarmScene : public EngineTest {
       from = to;
     }
   }
-  static int Held(int sid) { return Stock::instance()->GetMaterialCount(sid); }
-  static UnitData Saved(int id) {
-    const UnitData* d = UserController::instance()->unitData.Find(std::to_string(id));
-    return d ? *d : UnitData();
-  }
-
   UserController* uc = nullptr;
   eng::Camera* camera = nullptr;
 };
@@ -224,8 +169,8 @@ TEST_F(FarmScene, APlayerSowsThreeFieldsHarvestsThemAndFeedsAChicken) {
   EXPECT_EQ(Held(crop), 3 * eng::json::asInt(outs.begin()->value()));
   for (int id = 3; id <= 5; ++id) {
     SCOPED_TRACE(id);
-    EXPECT_EQ(Saved(id).formulaId.value_or(std::vector<std::string>{}).at(0), "0");
-    EXPECT_EQ(Saved(id).crafted, 0);
+    EXPECT_EQ(SavedRecord(id).formulaId.value_or(std::vector<std::string>{}).at(0), "0");
+    EXPECT_EQ(SavedRecord(id).crafted, 0);
   }
 
   // The chicken: a tap raises the feeding hand, a press and a pass over it feeds it.
@@ -247,7 +192,7 @@ TEST_F(FarmScene, APlayerSowsThreeFieldsHarvestsThemAndFeedsAChicken) {
   Tap(henAt);
   Tap(henAt);
   EXPECT_EQ(Held(31), 1);
-  EXPECT_EQ(Saved(7).capacity, 9);
+  EXPECT_EQ(SavedRecord(7).capacity, 9);
   EXPECT_TRUE(hen->hungry());
 }
 
