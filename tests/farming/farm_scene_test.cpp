@@ -114,8 +114,8 @@ class FarmScene : public FarmTest {
 TEST_F(FarmScene, APlayerSowsThreeFieldsHarvestsThemAndFeedsAChicken) {
   ASSERT_EQ(uc->tutorialPhase, -1);
   std::vector<FieldTile*> fields;
-  for (int i = 0; i < 3; ++i) fields.push_back(Place<FieldTile>("160", 3 + i, -1.9f + 1.9f * i, 0.8f));
-  Animal* hen = Place<Animal>("301", 7, 0, -1.6f);
+  for (int i = 0; i < 3; ++i) fields.push_back(Place<FieldTile>("160", 3 + i, -1.0f + 1.0f * i, 0.6f));
+  Animal* hen = Place<Animal>("301", 7, 0, -0.8f);
   ASSERT_NE(hen, nullptr);
   Stock::instance()->SetStockValue(3, 100);
   Stock::instance()->SetStockValue(80, 1);
@@ -174,13 +174,13 @@ TEST_F(FarmScene, APlayerSowsThreeFieldsHarvestsThemAndFeedsAChicken) {
   }
 
   // The chicken: a tap raises the feeding hand, a press and a pass over it feeds it.
-  Tap(ScreenOf(hen->gameObject()->position() + eng::Vec3{0, 0.3f, 0}));
+  Tap(ScreenOf(hen->gameObject()->position() + eng::Vec3{0, 0.05f, 0}));
   ASSERT_EQ(hand->calledUnit.get(), hen->gameObject());
   const eng::Vec2 feedAt = ScreenOf(hand->gameObject()->position());
   Down(feedAt);
   RunFrames(1);
-  DragThrough(feedAt, {ScreenOf(hen->gameObject()->position() + eng::Vec3{0, 0.3f, 0})});
-  Up(ScreenOf(hen->gameObject()->position() + eng::Vec3{0, 0.3f, 0}));
+  DragThrough(feedAt, {ScreenOf(hen->gameObject()->position() + eng::Vec3{0, 0.05f, 0})});
+  Up(ScreenOf(hen->gameObject()->position() + eng::Vec3{0, 0.05f, 0}));
   RunFrames(2);
   ASSERT_TRUE(hen->producing());
   EXPECT_EQ(Held(80), 0);
@@ -188,7 +188,7 @@ TEST_F(FarmScene, APlayerSowsThreeFieldsHarvestsThemAndFeedsAChicken) {
   ASSERT_TRUE(hen->ready());
   ExpectFrameMatchesGolden("farming_animal_bubble", 720, 1280);
   // A double tap collects the egg.
-  const eng::Vec2 henAt = ScreenOf(hen->gameObject()->position() + eng::Vec3{0, 0.3f, 0});
+  const eng::Vec2 henAt = ScreenOf(hen->gameObject()->position() + eng::Vec3{0, 0.05f, 0});
   Tap(henAt);
   Tap(henAt);
   EXPECT_EQ(Held(31), 1);
