@@ -32,6 +32,8 @@
 #include "stock/stock_window.h"
 #include "input/camera_control.h"
 #include "input/click_block.h"
+#include "input/click_manager.h"
+#include "input/dublicate.h"
 #include "input/filled_circle.h"
 #include "farming/farming_components.h"
 #include "input/hand.h"
@@ -173,6 +175,8 @@ void RegisterScenes() {
   eng::RegisterPhysicsComponents();
   eng::RegisterParticleComponents();
   RegisterCameraControlComponents();
+  RegisterClickManagerComponents();
+  RegisterDublicateComponents();
   RegisterClickBlockComponents();
   RegisterHandComponents();
   RegisterFarmingComponents();
