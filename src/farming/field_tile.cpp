@@ -23,7 +23,7 @@
 #include "input/hand.h"
 #include "input/replace.h"
 #include "periphery/statistics_collector.h"
-#include "production/speed_window_simple.h"
+#include "production/speed_window.h"
 #include "progression/achivement_manager.h"
 #include "quests/quest_manager.h"
 #include "save/user_controller.h"
@@ -357,18 +357,21 @@ void FieldTile::CreateHand(const std::string& item) {
 
 void FieldTile::CreateManureHand() {
   WindowManager* wm = WindowManager::instance();
-  auto* speed = wm ? dynamic_cast<SpeedWindowSimple*>(wm->GetWindow("SpeedWindow")) : nullptr;
-  if (!speed) {
+  CreateManureHand(wm ? dynamic_cast<SpeedWindow*>(wm->GetWindow("SpeedWindow")) : nullptr);
+}
+
+void FieldTile::CreateManureHand(SpeedWindow* window) {
+  if (!window) {
     CreateHand(manureId);
     return;
   }
-  speedToken_ = speed->OnSpeedWindowClose.Add([this] { onSpeedWindowClose(); });
+  speedWindow_ = window;
+  speedToken_ = window->OnSpeedWindowClose.Add([this] { onSpeedWindowClose(); });
 }
 
 void FieldTile::onSpeedWindowClose() {
-  WindowManager* wm = WindowManager::instance();
-  if (auto* speed = wm ? dynamic_cast<SpeedWindowSimple*>(wm->GetWindow("SpeedWindow")) : nullptr)
-    speed->OnSpeedWindowClose.Remove(speedToken_);
+  if (SpeedWindow* w = speedWindow_.get()) w->OnSpeedWindowClose.Remove(speedToken_);
+  speedWindow_ = {};
   speedToken_ = 0;
   CreateHand(manureId);
 }

@@ -20,6 +20,8 @@ class ParticleEmitter;
 
 namespace sky {
 
+class SpeedWindow;
+
 class FieldTile : public Unit, public IPushUnit {
   SKY_COMPONENT(FieldTile)
  public:
@@ -64,7 +66,8 @@ class FieldTile : public Unit, public IPushUnit {
   // Puts the hand cursor on this field: the gathering hand when ripe, else the hand of item FID
   // (a seed follows the finger at once; manure waits for it).
   void CreateHand(const std::string& fId);
-  // The speed-up window hands over the manure hand: it appears once that window has closed.
+  // The speed-up window hands over the manure hand: it appears once WINDOW has closed.
+  void CreateManureHand(SpeedWindow* window);
   void CreateManureHand();
   void onSpeedWindowClose();
   void SetCapsuleColliderRadiusAndHeight(float radius, float height);
@@ -89,6 +92,7 @@ class FieldTile : public Unit, public IPushUnit {
   void SetSid(int value);
   void Trigger(const char* name);
   eng::EventToken syncToken_ = 0, handCreateToken_ = 0, handDestroyToken_ = 0, speedToken_ = 0;
+  eng::Handle<SpeedWindow> speedWindow_;
   bool started_ = false;
 };
 
