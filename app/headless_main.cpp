@@ -10,11 +10,13 @@
 #include "app/scenes.h"
 #include "core/application_loader.h"
 #include "core/sound_manager.h"
+#include "core/web_request_post.h"
 #include "engine/audio/sound.h"
 #include "engine/cli.h"
 #include "engine/device.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/net/http.h"
 #include "engine/scene.h"
 #include "engine/time.h"
 #include "engine/ui/frame.h"
@@ -41,6 +43,7 @@ int runStart(const std::string& loaderShot, const std::string& islandShot, doubl
   bool loaderTaken = loaderShot.empty();
   bool ok = true;
   double islandSince = -1;
+  double idleSince = eng::Time::unscaledTime();
   while (Clock::now() < end) {
     eng::Engine::Step(step);
     const std::string scene = eng::SceneManager::ActiveSceneName();
@@ -63,7 +66,13 @@ int runStart(const std::string& loaderShot, const std::string& islandShot, doubl
         return ok && loaderTaken ? 0 : 1;
       }
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // A frame waits a millisecond while a reply is on the way, so the game clock does not run far
+    // ahead of the network. Frames that wait on game time alone run back to back, up to a game
+    // second in a row; past that (a window waiting for the player) each waits again.
+    const bool replyAwaited = sky::WebRequestPost::InFlight() > 0 || eng::net::HttpClient::shared().pendingCount() > 0;
+    idleSince = replyAwaited ? eng::Time::unscaledTime() : idleSince;
+    if (replyAwaited || eng::Time::unscaledTime() - idleSince > 1.0)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   eng::log::error("The start did not reach the island within " + std::to_string(timeout) + " s (scene " +
                   eng::SceneManager::ActiveSceneName() + ")");
