@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/event.h"
 #include "engine/object.h"
 
 namespace sky {
@@ -37,6 +38,15 @@ class QuestManager : public eng::Component {
   };
   std::vector<Reported> reported;
   std::vector<int> openedQuests;
+
+  // The ids of the open quests. Until the quest engine tracks them, the player's first quest ("1")
+  // counts as open, so that the home island's spawn rules work.
+  std::vector<std::string> openQuests{"1"};
+  // Raised with the quest id when a quest completes.
+  static eng::Event<const std::string&>& QuestCompleteEvent() {
+    static eng::Event<const std::string&> e;
+    return e;
+  }
 
  private:
   std::vector<int> newQuests_;

@@ -25,6 +25,8 @@
 
 namespace sky {
 
+void RegisterShopComponents();  // src/shop
+
 void RegisterWindowComponents() {
   eng::ui::RegisterComponents();
   eng::ComponentTypes::Register<WindowManager>();
@@ -41,6 +43,7 @@ void RegisterWindowComponents() {
   eng::ComponentTypes::Register<CalendarWindowController>();
   // Other windows open and close the wait window themselves.
   eng::ComponentTypes::Register<WaitToLoadWindow>();
+  RegisterShopComponents();
 }
 
 WindowManager* WindowManager::instance() { return eng::SceneInstance<WindowManager>::Get(); }
