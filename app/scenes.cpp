@@ -45,8 +45,11 @@
 #include "world/home_island.h"
 #include "world/island.h"
 #include "world/map_editor_scene.h"
+#include "world/travel_window.h"
+#include "world/treasure_flight_window.h"
 #include "save/user_controller.h"
 #include "ui/hud.h"
+#include "ui/hud_hooks.h"
 #include "ui/interface_manager.h"
 #include "units/notification_sample.h"
 #include "ui/load_game_tips_controller.h"
@@ -222,6 +225,25 @@ void makeIslandInput() {
   ring->AddComponent<FilledCircle>();
 }
 
+// A land's scene: the home island's make-up around the land's own islands.
+void BuildLand(Island* (*islands)(), bool treasureIsland) {
+  makeCamera({0.35f, 0.6f, 0.85f, 1});
+  makeIslandInput();
+  eng::GameObject::Create("NetworkManager")->AddComponent<NetworkManager>();
+  MainThread::EnsureStarted();
+  eng::GameObject::Create("App")->AddComponent<App>();
+  eng::GameObject::Create("TemplatesManager")->AddComponent<TemplatesManager>();
+  eng::GameObject::Create("MaterialSpriteManager")->AddComponent<MaterialSpriteManager>();
+  eng::GameObject::Create("SoundManager")->AddComponent<SoundManager>();
+  islands();
+  if (treasureIsland) eng::GameObject::Create("TreasureWindowStart")->AddComponent<TreasureWindowStart>();
+  auto* root = eng::ui::Root::Create();
+  eng::GameObject::Create("InterfaceManager")->AddComponent<InterfaceManager>();
+  BuildHud(root->gameObject());
+  makeWindowManager(root, {});
+  eng::GameObject::Create("UserController")->AddComponent<UserController>();
+}
+
 void BuildIsland(eng::Scene&) {
   makeCamera({0.35f, 0.6f, 0.85f, 1});
   makeIslandInput();
@@ -251,6 +273,8 @@ void FillHooks() {
   WindowHooks::get().closeWaitWindow = closeWait;
   WindowHooks::get().openWaitWindow = openWait;
   ChooseLangWindow::services().openWaitWindow = openWait;
+
+  HudHooks::get().openTravelWindow = [] { TravelWindow::Open(); };
 
   UserController::services().playSound = [](const std::string& clip) {
     if (SoundManager* sound = SoundManager::Instance()) sound->PlaySingle(clip);
@@ -308,6 +332,10 @@ void RegisterScenes() {
   add(kStartScene, BuildLoader);
   add(ApplicationLoader::kHomeScene, BuildIsland);
   ApplicationLoader::RegisterIslandScene(ApplicationLoader::kHomeScene);
+  add("112", [](eng::Scene&) { BuildLand(BuildValleyIsland, false); });
+  ApplicationLoader::RegisterIslandScene("112");
+  add("1310", [](eng::Scene&) { BuildLand(BuildCoveIsland, true); });
+  ApplicationLoader::RegisterIslandScene("1310");
   add(kMapEditorScene, [](eng::Scene&) { BuildMapEditorScene(); });
   add("Demo", [](eng::Scene&) { eng::GameObject::Create("Spinner")->AddComponent<DemoSpinner>(); });
 }
