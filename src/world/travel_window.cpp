@@ -21,6 +21,7 @@
 #include "ui/simple_window.h"
 #include "ui/window_manager.h"
 #include "units/unit.h"
+#include "units/unit_pool.h"
 #include "world/travel_load_window.h"
 #include "world/treasure_flight_window.h"
 #include "world/world_manager.h"
@@ -49,6 +50,19 @@ std::string FirstRequire(const json::value* land) {
   return std::string(require->as_object().begin()->key());
 }
 
+// The object of a placed unit of item SID: named SID + "(Clone)" as templates are, else the
+// registry's first unit of that item (placeholders bear the bare id).
+eng::GameObject* FindPlacedUnit(const std::string& sid) {
+  eng::GameObject* go = nullptr;
+  eng::ForEachObject([&](eng::GameObject& o) {
+    if (!go && o.name() == sid + "(Clone)") go = &o;
+  });
+  if (go) return go;
+  for (const auto& [id, unit] : UnitPool::Instance()->Units())
+    if (unit && unit->sid == sid) return unit->gameObject();
+  return nullptr;
+}
+
 }  // namespace
 
 TravelEntry DecideTravelEntry(const TravelEntryFacts& f) {
@@ -64,13 +78,7 @@ TravelEntry DecideTravelEntry(const TravelEntryFacts& f) {
 bool CanFlyOnIsland(const json::value* land) {
   const std::string building = FirstRequire(land);
   if (building.empty()) return true;
-  eng::GameObject* go = eng::FindObject(building + "(Clone)");
-  if (!go) {
-    // Placed units stand under their island.
-    eng::ForEachObject([&](eng::GameObject& o) {
-      if (!go && o.name() == building + "(Clone)") go = &o;
-    });
-  }
+  eng::GameObject* go = FindPlacedUnit(building);
   Unit* unit = go ? go->GetComponentInChildren<Unit>(true) : nullptr;
   return unit && unit->IsBuilded();
 }
@@ -270,6 +278,7 @@ void TerritoryItem::VisitFields(eng::FieldVisitor& v) {
   v.Field("timerCloud", timerCloud);
   v.Field("isTreasureIsland", isTreasureIsland);
   v.Field("tick", tick);
+  v.Field("titleLabel", titleLabel);
   v.Field("sid", sid);
 }
 
@@ -285,6 +294,7 @@ void TerritoryItem::Awake() {
     }
   }
   BindClick(gameObject(), [this] { Click(); });
+  if (const json::value* land = islandData(); land && titleLabel) titleLabel->setText(Text(eng::json::getString(*land, "title")));
   if (tick) tick->SetActive(eng::SceneManager::ActiveSceneName() == sid);
 }
 
@@ -403,10 +413,7 @@ void TerritoryItem::GoToSearchNeeded() {
   WindowManager* wm = WindowManager::instance();
   if (auto* map = wm ? wm->GetTyped<TravelWindow>(TravelWindow::kTemplateName) : nullptr) map->CloseWindow();
   const std::string building = FirstRequire(islandData());
-  eng::GameObject* go = nullptr;
-  eng::ForEachObject([&](eng::GameObject& o) {
-    if (!go && o.name() == building + "(Clone)") go = &o;
-  });
+  eng::GameObject* go = FindPlacedUnit(building);
   if (!go) {
     // The shop lands with its own issue; until then the way to the building is a log line.
     eng::log::info("TerritoryItem: building " + building + " is sold in the shop");

@@ -109,6 +109,7 @@ class TerritoryItem : public eng::Component {
   eng::GameObject* timerCloud = nullptr;
   bool isTreasureIsland = false;
   eng::GameObject* tick = nullptr;
+  eng::ui::Label* titleLabel = nullptr;  // the land's name under the button
   std::string sid;
   int leftTime = 0;
   bool isOpen = false;

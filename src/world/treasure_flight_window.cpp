@@ -107,7 +107,8 @@ void TreasureFlightWindow::CheckButtonColor() {
   Stock* stock = Stock::instance();
   const bool enough = stock && stock->CheckMaterial(need);
   enoughToOpen = enough;
-  if (flyButtonSprite) flyButtonSprite->setSpriteName(enough ? "YellowBttn65" : "GreyBttn65");
+  // The atlas's yellow and grey buttons stand for "YellowBttn65" and "GreyBttn65" until that art exists.
+  if (flyButtonSprite) flyButtonSprite->setSpriteName(enough ? "YellowBttnSliced" : "GreyBttnSliced");
   upgradeBttnActive = enough;
   SetFontToLabel(flyButtonLabel, enough ? normFont : greyFont);
 }
