@@ -10,6 +10,9 @@ std::vector<std::string> SceneNames();
 
 // The scene every start begins with.
 inline constexpr const char* kStartScene = "PreGameScene";
+// The files of the scenes (built-in resources).
+inline constexpr const char* kLoaderSceneFile = "Scenes/PreGameScene";
+inline constexpr const char* kIslandSceneFile = "Scenes/81";
 
 // What both executables take on their command line before a scene starts.
 struct StartOptions {

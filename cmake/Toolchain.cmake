@@ -15,3 +15,27 @@ endif()
 
 add_library(sky_warnings INTERFACE)
 target_compile_options(sky_warnings INTERFACE -Wall -Wextra)
+
+# Sanitizer builds (scripts/test-asan.sh, scripts/test-tsan.sh) go in build folders of their own:
+# SKY_SANITIZE is passed to -fsanitize for everything built, e.g. "address,undefined" or "thread".
+set(SKY_SANITIZE "" CACHE STRING "Sanitizers for every target (-fsanitize=...), empty for none")
+if(SKY_SANITIZE)
+  add_compile_options(-fsanitize=${SKY_SANITIZE} -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=${SKY_SANITIZE})
+  if(SKY_SANITIZE MATCHES "undefined")
+    # A finding fails the run instead of scrolling by.
+    add_compile_options(-fno-sanitize-recover=undefined)
+  endif()
+endif()
+
+# Fuzz targets (scripts/fuzz.sh) need clang's libFuzzer: everything is built with its coverage and
+# with AddressSanitizer and UndefinedBehaviorSanitizer, and the targets in fuzz/ link the fuzzer.
+option(SKY_FUZZ "Build the libFuzzer targets of fuzz/ (clang only)" OFF)
+if(SKY_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "SKY_FUZZ needs clang (CXX=clang++)")
+  endif()
+  # clang 14 cannot emit the "function" check's data for coroutines; that one check is left out.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()

@@ -17,6 +17,7 @@
 #include <ctime>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "devserver/player_store.h"
@@ -29,6 +30,16 @@
 namespace {
 
 constexpr const char* kHost = "127.0.0.1";
+
+// Every body, with a length or chunked, is cut at this size and answered with 413.
+constexpr std::size_t kMaxBodyBytes = 16u * 1024u * 1024u;
+// One thread per connection for as long as it is kept alive: enough threads that 200 clients are
+// all served, few requests per connection and short waits, so slow or idle peers give their thread back.
+constexpr std::size_t kPoolThreads = 256;
+constexpr std::size_t kKeepAliveRequests = 8;
+constexpr int kKeepAliveSeconds = 1;
+constexpr int kReadTimeoutSeconds = 2;
+constexpr int kWriteTimeoutSeconds = 5;
 
 std::string joinRoutes(const devserver::Router& router) {
   std::string out;
@@ -49,13 +60,43 @@ bool parseMatches(const std::vector<std::string>& texts, std::vector<devserver::
   return true;
 }
 
-std::string readBody(const httplib::ContentReader& reader) {
+// The body, or nullopt once it passes kMaxBodyBytes (the rest is not read).
+std::optional<std::string> readBody(const httplib::ContentReader& reader) {
   std::string body;
+  bool tooLarge = false;
   reader([&](const char* data, std::size_t length) {
+    if (length > kMaxBodyBytes - body.size()) {
+      tooLarge = true;
+      return false;
+    }
     body.append(data, length);
     return true;
   });
+  if (tooLarge) return std::nullopt;
   return body;
+}
+
+// The rest of a refused body is never read, so the connection ends with this answer.
+void refuse(httplib::Response& res, int status, const char* text) {
+  res.status = status;
+  res.set_header("Connection", "close");
+  res.set_content(text, "text/plain");
+}
+
+// A Content-Length the library would take as a huge length ("-1" reads as 2^64 - 1) and wait on:
+// only plain decimals up to the limit go on to the handlers.
+bool checkLength(const httplib::Request& req, httplib::Response& res) {
+  if (!req.has_header("Content-Length")) return true;
+  const std::string text = req.get_header_value("Content-Length");
+  if (text.empty() || text.size() > 20 || text.find_first_not_of("0123456789") != std::string::npos) {
+    refuse(res, 400, "bad Content-Length");
+    return false;
+  }
+  if (text.size() > 9 || std::stoull(text) > kMaxBodyBytes) {
+    refuse(res, 413, "body too large");
+    return false;
+  }
+  return true;
 }
 
 // Tests look at what the client really sent: headers in order, and the body.
@@ -149,19 +190,34 @@ int main(int argc, char** argv) {
   devserver::Service service(settings, *players, router);
 
   httplib::Server server;
-  server.new_task_queue = [] { return new httplib::ThreadPool(32); };
+  server.new_task_queue = [] { return new httplib::ThreadPool(kPoolThreads); };
   // Replies go out as header and body writes; without this, Nagle and delayed ACKs add 40 ms
   // to every request on a kept-alive connection.
   server.set_tcp_nodelay(true);
-  server.set_keep_alive_timeout(2);
-  server.set_keep_alive_max_count(1000);
-  server.set_payload_max_length(16u * 1024u * 1024u);
+  server.set_keep_alive_timeout(kKeepAliveSeconds);
+  server.set_keep_alive_max_count(kKeepAliveRequests);
+  server.set_read_timeout(kReadTimeoutSeconds, 0);
+  server.set_write_timeout(kWriteTimeoutSeconds, 0);
+  server.set_payload_max_length(kMaxBodyBytes);
+  server.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
+    return checkLength(req, res) ? httplib::Server::HandlerResponse::Unhandled
+                                 : httplib::Server::HandlerResponse::Handled;
+  });
+  // A client that waits for "100 Continue" before a body too large hears 413 at once instead.
+  server.set_expect_100_continue_handler([](const httplib::Request& req, httplib::Response& res) {
+    return checkLength(req, res) ? 100 : res.status;
+  });
   // Bodies are read through a content reader: the library refuses form bodies over 8 KB when it
   // reads them itself, and profile pushes and statistics are larger than that.
   server.Post("/_debug/echo", [](const httplib::Request& req, httplib::Response& res,
-                                 const httplib::ContentReader& reader) { echo(req, res, readBody(reader)); });
+                                 const httplib::ContentReader& reader) {
+    if (auto body = readBody(reader)) return echo(req, res, *body);
+    refuse(res, 413, "body too large");
+  });
   server.Post(".*", [&](const httplib::Request&, httplib::Response& res, const httplib::ContentReader& reader) {
-    devserver::Reply reply = service.handle(readBody(reader));
+    auto body = readBody(reader);
+    if (!body) return refuse(res, 413, "body too large");
+    devserver::Reply reply = service.handle(*body);
     res.status = reply.status;
     res.set_content(reply.body, reply.contentType.c_str());
   });

@@ -51,6 +51,11 @@ void write(Level level, std::string_view text) {
 
 }  // namespace
 
+std::string cut(std::string_view text) {
+  if (text.size() <= kCutBytes) return std::string(text);
+  return std::string(text.substr(0, kCutBytes)) + "... (" + std::to_string(text.size()) + " bytes)";
+}
+
 void trace(std::string_view t) { write(Level::Trace, t); }
 void debug(std::string_view t) { write(Level::Debug, t); }
 void info(std::string_view t) { write(Level::Info, t); }

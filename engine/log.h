@@ -1,6 +1,7 @@
 #pragma once
 // The engine's log: levels, console and an optional file. Callers build their text first;
 // no formatting library leaks into headers.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,11 @@ void debug(std::string_view text);
 void info(std::string_view text);
 void warning(std::string_view text);
 void error(std::string_view text);
+
+// Outside text (a server answer, a stored name) as a log line takes it: at most kCutBytes of its
+// head, then how long the whole was. An answer can be megabytes.
+inline constexpr std::size_t kCutBytes = 4096;
+std::string cut(std::string_view text);
 
 void setLevel(Level level);
 // Also writes to FILE (appended); an empty path stops file output.

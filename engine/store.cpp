@@ -106,6 +106,21 @@ std::vector<std::string> BufferedStore::Keys() const {
   return keys;
 }
 
+HeldChanges BufferedStore::Held() const {
+  std::lock_guard lock(state_->mutex);
+  HeldChanges out;
+  out.cleared = state_->clearHeld;
+  out.changes.assign(state_->held.begin(), state_->held.end());
+  return out;
+}
+
+void BufferedStore::RestoreHeld(HeldChanges held) {
+  std::lock_guard lock(state_->mutex);
+  state_->held.clear();
+  for (auto& [k, v] : held.changes) state_->held.insert_or_assign(std::move(k), std::move(v));
+  state_->clearHeld = held.cleared;
+}
+
 bool BufferedStore::IsUnreadable(std::string_view key) const {
   std::lock_guard lock(state_->mutex);
   if (state_->clearHeld || state_->held.count(key)) return false;
@@ -524,6 +539,18 @@ std::vector<std::string> Prefs::Keys() {
   auto& in = installed();
   std::lock_guard lock(in.mutex);
   return in.store->Keys();
+}
+
+HeldChanges Prefs::Held() {
+  auto& in = installed();
+  std::lock_guard lock(in.mutex);
+  return in.store->Held();
+}
+
+void Prefs::RestoreHeld(HeldChanges held) {
+  auto& in = installed();
+  std::lock_guard lock(in.mutex);
+  in.store->RestoreHeld(std::move(held));
 }
 
 void Prefs::Use(std::unique_ptr<KeyValueStore> store) {

@@ -18,6 +18,12 @@ namespace eng {
 
 using StoreValue = std::variant<std::string, int, float>;
 
+// The changes a store holds since its last Save (a cleared store, then values or deletions by key).
+struct HeldChanges {
+  bool cleared = false;
+  std::vector<std::pair<std::string, std::optional<StoreValue>>> changes;
+};
+
 class KeyValueStore {
  public:
   virtual ~KeyValueStore() = default;
@@ -31,6 +37,9 @@ class KeyValueStore {
   virtual bool Save() = 0;
   // Every key, committed or held, sorted.
   virtual std::vector<std::string> Keys() const = 0;
+  // The held changes, and putting them back as they were (a group of writes failed halfway).
+  virtual HeldChanges Held() const = 0;
+  virtual void RestoreHeld(HeldChanges held) = 0;
   // A stored row under KEY that could not be read as any value (a blob, a type it was not
   // written with): it exists, so it is not to be taken for a missing one.
   virtual bool IsUnreadable(std::string_view /*key*/) const { return false; }
@@ -51,6 +60,8 @@ class BufferedStore : public KeyValueStore {
   void DeleteAll() override;
   bool Save() override;
   std::vector<std::string> Keys() const override;
+  HeldChanges Held() const override;
+  void RestoreHeld(HeldChanges held) override;
   bool IsUnreadable(std::string_view key) const override;
 
   bool HasUnsavedChanges() const;
@@ -142,6 +153,8 @@ class Prefs {
   static void DeleteAll();
   static bool Save();
   static std::vector<std::string> Keys();
+  static HeldChanges Held();
+  static void RestoreHeld(HeldChanges held);
   // Tells a missing key from one holding text, a number, or a row that cannot be read.
   static StoredType TypeOf(std::string_view key);
 
@@ -153,6 +166,24 @@ class Prefs {
   static StoreOpenReport OpenFile(const std::string& path);
   // $XDG_DATA_HOME (or ~/.local/share) + "/sky-islands/prefs.db".
   static std::string DefaultPath();
+};
+
+// Makes a group of writes all or none: unless Keep() is called, leaving the scope (an exception
+// halfway through) puts the store's held changes back as they were when the batch began, so a later
+// Save cannot commit half the group.
+class PrefsBatch {
+ public:
+  PrefsBatch() : before_(Prefs::Held()) {}
+  ~PrefsBatch() {
+    if (!kept_) Prefs::RestoreHeld(std::move(before_));
+  }
+  PrefsBatch(const PrefsBatch&) = delete;
+  PrefsBatch& operator=(const PrefsBatch&) = delete;
+  void Keep() { kept_ = true; }
+
+ private:
+  HeldChanges before_;
+  bool kept_ = false;
 };
 
 }  // namespace eng

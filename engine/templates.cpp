@@ -19,10 +19,23 @@ std::map<std::string, ComponentTypes::Factory, std::less<>>& factories() {
   return f;
 }
 
+// The top objects of the scene file being read or written: "@@K" is the K-th of them and "@@K#0/2"
+// an object below it, so references may cross from one top object to another.
+thread_local const std::vector<GameObject*>* g_sceneRoots = nullptr;
+
 // Resolves "@", "@A/B" (by names) and "@#0/2" (by child indices) from a template root.
 GameObject* resolvePath(GameObject* root, std::string_view ref) {
   if (ref.empty() || ref[0] != '@') return nullptr;
   ref.remove_prefix(1);
+  if (!ref.empty() && ref[0] == '@') {
+    if (!g_sceneRoots) return nullptr;
+    ref.remove_prefix(1);
+    std::size_t k = 0, used = 0;
+    while (used < ref.size() && ref[used] >= '0' && ref[used] <= '9') k = k * 10 + std::size_t(ref[used++] - '0');
+    if (used == 0 || k >= g_sceneRoots->size()) return nullptr;
+    ref.remove_prefix(used);
+    return resolvePath((*g_sceneRoots)[k], "@" + std::string(ref));
+  }
   if (ref.empty()) return root;
   if (ref[0] == '#') {
     ref.remove_prefix(1);
@@ -255,6 +268,16 @@ class Writer final : public FieldVisitor {
       }
       return bj::value(s);
     }
+    if (g_sceneRoots)
+      for (std::size_t k = 0; k < g_sceneRoots->size(); ++k)
+        if (GameObject* top = (*g_sceneRoots)[k]; g->IsChildOf(top)) {
+          std::string s = "@@" + std::to_string(k);
+          std::vector<std::size_t> idx;
+          for (GameObject* cur = g; cur != top; cur = cur->parent()) idx.push_back(cur->siblingIndex());
+          for (auto it = idx.rbegin(); it != idx.rend(); ++it)
+            s += (it == idx.rbegin() ? "#" : "/") + std::to_string(*it);
+          return bj::value(s);
+        }
     if (!external_) return nullptr;
     external_->push_back(o);
     return bj::value("*" + std::to_string(external_->size() - 1));
@@ -279,10 +302,11 @@ struct BuildContext {
   const std::vector<Object*>* external = nullptr;
 };
 
-GameObject* buildNode(const bj::object& node, GameObject* parent, BuildContext& ctx, bool isRoot) {
+GameObject* buildNode(const bj::object& node, GameObject* parent, BuildContext& ctx, bool isRoot,
+                      bool keepName = false) {
   std::string name = "GameObject";
   if (auto* n = node.if_contains("name"); n && n->is_string()) name = std::string(n->get_string());
-  if (isRoot) name += "(Clone)";
+  if (isRoot && !keepName) name += "(Clone)";
   auto* go = GameObject::Create(name, parent);
   if (isRoot) {
     // Held inactive while it is being put together, so nothing wakes before its fields are set.
@@ -324,6 +348,18 @@ GameObject* buildNode(const bj::object& node, GameObject* parent, BuildContext& 
   return go;
 }
 
+// Sets the fields of every component the build made; references are queued as fix-ups.
+void readFields(BuildContext& ctx, const std::vector<Object*>* external) {
+  for (auto& [comp, fields] : ctx.fields) {
+    Reader r(*fields, ctx.root, ctx.what, ctx.fixups, external);
+    try {
+      comp->VisitFields(r);
+    } catch (const std::exception& e) {
+      log::error("Template '" + std::string(ctx.what) + "': fields of '" + comp->name() + "' failed: " + e.what());
+    }
+  }
+}
+
 GameObject* instantiate(const bj::value& node, GameObject* parent, std::string_view what,
                         const std::vector<Object*>* external) {
   if (!node.is_object()) {
@@ -334,14 +370,7 @@ GameObject* instantiate(const bj::value& node, GameObject* parent, std::string_v
   ctx.what = what;
   ctx.external = external;
   GameObject* root = buildNode(node.get_object(), parent, ctx, true);
-  for (auto& [comp, fields] : ctx.fields) {
-    Reader r(*fields, ctx.root, what, ctx.fixups, external);
-    try {
-      comp->VisitFields(r);
-    } catch (const std::exception& e) {
-      log::error("Template '" + std::string(what) + "': fields of '" + comp->name() + "' failed: " + e.what());
-    }
-  }
+  readFields(ctx, external);
   for (auto& f : ctx.fixups) f();
   bool active = true;
   if (auto* a = node.get_object().if_contains("active"); a && a->is_bool()) active = a->get_bool();
@@ -431,6 +460,53 @@ GameObject* Instantiate(GameObject* original, GameObject* parent) {
 }
 
 bj::value SaveTemplate(GameObject* root) { return save(root, root, nullptr); }
+
+bj::value SaveScene(const std::vector<GameObject*>& roots) {
+  g_sceneRoots = &roots;
+  bj::array objects;
+  for (GameObject* r : roots) objects.push_back(save(r, r, nullptr));
+  g_sceneRoots = nullptr;
+  return bj::object{{"objects", std::move(objects)}};
+}
+
+std::vector<GameObject*> InstantiateScene(const bj::value& scene, std::string_view what) {
+  const bj::value* objects = scene.is_object() ? scene.get_object().if_contains("objects") : nullptr;
+  if (!objects || !objects->is_array()) {
+    log::error("Scene '" + std::string(what) + "' has no list of objects");
+    return {};
+  }
+  std::vector<GameObject*> roots;
+  std::vector<BuildContext> contexts(objects->get_array().size());
+  std::vector<const bj::object*> nodes;
+  for (std::size_t i = 0; i < objects->get_array().size(); ++i) {
+    const bj::value& node = objects->get_array()[i];
+    if (!node.is_object()) continue;
+    contexts[i].what = what;
+    roots.push_back(buildNode(node.get_object(), nullptr, contexts[i], true, true));
+    nodes.push_back(&node.get_object());
+  }
+  g_sceneRoots = &roots;
+  for (BuildContext& ctx : contexts) readFields(ctx, nullptr);
+  for (BuildContext& ctx : contexts)
+    for (auto& f : ctx.fixups) f();
+  g_sceneRoots = nullptr;
+  // Woken in the file's order, each once the whole scene is wired.
+  for (std::size_t i = 0; i < roots.size(); ++i) {
+    bool active = true;
+    if (auto* a = nodes[i]->if_contains("active"); a && a->is_bool()) active = a->get_bool();
+    roots[i]->SetActive(active);
+  }
+  return roots;
+}
+
+std::vector<GameObject*> InstantiateSceneResource(std::string_view resourcePath) {
+  auto scene = Resources::LoadJson(resourcePath);
+  if (!scene) {
+    log::error("Scene '" + std::string(resourcePath) + "' not found");
+    return {};
+  }
+  return InstantiateScene(*scene, resourcePath);
+}
 
 GameObject* InstantiateResource(std::string_view resourcePath, GameObject* parent) {
   std::shared_ptr<const bj::value> t;

@@ -131,6 +131,13 @@ GameObject* Instantiate(const boost::json::value& node, GameObject* parent = nul
 GameObject* Instantiate(GameObject* original, GameObject* parent = nullptr);
 // The template of a live subtree.
 boost::json::value SaveTemplate(GameObject* root);
+// A scene file: {"objects": [template nodes]}, the top objects of a scene in order. References may
+// point from one top object into another ("@@K" and "@@K#0/2": the K-th top object, below it).
+boost::json::value SaveScene(const std::vector<GameObject*>& roots);
+// Makes the file's top objects in the scene being built, under their own names (no "(Clone)"), wires
+// every reference, then wakes them in order. Empty (logged) when the file is no scene.
+std::vector<GameObject*> InstantiateScene(const boost::json::value& scene, std::string_view what = "scene");
+std::vector<GameObject*> InstantiateSceneResource(std::string_view resourcePath);
 // A template held by the resources ("Windows/SimpleWindow"); parsed once and kept.
 GameObject* InstantiateResource(std::string_view resourcePath, GameObject* parent = nullptr);
 

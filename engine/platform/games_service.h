@@ -27,6 +27,8 @@ class GamesService {
   // Progress in percent; 100 unlocks. DONE (may be empty) tells whether it was taken.
   virtual void ReportProgress(std::string_view id, double percent,
                               std::function<void(bool ok)> done) = 0;
+  // The platform's availability answer for the service's host (0: available).
+  virtual int PlayServicesAvailability() const = 0;
 };
 
 class LocalGamesService final : public GamesService, public StandIn {
@@ -36,7 +38,10 @@ class LocalGamesService final : public GamesService, public StandIn {
   bool IsSignedIn() const override { return signedIn_; }
   std::optional<Achievement> GetAchievement(std::string_view id) const override;
   void ReportProgress(std::string_view id, double percent, std::function<void(bool)> done) override;
+  int PlayServicesAvailability() const override { return availability_; }
 
+  // No host service is installed here unless a test says so (1: missing).
+  void SetPlayServicesAvailability(int answer) { availability_ = answer; }
   void SetSignInSucceeds(bool ok) { signInOk_ = ok; }
   void SetSignedIn(bool on) { signedIn_ = on; }
   // Achievements the service knows.
@@ -44,6 +49,7 @@ class LocalGamesService final : public GamesService, public StandIn {
 
  private:
   bool signInOk_ = true, signedIn_ = false;
+  int availability_ = 1;
   std::map<std::string, Achievement, std::less<>> achievements_;
 };
 

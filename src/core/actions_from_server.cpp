@@ -49,7 +49,7 @@ void ActionsFromServer::GetActionsFromServer(std::int64_t lastUpdateTime, const 
 }
 
 void ActionsFromServer::WebRequestPost_RequestActions(const std::string& answer) {
-  eng::log::warning(answer);
+  eng::log::warning(eng::log::cut(answer));
   [&] {
     std::int64_t time = 0;
     auto data = cache().AnswerData(answer, time);

@@ -19,7 +19,13 @@
 #include "engine/scene.h"
 #include "engine/store.h"
 #include "engine/ui/label.h"
+#include "engine/platform/games_service.h"
+#include "engine/platform/platform.h"
 #include "engine/ui/sprite.h"
+#include "social/social_networking.h"
+#include "ui/simple_window.h"
+#include "ui/window.h"
+#include "ui/window_manager.h"
 
 namespace sky {
 namespace {
@@ -35,11 +41,6 @@ std::int64_t updateTime(const boost::json::value& v, std::string_view id) {
 }
 
 }  // namespace
-
-ApplicationLoader::Services& ApplicationLoader::services() {
-  static Services s;
-  return s;
-}
 
 void ApplicationLoader::VisitFields(eng::FieldVisitor& v) {
   v.Field("progressBar", progressBar);
@@ -156,9 +157,9 @@ eng::Routine ApplicationLoader::LoadScene() {
 
 void ApplicationLoader::ConnectToServices() {
   (void)eng::Prefs::GetInt(kNeedConnectGameServicesKey, 2);
-  if (eng::Prefs::GetInt(kNeedConnectFBKey, 0) == 1 && services().initSocialNetwork) {
+  if (eng::Prefs::GetInt(kNeedConnectFBKey, 0) == 1) {
     eng::Handle<ApplicationLoader> self(this);
-    services().initSocialNetwork([self] {
+    SocialNetworking::instance()->Init([self] {
       if (ApplicationLoader* loader = self.get()) loader->ConnectToFB();
     });
   }
@@ -190,7 +191,7 @@ std::string ApplicationLoader::ReadLevel() {
 }
 
 bool ApplicationLoader::IsPlayServicesAvailable() {
-  return services().playServicesAvailability && services().playServicesAvailability() == 0;
+  return eng::Platform::Games().PlayServicesAvailability() == 0;
 }
 
 void ApplicationLoader::CheckAppVersionWebRequest() {
@@ -226,7 +227,12 @@ eng::Routine ApplicationLoader::CheckAppVersionWebRequestCoroutine(WebRequestRes
     versionChecked = true;
     co_return;
   }
-  if (services().showMessage) services().showMessage("Ахтунг!", "Не та версия!");
+  if (WindowManager* wm = WindowManager::instance())
+    if (SimpleWindow* w = wm->simpleWindow()) {
+      window_services::SwitchCamera(true);
+      w->gameObject()->SetActive(true);
+      w->Initialization("Ахтунг!", "Не та версия!", "", false, "");
+    }
 }
 
 eng::Routine ApplicationLoader::WWWProgress(std::function<float()> progress, std::function<bool()> isDone) {

@@ -43,17 +43,6 @@ class ApplicationLoader : public eng::Component {
   // How long the progress text naming failed bundles stays before the island loads.
   static constexpr double kFailedBundlesNoticeSeconds = 1.0;
 
-  // What the loader calls in subsystems that have not landed yet; empty members do nothing.
-  struct Services {
-    // Initialises the social-network service; DONE runs when it has finished.
-    std::function<void(std::function<void()> done)> initSocialNetwork;
-    // The message window: title, message (no picture, no extra buttons).
-    std::function<void(const std::string& title, const std::string& message)> showMessage;
-    // The platform's play-services availability answer (0: available); none means unavailable.
-    std::function<int()> playServicesAvailability;
-  };
-  static Services& services();
-
   // ---- Fields (set with the scene) ----
   eng::ui::Sprite* progressBar = nullptr;
   eng::ui::Label* loadProgressLabel = nullptr;

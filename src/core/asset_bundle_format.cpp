@@ -112,9 +112,10 @@ std::optional<std::vector<Asset>> Unpack(std::string_view data, std::string* why
     if (!kind) return fail(why, "unknown asset kind"), std::nullopt;
     if (!IsPlainName(name)) return fail(why, "an asset name is not a plain name"), std::nullopt;
     if (!size) return fail(why, "damaged asset size"), std::nullopt;
-    const std::size_t start = eol + 1;
-    // The size must leave room for the bytes and the line end after them.
-    if (*size > data.size() || start > data.size() - *size - 1 || data[start + *size] != '\n')
+    const std::size_t start = eol + 1;  // eol < data.size(), so start <= data.size()
+    // The size must leave room for the bytes and the line end after them; compared with what is left
+    // so nothing can wrap.
+    if (*size >= data.size() - start || data[start + *size] != '\n')
       return fail(why, "truncated asset '" + std::string(name) + "'"), std::nullopt;
     if (!seen.emplace(static_cast<int>(*kind), std::string(name)).second)
       return fail(why, "asset '" + std::string(name) + "' appears twice"), std::nullopt;

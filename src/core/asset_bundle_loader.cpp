@@ -182,7 +182,7 @@ void AssetBundleLoader::ReadStoredTables() {
         const json::object* r = m.value().if_object();
         const std::string name(m.key());
         if (!bundle::IsPlainName(name) || !r) {
-          eng::log::warning("AssetBundleLoader: a stored version record is skipped: " + name);
+          eng::log::warning("AssetBundleLoader: a stored version record is skipped: " + eng::log::cut(name));
           continue;
         }
         bundleNamesAndVersion_.set(name, {eng::json::getString(m.value(), "version"),
@@ -557,6 +557,7 @@ eng::Routine AssetBundleLoader::LoadActionsRoutine(std::string assetName) {
 
 void RegisterAssetComponents() {
   eng::ComponentTypes::Register<AssetBundleLoader>();
+  eng::ComponentTypes::Register<NetworkManager>();
   eng::ComponentTypes::Register<TemplatesManager>();
   eng::ComponentTypes::Register<MaterialSpriteManager>();
   eng::ComponentTypes::Register<AtlasManager>();

@@ -6,6 +6,17 @@
 #include <string_view>
 #include <typeinfo>
 
+#if !defined(__cpp_lib_source_location)
+// clang 14 (the fuzz build) lacks the builtin that libstdc++'s std::source_location needs: lines
+// then go without the method's name.
+namespace std {
+struct source_location {
+  static constexpr source_location current() noexcept { return {}; }
+  constexpr const char* function_name() const noexcept { return ""; }
+};
+}  // namespace std
+#endif
+
 namespace eng {
 class Object;
 }

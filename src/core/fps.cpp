@@ -6,6 +6,7 @@
 #include "engine/device.h"
 #include "engine/input/pointer.h"
 #include "engine/time.h"
+#include "engine/ui/label.h"
 
 namespace sky {
 
@@ -48,7 +49,7 @@ void ShowFPS::VisitFields(eng::FieldVisitor& v) {
 void ShowFPS::Start() {
   lastInterval = eng::Time::realtimeSinceStartup();
   frames = 0;
-  if (label) label->SetActive(true);
+  if (label) label->gameObject()->SetActive(true);
 }
 
 void ShowFPS::Update() {
@@ -56,8 +57,7 @@ void ShowFPS::Update() {
   const double now = eng::Time::realtimeSinceStartup();
   if (now <= lastInterval + updateInterval) return;
   const double fps = frames / (now - lastInterval);
-  text_ = FormatText(fps, eng::Device::ScreenWidth());
-  if (setLabelText) setLabelText(text_);
+  if (label) label->setText(FormatText(fps, eng::Device::ScreenWidth()));
   frames = 0;
   lastInterval = now;
 }

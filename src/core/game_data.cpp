@@ -252,7 +252,25 @@ int HideUnreleasedUpdates(json::value& document, std::string_view platform) {
   return hidden;
 }
 
-bool MergeSections(json::value& cache, const json::value& changes, std::string* error) {
+json::value SectionShape(const json::value& document) {
+  json::object shape;
+  if (const json::object* doc = document.if_object())
+    for (const auto& section : *doc)
+      shape[section.key()] = section.value().is_object()  ? json::value(json::object())
+                             : section.value().is_array() ? json::value(json::array())
+                                                          : json::value(nullptr);
+  return shape;
+}
+
+namespace {
+
+int kindOf(const json::value& v) { return v.is_object() ? 0 : v.is_array() ? 1 : 2; }
+
+const char* kindName(int kind) { return kind == 0 ? "an object" : kind == 1 ? "an array" : "a single value"; }
+
+}  // namespace
+
+bool MergeSections(json::value& cache, const json::value& changes, std::string* error, const json::value* shape) {
   if (!cache.is_object()) cache = json::object();
   if (changes.is_null() || isEmptyArray(changes)) return true;
   if (!changes.is_object()) {
@@ -265,6 +283,16 @@ bool MergeSections(json::value& cache, const json::value& changes, std::string* 
     const json::value* mine = held.if_contains(section.key());
     if (mine && mine->is_object() && !section.value().is_object() && !isEmptyArray(section.value())) {
       if (error) *error = "section \"" + std::string(section.key()) + "\" is not an object";
+      return false;
+    }
+    // The game reads each section as the built-in document has it; another kind would be laid
+    // over it and read as missing or wrong.
+    const json::value* builtIn = shape && shape->is_object() ? shape->get_object().if_contains(section.key()) : nullptr;
+    if (builtIn && kindOf(*builtIn) != kindOf(section.value()) &&
+        !(builtIn->is_object() && isEmptyArray(section.value()))) {
+      if (error)
+        *error = "section \"" + std::string(section.key()) + "\" is not " + kindName(kindOf(*builtIn)) +
+                 " as in the built-in configuration";
       return false;
     }
   }

@@ -44,7 +44,14 @@ int HideUnreleasedUpdates(boost::json::value& document, std::string_view platfor
 // All or nothing: when CHANGES is not an object, or a section the cache holds as an object comes
 // as anything but an object (or "[]"), CACHE is left untouched, false is returned and ERROR says why.
 // A CACHE that is not an object is replaced by an empty one first.
-bool MergeSections(boost::json::value& cache, const boost::json::value& changes, std::string* error);
+// With SHAPE (SectionShape of the built-in document), every section SHAPE names must also come as
+// the same kind (object, array, other value; "[]" passes for an object) or the whole answer is
+// refused the same way; sections SHAPE lacks are taken as they come.
+bool MergeSections(boost::json::value& cache, const boost::json::value& changes, std::string* error,
+                   const boost::json::value* shape = nullptr);
+// The kind of each top-level section of DOCUMENT, kept small: {} for an object, [] for an array,
+// null for any other value. An empty object when DOCUMENT is not an object.
+boost::json::value SectionShape(const boost::json::value& document);
 
 // Lays CACHE over DOCUMENT: for each section of the cache that the document has (sections are
 // never added), an array section or a section the document holds as a non-object replaces the

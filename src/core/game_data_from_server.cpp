@@ -22,7 +22,8 @@ namespace json = boost::json;
 namespace {
 
 ServerCache& cache() {
-  static ServerCache c("GameDataFromServer", "GameDataFromPrefs", "GameDataUpdateVersion", "GameDataUpdateTime");
+  static ServerCache c("GameDataFromServer", "GameDataFromPrefs", "GameDataUpdateVersion", "GameDataUpdateTime",
+                       "dataJSON/game");
   static bool registered = false;
   if (!registered) {
     registered = true;
@@ -67,7 +68,7 @@ void GameDataFromServer::GetGameDataFromServer(std::int64_t lastUpdateTime, cons
 }
 
 void GameDataFromServer::WebRequestPost_RequestGameData(const std::string& answer) {
-  eng::log::warning(answer);
+  eng::log::warning(eng::log::cut(answer));
   [&] {
     std::int64_t time = 0;
     auto data = cache().AnswerData(answer, time);

@@ -12,6 +12,7 @@
 #include "engine/json.h"
 #include "engine/log.h"
 #include "engine/store.h"
+#include "ui/wait_to_load_window.h"
 
 namespace sky {
 namespace {
@@ -25,6 +26,10 @@ struct State {
   bool storeOnInstall = false;
   // Each pick has its number, so a bundle that arrives for an older pick changes nothing.
   std::uint64_t pick = 0;
+  // The player's own choice: when its table cannot be had, the language in use stays.
+  bool explicitPick = false;
+  std::string languageBefore;
+  bool readyBefore = false;
   bool failed = false;
 };
 
@@ -55,6 +60,17 @@ void onBundle(std::uint64_t pick, const std::shared_ptr<AssetBundle>& bundle) {
   State& s = state();
   if (pick != s.pick) return;
   if (Lang::SetLang(bundle)) return;
+  if (s.explicitPick) {
+    eng::log::error("Lang: no table for the language " + s.pickedLanguage + "; the language stays " +
+                    (s.languageBefore.empty() ? std::string("unset") : s.languageBefore));
+    s.pickedLanguage = s.languageBefore;
+    s.ready = s.readyBefore;
+    s.storeOnInstall = false;
+    s.explicitPick = false;
+    s.loadBundleAction = nullptr;
+    if (WaitToLoadWindow* wait = WaitToLoadWindow::instance()) wait->CloseWindow();
+    return;
+  }
   if (s.pickedLanguage != Lang::kFallbackLanguage) {
     eng::log::error("Lang: no table for the language " + s.pickedLanguage + "; falling back to " +
                     Lang::kFallbackLanguage);
@@ -129,6 +145,9 @@ std::string Lang::CodeForDeviceLanguage(std::string_view deviceLanguage) {
 
 void Lang::PickLanguage(std::function<void()> callBack, std::string chosen) {
   State& s = state();
+  s.languageBefore = s.pickedLanguage;
+  s.readyBefore = s.ready;
+  s.explicitPick = false;
   s.ready = false;
   s.failed = false;
   s.loadBundleAction = std::move(callBack);
@@ -136,6 +155,7 @@ void Lang::PickLanguage(std::function<void()> callBack, std::string chosen) {
   if (!chosen.empty() && IsKnownCode(chosen)) {
     s.pickedLanguage = std::move(chosen);
     s.storeOnInstall = true;
+    s.explicitPick = true;
   } else {
     if (!chosen.empty()) eng::log::error("Lang: '" + chosen + "' is not a language code; the stored choice stays");
     std::string stored = eng::Prefs::GetString(kStoredKey);
@@ -167,6 +187,7 @@ bool Lang::SetLang(const std::shared_ptr<AssetBundle>& bundle) {
   SetTable(std::move(table), s.pickedLanguage);
   if (s.storeOnInstall) eng::Prefs::SetString(kStoredKey, s.pickedLanguage);
   s.storeOnInstall = false;
+  s.explicitPick = false;
   if (s.loadBundleAction) {
     auto action = std::move(s.loadBundleAction);
     s.loadBundleAction = nullptr;
@@ -214,6 +235,7 @@ void Lang::Clear() {
   s.ready = false;
   s.loadBundleAction = nullptr;
   s.storeOnInstall = false;
+  s.explicitPick = false;
   s.failed = false;
   ++s.pick;
 }

@@ -13,18 +13,12 @@
 #include "engine/ui/label.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/sprite.h"
+#include "periphery/settings_window.h"
+#include "save/user_controller.h"
+#include "social/friend_data.h"
+#include "ui/wait_to_load_window.h"
 
 namespace sky {
-
-ChooseLangWindow::Services& ChooseLangWindow::services() {
-  static Services s;
-  static bool registered = false;
-  if (!registered) {
-    registered = true;
-    eng::Engine::RegisterStaticReset([] { s = Services{}; });
-  }
-  return s;
-}
 
 // ---- ChooseLangWindow ----
 
@@ -61,20 +55,16 @@ void ChooseLangWindow::ChooseLang() {
   eng::log::info(twoLettersCode);
   // "CurrentLanguage" is written by Lang once the new table is installed, so a language whose
   // bundle cannot be had never becomes the stored choice.
-  if (services().closeSettingsPanel) services().closeSettingsPanel();
-  if (services().openWaitWindow) services().openWaitWindow(false);
+  if (eng::GameObject* holder = settingsWindow.get())
+    if (auto* settings = holder->GetComponent<SettingsWindow>()) settings->OpenClosePanel();
+  if (WaitToLoadWindow* wait = WaitToLoadWindow::instance()) wait->OpenWindow(false);
   Lang::PickLanguage([] { ReloadScene(); }, twoLettersCode);
 }
 
 void ChooseLangWindow::ReloadScene() {
-  Services& s = services();
-  if (s.saveUserData) s.saveUserData();
-  bool friendWorld = false;
-  if (s.isFriendWorld)
-    friendWorld = s.isFriendWorld();
-  else if (App* app = App::instance())
-    friendWorld = app->isFriendWorld;
-  if (friendWorld && s.clearFriendData) s.clearFriendData();
+  // Saved here, once the new table is in: a language that never arrives changes nothing.
+  if (UserController* uc = UserController::instance()) uc->SaveUserData();
+  if (FriendData* friendData = FriendData::instance(); friendData->isFriendIsland()) friendData->ClearFriendData();
   AssetBundleLoader::ClearLoadedBundlesList();
   App::ResetGameJson();
   std::string scene = eng::Prefs::GetString("LastSceneName");
@@ -83,6 +73,7 @@ void ChooseLangWindow::ReloadScene() {
 }
 
 void ChooseLangWindow::VisitFields(eng::FieldVisitor& v) {
+  // Not the base's fields: its "grid" is the item grid here.
   v.Field("settingsWindow", settingsWindow);
   v.Field("chooseBttnLabel", chooseBttnLabel);
   v.Field("chooseBttn", chooseBttn);

@@ -2,14 +2,12 @@
 // The language choice inside the settings panel: a list of languages with a flag and a tick each
 // and one choose button. Choosing another language loads its table, then saves the game, drops the
 // configuration document and reloads the current scene, so everything is translated anew.
-//
-// The window base of the HUD is not built yet; LangWindowBase is the little of it this window uses
-// (its shown and hidden operations, which this window leaves empty since it lives in a panel).
-#include <functional>
+// It lives inside the settings panel, so its shown and hidden steps leave the HUD alone.
 #include <string>
 
 #include "engine/object.h"
 #include "engine/templates.h"
+#include "ui/window.h"
 
 namespace eng::ui {
 class Button;
@@ -21,34 +19,18 @@ class Sprite;
 
 namespace sky {
 
-class LangWindowBase : public eng::Component {
- public:
-  virtual void OnShown() {}
-  virtual void OnHidden() {}
-};
-
 class ChooseLangItem;
 
-class ChooseLangWindow : public LangWindowBase {
+class ChooseLangWindow : public Window {
   SKY_COMPONENT(ChooseLangWindow)
 
  public:
   static constexpr const char* kChooseButtonKey = "flash:1382952379978";
 
-  // What the window calls in subsystems that have not landed yet; empty members do nothing.
-  struct Services {
-    std::function<void()> closeSettingsPanel;                  // SettingsWindow.OpenClosePanel
-    std::function<void(bool disableCamera)> openWaitWindow;    // WaitToLoadWindow.OpenWindow
-    std::function<void()> saveUserData;                        // UserController.SaveUserData
-    std::function<bool()> isFriendWorld;                       // default: App.isFriendWorld
-    std::function<void()> clearFriendData;                     // FriendData.ClearFriendData
-  };
-  static Services& services();
-
-  eng::Handle<eng::GameObject> settingsWindow;
+  eng::Handle<eng::GameObject> settingsWindow;  // holds the SettingsWindow
   eng::Handle<eng::ui::Label> chooseBttnLabel;
   eng::Handle<eng::ui::Button> chooseBttn;  // its click is ChooseLang
-  eng::Handle<eng::ui::Grid> grid;          // holds the items
+  eng::Handle<eng::ui::Grid> grid;          // holds the items (the base's grid is unused)
   eng::Handle<eng::ui::ScrollView> scrollView;
   std::string twoLettersCode;
 
@@ -59,11 +41,13 @@ class ChooseLangWindow : public LangWindowBase {
   // Runs once the new table is installed.
   static void ReloadScene();
 
-  void OnShown() override {}
-  void OnHidden() override {}
   void Start() override;
   void OnDestroy() override;
   void VisitFields(eng::FieldVisitor& v) override;
+
+ protected:
+  void OnShown() override {}
+  void OnHidden() override {}
 
  private:
   eng::Routine LayOutAtEndOfFrame();

@@ -7,12 +7,15 @@
 #include <string_view>
 
 #include "engine/object.h"
+#include "engine/templates.h"
 
 namespace sky {
 
 class RequestFields;
 
 class NetworkManager : public eng::Component {
+  SKY_COMPONENT(NetworkManager)
+
  public:
   std::string url;        // every request but the statistics upload
   std::string urlStat;    // the statistics upload

@@ -7,12 +7,14 @@
 #include "engine/device.h"
 #include "engine/json.h"
 #include "engine/log.h"
+#include "engine/resources.h"
 #include "engine/store.h"
 
 namespace sky {
 
-ServerCache::ServerCache(const char* name, const char* cacheKey, const char* versionKey, const char* timeKey)
-    : name_(name), cacheKey_(cacheKey), versionKey_(versionKey), timeKey_(timeKey) {}
+ServerCache::ServerCache(const char* name, const char* cacheKey, const char* versionKey, const char* timeKey,
+                         const char* builtIn)
+    : name_(name), cacheKey_(cacheKey), versionKey_(versionKey), timeKey_(timeKey), builtIn_(builtIn) {}
 
 std::int64_t ServerCache::Open(std::int64_t callerTime) {
   const std::string version = eng::Device::AppVersion();
@@ -28,8 +30,14 @@ std::int64_t ServerCache::Open(std::int64_t callerTime) {
 
 bool ServerCache::Write(const boost::json::value& changes) {
   if (!cache_) cache_ = boost::json::object();
+  // Only answers with changes need the built-in document's shape; most say "nothing new".
+  if (builtIn_ && !shape_ && changes.is_object() && !changes.get_object().empty()) {
+    auto text = eng::Resources::LoadText(builtIn_);
+    auto doc = text ? game_data::ParseDocument(*text, builtIn_, true) : std::nullopt;
+    shape_ = doc ? game_data::SectionShape(*doc) : boost::json::value(boost::json::object());
+  }
   std::string error;
-  if (!game_data::MergeSections(*cache_, changes, &error)) {
+  if (!game_data::MergeSections(*cache_, changes, &error, shape_ ? &*shape_ : nullptr)) {
     eng::log::error(std::string(name_) + ": changes skipped, " + error);
     return false;
   }
@@ -60,6 +68,7 @@ void ServerCache::StoreTime(std::int64_t serverTime) const {
 
 void ServerCache::Reset() {
   cache_.reset();
+  shape_.reset();
   isReady = false;
 }
 

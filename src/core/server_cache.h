@@ -13,7 +13,9 @@ namespace sky {
 
 class ServerCache {
  public:
-  ServerCache(const char* name, const char* cacheKey, const char* versionKey, const char* timeKey);
+  // BUILTIN names the built-in document the cache is laid over, whose sections answers must match.
+  ServerCache(const char* name, const char* cacheKey, const char* versionKey, const char* timeKey,
+              const char* builtIn = nullptr);
 
   // Drops a cache written by another application version, loads the stored one and returns the
   // "lastChange" to ask with.
@@ -37,7 +39,9 @@ class ServerCache {
   const char* cacheKey_;
   const char* versionKey_;
   const char* timeKey_;
+  const char* builtIn_;
   std::optional<boost::json::value> cache_;
+  std::optional<boost::json::value> shape_;  // SectionShape of the built-in document, read once a run
 };
 
 }  // namespace sky

@@ -221,16 +221,18 @@ bool GameSettings::ApplyCommandLine(int argc, const char* const* argv) {
   if (file.empty())
     if (const char* env = std::getenv("SKY_SETTINGS"); env && *env) file = env;
   if (!file.empty()) ok = LoadFile(file) && ok;
-  for (std::string_view s : sets) {
-    auto eq = s.find('=');
-    if (eq == std::string_view::npos || eq == 0) {
-      eng::log::error("Settings: --set expects key=value, got " + std::string(s.substr(0, 100)));
-      ok = false;
-      continue;
-    }
-    ok = Override(s.substr(0, eq), s.substr(eq + 1)) && ok;
-  }
+  for (std::string_view s : sets) ok = ApplySet(s) && ok;
   return ok;
+}
+
+bool GameSettings::ApplySet(std::string_view keyValue) {
+  const auto eq = keyValue.find('=');
+  if (eq == std::string_view::npos || eq == 0) {
+    // Without "=" the whole text may be a value (a salt typed after "--set"): not shown.
+    eng::log::error("Settings: --set expects key=value (" + std::to_string(keyValue.size()) + " characters given)");
+    return false;
+  }
+  return Override(keyValue.substr(0, eq), keyValue.substr(eq + 1));
 }
 
 std::vector<std::string> GameSettings::Keys() {

@@ -37,6 +37,8 @@ struct GameSettings {
   static bool LoadFile(const std::string& path);
   // One key of the file format; false (logged) for an unknown key or a value that fails its check.
   static bool Override(std::string_view key, std::string_view value);
+  // One "key=value" of "--set"; false (logged with the key only, never the value) when refused.
+  static bool ApplySet(std::string_view keyValue);
   // "--settings FILE" (or $SKY_SETTINGS when not given), then every "--set key=value" in order.
   // Other arguments are left for the program's own parser. False when anything given was refused.
   static bool ApplyCommandLine(int argc, const char* const* argv);

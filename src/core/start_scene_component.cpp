@@ -5,6 +5,8 @@
 #include "engine/json.h"
 #include "engine/log.h"
 #include "engine/resources.h"
+#include "save/data_objects.h"
+#include "save/user_controller.h"
 
 namespace sky {
 
@@ -33,25 +35,28 @@ const SceneConfigurator::SceneConfigurator& SceneConfiguratorResource::SceneConf
 
 void SceneConfiguratorResource::Reset() { _sceneConfig().reset(); }
 
-StartSceneComponent::Services& StartSceneComponent::services() {
-  static Services s;
-  return s;
-}
-
 void StartSceneComponent::Awake() {
-  if (services().createDataStore) services().createDataStore(SceneConfiguratorResource::SceneConfig().SerializableType);
+  namespace data = Core::DataManagement;
+  // Made once for the run; a second loader scene keeps the first serializer.
+  if (!data::SerializedController::Current()) {
+    try {
+      data::SerializedController::SetCurrent(std::make_unique<data::SerializedController>(
+          static_cast<Core::SceneConfigurator::SerializableType>(SceneConfiguratorResource::SceneConfig().SerializableType)));
+    } catch (const std::exception& e) {
+      eng::log::error(std::string("StartSceneComponent: no data serializer: ") + e.what());
+    }
+  }
   gameObject()->DontDestroyOnLoad();
-  if (services().sceneLoad)
-    sceneLoadToken_ =
-        services().sceneLoad().Add(eng::HandlerKey{this, "LoadManagerOnSceneLoad"}, [this] { LoadManagerOnSceneLoad(); });
+  sceneLoadToken_ =
+      UserController::SceneLoad().Add(eng::HandlerKey{this, "LoadManagerOnSceneLoad"}, [this] { LoadManagerOnSceneLoad(); });
 }
 
 void StartSceneComponent::OnApplicationPause(bool paused) {
-  if (paused && services().writeAllData) services().writeAllData();
+  if (paused) Core::DataManagement::DataController::Instance().WriteAll();
 }
 
 void StartSceneComponent::OnDestroy() {
-  if (sceneLoadToken_ && services().sceneLoad) services().sceneLoad().Remove(sceneLoadToken_);
+  if (sceneLoadToken_) UserController::SceneLoad().Remove(sceneLoadToken_);
   sceneLoadToken_ = 0;
 }
 

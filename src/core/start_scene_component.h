@@ -1,10 +1,6 @@
 #pragma once
 // The run-long component of the loader scene that owns the file store of data objects, and the
 // data asset that chooses the store's serializer.
-//
-// The store lives in a later library; the component reaches it through two hooks (make the
-// registry and the serializer, write every data object) that the scenes fill in.
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -43,17 +39,6 @@ class StartSceneComponent : public eng::Component {
  public:
   static constexpr const char* FirstInitSceneName = "PreGameScene";
   bool IsInitialised = false;
-
-  // What the component calls in later libraries; empty members do nothing.
-  struct Services {
-    // Makes the run's data registry and serializer (DataContr, SerializedController) of the choice.
-    std::function<void(int serializableType)> createDataStore;
-    // DataContr.WriteAll(): every registered data object writes itself.
-    std::function<void()> writeAllData;
-    // The player state's scene-load event (UserController.SceneLoad).
-    std::function<eng::Event<>&()> sceneLoad;
-  };
-  static Services& services();
 
   void LoadManagerOnSceneLoad() { IsInitialised = true; }
   void LoadManagersFromPregame() {}

@@ -18,6 +18,11 @@
 #include "engine/platform/url_opener.h"
 #include "engine/scene.h"
 #include "engine/singleton.h"
+#include "periphery/push_manager.h"
+#include "save/user_controller.h"
+#include "ui/no_internet_window.h"
+#include "ui/wait_to_load_window.h"
+#include "ui/window_manager.h"
 
 namespace sky {
 namespace {
@@ -44,11 +49,6 @@ std::optional<std::string> readText(const boost::json::value* v) {
 }
 
 }  // namespace
-
-UnixTime::Services& UnixTime::services() {
-  static Services s;
-  return s;
-}
 
 struct ServerTimeSyncTag {};
 struct PauseChangedTag {};
@@ -111,7 +111,7 @@ void UnixTime::PauseChanged(bool paused) {
     isTimeGet = false;
     CheckServerTimeWebRequest();
   }
-  if (services().resetAppBadge) services().resetAppBadge();
+  PushManager::ResetAppBadgeIcon();
 }
 
 // Before the first reply the clock stays 0, so nothing can mistake a few ticks for a time.
@@ -187,7 +187,11 @@ void UnixTime::StartNoInternet(NoInternetCause cause) {
 
 eng::Routine UnixTime::CheckForTutorialBeforeOpenNoInternetWindow(NoInternetCause cause) {
   bool waited = false;
-  while (services().tutorialRunning && services().tutorialRunning()) {
+  auto tutorialRunning = [] {
+    const UserController* uc = UserController::instance();
+    return uc && uc->tutorialPhase >= 0;
+  };
+  while (tutorialRunning()) {
     waited = true;
     co_await eng::Wait(1);
   }
@@ -204,8 +208,8 @@ void UnixTime::ShowNoInternetWindow() {
   NoInternetWindowHook* window = nullptr;
   if (eng::SceneManager::ActiveSceneName() == kLoaderScene)
     window = noInternetWindow.get();
-  else if (services().windowManagerNoInternetWindow)
-    window = services().windowManagerNoInternetWindow();
+  else if (WindowManager* wm = WindowManager::instance())
+    window = wm->noInternetWindow();
   if (window) {
     eng::Handle<UnixTime> self(this);
     window->Open([self]() -> bool {
@@ -271,7 +275,7 @@ void UnixTime::OnCloseClick() {
 }
 
 void UnixTime::CloseWaitWindow() {
-  if (services().closeWaitWindow) services().closeWaitWindow();
+  if (WaitToLoadWindow* wait = WaitToLoadWindow::instance()) wait->CloseWindow();
 }
 
 }  // namespace sky

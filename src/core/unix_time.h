@@ -47,15 +47,6 @@ class UnixTime : public eng::Component {
   std::shared_ptr<NoInternetWindowHook> noInternetWindow;
   std::shared_ptr<StoreUpdateWindowHook> needUpdateFromMarketWindow;
 
-  // What later subsystems provide; empty members mean "not there yet".
-  struct Services {
-    std::function<bool()> tutorialRunning;                    // a UserController with tutorialPhase >= 0
-    std::function<NoInternetWindowHook*()> windowManagerNoInternetWindow;  // outside the loader scene
-    std::function<void()> closeWaitWindow;                    // WaitToLoadWindow.instance, if any
-    std::function<void()> resetAppBadge;                      // PushManager.ResetAppBadgeIcon
-  };
-  static Services& services();
-
   static constexpr const char* kLoaderScene = "PreGameScene";
   // Without any no-internet window to show, the clock asks again after this long.
   static constexpr double kRetryWithoutWindowSeconds = 10;

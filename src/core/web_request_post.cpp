@@ -22,12 +22,7 @@ namespace {
 
 // Bodies and replies go to the log; a statistics upload or a configuration answer can be
 // megabytes, so a line keeps the head and says how long the whole was.
-constexpr std::size_t kLogTextLimit = 4096;
-
-std::string forLog(std::string_view text) {
-  if (text.size() <= kLogTextLimit) return std::string(text);
-  return std::string(text.substr(0, kLogTextLimit)) + "... (" + std::to_string(text.size()) + " bytes)";
-}
+std::string forLog(std::string_view text) { return eng::log::cut(text); }
 
 struct Transport {
   std::mutex listLock;

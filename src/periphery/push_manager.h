@@ -3,6 +3,8 @@
 // this file.
 #include <cstdint>
 
+#include "engine/platform/notifications.h"
+#include "engine/platform/platform.h"
 #include "engine/singleton.h"
 
 namespace sky {
@@ -17,6 +19,8 @@ class PushManager {
  public:
   // Schedules the prime-time notification DELAY milliseconds from now; nothing is scheduled yet.
   static void PrimeTimeStartPushMessage(std::int64_t /*delay*/) {}
+  // Clears the number on the application's icon.
+  static void ResetAppBadgeIcon() { eng::Platform::Notifications().SetBadgeNumber(0); }
 };
 
 }  // namespace sky

@@ -7,6 +7,7 @@
 
 #include "core/app.h"
 #include "core/unix_time.h"
+#include "core/vibrate_manager.h"
 #include "engine/engine.h"
 #include "engine/json.h"
 #include "engine/log.h"
@@ -46,11 +47,6 @@ StaticEvents& staticEvents() {
 }
 
 }  // namespace
-
-UserController::Services& UserController::services() {
-  static Services s;
-  return s;
-}
 
 UserController* UserController::instance() { return eng::SceneInstance<UserController>::Get(); }
 
@@ -98,7 +94,7 @@ void UserController::LevelUp() {
                     std::to_string(userLevel));
   }
   OnLevelGet().Invoke();
-  if (services().vibrate) services().vibrate();
+  VibrateManager::Vibrate();
 }
 
 void UserController::InvokeClickResourceEvent(Resource* resource) {
@@ -127,11 +123,6 @@ void UserController::VisitFields(eng::FieldVisitor& v) {
 }
 
 void UserController::Awake() {
-  // The clock holds its no-internet window back while a tutorial runs.
-  UnixTime::services().tutorialRunning = [] {
-    const UserController* uc = UserController::instance();
-    return uc && uc->tutorialPhase >= 0;
-  };
   LoadSavedState();
 }
 

@@ -62,14 +62,6 @@ class UserController : public eng::Component {
 
   using invokedAfterLoad = std::function<void()>;
 
-  // What the player state calls in subsystems that have not landed yet; empty members do nothing.
-  struct Services {
-    std::function<void(const std::string& clip)> playSound;  // SoundManager: a sound effect
-    std::function<void()> vibrate;                           // VibrateManager: one short vibration
-    std::function<void()> updateWorkers;                     // TopPanel: redraw the worker counter
-  };
-  static Services& services();
-
   // The scene's UserController, found again after a scene change; null when the scene has none.
   static UserController* instance();
 

@@ -389,8 +389,8 @@ void UserController::LoadNewSale() {
     if (!v) return;
     const std::string text = eng::json::serialize(*v);
     const std::string result = save_document::NewSaleStoreText(*v);
-    eng::log::warning(text);
-    eng::log::warning(result);
+    eng::log::warning(eng::log::cut(text));
+    eng::log::warning(eng::log::cut(result));
     eng::Prefs::SetString("newSale", result);
   } catch (...) {
     eng::log::error("Smth gona wrong in save of newSale");

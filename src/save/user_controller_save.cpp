@@ -184,22 +184,35 @@ bool UserController::SaveUserData() {
   // Every text first; nothing reaches the store until all of them exist.
   std::vector<std::pair<std::string, std::string>> sets;
   std::vector<std::string> deletes;
+  // A travel merges the pending unit changes into the documents; a failed save puts them back.
+  const UnitRecords pending = currentUnitChanges;
   if (!IsFriendWorld() && !BuildIslandTexts(sets, deletes)) return false;
-  BuildUserDocument();
-  sets.emplace_back("User", eng::json::serialize(userData()));
-  if (App* app = App::instance(); app && !app->changeWorldName.empty())
-    sets.emplace_back("LastSceneName", app->changeWorldName);
-
-  for (const auto& [key, text] : sets) eng::Prefs::SetString(key, text);
-  for (const auto& key : deletes) eng::Prefs::DeleteKey(key);
-  // Their own keys join the same transaction.
   try {
-    FriendsManager::instance()->SaveFriendData();
-    DailyQuestManager::instance()->SaveDailyQuestsData();
+    BuildUserDocument();
+    sets.emplace_back("User", eng::json::serialize(userData()));
+    if (App* app = App::instance(); app && !app->changeWorldName.empty())
+      sets.emplace_back("LastSceneName", app->changeWorldName);
+
+    // The whole save, its flush included, is all or none: a write that throws halfway leaves the
+    // store holding what it held before, so no later flush commits half of this save.
+    eng::PrefsBatch batch;
+    for (const auto& [key, text] : sets) eng::Prefs::SetString(key, text);
+    for (const auto& key : deletes) eng::Prefs::DeleteKey(key);
+    // Their own keys join the same transaction.
+    try {
+      FriendsManager::instance()->SaveFriendData();
+      DailyQuestManager::instance()->SaveDailyQuestsData();
+    } catch (const std::exception& e) {
+      eng::log::error(std::string("UserController: saving the friends or the daily quests failed: ") + e.what());
+    }
+    if (!eng::Prefs::Save())
+      eng::log::error("UserController: the store did not take the save; it is tried again at the next save");
+    batch.Keep();
   } catch (const std::exception& e) {
-    eng::log::error(std::string("UserController: saving the friends or the daily quests failed: ") + e.what());
+    currentUnitChanges = pending;
+    eng::log::error(std::string("UserController: the save failed halfway (") + e.what() + "); nothing of it is stored");
+    return false;
   }
-  if (!eng::Prefs::Save()) eng::log::error("UserController: the store did not take the save; it is tried again at the next save");
   docs_->lastSavedUser = userData();
   return true;
 }

@@ -3,6 +3,8 @@
 
 #include "core/app.h"
 #include "core/lang.h"
+#include "core/sound_manager.h"
+#include "ui/top_panel.h"
 #include "workers/worker_unit.h"
 #include "save/user_controller.h"
 
@@ -41,7 +43,7 @@ std::vector<WorkerUnit*> UserController::GetFurries(int needFurry, eng::Vec2 goT
 
 void UserController::TakeWorker(WorkerUnit* unit) {
   std::erase_if(freeFurry, [unit](const eng::Handle<WorkerUnit>& h) { return h.get() == unit || !h; });
-  if (services().updateWorkers) services().updateWorkers();
+  if (TopPanel* panel = TopPanel::instance()) panel->Refresh();
   OnFurryUse.Invoke();
 }
 
@@ -63,7 +65,7 @@ bool UserController::IsFuryBusy(const WorkerUnit* workerUnit) const {
 }
 
 void UserController::OpenFurryBuyWindow() {
-  if (services().playSound) services().playSound("39_SoundsFX_Sound_1v2_SoundsFX_Sound_1v2");
+  if (SoundManager* sound = SoundManager::Instance()) sound->PlaySingle("39_SoundsFX_Sound_1v2_SoundsFX_Sound_1v2");
   if (App* app = App::instance()) app->EnableDisableCamera(true);
   if (App::services().openPurchaseWindow)
     App::services().openPurchaseWindow("furry", Lang::localeDictionary()["flash:1382952379828"], "");

@@ -1,15 +1,12 @@
 #include "ui/click_tip_on_collider.h"
 
 #include "ui/tool_tip_manager.h"
+#include "ui/wait_to_load_window.h"
 
 namespace sky {
 
 std::function<void(ClickTipOnCollider&, bool)>& ClickTipOnCollider::lockTipHook() {
   static std::function<void(ClickTipOnCollider&, bool)> fn;
-  return fn;
-}
-std::function<eng::GameObject*()>& ClickTipOnCollider::waitWindowRootHook() {
-  static std::function<eng::GameObject*()> fn;
   return fn;
 }
 
@@ -65,7 +62,10 @@ void ClickTipOnCollider::ItemTip() {
     else
       m->ShowToolTipBySidAuto(window.get(), gameObject(), id, {1, 1}, {0, 20}, true, charSizeTall_, false);
   } else if (sid == 285) {
-    eng::GameObject* g = waitWindowRootHook() ? waitWindowRootHook()() : nullptr;
+    // On friends' islands the item is shown against the wait window's root.
+    eng::GameObject* g = nullptr;
+    if (WaitToLoadWindow* wait = WaitToLoadWindow::instance())
+      if (eng::GameObject* parent = wait->gameObject()->parent()) g = parent->parent();
     m->ShowToolTipBySidAuto(g ? g : window.get(), gameObject(), id, {1, 1}, {20, 50}, false, 12, false);
   } else {
     m->ShowToolTipBySidAuto(window.get(), gameObject(), id, {1, 1}, {0, 50}, false, charSizeTall_, false);

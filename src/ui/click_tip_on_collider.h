@@ -30,8 +30,6 @@ class ClickTipOnCollider : public eng::Component, public eng::ui::PointerHandler
   // The lock tip of the nearest plant or recipe item above the component (the farming and
   // production items fill this in): (component, pressed).
   static std::function<void(ClickTipOnCollider&, bool)>& lockTipHook();
-  // The parent of the parent of the wait-to-load window (the item spent on friends' islands).
-  static std::function<eng::GameObject*()>& waitWindowRootHook();
 
   void OnPress(bool pressed) override;
   void VisitFields(eng::FieldVisitor& v) override;

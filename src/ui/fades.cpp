@@ -6,6 +6,7 @@
 #include "engine/time.h"
 #include "engine/tween/widget_tween.h"
 #include "engine/ui/sprite.h"
+#include "input/replace.h"
 #include "ui/sprite_renderer.h"
 
 namespace sky {
@@ -83,11 +84,6 @@ void AlphaMask::Start() {
   for (std::size_t i = 0; i < levels; ++i) ApplyRamp(mipLevels[i]);
 }
 
-std::function<void(eng::GameObject*)>& MyClippingArea::freeBlockStateHook() {
-  static std::function<void(eng::GameObject*)> fn;
-  return fn;
-}
-
 void MyClippingArea::VisitFields(eng::FieldVisitor& v) { v.Field("soft", soft); }
 
 void MyClippingArea::SetClipping(int index, std::array<float, 4> c, float angle) {
@@ -105,8 +101,7 @@ void MyClippingArea::SetClipping(int index, std::array<float, 4> c, float angle)
 
 void MyClippingArea::RemoveClipping() {
   if (auto* r = GetComponent<SpriteRenderer>(); r && !r->enabled()) r->SetEnabled(true);
-  // Replace.blockState = FREE: the placement component has no setter on its interface yet.
-  if (auto& hook = freeBlockStateHook()) hook(gameObject());
+  if (auto* replace = gameObject()->GetComponent<Replace>()) replace->blockState = IReplace::BlockState::FREE;
   eng::Destroy(this);
 }
 

@@ -66,8 +66,6 @@ class MyClippingArea : public eng::Component {
 
   void SetClipping(int index, std::array<float, 4> cr, float angle);
   void RemoveClipping();
-  // Sets the unit placement of an object free (Replace.blockState = FREE); placement fills it in.
-  static std::function<void(eng::GameObject*)>& freeBlockStateHook();
   void VisitFields(eng::FieldVisitor& v) override;
 };
 

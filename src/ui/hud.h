@@ -1,7 +1,7 @@
 #pragma once
-// The island scene's HUD, built in code under the user interface's root: the top panel with its
-// counters, strips and buttons, and the seven groups that the scene's InterfaceManager slides out
-// while a window is open. Laid out for a 720 x 1280 portrait screen.
+// The island scene's HUD, made from its template under the user interface's root: the top panel with
+// its counters, strips and buttons, and the scene's InterfaceManager with the seven groups it slides
+// out while a window is open. Laid out for a 720 x 1280 portrait screen.
 namespace eng {
 class GameObject;
 }
@@ -14,8 +14,11 @@ class TopPanel;
 // top panel. Harmless twice.
 void RegisterHudComponents();
 
-// Builds the HUD under UIROOT and wires it to the scene's InterfaceManager (created when the scene
-// has none). Call while building an island scene, after the UI root exists.
+// The HUD's template: the top panel and the scene's InterfaceManager with its groups.
+inline constexpr const char* kHudTemplate = "Hud/HUD";
+
+// Makes the HUD from its template under UIROOT. Call while building an island scene, after the UI
+// root exists; null (logged) when the template is missing.
 TopPanel* BuildHud(eng::GameObject* uiRoot);
 
 }  // namespace sky

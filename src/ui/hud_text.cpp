@@ -3,6 +3,7 @@
 #include "core/material_sprite_manager.h"
 #include "core/serializable.h"
 #include "engine/camera.h"
+#include "engine/templates.h"
 #include "engine/time.h"
 #include "engine/tween/tween.h"
 #include "engine/tween/widget_tween.h"
@@ -116,8 +117,14 @@ eng::Routine HUDText::fly(eng::Handle<eng::GameObject> text, float waitTime) {
 
 namespace {
 eng::ui::Label* addLossLabel(eng::GameObject* parent) {
-  eng::GameObject* go = HUDText::lossLabelTemplate() ? eng::ui::AddChild(parent, HUDText::lossLabelTemplate().get())
-                                                     : eng::ui::AddChild(parent, "LossLabel");
+  eng::GameObject* go = nullptr;
+  if (HUDText::lossLabelTemplate()) {
+    go = eng::ui::AddChild(parent, HUDText::lossLabelTemplate().get());
+  } else {
+    go = eng::InstantiateResource(HUDText::kLossLabelTemplate, parent);
+    if (go) go->setLocalPosition({0, 0, 0});
+  }
+  if (!go) go = eng::ui::AddChild(parent, "LossLabel");
   auto* l = go->GetComponent<eng::ui::Label>();
   if (!l) {
     l = go->AddComponent<eng::ui::Label>();

@@ -26,8 +26,9 @@ class HUDText {
                                         float waitTime);
   static eng::Routine fly(eng::Handle<eng::GameObject> text, float waitTime);
 
-  // The loss-label template of the top panel (TopPanel.rubiesLoss); a plain label when unset.
+  // The loss-label template of the top panel (TopPanel.rubiesLoss); the built-in template when unset.
   static eng::Handle<eng::GameObject>& lossLabelTemplate();
+  static constexpr const char* kLossLabelTemplate = "Hud/RubiesLoss";
 };
 
 }  // namespace sky

@@ -6,7 +6,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
-#include "ui/window_hooks.h"
+#include "ui/wait_to_load_window.h"
 
 namespace sky {
 
@@ -69,7 +69,7 @@ void NoInternetWindow::OnShown() {
   if (furrySprite && !furrySprite->Load(spriteForLoad)) furrySprite->Release();
   const bool island = !InLoaderScene();
   if (island) {
-    if (auto& close = WindowHooks::get().closeWaitWindow) close();
+    if (WaitToLoadWindow* wait = WaitToLoadWindow::instance()) wait->CloseWindow();
   }
   if (message) message->setText(Text("flash:1449738261804"));
   if (island) {
@@ -84,7 +84,7 @@ void NoInternetWindow::OnHidden() {
   UnloadSprite();
   if (!InLoaderScene()) {
     eng::log::error("OPEN WAIT TO LOAD W");
-    if (auto& open = WindowHooks::get().openWaitWindow) open(false);
+    if (WaitToLoadWindow* wait = WaitToLoadWindow::instance()) wait->OpenWindow(false);
     Window::OnHidden();
     RemoveFromOpenWindows();
   }

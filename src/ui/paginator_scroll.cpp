@@ -2,17 +2,15 @@
 
 #include "engine/ui/grid.h"
 #include "engine/ui/scroll_view.h"
+#include "offers/sales_sets_window.h"
 #include "ui/window_manager.h"
 
 namespace sky {
 
-std::function<bool()>& PaginatorScroll::offerSetWindowFirst() {
-  static std::function<bool()> fn = [] {
-    auto* wm = WindowManager::instance();
-    if (!wm || wm->openWindows.empty() || !wm->openWindows.front()) return false;
-    return wm->openWindows.front()->name().starts_with("SalesSetsWindow");
-  };
-  return fn;
+bool PaginatorScroll::OfferSetWindowFirst() {
+  WindowManager* wm = WindowManager::instance();
+  if (!wm || wm->openWindows.empty() || !wm->openWindows.front()) return false;
+  return wm->openWindows.front()->GetComponent<SalesSetsWindow>() != nullptr;
 }
 
 void PaginatorScroll::VisitFields(eng::FieldVisitor& v) {
@@ -44,7 +42,7 @@ void PaginatorScroll::UpdateScroll() {
   auto setActive = [](const eng::Handle<eng::GameObject>& h, bool on) {
     if (auto* g = h.get()) g->SetActive(on);
   };
-  if (offerSetWindowFirst() && offerSetWindowFirst()() && grid) {
+  if (OfferSetWindowFirst() && grid) {
     if (count > 9)
       grid->gameObject()->setLocalPosition({0, -310, 0});
     else if (anchorForGrid)

@@ -30,7 +30,7 @@ class PaginatorScroll : public eng::Component {
   void UpdateButtonScroll(int number);
 
   // Whether the first open window is the offer-set window (SalesSetsWindow).
-  static std::function<bool()>& offerSetWindowFirst();
+  static bool OfferSetWindowFirst();
 
   void VisitFields(eng::FieldVisitor& v) override;
   void Start() override;

@@ -5,6 +5,7 @@
 #include "engine/input/pointer.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/sprite.h"
+#include "save/user_controller.h"
 
 namespace sky {
 
@@ -65,17 +66,13 @@ void TreeCollectTween::ScaleResource(eng::GameObject* go) {
   eng::Tweens::PunchScale(go, {0, s, 0}, curTime).ease(eng::Ease::InOutBounce);
 }
 
-std::function<bool()>& RejectTween::tutorialOver() {
-  static std::function<bool()> fn;
-  return fn;
-}
-
 void RejectTween::Start() { eng::Destroy(this, 2.0); }
 
 void RejectTween::Update() {
   const auto& ps = eng::Input::pointers();
   if (ps.empty() || !ps.front().pressedThisFrame) return;
-  if (tutorialOver() && !tutorialOver()()) return;
+  // During the tutorial a tap does not stop the camera move.
+  if (const UserController* uc = UserController::instance(); uc && uc->tutorialPhase != -1) return;
   eng::Tweens::Stop(gameObject());
 }
 

@@ -54,8 +54,6 @@ class TreeCollectTween : public eng::Component {
 class RejectTween : public eng::Component {
   SKY_COMPONENT(RejectTween)
  public:
-  // UserController.tutorialPhase == -1; the island scene sets it (true when unset).
-  static std::function<bool()>& tutorialOver();
   void Start() override;
   void Update() override;
 };

@@ -10,6 +10,7 @@
 #include "engine/log.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
+#include "shop/shop_window.h"
 
 namespace sky {
 
@@ -18,11 +19,6 @@ void playTabSound() {
   if (auto* s = SoundManager::Instance()) s->PlaySingle(kTabSound);
 }
 }  // namespace
-
-ShopTabHooks& ShopTabHooks::get() {
-  static ShopTabHooks h;
-  return h;
-}
 
 void ChangeButtonSprite::VisitFields(eng::FieldVisitor& v) {
   v.Field("titleString", titleString);
@@ -70,7 +66,8 @@ void ChangeButtonSprite::InactiveLook() {
 }
 
 void ChangeButtonSprite::MakeActive() {
-  auto& shop = ShopTabHooks::get();
+  // The tabs sit inside the shop window.
+  ShopWindow* shop = GetComponentInParent<ShopWindow>();
   static const std::pair<const char*, const char*> kGroups[] = {{"14", "buildings"}, {"4", "production"},
                                                                 {"13", "resources"}, {"5", "animals"},
                                                                 {"7", "important"},  {"15", "fruitPlants"}};
@@ -78,11 +75,13 @@ void ChangeButtonSprite::MakeActive() {
     if (groupName == "0") {
       containCategories = true;
     } else if (groupName == "3") {
-      if (shop.setActiveGroupIds) shop.setActiveGroupIds("decor");
-      if (shop.ShowDecorCategories) shop.ShowDecorCategories();
+      if (shop) {
+        shop->setActiveGroupIds("decor");
+        shop->ShowDecorCategories();
+      }
     } else {
       for (auto& [g, dict] : kGroups)
-        if (groupName == g && shop.setActiveGroupIds) shop.setActiveGroupIds(dict);
+        if (groupName == g && shop) shop->setActiveGroupIds(dict);
     }
   }
   if (!containCategories) {
@@ -92,7 +91,7 @@ void ChangeButtonSprite::MakeActive() {
       eng::log::error("ChangeButtonSprite.MakeActive: the tab's group \"" + groupName + "\" is not a number");
       return;
     }
-    if (shop.SetGroupActive) shop.SetGroupActive(group);
+    if (shop) shop->SetGroupActive(group);
   }
   playTabSound();
   isActive = true;

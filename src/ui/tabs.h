@@ -21,15 +21,6 @@ namespace sky {
 
 struct SpriteAsset;
 
-// What a tab asks of the shop window (ShopWindow, subsystem 10); the shop fills these in.
-struct ShopTabHooks {
-  // The active group becomes the ids of the shop's group DICT ("buildings", "decor" ...).
-  std::function<void(const std::string& dict)> setActiveGroupIds;
-  std::function<void()> ShowDecorCategories;
-  std::function<void(int group)> SetGroupActive;
-  static ShopTabHooks& get();
-};
-
 constexpr const char* kTabSound = "39_SoundsFX_Sound_1v2_SoundsFX_Sound_1v2";
 
 class ChangeButtonSprite : public eng::Component, public eng::ui::PointerHandler {

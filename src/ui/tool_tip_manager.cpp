@@ -19,6 +19,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/widget.h"
+#include "ui/top_panel.h"
 
 namespace sky {
 
@@ -157,11 +158,6 @@ void ToolTipManager::Awake() { eng::SceneInstance<ToolTipManager>::Set(this); }
 void ToolTipManager::VisitFields(eng::FieldVisitor& v) {
   v.Field("ToolTipWindow", ToolTipWindowTemplate);
   v.Field("showTime", showTime_);
-}
-
-std::function<eng::Camera*()>& ToolTipManager::hudCamera() {
-  static std::function<eng::Camera*()> fn;
-  return fn;
 }
 
 void ToolTipManager::HideToolTip() {
@@ -384,7 +380,7 @@ void ToolTipManager::ShowToolTipBySidAutoDescriptionWithAutoDisplacement(eng::Ga
     const std::string text = ItemDescription(sid);
     const float keep = showTime_;
     ShowToolTip(parent, text, parSize, offset, false, false, 18);
-    eng::Camera* cam = hudCamera() ? hudCamera()() : nullptr;
+    eng::Camera* cam = TopPanel::instance() ? TopPanel::instance()->camera : nullptr;
     if (!cam) {
       for (auto* c : eng::Camera::allCameras())
         if (c->isUI) cam = c;

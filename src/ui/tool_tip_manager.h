@@ -107,7 +107,7 @@ class ToolTipManager : public eng::Component {
   static std::string ItemDescription(const std::string& sid);
 
   // TopPanel.camera, the HUD camera (the first UI camera when unset).
-  static std::function<eng::Camera*()>& hudCamera();
+
 
   void VisitFields(eng::FieldVisitor& v) override;
   void Awake() override;

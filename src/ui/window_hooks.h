@@ -15,9 +15,6 @@ namespace sky {
 struct WindowHooks {
   // TopPanel.KostulUpdate: re-checks the event icon of the top panel.
   std::function<void()> kostulUpdate;
-  // The wait window (WaitToLoadWindow): OpenWindow(disableCamera) and CloseWindow().
-  std::function<void(bool disableCamera)> openWaitWindow;
-  std::function<void()> closeWaitWindow;
   // Whether the production window's upgrade button shines (its particles object is active).
   std::function<bool()> productionUpgradeShining;
   // Stock.fantasyStorehouses count, Stock.ShowStorehouseInShop, Stock.OpenStorehouseToUpgrade.

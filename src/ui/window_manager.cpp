@@ -17,7 +17,9 @@
 #include "ui/no_internet_window.h"
 #include "ui/quit_window.h"
 #include "ui/simple_window.h"
+#include "events/calendar_window_controller.h"
 #include "ui/territory_help_window.h"
+#include "ui/wait_to_load_window.h"
 #include "ui/window.h"
 #include "ui/window_hooks.h"
 
@@ -36,6 +38,9 @@ void RegisterWindowComponents() {
   eng::ComponentTypes::Register<Tip>();
   eng::ComponentTypes::Register<TipWindow>();
   eng::ComponentTypes::Register<LitheWindow>();
+  eng::ComponentTypes::Register<CalendarWindowController>();
+  // Other windows open and close the wait window themselves.
+  eng::ComponentTypes::Register<WaitToLoadWindow>();
 }
 
 WindowManager* WindowManager::instance() { return eng::SceneInstance<WindowManager>::Get(); }
@@ -49,11 +54,7 @@ void WindowManager::Awake() {
   RegisterWindowComponents();
   EnsureWindowArt();
   if (windowsPrefabs.empty()) windowsPrefabs.assign(kWindowNames.begin(), kWindowNames.end());
-  // The clock and App reach the windows through their hooks.
-  UnixTime::services().windowManagerNoInternetWindow = []() -> NoInternetWindowHook* {
-    WindowManager* wm = WindowManager::instance();
-    return wm ? wm->noInternetWindow() : nullptr;
-  };
+  // App reaches the choice dialog through its hook.
   App::services().showChoiceDialog = [](const ChoiceDialog& dialog, std::function<void(const DialogClose&)> onClose) {
     if (WindowManager* wm = WindowManager::instance()) HoldWindow::ShowOnce(wm, dialog, std::move(onClose));
   };

@@ -23,6 +23,7 @@
 #include "ui/cloud.h"
 #include "ui/interface_manager.h"
 #include "ui/sprite_renderer.h"
+#include "ui/top_panel.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
 #include "units/material_sample_queue.h"
@@ -203,14 +204,13 @@ void Building::TakeWorkers(int count) {
   cell.x += gridLength.x;
   for (WorkerUnit* w : uc->GetFurries(count, cell, rep ? rep->unitIsland.get() : nullptr, this))
     attachedFurry.emplace_back(w);
-  if (uc->services().updateWorkers) uc->services().updateWorkers();
+  if (TopPanel* panel = TopPanel::instance()) panel->Refresh();
 }
 
 void Building::ReleaseWorkers() {
   FreeFurry();
   attachedFurry.clear();
-  if (UserController* uc = UserController::instance(); uc && uc->services().updateWorkers)
-    uc->services().updateWorkers();
+  if (TopPanel* panel = TopPanel::instance()) panel->Refresh();
 }
 
 void Building::StartConstruct() {

@@ -17,6 +17,7 @@
 #include "progression/helper.h"
 #include "quests/quest_manager.h"
 #include "save/user_controller.h"
+#include "shop/construction_item.h"
 #include "stock/stock.h"
 #include "ui/simple_window.h"
 #include "ui/window_manager.h"
@@ -65,9 +66,9 @@ ZoneOpening ZoneOpening::Read(const json::value* entry, const json::value* stora
   if (!require || !require->is_object()) return z;
   for (const auto& kv : require->as_object()) {
     const auto id = eng::json::parseInt64(kv.key());
-    // The count is the value's JSON text: a quoted number is no count. Such a zone is not offered
-    // at all rather than opened for less than it asks.
-    const auto count = kv.value().is_number() ? eng::json::parseInt64(eng::json::serialize(kv.value())) : std::nullopt;
+    // A count is a number or, as everywhere in the configuration, a number written as text; anything
+    // else makes the zone not offered at all rather than opened for less than it asks.
+    const auto count = eng::json::parseInt64(eng::json::asString(kv.value()));
     if (!id || !count) {
       eng::log::error("OpenZoneWindow: the requirement " + std::string(kv.key()) + ": " + eng::json::serialize(kv.value()) +
                       " is not an item id with a number");
@@ -225,23 +226,8 @@ void OpenZoneWindow::Initialization(int sid) {
   for (const auto& [id, count] : z.need) {
     need[id] = count;
     const int held = stock && stock->CheckMaterial(id) ? stock->GetMaterialCount(id) : 0;
-    auto* row = eng::GameObject::Create("ConstructionItem_" + std::to_string(id), parent);
-    row->setLocalPosition({float(counter) * kRowStep, 0, 0});
-    auto* icon = eng::GameObject::Create("Icon", row)->AddComponent<eng::ui::Sprite>();
-    icon->setAtlas(kWindowAtlas);
-    icon->setSpriteName(std::to_string(id));
-    icon->setWidth(100);
-    icon->setHeight(100);
-    icon->setDepth(20);
-    auto* labelGo = eng::GameObject::Create("Count", row);
-    labelGo->setLocalPosition({0, -70, 0});
-    auto* label = labelGo->AddComponent<eng::ui::Label>();
-    label->setWidth(140);
-    label->setHeight(34);
-    label->setFontSize(24);
-    label->setDepth(21);
-    label->setColor(stock && stock->CheckMaterial(id, count) ? eng::Color{0.2f, 0.5f, 0.1f, 1} : eng::Color{0.8f, 0.15f, 0.1f, 1});
-    label->setText(RowLabel(id, count, held));
+    eng::GameObject* row = ConstructionItem::Create(parent, id, RowLabel(id, count, held),
+                                                    stock && stock->CheckMaterial(id, count), {float(counter) * kRowStep, 0, 0});
     objectsToClear.push_back(row);
     ++counter;
   }

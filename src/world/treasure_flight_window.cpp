@@ -11,6 +11,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
+#include "shop/construction_item.h"
 #include "stock/stock.h"
 #include "ui/simple_window.h"
 #include "ui/territory_help_window.h"
@@ -77,23 +78,8 @@ void TreasureFlightWindow::Initialization(int land) {
       need[int(*id)] = int(*count);
       const int have = stock && stock->CheckMaterial(int(*id)) ? stock->GetMaterialCount(int(*id)) : 0;
       const bool enough = stock && stock->CheckMaterial(int(*id), int(*count));
-      auto* go = eng::GameObject::Create("ConstructionItem_" + std::string(kv.key()), parent);
-      go->setLocalPosition({(float(row) - float(rows - 1) / 2) * 150, 0, 0});
-      auto* icon = eng::GameObject::Create("Icon", go)->AddComponent<eng::ui::Sprite>();
-      icon->setAtlas(kWindowAtlas);
-      icon->setSpriteName(std::string(kv.key()));
-      icon->setWidth(100);
-      icon->setHeight(100);
-      icon->setDepth(20);
-      auto* labelGo = eng::GameObject::Create("Count", go);
-      labelGo->setLocalPosition({0, -70, 0});
-      auto* label = labelGo->AddComponent<eng::ui::Label>();
-      label->setWidth(140);
-      label->setHeight(34);
-      label->setFontSize(24);
-      label->setDepth(21);
-      label->setColor(enough ? eng::Color{0.2f, 0.5f, 0.1f, 1} : eng::Color{0.8f, 0.15f, 0.1f, 1});
-      label->setText(std::to_string(have) + "/" + std::to_string(*count));
+      eng::GameObject* go = ConstructionItem::Create(parent, int(*id), std::to_string(have) + "/" + std::to_string(*count),
+                                                     enough, {(float(row) - float(rows - 1) / 2) * 150, 0, 0});
       objectsToClear.push_back(go);
       ++row;
     }

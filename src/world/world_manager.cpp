@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 #include "core/game_data.h"
 #include "engine/json.h"
@@ -71,6 +73,18 @@ json::value WorldManager::EmptyWorld() {
   return o;
 }
 
+namespace {
+
+// A part of the player's documents the game cannot read as it is must not be saved back in another
+// form (as {}, a zeroed record or nothing): the load stops, saving goes off and the stored texts
+// stay as they are. A friend's document is never saved: what cannot be read is skipped.
+void brokenPart(bool friendWorld, const std::string& what) {
+  if (!friendWorld) throw std::runtime_error(what);
+  eng::log::warning("WorldManager: " + what + "; skipped");
+}
+
+}  // namespace
+
 void WorldManager::LoadCurrentWorld() {
   UserController* uc = UserController::instance();
   if (!uc) return;
@@ -92,13 +106,31 @@ void WorldManager::LoadCurrentWorld() {
   }
   const json::value& world = *found;
 
+  // Checked before anything is taken, so a broken part leaves nothing half loaded.
+  const json::value* units = eng::json::find(world, "units");
+  if (units && !units->is_object()) {
+    brokenPart(friendWorld, "the world document of " + eng::log::cut(scene) + " has \"units\" that is not an object");
+    units = nullptr;
+  }
+  if (units)
+    for (const auto& [key, value] : units->get_object())
+      if (!value.is_object())
+        brokenPart(friendWorld, "the unit record " + eng::log::cut(key) + " of world " + eng::log::cut(scene) +
+                                    " is not an object");
+  const json::value* changes = friendWorld ? nullptr : uc->currentSceneChangesFile();
+  if (changes && changes->is_object())
+    for (const auto& [key, value] : changes->get_object())
+      if (!value.is_object())
+        brokenPart(friendWorld, "the \"CurrentSceneChanges\" entry " + eng::log::cut(key) + " is not a unit record");
+
   uc->loadedLevelName = scene;
   unreadableUnits.clear();
   UnitRecords records;
   int highest = 0;
   uc->unitsCount.clear();
-  if (const json::value* units = eng::json::find(world, "units"); units && units->is_object()) {
+  if (units) {
     for (const auto& [key, value] : units->get_object()) {
+      if (!value.is_object()) continue;  // a friend's, logged above
       if (!IsReadableRecord(value)) {
         // Kept as it is, so a later build that can read it still finds it; never restored or counted.
         eng::log::error("WorldManager: unit " + std::string(key) + " of world " + scene +
@@ -125,8 +157,6 @@ void WorldManager::LoadCurrentWorld() {
     for (const auto& [zone, island] : zones->get_object()) zonesData.Set(zone, eng::json::asString(island));
   if (!zonesData.ContainsKey("1")) zonesData.Set("1", "StartIsland");
 
-  if (friendWorld) return;
-  const json::value* changes = uc->currentSceneChangesFile();
   if (!changes || !changes->is_object()) return;
   for (const auto& [key, value] : changes->get_object()) {
     const UnitData record = UnitData::FromJson(value);

@@ -67,6 +67,15 @@ TEST(BundleFormat, DamagedArchivesAreRefused) {
       {"a size beyond the data", "SKYBUNDLE 1\ntemplate 1 999\nabc\nEND\n"},
       {"a size that is no number", "SKYBUNDLE 1\ntemplate 1 -3\nabc\nEND\n"},
       {"a huge size", "SKYBUNDLE 1\ntemplate 1 18446744073709551615\nabc\nEND\n"},
+      // The size equals the whole file's length: a wrapping subtraction let the reader past the end.
+      {"a size of the file's length", [] {
+         std::string d = "SKYBUNDLE 1\ntemplate 1 00000000\nabc\nEND\n";
+         const std::string n = std::to_string(d.size());
+         d.replace(d.find("00000000") + 8 - n.size(), n.size(), n);
+         return d;
+       }()},
+      {"a size one short of the line end", "SKYBUNDLE 1\ntemplate 1 4\nabc\n"},
+      {"a size running to the last byte", "SKYBUNDLE 1\ntemplate 1 3\nabc"},
       {"an unknown kind", "SKYBUNDLE 1\nscript 1 3\nabc\nEND\n"},
       {"a path as name", "SKYBUNDLE 1\ntemplate ../1 3\nabc\nEND\n"},
       {"a name twice", "SKYBUNDLE 1\ntext a 1\nx\ntext a 1\ny\nEND\n"},

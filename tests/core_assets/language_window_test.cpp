@@ -13,6 +13,10 @@
 #include "engine/store.h"
 #include "engine/ui/grid.h"
 #include "engine/ui/label.h"
+#include "periphery/settings_window.h"
+#include "save/user_controller.h"
+#include "social/friend_data.h"
+#include "ui/wait_to_load_window.h"
 
 namespace sky::test {
 namespace {
@@ -31,7 +35,10 @@ class LanguageWindowTest : public AssetsTest {
     eng::Prefs::SetString("LastSceneName", "81");
     eng::SceneManager::Register("81", [this](eng::Scene&) {
       ++islandLoads;
+      // What the store holds when the island is built again.
+      levelStoredAtLoad = StoredLevel();
       eng::GameObject::Create("App")->AddComponent<App>();
+      eng::GameObject::Create("UserController")->AddComponent<UserController>();
     });
     loader = MakeLoader();
     loader->Restart();
@@ -40,12 +47,15 @@ class LanguageWindowTest : public AssetsTest {
     TemplatesManager::instance()->TryLoadUnit("200", [&](const std::string&) { unit = true; });
     ASSERT_TRUE(RunUntil([&] { return unit; }));
 
-    ChooseLangWindow::Services& s = ChooseLangWindow::services();
-    s.closeSettingsPanel = [this] { calls.push_back("closeSettingsPanel"); };
-    s.openWaitWindow = [this](bool disableCamera) { calls.push_back(disableCamera ? "wait(true)" : "wait(false)"); };
-    s.saveUserData = [this] { calls.push_back("save"); };
-    s.isFriendWorld = [this] { return friendWorld; };
-    s.clearFriendData = [this] { calls.push_back("clearFriend"); };
+    // The player is on the island, past the tutorial, at level 7 (not saved yet).
+    eng::SceneManager::LoadScene("81");
+    RunFrames(1);
+    islandLoads = 0;
+    UserController* uc = UserController::instance();
+    ASSERT_NE(uc, nullptr);
+    uc->tutorialPhase = -1;
+    uc->DontSave = false;
+    uc->userLevel = 7;
     BuildWindow();
   }
   void TearDown() override {
@@ -54,8 +64,15 @@ class LanguageWindowTest : public AssetsTest {
   }
 
   void BuildWindow() {
-    auto* root = eng::GameObject::Create("ChooseLangWindow");
+    settings = eng::GameObject::Create("SettingsWindow")->AddComponent<SettingsWindow>();
+    settings->isOpen = true;
+    auto* waitRoot = eng::GameObject::Create("WaitToLoadWindow");
+    wait = waitRoot->AddComponent<WaitToLoadWindow>();
+    wait->window = eng::GameObject::Create("Panel", waitRoot);
+    wait->window->SetActive(false);
+    auto* root = eng::GameObject::Create("ChooseLangWindow", settings->gameObject());
     window = root->AddComponent<ChooseLangWindow>();
+    window->settingsWindow = settings->gameObject();
     auto* label = eng::GameObject::Create("ChooseLabel", root)->AddComponent<eng::ui::Label>();
     window->chooseBttnLabel = label;
     auto* gridObject = eng::GameObject::Create("Grid", root);
@@ -69,14 +86,19 @@ class LanguageWindowTest : public AssetsTest {
     }
     RunFrames(1);
   }
+  static int StoredLevel() {
+    auto user = eng::json::parse(eng::Prefs::GetString("User"));
+    return user && user->is_object() ? eng::json::getInt(*user, "levels") : -1;
+  }
   bool TickShown(const char* code) { return items[code]->tick->activeSelf(); }
 
   AssetBundleLoader* loader = nullptr;
+  SettingsWindow* settings = nullptr;
+  WaitToLoadWindow* wait = nullptr;
   ChooseLangWindow* window = nullptr;
   std::map<std::string, ChooseLangItem*> items;
-  std::vector<std::string> calls;
-  bool friendWorld = false;
   int islandLoads = 0;
+  int levelStoredAtLoad = -1;
 };
 
 TEST_F(LanguageWindowTest, ShowsTheCurrentLanguageAndMovesTheTick) {
@@ -93,24 +115,28 @@ TEST_F(LanguageWindowTest, ShowsTheCurrentLanguageAndMovesTheTick) {
 TEST_F(LanguageWindowTest, ChoosingTheCurrentLanguageDoesNothing) {
   window->ChooseLang();
   RunFrames(3);
-  EXPECT_TRUE(calls.empty());
+  EXPECT_TRUE(settings->isOpen);
+  EXPECT_FALSE(wait->IsWaiting());
   EXPECT_EQ(islandLoads, 0);
 }
 
 TEST_F(LanguageWindowTest, ANewLanguageIsStoredOnceLoadedThenTheSceneReloadsTranslated) {
-  friendWorld = true;
+  FriendData::instance()->friendId = "friend";
   items["ru"]->SetLang();
   server.hold = true;
   window->ChooseLang();
-  EXPECT_EQ(calls, (std::vector<std::string>{"closeSettingsPanel", "wait(false)"}));
+  EXPECT_FALSE(settings->isOpen) << "the panel closes at the press";
+  EXPECT_TRUE(wait->IsWaiting());
   RunFrames(3);
   EXPECT_EQ(eng::Prefs::GetString("CurrentLanguage"), "en") << "not stored before its table is in";
+  EXPECT_NE(StoredLevel(), 7) << "not saved before its table is in";
   EXPECT_EQ(islandLoads, 0);
   server.ReleaseAll();
   ASSERT_TRUE(RunUntil([&] { return islandLoads == 1; }));
   RunFrames(1);
   EXPECT_EQ(eng::Prefs::GetString("CurrentLanguage"), "ru");
-  EXPECT_EQ(calls, (std::vector<std::string>{"closeSettingsPanel", "wait(false)", "save", "clearFriend"}));
+  EXPECT_EQ(levelStoredAtLoad, 7) << "the game is saved before the reload";
+  EXPECT_FALSE(FriendData::instance()->isFriendIsland());
   EXPECT_EQ(loader->loadedBundle("units"), nullptr) << "the next scene's templates are loaded anew";
   EXPECT_EQ(eng::SceneManager::ActiveSceneName(), "81");
   ASSERT_TRUE(App::HasJsonData());
@@ -119,13 +145,18 @@ TEST_F(LanguageWindowTest, ANewLanguageIsStoredOnceLoadedThenTheSceneReloadsTran
   EXPECT_EQ(eng::json::asString(*title), "Мельница");
 }
 
-TEST_F(LanguageWindowTest, ALanguageWhoseBundleIsMissingFallsBackToEnglishAndIsNeverStored) {
+TEST_F(LanguageWindowTest, ALanguageWhoseBundleIsMissingChangesNothing) {
   items["de"]->SetLang();
   window->ChooseLang();
-  ASSERT_TRUE(RunUntil([&] { return islandLoads == 1; }));
+  ASSERT_TRUE(RunUntil([&] { return Logged("no table for the language de; the language stays en"); }));
+  RunFrames(3);
+  EXPECT_EQ(islandLoads, 0);
   EXPECT_EQ(Lang::GetCurrLanguage(), "en");
+  EXPECT_TRUE(Lang::IsReady());
   EXPECT_EQ(eng::Prefs::GetString("CurrentLanguage"), "en");
-  EXPECT_TRUE(Logged("falling back to en"));
+  EXPECT_NE(StoredLevel(), 7) << "no save without the new table";
+  EXPECT_FALSE(wait->IsWaiting());
+  EXPECT_EQ(window->chooseBttnLabel->text(), "Choose");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "core/fps.h"
 #include "engine/input/pointer.h"
 #include "engine/time.h"
+#include "engine/ui/label.h"
 
 namespace sky::test {
 namespace {
@@ -97,15 +98,14 @@ TEST_F(SmallPartsTest, ShowFpsText) {
 
   eng::Engine::SetFrameStepOverride(0.02);
   auto* label = eng::GameObject::Create("FpsLabel");
+  auto* text = label->AddComponent<eng::ui::Label>();
   label->SetActive(false);
   auto* show = eng::GameObject::Create("Fps")->AddComponent<ShowFPS>();
-  show->label = label;
-  std::string shown;
-  show->setLabelText = [&](const std::string& t) { shown = t; };
+  show->label = text;
   RunFrames(1);
   EXPECT_TRUE(label->activeSelf());
   RunSeconds(1.0);
-  EXPECT_EQ(shown, "20.0ms 50.00FPS 720");
+  EXPECT_EQ(text->text(), "20.0ms 50.00FPS 720");
   eng::Engine::SetFrameStepOverride(0);
 }
 

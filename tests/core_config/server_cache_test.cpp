@@ -185,6 +185,55 @@ TEST_F(ServerCacheTest, BadAnswersAreLoggedSkippedAndStillMarkReady) {
   }
 }
 
+TEST_F(ServerCacheTest, GameDataSectionsMustKeepTheBuiltInShape) {
+  struct Case {
+    const char* changes;
+    const char* cached;  // null: refused
+  };
+  const Case cases[] = {
+      {R"({"levels":5})", nullptr},
+      {R"({"levels":{"1":2}})", nullptr},
+      {R"({"storage":{"9":{}},"levels":"x"})", nullptr},  // all or nothing
+      {R"({"storage":["a"]})", nullptr},
+      {R"({"version":{"a":1}})", nullptr},
+      {R"({"levels":[{"xp":10}]})", R"({"levels":[{"xp":10}]})"},
+      {R"({"storage":[]})", "{}"},  // how an empty object often comes
+      {R"({"version":"2"})", R"({"version":"2"})"},
+      // Sections the built-in document lacks are still cached.
+      {R"({"brandNew":{"1":1},"other":7})", R"({"brandNew":{"1":1},"other":7})"},
+  };
+  for (const Case& c : cases) {
+    eng::Engine::Reset(true);
+    eng::Prefs::Use(nullptr);
+    eng::Resources::AddText("dataJSON/game", R"({"storage":{"5":{}},"levels":[{"xp":1}],"version":"1"})");
+    replies.clear();
+    eng::Prefs::SetString("GameDataUpdateVersion", "1.0.0");
+    eng::Prefs::SetString("GameDataFromPrefs", "{}");
+    eng::Prefs::SetInt("GameDataUpdateTime", 1500);
+    GameDataFromServer::TryLoadGameData(0, "");
+    ASSERT_EQ(replies.size(), 1u) << c.changes;
+    replies[0](kGameData.answer(c.changes, "1700"));
+    EXPECT_TRUE(GameDataFromServer::IsReady()) << c.changes;
+    if (c.cached) {
+      EXPECT_EQ(*GameDataFromServer::Cache(), Json(c.cached)) << c.changes;
+      EXPECT_EQ(eng::Prefs::GetInt("GameDataUpdateTime"), 1700) << c.changes;
+    } else {
+      EXPECT_EQ(*GameDataFromServer::Cache(), Json("{}")) << c.changes;
+      EXPECT_EQ(eng::Prefs::GetString("GameDataFromPrefs"), "{}") << c.changes;
+      EXPECT_EQ(eng::Prefs::GetInt("GameDataUpdateTime"), 1500) << c.changes;
+      EXPECT_TRUE(Logged("as in the built-in configuration")) << c.changes;
+    }
+  }
+}
+
+TEST_F(ServerCacheTest, AWholeAnswerIsLoggedCut) {
+  GameDataFromServer::TryLoadGameData(0, "");
+  const std::string big(1 << 20, 'x');
+  replies.at(0)(kGameData.answer(R"({"storage":{"1":{"t":")" + big + R"("}}})", "1700"));
+  for (const std::string& line : LoggedLines()) EXPECT_LT(line.size(), 5000u);
+  EXPECT_TRUE(Logged("bytes)"));
+}
+
 TEST_F(ServerCacheTest, ABrokenGameDataResultTextIsSkipped) {
   GameDataFromServer::TryLoadGameData(0, "");
   replies.at(0)(R"({"data":{"__time":1700,"result":"{\"storage\":"}})");

@@ -55,7 +55,6 @@ void CoreNetTest::SetUp() {
   eng::log::setLevel(eng::log::Level::Info);
   eng::log::setCaptureSink(&captureAll, nullptr);
   GameSettings::ResetToDefaults();
-  UnixTime::services() = {};
   NetworkManager::SetQuickCheckOverride(nullptr);
   Networking::Managers::RequestDataManager::userIdSource() = nullptr;
   eng::Prefs::Use(nullptr);
@@ -66,7 +65,6 @@ void CoreNetTest::TearDown() {
   EngineTest::TearDown();
   eng::log::setLevel(eng::log::Level::Warning);
   GameSettings::ResetToDefaults();
-  UnixTime::services() = {};
   NetworkManager::SetQuickCheckOverride(nullptr);
   eng::Device::Reset();
 }

@@ -67,6 +67,9 @@ TEST_F(GameSettingsFile, ARefusedSaltIsNotEchoed) {
   };
   for (const char* bad : {"short", "eighteen-chars-xyz", "tab\tinside-17chr"}) {
     EXPECT_FALSE(GameSettings::Override("signingSalt", bad));
+    // As the programs pass "--set": with the key, and typed without one.
+    EXPECT_FALSE(GameSettings::ApplySet("signingSalt=" + std::string(bad)));
+    EXPECT_FALSE(GameSettings::ApplySet(bad));
     EXPECT_FALSE(LoggedAny(bad)) << bad;
   }
   EXPECT_EQ(GameSettings::Get().signingSalt, eng::net::kDefaultSigningSalt);

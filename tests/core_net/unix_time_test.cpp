@@ -18,8 +18,14 @@
 #include "core/web_request_post.h"
 #include "engine/device.h"
 #include "engine/json.h"
+#include "engine/platform/notifications.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/url_opener.h"
+#include "engine/scene.h"
+#include "engine/ui/widget.h"
+#include "save/user_controller.h"
+#include "ui/no_internet_window.h"
+#include "ui/window_manager.h"
 #include "net_fixture.h"
 
 namespace sky::test {
@@ -71,6 +77,13 @@ class UnixTimeClock : public CoreNetTest {
     clock->noInternetWindow = window;
     clock->needUpdateFromMarketWindow = storeWindow;
     return clock;
+  }
+
+  // A player state in the scene, at a tutorial step.
+  static UserController* InTutorial() {
+    auto* uc = eng::GameObject::Create("UserController")->AddComponent<UserController>();
+    uc->tutorialPhase = 2;
+    return uc;
   }
 
   int syncs = 0;
@@ -277,8 +290,7 @@ TEST_F(UnixTimeClock, SyncsAtStartAndAgainAtEveryResume) {
   testsupport::DevServerProcess server;
   StartServer(server, {"--time", std::to_string(kServerTime)});
   UseServer(server.url("/"));
-  int badges = 0;
-  UnixTime::services().resetAppBadge = [&] { ++badges; };
+  eng::Platform::Use(std::unique_ptr<eng::platform::Notifications>());
 
   UnixTime* clock = UnixTime::instance();
   EXPECT_FALSE(clock->IsTimeGet());
@@ -302,12 +314,12 @@ TEST_F(UnixTimeClock, SyncsAtStartAndAgainAtEveryResume) {
   EXPECT_EQ(pauses, (std::vector<bool>{false, true, false}));
   EXPECT_LT(clock->GetNowTime(), ticked);  // back to the server's fixed time
   EXPECT_EQ(CountRequests(server, "act=time"), 2);
-  EXPECT_EQ(badges, 3);
+  EXPECT_EQ(eng::Platform::LocalNotifications()->Count("SetBadgeNumber"), 3u);
+  EXPECT_EQ(eng::Platform::Notifications().BadgeNumber(), 0);
 }
 
 TEST_F(UnixTimeClock, AResumeWithoutAPauseBetweenAsksOnce) {
   NetworkManager::SetQuickCheckOverride([] { return false; });
-  UnixTime::services().windowManagerNoInternetWindow = [this] { return window.get(); };
   UnixTime::instance();
   eng::Engine::Step(1.0 / 60);  // the first frame stands for the start's resume
   eng::Application::SetPaused(false);
@@ -338,12 +350,23 @@ TEST_F(UnixTimeClock, ServerDownOpensTheLoaderWindowAndItsRetrySucceedsOnceTheSe
 TEST_F(UnixTimeClock, OutsideTheLoaderTheWindowManagersWindowOpens) {
   DeadPort dead;
   UseServer(dead.url());
-  auto registryWindow = std::make_shared<FakeNoInternetWindow>();
-  UnixTime::services().windowManagerNoInternetWindow = [&] { return registryWindow.get(); };
-  EnterScene("81");
+  eng::SceneManager::Register("81", [](eng::Scene&) {
+    auto* root = eng::ui::Root::Create();
+    auto* go = eng::GameObject::Create("WindowManager");
+    go->SetActive(false);
+    auto* wm = go->AddComponent<WindowManager>();
+    wm->rootToParent = root->gameObject();
+    wm->windowsPrefabs = {"NoInternetWindow"};
+    go->SetActive(true);
+  });
+  eng::SceneManager::LoadScene("81");
+  eng::Engine::Step(1.0 / 60);
   UnixTime* clock = UnixTime::instance();
   clock->noInternetWindow = window;
-  ASSERT_TRUE(RunUntil([&] { return registryWindow->opens == 1; }));
+  ASSERT_NE(WindowManager::instance(), nullptr);
+  NoInternetWindow* registryWindow = WindowManager::instance()->noInternetWindow();
+  ASSERT_NE(registryWindow, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return registryWindow->isShown(); }));
   EXPECT_EQ(window->opens, 0);
 }
 
@@ -360,18 +383,17 @@ TEST_F(UnixTimeClock, AFailedQuickCheckSendsNothingAndOpensTheWindow) {
 
 TEST_F(UnixTimeClock, TheWindowWaitsForTheTutorialAndIsSkippedWhenTheNetworkCameBack) {
   bool online = false;
-  bool tutorial = true;
   NetworkManager::SetQuickCheckOverride([&] { return online; });
-  UnixTime::services().tutorialRunning = [&] { return tutorial; };
   DeadPort dead;
   UseServer(dead.url());
   LoaderClock();
+  UserController* uc = InTutorial();
   eng::Engine::RunSeconds(3);
   EXPECT_EQ(window->opens, 0);
   EXPECT_EQ(WebRequestPost::ResultCount(), 0u);
 
   online = true;
-  tutorial = false;
+  uc->tutorialPhase = -1;
   eng::Engine::RunSeconds(1.1);
   EXPECT_EQ(WebRequestPost::ResultCount(), 1u);  // asked again instead of showing the window
   // That request fails (nothing listens): now the window opens, the look-up working or not.
@@ -379,13 +401,12 @@ TEST_F(UnixTimeClock, TheWindowWaitsForTheTutorialAndIsSkippedWhenTheNetworkCame
 }
 
 TEST_F(UnixTimeClock, AfterTheTutorialTheWindowOpensWhenStillOffline) {
-  bool tutorial = true;
   NetworkManager::SetQuickCheckOverride([] { return false; });
-  UnixTime::services().tutorialRunning = [&] { return tutorial; };
   LoaderClock();
+  UserController* uc = InTutorial();
   eng::Engine::RunSeconds(2);
   EXPECT_EQ(window->opens, 0);
-  tutorial = false;
+  uc->tutorialPhase = -1;
   eng::Engine::RunSeconds(1.1);
   EXPECT_EQ(window->opens, 1);
 }

@@ -1,5 +1,8 @@
 // The local game server as the client sees it: signed form posts over loopback.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +12,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
+#include <vector>
 
 #include "engine/net/defaults.h"
 #include "engine/net/form.h"
@@ -34,6 +39,50 @@ FieldList kick(const std::string& uid, const std::string& world, const std::stri
 }
 
 boost::json::value parsed(const HttpResult& r) { return boost::json::parse(r.text); }
+
+// A plain loopback connection, for requests no well-behaved client sends.
+class RawConnection {
+ public:
+  explicit RawConnection(int port) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(static_cast<std::uint16_t>(port));
+    connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+  }
+  ~RawConnection() { ::close(fd_); }
+  bool connected() const { return connected_; }
+  // False once the peer stopped taking bytes.
+  bool send(std::string_view bytes) {
+    while (!bytes.empty()) {
+      const ssize_t n = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+      if (n <= 0) return false;
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+  }
+  // What arrives until TEXT has been seen, the peer closes, or the time is up.
+  std::string readUntil(std::string_view text, std::chrono::milliseconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (received_.find(text) == std::string::npos) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+      if (left.count() <= 0) break;
+      pollfd p{fd_, POLLIN, 0};
+      if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
+      char buf[4096];
+      const ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
+      if (n <= 0) break;
+      received_.append(buf, static_cast<std::size_t>(n));
+    }
+    return received_;
+  }
+
+ private:
+  int fd_ = -1;
+  bool connected_ = false;
+  std::string received_;
+};
 
 class Devserver : public ::testing::Test {
  protected:
@@ -122,6 +171,58 @@ TEST_F(Devserver, MalformedBodiesAreRefused) {
   // The empty object is valid: it is signed over the salt and the pid alone.
   HttpResult empty = send(body("{}"));
   EXPECT_EQ(empty.status, 404) << "well formed, but no route";
+}
+
+TEST_F(Devserver, OddLengthsAndOversizedBodiesAreAnswered) {
+  const std::string head = "POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n";
+  struct Case {
+    const char* what;
+    std::string request;
+    const char* status;
+  };
+  const Case cases[] = {
+      {"a length of -1", head + "Content-Length: -1\r\n\r\nabc", "HTTP/1.1 400"},
+      {"a length of 2^64", head + "Content-Length: 18446744073709551616\r\n\r\nabc", "HTTP/1.1 413"},
+      {"a length of 2^64 - 1", head + "Content-Length: 18446744073709551615\r\n\r\nabc", "HTTP/1.1 413"},
+      {"a length over the limit", head + "Content-Length: 16777217\r\n\r\nabc", "HTTP/1.1 413"},
+      {"a length that is no number", head + "Content-Length: 12abc\r\n\r\nabc", "HTTP/1.1 400"},
+  };
+  for (const Case& c : cases) {
+    RawConnection conn(server_->port());
+    ASSERT_TRUE(conn.connected()) << c.what;
+    ASSERT_TRUE(conn.send(c.request)) << c.what;
+    const std::string reply = conn.readUntil("\r\n\r\n", 3s);
+    EXPECT_EQ(reply.rfind(c.status, 0), 0u) << c.what << ": " << reply;
+  }
+
+  // A chunked body is cut at the same limit: the server answers 413 long before 64 MB went in.
+  RawConnection chunked(server_->port());
+  ASSERT_TRUE(chunked.connected());
+  ASSERT_TRUE(chunked.send(head + "Transfer-Encoding: chunked\r\n\r\n"));
+  const std::string chunk = "100000\r\n" + std::string(0x100000, 'a') + "\r\n";
+  std::string reply;
+  for (int i = 0; i < 64 && reply.empty(); ++i) {
+    if (!chunked.send(chunk)) break;
+    reply = chunked.readUntil("\r\n\r\n", 0ms);
+  }
+  reply = chunked.readUntil("\r\n\r\n", 3s);
+  EXPECT_EQ(reply.rfind("HTTP/1.1 413", 0), 0u) << reply.substr(0, 200);
+}
+
+TEST_F(Devserver, IdleKeptAliveConnectionsDoNotStarveOthers) {
+  // More idle connections than the server once had threads: each holds a thread while kept alive.
+  std::vector<std::unique_ptr<RawConnection>> idle;
+  for (int i = 0; i < 64; ++i) {
+    idle.push_back(std::make_unique<RawConnection>(server_->port()));
+    ASSERT_TRUE(idle.back()->connected());
+    ASSERT_TRUE(idle.back()->send("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+  }
+  for (auto& c : idle) ASSERT_NE(c->readUntil("sky devserver", 5s).find("sky devserver"), std::string::npos);
+  // The idle ones keep their connections open; a new client is still answered at once.
+  const auto started = std::chrono::steady_clock::now();
+  HttpResult r = send(kTime);
+  EXPECT_TRUE(r.ok) << r.text;
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 1s);
 }
 
 TEST_F(Devserver, UnknownRouteAndForcedFailure) {

@@ -140,4 +140,31 @@ TEST_F(TemplateTest, SavedTemplateRoundTrips) {
   EXPECT_EQ(w->panel, again->Find("Panel"));
 }
 
+TEST_F(TemplateTest, SceneFileKeepsNamesAndReferencesAcrossItsTopObjects) {
+  // The window on one top object points into another; all is wired before anything wakes.
+  const char* kScene = R"({"objects": [
+    {"name": "Titles", "children": [{"name": "Title", "components": [{"type": "Label", "text": "Top"}]}]},
+    {"name": "Win", "components": [{"type": "Window", "title": "@@0#0", "panel": "@@0", "all": ["@@0#0", "@@9"]}]}
+  ]})";
+  SceneManager::Register("FileScene", [&](Scene&) { InstantiateScene(boost::json::parse(kScene), "FileScene"); });
+  SceneManager::LoadScene("FileScene");
+  GameObject* titles = FindObject("Titles");
+  ASSERT_NE(titles, nullptr);
+  auto* w = FindObject("Win")->GetComponent<Window>();
+  EXPECT_EQ(w->title, titles->Find("Title")->GetComponent<Label>());
+  EXPECT_EQ(w->seenTitleAtAwake, "Top");
+  EXPECT_EQ(w->panel, titles);
+  ASSERT_EQ(w->all.size(), 2u);
+  EXPECT_EQ(w->all[1], nullptr) << "a top object the file does not have";
+
+  // Saved again, the same references come out.
+  const auto saved = SaveScene({titles, FindObject("Win")});
+  const auto& win = saved.at("objects").at(1).at("components").at(0);
+  EXPECT_EQ(win.at("title"), "@@0#0");
+  EXPECT_EQ(win.at("panel"), "@@0");
+
+  EXPECT_TRUE(InstantiateScene(boost::json::parse(R"({"name": "not a scene"})")).empty());
+  EXPECT_TRUE(Logged("has no list of objects"));
+}
+
 }  // namespace

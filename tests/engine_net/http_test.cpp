@@ -32,7 +32,9 @@ using testsupport::signedBody;
 
 const testsupport::FieldList kTimeRequest = {{"ctr", "user"}, {"act", "time"}, {"uID", "device-1"}};
 
-// Counts the completions of one request and keeps the first.
+// Counts the completions of one request and keeps the first. It signals under its lock, so a waiter
+// that wakes and destroys it cannot do so while the worker still touches it; tests declare it before
+// the client, whose destruction ends the workers.
 struct Recorder {
   std::mutex mutex;
   std::condition_variable changed;
@@ -41,10 +43,8 @@ struct Recorder {
 
   eng::net::Completion completion() {
     return [this](HttpResult r) {
-      {
-        std::lock_guard lock(mutex);
-        if (calls++ == 0) first = std::move(r);
-      }
+      std::lock_guard lock(mutex);
+      if (calls++ == 0) first = std::move(r);
       changed.notify_all();
     };
   }
@@ -182,8 +182,8 @@ TEST_F(HttpAgainstServer, ReplyLargerThanTheLimitFails) {
 
 TEST(HttpNoServer, NothingListeningFailsWithExactlyOneCompletion) {
   DeadPort dead;
-  HttpClient client;
   Recorder post, get;
+  HttpClient client;
   client.post(dead.url(), "data=%7B%7D", eng::net::kFormContentType, post.completion());
   client.get(dead.url(), get.completion());
   ASSERT_TRUE(post.waitFirst(10s));
@@ -219,8 +219,8 @@ class HttpStalledServer : public ::testing::Test {
 DevServerProcess* HttpStalledServer::server_ = nullptr;
 
 TEST_F(HttpStalledServer, StalledTransferFailsAfterTheStallLimit) {
-  HttpClient client(eng::net::ClientConfig{.stallLimit = 400ms});
   Recorder r;
+  HttpClient client(eng::net::ClientConfig{.stallLimit = 400ms});
   auto started = std::chrono::steady_clock::now();
   client.post(server_->url("/"), signedBody(kTimeRequest), eng::net::kFormContentType, r.completion());
   ASSERT_TRUE(r.waitFirst(10s));
@@ -239,8 +239,8 @@ TEST_F(HttpStalledServer, StalledTransferFailsAfterTheStallLimit) {
 }
 
 TEST_F(HttpStalledServer, TotalTimeoutEndsARequestBeforeTheStallLimit) {
-  HttpClient client;  // default stall limit: 60 s
   Recorder r;
+  HttpClient client;  // default stall limit: 60 s
   eng::net::RequestOptions options;
   options.totalTimeout = 300ms;
   client.post(server_->url("/"), signedBody(kTimeRequest), eng::net::kFormContentType, r.completion(), options);
@@ -250,8 +250,8 @@ TEST_F(HttpStalledServer, TotalTimeoutEndsARequestBeforeTheStallLimit) {
 }
 
 TEST_F(HttpStalledServer, CancelCompletesOnceAsCancelled) {
-  HttpClient client;
   Recorder r;
+  HttpClient client;
   auto id = client.post(server_->url("/"), signedBody(kTimeRequest), eng::net::kFormContentType, r.completion());
   std::this_thread::sleep_for(100ms);
   client.cancel(id);

@@ -3,7 +3,10 @@
 
 #include <limits>
 
+#include "core/vibrate_manager.h"
 #include "engine/json.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/vibration.h"
 #include "engine/resources.h"
 #include "social/friend_data.h"
 #include "stock/stock.h"
@@ -103,6 +106,32 @@ TEST_F(LoadTest, BrokenDocumentIsKeptAndSavingIsOff) {
   }
 }
 
+TEST_F(LoadTest, BrokenUnitsAndChangesAreKeptAndSavingIsOff) {
+  struct Case {
+    const char* key;
+    const char* text;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"UserCurrendWorld", R"({"81":{"units":[1,2]}})", "has \"units\" that is not an object"},
+      {"UserCurrendWorld", R"({"81":{"units":{"1":{"id":1,"sid":"101"},"2":"x"}}})", "unit record 2 of world 81"},
+      {"CurrentSceneChanges", R"({"5":{"id":5,"sid":"101"},"6":7})", "\"CurrentSceneChanges\" entry 6"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    eng::Prefs::DeleteAll();
+    Store("User", userWith("{}"));
+    Store(c.key, c.text);
+    UserController* uc = LoadIsland("81");
+    EXPECT_TRUE(uc->DontSave);
+    EXPECT_TRUE(Logged(c.logged));
+    EXPECT_TRUE(Logged("saving is off"));
+    EXPECT_FALSE(uc->SaveUserData());
+    eng::Prefs::Save();
+    EXPECT_EQ(eng::Prefs::GetString(c.key), c.text);
+  }
+}
+
 TEST_F(LoadTest, DocumentRowThatIsNotTextIsBrokenNotMissing) {
   for (const char* key : {"User", "UserCurrendWorld", "AllWorlds"}) {
     for (bool asFloat : {false, true}) {
@@ -188,8 +217,10 @@ TEST_F(LoadTest, LevelFiguresAndLevelUp) {
   UserController* uc = LoadIsland("81");
   int levelEvents = 0, vibrations = 0;
   UserController::OnLevelGet().Add([&] { ++levelEvents; });
-  UserController::services().vibrate = [&] { ++vibrations; };
+  VibrateManager::SetVibrationOn(true);
+  eng::Platform::Use(std::unique_ptr<eng::platform::Vibration>());
   uc->LevelUp();
+  vibrations = eng::Platform::LocalVibrator()->Count();
   EXPECT_EQ(uc->userLevel, 2);
   EXPECT_EQ(uc->prevNeedExp, 10);
   EXPECT_EQ(uc->needExp, 30);

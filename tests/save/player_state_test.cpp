@@ -1,11 +1,22 @@
 // The player state's own operations: workers, events, the hero roster.
 #include <gtest/gtest.h>
 
+#include "core/sound_manager.h"
+#include "core/vibrate_manager.h"
+#include "engine/audio/sound.h"
+#include "engine/input/pointer.h"
+#include "engine/platform/platform.h"
+#include "engine/tween/tween.h"
+#include "engine/platform/vibration.h"
+#include "engine/ui/label.h"
+#include "ui/small_tweens.h"
+#include "ui/top_panel.h"
 #include "world/island.h"
 #include "workers/open_characters.h"
 #include "units/resource.h"
 #include "workers/worker_unit.h"
 #include "save_fixture.h"
+#include "support/silent_clips.h"
 
 namespace sky::test {
 namespace {
@@ -88,14 +99,33 @@ TEST_F(WorkersTest, FreeingAndFinding) {
 }
 
 TEST_F(WorkersTest, BuyWindowForANewWorker) {
+  constexpr const char* kClick = "39_SoundsFX_Sound_1v2_SoundsFX_Sound_1v2";
+  UseSilentClips(TempDir(), {kClick});
+  auto* soundGo = eng::GameObject::Create("SoundManager");
+  soundGo->SetActive(false);
+  soundGo->AddComponent<SoundManager>()->audioClipArray = {kClick};
+  soundGo->SetActive(true);
+  RunFrames(1);
+  SoundManager::Sounds().clearPlayed();
   std::vector<std::string> calls;
-  UserController::services().playSound = [&](const std::string& clip) { calls.push_back("sound " + clip); };
   App::services().openPurchaseWindow = [&](const std::string& view, const std::string& title, const std::string& src) {
     calls.push_back("purchase " + view + " " + title + " [" + src + "]");
   };
   uc_->OpenFurryBuyWindow();
-  EXPECT_EQ(calls, (std::vector<std::string>{"sound 39_SoundsFX_Sound_1v2_SoundsFX_Sound_1v2",
-                                             "purchase furry flash:1382952379828 []"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"purchase furry flash:1382952379828 []"}));
+  ASSERT_EQ(SoundManager::Sounds().played().size(), 1u);
+  EXPECT_EQ(SoundManager::Sounds().played()[0].clip, kClick);
+}
+
+TEST_F(WorkersTest, WorkerCounterFollowsTakenWorkers) {
+  auto* panel = eng::GameObject::Create("TopPanel")->AddComponent<TopPanel>();
+  panel->furryLabel = eng::GameObject::Create("furry", panel->gameObject())->AddComponent<eng::ui::Label>();
+  auto w = Workers({0, 0, 1});
+  uc_->furryNumber = 3;
+  uc_->TakeWorker(w[1]);
+  EXPECT_EQ(panel->furryLabel->text(), "1/3");
+  uc_->GetFurries(2, {0, 0}, nullptr, nullptr);
+  EXPECT_EQ(panel->furryLabel->text(), "3/3");
 }
 
 using PlayerStateTest = SaveTest;
@@ -146,6 +176,26 @@ TEST(OpenCharactersTest, Roster) {
   EXPECT_FALSE(roster.CheckBusy(292));
   EXPECT_TRUE(roster.getSidsFromInstance(7).empty());
   EXPECT_EQ(roster.GetOpenCharacters().size(), 2u);
+}
+
+TEST_F(PlayerStateTest, ATapStopsTheCameraMoveOnlyAfterTheTutorial) {
+  UserController* uc = LoadIsland("81");
+  auto* camera = eng::GameObject::Create("Main Camera");
+  camera->AddComponent<RejectTween>();
+  eng::Tweens::MoveTo(camera, {10, 0, 0}, 1.5f);
+  RunFrames(1);
+  auto tap = [] {
+    eng::Input::Push({0, eng::PointerPhase::Down, {5, 5}});
+    RunFrames(1);
+    eng::Input::Push({0, eng::PointerPhase::Up, {5, 5}});
+    RunFrames(1);
+  };
+  uc->tutorialPhase = 3;
+  tap();
+  EXPECT_EQ(eng::Tweens::Count(camera), 1) << "during the tutorial a tap does not stop it";
+  uc->tutorialPhase = -1;
+  tap();
+  EXPECT_EQ(eng::Tweens::Count(camera), 0);
 }
 
 }  // namespace

@@ -198,7 +198,8 @@ TEST_F(SaveUserDataTest, TravelFoldsTheIslandIntoAllWorlds) {
   EXPECT_FALSE(eng::Prefs::HasKey("CurrentSceneChanges"));
   EXPECT_EQ(eng::Prefs::GetString("LastSceneName"), "82");
   EXPECT_EQ(Stored("UserCurrendWorld"), *eng::json::parse(UserController::ReadDefaultSaveFile("Worlds/82")));
-  const json::value* left = eng::json::path(Stored("AllWorlds"), {"worlds", "81", "units", "1", "sid"});
+  const json::value allWorlds = Stored("AllWorlds");  // path() points into it: keep it alive
+  const json::value* left = eng::json::path(allWorlds, {"worlds", "81", "units", "1", "sid"});
   ASSERT_TRUE(left);
   EXPECT_EQ(*left, "101");
 
@@ -235,6 +236,47 @@ TEST_F(SaveUserDataTest, StoreThatRefusesTheSaveKeepsTheLastWholeSave) {
 
   ASSERT_TRUE(uc->SaveUserData());
   store_->SimulateCrash();
+  EXPECT_EQ(eng::json::getInt(Stored("User"), "levels"), 2);
+  EXPECT_TRUE(eng::json::path(Stored("CurrentSceneChanges"), {"1"}));
+}
+
+// A store whose writes of one key throw while armed, as a full heap or a broken backend would.
+class ThrowingStore final : public eng::BufferedStore {
+ public:
+  std::string throwOn;
+  void Set(std::string_view key, eng::StoreValue value) override {
+    if (!throwOn.empty() && key == throwOn) throw std::runtime_error("write refused");
+    BufferedStore::Set(key, std::move(value));
+  }
+
+ protected:
+  bool Commit(bool, const Changes&) override { return true; }
+};
+
+TEST_F(SaveUserDataTest, SaveThatThrowsHalfwayLeavesTheStoreAsItWas) {
+  auto owned = std::make_unique<ThrowingStore>();
+  ThrowingStore* store = owned.get();
+  eng::Prefs::Use(std::move(owned));
+  store_ = nullptr;
+  UserController* uc = PlayerOn("81");
+  const std::string user = eng::Prefs::GetString("User");
+  eng::Prefs::SetString("unrelated", "held before the save");
+
+  uc->userLevel = 2;
+  uc->BuyUnit(PlaceUnit("101", {1, 1}));
+  store->throwOn = "User";
+  EXPECT_FALSE(uc->SaveUserData());
+  EXPECT_TRUE(Logged("the save failed halfway"));
+  // Only what was held before the save is pending; a flush by anyone commits none of it.
+  EXPECT_EQ(store->Held().changes.size(), 1u);
+  EXPECT_EQ(eng::Prefs::GetString("unrelated"), "held before the save");
+  EXPECT_EQ(eng::Prefs::GetString("User"), user);
+  EXPECT_FALSE(eng::Prefs::HasKey("CurrentSceneChanges"));
+
+  // The next save is whole: the unit and the level together.
+  store->throwOn.clear();
+  ASSERT_TRUE(uc->SaveUserData());
+  EXPECT_FALSE(store->HasUnsavedChanges());
   EXPECT_EQ(eng::json::getInt(Stored("User"), "levels"), 2);
   EXPECT_TRUE(eng::json::path(Stored("CurrentSceneChanges"), {"1"}));
 }

@@ -12,8 +12,11 @@
 #include "core/start_scene_component.h"
 #include "core/web_request_post.h"
 #include "engine/engine.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/social.h"
 #include "engine/resources.h"
 #include "engine/store.h"
+#include "save/data_objects.h"
 #include "save/user_controller.h"
 #include "startup_fixture.h"
 
@@ -110,35 +113,35 @@ TEST_F(StartupTest, StoredLastSceneIsKept) {
 
 TEST_F(StartupTest, SocialNetworkInitialisedOnlyWhenAsked) {
   for (int stored : {1, 0, 2}) {
-    int inits = 0;
-    ApplicationLoader::services().initSocialNetwork = [&](std::function<void()> done) {
-      ++inits;
-      done();
-    };
+    eng::Platform::Use(std::unique_ptr<eng::platform::SocialNetwork>());
     eng::Prefs::SetInt("needConnectFB", stored);
     auto* loader = eng::GameObject::Create("ApplicationLoader")->AddComponent<ApplicationLoader>();
     loader->ConnectToServices();
-    EXPECT_EQ(inits, stored == 1 ? 1 : 0) << stored;
+    eng::Engine::Step(1.0 / 60);
+    EXPECT_EQ(eng::Platform::LocalSocial()->Count("Init"), stored == 1 ? 1u : 0u) << stored;
+    EXPECT_EQ(eng::Platform::Social().IsInitialized(), stored == 1) << stored;
     eng::Destroy(loader->gameObject());
     eng::Engine::Step(1.0 / 60);
   }
-  ApplicationLoader::services().initSocialNetwork = nullptr;
 }
 
 // ---- StartSceneComponent ----
 
 TEST_F(StartupTest, StartSceneComponentWritesDataOnPauseAndHearsSceneLoad) {
-  int created = 0, writes = 0, type = -1;
-  auto& hooks = StartSceneComponent::services();
-  auto saved = hooks;
-  hooks.createDataStore = [&](int t) {
-    ++created;
-    type = t;
+  namespace data = Core::DataManagement;
+  struct Counted : data::IData {
+    int writes = 0;
+    void Write() override { ++writes; }
   };
-  hooks.writeAllData = [&] { ++writes; };
+  data::SerializedController::SetCurrent(nullptr);
+  auto counted = std::make_shared<Counted>();
+  data::DataController::Instance().Register(counted);
+  int& writes = counted->writes;
   auto* c = eng::GameObject::Create("StartSceneComponent")->AddComponent<StartSceneComponent>();
-  EXPECT_EQ(created, 1);
-  EXPECT_EQ(type, SceneConfigurator::SceneConfigurator::kJson) << "no configurator asset: the JSON choice";
+  data::SerializedController* made = data::SerializedController::Current();
+  ASSERT_NE(made, nullptr) << "no configurator asset: the JSON choice";
+  eng::GameObject::Create("Second")->AddComponent<StartSceneComponent>();
+  EXPECT_EQ(data::SerializedController::Current(), made) << "a second loader keeps the first serializer";
 
   c->OnApplicationPause(false);
   EXPECT_EQ(writes, 0) << "a resume writes nothing";
@@ -148,7 +151,7 @@ TEST_F(StartupTest, StartSceneComponentWritesDataOnPauseAndHearsSceneLoad) {
   EXPECT_FALSE(c->IsInitialised);
   UserController::SceneLoad().Invoke();
   EXPECT_TRUE(c->IsInitialised);
-  hooks = saved;
+  data::DataController::Instance().UnRegister(counted.get());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "core/unix_time.h"
 #include "engine/camera.h"
 #include "engine/resources.h"
+#include "engine/singleton.h"
 #include "engine/templates.h"
 #include "engine/ui/label.h"
 #include "startup_fixture.h"
@@ -43,7 +44,7 @@ class IslandWindowsTest : public StartupTest {
     eng::SceneManager::LoadScene("81");
     RunFrames(2);
     // Every time reply of the clock closes the wait window; these tests watch the window alone.
-    UnixTime::services().closeWaitWindow = nullptr;
+    if (UnixTime* clock = eng::SceneInstance<UnixTime>::Get()) eng::DestroyImmediate(clock->gameObject());
     camera = eng::FindObject("Main Camera")->AddComponent<RecordingCamera>();
     wait = WaitToLoadWindow::instance();
     ASSERT_NE(wait, nullptr);

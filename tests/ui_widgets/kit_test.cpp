@@ -5,8 +5,10 @@
 
 #include "engine/camera.h"
 #include "engine/ui/grid.h"
+#include "engine/ui/label.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/progress_bar.h"
+#include "engine/ui/register.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/widget.h"
@@ -19,6 +21,7 @@
 #include "ui/scroll_view_components.h"
 #include "ui/sharp_scroll.h"
 #include "ui/sprite_renderer.h"
+#include "shop/shop_window.h"
 #include "ui/tabs.h"
 
 namespace sky {
@@ -381,13 +384,10 @@ TEST_F(KitTest, HighlightOffKeepsTheGreenBackground) {
 // ---- Tabs -----------------------------------------------------------------------------------
 
 TEST_F(KitTest, ActiveTabIgnoresClicksExceptTheDecorTab) {
-  int groups = 0, decor = 0;
-  ShopTabHooks::get().SetGroupActive = [&](int) { ++groups; };
-  ShopTabHooks::get().ShowDecorCategories = [&] { ++decor; };
-  ShopTabHooks::get().setActiveGroupIds = [](const std::string&) {};
   auto* root = eng::ui::Root::Create();
+  auto* shop = eng::ui::AddChild(root->gameObject(), "ShopWindow")->AddComponent<ShopWindow>();
   auto make = [&](const char* group) {
-    auto* t = eng::ui::AddChild(root->gameObject(), group)->AddComponent<ChangeButtonSprite>();
+    auto* t = eng::ui::AddChild(shop->gameObject(), group)->AddComponent<ChangeButtonSprite>();
     t->groupName = group;
     return t;
   };
@@ -397,15 +397,17 @@ TEST_F(KitTest, ActiveTabIgnoresClicksExceptTheDecorTab) {
   decorTab->buttons = {buildings};
   RunFrames(1);
   buildings->OnClick();
-  EXPECT_EQ(groups, 1);
+  EXPECT_EQ(shop->activeGroup, 14);
+  EXPECT_EQ(shop->activeGroupIds, "buildings");
   EXPECT_TRUE(buildings->isActive);
+  shop->activeGroup = -1;
   buildings->OnClick();  // already active
-  EXPECT_EQ(groups, 1);
+  EXPECT_EQ(shop->activeGroup, -1);
   decorTab->OnClick();
   decorTab->OnClick();  // the decor tab returns to its categories
-  EXPECT_EQ(decor, 2);
+  EXPECT_EQ(shop->decorCategoriesShown, 2);
+  EXPECT_EQ(shop->activeGroupIds, "decor");
   EXPECT_FALSE(buildings->isActive);
-  ShopTabHooks::get() = {};
 }
 
 // ---- Floating texts -------------------------------------------------------------------------
@@ -438,6 +440,24 @@ TEST_F(KitTest, ScreenTextRisesTwoUnitsAndIsGoneAfterTwoSeconds) {
   EXPECT_NEAR(t->localPosition().y - y0, 1.9f, 0.05);
   EXPECT_NEAR(t->GetComponent<TextMesh>()->color.a, 1 - 1.9f / 3, 0.02);
   RunSeconds(0.2);
+  EXPECT_FALSE(t);
+}
+
+TEST_F(KitTest, GemLossTextComesFromItsTemplateAndSinks) {
+  eng::ui::RegisterComponents();
+  auto* counter = eng::ui::AddChild(eng::ui::Root::Create()->gameObject(), "GemsCounter");
+  eng::Handle<eng::GameObject> t(HUDText::PutTextOnGUIFly("-5", counter, counter->position()));
+  ASSERT_TRUE(t);
+  EXPECT_EQ(t->name(), "RubiesLoss(Clone)");
+  auto* label = t->GetComponent<eng::ui::Label>();
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text(), "-5");
+  EXPECT_EQ(label->fontSize(), 32);
+  const float y0 = t->localPosition().y;
+  RunSeconds(2.1);
+  ASSERT_TRUE(t);
+  EXPECT_NEAR(t->localPosition().y - y0, -70, 0.5);
+  RunSeconds(0.5);
   EXPECT_FALSE(t);
 }
 

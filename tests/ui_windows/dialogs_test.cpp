@@ -23,6 +23,7 @@
 #include "ui/no_internet_window.h"
 #include "ui/quit_window.h"
 #include "ui/simple_window.h"
+#include "ui/wait_to_load_window.h"
 #include "ui/window_hooks.h"
 #include "ui/window_manager.h"
 #include "windows_fixture.h"
@@ -305,8 +306,6 @@ TEST_F(DialogsTest, QuitWindowOnTheBackKey) {
 }
 
 TEST_F(DialogsTest, NoInternetRetryAsksForTheTimeHalfASecondLater) {
-  Names opened;
-  WindowHooks::get().openWaitWindow = [&](bool) { opened.push_back("wait"); };
   NetworkManager::SetQuickCheckOverride([] { return false; });
   UnixTime* clock = UnixTime::instance();
   RunFrames(2);
@@ -322,7 +321,8 @@ TEST_F(DialogsTest, NoInternetRetryAsksForTheTimeHalfASecondLater) {
   });
   Press(w->retryBttn);
   EXPECT_FALSE(w->gameObject()->activeSelf());
-  EXPECT_EQ(opened, Names{"wait"});
+  ASSERT_NE(WaitToLoadWindow::instance(), nullptr);
+  EXPECT_TRUE(WaitToLoadWindow::instance()->IsWaiting());
   EXPECT_TRUE(Logged("OPEN WAIT TO LOAD W"));
   RunSeconds(0.45);
   EXPECT_EQ(asked, 0);
@@ -330,7 +330,7 @@ TEST_F(DialogsTest, NoInternetRetryAsksForTheTimeHalfASecondLater) {
   EXPECT_EQ(asked, 1);
   RunFrames(2);
   EXPECT_TRUE(w->gameObject()->activeSelf()) << "still offline: the window opens again";
-  WindowHooks::get().openWaitWindow = {};
+  EXPECT_FALSE(WaitToLoadWindow::instance()->IsWaiting()) << "its showing closes the wait window";
 }
 
 TEST_F(DialogsTest, NoInternetTimeReplyClosesOnlyAShownWindow) {

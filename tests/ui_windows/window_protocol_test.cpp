@@ -6,6 +6,7 @@
 #include "engine/resources.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/widget.h"
+#include "events/calendar_window_controller.h"
 #include "ui/hold_window.h"
 #include "ui/interface_manager.h"
 #include "ui/window_hooks.h"
@@ -183,6 +184,13 @@ TEST_F(WindowProtocolTest, EveryNameIsHeldAndOurWindowsHaveTemplates) {
   EXPECT_NE(wm->quitWindow(), nullptr);
   EXPECT_NE(wm->noInternetWindow(), nullptr);
   EXPECT_NE(wm->territoryHelpWindow(), nullptr);
+}
+
+TEST_F(WindowProtocolTest, TheCalendarControllerIsThereFromTheStart) {
+  EXPECT_FALSE(Logged("NO CalendarWindowController"));
+  CalendarWindowController* calendar = CalendarWindowController::instance();
+  ASSERT_NE(calendar, nullptr);
+  EXPECT_EQ(wm->GetGoWindow("CalendarWindowController"), calendar->gameObject());
 }
 
 TEST_F(WindowProtocolTest, CloseAllClosesWhatWasListedInOrder) {

@@ -1,8 +1,5 @@
 #include "windows_fixture.h"
 
-#include <cstdint>
-#include <fstream>
-
 #include "core/lang.h"
 #include "core/network_manager.h"
 #include "core/sound_manager.h"
@@ -11,31 +8,12 @@
 #include "engine/device.h"
 #include "engine/resources.h"
 #include "engine/ui/widget.h"
+#include "support/silent_clips.h"
 #include "ui/interface_manager.h"
 #include "ui/window_manager.h"
 
 namespace sky::test {
 namespace {
-
-void writeWav(const std::filesystem::path& file) {
-  const std::uint32_t rate = 8000, samples = 800;
-  std::ofstream out(file, std::ios::binary);
-  auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-  auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-  out.write("RIFF", 4);
-  u32(36 + samples * 2);
-  out.write("WAVEfmt ", 8);
-  u32(16);
-  u16(1);
-  u16(1);
-  u32(rate);
-  u32(rate * 2);
-  u16(2);
-  u16(16);
-  out.write("data", 4);
-  u32(samples * 2);
-  for (std::uint32_t i = 0; i < samples; ++i) u16(0);
-}
 
 const char* kProtocolTemplate = R"({"name": "%s", "active": false, "layer": 5,
   "components": [{"type": "ProtocolWindow"}, {"type": "UIWidget", "width": 100, "height": 100}]})";
@@ -69,14 +47,7 @@ void WindowsTest::SetUp() {
   for (const char* n : {"ProtoA", "ProtoB", "ProtoC", "LevelUpWindow"})
     eng::Resources::AddText(std::string("Windows/") + n, protocolTemplate(n));
   // Sounds: silent, every clip a short file of this test.
-  SoundManager::UseBackend(eng::audio::Backend::Silent);
-  const auto dir = TempDir();
-  for (const char* clip : {Window::kOpenSound, Window::kCloseSound}) writeWav(dir / (std::string(clip) + ".wav"));
-  SoundManager::Sounds().setResolver([dir](std::string_view clip) -> std::optional<std::filesystem::path> {
-    auto p = dir / (std::string(clip) + ".wav");
-    if (std::filesystem::exists(p)) return p;
-    return std::nullopt;
-  });
+  UseSilentClips(TempDir(), {Window::kOpenSound, Window::kCloseSound});
   NetworkManager::SetQuickCheckOverride([] { return true; });
   Lang::SetTable({{"flash:1382952380242", "OK"},
                   {"flash:1454077715434", "Leave the islands?"},

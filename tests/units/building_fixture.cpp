@@ -22,7 +22,6 @@ void BuildingTest::SetUp() {
 }
 
 void BuildingTest::TearDown() {
-  UserController::services() = {};
   App::services() = {};
   EngineTest::TearDown();
 }

@@ -84,7 +84,8 @@ TEST(ZoneWindowRules, RefusalsAndMaterials) {
       {"level reached", R"({"level": "5", "require": {"3": 5}})", 5, ZoneOpening::Refusal::None, {{3, 5}}},
       {"closed zone first", R"({"require": {"3": 5, "900": 1}})", 1, ZoneOpening::Refusal::NeedsZone, {}},
       {"open zone not listed", R"({"require": {"901": 1, "27": 2}})", 1, ZoneOpening::Refusal::None, {{27, 2}}},
-      {"a quoted count is no count", R"({"require": {"27": "2"}})", 1, ZoneOpening::Refusal::BadConfig, {}},
+      {"a count written as text", R"({"require": {"27": "2"}})", 1, ZoneOpening::Refusal::None, {{27, 2}}},
+      {"a count that is no number", R"({"require": {"3": 5, "27": "two"}})", 1, ZoneOpening::Refusal::BadConfig, {}},
       {"a level that is no number is no requirement", R"({"level": "x", "require": {"27": 2}})", 1, ZoneOpening::Refusal::None, {{27, 2}}},
   };
   for (const Case& c : cases) {
