@@ -28,8 +28,12 @@
 #include "engine/templates.h"
 #include "engine/time.h"
 #include "engine/ui/widget.h"
+#include "stock/material_search.h"
+#include "stock/stock_window.h"
 #include "input/camera_control.h"
 #include "input/click_block.h"
+#include "input/click_manager.h"
+#include "input/dublicate.h"
 #include "input/filled_circle.h"
 #include "input/hand.h"
 #include "input/raycast_to_unit.h"
@@ -162,6 +166,8 @@ void RegisterScenes() {
   RegisterSaveComponents();
   RegisterWindowComponents();
   RegisterPlacementComponents();
+  RegisterStockComponents();
+  RegisterMaterialSearchComponents();
   RegisterWidgetKitComponents();
   RegisterHudComponents();
   RegisterStartupWindowComponents();
@@ -173,6 +179,8 @@ void RegisterScenes() {
   eng::RegisterPhysicsComponents();
   eng::RegisterParticleComponents();
   RegisterCameraControlComponents();
+  RegisterClickManagerComponents();
+  RegisterDublicateComponents();
   RegisterClickBlockComponents();
   RegisterHandComponents();
   RegisterFilledCircleComponents();

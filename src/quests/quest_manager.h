@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/event.h"
 #include "engine/object.h"
 
 namespace sky {
@@ -24,6 +25,28 @@ class QuestManager : public eng::Component {
   // Throws when "quests" is missing or not an object.
   void LoadQuests();
   std::vector<int> GetNewQuests() const { return newQuests_; }
+  // Opens quest ID; the stand-in only remembers it.
+  void OpenQuest(int id) { openedQuests.push_back(id); }
+
+  // The amount a quest asks the player to sell from the stock (0 when none asks).
+  int needSellFromQuestCount = 0;
+  // The stand-in remembers what it was told, for the features that report.
+  struct Reported {
+    std::string controller, event, fId;
+    int count = 1;
+    double delay = 0;
+  };
+  std::vector<Reported> reported;
+  std::vector<int> openedQuests;
+
+  // The ids of the open quests. Until the quest engine tracks them, the player's first quest ("1")
+  // counts as open, so that the home island's spawn rules work.
+  std::vector<std::string> openQuests{"1"};
+  // Raised with the quest id when a quest completes.
+  static eng::Event<const std::string&>& QuestCompleteEvent() {
+    static eng::Event<const std::string&> e;
+    return e;
+  }
 
  private:
   std::vector<int> newQuests_;

@@ -5,7 +5,9 @@
 #include "engine/log.h"
 #include "engine/templates.h"
 #include "engine/ui/widget.h"
+#include "engine/ui/button.h"
 #include "stock/hard_spend_visual_manager.h"
+#include "stock/stock.h"
 #include "ui/button_manager.h"
 #include "ui/hud_strip_items.h"
 #include "ui/interface_manager.h"
@@ -46,6 +48,10 @@ TopPanel* BuildHud(GameObject* uiRoot) {
   if (auto* root = uiRoot->GetComponent<ui::Root>()) top->camera = root->uiCamera();
   // Gems spent show at the pressed button.
   hud->AddComponent<HardSpendVisualManager>();
+  // The stock button opens the stock window.
+  if (top->stock)
+    if (auto* button = top->stock->GetComponent<ui::Button>())
+      button->onClick.Add([] { Stock::instance()->OpenStock(); });
   hud->SetActive(true);
   return top;
 }

@@ -22,8 +22,11 @@
 #include "ui/wait_to_load_window.h"
 #include "ui/window.h"
 #include "ui/window_hooks.h"
+#include "production/speed_window.h"
 
 namespace sky {
+
+void RegisterShopComponents();  // src/shop
 
 void RegisterWindowComponents() {
   eng::ui::RegisterComponents();
@@ -41,6 +44,8 @@ void RegisterWindowComponents() {
   eng::ComponentTypes::Register<CalendarWindowController>();
   // Other windows open and close the wait window themselves.
   eng::ComponentTypes::Register<WaitToLoadWindow>();
+  RegisterShopComponents();
+  RegisterProductionComponents();
 }
 
 WindowManager* WindowManager::instance() { return eng::SceneInstance<WindowManager>::Get(); }

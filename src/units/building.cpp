@@ -15,6 +15,7 @@
 #include "engine/singleton.h"
 #include "events/event_system_manager.h"
 #include "input/replace.h"
+#include "production/speed_window.h"
 #include "quests/quest_manager.h"
 #include "save/user_controller.h"
 #include "shop/construct_confirm.h"
@@ -72,6 +73,22 @@ const json::value* LevelEntry(const json::value* list, int position) {
     if (position < static_cast<int>(o->size())) return &(o->begin() + position)->value();
   }
   return nullptr;
+}
+
+void CreateConstructBubble(Unit* unit, float y, int start, int finish) {
+  TemplatesManager* tm = TemplatesManager::instance();
+  eng::GameObject* bubble =
+      tm && !tm->constructConfirm.empty() ? TemplatesManager::Create(tm->constructConfirm, unit->gameObject()) : nullptr;
+  if (!bubble) {
+    // No template in this scene: a bare bubble still lets the player collect.
+    bubble = eng::GameObject::Create("ConstructConfirm", unit->gameObject());
+    SpriteRenderer* look = bubble->AddComponent<SpriteRenderer>();
+    look->bounds = {-0.4f, -0.4f, 0.8f, 0.8f};
+    bubble->AddComponent<ConstructConfirm>();
+  }
+  bubble->setLocalPosition({0, y, 0});
+  unit->SortBubble(bubble);
+  if (ConstructConfirm* cc = bubble->GetComponentInChildren<ConstructConfirm>(true)) cc->Initialization(start, finish);
 }
 
 const json::value* Building::Devel() const {
@@ -227,21 +244,7 @@ void Building::StartConstruct() {
   if (const json::value* req = LevelEntry(devel ? eng::json::find(*devel, "req") : nullptr, unitLevel))
     if (const json::value* t = eng::json::find(*req, "t")) startTime = finishTime - eng::json::asInt(*t);
   constructTime = left;
-  if (upgrade != 0) {
-    TemplatesManager* tm = TemplatesManager::instance();
-    eng::GameObject* bubble = tm && !tm->constructConfirm.empty() ? TemplatesManager::Create(tm->constructConfirm, gameObject()) : nullptr;
-    if (!bubble) {
-      // No template in this scene: a bare bubble still lets the player collect.
-      bubble = eng::GameObject::Create("ConstructConfirm", gameObject());
-      SpriteRenderer* look = bubble->AddComponent<SpriteRenderer>();
-      look->bounds = {-0.4f, -0.4f, 0.8f, 0.8f};
-      bubble->AddComponent<ConstructConfirm>();
-    }
-    bubble->setLocalPosition({0, spriteHeight() * 0.9f, 0});
-    SortBubble(bubble);
-    if (ConstructConfirm* cc = bubble->GetComponentInChildren<ConstructConfirm>(true))
-      cc->Initialization(startTime, finishTime);
-  }
+  if (upgrade != 0) CreateConstructBubble(this, spriteHeight() * 0.9f, startTime, finishTime);
   StartCoroutine(Check(), "Check");
 }
 
@@ -541,7 +544,7 @@ Window* Building::GetWindow() {
   if (!wm) return nullptr;
   if (constructTime > 0) return wm->GetWindow("SpeedWindow");
   if (unitLevel < openProductLevel) return nullptr;
-  return wm->GetWindow("ProductWindow");
+  return wm->GetWindow("ProductionWindow");
 }
 
 void Building::OpenWindow() {
@@ -566,7 +569,7 @@ void Building::OpenWindow() {
   if (app) app->EnableDisableCamera(true, false, false);
   if (im) im->SwitchOffInterface({"coins", "exp", "furry"});
   if (constructTime < 1) {
-    if (Window* w = wm->GetWindow("ProductWindow")) {
+    if (Window* w = wm->GetWindow("ProductionWindow")) {
       unitWindow = w->gameObject();
       w->gameObject()->SetActive(true);
       helpFromQuest = false;
@@ -576,7 +579,10 @@ void Building::OpenWindow() {
   } else if (Window* w = wm->GetWindow("SpeedWindow")) {
     unitWindow = w->gameObject();
     w->gameObject()->SetActive(true);
-    w->Initialization(static_cast<std::int64_t>(startTime), static_cast<std::int64_t>(finishTime));
+    if (auto* speed = dynamic_cast<SpeedWindow*>(w))
+      speed->Initialization(startTime, finishTime, speedHelp);
+    else
+      w->Initialization(static_cast<std::int64_t>(startTime), static_cast<std::int64_t>(finishTime));
     speedHelp = false;
   }
 }

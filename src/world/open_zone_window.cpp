@@ -226,8 +226,10 @@ void OpenZoneWindow::Initialization(int sid) {
   for (const auto& [id, count] : z.need) {
     need[id] = count;
     const int held = stock && stock->CheckMaterial(id) ? stock->GetMaterialCount(id) : 0;
-    eng::GameObject* row = ConstructionItem::Create(parent, id, RowLabel(id, count, held),
-                                                    stock && stock->CheckMaterial(id, count), {float(counter) * kRowStep, 0, 0});
+    ConstructionItem* item = ConstructionItem::Create(parent);
+    eng::GameObject* row = item->gameObject();
+    row->setLocalPosition({float(counter) * kRowStep, 0, 0});
+    item->Initialization(id, RowLabel(id, count, held), count, stock && stock->CheckMaterial(id, count), 0, 0);
     objectsToClear.push_back(row);
     ++counter;
   }

@@ -78,8 +78,10 @@ void TreasureFlightWindow::Initialization(int land) {
       need[int(*id)] = int(*count);
       const int have = stock && stock->CheckMaterial(int(*id)) ? stock->GetMaterialCount(int(*id)) : 0;
       const bool enough = stock && stock->CheckMaterial(int(*id), int(*count));
-      eng::GameObject* go = ConstructionItem::Create(parent, int(*id), std::to_string(have) + "/" + std::to_string(*count),
-                                                     enough, {(float(row) - float(rows - 1) / 2) * 150, 0, 0});
+      ConstructionItem* item = ConstructionItem::Create(parent);
+      eng::GameObject* go = item->gameObject();
+      go->setLocalPosition({(float(row) - float(rows - 1) / 2) * 150, 0, 0});
+      item->Initialization(int(*id), std::to_string(have) + "/" + std::to_string(*count), int(*count), enough, 0, 0);
       objectsToClear.push_back(go);
       ++row;
     }
