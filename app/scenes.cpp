@@ -41,9 +41,11 @@
 #include "input/warning_delete_window.h"
 #include "world/home_island.h"
 #include "world/map_editor_scene.h"
+#include "world/travel_window.h"
 #include "save/user_controller.h"
 #include "world/island.h"
 #include "ui/hud.h"
+#include "ui/hud_hooks.h"
 #include "units/notification_sample.h"
 #include "ui/need_update_from_market_window.h"
 #include "ui/no_internet_window.h"
@@ -143,15 +145,18 @@ void makeIslandInput() {
   ring->AddComponent<FilledCircle>();
 }
 
-void BuildIsland(eng::Scene&) {
+// A land's scene: its file, then its islands, the island input and the HUD.
+void BuildLand(const char* sceneFile, Island* (*islands)()) {
   MainThread::EnsureStarted();
   EnsureWindowArt();
-  const std::vector<eng::GameObject*> tops = eng::InstantiateSceneResource(kIslandSceneFile);
-  BuildHomeIslands();
+  const std::vector<eng::GameObject*> tops = eng::InstantiateSceneResource(sceneFile);
+  islands();
   makeIslandInput();
   for (eng::GameObject* top : tops)
     if (top->GetComponent<eng::ui::Root>()) BuildHud(top);
 }
+
+void BuildIsland(eng::Scene&) { BuildLand(kIslandSceneFile, BuildHomeIslands); }
 
 }  // namespace
 
@@ -187,6 +192,11 @@ void RegisterScenes() {
   add(kStartScene, BuildLoader);
   add(ApplicationLoader::kHomeScene, BuildIsland);
   ApplicationLoader::RegisterIslandScene(ApplicationLoader::kHomeScene);
+  add("112", [](eng::Scene&) { BuildLand("Scenes/112", BuildValleyIsland); });
+  ApplicationLoader::RegisterIslandScene("112");
+  add("1310", [](eng::Scene&) { BuildLand("Scenes/1310", BuildCoveIsland); });
+  ApplicationLoader::RegisterIslandScene("1310");
+  HudHooks::get().openTravelWindow = [] { TravelWindow::Open(); };
   add(kMapEditorScene, [](eng::Scene&) { BuildMapEditorScene(); });
   add("Demo", [](eng::Scene&) { eng::GameObject::Create("Spinner")->AddComponent<DemoSpinner>(); });
 }

@@ -1,4 +1,5 @@
 #include "input/replace.h"
+#include "world/open_zone_window.h"
 
 #include <boost/json/value.hpp>
 
@@ -272,7 +273,12 @@ void Replace::MouseUp() {
     return;
   }
   // A tap.
-  if (blockState == BlockState::BLOCKED) return;  // the closed-zone tap belongs to the zone covers
+  if (blockState == BlockState::BLOCKED) {
+    if (Island* island = PointerCast(false)) unitIsland = island;
+    thisUnit = GetComponent<Unit>();
+    OpenZoneWindow::TapOnBlocked(this);
+    return;
+  }
   App* app = App::instance();
   if (app) {
     eng::GameObject* active = app->activeUnitForReplace.get();

@@ -13,7 +13,10 @@ class Helper {
   static Helper* Instance() { return &eng::Lazy<Helper>::Get(); }
   // Leads the player to where item SID comes from.
   static void ItemDoubleHelp(const std::string& sid) { Instance()->itemHelps.push_back(sid); }
+  // Moves the camera to zone SID of the current island.
+  static void ZoneHelp(const std::string& sid) { Instance()->zoneHelps.push_back(sid); }
   std::vector<std::string> itemHelps;
+  std::vector<std::string> zoneHelps;
 };
 
 }  // namespace sky

@@ -35,18 +35,17 @@ void coverClosedZones(Island* island, const IslandMarkAsset& map, std::initializ
 
 }  // namespace
 
-Island* BuildHomeIslands() {
+Island* BuildLandIsland(const std::string& name, const std::vector<IslandZoneManager::ZoneStructure>& zones,
+                        std::initializer_list<int> closedMapIds) {
   EnsureIslandArt();
-  auto* go = eng::GameObject::Create("StartIsland");
+  auto* go = eng::GameObject::Create(name);
   auto* island = go->AddComponent<Island>();
   island->groundSortLevel = "Island1";
   island->objectsSortLevel = "Island2";
-  // Map id n of the island's map is zone n of the configuration: 1 and 2 open from the start
-  // (the world template), 3 and 4 under clouds.
-  for (const char* id : {"1", "2", "3", "4"}) island->zoneManager.zoneStructure.push_back({id, id, {}});
+  island->zoneManager.zoneStructure = zones;
   go->AddComponent<IslandGround>();
-  if (auto map = IslandMarkAsset::Load("StartIsland")) {
-    coverClosedZones(island, *map, {3, 4});
+  if (auto map = IslandMarkAsset::Load(name)) {
+    coverClosedZones(island, *map, closedMapIds);
     // The camera starts over the island's middle.
     // (The scene is still being built, so the camera is not live yet: found by its name.)
     eng::GameObject* camGo = go->scene() ? go->scene()->Find("Main Camera", true) : nullptr;
@@ -58,5 +57,18 @@ Island* BuildHomeIslands() {
   }
   return island;
 }
+
+Island* BuildHomeIslands() {
+  // Map ids 1 and 2 are zones 1 and 2, open from the start (the world template); map ids 3 and 4
+  // lie under clouds and are the configuration's zones 1003 and 1004 (ids 3 and 4 are goods).
+  return BuildLandIsland("StartIsland", {{"1", "1", {}}, {"2", "2", {}}, {"1003", "3", {}}, {"1004", "4", {}}}, {3, 4});
+}
+
+Island* BuildValleyIsland() {
+  // The land "112": its east, map id 2, is zone 1121 under clouds.
+  return BuildLandIsland("ValleyIsland", {{"1", "1", {}}, {"1121", "2", {}}}, {2});
+}
+
+Island* BuildCoveIsland() { return BuildLandIsland("CoveIsland", {{"1", "1", {}}}, {}); }
 
 }  // namespace sky

@@ -1,4 +1,6 @@
 #include "world/island.h"
+#include "world/open_zone_window.h"
+#include "world/travel_window.h"
 
 #include <boost/json/value.hpp>
 
@@ -465,6 +467,8 @@ void RegisterWorldComponents() {
   eng::ComponentTypes::Register<Island>();
   eng::ComponentTypes::Register<IslandGround>();
   RegisterCloudComponents();
+  RegisterOpenZoneWindowComponents();
+  RegisterTravelComponents();
   RegisterAmbienceComponents();
   RegisterMarkupComponents();
 }

@@ -67,8 +67,8 @@ TEST_F(HomeIslandTest, ANewPlayersIslandHoldsTheTemplatesUnitsWithTheFarZonesUnd
   EXPECT_GT(eng::FindObjectsOfType<FloatingCloud>().size(), 10u);
   ExpectFrameMatchesGolden("world_home_island", 720, 1280);
 
-  // Opening zone 3 frees its units and its clouds go.
-  island->OpenIslandZone("3", true);
+  // Opening zone 1003 (map id 3) frees its units and its clouds go.
+  island->OpenIslandZone("1003", true);
   RunSeconds(3.5);
   for (const FloatingCloud* c : eng::FindObjectsOfType<FloatingCloud>()) EXPECT_NE(c->zoneId, 3);
   EXPECT_FALSE(eng::FindObjectsOfType<FloatingCloud>().empty());

@@ -1,0 +1,140 @@
+#pragma once
+// Travel between the player's lands. Each land is a scene named by its item id ("81" is home). The
+// travel map (TravelWindow) shows one button (TerritoryItem) per land, decides which may be entered
+// and starts the travel: the save of the island being left, the loading window and the background
+// load of the next scene. Every travel runs TravelWindow::LoadTerritory on the scene's App.
+#include <boost/json/fwd.hpp>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/event.h"
+#include "engine/routine.h"
+#include "ui/window.h"
+
+namespace eng::ui {
+class Label;
+class Sprite;
+}  // namespace eng::ui
+
+namespace sky {
+
+class TerritoryItem;
+
+// What a tap on a land button does, by the first rule that applies.
+enum class TravelEntry { LevelTooLow, TreasureClosed, CloseMap, Home, NeedsBuilding, TreasureFlight, Travel };
+
+struct TravelEntryFacts {
+  int landLevel = 0;  // 0 without a level
+  int userLevel = 0;
+  bool isTreasureIsland = false;
+  bool isOpen = false;       // the port opens it
+  bool isCurrentScene = false;
+  bool friendIsland = false;
+  bool isHomeButton = false;
+  bool canFly = true;        // the building the land requires stands finished
+};
+TravelEntry DecideTravelEntry(const TravelEntryFacts& f);
+
+// The steps of the travel start an operation runs.
+struct TravelStart {
+  bool forgetFriend = false;
+  bool showLoading = true;
+  bool listLoading = true;   // the loading window joins the open windows
+  bool closeMap = true;
+  std::map<int, int> paid;   // a flight's price, given back should the travel fail
+};
+
+class TravelWindow : public Window {
+  SKY_COMPONENT(TravelWindow)
+
+ public:
+  static constexpr const char* kTemplateName = "TravelWindow";
+  static constexpr const char* kHomeScene = "81";
+  static constexpr const char* kPortSid = "789";
+
+  eng::ui::Label* titleLabel = nullptr;
+  eng::ui::Sprite* map1 = nullptr;
+  eng::ui::Sprite* map2 = nullptr;
+  eng::GameObject* topElement = nullptr;
+  eng::GameObject* bottomElement = nullptr;
+  eng::GameObject* backElement = nullptr;
+  std::vector<eng::GameObject*> travelElement;
+  eng::GameObject* upgradeButton = nullptr;
+  eng::ui::Label* upgradeLabel = nullptr;
+  eng::GameObject* closeButton = nullptr;
+  std::vector<TerritoryItem*> territories;
+  bool freeCamera = false;
+  std::map<std::string, int> zoneOpenLevel;
+
+  static eng::Event<const std::string&>& OnTerritoryLoad();
+
+  // The travel routine; started on App so that hiding the map does not stop it.
+  static eng::Routine LoadTerritory(std::string sid, std::map<int, int> refund = {});
+  // The travel start to SID with the steps of START. False (and nothing changed) when SID names no
+  // scene of this build.
+  static bool StartTravel(const std::string& sid, const TravelStart& start);
+  // Whether SID is a land this build can load.
+  static bool IsKnownLand(const std::string& sid);
+  // The land ids that port level LEVEL opens, with the level that opens each; "open" is indexed by
+  // level minus one. Stops at a land listed twice or a level beyond the list.
+  static std::map<std::string, int> PortOpenLevels(const boost::json::value* port, int portLevel);
+  // A land record's time window: false when it has all four keys and NOW is outside it.
+  static bool InTimeWindow(const boost::json::value& land, std::int64_t now, std::int64_t* end = nullptr);
+
+  static TravelWindow* Open();
+  void OpenUpgradeWindow();
+  void HideTerritoriesForUpdate();
+
+  void VisitFields(eng::FieldVisitor& v) override;
+  void Awake() override;
+  void Start() override;
+
+ protected:
+  void OnShown() override;
+  void OnHidden() override;
+
+ private:
+  eng::Routine OpenZones();
+};
+
+class TerritoryItem : public eng::Component {
+  SKY_COMPONENT(TerritoryItem)
+
+ public:
+  static constexpr const char* TENTSID = "816";
+
+  eng::ui::Label* leftTimeLabel = nullptr;
+  eng::GameObject* timerCloud = nullptr;
+  bool isTreasureIsland = false;
+  eng::GameObject* tick = nullptr;
+  eng::ui::Label* titleLabel = nullptr;  // the land's name under the button
+  std::string sid;
+  int leftTime = 0;
+  bool isOpen = false;
+  bool fromHelp = false;
+
+  void StartTimer(std::int64_t start, std::int64_t end);
+  void OpenCloseZone(bool open) { isOpen = open; }
+  void Click();
+  void ReturnHome();
+  bool CanFlyOnIsland() const;
+  void CreateHoldWindowForTrevel();
+  void GoToSearchNeeded();
+  const boost::json::value* islandData() const;
+
+  void VisitFields(eng::FieldVisitor& v) override;
+  void Awake() override;
+  void OnDisable() override;
+
+ private:
+  eng::Routine Countdown();
+};
+
+// The land's "require": whether its first building stands finished on this island (true without one).
+bool CanFlyOnIsland(const boost::json::value* land);
+
+void RegisterTravelComponents();
+
+}  // namespace sky

@@ -1,0 +1,315 @@
+// Travelling between the real lands of the game, headless: the home island "81", the valley "112"
+// and the treasure island "1310", with the built-in configuration, world templates and windows.
+#include <boost/json.hpp>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <tuple>
+
+#include "app/scenes.h"
+#include "core/app.h"
+#include "core/lang.h"
+#include "core/network_manager.h"
+#include "core/sound_manager.h"
+#include "engine/resources.h"
+#include "engine/audio/sound.h"
+#include "engine/json.h"
+#include "engine/scene.h"
+#include "engine/store.h"
+#include "input/replace.h"
+#include "save/user_controller.h"
+#include "stock/stock.h"
+#include "support/engine_fixture.h"
+#include "support/golden.h"
+#include "ui/simple_window.h"
+#include "ui/window_manager.h"
+#include "units/unit.h"
+#include "units/unit_pool.h"
+#include "world/clouds.h"
+#include "world/island.h"
+#include "world/open_zone_window.h"
+#include "world/travel_load_window.h"
+#include "world/travel_window.h"
+#include "world/treasure_flight_window.h"
+#include "world/world_manager.h"
+
+namespace sky::test {
+namespace {
+namespace json = boost::json;
+
+using UnitsOnMap = std::map<int, std::tuple<std::string, int, int, std::string>>;  // id -> sid, x, y, island
+
+class TravelSceneTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    SoundManager::UseBackend(eng::audio::Backend::Silent);
+    NetworkManager::SetQuickCheckOverride([] { return true; });
+    Lang::SetTableFromJson(eng::Resources::LoadText("lang/en").value_or("{}"), "en");  // the game's own English texts
+    app::RegisterScenes();
+    eng::Prefs::SetString("UserCurrendWorld", WorldManager::ReadNewWorld("81"));
+    eng::SceneManager::LoadScene("81");
+    RunFrames(3);
+    uc = UserController::instance();
+    ASSERT_TRUE(uc);
+    uc->tutorialPhase = -1;
+    uc->userLevel = 5;
+    RunSeconds(4);  // past the first seconds in which closed zones do not answer taps
+  }
+  void TearDown() override {
+    NetworkManager::SetQuickCheckOverride({});
+    Lang::Clear();
+    UnitPool::OnAllUnitsLoad().Clear();
+    EngineTest::TearDown();
+  }
+
+  static UnitsOnMap Units() {
+    UnitsOnMap out;
+    for (const auto& [id, unit] : UnitPool::Instance()->Units()) {
+      Replace* r = unit->replace();
+      Island* island = r ? r->unitIsland.get() : nullptr;
+      out[id] = {unit->sid, r ? int(r->positionInGrid.x) : -1, r ? int(r->positionInGrid.y) : -1,
+                 island ? island->islandName : ""};
+    }
+    return out;
+  }
+  static UnitsOnMap TemplateUnits(const std::string& scene) {
+    UnitsOnMap out;
+    auto doc = eng::json::parse(WorldManager::ReadNewWorld(scene));
+    for (const auto& kv : doc->at(scene).at("units").as_object()) {
+      const auto& r = kv.value().as_object();
+      out[int(r.at("id").to_number<int>())] = {std::string(r.at("sid").as_string()), int(r.at("x").to_number<int>()),
+                                               int(r.at("z").to_number<int>()), std::string(r.at("islandName").as_string())};
+    }
+    return out;
+  }
+  static TerritoryItem* Button(const std::string& name) {
+    TravelWindow* map = TravelWindow::Open();
+    EXPECT_TRUE(map);
+    RunFrames(2);
+    eng::GameObject* go = map ? map->gameObject()->scene()->Find(map->gameObject()->name() + "/Back/" + name, true) : nullptr;
+    if (!go)
+      eng::ForEachObject([&](eng::GameObject& o) {
+        if (!go && o.name() == name && o.GetComponent<TerritoryItem>()) go = &o;
+      }, true);
+    return go ? go->GetComponent<TerritoryItem>() : nullptr;
+  }
+  static bool LoadingWindowExists() {
+    bool found = false;
+    eng::ForEachObject([&](eng::GameObject& o) { found = found || o.GetComponent<TravelLoadWindow>(); }, false);
+    return found;
+  }
+
+  // The frame as a player sees it; the test has no game server, so its notices are put away first.
+  static void Shot(const std::string& name) {
+    for (const char* notice : {"NoInternetWindow", "WaitToLoadWindow"})
+      if (Window* w = WindowManager::instance()->GetWindow(notice)) w->gameObject()->SetActive(false);
+    RunFrames(1);
+    ExpectFrameMatchesGolden(name, 1280, 720);
+  }
+
+  UserController* uc = nullptr;
+};
+
+TEST_F(TravelSceneTest, ToTheValleyAndBackKeepsEveryUnitAndTheStock) {
+  const UnitsOnMap home = Units();
+  ASSERT_FALSE(home.empty());
+  const auto stock = Stock::instance()->GetStock();
+
+  TerritoryItem* valley = Button("112");
+  ASSERT_TRUE(valley);
+  EXPECT_TRUE(valley->CanFlyOnIsland()) << "the valley needs the finished building 200, which the home island has";
+  valley->Click();
+  EXPECT_TRUE(App::instance()->needChangeWorld);
+  EXPECT_TRUE(LoadingWindowExists()) << "the loading window covers the old island";
+  EXPECT_EQ(eng::Prefs::GetString("LastSceneName"), "112") << "the travel's save names the next island";
+  RunSeconds(1.7);
+  ASSERT_EQ(eng::SceneManager::ActiveSceneName(), "112");
+  EXPECT_TRUE(eng::FindObject(TravelLoadWindow::kCloneName)) << "the loading window survived the scene change";
+  EXPECT_TRUE(LoadingWindowExists());
+  RunSeconds(3);
+  EXPECT_FALSE(LoadingWindowExists()) << "the loading window removes itself in the new scene";
+  uc = UserController::instance();
+  uc->tutorialPhase = -1;
+  uc->userLevel = 5;
+  EXPECT_EQ(Units(), TemplateUnits("112")) << "the land's units are its built-in world";
+
+  TerritoryItem* homeButton = Button("HomeButton");
+  ASSERT_TRUE(homeButton);
+  EXPECT_EQ(homeButton->sid, "81");
+  homeButton->Click();
+  RunSeconds(1.7);
+  ASSERT_EQ(eng::SceneManager::ActiveSceneName(), "81");
+  EXPECT_TRUE(LoadingWindowExists());
+  RunSeconds(3);
+  EXPECT_FALSE(LoadingWindowExists());
+  EXPECT_EQ(Units(), home) << "the home island is restored as it was left";
+  EXPECT_EQ(Stock::instance()->GetStock(), stock);
+  EXPECT_EQ(eng::Prefs::GetString("LastSceneName"), "81");
+  auto all = eng::json::parse(eng::Prefs::GetString("AllWorlds"));
+  ASSERT_TRUE(all);
+  EXPECT_TRUE(eng::json::path(*all, {"worlds", "112"})) << "the valley is kept among the visited islands";
+}
+
+TEST_F(TravelSceneTest, ALandThatNeedsAHigherLevelIsRefused) {
+  uc->userLevel = 1;
+  TerritoryItem* valley = Button("112");
+  ASSERT_TRUE(valley);
+  valley->Click();
+  EXPECT_FALSE(App::instance()->needChangeWorld);
+  SimpleWindow* simple = WindowManager::instance()->simpleWindow();
+  EXPECT_TRUE(simple->isShown());
+  RunSeconds(2);
+  EXPECT_EQ(eng::SceneManager::ActiveSceneName(), "81");
+}
+
+TEST_F(TravelSceneTest, ALandWithoutASceneIsRefusedBeforeAnythingChanges) {
+  const std::string world = eng::Prefs::GetString("UserCurrendWorld");
+  const std::string last = eng::Prefs::GetString("LastSceneName");
+  EXPECT_FALSE(TravelWindow::StartTravel("4242", {}));
+  EXPECT_FALSE(App::instance()->needChangeWorld);
+  EXPECT_EQ(eng::Prefs::GetString("UserCurrendWorld"), world);
+  EXPECT_EQ(eng::Prefs::GetString("LastSceneName"), last);
+  EXPECT_FALSE(LoadingWindowExists());
+}
+
+TEST_F(TravelSceneTest, AFailedSceneLoadLeavesThePlayerWhereTheyWere) {
+  const UnitsOnMap home = Units();
+  Stock* stock = Stock::instance();
+  const int coins = stock->GetMaterialCount(Stock::COINS);
+  stock->Take(Stock::COINS, 10);  // a flight's price, paid
+  App* app = App::instance();
+  app->needChangeWorld = true;
+  app->changeWorldName = "4242";
+  TravelLoadWindow* loading = TravelLoadWindow::Get();
+  loading->gameObject()->SetActive(true);
+  loading->Initialization(std::string("4242"));
+  app->StartCoroutine(TravelWindow::LoadTerritory("4242", {{Stock::COINS, 10}}), "LoadTerritory");
+  RunSeconds(2);
+  ASSERT_EQ(eng::SceneManager::ActiveSceneName(), "81");
+  EXPECT_FALSE(app->needChangeWorld);
+  EXPECT_EQ(eng::Prefs::GetString("LastSceneName"), "81");
+  auto current = eng::json::parse(eng::Prefs::GetString("UserCurrendWorld"));
+  ASSERT_TRUE(current);
+  EXPECT_TRUE(eng::json::find(*current, "81")) << "the current world is the island the player is on";
+  EXPECT_FALSE(eng::json::find(*current, "4242"));
+  EXPECT_FALSE(LoadingWindowExists());
+  EXPECT_EQ(stock->GetMaterialCount(Stock::COINS), coins) << "the price is given back";
+  for (const auto& w : WindowManager::instance()->openWindows)
+    EXPECT_FALSE(w && w->GetComponent<TravelLoadWindow>()) << "the loading window is no longer listed";
+
+  // The island reloads from what was stored as it was.
+  eng::SceneManager::LoadScene("81");
+  RunFrames(3);
+  EXPECT_EQ(Units(), home);
+}
+
+TEST_F(TravelSceneTest, ATreasureFlightTakesItsPriceAndTheIslandKeepsItsOwnStock) {
+  Stock* stock = Stock::instance();
+  uc->portLevel = 0;
+  TerritoryItem* cove = Button("1310");
+  ASSERT_TRUE(cove);
+  RunFrames(2);
+  cove->Click();
+  auto* flight = WindowManager::instance()->GetTyped<TreasureFlightWindow>(TreasureFlightWindow::kTemplateName);
+  EXPECT_FALSE(flight && flight->isShown()) << "the port has not opened it";
+
+  uc->portLevel = 1;
+  WindowManager::instance()->GetTyped<TravelWindow>(TravelWindow::kTemplateName)->CloseWindow();
+  cove = Button("1310");
+  RunFrames(2);
+  ASSERT_TRUE(cove->isOpen);
+  cove->Click();
+  ASSERT_TRUE(flight && flight->isShown());
+  EXPECT_FALSE(flight->upgradeBttnActive) << "the price needs goods the player lacks";
+  Shot("world_travel_treasure_flight");
+  int shortClicks = 0;
+  auto token = TreasureFlightWindow::InactiveButtonClick().Add([&] { ++shortClicks; });
+  flight->Click();
+  EXPECT_EQ(shortClicks, 1);
+  TreasureFlightWindow::InactiveButtonClick().Remove(token);
+
+  stock->Add(10, 5);
+  stock->Add(Stock::COINS, 500);
+  RunFrames(2);
+  EXPECT_TRUE(flight->upgradeBttnActive) << "goods that arrive turn the button on";
+  const int tens = stock->GetMaterialCount(10), coins = stock->GetMaterialCount(Stock::COINS);
+  flight->Click();
+  EXPECT_EQ(stock->GetMaterialCount(10), tens - 3);
+  EXPECT_EQ(stock->GetMaterialCount(Stock::COINS), coins - 200);
+  RunSeconds(1.7);
+  ASSERT_EQ(eng::SceneManager::ActiveSceneName(), "1310");
+  uc = UserController::instance();
+  EXPECT_EQ(uc->isTreasureIsland, 1);
+  EXPECT_EQ(Stock::instance()->GetMaterialCount(95), 5) << "the island's own stock";
+  EXPECT_EQ(Stock::instance()->GetMaterialCount(Stock::COINS), coins - 200) << "currencies stay global";
+  EXPECT_EQ(eng::Prefs::GetInt("TreasureFirstTime", 0), 0);
+  RunSeconds(8);
+  EXPECT_EQ(eng::Prefs::GetInt("TreasureFirstTime", 0), 1) << "the first visit's help is handled once";
+}
+
+TEST_F(TravelSceneTest, TheZoneWindowOpensAZoneForItsMaterials) {
+  Island* island = eng::FindObject("StartIsland")->GetComponent<Island>();
+  Replace* blocked = nullptr;
+  for (const auto& [id, unit] : UnitPool::Instance()->Units())
+    if (Replace* r = unit->replace(); r && r->blockState == IReplace::BlockState::BLOCKED &&
+                                      island->GetUnitMapId(r->positionInGrid) == "3")
+      blocked = r;
+  ASSERT_TRUE(blocked);
+  Stock* stock = Stock::instance();
+  stock->Add(Stock::COINS, 1000);
+  stock->Add(10, 4);
+
+  uc->userLevel = 1;
+  OpenZoneWindow::TapOnBlocked(blocked);
+  auto* window = WindowManager::instance()->GetTyped<OpenZoneWindow>(OpenZoneWindow::kTemplateName);
+  ASSERT_TRUE(window);
+  EXPECT_FALSE(window->isShown()) << "below the zone's level only the notice shows";
+  EXPECT_TRUE(WindowManager::instance()->simpleWindow()->isShown());
+  WindowManager::instance()->simpleWindow()->CloseWindow();
+
+  uc->userLevel = 5;
+  OpenZoneWindow::TapOnBlocked(blocked);
+  ASSERT_TRUE(window->isShown());
+  EXPECT_EQ(window->zoneSid, 1003);
+  EXPECT_EQ(window->counter, 2);
+  EXPECT_FALSE(window->enoughToOpen);
+  EXPECT_FALSE(window->openButton->activeSelf());
+  EXPECT_TRUE(window->openButtonBuy->activeSelf());
+  RunSeconds(1);
+  Shot("world_travel_zone_window");
+
+  stock->Add(10, 6);
+  RunFrames(1);
+  EXPECT_TRUE(window->enoughToOpen) << "the buttons follow the stock";
+  const int coins = stock->GetMaterialCount(Stock::COINS);
+  const int gems = stock->GetMaterialCount(Stock::GEMS);
+  window->Click();
+  EXPECT_EQ(stock->GetMaterialCount(Stock::COINS), coins - 500);
+  EXPECT_EQ(stock->GetMaterialCount(10), 0);
+  EXPECT_EQ(stock->GetMaterialCount(Stock::GEMS), gems) << "the materials, not the price";
+  EXPECT_FALSE(window->isShown());
+  RunSeconds(4);
+  EXPECT_EQ(blocked->blockState, IReplace::BlockState::FREE) << "the zone's units are freed";
+  for (const FloatingCloud* c : eng::FindObjectsOfType<FloatingCloud>()) EXPECT_NE(c->zoneId, 3);
+  auto user = eng::json::parse(eng::Prefs::GetString("User"));
+  ASSERT_TRUE(user);
+  bool saved = false;
+  if (const json::value* zones = eng::json::find(*user, "openZones"))
+    for (const auto& z : zones->as_array()) saved = saved || eng::json::asInt(z) == 1003;
+  EXPECT_TRUE(saved) << "the save records the opened zone";
+
+  // Zone 1004 needs zone 1003 first: now open, so the window lists its materials.
+  OpenZoneWindow::OpenFor(blocked->Root(), 1004);
+  EXPECT_TRUE(window->isShown());
+  EXPECT_EQ(window->counter, 3);
+}
+
+TEST_F(TravelSceneTest, TheTravelMapLooksLikeAMap) {
+  ASSERT_TRUE(Button("112"));
+  RunSeconds(1);
+  Shot("world_travel_map");
+}
+
+}  // namespace
+}  // namespace sky::test
