@@ -24,6 +24,7 @@
 #include "engine/scene.h"
 #include "engine/singleton.h"
 #include "engine/time.h"
+#include "social/friend_data.h"
 
 namespace sky {
 namespace json = boost::json;
@@ -232,7 +233,7 @@ void App::CheckUpdates() {
   game_data::HideUnreleasedUpdates(jsonData(), SOCIAL);
 }
 
-void App::CheckFriendWorld() { isFriendWorld = services().isFriendIsland ? services().isFriendIsland() : false; }
+void App::CheckFriendWorld() { isFriendWorld = FriendData::instance()->isFriendIsland(); }
 
 // ---- Lifecycle ----
 

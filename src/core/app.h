@@ -148,7 +148,6 @@ class App : public eng::Component {
 
   // Hooks into the subsystems that come later; each is optional.
   struct Services {
-    std::function<bool()> isFriendIsland;  // FriendData.isFriendIsland()
     // Shows the shared choice dialog; ONCLOSE runs once, when that showing closes.
     std::function<void(const ChoiceDialog& dialog, std::function<void(const DialogClose&)> onClose)> showChoiceDialog;
     // Shows the build shop and leads it to item SID (ShopWindow.ShowWindow, Helper.GoToShop).

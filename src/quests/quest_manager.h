@@ -3,10 +3,13 @@
 // quests' saved progress as the texts it was loaded with, so that saves write them back unchanged.
 #include <boost/json/fwd.hpp>
 
+#include <map>
 #include <string>
 #include <vector>
 
+#include "engine/event.h"
 #include "engine/object.h"
+#include "quests/quest_event_args.h"
 
 namespace sky {
 
@@ -24,6 +27,11 @@ class QuestManager : public eng::Component {
   // Throws when "quests" is missing or not an object.
   void LoadQuests();
   std::vector<int> GetNewQuests() const { return newQuests_; }
+
+  // Quest id (decimal text) -> the quest's record; the quests open now. Nothing opens them yet.
+  std::map<std::string, int> openQuests;
+  // Raised the first time a mission's count reaches its need.
+  eng::Event<void*, const MissionEventArgs&> MissionCompleteEvent;
 
  private:
   std::vector<int> newQuests_;

@@ -38,8 +38,6 @@ struct HudHooks {
   std::function<bool()> eventIconCanShow;
   std::function<void()> eventIconOn;
   std::function<void()> eventShowWindow;
-  // The open quests of the quest engine (quest id -> anything), for the panel's first fill.
-  std::function<std::map<std::string, int>()> openQuests;
 
   static HudHooks& get();
 };

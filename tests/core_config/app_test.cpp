@@ -187,7 +187,7 @@ TEST_F(AppTest, UnreleasedUpdatesAreHiddenInEveryScene) {
 TEST_F(AppTest, CreationSetsFrameRateAndFlags) {
   eng::Application::setTargetFrameRate(30);
   eng::Application::setVSyncCount(1);
-  App::services().isFriendIsland = [] { return true; };
+  FriendData::instance()->friendId = "friend-1";
   UseTable({});
   App* app = MakeApp();
   app->needChangeWorld = true;

@@ -87,6 +87,7 @@ void HudTest::LoadIsland(const std::string& name) {
     stock->SetStockValue(Stock::EXP, experience);
     root = eng::ui::Root::Create();
     top = BuildHud(root->gameObject());
+    if (buildScene) buildScene();
   });
   eng::Resources::AddText("dataJSON/game", config);
   App::ResetGameJson();
