@@ -28,6 +28,8 @@
 #include "engine/templates.h"
 #include "engine/time.h"
 #include "engine/ui/widget.h"
+#include "stock/material_search.h"
+#include "stock/stock_window.h"
 #include "input/camera_control.h"
 #include "input/click_block.h"
 #include "input/filled_circle.h"
@@ -157,6 +159,8 @@ void RegisterScenes() {
   RegisterSaveComponents();
   RegisterWindowComponents();
   RegisterPlacementComponents();
+  RegisterStockComponents();
+  RegisterMaterialSearchComponents();
   RegisterWidgetKitComponents();
   RegisterHudComponents();
   RegisterStartupWindowComponents();

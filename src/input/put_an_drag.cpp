@@ -28,7 +28,10 @@ eng::GameObject* PutAnDrag::PutThenDrag(const std::string& unitSid) {
     eng::log::error("Put And Drag: can't cast ray!!!");
     return nullptr;
   }
-  eng::Vec3 point = hit->point;
+  return PutAt(unitSid, hit->point);
+}
+
+eng::GameObject* PutAnDrag::PutAt(const std::string& unitSid, eng::Vec3 point) {
   eng::BoxCollider2D* ground =
       eng::Physics2D::OverlapPoint({point.x, point.y}, eng::LayerMask::GetMask({"Ground"}));
   eng::GameObject* island = nullptr;

@@ -27,6 +27,19 @@ class QuestManager : public eng::Component {
   // Throws when "quests" is missing or not an object.
   void LoadQuests();
   std::vector<int> GetNewQuests() const { return newQuests_; }
+  // Opens quest ID; the stand-in only remembers it.
+  void OpenQuest(int id) { openedQuests.push_back(id); }
+
+  // The amount a quest asks the player to sell from the stock (0 when none asks).
+  int needSellFromQuestCount = 0;
+  // The stand-in remembers what it was told, for the features that report.
+  struct Reported {
+    std::string controller, event, fId;
+    int count = 1;
+    double delay = 0;
+  };
+  std::vector<Reported> reported;
+  std::vector<int> openedQuests;
 
   // Quest id (decimal text) -> the quest's record; the quests open now. Nothing opens them yet.
   std::map<std::string, int> openQuests;

@@ -10,6 +10,7 @@
 #include "engine/physics/layers.h"
 #include "engine/tween/tween.h"
 #include "save/user_controller.h"
+#include "stock/stock_widgets.h"
 #include "ui/interface_manager.h"
 #include "ui/sprite_renderer.h"
 #include "ui/top_panel.h"
@@ -18,21 +19,13 @@ namespace sky {
 
 namespace {
 
-std::mt19937& rng() {
-  static std::mt19937 r{std::random_device{}()};
-  return r;
-}
-
-float uniform(float a, float b) {
-  if (b < a) std::swap(a, b);
-  return std::uniform_real_distribution<float>(a, b)(rng());
-}
+float uniform(float a, float b) { return IconUniform(a, b); }
 
 constexpr eng::Vec3 kCameraTilt{-20, 0, 0};  // the camera's own tilt
 
 }  // namespace
 
-void BonusItemResource::Seed(unsigned seed) { rng().seed(seed); }
+void BonusItemResource::Seed(unsigned seed) { SeedIconRandom(seed); }
 
 BonusItemResource* BonusItemResource::Create(int sid, eng::Vec3 position) {
   eng::GameObject* go = nullptr;

@@ -25,6 +25,7 @@
 #include "ui/hud_text.h"
 #include "ui/top_panel.h"
 #include "ui/window.h"
+#include "stock/stock_window.h"
 #include "ui/window_manager.h"
 #include "units/storehouse.h"
 
@@ -553,6 +554,14 @@ void Stock::OpenStock() {
   if (!wm || !wm->openWindows.empty()) return;
   if (SoundManager* sound = SoundManager::Instance()) sound->PlaySingle("39_SoundsFX_Sound_1v2_SoundsFX_Sound_1v2");
   if (Window* w = wm->GetWindow("StockWindow")) w->ShowWindow();
+  const auto held = sidAndCount.GetStock();
+  if (auto it = held.find(StockWindow::kFirstPlaceItem); it != held.end() && it->second > 0)
+    OnHelp({StockWindow::kFirstPlaceItem});
+}
+
+void Stock::OnHelp(const std::vector<int>& tarSid) {
+  WindowManager* wm = WindowManager::instance();
+  if (auto* w = wm ? wm->GetTyped<StockWindow>("StockWindow") : nullptr) w->Highlight(tarSid, false);
 }
 
 void Stock::ShowStorehouseInShop() {

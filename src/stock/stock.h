@@ -106,6 +106,8 @@ class Stock : public eng::Component {
   // Spends one guest action (free ones first); without any opens the purchase window.
   void MakeGuestAction(bool& canMake);
   void OpenStock();
+  // Opens nothing: highlights TARSID in the stock window (the caller opened it).
+  void OnHelp(const std::vector<int>& tarSid);
   void ShowStorehouseInShop();
   void OpenStorehouseToUpgrade();
   // Adds every pair with Add(sid, count, false) before returning.

@@ -129,6 +129,10 @@ class Treasures : public eng::Component {
   // Map icons for every pair at a world position, pair after pair; SHOWHUD adds a "+N" text.
   // Runs on this service, so it outlives the caller.
   void InstantiateBonus(const std::map<int, int>& bonusSidCount, eng::Vec3 position, bool showHUD);
+  // Interface icons for every pair at an interface element, flying to the top panel; SHOWHUD is
+  // not used. The caller starts the routine on its own window, so the drop stops with it.
+  static eng::Routine InstantiateBonus(std::map<int, int> bonusSidCount, eng::Handle<eng::GameObject> parent,
+                                       bool showHUD);
   // A bank pack's icons of one item: 10 to 50 by pack size 1 to 6, none for another size.
   void BankWindowDrop(int dropSize, int sid, eng::Vec3 position);
   // How many map icons an amount gets, and the pause between them.

@@ -12,6 +12,8 @@ class TipsController : public eng::Component {
  public:
   void Initialize() { initialized = true; }
   bool initialized = false;
+  // The finger the tips slide over the screen.
+  eng::Handle<eng::GameObject> finger;
 };
 
 }  // namespace sky

@@ -5,9 +5,11 @@
 #include "engine/log.h"
 #include "engine/templates.h"
 #include "engine/ui/widget.h"
+#include "engine/ui/button.h"
 #include "social/friend_territory_scroll_item.h"
 #include "social/friends_panel.h"
 #include "stock/hard_spend_visual_manager.h"
+#include "stock/stock.h"
 #include "tutorial/arrow_ui_tip.h"
 #include "ui/button_manager.h"
 #include "ui/hud_strip_items.h"
@@ -52,6 +54,10 @@ TopPanel* BuildHud(GameObject* uiRoot) {
   if (auto* root = uiRoot->GetComponent<ui::Root>()) top->camera = root->uiCamera();
   // Gems spent show at the pressed button.
   hud->AddComponent<HardSpendVisualManager>();
+  // The stock button opens the stock window.
+  if (top->stock)
+    if (auto* button = top->stock->GetComponent<ui::Button>())
+      button->onClick.Add([] { Stock::instance()->OpenStock(); });
   hud->SetActive(true);
   return top;
 }

@@ -38,7 +38,7 @@
 #include "social/friend_territory_scroll_item.h"
 #include "social/friends_panel.h"
 #include "social/social_networking.h"
-#include "stock/material_search_controller.h"
+#include "stock/material_search.h"
 #include "stock/stock.h"
 #include "save/user_controller.h"
 #include "tutorial/arrow_ui_tip.h"

@@ -20,7 +20,7 @@
 #include "events/calendar_window_controller.h"
 #include "quests/quest_window.h"
 #include "social/invites_window.h"
-#include "stock/material_search_controller.h"
+#include "stock/material_search.h"
 #include "ui/territory_help_window.h"
 #include "ui/wait_to_load_window.h"
 #include "ui/window.h"
@@ -42,7 +42,6 @@ void RegisterWindowComponents() {
   eng::ComponentTypes::Register<TipWindow>();
   eng::ComponentTypes::Register<LitheWindow>();
   eng::ComponentTypes::Register<CalendarWindowController>();
-  eng::ComponentTypes::Register<MaterialSearchController>();
   eng::ComponentTypes::Register<QuestWindow>();
   eng::ComponentTypes::Register<InvitesWindow>();
   // Other windows open and close the wait window themselves.
@@ -151,10 +150,7 @@ QuitWindow* WindowManager::quitWindow() { return GetTyped<QuitWindow>("QuitWindo
 NoInternetWindow* WindowManager::noInternetWindow() { return GetTyped<NoInternetWindow>("NoInternetWindow"); }
 QuestWindow* WindowManager::questWIndow() { return GetTyped<QuestWindow>("QuestWindow"); }
 InvitesWindow* WindowManager::invitesWindow() { return GetTyped<InvitesWindow>("InvitesWindow"); }
-MaterialSearchController* WindowManager::materialSearchController() {
-  eng::GameObject* go = GetGoWindow(MaterialSearchController::kTemplateName);
-  return go ? go->GetComponent<MaterialSearchController>() : nullptr;
-}
+MaterialSearchController* WindowManager::materialSearchController() { return MaterialSearchController::instance(); }
 TerritoryHelpWindow* WindowManager::territoryHelpWindow() {
   return GetTyped<TerritoryHelpWindow>("TerritoryHelpWindow");
 }

@@ -30,7 +30,7 @@
 #include "social/friends_panel.h"
 #include "social/invites_window.h"
 #include "social/social_networking.h"
-#include "stock/material_search_controller.h"
+#include "stock/material_search.h"
 #include "stock/stock.h"
 #include "support/devserver_process.h"
 #include "tutorial/arrow_ui_tip.h"
@@ -52,6 +52,7 @@ class WithWindows : public HudTest {
  protected:
   void SetUp() override {
     HudTest::SetUp();
+    RegisterMaterialSearchComponents();
     buildScene = [this] { ActivateWindows(); };
   }
   void ActivateWindows() {
@@ -95,9 +96,10 @@ TEST_F(HelpArrows, MaterialSearchHelpPointsAtTheButtonThenOpensTheSearch) {
   EXPECT_LT(arrows[0]->gameObject()->localPosition().y, -35.0f);  // below the button
   MaterialSearchController* search = wm->materialSearchController();
   ASSERT_NE(search, nullptr);
-  EXPECT_FALSE(search->gameObject()->activeSelf());
+  ASSERT_TRUE(search->materialSearchWindow);
+  EXPECT_FALSE(search->materialSearchWindow->gameObject()->activeSelf());
   RunSeconds(2.1);
-  EXPECT_TRUE(search->gameObject()->activeSelf());
+  EXPECT_TRUE(search->materialSearchWindow->gameObject()->activeSelf());
   EXPECT_TRUE(arrowsUnder(button).empty());
 }
 
@@ -107,7 +109,7 @@ TEST_F(HelpArrows, MaterialSearchHelpWithoutTheButtonDoesNothing) {
   RunSeconds(2.1);
   EXPECT_FALSE(top->arrw_tip);
   ASSERT_NE(wm->materialSearchController(), nullptr);
-  EXPECT_FALSE(wm->materialSearchController()->gameObject()->activeSelf());
+  EXPECT_FALSE(wm->materialSearchController()->materialSearchWindow->gameObject()->activeSelf());
 }
 
 TEST_F(HelpArrows, StockCapacityPanelFillsAfterASecond) {
