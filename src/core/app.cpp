@@ -24,6 +24,7 @@
 #include "engine/scene.h"
 #include "engine/singleton.h"
 #include "engine/time.h"
+#include "offers/purchase_window.h"
 #include "social/friend_data.h"
 
 namespace sky {
@@ -547,9 +548,8 @@ void App::CreatePurchaseManureWindow() {
 
 void App::HoldWindow_CloseSimpleEventPurchaseMANURE(const DialogClose&) {
   // Any way out of the dialog leads to the purchase of fertiliser.
-  auto& open = services().openPurchaseWindow;
   Invoke("InvokedEnableDisableCamera", 0.1, [this] { InvokedEnableDisableCamera(); });
-  if (open) open("Ea_Fertilizer", Lang::localeDictionary()["flash:1406209151924"], "");
+  PurchaseWindow::instance()->Initialization("Ea_Fertilizer", Lang::localeDictionary()["flash:1406209151924"], "");
 }
 
 void App::bufferHelp() {

@@ -152,9 +152,6 @@ class App : public eng::Component {
     std::function<void(const ChoiceDialog& dialog, std::function<void(const DialogClose&)> onClose)> showChoiceDialog;
     // Shows the build shop and leads it to item SID (ShopWindow.ShowWindow, Helper.GoToShop).
     std::function<void(const std::string& sid)> goToShop;
-    // Shows the purchase window and initialises it (PurchaseWindow.Initialization).
-    std::function<void(const std::string& view, const std::string& title, const std::string& sourceSid)>
-        openPurchaseWindow;
     std::function<std::string()> helpBufferSid;            // HelpBuffer.Instance.Sid ("" for none)
     std::function<void()> clearHelpBuffer;                 // HelpBuffer.Clear()
     std::function<void(const std::string& sid)> itemDoubleHelp;  // Helper.ItemDoubleHelp

@@ -1,4 +1,5 @@
 #include "input/hand.h"
+#include "offers/purchase_window.h"
 
 #include <boost/json.hpp>
 
@@ -91,7 +92,7 @@ void setAlpha(eng::GameObject* go, float a) {
 
 void openPurchase(const std::string& view, const std::string& titleKey, const std::string& source) {
   if (App* app = App::instance()) app->EnableDisableCamera(true);
-  if (auto& open = App::services().openPurchaseWindow) open(view, Locale::e_(titleKey), source);
+  PurchaseWindow::instance()->Initialization(view, Locale::e_(titleKey), source);
 }
 
 // The bubble of a unit other than the hand: its feed bubble, else its material bubble.
@@ -502,7 +503,7 @@ void Hand::CreateHoldWindow(bool coins) {
       eng::log::info("Hand: the bank is not there yet");
       return;
     }
-    if (auto& open = App::services().openPurchaseWindow) open("Energy", Locale::e_("storage:2:title"), "");
+    PurchaseWindow::instance()->Initialization("Energy", Locale::e_("storage:2:title"), "");
     if (App* app = App::instance()) app->Invoke("freeze", 0.1, freeze);
   });
 }

@@ -10,6 +10,7 @@
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/ui/button.h"
+#include "offers/purchase_window.h"
 #include "save/user_controller.h"
 #include "social/invites_window.h"
 #include "social/social_networking.h"
@@ -142,7 +143,7 @@ void ButtonManager::OnClick() {
       {"FurryBar",
        [](ButtonManager&) {
          SwitchCamera(true);
-         call(HudHooks::get().openPurchaseWindow, std::string("furry"), Text("flash:1382952379828"));
+         PurchaseWindow::instance()->Initialization("furry", Text("flash:1382952379828"), "");
        }},
       {"ButtonAction",
        [](ButtonManager& b) {
@@ -189,7 +190,7 @@ void ButtonManager::OnClick() {
       {"HoneyBar",
        [](ButtonManager&) {
          SwitchCamera(true);
-         call(HudHooks::get().openPurchaseWindow, std::string("Energy"), Text("storage:2:title"));
+         PurchaseWindow::instance()->Initialization("Energy", Text("storage:2:title"), "");
        }},
       {"ButtonShowWindow",
        [](ButtonManager&) {

@@ -15,8 +15,6 @@ struct HudHooks {
   // Windows and controllers opened by HUD buttons.
   std::function<void()> startCalendar;            // calendarWindow.StartInit
   std::function<void()> startMaterialSearch;      // materialSearchController.StartInit
-  // The purchase window: activate and Initialization(view, title, "").
-  std::function<void(const std::string& view, const std::string& title)> openPurchaseWindow;
   std::function<void()> openAchievementsWindow;
   std::function<void()> openCollectionWindow;
   std::function<void()> openShipWindow;           // shipWindow, Initialization(false)

@@ -40,7 +40,6 @@ void HudTest::SetUp() {
   auto rec = [this](std::string what) { return [this, what] { opened.push_back(what); }; };
   h.startCalendar = rec("calendar");
   h.startMaterialSearch = rec("materialSearch");
-  h.openPurchaseWindow = [this](const std::string& view, const std::string&) { opened.push_back("purchase:" + view); };
   h.openAchievementsWindow = rec("achievements");
   h.openCollectionWindow = rec("collections");
   h.openShipWindow = rec("ship");
