@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <thread>
 
 #include "app/scenes.h"
@@ -46,6 +47,13 @@ std::filesystem::path screenshotName() {
   for (int i = 2; std::filesystem::exists(p) && i < 1000; ++i)
     p = std::string("screenshot-") + stamp + "-" + std::to_string(i) + ".png";
   return p;
+}
+
+// The keys the game reads, from the keyboard's keys.
+std::optional<eng::Key> GameKey(SDL_Keycode key) {
+  if (key == SDLK_j) return eng::Key::J;
+  if (key == SDLK_LSHIFT) return eng::Key::LeftShift;
+  return std::nullopt;
 }
 
 class InputBridge {
@@ -87,8 +95,12 @@ class InputBridge {
       case SDL_TEXTINPUT:
         if (eng::ui::InputField::selection()) eng::ui::InputField::Type(e.text.text);
         break;
+      case SDL_KEYUP:
+        if (auto k = GameKey(e.key.keysym.sym)) eng::Input::PushKey(*k, false);
+        break;
       case SDL_KEYDOWN: {
         auto key = e.key.keysym.sym;
+        if (auto k = GameKey(key); k && !e.key.repeat) eng::Input::PushKey(*k, true);
         // While an input field has the focus, editing keys go to it.
         if (eng::ui::InputField::selection()) {
           if (key == SDLK_BACKSPACE) {

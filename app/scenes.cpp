@@ -32,6 +32,8 @@
 #include "stock/stock_window.h"
 #include "input/camera_control.h"
 #include "input/click_block.h"
+#include "input/click_manager.h"
+#include "input/dublicate.h"
 #include "input/filled_circle.h"
 #include "input/hand.h"
 #include "input/raycast_to_unit.h"
@@ -172,6 +174,8 @@ void RegisterScenes() {
   eng::RegisterPhysicsComponents();
   eng::RegisterParticleComponents();
   RegisterCameraControlComponents();
+  RegisterClickManagerComponents();
+  RegisterDublicateComponents();
   RegisterClickBlockComponents();
   RegisterHandComponents();
   RegisterFilledCircleComponents();

@@ -20,6 +20,10 @@ struct State {
   float pinch = 0;
   bool back = false;
   bool hooked = false;
+  // Key changes in arrival order, applied at the next frame.
+  std::vector<std::pair<Key, bool>> queuedKeys;
+  bool keyHeld[static_cast<int>(Key::Count)] = {};
+  bool keyDown[static_cast<int>(Key::Count)] = {};
 };
 
 State& state() {
@@ -60,18 +64,35 @@ void Input::PushBack() {
   s.queuedBack = true;
 }
 
+void Input::PushKey(Key key, bool down) {
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  if (key < Key::Count) s.queuedKeys.emplace_back(key, down);
+}
+
+bool Input::GetKey(Key key) { return key < Key::Count && state().keyHeld[static_cast<int>(key)]; }
+bool Input::GetKeyDown(Key key) { return key < Key::Count && state().keyDown[static_cast<int>(key)]; }
+
 void Input::BeginFrame() {
   auto& s = state();
   std::vector<PointerEvent> events;
+  std::vector<std::pair<Key, bool>> keys;
   float wheel;
   bool back;
   {
     std::lock_guard lock(s.mutex);
     events.swap(s.queued);
+    keys.swap(s.queuedKeys);
     wheel = s.queuedWheel;
     back = s.queuedBack;
     s.queuedWheel = 0;
     s.queuedBack = false;
+  }
+  std::fill(std::begin(s.keyDown), std::end(s.keyDown), false);
+  for (auto [key, down] : keys) {
+    const int k = static_cast<int>(key);
+    if (down && !s.keyHeld[k]) s.keyDown[k] = true;
+    s.keyHeld[k] = down;
   }
   // Drop pointers released last frame; clear per-frame flags.
   std::erase_if(s.pointers, [](const Pointer& p) { return !p.down; });
@@ -145,6 +166,9 @@ void Input::Reset() {
   s.pointers.clear();
   s.queuedWheel = s.pinch = 0;
   s.queuedBack = s.back = false;
+  s.queuedKeys.clear();
+  std::fill(std::begin(s.keyHeld), std::end(s.keyHeld), false);
+  std::fill(std::begin(s.keyDown), std::end(s.keyDown), false);
 }
 
 }  // namespace eng

@@ -8,6 +8,9 @@
 
 namespace eng {
 
+// The few keyboard keys the game reads (developer shortcuts of desktop builds).
+enum class Key : std::uint8_t { J, LeftShift, Count };
+
 enum class PointerPhase : std::uint8_t { Down, Move, Up, Cancel };
 
 struct PointerEvent {
@@ -33,6 +36,7 @@ class Input {
   static void Push(const PointerEvent& e);
   static void PushWheel(float amount);  // mouse wheel: pinch on the desktop
   static void PushBack();                // the back key
+  static void PushKey(Key key, bool down);
 
   // Reading (this frame).
   static const std::vector<Pointer>& pointers();  // down this frame or released this frame
@@ -42,6 +46,9 @@ class Input {
   // Pinch from two touches (change of their distance in pixels this frame) or the wheel.
   static float pinchDelta();
   static bool backPressed();
+  // Held now; went down this frame.
+  static bool GetKey(Key key);
+  static bool GetKeyDown(Key key);
 
   // Called by the loop at the start of each frame: moves queued events into this frame.
   static void BeginFrame();

@@ -1,12 +1,19 @@
 #include "input/camera_control.h"
 
+#include <boost/json/value.hpp>
+
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <vector>
 
+#include "core/app.h"
+#include "engine/build.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/input/pointer.h"
+#include "engine/json.h"
+#include "engine/log.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/physics.h"
@@ -14,6 +21,8 @@
 #include "engine/tween/tween.h"
 #include "input/raycast_to_unit.h"
 #include "input/replace.h"
+#include "offers/sales_manager.h"
+#include "progression/level_up_window.h"
 #include "save/user_controller.h"
 #include "ui/quit_window.h"
 #include "ui/window_manager.h"
@@ -157,6 +166,7 @@ eng::Routine CameraControl::TutorialIntro() {
 }
 
 void CameraControl::Update() {
+  if (eng::Build::isDebugBuild() && eng::Input::GetKeyDown(eng::Key::J)) DeveloperLevelUp();
   Follow();
   if (!TutorialFinished()) {
     ApplyViewSize();
@@ -168,6 +178,170 @@ void CameraControl::Update() {
   if (needEdgeMove && !WindowOpen()) EdgeScroll();
   BackKey();
   ApplyViewSize();
+}
+
+namespace {
+
+// Item id to count of an object of numbers (numbers may be written as text).
+std::map<int, int> Counts(const boost::json::value* node) {
+  std::map<int, int> out;
+  if (!node || !node->is_object()) return out;
+  for (const auto& [key, value] : node->get_object()) {
+    auto sid = eng::json::parseInt64(key);
+    if (sid) out[static_cast<int>(*sid)] = eng::json::asInt(value);
+  }
+  return out;
+}
+
+}  // namespace
+
+void CameraControl::DeveloperLevelUp() {
+  eng::log::info("delete this pls");
+  const boost::json::value* levels = App::GetJsonData("levels");
+  const boost::json::array* table = levels ? levels->if_array() : nullptr;
+  std::map<int, int> bonuses, shareBonuses;
+  if (table && table->size() > 5) bonuses = Counts(eng::json::find((*table)[5], "bonus"));
+  if (UserController* uc = UserController::instance(); uc && table && uc->userLevel >= 0 &&
+                                                          std::size_t(uc->userLevel) < table->size())
+    shareBonuses = Counts(eng::json::find((*table)[std::size_t(uc->userLevel)], "extra"));
+  if (App* app = App::instance()) app->EnableDisableCamera(true);
+  LevelUpWindow::instance()->Initialization(bonuses, shareBonuses);
+  SalesManager::instance()->UpdateOffers();
+}
+
+void CameraControl::DesktopZoomSteps() {
+  const float d = std::fabs(gameObject()->localPosition().z);
+  const int step = d < 7 ? 5 : (d < 9 ? 7 : 9);
+  if (step == lastScale) return;
+  const bool allowed = (step == 5 && lastScale > 5) || (step == 7 && (lastScale == 5 || lastScale == 9)) ||
+                       (step == 9 && lastScale < 9);
+  if (!allowed) return;
+  lastScale = step;
+  OnCamera().Invoke(step == 5 ? 1.0f : (step == 7 ? 1.25f : 1.5f));
+}
+
+void CameraControl::DesktopWheel(float turn, float nearest) {
+  auto* cam = GetComponent<eng::Camera>();
+  if (turn == 0 || !cam) return;
+  eng::Vec3 p = gameObject()->localPosition();
+  if (turn > 0 && p.z + 1 <= nearest) {
+    const eng::Pointer* mouse = eng::Input::pointer(0);
+    if (auto g = mouse ? groundPoint(*cam, mouse->position) : std::nullopt) {
+      const float k = std::fabs(p.z);
+      p.x += (g->x - p.x) / k;
+      p.y += (g->y - p.y) / k;
+    }
+    p.z += 1;
+  } else if (turn < 0 && p.z - 1 >= maxMin) {
+    p.z -= 1;
+  } else {
+    return;
+  }
+  gameObject()->setLocalPosition(p);
+  DesktopZoomSteps();
+}
+
+eng::Routine CameraControl::InertialGlide(eng::Vec2 force) {
+  glideRunning_ = true;
+  float coefficient = 1;
+  const eng::Vec2 direction{force.x < 0 ? -1.f : 1.f, force.y < 0 ? -1.f : 1.f};
+  force = {std::fabs(force.x), std::fabs(force.y)};
+  while (force.x > 0.01f || force.y > 0.01f) {
+    if (isReplace) break;
+    eng::Vec3 p = gameObject()->localPosition();
+    p.x += force.x * direction.x / 5;
+    p.y += force.y * direction.y / 5;
+    gameObject()->setLocalPosition(p);
+    Clamp();
+    force = force - force * (0.1f * coefficient);
+    coefficient += eng::Time::deltaTime() / 2;
+    co_await eng::NextFrame();
+  }
+  glideRunning_ = false;
+}
+
+void CameraControl::standAloneControl() {
+  auto* cam = GetComponent<eng::Camera>();
+  const eng::Pointer* mouse = eng::Input::pointer(0);
+  if (!cam) return;
+  if (isReplace) {
+    desktopDrag_ = false;
+    StopCoroutine("InertialGlide");
+    return;
+  }
+  if (mouse && mouse->down && WindowOpen()) return;
+  DesktopWheel(eng::Input::pinchDelta(), -5.5f);
+  if (!mouse) return;
+  auto ground = groundPoint(*cam, mouse->position);
+  if (mouse->pressedThisFrame && ground) {
+    StopCoroutine("InertialGlide");
+    desktopDrag_ = true;
+    dragStartCamera_ = gameObject()->localPosition();
+    dragStartGround_ = strokeSample_ = *ground;
+    sampleClock_ = 0;
+  } else if (desktopDrag_ && mouse->down && ground) {
+    // Keep the ground point under the cursor: move by how far the ground slid since the press.
+    eng::Vec3 p = dragStartCamera_ + (dragStartGround_ - *ground);
+    p.z = gameObject()->localPosition().z;
+    gameObject()->setLocalPosition(p);
+    Clamp();
+    dragStartCamera_ = gameObject()->localPosition();
+    dragStartGround_ = groundPoint(*cam, mouse->position).value_or(*ground);
+    sampleClock_ += eng::Time::deltaTime();
+    if (sampleClock_ >= 0.17f) {
+      sampleClock_ = 0;
+      strokeSample_ = *ground;
+    }
+  } else if (desktopDrag_ && mouse->releasedThisFrame) {
+    desktopDrag_ = false;
+    if (ground) {
+      eng::Vec2 force{strokeSample_.x - ground->x, strokeSample_.y - ground->y};
+      if (force.x == 0 || force.y == 0) force = {};
+      if (force.x != 0 || force.y != 0) StartCoroutine(InertialGlide(force), "InertialGlide");
+    }
+  }
+}
+
+void CameraControl::pcControlTest() {
+  auto* cam = GetComponent<eng::Camera>();
+  const eng::Pointer* mouse = eng::Input::pointer(0);
+  if (!cam) return;
+  if (isReplace) {
+    StopCoroutine("InertialGlide");
+    sampleClock_ = 0;
+    desktopDrag_ = false;
+    return;
+  }
+  DesktopWheel(eng::Input::pinchDelta(), maxScale);
+  if (!mouse) return;
+  auto ground = groundPoint(*cam, mouse->position);
+  if (mouse->pressedThisFrame && ground) {
+    StopCoroutine("InertialGlide");
+    desktopDrag_ = true;
+    lastGround_ = *ground;
+    sampleClock_ = lastSampleTime_ = 0;
+  } else if (desktopDrag_ && mouse->down) {
+    sampleClock_ += eng::Time::deltaTime();
+    if (sampleClock_ < 0.01f || !ground) return;
+    eng::Vec3 d = lastGround_ - *ground;
+    d.z = 0;
+    gameObject()->setLocalPosition(gameObject()->localPosition() + d);
+    Clamp();
+    lastDisplacement_ = d;
+    lastSampleTime_ = sampleClock_;
+    sampleClock_ = 0;
+    lastGround_ = groundPoint(*cam, mouse->position).value_or(*ground);
+  } else if (desktopDrag_ && mouse->releasedThisFrame) {
+    desktopDrag_ = false;
+    eng::Vec3 d = lastDisplacement_;
+    float speed = lastSampleTime_ > 0 ? 1 / lastSampleTime_ : 1;
+    if (lastSampleTime_ > 0 && d.length() / lastSampleTime_ > 5) {
+      d = d * (5 / d.length());
+      speed = 1;
+    }
+    if (d.x != 0 || d.y != 0) StartCoroutine(InertialGlide({d.x * speed, d.y * speed}), "InertialGlide");
+    lastDisplacement_ = {};
+  }
 }
 
 void CameraControl::ApplyViewSize() {

@@ -97,6 +97,16 @@ class CameraControl : public ICameraControl {
   void Start() override;
   void Update() override;
 
+  // The developer key J (developer builds only): shows the level-up window with the bonuses of the
+  // sixth level and the extras of the player's level.
+  void DeveloperLevelUp();
+  // Two mouse controls of a desktop build that nothing starts; each is one frame's work.
+  void standAloneControl();
+  void pcControlTest();
+  // The desktop wheel and its zoom steps (below 7: 5; 7 to 9: 7; 9 and more: 9).
+  void DesktopWheel(float turn, float nearest);
+  void DesktopZoomSteps();
+
  private:
   void Pan();
   void PinchZoom();
@@ -108,6 +118,17 @@ class CameraControl : public ICameraControl {
   void StopGlide();
   eng::Routine Glide(eng::Vec3 direction, float startSpeed);
   eng::Routine TutorialIntro();
+
+  eng::Routine InertialGlide(eng::Vec2 force);
+  // Desktop drag state.
+  bool desktopDrag_ = false;
+  eng::Vec3 dragStartCamera_;
+  eng::Vec3 dragStartGround_;
+  eng::Vec3 strokeSample_;
+  float sampleClock_ = 0;
+  eng::Vec3 lastGround_;
+  eng::Vec3 lastDisplacement_;
+  float lastSampleTime_ = 0;
 
   eng::EventToken replaceToken_ = 0;
   eng::EventToken unitsToken_ = 0;

@@ -27,6 +27,7 @@
 #include "ui/sprite_renderer.h"
 #include "ui/window_manager.h"
 #include "units/decor.h"
+#include "units/resource.h"
 #include "units/unit.h"
 #include "world/island.h"
 
@@ -212,6 +213,9 @@ void Replace::MouseDown() {
   holdTime = 0;
   isHold = true;
   const bool replaceMode = app && app->replaceMode;
+  // A resource counts its own presses (a held finger kicks again and again).
+  if (!RaycastToUnit::blocked && blockState == BlockState::FREE && !replaceMode)
+    if (Resource* resource = GetComponent<Resource>()) resource->MouseDown();
   if (!isStatic && blockState == BlockState::FREE && !replaceMode) {
     StopCoroutine(holdRoutine_);
     holdRoutine_ = StartCoroutine(SetCanUp(), "SetCanUp");

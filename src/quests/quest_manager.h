@@ -41,8 +41,14 @@ class QuestManager : public eng::Component {
   std::vector<Reported> reported;
   std::vector<int> openedQuests;
 
-  // Quest id (decimal text) -> the quest's record; the quests open now. Nothing opens them yet.
-  std::map<std::string, int> openQuests;
+  // The ids of the open quests. Until the quest engine tracks them, the player's first quest ("1")
+  // counts as open, so that the home island's spawn rules work.
+  std::vector<std::string> openQuests{"1"};
+  // Raised with the quest id when a quest completes.
+  static eng::Event<const std::string&>& QuestCompleteEvent() {
+    static eng::Event<const std::string&> e;
+    return e;
+  }
   // Raised the first time a mission's count reaches its need.
   eng::Event<void*, const MissionEventArgs&> MissionCompleteEvent;
 

@@ -2,45 +2,93 @@
 
 #include <boost/json/value.hpp>
 
+#include <map>
+#include <set>
+
+#include "core/app.h"
 #include "core/unix_time.h"
 #include "engine/json.h"
+#include "engine/log.h"
+#include "engine/particles/particles.h"
 #include "engine/physics/colliders.h"
-#include "input/replace.h"
 #include "stock/stock.h"
+#include "stock/treasures.h"
+#include "ui/progress_bar.h"
 #include "ui/sprite_renderer.h"
+#include "units/building.h"
 #include "units/unit.h"
+#include "workers/factory.h"
 
 namespace sky {
+
+namespace {
+
+constexpr int kWorkers = 164;
+
+// Units whose configuration lacks the reward entry of a level, logged once each.
+std::set<std::string>& LoggedMissing() {
+  static std::set<std::string> logged;
+  return logged;
+}
+
+}  // namespace
+
+void ConstructConfirm::VisitFields(eng::FieldVisitor& v) {
+  Cloud::VisitFields(v);
+  v.Field("progressBar", progressBar);
+}
+
+void ConstructConfirm::SetBar(float value) {
+  if (ProgressBar* bar = progressBar.get()) bar->SetProgress(value);
+}
 
 void ConstructConfirm::Initialization(int start, int finish) {
   startTime = start;
   finishTime = finish;
-  RefreshTime();
+  allTime = start == finish ? 1.f : static_cast<float>(finish - start);
+  leftTime = finish - Unit::Now();
   if (SpriteRenderer* look = GetComponent<SpriteRenderer>()) look->sprite = "ConstructWait";
-  if (!syncToken_) syncToken_ = UnixTime::OnServerTimeSync().Add([this] { RefreshTime(); });
+  ready = false;
+  if (auto* c = GetComponent<eng::Collider>()) c->SetEnabled(false);
   if (leftTime < 1) {
     CompleteProduct();
     return;
   }
-  StopCoroutine("Tick");
-  StartCoroutine(Tick(), "Tick");
+  StopCoroutine("Check");
+  StartCoroutine(Check(), "Check");
+  if (!syncToken_) syncToken_ = UnixTime::OnServerTimeSync().Add([this] { RefreshTime(); });
 }
 
-void ConstructConfirm::RefreshTime() { leftTime = std::max(0, finishTime - Unit::Now()); }
-
-eng::Routine ConstructConfirm::Tick() {
-  while (leftTime >= 1) {
+eng::Routine ConstructConfirm::Check() {
+  while (true) {
+    if (leftTime < 1) {
+      CompleteProduct();
+      co_return;
+    }
     co_await eng::Wait(1);
     --leftTime;
+    SetBar(1 - static_cast<float>(leftTime) / allTime);
   }
-  CompleteProduct();
+}
+
+// A re-sync never completes the bubble itself: the countdown's next step does.
+void ConstructConfirm::RefreshTime() {
+  leftTime = finishTime - Unit::Now();
+  if (leftTime >= 0) SetBar(1 - static_cast<float>(leftTime) / allTime);
 }
 
 void ConstructConfirm::CompleteProduct() {
   leftTime = 0;
   ready = true;
-  if (SpriteRenderer* look = GetComponent<SpriteRenderer>()) look->sprite = "ConstructReady";
-  StopCoroutine("Tick");
+  if (auto* c = GetComponent<eng::Collider>()) c->SetEnabled(true);
+  if (ProgressBar* bar = progressBar.get()) bar->gameObject()->SetActive(false);
+  if (partycles) partycles->gameObject()->SetActive(true);
+  if (SpriteRenderer* look = GetComponent<SpriteRenderer>()) {
+    look->sprite = "ConstructReady";
+    look->SetEnabled(true);
+  }
+  gameObject()->SetActive(true);
+  StartCoroutine(PuchPosition(), "PuchPosition");
 }
 
 void ConstructConfirm::MouseUp() {
@@ -48,21 +96,47 @@ void ConstructConfirm::MouseUp() {
   if ((app && app->replaceMode) || !ready) return;
   Unit* unit = GetComponentInParent<Unit>();
   if (!unit) return;
-  // The reward of the level just built; workers (item 164) come from the workers' own feature.
   const boost::json::value* entry = unit->StorageEntry();
   const boost::json::value* rew = entry ? eng::json::path(*entry, {"devel", "rew"}) : nullptr;
-  const boost::json::value* level = nullptr;
-  if (rew && rew->is_array() && unit->unitLevel < static_cast<int>(rew->as_array().size()))
-    level = &rew->as_array()[unit->unitLevel];
-  else if (rew && rew->is_object())
-    level = eng::json::find(*rew, std::to_string(unit->unitLevel + 1));
-  if (level && level->is_object())
-    for (const auto& [sid, count] : level->as_object())
-      if (sid != "164") Stock::instance()->Add(eng::json::asInt(boost::json::value(sid)), eng::json::asInt(count));
+  const boost::json::value* level = LevelEntry(rew, unit->unitLevel);
+  if (!level) {
+    // Nothing is paid and the level stays: the tap has no effect until the configuration has it.
+    if (LoggedMissing().insert(unit->sid + ":" + std::to_string(unit->unitLevel)).second)
+      eng::log::error("ConstructConfirm: no reward entry for level " + std::to_string(unit->unitLevel) + " of " +
+                      unit->sid);
+    return;
+  }
+  std::map<int, int> icons;
+  if (const boost::json::object* pairs = level->if_object()) {
+    for (const auto& [key, value] : *pairs) {
+      if (key.empty()) continue;
+      const int id = eng::json::asInt(boost::json::value(key));
+      const int count = eng::json::asInt(value);
+      if (id == kWorkers) {
+        if (Factory* den = unit->GetComponent<Factory>()) {
+          den->CreateFurry(count);
+        } else {
+          eng::log::error("ConstructConfirm: " + unit->sid + " has a reward of workers but no den; skipped");
+        }
+        continue;
+      }
+      Stock::instance()->Add(id, count, false);
+      icons[id] += count;
+    }
+  }
+  if (!icons.empty())
+    if (Treasures* t = Treasures::instance()) t->InstantiateBonus(icons, gameObject()->position(), true);
   ++unit->unitLevel;
   unit->Collect(true);
   eng::Destroy(gameObject());
 }
+
+void ConstructConfirm::SetVisible(bool isVisible) {
+  Cloud::SetVisible(isVisible);
+  if (SpriteRenderer* look = GetComponent<SpriteRenderer>()) look->SetEnabled(isVisible && leftTime < 1);
+}
+
+void ConstructConfirm::Resize(float scale) { Cloud::Resize(scale * 1.35f); }
 
 void ConstructConfirm::OnDestroy() {
   if (syncToken_) UnixTime::OnServerTimeSync().Remove(syncToken_);

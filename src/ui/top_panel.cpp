@@ -252,12 +252,10 @@ void TopPanel::Start() {
 
   StartCoroutine(FillPositions(), "FillPositions");
   InitRefresh();
-  {
-    std::vector<std::string> ids;
-    if (const QuestManager* quests = QuestManager::instance())
-      for (auto& [id, unused] : quests->openQuests) ids.push_back(id);
-    UpdateQuestScroll(ids);
-  }
+  if (const QuestManager* quests = QuestManager::instance())
+    UpdateQuestScroll(quests->openQuests);
+  else
+    UpdateQuestScroll({});
 
   if (!subscribed_) {
     subscribed_ = true;

@@ -28,6 +28,8 @@
 
 namespace sky {
 
+void RegisterShopComponents();  // src/shop
+
 void RegisterWindowComponents() {
   eng::ui::RegisterComponents();
   eng::ComponentTypes::Register<WindowManager>();
@@ -46,6 +48,7 @@ void RegisterWindowComponents() {
   eng::ComponentTypes::Register<InvitesWindow>();
   // Other windows open and close the wait window themselves.
   eng::ComponentTypes::Register<WaitToLoadWindow>();
+  RegisterShopComponents();
 }
 
 WindowManager* WindowManager::instance() { return eng::SceneInstance<WindowManager>::Get(); }

@@ -74,6 +74,22 @@ const json::value* LevelEntry(const json::value* list, int position) {
   return nullptr;
 }
 
+void CreateConstructBubble(Unit* unit, float y, int start, int finish) {
+  TemplatesManager* tm = TemplatesManager::instance();
+  eng::GameObject* bubble =
+      tm && !tm->constructConfirm.empty() ? TemplatesManager::Create(tm->constructConfirm, unit->gameObject()) : nullptr;
+  if (!bubble) {
+    // No template in this scene: a bare bubble still lets the player collect.
+    bubble = eng::GameObject::Create("ConstructConfirm", unit->gameObject());
+    SpriteRenderer* look = bubble->AddComponent<SpriteRenderer>();
+    look->bounds = {-0.4f, -0.4f, 0.8f, 0.8f};
+    bubble->AddComponent<ConstructConfirm>();
+  }
+  bubble->setLocalPosition({0, y, 0});
+  unit->SortBubble(bubble);
+  if (ConstructConfirm* cc = bubble->GetComponentInChildren<ConstructConfirm>(true)) cc->Initialization(start, finish);
+}
+
 const json::value* Building::Devel() const {
   const json::value* entry = StorageEntry();
   return entry ? eng::json::find(*entry, "devel") : nullptr;
@@ -227,21 +243,7 @@ void Building::StartConstruct() {
   if (const json::value* req = LevelEntry(devel ? eng::json::find(*devel, "req") : nullptr, unitLevel))
     if (const json::value* t = eng::json::find(*req, "t")) startTime = finishTime - eng::json::asInt(*t);
   constructTime = left;
-  if (upgrade != 0) {
-    TemplatesManager* tm = TemplatesManager::instance();
-    eng::GameObject* bubble = tm && !tm->constructConfirm.empty() ? TemplatesManager::Create(tm->constructConfirm, gameObject()) : nullptr;
-    if (!bubble) {
-      // No template in this scene: a bare bubble still lets the player collect.
-      bubble = eng::GameObject::Create("ConstructConfirm", gameObject());
-      SpriteRenderer* look = bubble->AddComponent<SpriteRenderer>();
-      look->bounds = {-0.4f, -0.4f, 0.8f, 0.8f};
-      bubble->AddComponent<ConstructConfirm>();
-    }
-    bubble->setLocalPosition({0, spriteHeight() * 0.9f, 0});
-    SortBubble(bubble);
-    if (ConstructConfirm* cc = bubble->GetComponentInChildren<ConstructConfirm>(true))
-      cc->Initialization(startTime, finishTime);
-  }
+  if (upgrade != 0) CreateConstructBubble(this, spriteHeight() * 0.9f, startTime, finishTime);
   StartCoroutine(Check(), "Check");
 }
 

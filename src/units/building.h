@@ -28,6 +28,10 @@ int RecipeInt(const boost::json::value* entry, std::string_view key);
 // null past its end.
 const boost::json::value* LevelEntry(const boost::json::value* list, int position);
 
+// Puts the construction bubble over UNIT at local height Y (a bare one when the scene has no
+// template) and starts it for the cycle from START to FINISH.
+void CreateConstructBubble(Unit* unit, float y, int start, int finish);
+
 class Building : public Unit {
   SKY_COMPONENT(Building)
  public:

@@ -1,15 +1,58 @@
 #pragma once
-// Stand-in for the storehouses until the units land; their issue replaces this file. It holds what
-// the stock reads of an energy storehouse.
+// Storehouse: a building built level by level that raises the player's storage limits. The energy
+// store ("161") holds energy up to its capacity and lifts the energy limit; the silo ("139") adds
+// each level's "c" to the stock limit; the archive ("397") only follows its level.
+#include <string>
+
 #include "units/unit.h"
+
+namespace eng {
+class Animator;
+}
 
 namespace sky {
 
 class Storehouse : public Unit {
+  SKY_COMPONENT(Storehouse)
  public:
+  static constexpr const char* STOREHOUSE = "161";
+  static constexpr const char* ARCHIVE = "397";
+  static constexpr const char* SILO = "139";
+
+  int constructTime = 0;
+  int startTime = 0;
+  int finishTime = 0;
   int fantasyInStorehouse = 0;  // the energy it holds
-  // The storehouse's tap; nothing to open yet.
-  virtual void Clicked() {}
+  bool helpFromQuest = false;
+  eng::Handle<eng::Animator> animator;
+
+  // ---- Unit ----
+  void Clicked() override;
+  void OpenWindow() override;
+  Window* GetWindow() override;
+  void OnHelp(const void* param) override;
+  void Collect(bool isConstruct) override;
+  void Go(int upgrade, int crafted, const std::string& fId) override;
+  void Construct() override;
+  void EndCycle() override;
+  void RefreshTime() override;
+  void AfterPurchase() override;
+
+  // Applies the level's capacity and limits; at load (AFTERUPGRADE false) a silo adds every level
+  // up to its own once.
+  void RefreshCapacity(bool afterUpgrade);
+  // The HUD's storehouse button.
+  void OpenUpgrade();
+  const boost::json::value* Devel() const;
+
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  eng::Routine Check();
+  void SetLevelAnimation(int level);
+  eng::EventToken syncToken_ = 0;
+  bool started_ = false;
 };
 
 }  // namespace sky

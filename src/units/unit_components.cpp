@@ -1,9 +1,16 @@
 #include "production/material_sample.h"
 #include "production/prodwindow_shift.h"
 #include "shop/construct_confirm.h"
+#include "units/box.h"
+#include "units/decor.h"
 #include "units/building.h"
 #include "units/material_sample_queue.h"
 #include "units/notification_sample.h"
+#include "units/resource.h"
+#include "units/resource_hand.h"
+#include "units/resource_highlight.h"
+#include "units/spawn_manager.h"
+#include "units/storehouse.h"
 #include "engine/templates.h"
 
 namespace sky {
@@ -15,6 +22,16 @@ void RegisterUnitComponents() {
   eng::ComponentTypes::Register<ConstructConfirm>();
   eng::ComponentTypes::Register<MaterialSample>();
   eng::ComponentTypes::Register<ProdwindowShift>();
+  eng::ComponentTypes::Register<Resource>();
+  eng::ComponentTypes::Register<ResourceHand>();
+  eng::ComponentTypes::Register<ResourceHighlight>();
+  eng::ComponentTypes::Register<ResourcesUpdateCapacity>();
+  eng::ComponentTypes::Register<Box>();
+  eng::ComponentTypes::Register<Decor>();
+  eng::ComponentTypes::Register<Fake>();
+  eng::ComponentTypes::Register<Storehouse>();
+  eng::ComponentTypes::Register<SpawnManager>();
+  eng::ComponentTypes::Register<ConcreteSpawner>();
 }
 
 }  // namespace sky

@@ -135,7 +135,7 @@ TEST_F(HelpArrows, MissionsOfTheQuestEngineReachThePanelsSubscribers) {
   config = R"({"quests": {"11": {"dream": ["81"]}}})";
   buildScene = [this] {
     ActivateWindows();
-    QuestManager::instance()->openQuests = {{"11", 0}};
+    QuestManager::instance()->openQuests = {"11"};
   };
   LoadIsland();
   std::vector<std::string> items;

@@ -22,7 +22,7 @@ class HudScreenshot : public HudTest {};
 TEST_F(HudScreenshot, MatchesTheStoredPicture) {
   config = R"({"quests": {"1": {"dream": ["81"]}, "2": {"dream": ["81"]}},
                "sales": {"7": {"order": "1"}}})";
-  buildScene = [] { QuestManager::instance()->openQuests = {{"1", 0}, {"2", 0}}; };
+  buildScene = [] { QuestManager::instance()->openQuests = {"1", "2"}; };
   coins = 1250;
   gems = 40;
   energy = 35;

@@ -28,7 +28,7 @@ class Strips : public HudTest {
   void SetUp() override {
     HudTest::SetUp();
     config = kConfig;
-    buildScene = [] { QuestManager::instance()->openQuests = {{"10", 0}, {"11", 0}, {"12", 0}, {"13", 0}}; };
+    buildScene = [] { QuestManager::instance()->openQuests = {"10", "11", "12", "13"}; };
   }
   std::vector<std::string> QuestNames() const {
     std::vector<std::string> out;

@@ -393,20 +393,23 @@ TEST_F(KitTest, ActiveTabIgnoresClicksExceptTheDecorTab) {
   };
   ChangeButtonSprite* buildings = make("14");
   ChangeButtonSprite* decorTab = make("3");
+  decorTab->containCategories = true;  // as the shop's own decor tab
   buildings->buttons = {decorTab};
   decorTab->buttons = {buildings};
   RunFrames(1);
   buildings->OnClick();
-  EXPECT_EQ(shop->activeGroup, 14);
-  EXPECT_EQ(shop->activeGroupIds, "buildings");
+  EXPECT_EQ(shop->sidMarketGroup, 14);
   EXPECT_TRUE(buildings->isActive);
-  shop->activeGroup = -1;
+  shop->sidMarketGroup = -1;
   buildings->OnClick();  // already active
-  EXPECT_EQ(shop->activeGroup, -1);
+  EXPECT_EQ(shop->sidMarketGroup, -1);
   decorTab->OnClick();
+  EXPECT_TRUE(shop->decorCategory->activeSelf());
+  shop->SwitchGrids(true);  // a sub-category chose its list
+  EXPECT_FALSE(shop->decorCategory->activeSelf());
   decorTab->OnClick();  // the decor tab returns to its categories
-  EXPECT_EQ(shop->decorCategoriesShown, 2);
-  EXPECT_EQ(shop->activeGroupIds, "decor");
+  EXPECT_TRUE(shop->decorCategory->activeSelf());
+  EXPECT_FALSE(shop->mainGrid->activeSelf());
   EXPECT_FALSE(buildings->isActive);
 }
 

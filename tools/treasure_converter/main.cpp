@@ -5,12 +5,9 @@
 
 #include <boost/json/value.hpp>
 
-#include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
-#include "engine/json.h"
+#include "converter_io.h"
 #include "stock/treasures.h"
 
 int main(int argc, char** argv) {
@@ -20,18 +17,9 @@ int main(int argc, char** argv) {
   app.add_option("--out", out, "the asset file to write (standard output when absent)");
   CLI11_PARSE(app, argc, argv);
 
-  std::ifstream file(source, std::ios::binary);
-  if (!file) {
-    std::cerr << "treasure_converter: cannot read " << source << "\n";
-    return 1;
-  }
-  std::ostringstream text;
-  text << file.rdbuf();
-  const auto doc = eng::json::parse(text.str());
-  if (!doc) {
-    std::cerr << "treasure_converter: " << source << " is not JSON\n";
-    return 2;
-  }
+  int code = 0;
+  const auto doc = tools::ReadSource(source, "treasure_converter", code);
+  if (!doc) return code;
   sky::TreasureAsset asset;
   try {
     asset.UpdateData(*doc);
@@ -39,25 +27,5 @@ int main(int argc, char** argv) {
     std::cerr << "treasure_converter: " << source << ": " << e.what() << "\n";
     return 2;
   }
-  const std::string result = asset.ToText();
-  if (out.empty()) {
-    std::cout << result;
-    return 0;
-  }
-  // Written beside the target and moved over it, so a failed write never leaves half an asset.
-  const std::filesystem::path target(out), part(out + ".part");
-  {
-    std::ofstream dst(part, std::ios::binary);
-    if (!(dst << result)) {
-      std::cerr << "treasure_converter: cannot write " << part << "\n";
-      return 1;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(part, target, ec);
-  if (ec) {
-    std::cerr << "treasure_converter: cannot move " << part << " to " << out << ": " << ec.message() << "\n";
-    return 1;
-  }
-  return 0;
+  return tools::WriteResult(out, asset.ToText(), "treasure_converter");
 }

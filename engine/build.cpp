@@ -1,0 +1,33 @@
+#include "engine/build.h"
+
+#include "engine/engine.h"
+
+namespace eng::Build {
+namespace {
+
+constexpr bool kDefault =
+#ifdef NDEBUG
+    false;
+#else
+    true;
+#endif
+
+bool on = kDefault;
+
+void hookReset() {
+  static const bool hooked = [] {
+    Engine::RegisterStaticReset([] { on = kDefault; });
+    return true;
+  }();
+  (void)hooked;
+}
+
+}  // namespace
+
+bool isDebugBuild() { return on; }
+void setDebugBuild(bool value) {
+  hookReset();
+  on = value;
+}
+
+}  // namespace eng::Build

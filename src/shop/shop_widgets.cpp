@@ -1,0 +1,106 @@
+#include "shop/shop_widgets.h"
+
+#include <boost/json/value.hpp>
+
+#include <algorithm>
+
+#include "core/app.h"
+#include "core/locale.h"
+#include "engine/json.h"
+#include "engine/ui/label.h"
+#include "offers/purchase_window.h"
+#include "periphery/statistics_collector.h"
+#include "shop/shop_item.h"
+#include "shop/shop_window.h"
+#include "stock/stock.h"
+
+namespace sky {
+
+void ShopCategoryItem::Start() {
+  if (eng::ui::Label* l = titleLabel.get())
+    l->setText(Locale::e_(shopSubCategory == ShopSubCategory::DECOR_GOLDEN ? "flash:1455552058986" : "flash:1455552081330"));
+}
+
+void ShopCategoryItem::ParseCategory() {
+  if (shopSubCategory == ShopSubCategory::DECOR_SIMPLE)
+    ChooseCategory({"Decor"}, 3);
+  else
+    ChooseCategory({"Golden", "Walkgolden"}, 3);
+}
+
+void ShopCategoryItem::ChooseCategory(const std::vector<std::string>& types, int shopCategory) {
+  ShopWindow* shop = shopWindow.get();
+  if (!shop) return;
+  const boost::json::value* storage = App::GetJsonData("storage");
+  std::vector<int> list;
+  for (int id : shop->groups["3"]) {
+    const boost::json::value* t = storage ? eng::json::path(*storage, {std::to_string(id), "type"}) : nullptr;
+    const std::string type = t ? eng::json::asString(*t) : std::string();
+    if (std::find(types.begin(), types.end(), type) != types.end()) list.push_back(id);
+  }
+  shop->activeGroup = list;
+  shop->SetGroupActive(shopCategory);
+}
+
+void ShopItemBuyUI::GetItems(const std::vector<int>& resources) {
+  buy_sids_dictionary.clear();
+  for (int id : resources) buy_sids_dictionary.insert(std::to_string(id));
+  for (const char* id : {"2468", "2469", "2470", "2491"}) buy_sids_dictionary.insert(id);
+}
+
+void ShopItemBuyUI::Start() {
+  if (ShopItem* item = shopItem.get()) {
+    token_ = item->UpdateItemEvent.Add([this](ShopItem* i) { onUpdate(i); });
+    if (!item->unitSid.empty()) onUpdate(item);
+  }
+}
+
+void ShopItemBuyUI::OnDestroy() {
+  if (ShopItem* item = shopItem.get()) item->UpdateItemEvent.Remove(token_);
+}
+
+void ShopItemBuyUI::onUpdate(ShopItem* item) {
+  if (!item) return;
+  bool shown = false;
+  if (buy_sids_dictionary.count(item->unitSid))
+    shown = item->canBuy;
+  else if (std::find(buy_sids.begin(), buy_sids.end(), item->unitSid) != buy_sids.end())
+    shown = true;
+  if (shown) Init();
+  else if (BuyButton) BuyButton->SetActive(false);
+}
+
+void ShopItemBuyUI::Init() {
+  if (OpenButton) OpenButton->SetActive(false);
+  if (BuyButton) BuyButton->SetActive(true);
+}
+
+void ShopItemBuyUI::BuyItem() {
+  ShopItem* item = shopItem.get();
+  Stock* stock = Stock::instance();
+  if (!item || !stock) return;
+  sid = std::stoi(item->unitSid);
+  const int cost = item->priceCount;
+  const int what = item->priceWhat;
+  if (stock->GetMaterialCount(what) < cost) {
+    if (what == Stock::FANTASY) {
+      if (App* app = App::instance()) app->EnableDisableCamera(true);
+      PurchaseWindow::instance()->Initialization("Energy", Locale::e_("storage:2:title"), "");
+    } else if (what == Stock::COINS || what == Stock::GEMS) {
+      BankWindowSpecial::instance()->OpenBank("Gems");
+    }
+    return;
+  }
+  stock->Take(what, cost);
+  stock->Add(sid, 1, false);
+  if (what == Stock::GEMS || what == Stock::COINS)
+    if (StatisticsCollector* s = StatisticsCollector::instance())
+      s->AddToStat(StatisticType::Object, cost, {std::to_string(sid), "buy", std::to_string(what)}, 1, true);
+}
+
+void BuyButton::HightLight(bool light) {
+  if (buyButtonParticles) buyButtonParticles->SetActive(light);
+  isHighlight_ = light;
+}
+
+}  // namespace sky

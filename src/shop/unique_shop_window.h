@@ -1,0 +1,75 @@
+#pragma once
+// A shop whose goods are priced in one special currency chosen by the opener (the daily quests',
+// the clicker's, an event's): every item whose price names that currency, by "order", one row each.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/event.h"
+#include "engine/object.h"
+#include "engine/templates.h"
+#include "ui/window.h"
+
+namespace eng::ui {
+class Label;
+class Sprite;
+}  // namespace eng::ui
+
+namespace sky {
+
+class UniqueShopItem : public eng::Component {
+  SKY_COMPONENT(UniqueShopItem)
+ public:
+  eng::Handle<eng::ui::Label> unitsCount, itemTitle, itemCostLabel;
+  eng::Handle<eng::ui::Sprite> itemSprite, priceSprite, buttonBack;
+  eng::Handle<eng::GameObject> button;
+  std::string itemSid;
+  int itemCost = 0;
+  int costSid = 0;
+  int maxCount = 0;
+  bool buttonActive = false;  // the yellow look: the button takes presses
+
+  void Init(const std::string& sid, int cost, int costSid);
+  void BuyThisItem();
+  void CheckButtonState();
+  void CheckUnitsCount();
+  void OnDisable() override;
+
+ private:
+  eng::EventToken stockToken_ = 0;
+};
+
+class UniqueShopWindow : public Window {
+  SKY_COMPONENT(UniqueShopWindow)
+ public:
+  using WhereGo = std::function<void()>;
+
+  eng::Handle<eng::ui::Label> windowTitle, coinsTitle, coinsCount, goButtonLabel;
+  eng::Handle<eng::ui::Sprite> priceSprite, bigSprite;
+  eng::Handle<eng::GameObject> goButton, rowsGrid;
+  eng::Handle<eng::GameObject> parentTrans;
+  std::vector<std::string> shopSids;
+  int costSid = 0;
+  WhereGo whereGo;
+
+  void InitWindow(int costSid, const std::string& shopName, const std::string& coinsName, WhereGo whereGo,
+                  const std::string& bigSpriteName, const std::string& goButtonLabelText);
+  // Buys one piece of SID at COST. Checks the currency itself: a short balance buys nothing.
+  bool BuyItem(const std::string& sid, int cost, eng::GameObject* row);
+  void Go();
+  void RefreshCoinsCount();
+  // The ids priced in CURRENCY, by "order", then document order.
+  static std::vector<std::string> ItemsFor(int currency);
+
+  void Awake() override;
+
+ protected:
+  void OnShown() override;
+  void OnHidden() override;
+
+ private:
+  void BuildLook();
+  eng::EventToken stockToken_ = 0;
+};
+
+}  // namespace sky

@@ -1,0 +1,297 @@
+#include "units/storehouse.h"
+
+#include <boost/json/value.hpp>
+
+#include <algorithm>
+#include <cctype>
+
+#include "core/templates_manager.h"
+#include "core/unix_time.h"
+#include "engine/anim/animator.h"
+#include "engine/json.h"
+#include "engine/log.h"
+#include "input/replace.h"
+#include "quests/quest_manager.h"
+#include "save/user_controller.h"
+#include "shop/construct_confirm.h"
+#include "stock/stock.h"
+#include "ui/interface_manager.h"
+#include "ui/sprite_renderer.h"
+#include "ui/top_panel.h"
+#include "ui/window.h"
+#include "ui/window_manager.h"
+#include "units/building.h"
+#include "workers/worker_unit.h"
+
+namespace sky {
+namespace json = boost::json;
+
+namespace {
+constexpr const char* kWorkers = "164";
+
+bool friendWorld() {
+  App* app = App::instance();
+  return app && app->isFriendWorld;
+}
+
+void refreshTopPanel() {
+  if (TopPanel* top = TopPanel::instance()) top->Refresh();
+}
+
+// "c" of the level keyed KEY (1-based) in "req".
+int levelCapacity(const json::value* devel, int level) {
+  const json::value* req = devel ? eng::json::find(*devel, "req") : nullptr;
+  const json::value* entry = LevelEntry(req, level - 1);
+  return entry ? eng::json::getInt(*entry, "c") : 0;
+}
+}  // namespace
+
+const json::value* Storehouse::Devel() const {
+  const json::value* entry = StorageEntry();
+  return entry ? eng::json::find(*entry, "devel") : nullptr;
+}
+
+void Storehouse::SetLevelAnimation(int level) {
+  if (eng::Animator* a = animator.get(); a && a->HasParameter("Level")) a->SetInteger("Level", level);
+}
+
+void Storehouse::Start() {
+  if (started_) return;
+  started_ = true;
+  formulaId.push_back("");
+  helpFromQuest = false;
+  attachedFurry.clear();
+  openProductLevel = 1;
+  if (!animator) animator = GetComponent<eng::Animator>();
+  SetLevelAnimation(1);
+  const json::value* entry = StorageEntry();
+  const json::value* devel = Devel();
+  const json::value* obj = devel ? eng::json::find(*devel, "obj") : nullptr;
+  if (obj && obj->is_object() && !obj->as_object().empty())
+    maxLevel = eng::json::asInt(json::value((obj->as_object().end() - 1)->key()));
+  Replace* rep = replace();
+  if (!(rep && rep->fromShop)) {
+    unitLevel = initializationData.level;
+    if (unitLevel < 0 || unitLevel > maxLevel) {
+      eng::log::error("Storehouse " + sid + ": saved level " + std::to_string(unitLevel) +
+                      " has no configuration; it becomes " + std::to_string(std::clamp(unitLevel, 0, maxLevel)));
+      unitLevel = std::clamp(unitLevel, 0, maxLevel);
+    }
+    upgrade = initializationData.upgrade;
+    if (friendWorld() && unitLevel > 0)
+      CreateFriendBonus();
+    else
+      Go(upgrade, 0, "0");
+  }
+  if (entry) {
+    unitName = eng::json::getString(*entry, "title");
+    type = eng::json::getString(*entry, "type");
+    std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return std::tolower(c); });
+  }
+  RefreshCapacity(false);
+  if (sid == STOREHOUSE)
+    if (Stock* stock = Stock::instance()) {
+      stock->fantasyStorehouses.emplace_back(this);
+      fantasyInStorehouse = std::min(stock->fantasyForStorehouse, capacity);
+      stock->fantasyForStorehouse -= fantasyInStorehouse;
+    }
+  syncToken_ = UnixTime::OnServerTimeSync().Add([this] { RefreshTime(); });
+}
+
+void Storehouse::RefreshCapacity(bool afterUpgrade) {
+  const json::value* devel = Devel();
+  capacity = unitLevel >= 1 ? levelCapacity(devel, unitLevel) : 0;
+  Stock* stock = Stock::instance();
+  if (sid == STOREHOUSE && stock) stock->setEfirLimit(999999);
+  if (sid == SILO && unitLevel >= 1 && stock) {
+    stock->limit += levelCapacity(devel, unitLevel);
+    if (!afterUpgrade)
+      for (int level = unitLevel - 1; level >= 1; --level) stock->limit += levelCapacity(devel, level);
+  }
+  refreshTopPanel();
+}
+
+void Storehouse::Go(int upgrade_, int crafted_, const std::string& fId) {
+  upgrade = upgrade_;
+  crafted = crafted_;
+  if (formulaId.empty()) formulaId.push_back(fId); else formulaId[0] = fId;
+  finishTime = upgrade;
+  int left = upgrade - Now();
+  if (left < 1) left = 0;
+  const json::value* devel = Devel();
+  if (left > 0) {
+    cantClick = true;
+    const json::value* obj = LevelEntry(devel ? eng::json::find(*devel, "obj") : nullptr, unitLevel);
+    const json::value* workers = obj ? eng::json::find(*obj, kWorkers) : nullptr;
+    UserController* uc = UserController::instance();
+    Replace* rep = replace();
+    if (uc && workers) {
+      eng::Vec2 cell = rep ? rep->positionInGrid : eng::Vec2{};
+      cell.x += gridLength.x;
+      attachedFurry.clear();
+      for (WorkerUnit* w : uc->GetFurries(eng::json::asInt(*workers), cell, rep ? rep->unitIsland.get() : nullptr, this))
+        attachedFurry.emplace_back(w);
+    }
+    refreshTopPanel();
+  }
+  if (const json::value* req = LevelEntry(devel ? eng::json::find(*devel, "req") : nullptr, unitLevel))
+    if (const json::value* t = eng::json::find(*req, "t")) startTime = finishTime - eng::json::asInt(*t);
+  constructTime = left;
+  if (upgrade != 0) CreateConstructBubble(this, (spriteHeight() + 0.7f) * 0.9f, startTime, finishTime);
+  StopCoroutine("Check");
+  StartCoroutine(Check(), "Check");
+  SaveUnit();
+}
+
+eng::Routine Storehouse::Check() {
+  if (constructTime < 1 && upgrade == 0) {
+    if (unitLevel < 1) CreateNotification(type, "", false);
+    co_return;
+  }
+  HideNotification();
+  while (constructTime >= 1) {
+    co_await eng::Wait(1);
+    --constructTime;
+  }
+  Construct();
+}
+
+void Storehouse::RefreshTime() {
+  if (friendWorld()) return;
+  constructTime = upgrade - Now();
+}
+
+void Storehouse::Construct() {
+  FreeFurry();
+  attachedFurry.clear();
+  refreshTopPanel();
+  cantClick = false;
+  needCollect = true;
+  SaveUnit();
+}
+
+void Storehouse::EndCycle() {
+  Construct();
+  StopCoroutine("Check");
+  upgrade = Now();
+  constructTime = 1;
+  if (ConstructConfirm* cc = gameObject()->GetComponentInChildren<ConstructConfirm>(true)) cc->CompleteProduct();
+  SaveUnit();
+}
+
+void Storehouse::Collect(bool isConstruct) {
+  if (isConstruct) {
+    if (QuestManager* q = QuestManager::instance()) q->CheckAction(type, "reward", sid, 0.5);
+    if (unitLevel < 1) CreateNotification(type, "", false);
+    if (Replace* rep = replace()) rep->GenerateConstructParticle();
+  }
+  needCollect = false;
+  if (formulaId.empty()) formulaId.push_back("0"); else formulaId[0] = "0";
+  upgrade = 0;
+  crafted = 0;
+  SetLevelAnimation(unitLevel);
+  RefreshCapacity(true);
+  SaveUnit();
+}
+
+void Storehouse::Clicked() {
+  if (friendWorld()) {
+    GuestClicked();
+    return;
+  }
+  if (sid == SILO) {
+    if (Stock* stock = Stock::instance()) stock->OpenStock();
+    return;
+  }
+  if (!needCollect) {
+    Unit::Clicked();
+    return;
+  }
+  if (ConstructConfirm* cc = gameObject()->GetComponentInChildren<ConstructConfirm>(true)) cc->MouseUp();
+}
+
+void Storehouse::OpenWindow() {
+  App* app = App::instance();
+  WindowManager* wm = WindowManager::instance();
+  InterfaceManager* im = InterfaceManager::instance();
+  if (!wm) return;
+  const json::value* devel = Devel();
+  if (cantClick) {
+    if (app) app->EnableDisableCamera(true);
+    if (im) im->SwitchOffInterface({"coins", "exp", "furry"});
+    if (Window* w = wm->GetWindow("SpeedWindow")) {
+      unitWindow = w->gameObject();
+      w->gameObject()->SetActive(true);
+      w->Initialization(static_cast<std::int64_t>(startTime), static_cast<std::int64_t>(finishTime));
+    }
+    return;
+  }
+  if (unitLevel < 1) {
+    if (app) app->EnableDisableCamera(true);
+    if (Window* w = wm->GetWindow("ConstructWindow")) {
+      unitWindow = w->gameObject();
+      w->gameObject()->SetActive(true);
+      if (devel) w->Initialization(*devel);
+    }
+    return;
+  }
+  if (sid == STOREHOUSE) {
+    if (app) app->EnableDisableCamera(true);
+    if (im) im->SwitchOffInterface({"coins", "exp", "furry"});
+    if (Window* w = wm->GetWindow("StorehouseWindow")) {
+      unitWindow = w->gameObject();
+      w->gameObject()->SetActive(true);
+      w->Initialization(boost::json::value(helpFromQuest));
+    }
+    helpFromQuest = false;
+  }
+}
+
+Window* Storehouse::GetWindow() {
+  WindowManager* wm = WindowManager::instance();
+  if (!wm) return nullptr;
+  if (cantClick) return wm->GetWindow("SpeedWindow");
+  if (sid == STOREHOUSE && unitLevel > 0) return wm->GetWindow("StorehouseWindow");
+  return nullptr;
+}
+
+void Storehouse::OpenUpgrade() {
+  WindowManager* wm = WindowManager::instance();
+  if (!wm || !wm->openWindows.empty()) return;
+  if (needCollect) {
+    Clicked();
+    if (App* app = App::instance()) app->EnableDisableCamera(false);
+    return;
+  }
+  if (cantClick) {
+    OpenWindow();
+    return;
+  }
+  if (Window* w = wm->GetWindow("ConstructWindow")) {
+    unitWindow = w->gameObject();
+    w->gameObject()->SetActive(true);
+    if (const json::value* devel = Devel()) w->Initialization(*devel);
+  }
+}
+
+void Storehouse::OnHelp(const void* param) {
+  if (needCollect)
+    if (ConstructConfirm* cc = gameObject()->GetComponentInChildren<ConstructConfirm>(true)) cc->MouseUp();
+  Unit::OnHelp(param);
+  helpFromQuest = true;
+  Clicked();
+}
+
+void Storehouse::AfterPurchase() {
+  if (unitLevel < 1) CreateNotification(type, "", false);
+  Unit::AfterPurchase();
+}
+
+void Storehouse::OnDestroy() {
+  if (Stock* stock = Stock::instance())
+    std::erase_if(stock->fantasyStorehouses, [this](const eng::Handle<Storehouse>& h) { return h.get() == this; });
+  UnixTime::OnServerTimeSync().Remove(syncToken_);
+  Unit::OnDestroy();
+}
+
+}  // namespace sky

@@ -1,0 +1,73 @@
+// The shop and construction windows drawn headless and compared with the stored pictures: the shop
+// on two tabs, the construction window with a missing row, and the bubble over a building.
+#include <gtest/gtest.h>
+
+#include <boost/json.hpp>
+
+#include <fstream>
+#include <sstream>
+
+#include "core/app.h"
+#include "core/lang.h"
+#include "engine/scene.h"
+#include "save/user_controller.h"
+#include "shop/construct_window.h"
+#include "shop/shop_window.h"
+#include "shop_fixture.h"
+#include "stock/stock.h"
+#include "support/golden.h"
+#include "ui/tabs.h"
+#include "ui/window_manager.h"
+#include "units/building.h"
+
+namespace sky::test {
+namespace {
+
+class ShopScreenshot : public ShopTest {
+ protected:
+  void SetUp() override {
+    ShopTest::SetUp();
+    // The English texts, as a player reads them.
+    std::ifstream in(std::string(SKY_SOURCE_DIR) + "/assets/bundles/lang/en.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    Lang::Table table;
+    const boost::json::value texts = boost::json::parse(text.str());
+    for (const auto& [key, value] : texts.as_object())
+      if (value.is_string()) table.emplace(std::string(key), std::string(value.as_string()));
+    Lang::SetTable(std::move(table), "en");
+    LoadIsland();
+    uc->userLevel = 5;
+    stock->SetStockValue(3, 120);
+  }
+};
+
+TEST_F(ShopScreenshot, TheShopOnTheProductionAndDecorTabs) {
+  auto* shop = wm->GetTyped<ShopWindow>("ShopWindow");
+  ASSERT_TRUE(shop);
+  shop->ShowWindow();
+  RunSeconds(2);
+  ExpectFrameMatchesGolden("shop_production", 720, 1280);
+  shop->Tabs.at(4)->OnClick();  // the decor tab: its two sub-categories
+  RunFrames(2);
+  ExpectFrameMatchesGolden("shop_decor", 720, 1280);
+}
+
+TEST_F(ShopScreenshot, TheConstructionWindowWithAMissingRow) {
+  stock->SetStockValue(50, 1);
+  Building* b = PlaceBuilding(7, 0);
+  app->pickedUnit = b->gameObject();
+  b->OpenWindow();
+  RunSeconds(1);
+  ExpectFrameMatchesGolden("shop_construct_window", 720, 1280);
+}
+
+TEST_F(ShopScreenshot, AConstructionBubbleCounting) {
+  Building* b = PlaceBuilding(7, 0);
+  b->Go(Now() + 60, 0, "0");
+  RunSeconds(20);
+  ExpectFrameMatchesGolden("shop_construct_bubble", 720, 1280);
+}
+
+}  // namespace
+}  // namespace sky::test

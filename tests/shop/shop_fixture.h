@@ -1,0 +1,72 @@
+#pragma once
+// An island scene "81" with the windows, the player state, a server clock at a fixed time, a camera
+// over one island, and a small configuration: building 200 (two levels), its materials, a shop of
+// a few items and a special currency.
+#include <string_view>
+
+#include "support/engine_fixture.h"
+
+namespace eng::ui {
+class Root;
+}
+
+namespace sky {
+class App;
+class Building;
+class Island;
+class Stock;
+class UserController;
+class WindowManager;
+}  // namespace sky
+
+namespace sky::test {
+
+// Building 200: level 1 takes 2 of item 50 (3 gems each), 10 coins and one worker, 60 s, pays 5
+// experience; level 2 takes 4 of item 51 (first price "0": no gem shortcut), 120 s, and has no
+// reward entry. Items 600/601 are priced in the special currency 2023.
+inline constexpr std::string_view kShopConfig = R"({
+  "storage": {
+    "2": {"type": "Energy", "title": "Energy"}, "3": {"type": "Coins", "title": "Coins"},
+    "4": {"type": "Exp", "title": "Experience"}, "5": {"type": "Gems", "title": "Gems"},
+    "164": {"type": "Furry", "title": "Workers"}, "2023": {"type": "Material", "title": "Crowns"},
+    "50": {"type": "Material", "title": "Boards", "order": "2", "price": {"5": "3"}},
+    "51": {"type": "Material", "title": "Bricks", "order": "1", "price": {"5": "0"}},
+    "200": {"type": "Building", "title": "Bakery", "market": "4", "order": "1", "price": {"3": "100"},
+            "area": {"w": "2", "h": "2"},
+            "devel": {"obj": {"1": {"50": 2, "3": 10, "164": 1}, "2": {"51": 4}},
+                      "req": [{"t": 60}, {"t": 120}],
+                      "rew": [{"4": "5"}],
+                      "craft": {"1": [], "2": []}}},
+    "201": {"type": "Building", "title": "Mill", "market": "4", "order": "2", "price": {"3": "250"}, "level": "9"},
+    "500": {"type": "Decor", "title": "Bench", "market": "3", "order": "1", "price": {"3": "30"}},
+    "501": {"type": "Golden", "title": "Statue", "market": "3", "order": "2", "price": {"5": "9"}},
+    "600": {"type": "Decor", "title": "Crown flag", "order": "2", "price": {"2023": "5"}},
+    "601": {"type": "Material", "title": "Crown seed", "order": "1", "price": {"2023": "3"}, "countonmap": "2"}
+  },
+  "crafting": {},
+  "levels": [{"experience": 0}, {"experience": 10}, {"experience": 1000}],
+  "ach": {}
+})";
+
+inline constexpr int kT0 = 1700000000;
+
+class ShopTest : public EngineTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // Loads the island scene; the clock at kT0 and the tutorial over.
+  void LoadIsland();
+  // Building 200 at level LEVEL standing on the island, registered as record ID.
+  Building* PlaceBuilding(int id, int level);
+  static void SetNow(int t);
+  static int Now();
+
+  App* app = nullptr;
+  UserController* uc = nullptr;
+  Stock* stock = nullptr;
+  WindowManager* wm = nullptr;
+  Island* island = nullptr;
+  eng::ui::Root* root = nullptr;
+};
+
+}  // namespace sky::test

@@ -1,0 +1,27 @@
+// spawner_converter --source assets/dataJSON/spawner.json --out assets/GameDataSO/Spawner/spawner.json
+// Reads the spawn rules from a configuration's "spawner" object (entries whose "enabled" is "0" are
+// left out) and writes the spawner data asset the game loads; without --out it prints the asset.
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+#include "converter_io.h"
+#include "units/spawn_manager.h"
+
+int main(int argc, char** argv) {
+  CLI::App app{"Builds the spawner data asset from the spawn rules of a configuration"};
+  std::string source, out;
+  app.add_option("--source,source", source, "a JSON document with a \"spawner\" object")->required();
+  app.add_option("--out", out, "the asset file to write (standard output when absent)");
+  CLI11_PARSE(app, argc, argv);
+
+  int code = 0;
+  const auto doc = tools::ReadSource(source, "spawner_converter", code);
+  if (!doc) return code;
+  sky::SpawnManagerDataAsset asset;
+  if (!asset.UpdateData(*doc)) {
+    std::cerr << "spawner_converter: " << source << " has no \"spawner\" object\n";
+    return 2;
+  }
+  return tools::WriteResult(out, eng::json::serialize(asset.ToJson()) + "\n", "spawner_converter");
+}
