@@ -13,6 +13,7 @@
 #include "offers/purchase_window.h"
 #include "save/user_controller.h"
 #include "social/invites_window.h"
+#include "stock/material_search.h"
 #include "social/social_networking.h"
 #include "ui/hud_hooks.h"
 #include "ui/interface_manager.h"
@@ -139,7 +140,11 @@ void ButtonManager::OnClick() {
   using Action = std::function<void(ButtonManager&)>;
   static const std::map<std::string, Action, std::less<>> actions = {
       {"CalendarButton", [](ButtonManager&) { call(HudHooks::get().startCalendar); }},
-      {"SearchMaterialsButton", [](ButtonManager&) { call(HudHooks::get().startMaterialSearch); }},
+      {"SearchMaterialsButton",
+       [](ButtonManager&) {
+         if (WindowManager* wm = WindowManager::instance())
+           if (MaterialSearchController* search = wm->materialSearchController()) search->StartInit();
+       }},
       {"FurryBar",
        [](ButtonManager&) {
          SwitchCamera(true);

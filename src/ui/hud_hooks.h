@@ -14,7 +14,6 @@ namespace sky {
 struct HudHooks {
   // Windows and controllers opened by HUD buttons.
   std::function<void()> startCalendar;            // calendarWindow.StartInit
-  std::function<void()> startMaterialSearch;      // materialSearchController.StartInit
   std::function<void()> openAchievementsWindow;
   std::function<void()> openCollectionWindow;
   std::function<void()> openShipWindow;           // shipWindow, Initialization(false)

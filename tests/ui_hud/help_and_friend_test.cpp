@@ -103,6 +103,16 @@ TEST_F(HelpArrows, MaterialSearchHelpPointsAtTheButtonThenOpensTheSearch) {
   EXPECT_TRUE(arrowsUnder(button).empty());
 }
 
+TEST_F(HelpArrows, TheSearchButtonOpensTheMaterialSearch) {
+  LoadIsland();
+  auto* go = eng::GameObject::Create("SearchMaterialsButton", top->gameObject());
+  go->AddComponent<ButtonManager>()->OnClick();
+  MaterialSearchController* search = wm->materialSearchController();
+  ASSERT_NE(search, nullptr);
+  ASSERT_TRUE(search->materialSearchWindow);
+  EXPECT_TRUE(search->materialSearchWindow->gameObject()->activeSelf());
+}
+
 TEST_F(HelpArrows, MaterialSearchHelpWithoutTheButtonDoesNothing) {
   LoadIsland();
   top->MaterialSearchWindowHelp();

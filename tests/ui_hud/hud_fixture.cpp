@@ -39,7 +39,6 @@ void HudTest::SetUp() {
   h = {};
   auto rec = [this](std::string what) { return [this, what] { opened.push_back(what); }; };
   h.startCalendar = rec("calendar");
-  h.startMaterialSearch = rec("materialSearch");
   h.openAchievementsWindow = rec("achievements");
   h.openCollectionWindow = rec("collections");
   h.openShipWindow = rec("ship");
