@@ -4,7 +4,6 @@
 // back key and F12 saves a screenshot in the current folder.
 #include <SDL.h>
 
-#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -18,6 +17,7 @@
 #include "app/scenes.h"
 #include "world/map_editor_scene.h"
 #include "engine/camera.h"
+#include "engine/cli.h"
 #include "engine/device.h"
 #include "engine/engine.h"
 #include "engine/gfx/software_renderer.h"
@@ -188,7 +188,7 @@ class InputBridge {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App cli{"Sky islands"};
+  eng::cli::Parser cli{"Sky islands"};
   std::string scene = sky::app::kStartScene;
   int width = 720, height = 1280;
   int frames = 0;
@@ -196,24 +196,24 @@ int main(int argc, char** argv) {
   std::string logFile;
   bool list = false;
   sky::app::StartOptions start;
-  cli.add_option("-s,--scene", scene, "scene to start")->capture_default_str();
-  cli.add_option("--width", width, "frame width in pixels")->capture_default_str()->check(CLI::Range(64, 8192));
-  cli.add_option("--height", height, "frame height in pixels")->capture_default_str()->check(CLI::Range(64, 8192));
-  cli.add_option("--frames", frames, "exit after this many frames (0: run until closed)")
-      ->capture_default_str()
-      ->check(CLI::NonNegativeNumber);
-  cli.add_option("--wheel-step", wheelStep, "pinch pixels per wheel notch")->capture_default_str();
-  cli.add_option("--log-file", logFile, "also write the log to this file");
-  cli.add_option("--assets", start.assets, "folder of the built-in resources")->capture_default_str();
-  cli.add_option("--settings", start.settingsFile, "the game's settings file (JSON)");
-  cli.add_option("--set", start.settings, "override one setting: key=value (repeatable)");
+  cli.add("-s,--scene", scene, "scene to start").showDefault();
+  cli.add("--width", width, "frame width in pixels").showDefault().range(64, 8192);
+  cli.add("--height", height, "frame height in pixels").showDefault().range(64, 8192);
+  cli.add("--frames", frames, "exit after this many frames (0: run until closed)")
+      .showDefault()
+      .nonNegative();
+  cli.add("--wheel-step", wheelStep, "pinch pixels per wheel notch").showDefault();
+  cli.add("--log-file", logFile, "also write the log to this file");
+  cli.add("--assets", start.assets, "folder of the built-in resources").showDefault();
+  cli.add("--settings", start.settingsFile, "the game's settings file (JSON)");
+  cli.add("--set", start.settings, "override one setting: key=value (repeatable)");
   start.store = eng::Prefs::DefaultPath();
-  cli.add_option("--store", start.store, "the key-value store's file (\"\" for a fresh in-memory store)")
-      ->capture_default_str();
-  cli.add_flag("--list-scenes", list, "print the registered scenes and exit");
+  cli.add("--store", start.store, "the key-value store's file (\"\" for a fresh in-memory store)")
+      .showDefault();
+  cli.flag("--list-scenes", list, "print the registered scenes and exit");
   std::string mapFile;
-  cli.add_option("--map-editor", mapFile, "start the island map editor on this map file (saved there, loaded when it exists)");
-  CLI11_PARSE(cli, argc, argv);
+  cli.add("--map-editor", mapFile, "start the island map editor on this map file (saved there, loaded when it exists)");
+  if (int status = cli.parse(argc, argv); status >= 0) return status;
   if (!mapFile.empty()) {
     scene = sky::kMapEditorScene;
     sky::SetMapEditorFile(mapFile);

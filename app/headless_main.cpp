@@ -3,7 +3,6 @@
 // With --start it runs the game's start instead: from the loader scene through the server's time,
 // the bundles and the language table to the island, stepping frames in real time (the replies come
 // over the network), with a screenshot of the loader and one of the island.
-#include <CLI/CLI.hpp>
 #include <chrono>
 #include <iostream>
 #include <thread>
@@ -11,10 +10,13 @@
 #include "app/scenes.h"
 #include "core/application_loader.h"
 #include "core/sound_manager.h"
+#include "core/web_request_post.h"
 #include "engine/audio/sound.h"
+#include "engine/cli.h"
 #include "engine/device.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/net/http.h"
 #include "engine/scene.h"
 #include "engine/time.h"
 #include "engine/ui/frame.h"
@@ -41,6 +43,7 @@ int runStart(const std::string& loaderShot, const std::string& islandShot, doubl
   bool loaderTaken = loaderShot.empty();
   bool ok = true;
   double islandSince = -1;
+  double idleSince = eng::Time::unscaledTime();
   while (Clock::now() < end) {
     eng::Engine::Step(step);
     const std::string scene = eng::SceneManager::ActiveSceneName();
@@ -63,7 +66,13 @@ int runStart(const std::string& loaderShot, const std::string& islandShot, doubl
         return ok && loaderTaken ? 0 : 1;
       }
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // A frame waits a millisecond while a reply is on the way, so the game clock does not run far
+    // ahead of the network. Frames that wait on game time alone run back to back, up to a game
+    // second in a row; past that (a window waiting for the player) each waits again.
+    const bool replyAwaited = sky::WebRequestPost::InFlight() > 0 || eng::net::HttpClient::shared().pendingCount() > 0;
+    idleSince = replyAwaited ? eng::Time::unscaledTime() : idleSince;
+    if (replyAwaited || eng::Time::unscaledTime() - idleSince > 1.0)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   eng::log::error("The start did not reach the island within " + std::to_string(timeout) + " s (scene " +
                   eng::SceneManager::ActiveSceneName() + ")");
@@ -74,7 +83,7 @@ int runStart(const std::string& loaderShot, const std::string& islandShot, doubl
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App cli{"Sky islands headless runner"};
+  eng::cli::Parser cli{"Sky islands headless runner"};
   std::string scene = sky::app::kStartScene;
   double seconds = 5.0;
   bool runTheStart = false;
@@ -85,21 +94,21 @@ int main(int argc, char** argv) {
   std::string screenshot;
   bool list = false;
   sky::app::StartOptions start;
-  cli.add_option("-s,--scene", scene, "scene to start")->capture_default_str();
-  cli.add_option("-t,--seconds", seconds, "game seconds to run")->capture_default_str();
-  cli.add_option("--log-file", logFile, "also write the log to this file");
-  cli.add_option("--screenshot", screenshot, "save the frame as a PNG after the run");
-  cli.add_option("--assets", start.assets, "folder of the built-in resources")->capture_default_str();
-  cli.add_option("--settings", start.settingsFile, "the game's settings file (JSON)");
-  cli.add_option("--set", start.settings, "override one setting: key=value (repeatable)");
-  cli.add_option("--store", start.store, "the key-value store's file (default: in memory, a fresh start)");
-  cli.add_flag("--list-scenes", list, "print the registered scenes and exit");
-  cli.add_flag("--start", runTheStart,
+  cli.add("-s,--scene", scene, "scene to start").showDefault();
+  cli.add("-t,--seconds", seconds, "game seconds to run").showDefault();
+  cli.add("--log-file", logFile, "also write the log to this file");
+  cli.add("--screenshot", screenshot, "save the frame as a PNG after the run");
+  cli.add("--assets", start.assets, "folder of the built-in resources").showDefault();
+  cli.add("--settings", start.settingsFile, "the game's settings file (JSON)");
+  cli.add("--set", start.settings, "override one setting: key=value (repeatable)");
+  cli.add("--store", start.store, "the key-value store's file (default: in memory, a fresh start)");
+  cli.flag("--list-scenes", list, "print the registered scenes and exit");
+  cli.flag("--start", runTheStart,
                "run the start to the island (real time, --seconds of island), save --loader-shot and --island-shot, exit");
-  cli.add_option("--loader-shot", loaderShot, "with --start: the loader's screenshot")->capture_default_str();
-  cli.add_option("--island-shot", islandShot, "with --start: the island's screenshot")->capture_default_str();
-  cli.add_option("--timeout", timeout, "with --start: real seconds to wait for the island")->capture_default_str();
-  CLI11_PARSE(cli, argc, argv);
+  cli.add("--loader-shot", loaderShot, "with --start: the loader's screenshot").showDefault();
+  cli.add("--island-shot", islandShot, "with --start: the island's screenshot").showDefault();
+  cli.add("--timeout", timeout, "with --start: real seconds to wait for the island").showDefault();
+  if (int status = cli.parse(argc, argv); status >= 0) return status;
 
   // Nothing listens headless: no audio device, no mixer library, no audio thread to wait for.
   sky::SoundManager::UseBackend(eng::audio::Backend::Silent);

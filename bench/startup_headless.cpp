@@ -159,6 +159,21 @@ void BM_StartupGenerated5MBConfig(benchmark::State& state) {
   Start(state, bigAssets());
 }
 
+// Floor: the same program started only to list its scenes and exit: loading its libraries, its
+// static set-up and its teardown, with no game run.
+void BM_FloorListScenes(benchmark::State& state) {
+  const std::string cmd = "'" + (buildDir() / "app" / "sky_headless").string() + "' --list-scenes > /dev/null 2>&1";
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    if (std::system(cmd.c_str()) != 0) {
+      state.SkipWithError("the headless runner did not list its scenes");
+      return;
+    }
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+}
+
+BENCHMARK(BM_FloorListScenes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_StartupBuiltInConfig)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_StartupGenerated5MBConfig)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -1,5 +1,4 @@
 // sky_devserver: the local game server that tests and local play talk to. Loopback only.
-#include <CLI/CLI.hpp>
 #include <httplib.h>
 #include <pthread.h>
 #include <signal.h>
@@ -24,6 +23,7 @@
 #include "devserver/protocol.h"
 #include "devserver/router.h"
 #include "devserver/settings.h"
+#include "engine/cli.h"
 #include "engine/log.h"
 #include "engine/net/defaults.h"
 
@@ -113,7 +113,7 @@ void echo(const httplib::Request& req, httplib::Response& res, const std::string
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App cli{"Local game server for tests and local play (listens on 127.0.0.1 only)"};
+  eng::cli::Parser cli{"Local game server for tests and local play (listens on 127.0.0.1 only)"};
   int port = 0;
   std::string salt = eng::net::kDefaultSigningSalt;
   std::string dbPath = ":memory:";
@@ -130,37 +130,37 @@ int main(int argc, char** argv) {
   std::string bundlesPath = "/resources/AssetBundles/Android/Ravive42";
   int lifetime = 0;
 
-  cli.add_option("--port", port, "Port; 0 picks a free one (printed as \"listening on 127.0.0.1:PORT\")")
-      ->check(CLI::Range(0, 65535));
-  cli.add_option("--salt", salt, "Signing salt shared with the client");
-  cli.add_option("--db", dbPath, "SQLite file of the players (default: in memory)");
-  cli.add_option("--data", dataDir, "Folder of data files served to later requests")->check(CLI::ExistingDirectory);
-  auto* timeOption = cli.add_option("--time", fixedTime, "Fixed server time in Unix seconds (default: wall clock)");
-  cli.add_option("--store-version", storeVersion, "\"data\".\"version\".\"android\" of the time reply");
-  cli.add_option("--store-critical", storeCritical, "\"data\".\"version\".\"critical\" of the time reply")
-      ->check(CLI::IsMember({"0", "1"}));
-  cli.add_flag("--no-version-block", noVersionBlock, "Leave \"version\" out of the time reply");
-  auto* appVersionOption =
-      cli.add_option("--app-version", appVersion, "\"data\".\"appVersion\" of the version reply (default: empty body)");
-  cli.add_option("--stall-ms", stallMs, "Hold replies this long (see --stall-route)")->check(CLI::NonNegativeNumber);
-  cli.add_option("--stall-route", stallRoutes, "Requests held by --stall-ms: ctr/act, ctr/* or * (default *)");
-  cli.add_option("--fail-route", failRoutes, "Requests answered with HTTP 500: ctr/act, ctr/* or *");
-  cli.add_option("--bundles", bundlesDir, "Folder served as static files under --bundles-path")
-      ->check(CLI::ExistingDirectory);
-  cli.add_option("--bundles-path", bundlesPath, "URL path of the --bundles folder");
+  cli.add("--port", port, "Port; 0 picks a free one (printed as \"listening on 127.0.0.1:PORT\")")
+      .range(0, 65535);
+  cli.add("--salt", salt, "Signing salt shared with the client");
+  cli.add("--db", dbPath, "SQLite file of the players (default: in memory)");
+  cli.add("--data", dataDir, "Folder of data files served to later requests").existingDirectory();
+  const auto timeOption = cli.add("--time", fixedTime, "Fixed server time in Unix seconds (default: wall clock)");
+  cli.add("--store-version", storeVersion, "\"data\".\"version\".\"android\" of the time reply");
+  cli.add("--store-critical", storeCritical, "\"data\".\"version\".\"critical\" of the time reply")
+      .oneOf({"0", "1"});
+  cli.flag("--no-version-block", noVersionBlock, "Leave \"version\" out of the time reply");
+  const auto appVersionOption =
+      cli.add("--app-version", appVersion, "\"data\".\"appVersion\" of the version reply (default: empty body)");
+  cli.add("--stall-ms", stallMs, "Hold replies this long (see --stall-route)").nonNegative();
+  cli.add("--stall-route", stallRoutes, "Requests held by --stall-ms: ctr/act, ctr/* or * (default *)");
+  cli.add("--fail-route", failRoutes, "Requests answered with HTTP 500: ctr/act, ctr/* or *");
+  cli.add("--bundles", bundlesDir, "Folder served as static files under --bundles-path")
+      .existingDirectory();
+  cli.add("--bundles-path", bundlesPath, "URL path of the --bundles folder");
   // Test helpers pass their own lifetime; a later one given on the command line wins.
-  cli.add_option("--lifetime", lifetime, "Stop by itself after this many seconds (0: until stopped)")
-      ->check(CLI::NonNegativeNumber)
-      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-  CLI11_PARSE(cli, argc, argv);
+  cli.add("--lifetime", lifetime, "Stop by itself after this many seconds (0: until stopped)")
+      .nonNegative()
+      .lastWins();
+  if (int status = cli.parse(argc, argv); status >= 0) return status;
 
   devserver::Settings settings;
   settings.salt = salt;
-  if (timeOption->count() > 0) settings.fixedTime = fixedTime;
+  if (timeOption.count() > 0) settings.fixedTime = fixedTime;
   settings.versionBlock = !noVersionBlock;
   settings.storeVersion = storeVersion;
   settings.storeCritical = storeCritical;
-  if (appVersionOption->count() > 0) settings.appVersion = appVersion;
+  if (appVersionOption.count() > 0) settings.appVersion = appVersion;
   settings.dataDir = dataDir;
   settings.stallMs = stallMs;
   if (stallRoutes.empty()) stallRoutes.push_back("*");

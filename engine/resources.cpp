@@ -8,11 +8,35 @@
 #include <mutex>
 #include <shared_mutex>
 
+#include "engine/file.h"
 #include "engine/json.h"
 #include "engine/log.h"
 
 namespace eng {
 namespace fs = std::filesystem;
+
+std::optional<std::string> ReadFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  // One read into a string of the file's size: a character-wise copy costs four times as much on
+  // the 5 MB configuration.
+  std::error_code ec;
+  const auto size = fs::file_size(file, ec);
+  std::string data;
+  if (!ec) {
+    data.resize(static_cast<std::size_t>(size));
+    in.read(data.data(), static_cast<std::streamsize>(data.size()));
+    data.resize(static_cast<std::size_t>(in.gcount()));
+    if (in.bad()) return std::nullopt;
+    // A file that grew since its size was read keeps its tail.
+    if (in.peek() != std::char_traits<char>::eof()) data.append(std::istreambuf_iterator<char>(in), {});
+  } else {
+    data.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  if (in.bad()) return std::nullopt;
+  return data;
+}
+
 namespace {
 
 enum class Kind { Text, Picture, Other };
@@ -90,28 +114,6 @@ Found lookup(std::string_view path, Kind wanted) {
   return found;
 }
 
-std::optional<std::string> readFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  // One read into a string of the file's size: a character-wise copy costs four times as much on
-  // the 5 MB configuration.
-  std::error_code ec;
-  const auto size = fs::file_size(file, ec);
-  std::string data;
-  if (!ec) {
-    data.resize(static_cast<std::size_t>(size));
-    in.read(data.data(), static_cast<std::streamsize>(data.size()));
-    data.resize(static_cast<std::size_t>(in.gcount()));
-    if (in.bad()) return std::nullopt;
-    // A file that grew since its size was read keeps its tail.
-    if (in.peek() != std::char_traits<char>::eof()) data.append(std::istreambuf_iterator<char>(in), {});
-  } else {
-    data.assign(std::istreambuf_iterator<char>(in), {});
-  }
-  if (in.bad()) return std::nullopt;
-  return data;
-}
-
 std::optional<std::string> loadText(std::string_view path) {
   Found f = lookup(path, Kind::Text);
   if (f.text) return f.text;
@@ -119,7 +121,7 @@ std::optional<std::string> loadText(std::string_view path) {
     if (Resources::IsValidPath(path)) log::warning("Resource not found: " + std::string(path));
     return std::nullopt;
   }
-  auto data = readFile(*f.file);
+  auto data = ReadFile(*f.file);
   if (!data) log::error("Resource " + std::string(path) + ": cannot read " + f.file->string());
   return data;
 }

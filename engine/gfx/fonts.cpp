@@ -12,6 +12,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "engine/file.h"
 #include "engine/log.h"
 
 namespace eng::gfx {
@@ -22,7 +23,7 @@ constexpr std::size_t kLayoutCacheLimit = 4096;
 
 struct FaceFile {
   std::string path;
-  std::vector<std::uint8_t> bytes;  // SDL_ttf reads from here for the font's whole life
+  std::string bytes;  // SDL_ttf reads from here for the font's whole life
 };
 
 struct Family {
@@ -42,11 +43,10 @@ struct Glyph {
 
 bool isSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000 || c == 0xA0; }
 
-std::optional<std::vector<std::uint8_t>> readFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (bytes.empty()) return std::nullopt;
+// A font is several hundred KB: one sized read, not a character-wise copy.
+std::optional<std::string> readFile(const std::filesystem::path& p) {
+  auto bytes = ReadFile(p);
+  if (!bytes || bytes->empty()) return std::nullopt;
   return bytes;
 }
 

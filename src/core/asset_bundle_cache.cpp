@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/file.h"
 #include "engine/log.h"
 #include "engine/singleton.h"
 
@@ -15,15 +16,6 @@ std::string lower(std::string s) {
   for (char& c : s)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return s;
-}
-
-std::optional<std::string> readFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return std::move(ss).str();
 }
 
 // The hash check and, for an Open request, the unpacking. Empty on success.
@@ -199,7 +191,7 @@ std::shared_ptr<BundleRequest> BundleCache::Load(const std::string& url, int ver
       request->finish({}, nullptr);
       return request;
     }
-    if (auto bytes = readFile(path)) {
+    if (auto bytes = eng::ReadFile(path)) {
       std::shared_ptr<AssetBundle> opened;
       std::string error = checkAndOpen(*bytes, expected, name, mode, &opened);
       if (error.empty()) {

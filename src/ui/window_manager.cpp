@@ -25,6 +25,7 @@
 #include "ui/wait_to_load_window.h"
 #include "ui/window.h"
 #include "ui/window_hooks.h"
+#include "production/speed_window.h"
 
 namespace sky {
 
@@ -49,6 +50,7 @@ void RegisterWindowComponents() {
   // Other windows open and close the wait window themselves.
   eng::ComponentTypes::Register<WaitToLoadWindow>();
   RegisterShopComponents();
+  RegisterProductionComponents();
 }
 
 WindowManager* WindowManager::instance() { return eng::SceneInstance<WindowManager>::Get(); }

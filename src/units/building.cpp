@@ -15,6 +15,7 @@
 #include "engine/singleton.h"
 #include "events/event_system_manager.h"
 #include "input/replace.h"
+#include "production/speed_window.h"
 #include "quests/quest_manager.h"
 #include "save/user_controller.h"
 #include "shop/construct_confirm.h"
@@ -543,7 +544,7 @@ Window* Building::GetWindow() {
   if (!wm) return nullptr;
   if (constructTime > 0) return wm->GetWindow("SpeedWindow");
   if (unitLevel < openProductLevel) return nullptr;
-  return wm->GetWindow("ProductWindow");
+  return wm->GetWindow("ProductionWindow");
 }
 
 void Building::OpenWindow() {
@@ -568,7 +569,7 @@ void Building::OpenWindow() {
   if (app) app->EnableDisableCamera(true, false, false);
   if (im) im->SwitchOffInterface({"coins", "exp", "furry"});
   if (constructTime < 1) {
-    if (Window* w = wm->GetWindow("ProductWindow")) {
+    if (Window* w = wm->GetWindow("ProductionWindow")) {
       unitWindow = w->gameObject();
       w->gameObject()->SetActive(true);
       helpFromQuest = false;
@@ -578,7 +579,10 @@ void Building::OpenWindow() {
   } else if (Window* w = wm->GetWindow("SpeedWindow")) {
     unitWindow = w->gameObject();
     w->gameObject()->SetActive(true);
-    w->Initialization(static_cast<std::int64_t>(startTime), static_cast<std::int64_t>(finishTime));
+    if (auto* speed = dynamic_cast<SpeedWindow*>(w))
+      speed->Initialization(startTime, finishTime, speedHelp);
+    else
+      w->Initialization(static_cast<std::int64_t>(startTime), static_cast<std::int64_t>(finishTime));
     speedHelp = false;
   }
 }

@@ -1,18 +1,18 @@
 // convert_fnt --in font.fnt [--out font.asset]: writes the font asset, or prints it.
-#include <CLI/CLI.hpp>
 
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
+#include "engine/cli.h"
 #include "ui/font_text.h"
 
 int main(int argc, char** argv) {
-  CLI::App app{"Converts a bitmap-font description into the text font asset"};
+  eng::cli::Parser app{"Converts a bitmap-font description into the text font asset"};
   std::string in, out;
-  app.add_option("--in,input", in, "the font description (.fnt text)")->required();
-  app.add_option("--out", out, "the asset file to write (standard output when absent)");
-  CLI11_PARSE(app, argc, argv);
+  app.add("--in,input", in, "the font description (.fnt text)").required();
+  app.add("--out", out, "the asset file to write (standard output when absent)");
+  if (int status = app.parse(argc, argv); status >= 0) return status;
 
   std::ifstream file(in, std::ios::binary);
   if (!file) {

@@ -1,19 +1,18 @@
 // spawner_converter --source assets/dataJSON/spawner.json --out assets/GameDataSO/Spawner/spawner.json
 // Reads the spawn rules from a configuration's "spawner" object (entries whose "enabled" is "0" are
 // left out) and writes the spawner data asset the game loads; without --out it prints the asset.
-#include <CLI/CLI.hpp>
-
 #include <iostream>
 
 #include "converter_io.h"
+#include "engine/cli.h"
 #include "units/spawn_manager.h"
 
 int main(int argc, char** argv) {
-  CLI::App app{"Builds the spawner data asset from the spawn rules of a configuration"};
+  eng::cli::Parser app{"Builds the spawner data asset from the spawn rules of a configuration"};
   std::string source, out;
-  app.add_option("--source,source", source, "a JSON document with a \"spawner\" object")->required();
-  app.add_option("--out", out, "the asset file to write (standard output when absent)");
-  CLI11_PARSE(app, argc, argv);
+  app.add("--source,source", source, "a JSON document with a \"spawner\" object").required();
+  app.add("--out", out, "the asset file to write (standard output when absent)");
+  if (int status = app.parse(argc, argv); status >= 0) return status;
 
   int code = 0;
   const auto doc = tools::ReadSource(source, "spawner_converter", code);

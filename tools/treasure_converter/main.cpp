@@ -1,21 +1,21 @@
 // treasure_converter --source assets/dataJSON/game.json --out assets/GameDataSO/Treasures/treasure.json
 // Reads the loot tables from a configuration's "treasures" and writes the treasure data asset the
 // game loads; without --out it prints the asset.
-#include <CLI/CLI.hpp>
 
 #include <boost/json/value.hpp>
 
 #include <iostream>
 
 #include "converter_io.h"
+#include "engine/cli.h"
 #include "stock/treasures.h"
 
 int main(int argc, char** argv) {
-  CLI::App app{"Builds the treasure data asset from the loot tables of a configuration"};
+  eng::cli::Parser app{"Builds the treasure data asset from the loot tables of a configuration"};
   std::string source, out;
-  app.add_option("--source,source", source, "a JSON document with a \"treasures\" object")->required();
-  app.add_option("--out", out, "the asset file to write (standard output when absent)");
-  CLI11_PARSE(app, argc, argv);
+  app.add("--source,source", source, "a JSON document with a \"treasures\" object").required();
+  app.add("--out", out, "the asset file to write (standard output when absent)");
+  if (int status = app.parse(argc, argv); status >= 0) return status;
 
   int code = 0;
   const auto doc = tools::ReadSource(source, "treasure_converter", code);

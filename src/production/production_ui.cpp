@@ -1,0 +1,133 @@
+#include "production/production_ui.h"
+
+#include <boost/json/value.hpp>
+
+#include <cmath>
+
+#include "core/app.h"
+#include "core/material_sprite_manager.h"
+#include "engine/device.h"
+#include "offers/purchase_window.h"
+#include "save/user_controller.h"
+#include "ui/window_manager.h"
+#include "engine/json.h"
+#include "engine/ui/button.h"
+#include "engine/ui/label.h"
+#include "engine/ui/sprite.h"
+#include "engine/ui/widget.h"
+#include "units/unit.h"
+
+namespace sky::production_ui {
+namespace json = boost::json;
+
+Unit* PickedUnit() {
+  App* app = App::instance();
+  eng::GameObject* picked = app ? app->pickedUnit.get() : nullptr;
+  return picked ? picked->GetComponentInChildren<Unit>() : nullptr;
+}
+
+const json::value* Storage(std::string_view sid) {
+  const json::value* storage = App::GetJsonData("storage");
+  return storage && !sid.empty() ? eng::json::find(*storage, sid) : nullptr;
+}
+
+std::string StorageText(std::string_view sid, std::string_view key) {
+  const json::value* entry = Storage(sid);
+  const json::value* v = entry ? eng::json::find(*entry, key) : nullptr;
+  return v ? eng::json::asString(*v) : std::string();
+}
+
+std::map<int, int> Pairs(const json::value* pairs) {
+  std::map<int, int> out;
+  const json::object* o = pairs ? pairs->if_object() : nullptr;
+  if (!o) return out;
+  for (const auto& [key, count] : *o) {
+    if (key.empty()) continue;
+    out[eng::json::asInt(json::value(key))] += eng::json::asInt(count);
+  }
+  return out;
+}
+
+void ShowItem(eng::ui::Sprite* sprite, std::string_view sid, float maxW, float maxH, bool bigger) {
+  if (!sprite) return;
+  const MaterialSpriteManager* sprites = MaterialSpriteManager::instance();
+  const SpriteAsset* asset = sprites ? sprites->GetSprite(sid) : nullptr;
+  if (!asset) {
+    // No picture table in this scene: the item's name draws as a labelled placeholder.
+    sprite->setSpriteName(std::string(sid));
+  } else {
+    asset->ApplyTo(*sprite);
+  }
+  if (bigger)
+    MaterialSpriteManager::MakeSpritePerfectBigger(sprite, maxW, maxH);
+  else
+    MaterialSpriteManager::MakeSpritePerfect(sprite, maxW, maxH);
+}
+
+void SetShown(eng::GameObject* go, bool shown) {
+  if (go) go->SetActive(shown);
+}
+
+void SetShown(eng::ui::Widget* w, bool shown) {
+  if (w) w->gameObject()->SetActive(shown);
+}
+
+void SetText(eng::ui::Label* label, const std::string& text) {
+  if (label) label->setText(text);
+}
+
+void OnButton(eng::GameObject* go, std::function<void()> fn) {
+  if (!go) return;
+  auto* button = go->GetComponent<eng::ui::Button>();
+  if (!button) button = go->AddComponent<eng::ui::Button>();
+  button->onClick.Add(std::move(fn));
+}
+
+void OpenBank(const char* page) {
+  if (WindowManager* wm = WindowManager::instance())
+    if (eng::GameObject* bank = wm->GetGoWindow("BankWindowSpecial")) bank->SetActive(true);
+  BankWindowSpecial::instance()->OpenBank(page);
+}
+
+int FreeWorkers() {
+  UserController* uc = UserController::instance();
+  return uc ? static_cast<int>(uc->freeFurry.size()) : 0;
+}
+
+eng::Vec2 DeltaInPixels(eng::Vec2 delta) {
+  return {delta.x * static_cast<float>(eng::Device::ScreenWidth()),
+          delta.y * static_cast<float>(eng::Device::ScreenHeight())};
+}
+
+bool FollowAnchor(eng::GameObject* anchor, eng::GameObject* tip, float windowX, const TipFollow& f, bool lit,
+                  const std::function<void(bool)>& light) {
+  if (!anchor || !tip) return lit;
+  const eng::Vec3 a = anchor->position();
+  auto* tipWidget = tip->GetComponent<eng::ui::Widget>();
+  const float dx = std::abs(a.x - windowX);
+  if (dx > f.hideLimit && anchor->name() != "newClone") {
+    if (tipWidget) tipWidget->setAlpha(0);
+  } else if (dx < f.showLimit && tipWidget) {
+    tipWidget->setAlpha(1);
+  }
+  const float d = std::hypot(a.x - f.drop.x, a.y - f.drop.y);
+  if (d <= f.dropDistance && !lit) {
+    light(true);
+    lit = true;
+  } else if (d > f.dropDistance && lit) {
+    light(false);
+    lit = false;
+  }
+  tip->setPosition({a.x + f.offset.x, a.y + f.offset.y, a.z});
+  return lit;
+}
+
+bool DragCloser::Moved(eng::Vec2 d, eng::Vec2 delta) {
+  total.x += d.x;
+  total.y += d.y;
+  if (std::abs(total.x) < delta.x && std::abs(total.y) < delta.y) return false;
+  total = {};
+  return true;
+}
+
+}  // namespace sky::production_ui

@@ -1,0 +1,83 @@
+// Instant producers: a recipe dragged onto the unit pays its energy and gives its goods at once.
+#include <gtest/gtest.h>
+
+#include "engine/ui/label.h"
+#include "offers/purchase_window.h"
+#include "production/instantaneous.h"
+#include "production_fixture.h"
+#include "stock/stock.h"
+#include "ui/hold_window.h"
+#include "ui/window_manager.h"
+
+namespace sky::test {
+namespace {
+
+class InstantTest : public ProductionTest {
+ protected:
+  void SetUp() override {
+    ProductionTest::SetUp();
+    LoadIsland();
+    u_ = Place<InstantaneousUnit>(UnitData("500", 11, 0, 0, 1, 1, 0, 0, {"0"}, 0, "Island1"));
+    Pick(u_);
+    u_->OpenWindow();
+    RunFrames(2);
+    w_ = wm_->GetTyped<InstantaneousWindow>("InstantaneousWindow");
+  }
+  InstantaneousItem* Item(const std::string& id) {
+    for (InstantaneousItem* i : w_->prodItems)
+      if (i->fId == id) return i;
+    return nullptr;
+  }
+  static Stock* stock() { return Stock::instance(); }
+  InstantaneousUnit* u_ = nullptr;
+  InstantaneousWindow* w_ = nullptr;
+};
+
+TEST_F(InstantTest, ShowsTheVisibleRecipesAsAPyramid) {
+  ASSERT_NE(w_, nullptr);
+  ASSERT_TRUE(w_->isShown());
+  ASSERT_EQ(w_->prodItems.size(), 2u);  // 2003's product is hidden
+  EXPECT_EQ(w_->prodItems[0]->gameObject()->localPosition().x, -100);
+  EXPECT_EQ(w_->prodItems[1]->gameObject()->localPosition().y, 0);
+  EXPECT_EQ(Item("2001")->countLabel->text(), "x3");
+  EXPECT_EQ(Item("2002")->countLabel->text(), "");
+}
+
+TEST_F(InstantTest, ADropOnTheUnitPaysTheEnergyAndGivesTheGoods) {
+  stock()->SetStockValue(2, 5);
+  Item("2001")->OnDragDropRelease(w_->dropArea);
+  EXPECT_EQ(stock()->GetMaterialCount(2), 2);
+  EXPECT_EQ(stock()->GetMaterialCount(300), 3);
+}
+
+TEST_F(InstantTest, TooLittleEnergyOpensTheDialogAndTakesNothing) {
+  stock()->SetStockValue(2, 2);
+  const int purchases = PurchaseWindow::instance()->opened;
+  Item("2001")->OnDragDropRelease(w_->dropArea);
+  EXPECT_EQ(stock()->GetMaterialCount(2), 2);
+  EXPECT_EQ(stock()->GetMaterialCount(300), 0);
+  HoldWindow* hold = wm_->holdWindow();
+  ASSERT_TRUE(hold->isShown());
+  hold->CloseWindow();
+  EXPECT_EQ(PurchaseWindow::instance()->opened, purchases + 1);
+  EXPECT_EQ(PurchaseWindow::instance()->lastView, "Energy");
+}
+
+TEST_F(InstantTest, ADropElsewhereGivesNothing) {
+  stock()->SetStockValue(2, 5);
+  Item("2001")->OnDragDropRelease(nullptr);
+  EXPECT_EQ(stock()->GetMaterialCount(2), 5);
+}
+
+TEST_F(InstantTest, TheTipListsWhatTheRecipeNeeds) {
+  stock()->SetStockValue(2, 1);
+  w_->ShowTip("2001", Item("2001")->gameObject(), 0);
+  RunFrames(1);
+  ASSERT_EQ(w_->recipeTipGrid->children().size(), 1u);
+  auto* l = w_->recipeTipGrid->children()[0]->GetComponentInChildren<eng::ui::Label>();
+  EXPECT_EQ(w_->recipeTipGrid->children()[0]->name(), "0");
+  EXPECT_EQ(l->text(), "[BB1300FF]3");
+}
+
+}  // namespace
+}  // namespace sky::test

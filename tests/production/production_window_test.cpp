@@ -1,0 +1,226 @@
+// The production window: its recipes by group, its queue slots, and a recipe's road from a double
+// tap or a drop to the building's queue, with the recipe window for short ingredients and the
+// messages of a full queue.
+#include <gtest/gtest.h>
+
+#include "engine/ui/label.h"
+#include "offers/purchase_window.h"
+#include "production/production_window.h"
+#include "production/recipe_window.h"
+#include "production_fixture.h"
+#include "stock/stock.h"
+#include "ui/simple_window.h"
+#include "ui/window_manager.h"
+
+namespace sky::test {
+namespace {
+
+TEST(RecipeTip, MarksShortAndSufficientIngredients) {
+  struct Case {
+    int sid, have, need;
+    const char* text;
+  };
+  const Case cases[] = {
+      {2, 4, 5, "[BB1300FF]5"},       {2, 5, 5, "[5F3704FF]5"},
+      {164, 0, 1, "[BB1300FF]1"},     {164, 2, 1, "[5F3704FF]1"},
+      {300, 1, 3, "[BB1300FF]1[5F3704FF]/3"}, {300, 10, 3, "[5F3704FF]10/3"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RecipeTipText(c.sid, c.have, c.need), c.text) << c.sid << " " << c.have;
+}
+
+TEST(RecipeTip, BackgroundGrowsWithTheIngredients) {
+  struct Case {
+    int n;
+    float h, y;
+  };
+  for (const Case& c : {Case{0, 100, 0}, Case{3, 190, -33.75f}, Case{4, 200, -45}}) {
+    const TipBack b = RecipeTipBack(c.n);
+    EXPECT_FLOAT_EQ(b.width, 220);
+    EXPECT_FLOAT_EQ(b.height, c.h) << c.n;
+    EXPECT_FLOAT_EQ(b.y, c.y) << c.n;
+  }
+}
+
+class ProductionWindowTest : public ProductionTest {
+ protected:
+  void SetUp() override {
+    ProductionTest::SetUp();
+    LoadIsland();
+  }
+  // Building 200 at level 1 with CAPACITY open slots and QUEUE, its window opened as a tap does.
+  ProductionWindow* Open(int capacity, std::vector<std::string> queue = {"0"}, int crafted = 0, int id = 7) {
+    b_ = Restore(UnitData("200", id, 0, 0, 1, 1, 0, crafted, queue, capacity, "Island1"));
+    Pick(b_);
+    b_->OpenWindow();
+    RunFrames(1);
+    w_ = wm_->GetTyped<ProductionWindow>("ProductionWindow");
+    return w_;
+  }
+  ProductionItem* Item(const std::string& id) {
+    for (ProductionItem* i : w_->prodItems)
+      if (i->fId == id) return i;
+    return nullptr;
+  }
+  SimpleWindow* Message() { return wm_->simpleWindow(); }
+  RecipeWindow* Recipes() { return wm_->GetTyped<RecipeWindow>("RecipeWindow"); }
+  static Stock* stock() { return Stock::instance(); }
+
+  Building* b_ = nullptr;
+  ProductionWindow* w_ = nullptr;
+};
+
+TEST_F(ProductionWindowTest, ShowsTheVisibleRecipesWithTheLockedGroupAndTheSlots) {
+  ASSERT_NE(Open(0), nullptr);
+  ASSERT_TRUE(w_->isShown());
+  ASSERT_EQ(w_->prodItems.size(), 3u);  // 1004's product is hidden
+  EXPECT_FALSE(Item("1001")->isLock);
+  EXPECT_TRUE(Item("1003")->isLock);
+  EXPECT_EQ(Item("1001")->countLabel->text(), "x2");
+  EXPECT_EQ(Item("1002")->countLabel->text(), "");
+  EXPECT_EQ(w_->buildingTitle->text(), "Bakery");
+  // Capacity 0 gives one usable slot; the others are for sale at their prices.
+  ASSERT_EQ(w_->queueElements.size(), 3u);
+  EXPECT_TRUE(w_->queueElements[0]->isOpen);
+  EXPECT_FALSE(w_->queueElements[1]->isOpen);
+  EXPECT_EQ(w_->queueElements[1]->priceLabel->text(), "3");
+  EXPECT_EQ(w_->queueElements[2]->priceLabel->text(), "6");
+  EXPECT_EQ(w_->freeSlots, 1);
+  EXPECT_FALSE(w_->speedUpButton->activeSelf());
+  EXPECT_EQ(w_->timeLabel->text(), "");
+}
+
+TEST_F(ProductionWindowTest, ADoubleTapPaysTheRecipeAndQueuesIt) {
+  stock()->SetStockValue(3, 5);
+  Open(1);
+  Item("1001")->OnDoubleClick();
+  EXPECT_EQ(stock()->GetMaterialCount(3), 4);
+  EXPECT_EQ(b_->formulaId, std::vector<std::string>{"1001"});
+  EXPECT_EQ(w_->formula, std::vector<std::string>{"1001"});
+  EXPECT_EQ(w_->freeSlots, 0);
+  EXPECT_TRUE(w_->speedUpButton->activeSelf());
+  EXPECT_EQ(w_->speedPriceCount, 1);
+  EXPECT_EQ(SavedRecord(7).formulaId, std::vector<std::string>{"1001"});
+  RunSeconds(2);
+  EXPECT_EQ(w_->leftTime, 58);
+}
+
+TEST_F(ProductionWindowTest, ADropOnTheDropAreaQueuesAndADropElsewhereDoesNot) {
+  stock()->SetStockValue(3, 5);
+  Open(2);
+  Item("1001")->OnDragDropRelease(nullptr);
+  EXPECT_EQ(b_->formulaId, std::vector<std::string>{"0"});
+  Item("1001")->OnDragDropRelease(w_->dropArea);
+  EXPECT_EQ(b_->formulaId, std::vector<std::string>{"1001"});
+}
+
+TEST_F(ProductionWindowTest, ShortIngredientsOpenTheRecipeWindowAndTakeNothing) {
+  stock()->SetStockValue(300, 1);
+  stock()->SetStockValue(5, 20);
+  Open(1);
+  Item("1002")->OnDoubleClick();
+  EXPECT_EQ(stock()->GetMaterialCount(300), 1);
+  EXPECT_EQ(b_->formulaId, std::vector<std::string>{"0"});
+  RecipeWindow* r = Recipes();
+  ASSERT_NE(r, nullptr);
+  EXPECT_TRUE(r->isShown());
+  EXPECT_FALSE(r->ProductButtonShown());
+  ASSERT_EQ(r->productItems.count(300), 1u);
+  ProductionItemRecipe* row = r->productItems[300];
+  EXPECT_EQ(row->haveNeedCountLabel->text(), "1/2");
+  EXPECT_EQ(row->priceLabel->text(), "4");  // 1 missing at 4 gems
+  // Buying the missing flour shows the production button; it queues the recipe.
+  row->BuyMaterials();
+  EXPECT_EQ(stock()->GetMaterialCount(5), 16);
+  EXPECT_EQ(stock()->GetMaterialCount(300), 2);
+  EXPECT_TRUE(r->ProductButtonShown());
+  r->Click();
+  EXPECT_FALSE(r->isShown());
+  EXPECT_EQ(b_->formulaId, std::vector<std::string>{"1002"});
+  EXPECT_EQ(stock()->GetMaterialCount(300), 0);
+}
+
+TEST_F(ProductionWindowTest, AFullQueueExplainsWhy) {
+  struct Case {
+    int capacity;
+    std::vector<std::string> queue;
+    bool enough;
+    const char* message;  // null: the recipe window opens without its button
+  };
+  const Case cases[] = {
+      {1, {"1001"}, true, "flash:1449655286812"},
+      {3, {"1001", "1001", "1001"}, true, "flash:1453279596244"},
+      {3, {"1001", "1001", "1001"}, false, nullptr},
+  };
+  int id = 7;
+  for (const Case& c : cases) {
+    stock()->SetStockValue(3, c.enough ? 5 : 0);
+    Open(c.capacity, c.queue, Now(), id++);
+    ASSERT_TRUE(w_->isShown()) << c.message;
+    ASSERT_NE(Item("1001"), nullptr);
+    Item("1001")->OnDoubleClick();
+    EXPECT_EQ(b_->formulaId.size(), c.queue.size());
+    if (c.message) {
+      ASSERT_TRUE(Message()->isShown());
+      EXPECT_EQ(Message()->titleLabel->text(), "flash:1449655197364");
+      EXPECT_EQ(Message()->messageLabel->text(), c.message);
+      Message()->CloseWindow();
+    } else {
+      ASSERT_TRUE(Recipes()->isShown());
+      EXPECT_FALSE(Recipes()->ProductButtonShown());
+      Recipes()->CloseWindow();
+    }
+    w_->CloseWindow();
+    eng::Destroy(b_->gameObject());
+    RunFrames(1);
+  }
+}
+
+TEST_F(ProductionWindowTest, ALockedRecipeShowsTheNeedLevelMessage) {
+  Open(1);
+  Item("1003")->OnDoubleClick();
+  ASSERT_TRUE(Message()->isShown());
+  EXPECT_EQ(Message()->titleLabel->text(), "flash:1449506647296");
+  EXPECT_EQ(b_->formulaId, std::vector<std::string>{"0"});
+}
+
+TEST_F(ProductionWindowTest, TheHeadRecipeIsSpedUpByItsWholeTime) {
+  stock()->SetStockValue(300, 2);
+  stock()->SetStockValue(5, 5);
+  Open(1);
+  Item("1002")->OnDoubleClick();
+  ASSERT_EQ(w_->speedPriceCount, 2);  // 3601 s
+  w_->SpeedUpProduct();
+  EXPECT_EQ(stock()->GetMaterialCount(5), 3);
+  EXPECT_TRUE(b_->needCollect);
+  EXPECT_FALSE(b_->RecipeRunning());
+}
+
+TEST_F(ProductionWindowTest, ASpeedUpAfterTheBuildingFinishedTakesNoGems) {
+  stock()->SetStockValue(3, 5);
+  stock()->SetStockValue(5, 5);
+  Open(1);
+  Item("1001")->OnDoubleClick();
+  // The building finishes on its own timer while the window's copy still shows the recipe.
+  b_->EndCycle();
+  ASSERT_EQ(w_->formula, std::vector<std::string>{"1001"});
+  w_->SpeedUpProduct();
+  EXPECT_EQ(stock()->GetMaterialCount(5), 5);
+}
+
+TEST_F(ProductionWindowTest, TwoTapsBuyASlotAndTheThirdWaitsForTheSecond) {
+  stock()->SetStockValue(5, 10);
+  Open(1);
+  ProductionQueueItem* second = w_->queueElements[1];
+  ProductionQueueItem* third = w_->queueElements[2];
+  third->OpenSlotWarning();
+  third->OpenSlotWarning();  // the window lets the third slot be bought only after the second
+  second->OpenSlotWarning();
+  EXPECT_EQ(stock()->GetMaterialCount(5), 10 - 6);  // the direct call still buys the tapped slot
+  EXPECT_EQ(b_->capacity, 2);
+  EXPECT_TRUE(second->isOpen);
+  second->OpenSlotWarning();  // a usable slot ignores taps
+  EXPECT_EQ(b_->capacity, 2);
+}
+
+}  // namespace
+}  // namespace sky::test

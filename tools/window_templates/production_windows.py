@@ -1,0 +1,152 @@
+"""Writes the production and recipe window templates:
+python3 tools/window_templates/production_windows.py assets/Windows"""
+import sys
+from ui import *
+
+out = sys.argv[1]
+BROWN = "#5F3704FF"
+
+def plain(text, w, h, depth, size=22, color=BROWN, **kw):
+    return label(text, w, h, depth, size=size, color=color, effect=0, **kw)
+
+def picture(w, h, depth):
+    return sprite("", w, h, depth, atlas="", sliced=False)
+
+# ---- ProductionWindow ----
+item = obj("ItemTemplate", (0, 0), [
+    {"type": "ProductionItem", "shine": "@ItemTemplate/Shine", "arrow": "@ItemTemplate/Arrow",
+     "_lock": "@ItemTemplate/Lock", "lockLevelLabel": "@ItemTemplate/Lock/Level", "titleLabel": "@ItemTemplate/Title",
+     "countLabel": "@ItemTemplate/Count", "itemSprite": "@ItemTemplate/Sprite",
+     "cloneOnDrag": True, "restriction": 0, "surfaceTag": "DropArea"},
+    {"type": "UIWidget", "width": 110, "height": 95, "depth": 20, "pivot": [0.5, 0]}, collider()], [
+    obj("Shine", (0, 55), [sprite("YellowBttnSliced", 86, 86, 19, color="#FFFFFF88")], active=False),
+    obj("Back", (0, 55), [sprite("PictureFrame", 78, 78, 20)]),
+    obj("Sprite", (0, 55), [picture(60, 60, 21)]),
+    obj("Count", (28, 30), [plain("", 50, 24, 22, size=18)]),
+    obj("Title", (0, 7), [plain("", 116, 22, 22, size=16)]),
+    obj("Lock", (0, 55), [sprite("GreyBttnSliced", 40, 40, 23)], [obj("Level", (0, 0), [label("", 36, 28, 24, size=18)])],
+        active=False),
+    obj("Arrow", (0, 110), [label("v", 40, 40, 24, size=36, color="#F5AA1EFF")], active=False),
+], active=False)
+
+def slot(n, x):
+    return obj(str(n), (x, 0), [
+        {"type": "ProductionQueueItem", "itemSprite": f"@Body/Queue/{n}/Item", "background": f"@Body/Queue/{n}/Background",
+         "priceObject": f"@Body/Queue/{n}/Price", "priceLabel": f"@Body/Queue/{n}/Price/Label",
+         "button": f"@Body/Queue/{n}/Button", "glow": f"@Body/Queue/{n}/Glow"}], [
+        obj("Glow", (0, 0), [sprite("YellowBttnSliced", 88, 88, 9, color="#FFFFFF88")], active=False),
+        obj("Frame", (0, 0), [sprite("PictureFrame", 80, 80, 10)]),
+        obj("Background", (0, 4), [sprite("Plus", 48, 48, 11, atlas="", sliced=False)]),
+        obj("Item", (0, 0), [picture(55, 55, 12)]),
+        obj("Price", (0, -30), [sprite("GreenBttnSliced", 64, 26, 13)], [
+            obj("Label", (8, 0), [label("", 40, 22, 14, size=18)]),
+            obj("Gem", (-18, 0), [sprite("5", 20, 20, 14, atlas="", sliced=False)])]),
+        obj("Button", (0, 0), [widget(80, 80, 15), collider(), {"type": "UIButton"}]),
+    ])
+
+tip_element = obj("TipElementTemplate", (0, 0), [{"type": "ClickTipRecipeTip"}, widget(200, 25, 52), collider()], [
+    obj("Sprite", (-70, 0), [picture(24, 24, 53)]),
+    obj("Label", (20, 0), [plain("", 150, 24, 53, size=18, encoding=True, alignment=1)]),
+], active=False)
+
+tip = obj("RecipeTip", (0, 0), [widget(10, 10, 50)], [
+    obj("Back", (0, 0), [sprite("WindowBg", 220, 100, 50)]),
+    obj("Title", (0, 30), [plain("", 200, 28, 51, size=20)]),
+    obj("TimeRow", (0, -30), [], [obj("Time", (0, 0), [plain("", 200, 24, 51, size=18)])]),
+    obj("Notification", (0, 0), [plain("", 200, 40, 51, size=18)], active=False),
+    obj("Grid", (0, 8), [{"type": "UIGrid", "arrangement": 1, "sorting": 1, "cellWidth": 200, "cellHeight": 25}]),
+])
+
+# The device-class layout (ChooseWindowScale) puts the title, the list, the queue, the timer and the
+# two buttons at fixed local places around the window's middle; the body carries them all to where
+# the window stands on the screen.
+body = obj("Body", (0, -280), [], [
+    obj("Background", (0, -127), [sprite("WindowBg", 700, 460, 1), collider()]),
+    obj("TitleBar", (0, 59.31), [sprite("TitleBar", 420, 60, 2)]),
+    obj("Title", (0, 59.31), [label("", 380, 48, 3, size=28)]),
+    obj("Description", (-190, -122), [plain("", 280, 26, 3, size=18, alignment=1)]),
+    obj("Items", (19.66, -67.4), [], [obj("Grid", (-175, 0), [{"type": "UIGrid", "arrangement": 0,
+                                                               "cellWidth": 125, "cellHeight": 95}])]),
+    obj("Queue", (0, -192), [], [slot(1, 20), slot(2, 120), slot(3, 220)]),
+    obj("TimeLabel", (57.5, -94.5), [plain("", 220, 30, 3, size=24)]),
+    obj("SpeedUpButton", (-112.1, -243.32), [sprite("GreenBttnSliced", 150, 60, 5), collider(),
+                                             {"type": "UIButton", "normalSprite": "GreenBttnSliced"}], [
+        obj("Gem", (-20, 2), [sprite("5", 32, 32, 6, atlas="", sliced=False)]),
+        obj("Price", (18, 2), [label("", 40, 40, 6, size=26)])]),
+    button("UpgradeButton", (0, -303.7), 200, 60, 5, "", look="YellowBttnSliced",
+           children=[obj("Particles", (0, 0), [sprite("YellowBttnSliced", 220, 76, 4, color="#FFFFFF66")],
+                         active=False)]),
+    obj("DescriptionPanel", (-190, -150), [], [obj("Icon", (-110, 0), [picture(30, 30, 3)]),
+                                              obj("Label", (20, 0), [plain("", 240, 26, 3, size=16)])], active=False),
+    obj("LookTarget", (0, 250), []),
+])
+prod = {"type": "ProductionWindow", "grid": "@Body/Items/Grid", "scrollView": "@Body/Items",
+        "productionItem": "@ItemTemplate", "recipeTipElement": "@TipElementTemplate", "timeLabel": "@Body/TimeLabel",
+        "buildingTitle": "@Body/Title", "buildingDescription": "@Body/Description",
+        "speedUpButton": "@Body/SpeedUpButton", "speedPriceLabel": "@Body/SpeedUpButton/Price",
+        "arrow": "@PointerArrow", "lookArrowTarget": "@Body/LookTarget",
+        "queueElements": ["@Body/Queue/1", "@Body/Queue/2", "@Body/Queue/3"], "recipeTip": "@RecipeTip",
+        "recipeTipGrid": "@RecipeTip/Grid", "recipeTipBack": "@RecipeTip/Back", "recipeTipTitle": "@RecipeTip/Title",
+        "recipeTipTime": "@RecipeTip/TimeRow/Time", "recipeTipNotification": "@RecipeTip/Notification",
+        "upgradeButton": "@Body/UpgradeButton", "upgradeButtonLabel": "@Body/UpgradeButton/Label",
+        "upgradeButtonParticles": "@Body/UpgradeButton/Particles", "dropArea": "@DropArea",
+        "description": "@Body/DescriptionPanel", "descriptionLabel": "@Body/DescriptionPanel/Label",
+        "descriptionIcon": "@Body/DescriptionPanel/Icon", "delta": [0.15, 0.1],
+        "elementsScaledByInch": ["@Body/Queue", "@Body/UpgradeButton", "@Body/SpeedUpButton", "@Body/Items"]}
+write(f"{out}/ProductionWindow.json", window("ProductionWindow", prod, 110, [
+    obj("DropArea", (0, 420), [widget(720, 420, 1), collider()]),
+    body,
+    obj("PointerArrow", (0, 0), [label(">", 50, 50, 40, size=44, color="#F5AA1EFF")], active=False),
+    tip, item, tip_element,
+]))
+
+# ---- RecipeWindow ----
+row = obj("RowTemplate", (0, 0), [
+    {"type": "ProductionItemRecipe", "buyButton": "@RowTemplate/Buy", "buyButton2": "@RowTemplate/BuyEnergy",
+     "priceLabel": "@RowTemplate/Buy/Price", "plusSprite": "@RowTemplate/Plus", "backSprite": "@RowTemplate/Warning",
+     "titleLabel": "@RowTemplate/Title", "haveNeedCountLabel": "@RowTemplate/Count",
+     "itemSprite": "@RowTemplate/Sprite"}, widget(160, 230, 12)], [
+    obj("Warning", (0, 10), [sprite("RedBttnSliced", 150, 200, 11)], active=False),
+    obj("Frame", (0, 40), [sprite("PictureFrame", 120, 120, 12)]),
+    obj("Sprite", (0, 40), [picture(92, 92, 13)]),
+    obj("Title", (0, -35), [plain("", 150, 26, 13, size=18)]),
+    obj("Count", (0, -62), [label("", 150, 30, 13, size=22)]),
+    obj("Buy", (0, -100), [sprite("GreenBttnSliced", 130, 44, 13), collider(),
+                           {"type": "UIButton", "normalSprite": "GreenBttnSliced"}], [
+        obj("Price", (14, 0), [label("", 60, 36, 14, size=20)]),
+        obj("Gem", (-30, 0), [sprite("5", 26, 26, 14, atlas="", sliced=False)])], active=False),
+    obj("BuyEnergy", (0, -100), [sprite("YellowBttnSliced", 130, 44, 13), collider(),
+                                 {"type": "UIButton", "normalSprite": "YellowBttnSliced"}],
+        [obj("Label", (0, 0), [label("+", 60, 36, 14, size=24)])], active=False),
+    obj("Plus", (82, 40), [sprite("PlusSign", 30, 30, 12, atlas="", sliced=False, color="#00000000")],
+        [obj("Label", (0, 0), [label("+", 30, 40, 13, size=34, color=BROWN, effect=0)])]),
+], active=False)
+
+def need_line(name, sid, x):
+    return obj(sid, (x, 0), [widget(150, 60, 12), collider()], [
+        obj("Icon", (-40, 0), [sprite(sid, 44, 44, 13, atlas="", sliced=False)]),
+        obj("Need", (20, 0), [label("", 80, 36, 13, size=24)]),
+        obj("Buy", (60, 0), [sprite("GreenBttnSliced", 36, 36, 13)], [obj("Label", (0, 0), [label("+", 30, 30, 14)])],
+            active=False)], active=False)
+
+recipe = {"type": "RecipeWindow", "grid": "@RecipeBackParent/Grid", "needObject": "@NeedPanel",
+          "productionItem": "@RowTemplate", "furry": "@NeedPanel/164", "furryNeedLabel": "@NeedPanel/164/Need",
+          "furryBuyBttn": "@NeedPanel/164/Buy", "honey": "@NeedPanel/2", "honeyNeedLabel": "@NeedPanel/2/Need",
+          "honeyBuyBttn": "@NeedPanel/2/Buy", "coin": "@NeedPanel/3", "coinNeedLabel": "@NeedPanel/3/Need",
+          "coinsBuyBttn": "@NeedPanel/3/Buy", "timeLabel": "@Time", "outMaterialTitleLabel": "@Title",
+          "productButton": "@ProductButton", "productLabelButton": "@ProductButton/Label", "bodySprite": "@Body",
+          "mainBackground": "@MainBackground", "recipeBackground": "@RecipeBackParent/RecipeBackground"}
+write(f"{out}/RecipeWindow.json", window("RecipeWindow", recipe, 130, [
+    obj("Body", (0, 0), [sprite("WindowBg", 810, 346, 1), collider()]),
+    obj("MainBackground", (0, -10), [sprite("PictureFrame", 746, 267, 2)]),
+    obj("TitleBar", (0, 180), [sprite("TitleBar", 420, 60, 3)]),
+    obj("Title", (0, 180), [label("", 380, 48, 4, size=28)]),
+    obj("Time", (0, 130), [plain("", 300, 32, 4, size=22)]),
+    obj("NeedPanel", (0, 90), [], [need_line("furry", "164", -200), need_line("honey", "2", 0),
+                                   need_line("coin", "3", 200)], active=False),
+    obj("RecipeBackParent", (0, -38), [], [
+        obj("RecipeBackground", (0, 0), [sprite("PictureFrame", 700, 240, 3)]),
+        obj("Grid", (-170, 0), [{"type": "UIGrid", "arrangement": 0, "cellWidth": 170, "cellHeight": 230}])]),
+    button("ProductButton", (0, -200), 240, 64, 5, "", look="GreenBttnSliced"),
+    row,
+]))

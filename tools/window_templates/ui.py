@@ -1,0 +1,38 @@
+"""Small builders for window templates (JSON scene templates of the engine)."""
+import json
+
+def obj(name, pos=(0, 0), comps=(), children=(), active=True):
+    return {"name": name, "active": active, "layer": 5, "position": [pos[0], pos[1], 0],
+            "components": list(comps), "children": list(children)}
+
+def sprite(name, w, h, depth, atlas="WindowUI", sliced=True, **kw):
+    c = {"type": "UISprite", "atlas": atlas, "sprite": name, "width": w, "height": h, "depth": depth,
+         "spriteType": 1 if sliced else 0}
+    c.update(kw)
+    return c
+
+def label(text, w, h, depth, size=24, color="#FFFFFFFF", outline="#7A4A10FF", align=2, effect=2, **kw):
+    c = {"type": "UILabel", "text": text, "width": w, "height": h, "depth": depth, "fontSize": size,
+         "color": color, "overflow": 0, "alignment": align, "effectStyle": effect, "effectColor": outline}
+    c.update(kw)
+    return c
+
+def widget(w, h, depth=0):
+    return {"type": "UIWidget", "width": w, "height": h, "depth": depth}
+
+def collider():
+    return {"type": "UIWidgetCollider"}
+
+def button(name, pos, w, h, depth, text, look="YellowBttnSliced", children=(), active=True, size=24):
+    return obj(name, pos, [sprite(look, w, h, depth), collider(), {"type": "UIButton", "normalSprite": look}],
+               [obj("Label", (0, 2), [label(text, w - 20, h - 16, depth + 1, size=size)])] + list(children), active)
+
+def window(name, component, panel_depth, children):
+    return {"name": name, "active": False, "layer": 5, "position": [0, 0, 0],
+            "components": [{"type": "UIPanel", "depth": panel_depth}, component, widget(2000, 3000), collider()],
+            "children": children}
+
+def write(path, tmpl):
+    with open(path, "w") as f:
+        json.dump(tmpl, f, indent=1, ensure_ascii=False)
+        f.write("\n")
