@@ -35,6 +35,7 @@
 #include "input/click_manager.h"
 #include "input/dublicate.h"
 #include "input/filled_circle.h"
+#include "farming/farming_components.h"
 #include "input/hand.h"
 #include "input/raycast_to_unit.h"
 #include "input/warning_delete_window.h"
@@ -178,6 +179,7 @@ void RegisterScenes() {
   RegisterDublicateComponents();
   RegisterClickBlockComponents();
   RegisterHandComponents();
+  RegisterFarmingComponents();
   RegisterFilledCircleComponents();
   eng::ComponentTypes::Register<eng::Camera>();
   eng::ComponentTypes::Register<LoaderWindows>();

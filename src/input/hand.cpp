@@ -18,6 +18,7 @@
 #include "engine/scene.h"
 #include "engine/time.h"
 #include "farming/animal.h"
+#include "farming/farm_rules.h"
 #include "farming/feed_sample.h"
 #include "farming/field_tile.h"
 #include "farming/fplant.h"
@@ -483,30 +484,8 @@ void Hand::CreateHoldWindowForPurchase() { CreateHoldWindow(false); }
 
 void Hand::CreateHoldWindowForBank() { CreateHoldWindow(true); }
 
-void Hand::CreateHoldWindow(bool coins) {
-  auto freeze = [] {
-    if (App* app = App::instance()) app->EnableDisableCamera(true);
-  };
-  Invoke("freeze", 0.1, freeze);
-  WindowManager* wm = WindowManager::instance();
-  HoldWindow* hold = wm ? wm->holdWindow() : nullptr;
-  if (!hold) return;
-  hold->gameObject()->SetActive(true);
-  hold->Initialization(Locale::e_("flash:1382952380330"), Locale::e_(coins ? "flash:1382952379746" : "flash:1406535249022"),
-                       {ButtonHoldWindow(Locale::e_("flash:1382952380298"), SimpleArgs::button::OK)}, "", "");
-  // Whatever button closes the dialog, the purchase follows once.
-  auto token = std::make_shared<eng::EventToken>(0);
-  *token = HoldWindow::CloseSimpleEvent().Add([token, coins, freeze](eng::GameObject*, const SimpleArgs&) {
-    HoldWindow::CloseSimpleEvent().Remove(*token);
-    if (coins) {
-      // The bank of coin packs comes with the offers; until then the dialog only closes.
-      eng::log::info("Hand: the bank is not there yet");
-      return;
-    }
-    PurchaseWindow::instance()->Initialization("Energy", Locale::e_("storage:2:title"), "");
-    if (App* app = App::instance()) app->Invoke("freeze", 0.1, freeze);
-  });
-}
+// The same dialog as the fields' and seeds': nothing is paid, the bank or the energy purchase follows.
+void Hand::CreateHoldWindow(bool coins) { farm::OpenShortageDialog(coins, this); }
 
 void RegisterHandComponents() { eng::ComponentTypes::Register<Hand>(); }
 

@@ -13,9 +13,17 @@ enum class StatisticType { Total = 0, Action = 1, Object = 2, FB = 3, Session = 
 class StatisticsCollector {
  public:
   static StatisticsCollector* instance() { return &eng::Lazy<StatisticsCollector>::Get(); }
-  // Adds VALUE at PATH of today's log; nothing is logged yet.
-  void AddToStat(StatisticType /*type*/, int /*value*/, const std::vector<std::string>& /*path*/, int /*count*/,
-                 bool /*needMerge*/) {}
+  // Adds VALUE at PATH of today's log; nothing is written yet, the entries are only kept.
+  void AddToStat(StatisticType type, int value, const std::vector<std::string>& path, int /*count*/,
+                 bool /*needMerge*/) {
+    entries.push_back({type, value, path});
+  }
+  struct Entry {
+    StatisticType type;
+    int value;
+    std::vector<std::string> path;
+  };
+  std::vector<Entry> entries;
 };
 
 }  // namespace sky

@@ -214,7 +214,7 @@ void SpeedWindowSimple::Initialization(int start, int finish, bool needButtonShi
   if (pond && pond->productSid != "0" && pond->productTime > 0)
     picture = pond->productSid;
   else if (field && field->productSid != "0" && field->productTime > 0)
-    picture = field->outSid;
+    picture = std::to_string(field->outSid);
   else if (mega && mega->productSid != "0" && mega->productTime >= 1)
     picture = mega->outSid;
   ShowItem(objectSprite, picture, 72, 72);

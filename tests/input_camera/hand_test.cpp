@@ -68,6 +68,7 @@ class HandTest : public InputSceneTest {
     go->AddComponent<eng::BoxCollider>()->size = {0.8f, 0.8f, 0.2f};
     auto* u = go->AddComponent<U>();
     u->sid = sid;
+    RunFrames(1);  // the unit's first frame (an animal makes its bubble) comes before any hand
     return u;
   }
   // The unit raises the hand beside itself.

@@ -1,0 +1,158 @@
+#include "farming/farm_rules.h"
+
+#include <boost/json/value.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+
+#include "core/app.h"
+#include "core/locale.h"
+#include "engine/json.h"
+#include "engine/log.h"
+#include "engine/object.h"
+#include "input/camera_control.h"
+#include "input/replace.h"
+#include "ui/interface_manager.h"
+#include "ui/window.h"
+#include "units/unit.h"
+#include "offers/purchase_window.h"
+#include "save/user_controller.h"
+#include "stock/stock.h"
+#include "ui/hold_window.h"
+#include "ui/window_manager.h"
+
+namespace sky::farm {
+namespace json = boost::json;
+
+const json::value* Storage(std::string_view sid) {
+  const json::value* storage = App::GetJsonData("storage");
+  return storage && !sid.empty() ? eng::json::find(*storage, sid) : nullptr;
+}
+
+Pairs PairsOf(const json::value* entry, std::string_view key) {
+  Pairs out;
+  const json::value* list = entry ? eng::json::find(*entry, key) : nullptr;
+  const json::object* o = list ? list->if_object() : nullptr;
+  if (!o) return out;
+  for (const auto& [k, v] : *o) {
+    auto id = eng::json::parseInt64(std::string_view(k.data(), k.size()));
+    if (!id) {
+      eng::log::error("Farming: the item id \"" + std::string(k) + "\" under \"" + std::string(key) + "\" is no number");
+      continue;
+    }
+    out.emplace_back(static_cast<int>(*id), eng::json::asInt(v));
+  }
+  return out;
+}
+
+std::pair<int, int> LastPair(const Pairs& pairs) { return pairs.empty() ? std::pair<int, int>{0, 0} : pairs.back(); }
+
+std::map<int, int> ToMap(const Pairs& pairs) {
+  std::map<int, int> out;
+  for (auto& [id, n] : pairs) out[id] += n;
+  return out;
+}
+
+int IntOf(const json::value* entry, std::string_view key, int fallback) {
+  const json::value* v = entry ? eng::json::find(*entry, key) : nullptr;
+  return v ? eng::json::asInt(*v, fallback) : fallback;
+}
+
+std::string TextOf(const json::value* entry, std::string_view key) {
+  const json::value* v = entry ? eng::json::find(*entry, key) : nullptr;
+  return v ? eng::json::asString(*v) : std::string();
+}
+
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+  return s;
+}
+
+PriceCheck CheckPrice(const Pairs& price, const Stock& stock) {
+  PriceCheck other;
+  for (auto& [id, n] : price) {
+    if (stock.GetMaterialCount(id) >= n) continue;
+    if (id == kCoins) return {Shortage::Coins, id};
+    if (id == kEnergy) return {Shortage::Energy, id};
+    if (other.shortage == Shortage::None) other = {Shortage::Other, id};
+  }
+  return other;
+}
+
+void OpenShortageDialog(bool coins, eng::Component* owner) {
+  auto freeze = [] {
+    if (App* app = App::instance()) app->EnableDisableCamera(true);
+  };
+  if (owner) owner->Invoke("freezeCamera", 0.1, freeze);
+  WindowManager* wm = WindowManager::instance();
+  HoldWindow* hold = wm ? wm->holdWindow() : nullptr;
+  if (!hold) {
+    eng::log::error(std::string("Farming: no hold window for the shortage of ") + (coins ? "coins" : "energy"));
+    return;
+  }
+  hold->gameObject()->SetActive(true);
+  hold->Initialization(Locale::e_("flash:1382952380330"), Locale::e_(coins ? "flash:1382952379746" : "flash:1406535249022"),
+                       {ButtonHoldWindow(Locale::e_("flash:1382952380298"), SimpleArgs::button::OK)}, "", "");
+  // Whatever closes the dialog, the purchase follows once.
+  auto token = std::make_shared<eng::EventToken>(0);
+  *token = HoldWindow::CloseSimpleEvent().Add([token, coins, freeze](eng::GameObject*, const SimpleArgs&) {
+    HoldWindow::CloseSimpleEvent().Remove(*token);
+    if (coins)
+      BankWindowSpecial::instance()->OpenBank("Coins");
+    else
+      PurchaseWindow::instance()->Initialization("Energy", Locale::e_("storage:2:title"), "");
+    if (App* app = App::instance()) app->Invoke("freezeCamera", 0.1, freeze);
+  });
+}
+
+bool PriceCovered(const Pairs& price, eng::Component* owner, const std::string& who) {
+  Stock* stock = Stock::instance();
+  if (!stock) return false;
+  const PriceCheck check = CheckPrice(price, *stock);
+  switch (check.shortage) {
+    case Shortage::None:
+      return true;
+    case Shortage::Coins:
+    case Shortage::Energy:
+      OpenShortageDialog(check.shortage == Shortage::Coins, owner);
+      return false;
+    case Shortage::Other:
+      eng::log::info(who + ": too little of item " + std::to_string(check.item) + " for the price; nothing taken");
+      return false;
+  }
+  return false;
+}
+
+bool FriendWorld() {
+  App* app = App::instance();
+  return app && app->isFriendWorld;
+}
+
+// The same rule as the click routing: an island without the tutorial's object plays as after it.
+bool TutorialRuns() { return !CameraControl::TutorialFinished(); }
+
+FedTap ClassifyTap(Unit& unit, bool pickedIsKind, bool waitDoubleClick) {
+  WindowManager* wm = WindowManager::instance();
+  if ((wm && !wm->openWindows.empty()) || !pickedIsKind) {
+    if (InterfaceManager* im = InterfaceManager::instance()) im->SwitchInterface(true);
+    return FedTap::Ignored;
+  }
+  if (unit.cantClick) return FedTap::SpeedUp;
+  Replace* rep = unit.replace();
+  if (!rep || rep->blockState != IReplace::BlockState::FREE) return FedTap::Ignored;
+  return waitDoubleClick ? FedTap::Second : FedTap::First;
+}
+
+void OpenSpeedWindowAnimalTree(Unit& unit, int start, int finish) {
+  if (App* app = App::instance()) app->EnableDisableCamera(true, false, false);
+  if (InterfaceManager* im = InterfaceManager::instance()) im->SwitchOffInterface({"coins", "exp", "furry"});
+  WindowManager* wm = WindowManager::instance();
+  if (Window* w = wm ? wm->GetWindow("SpeedWindowAnimTree") : nullptr) {
+    unit.unitWindow = w->gameObject();
+    w->gameObject()->SetActive(true);
+    w->Initialization(static_cast<std::int64_t>(start), static_cast<std::int64_t>(finish));
+  }
+}
+
+}  // namespace sky::farm

@@ -1,0 +1,69 @@
+#pragma once
+// Rules the growing units share: reading item pairs from the configuration, testing a price
+// against the stock, and the hold dialog that opens when coins or energy are short.
+#include <boost/json/fwd.hpp>
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace eng {
+class Component;
+}
+
+namespace sky {
+
+class Stock;
+class Unit;
+
+namespace farm {
+
+constexpr int kEnergy = 2;
+constexpr int kCoins = 3;
+constexpr int kManure = 2017;
+
+using Pairs = std::vector<std::pair<int, int>>;
+
+// The "storage" entry of SID, or null.
+const boost::json::value* Storage(std::string_view sid);
+// The pairs {item id: count} under KEY of ENTRY in document order (counts may be text).
+Pairs PairsOf(const boost::json::value* entry, std::string_view key);
+// The last pair, or {0, 0}.
+std::pair<int, int> LastPair(const Pairs& pairs);
+std::map<int, int> ToMap(const Pairs& pairs);
+// A number under KEY of ENTRY (numbers may be text); FALLBACK when missing.
+int IntOf(const boost::json::value* entry, std::string_view key, int fallback = 0);
+std::string TextOf(const boost::json::value* entry, std::string_view key);
+std::string Lower(std::string s);
+
+enum class Shortage { None, Coins, Energy, Other };
+struct PriceCheck {
+  Shortage shortage = Shortage::None;
+  int item = 0;  // the short item
+};
+// Walks PRICE in order: the first of coins or energy the stock cannot cover decides the dialog;
+// when both are covered but another item is short, the price is still refused.
+PriceCheck CheckPrice(const Pairs& price, const Stock& stock);
+
+// The hold dialog of a coin or energy shortage; when it closes the bank (coins) or the energy
+// purchase window opens. OWNER runs the camera freeze 0.1 s later.
+void OpenShortageDialog(bool coins, eng::Component* owner);
+// CheckPrice, then the dialog (or a log line naming WHO for another short item). True when
+// the price can be paid.
+bool PriceCovered(const Pairs& price, eng::Component* owner, const std::string& who);
+
+bool FriendWorld();
+bool TutorialRuns();
+
+// What a tap on an animal or a tree comes to: ignored (a window is open, another kind is picked,
+// the unit is blocked), the speed-up window while it produces, a second tap within 0.2 s, or a first
+// tap that raises the hand. PICKEDISKIND: the picked unit is of the tapped unit's kind.
+enum class FedTap { Ignored, SpeedUp, Second, First };
+FedTap ClassifyTap(Unit& unit, bool pickedIsKind, bool waitDoubleClick);
+// The animals' and trees' speed-up window over UNIT, from START to FINISH.
+void OpenSpeedWindowAnimalTree(Unit& unit, int start, int finish);
+
+}  // namespace farm
+}  // namespace sky

@@ -1,0 +1,5 @@
+#pragma once
+namespace sky {
+// The farming kinds, their bubbles and the stroll, for templates.
+void RegisterFarmingComponents();
+}  // namespace sky

@@ -1,0 +1,200 @@
+// One stretch of play through the pointer stream on the built-in configuration, after the
+// tutorial: the player taps an empty field, drags a seed over three fields, waits, harvests them
+// with the hand, then feeds a chicken and collects its egg. Screenshots of the planting window, the
+// ripe fields and the chicken's bubble.
+#include <gtest/gtest.h>
+
+#include <boost/json.hpp>
+
+#include "core/app.h"
+#include "core/lang.h"
+#include "core/templates_manager.h"
+#include "core/unix_time.h"
+#include "engine/device.h"
+#include "engine/input/pointer.h"
+#include "engine/input/world_input.h"
+#include "engine/json.h"
+#include "engine/physics/colliders.h"
+#include "engine/physics/layers.h"
+#include "engine/scene.h"
+#include "engine/store.h"
+#include "engine/templates.h"
+#include "engine/ui/widget.h"
+#include "farming/animal.h"
+#include "farming/farming_components.h"
+#include "farming/feed_sample.h"
+#include "farming/field_tile.h"
+#include "farming/plant_item.h"
+#include "farming/product_field_window.h"
+#include "input/camera_control.h"
+#include "input/hand.h"
+#include "input/raycast_to_unit.h"
+#include "input/replace.h"
+#include "production/prodwindow_shift.h"
+#include "save/user_controller.h"
+#include "stock/stock.h"
+#include "farm_fixture.h"
+#include "support/golden.h"
+#include "ui/interface_manager.h"
+#include "ui/widget_kit.h"
+#include "ui/window_manager.h"
+#include "engine/resources.h"
+#include "units/notification_sample.h"
+#include "units/unit_pool.h"
+#include "world/island.h"
+
+namespace sky::test {
+namespace {
+
+namespace json = boost::json;
+
+class FarmScene : public FarmTest {
+ protected:
+  void SetUp() override {
+    builtInConfig_ = true;
+    FarmTest::SetUp();
+    eng::Device::SetScreenSize(720, 1280);
+    RegisterUnitComponents();
+    eng::RegisterPhysicsComponents();
+    eng::ComponentTypes::Register<ProdwindowShift>();
+    // A player who has finished the tutorial.
+    json::value user = *eng::json::parse(UserController::ReadDefaultSaveFile("DefaultSaveData/Save"));
+    user.as_object()["tPhase"] = -1;
+    eng::Prefs::SetString("User", eng::json::serialize(user));
+    uc = LoadIsland();
+    camera = eng::Camera::main();
+  }
+  void TearDown() override {
+    eng::SetUiHitTest(nullptr);
+    eng::Device::Reset();
+    FarmTest::TearDown();
+  }
+  // A unit of the built-in template SID restored at world (X, Y).
+  template <class U>
+  U* Place(const std::string& sid, int id, float x, float y) {
+    const json::value tpl = *eng::Resources::LoadJson("bundles/farm/templates/" + sid);
+    eng::GameObject* go = eng::Instantiate(tpl);
+    go->setName(sid + "(Clone)");
+    go->SetParent(eng::FindObject("Island1/Units"), false);
+    go->setLayer(eng::LayerMask::NameToLayer("Unit"));
+    PlaceAt(go, Record(sid, id, 0, {"0"}, sid == "301" ? 10 : 0), x, y);
+    return go->GetComponent<U>();
+  }
+  eng::Vec2 ScreenOf(eng::Vec3 world) const {
+    const eng::Vec3 s = camera->WorldToScreenPoint(world);
+    return {s.x, s.y};
+  }
+  eng::Vec2 ScreenOfWidget(eng::GameObject* go) const {
+    eng::ui::Root* root = eng::ui::Root::all().front();
+    return root->UiToScreen(eng::ui::Xform::of(go).pos);
+  }
+  static void Down(eng::Vec2 p) { eng::Input::Push({0, eng::PointerPhase::Down, p}); }
+  static void Move(eng::Vec2 p) { eng::Input::Push({0, eng::PointerPhase::Move, p}); }
+  static void Up(eng::Vec2 p) { eng::Input::Push({0, eng::PointerPhase::Up, p}); }
+  void Tap(eng::Vec2 p) {
+    Down(p);
+    RunFrames(1);
+    Up(p);
+    RunFrames(1);
+  }
+  // Drags the finger from FROM through the points, 8 frames a leg.
+  void DragThrough(eng::Vec2 from, const std::vector<eng::Vec2>& through) {
+    for (eng::Vec2 to : through) {
+      for (int i = 1; i <= 8; ++i) {
+        Move(from + (to - from) * (static_cast<float>(i) / 8));
+        RunFrames(1);
+      }
+      from = to;
+    }
+  }
+  UserController* uc = nullptr;
+  eng::Camera* camera = nullptr;
+};
+
+TEST_F(FarmScene, APlayerSowsThreeFieldsHarvestsThemAndFeedsAChicken) {
+  ASSERT_EQ(uc->tutorialPhase, -1);
+  std::vector<FieldTile*> fields;
+  for (int i = 0; i < 3; ++i) fields.push_back(Place<FieldTile>("160", 3 + i, -1.0f + 1.0f * i, 0.6f));
+  Animal* hen = Place<Animal>("301", 7, 0, -0.8f);
+  ASSERT_NE(hen, nullptr);
+  Stock::instance()->SetStockValue(3, 100);
+  Stock::instance()->SetStockValue(80, 1);
+  const int coins = Held(3);
+
+  // A tap on the first field frames it and opens the planting window.
+  Tap(ScreenOf(fields[0]->gameObject()->position()));
+  RunSeconds(1);
+  auto* window = dynamic_cast<ProductFieldWindow*>(WindowManager::instance()->GetWindow("ProductFieldWindow"));
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(window->gameObject()->activeSelf());
+  ASSERT_FALSE(window->prodItems.empty());
+  ExpectFrameMatchesGolden("farming_planting_window", 720, 1280);
+
+  // The first seed is dragged up out of the row: the window closes and the seed hand follows the
+  // finger over the three fields.
+  PlantItem* seed = window->prodItems.front().get();
+  const std::string seedId = seed->fId;
+  const eng::Vec2 start = ScreenOfWidget(seed->gameObject());
+  Down(start);
+  RunFrames(1);
+  DragThrough(start, {start + eng::Vec2{0, -60}});
+  ASSERT_FALSE(window->gameObject()->activeSelf());
+  Hand* hand = Hand::instance();
+  ASSERT_TRUE(hand->isMoving);
+  DragThrough(start + eng::Vec2{0, -60}, {ScreenOf(fields[0]->gameObject()->position()),
+                                          ScreenOf(fields[1]->gameObject()->position()),
+                                          ScreenOf(fields[2]->gameObject()->position())});
+  Up(ScreenOf(fields[2]->gameObject()->position()));
+  RunFrames(2);
+  for (FieldTile* f : fields) EXPECT_TRUE(f->growing()) << f->gameObject()->name();
+  const int price = std::stoi(eng::json::asString(App::GetJsonData("storage")->at(seedId).at("price").at("3")));
+  EXPECT_EQ(Held(3), coins - 3 * price);
+
+  // The growth passes; the ripe fields are harvested with the gathering hand.
+  const int duration = eng::json::asInt(App::GetJsonData("storage")->at(seedId).at("duration"));
+  RunSeconds(duration + 1.0);
+  for (FieldTile* f : fields) ASSERT_TRUE(f->ripe());
+  ExpectFrameMatchesGolden("farming_ripe_fields", 720, 1280);
+  Tap(ScreenOf(fields[0]->gameObject()->position()));
+  ASSERT_TRUE(hand->needCollect);
+  const eng::Vec2 handAt = ScreenOf(hand->gameObject()->position());
+  Down(handAt);
+  RunFrames(1);
+  DragThrough(handAt, {ScreenOf(fields[0]->gameObject()->position()), ScreenOf(fields[1]->gameObject()->position()),
+                       ScreenOf(fields[2]->gameObject()->position())});
+  Up(ScreenOf(fields[2]->gameObject()->position()));
+  RunFrames(2);
+  const auto& outs = App::GetJsonData("storage")->at(seedId).at("outs").as_object();
+  const int crop = std::stoi(std::string(outs.begin()->key()));
+  EXPECT_EQ(Held(crop), 3 * eng::json::asInt(outs.begin()->value()));
+  for (int id = 3; id <= 5; ++id) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(SavedRecord(id).formulaId.value_or(std::vector<std::string>{}).at(0), "0");
+    EXPECT_EQ(SavedRecord(id).crafted, 0);
+  }
+
+  // The chicken: a tap raises the feeding hand, a press and a pass over it feeds it.
+  Tap(ScreenOf(hen->gameObject()->position() + eng::Vec3{0, 0.05f, 0}));
+  ASSERT_EQ(hand->calledUnit.get(), hen->gameObject());
+  const eng::Vec2 feedAt = ScreenOf(hand->gameObject()->position());
+  Down(feedAt);
+  RunFrames(1);
+  DragThrough(feedAt, {ScreenOf(hen->gameObject()->position() + eng::Vec3{0, 0.05f, 0})});
+  Up(ScreenOf(hen->gameObject()->position() + eng::Vec3{0, 0.05f, 0}));
+  RunFrames(2);
+  ASSERT_TRUE(hen->producing());
+  EXPECT_EQ(Held(80), 0);
+  RunSeconds(eng::json::asInt(App::GetJsonData("storage")->at("301").at("duration")) + 1.0);
+  ASSERT_TRUE(hen->ready());
+  ExpectFrameMatchesGolden("farming_animal_bubble", 720, 1280);
+  // A double tap collects the egg.
+  const eng::Vec2 henAt = ScreenOf(hen->gameObject()->position() + eng::Vec3{0, 0.05f, 0});
+  Tap(henAt);
+  Tap(henAt);
+  EXPECT_EQ(Held(31), 1);
+  EXPECT_EQ(SavedRecord(7).capacity, 9);
+  EXPECT_TRUE(hen->hungry());
+}
+
+}  // namespace
+}  // namespace sky::test
