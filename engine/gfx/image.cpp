@@ -44,16 +44,18 @@ void Image::setStraight(int x, int y, Rgba8 c) { row(y)[x] = pack(premultiply(c)
 
 void Image::fill(Rgba8 straight) { std::fill(px_.begin(), px_.end(), pack(premultiply(straight))); }
 
-std::optional<Image> loadImage(const std::filesystem::path& path) {
-  SDL_Surface* loaded = IMG_Load(path.string().c_str());
+namespace {
+
+// Takes LOADED (freed here) to a premultiplied image; WHAT names the source in the log.
+std::optional<Image> fromSurface(SDL_Surface* loaded, const std::string& what) {
   if (!loaded) {
-    log::warning("Picture could not be read: " + path.string() + " (" + IMG_GetError() + ")");
+    log::warning("Picture could not be read: " + what + " (" + IMG_GetError() + ")");
     return std::nullopt;
   }
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(loaded);
   if (!rgba) {
-    log::warning("Picture could not be converted: " + path.string() + " (" + SDL_GetError() + ")");
+    log::warning("Picture could not be converted: " + what + " (" + SDL_GetError() + ")");
     return std::nullopt;
   }
   Image img(rgba->w, rgba->h);
@@ -67,6 +69,18 @@ std::optional<Image> loadImage(const std::filesystem::path& path) {
   SDL_UnlockSurface(rgba);
   SDL_FreeSurface(rgba);
   return img;
+}
+
+}  // namespace
+
+std::optional<Image> loadImage(const std::filesystem::path& path) {
+  return fromSurface(IMG_Load(path.string().c_str()), path.string());
+}
+
+std::optional<Image> decodeImage(std::string_view bytes, const std::string& what) {
+  if (bytes.empty()) return fromSurface(nullptr, what);
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  return fromSurface(rw ? IMG_Load_RW(rw, 1) : nullptr, what);
 }
 
 bool savePng(const Image& image, const std::filesystem::path& path) {

@@ -3,6 +3,8 @@
 // right at sprite edges); PNG files hold straight alpha and are converted on load and save.
 #include <cstdint>
 #include <filesystem>
+#include <string>
+#include <string_view>
 #include <optional>
 #include <vector>
 
@@ -48,6 +50,8 @@ class Image {
 
 // PNG (or any format SDL_image reads) to a premultiplied image; nullopt and a log line on failure.
 std::optional<Image> loadImage(const std::filesystem::path& path);
+// The same for a picture file held in memory (a download); WHAT names it in the log.
+std::optional<Image> decodeImage(std::string_view bytes, const std::string& what);
 // Writes a PNG; false and a log line on failure. Parent folders are created.
 bool savePng(const Image& image, const std::filesystem::path& path);
 

@@ -24,6 +24,8 @@
 #include "engine/scene.h"
 #include "engine/singleton.h"
 #include "engine/time.h"
+#include "offers/purchase_window.h"
+#include "social/friend_data.h"
 
 namespace sky {
 namespace json = boost::json;
@@ -232,7 +234,7 @@ void App::CheckUpdates() {
   game_data::HideUnreleasedUpdates(jsonData(), SOCIAL);
 }
 
-void App::CheckFriendWorld() { isFriendWorld = services().isFriendIsland ? services().isFriendIsland() : false; }
+void App::CheckFriendWorld() { isFriendWorld = FriendData::instance()->isFriendIsland(); }
 
 // ---- Lifecycle ----
 
@@ -546,9 +548,8 @@ void App::CreatePurchaseManureWindow() {
 
 void App::HoldWindow_CloseSimpleEventPurchaseMANURE(const DialogClose&) {
   // Any way out of the dialog leads to the purchase of fertiliser.
-  auto& open = services().openPurchaseWindow;
   Invoke("InvokedEnableDisableCamera", 0.1, [this] { InvokedEnableDisableCamera(); });
-  if (open) open("Ea_Fertilizer", Lang::localeDictionary()["flash:1406209151924"], "");
+  PurchaseWindow::instance()->Initialization("Ea_Fertilizer", Lang::localeDictionary()["flash:1406209151924"], "");
 }
 
 void App::bufferHelp() {

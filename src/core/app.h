@@ -148,14 +148,10 @@ class App : public eng::Component {
 
   // Hooks into the subsystems that come later; each is optional.
   struct Services {
-    std::function<bool()> isFriendIsland;  // FriendData.isFriendIsland()
     // Shows the shared choice dialog; ONCLOSE runs once, when that showing closes.
     std::function<void(const ChoiceDialog& dialog, std::function<void(const DialogClose&)> onClose)> showChoiceDialog;
     // Shows the build shop and leads it to item SID (ShopWindow.ShowWindow, Helper.GoToShop).
     std::function<void(const std::string& sid)> goToShop;
-    // Shows the purchase window and initialises it (PurchaseWindow.Initialization).
-    std::function<void(const std::string& view, const std::string& title, const std::string& sourceSid)>
-        openPurchaseWindow;
     std::function<std::string()> helpBufferSid;            // HelpBuffer.Instance.Sid ("" for none)
     std::function<void()> clearHelpBuffer;                 // HelpBuffer.Clear()
     std::function<void(const std::string& sid)> itemDoubleHelp;  // Helper.ItemDoubleHelp

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/event.h"
 #include "engine/singleton.h"
 
 namespace sky {
@@ -22,6 +23,11 @@ class EventSystemManager {
   void CheckAction(const Unit* /*u*/, int /*power*/, const std::string& /*controller*/) {}
   // Nothing held: the saved event state is kept as it is.
   std::optional<boost::json::value> GetEventSaveData() const;
+  // Raised when the seasonal event starts or ends.
+  static eng::Event<>& onEventEndOrStart() {
+    static eng::Event<> e;
+    return e;
+  }
 };
 
 }  // namespace sky

@@ -1,4 +1,5 @@
 #include "input/confirm_replace.h"
+#include "offers/purchase_window.h"
 
 #include "core/app.h"
 #include "ui/window.h"
@@ -124,20 +125,19 @@ void ConfirmReplace::DeleteUnit(bool openWindow, int cost) {
 }
 
 void ConfirmReplace::OpenPurchaseWindow(int sid) {
-  // The purchase and bank windows come with the offers; the shared service opens them.
-  auto& open = App::services().openPurchaseWindow;
+  PurchaseWindow* open = PurchaseWindow::instance();
   switch (sid) {
     case Stock::FANTASY:
-      if (open) open("Energy", window_services::Text("storage:2:title"), "");
+      open->Initialization("Energy", window_services::Text("storage:2:title"), "");
       break;
     case Stock::COINS:
-      if (open) open("Coins", "", "");
+      open->Initialization("Coins", "", "");
       break;
     case Stock::GEMS:
-      if (open) open("Gems", "", "");
+      open->Initialization("Gems", "", "");
       break;
     case 164:
-      if (open) open("furry", window_services::Text("flash:1382952379828"), "");
+      open->Initialization("furry", window_services::Text("flash:1382952379828"), "");
       break;
     default:
       break;

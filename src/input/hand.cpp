@@ -1,4 +1,5 @@
 #include "input/hand.h"
+#include "offers/purchase_window.h"
 
 #include <boost/json.hpp>
 
@@ -92,7 +93,7 @@ void setAlpha(eng::GameObject* go, float a) {
 
 void openPurchase(const std::string& view, const std::string& titleKey, const std::string& source) {
   if (App* app = App::instance()) app->EnableDisableCamera(true);
-  if (auto& open = App::services().openPurchaseWindow) open(view, Locale::e_(titleKey), source);
+  PurchaseWindow::instance()->Initialization(view, Locale::e_(titleKey), source);
 }
 
 // The bubble of a unit other than the hand: its feed bubble, else its material bubble.

@@ -3,11 +3,13 @@
 // quests' saved progress as the texts it was loaded with, so that saves write them back unchanged.
 #include <boost/json/fwd.hpp>
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/event.h"
 #include "engine/object.h"
+#include "quests/quest_event_args.h"
 
 namespace sky {
 
@@ -47,6 +49,8 @@ class QuestManager : public eng::Component {
     static eng::Event<const std::string&> e;
     return e;
   }
+  // Raised the first time a mission's count reaches its need.
+  eng::Event<void*, const MissionEventArgs&> MissionCompleteEvent;
 
  private:
   std::vector<int> newQuests_;

@@ -4,6 +4,7 @@
 #include "core/app.h"
 #include "core/lang.h"
 #include "core/sound_manager.h"
+#include "offers/purchase_window.h"
 #include "ui/top_panel.h"
 #include "workers/worker_unit.h"
 #include "save/user_controller.h"
@@ -67,8 +68,7 @@ bool UserController::IsFuryBusy(const WorkerUnit* workerUnit) const {
 void UserController::OpenFurryBuyWindow() {
   if (SoundManager* sound = SoundManager::Instance()) sound->PlaySingle("39_SoundsFX_Sound_1v2_SoundsFX_Sound_1v2");
   if (App* app = App::instance()) app->EnableDisableCamera(true);
-  if (App::services().openPurchaseWindow)
-    App::services().openPurchaseWindow("furry", Lang::localeDictionary()["flash:1382952379828"], "");
+  PurchaseWindow::instance()->Initialization("furry", Lang::localeDictionary()["flash:1382952379828"], "");
 }
 
 }  // namespace sky

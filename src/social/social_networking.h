@@ -2,8 +2,12 @@
 // Stand-in for the social network and the profile sync until the feature that owns it lands;
 // that issue replaces this file.
 #include <functional>
+#include <string>
+#include <string_view>
 #include <utility>
 
+#include "engine/event.h"
+#include "engine/net/codec.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/social.h"
 #include "engine/singleton.h"
@@ -18,6 +22,22 @@ class SocialNetworking {
   // Starts the platform's social-network service; DONE runs once it is ready.
   void Init(std::function<void()> done) { eng::Platform::Social().Init(std::move(done)); }
   int syncRequests = 0;
+
+  // Whether the player is connected to the social network.
+  bool CheckConnection() const { return eng::Platform::Social().IsLoggedIn(); }
+  // Raised when the friends' list has been read.
+  eng::Event<SocialNetworking*> finishedReadNeighbors;
+
+  // A photo address sent as Base64 text (an address itself never decodes to one: it has ':').
+  static bool IsBase64Encoded(std::string_view text) {
+    if (text.empty() || text.size() % 4 != 0 || text.find(':') != std::string_view::npos) return false;
+    return eng::net::base64Decode(text).has_value();
+  }
+  // The address held by a Base64 photo text; the text itself when it is not Base64.
+  static std::string DecodingPhotoLink(std::string_view text) {
+    auto decoded = eng::net::base64Decode(text);
+    return decoded ? *decoded : std::string(text);
+  }
 };
 
 }  // namespace sky

@@ -6,14 +6,22 @@
 #include <string_view>
 
 #include "core/app.h"
+#include "core/network_manager.h"
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/ui/button.h"
+#include "offers/purchase_window.h"
 #include "save/user_controller.h"
+#include "social/invites_window.h"
+#include "stock/material_search.h"
+#include "social/social_networking.h"
 #include "ui/hud_hooks.h"
 #include "ui/interface_manager.h"
+#include "ui/no_internet_window.h"
+#include "ui/wait_to_load_window.h"
 #include "ui/window.h"
 #include "ui/window_hooks.h"
+#include "ui/window_manager.h"
 
 namespace sky {
 
@@ -34,6 +42,15 @@ void openBank(const char* page) {
   else if (std::string_view(page) == "Coins")
     call(WindowHooks::get().openBankWindowSpecial);
   SwitchCamera(true);
+}
+
+void openNoInternetWindow() {
+  if (WindowManager* wm = WindowManager::instance())
+    if (NoInternetWindow* w = wm->noInternetWindow()) w->gameObject()->SetActive(true);
+}
+
+void closeWaitWindow() {
+  if (WaitToLoadWindow* wait = WaitToLoadWindow::instance()) wait->CloseWindow();
 }
 
 void mapButton() {
@@ -62,6 +79,60 @@ void ButtonManager::Awake() {
   }
 }
 
+void ButtonManager::OnDestroy() {
+  // The social network lives for the run; this button ends with its scene.
+  if (neighborsToken_) SocialNetworking::instance()->finishedReadNeighbors.Remove(neighborsToken_);
+  neighborsToken_ = 0;
+}
+
+void ButtonManager::OpenAddFriendCheckedWebRequest() {
+  if (WaitToLoadWindow* wait = WaitToLoadWindow::instance()) wait->OpenWindow(true);
+  if (!NetworkManager::checkInternetQuick()) {
+    closeWaitWindow();
+    openNoInternetWindow();
+    return;
+  }
+  StartCoroutine(WaitConnectionToserver(), "WaitConnectionToserver");
+}
+
+eng::Routine ButtonManager::WaitConnectionToserver() {
+  while (!SocialNetworking::instance()->CheckConnection()) {
+    eng::log::debug("checkConnection is false");
+    co_await eng::Wait(0.5);
+  }
+  StartLoadNeighbors();
+}
+
+void ButtonManager::StartLoadNeighbors() {
+  const WaitToLoadWindow* wait = WaitToLoadWindow::instance();
+  if (!wait || !wait->IsWaiting() || neighborsToken_) return;
+  neighborsToken_ = SocialNetworking::instance()->finishedReadNeighbors.Add(
+      {this, "ReadNeighborsFinished"}, [this](SocialNetworking* sender) { ReadNeighborsFinished(sender); });
+}
+
+void ButtonManager::ReadNeighborsFinished(SocialNetworking* sender) {
+  if (sender) sender->finishedReadNeighbors.Remove(neighborsToken_);
+  neighborsToken_ = 0;
+  closeWaitWindow();
+  if (WindowManager* wm = WindowManager::instance())
+    if (InvitesWindow* invites = wm->invitesWindow()) {
+      invites->gameObject()->SetActive(true);
+      invites->Initialization();
+    }
+}
+
+eng::Routine ButtonManager::OpenAddFriendChecked() {
+  if (WaitToLoadWindow* wait = WaitToLoadWindow::instance()) wait->OpenWindow(true);
+  NetworkManager* network = NetworkManager::instance();
+  if (network) co_await network->CheckInternet();
+  if (!network || !network->IsInternetConnected()) {
+    closeWaitWindow();
+    openNoInternetWindow();
+    co_return;
+  }
+  while (!SocialNetworking::instance()->CheckConnection()) co_await eng::Wait(0.5);
+}
+
 void ButtonManager::Costul() { call(HudHooks::get().openInvitesWindow); }
 
 void ButtonManager::OnClick() {
@@ -69,11 +140,15 @@ void ButtonManager::OnClick() {
   using Action = std::function<void(ButtonManager&)>;
   static const std::map<std::string, Action, std::less<>> actions = {
       {"CalendarButton", [](ButtonManager&) { call(HudHooks::get().startCalendar); }},
-      {"SearchMaterialsButton", [](ButtonManager&) { call(HudHooks::get().startMaterialSearch); }},
+      {"SearchMaterialsButton",
+       [](ButtonManager&) {
+         if (WindowManager* wm = WindowManager::instance())
+           if (MaterialSearchController* search = wm->materialSearchController()) search->StartInit();
+       }},
       {"FurryBar",
        [](ButtonManager&) {
          SwitchCamera(true);
-         call(HudHooks::get().openPurchaseWindow, std::string("furry"), Text("flash:1382952379828"));
+         PurchaseWindow::instance()->Initialization("furry", Text("flash:1382952379828"), "");
        }},
       {"ButtonAction",
        [](ButtonManager& b) {
@@ -120,7 +195,7 @@ void ButtonManager::OnClick() {
       {"HoneyBar",
        [](ButtonManager&) {
          SwitchCamera(true);
-         call(HudHooks::get().openPurchaseWindow, std::string("Energy"), Text("storage:2:title"));
+         PurchaseWindow::instance()->Initialization("Energy", Text("storage:2:title"), "");
        }},
       {"ButtonShowWindow",
        [](ButtonManager&) {

@@ -6,8 +6,11 @@
 #include "engine/templates.h"
 #include "engine/ui/widget.h"
 #include "engine/ui/button.h"
+#include "social/friend_territory_scroll_item.h"
+#include "social/friends_panel.h"
 #include "stock/hard_spend_visual_manager.h"
 #include "stock/stock.h"
+#include "tutorial/arrow_ui_tip.h"
 #include "ui/button_manager.h"
 #include "ui/hud_strip_items.h"
 #include "ui/interface_manager.h"
@@ -28,6 +31,9 @@ void RegisterHudComponents() {
   eng::ComponentTypes::Register<RewardButton>();
   eng::ComponentTypes::Register<QuestScrollItem>();
   eng::ComponentTypes::Register<SaleScrollItem>();
+  eng::ComponentTypes::Register<ArrowUITip>();
+  eng::ComponentTypes::Register<FriendsPanel>();
+  eng::ComponentTypes::Register<FriendTerritoryScrollItem>();
   WindowHooks::get().kostulUpdate = [] {
     if (TopPanel* p = TopPanel::instance()) p->KostulUpdate();
   };

@@ -14,9 +14,6 @@ namespace sky {
 struct HudHooks {
   // Windows and controllers opened by HUD buttons.
   std::function<void()> startCalendar;            // calendarWindow.StartInit
-  std::function<void()> startMaterialSearch;      // materialSearchController.StartInit
-  // The purchase window: activate and Initialization(view, title, "").
-  std::function<void(const std::string& view, const std::string& title)> openPurchaseWindow;
   std::function<void()> openAchievementsWindow;
   std::function<void()> openCollectionWindow;
   std::function<void()> openShipWindow;           // shipWindow, Initialization(false)
@@ -38,8 +35,6 @@ struct HudHooks {
   std::function<bool()> eventIconCanShow;
   std::function<void()> eventIconOn;
   std::function<void()> eventShowWindow;
-  // The open quests of the quest engine (quest id -> anything), for the panel's first fill.
-  std::function<std::map<std::string, int>()> openQuests;
 
   static HudHooks& get();
 };

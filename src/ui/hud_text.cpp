@@ -10,6 +10,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/widget.h"
 #include "ui/font_text.h"
+#include "ui/top_panel.h"
 #include "ui/sprite_renderer.h"
 
 namespace sky {
@@ -121,7 +122,8 @@ eng::ui::Label* addLossLabel(eng::GameObject* parent) {
   if (HUDText::lossLabelTemplate()) {
     go = eng::ui::AddChild(parent, HUDText::lossLabelTemplate().get());
   } else {
-    go = eng::InstantiateResource(HUDText::kLossLabelTemplate, parent);
+    const TopPanel* top = TopPanel::instance();
+    go = eng::InstantiateResource(top && !top->rubiesLoss.empty() ? top->rubiesLoss : HUDText::kLossLabelTemplate, parent);
     if (go) go->setLocalPosition({0, 0, 0});
   }
   if (!go) go = eng::ui::AddChild(parent, "LossLabel");

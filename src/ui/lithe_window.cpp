@@ -3,15 +3,33 @@
 #include <climits>
 #include <cmath>
 
+#include "engine/log.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
+#include "engine/templates.h"
 
 namespace sky {
 
 // ---- Tip ----
 
+Tip* Tip::PutTipUI(eng::GameObject* parent, const std::string& tipTemplate, const TipArgs& args) {
+  eng::GameObject* go = parent ? eng::InstantiateResource(tipTemplate, parent) : nullptr;
+  if (!go) {
+    eng::log::error("no hint template " + tipTemplate);
+    return nullptr;
+  }
+  go->setLocalPosition({0, 0, 0});
+  go->setLayer(parent->layer());
+  Tip* tip = go->GetComponent<Tip>();
+  if (!tip) tip = go->AddComponent<Tip>();
+  tip->parentObject = parent;
+  tip->Initialize(args);
+  return tip;
+}
+
 void Tip::Initialize(const TipArgs& args) {
   for (const auto& [key, value] : args) table[key] = value;
+  if (const eng::Vec3* s = GetVec3("parSize")) parSize = *s;
   if (const eng::Vec3* p = GetVec3("locPos")) {
     locPos = *p;
     if (gameObject()) gameObject()->setLocalPosition(locPos);

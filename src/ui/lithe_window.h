@@ -30,8 +30,14 @@ class Tip : public eng::Component {
   std::map<std::string, TipValue, std::less<>> table;
   eng::Handle<eng::GameObject> parentObject;  // the object the tip belongs to
   eng::Vec3 locPos{};
+  eng::Vec3 parSize{};  // the size of what the tip points at
 
-  // Reads the alternating keys and values; "locPos" places the tip.
+  // Creates a hint from the template at TIPTEMPLATE (a resource path) under PARENT and hands it
+  // ARGS; null (logged) when the template is missing.
+  static Tip* PutTipUI(eng::GameObject* parent, const std::string& tipTemplate, const TipArgs& args);
+
+  // Reads the alternating keys and values; "parSize" is the size of what the tip points at and
+  // "locPos" places the tip.
   virtual void Initialize(const TipArgs& args);
   virtual void DestroyTip();
 

@@ -1,4 +1,5 @@
 #include "ui/simple_window.h"
+#include "offers/purchase_window.h"
 
 #include <cmath>
 
@@ -226,7 +227,7 @@ void SimpleWindow::OnHidden() {
     windowToOpen.reset();
     if (OpenWindowCount() <= 1) {
       next->gameObject()->SetActive(true);
-      if (auto& open = App::services().openPurchaseWindow) open("Energy", Text("storage:2:title"), "");
+      PurchaseWindow::instance()->Initialization("Energy", Text("storage:2:title"), "");
     }
     // Unlisted here too, so a hiding that is not a CloseWindow leaves no stale entry.
     RemoveFromOpenWindows();

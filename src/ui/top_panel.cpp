@@ -1,18 +1,24 @@
 #include "ui/top_panel.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <string_view>
 
 #include <boost/json/value.hpp>
 
 #include "core/app.h"
 #include "core/locale.h"
+#include "core/material_sprite_manager.h"
 #include "core/unix_time.h"
 #include "engine/camera.h"
+#include "engine/gfx/image.h"
 #include "engine/json.h"
 #include "engine/log.h"
+#include "engine/net/http.h"
 #include "engine/scene.h"
 #include "engine/singleton.h"
 #include "engine/store.h"
@@ -26,10 +32,19 @@
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/widget.h"
+#include "events/event_system_manager.h"
+#include "quests/quest_manager.h"
+#include "quests/quest_window.h"
+#include "social/friend_territory_scroll_item.h"
+#include "social/friends_panel.h"
+#include "social/social_networking.h"
+#include "stock/material_search.h"
 #include "stock/stock.h"
 #include "save/user_controller.h"
+#include "tutorial/arrow_ui_tip.h"
 #include "ui/hud_hooks.h"
 #include "ui/hud_strip_items.h"
+#include "ui/lithe_window.h"
 #include "ui/reward_button.h"
 #include "ui/territory_help_window.h"
 #include "ui/window.h"
@@ -93,6 +108,18 @@ const json::value* money() {
   return nullptr;
 }
 
+// Only web addresses are fetched: no files, no other schemes, nothing with blanks or control bytes.
+bool isWebAddress(std::string_view url) {
+  auto startsWith = [&](std::string_view p) {
+    if (url.size() <= p.size()) return false;
+    for (std::size_t i = 0; i < p.size(); ++i)
+      if (std::tolower(static_cast<unsigned char>(url[i])) != p[i]) return false;
+    return true;
+  };
+  if (!startsWith("http://") && !startsWith("https://")) return false;
+  return std::none_of(url.begin(), url.end(), [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == 0x7f; });
+}
+
 std::int64_t now() {
   const UnixTime* t = UnixTime::instance();
   return t ? t->GetNowTime() : 0;
@@ -118,6 +145,7 @@ void TopPanel::VisitFields(eng::FieldVisitor& v) {
   v.Field("deactivateElements", deactivateElements);
   v.Field("activateElements", activateElements);
   v.Field("friendTerritoriesPanel", friendTerritoriesPanel);
+  v.Field("frTerritoryScrollItem", frTerritoryScrollItem);
   v.Field("holdButton", holdButton);
   v.Field("settingsButtonHome", settingsButtonHome);
   v.Field("homeButton", homeButton);
@@ -147,6 +175,7 @@ void TopPanel::VisitFields(eng::FieldVisitor& v) {
   v.Field("stockCapacityPanel", stockCapacityPanel);
   v.Field("stockCapacityLabel", stockCapacityLabel);
   v.Field("fillCapacitySprite", fillCapacitySprite);
+  v.Field("friendPhoto", friendPhoto);
   v.Field("friendLevelLabel", friendLevelLabel);
   v.Field("friendNameLabel", friendNameLabel);
   v.Field("showTime", showTime);
@@ -157,11 +186,13 @@ void TopPanel::VisitFields(eng::FieldVisitor& v) {
   v.Field("stock", stock);
   v.Field("islandStock", islandStock);
   v.Field("friendPanel", friendPanel);
+  v.Field("rubiesLoss", rubiesLoss);
   v.Field("stockShine", stockShine);
   v.Field("roundForStock", roundForStock);
   v.Field("labelForStock", labelForStock);
   v.Field("guestActionsLabel", guestActionsLabel);
   v.Field("freeGusetsActions", freeGusetsActions);
+  v.Field("HelpArrow", HelpArrow);
   v.Field("bankCoinsBonusMark", bankCoinsBonusMark);
   v.Field("bankGemsBonusMark", bankGemsBonusMark);
   v.Field("showEventButton", showEventButton);
@@ -181,6 +212,9 @@ void TopPanel::Start() {
   setText(addMeLabel, Text("flash:1415782880933"));
   setText(travelStockLabel, Text("storage:816:title"));
   setText(holdLabel, Text("flash:1408027518943"));
+  if (friendPhoto)
+    if (const MaterialSpriteManager* sprites = MaterialSpriteManager::instance(); sprites && !sprites->standartFbPhoto.empty())
+      friendPhoto->Load(sprites->standartFbPhoto);
   setText(homeButtonLabel, Text("flash:1382952379764"));
   setText(getAchievementLabel, Text("flash:1450192409667"));
 
@@ -211,26 +245,32 @@ void TopPanel::Start() {
     for (auto* g : activateElements) setActive(g, true);
     const eng::Scene* scene = eng::SceneManager::GetActiveScene();
     if (!scene || scene->name() != "ZozudaIsland") setActive(friendTerritoriesPanel, true);
-    UpdateFriendInfo();
+    StartCoroutine(UpdateFriendInfo(), "UpdateFriendInfo");
+    UpdateFriendTerritories();
   }
   playTween(posTween(settingsButtonHome), inFriend);
 
   StartCoroutine(FillPositions(), "FillPositions");
   InitRefresh();
-  if (auto& open = HudHooks::get().openQuests) {
-    std::vector<std::string> ids;
-    for (auto& [id, unused] : open()) ids.push_back(id);
-    UpdateQuestScroll(ids);
-  } else {
+  if (const QuestManager* quests = QuestManager::instance())
+    UpdateQuestScroll(quests->openQuests);
+  else
     UpdateQuestScroll({});
-  }
 
   if (!subscribed_) {
     subscribed_ = true;
     stockToken_ = Stock::OnUpdate().Add({this, "Refresh"}, [this] { Refresh(); });
-    syncToken_ = UnixTime::OnServerTimeSync().Add({this, "RefreshTime"}, [this] { RefreshTime(); });
+    if (QuestManager* qm = QuestManager::instance()) {
+      questManager_ = qm;
+      missionToken_ = qm->MissionCompleteEvent.Add(
+          {this, "missionsHandler"}, [this](void* sender, const MissionEventArgs& e) { missionsHandler(sender, e); });
+    }
   }
   CheckBonuseLevels();
+  if (!syncToken_) {
+    syncToken_ = UnixTime::OnServerTimeSync().Add({this, "RefreshTime"}, [this] { RefreshTime(); });
+    eventToken_ = EventSystemManager::onEventEndOrStart().Add({this, "LoadEventInfo"}, [this] { LoadEventInfo(); });
+  }
 }
 
 void TopPanel::OnDestroy() {
@@ -238,6 +278,10 @@ void TopPanel::OnDestroy() {
   if (subscribed_) {
     Stock::OnUpdate().Remove(stockToken_);
     UnixTime::OnServerTimeSync().Remove(syncToken_);
+    EventSystemManager::onEventEndOrStart().Remove(eventToken_);
+    // The quest engine usually ends with the scene too; if it outlives the panel it must not call it.
+    if (auto* qm = static_cast<QuestManager*>(questManager_.get())) qm->MissionCompleteEvent.Remove(missionToken_);
+    syncToken_ = eventToken_ = missionToken_ = 0;
     subscribed_ = false;
   }
 }
@@ -430,6 +474,15 @@ void TopPanel::UpdateFreeGuestActions() {
   const Stock* s = Stock::instance();
   const int n = s ? s->freeGuestFantasy : 0;
   for (int i = int(freeGusetsActions.size()) - 1; i >= 0; --i) setActive(freeGusetsActions[i], i < n);
+}
+
+eng::Routine TopPanel::Add(float temp) {
+  co_await eng::Wait(1.0);
+  const Stock* s = Stock::instance();
+  if (!s) co_return;
+  // An unset limit would divide by zero; the bar shows full then.
+  if (fillCapacitySprite) fillCapacitySprite->setFillAmount(s->limit != 0 ? temp / float(s->limit) : 1.0f);
+  setText(stockCapacityLabel, std::to_string(s->value) + "/" + std::to_string(s->limit));
 }
 
 void TopPanel::FixedUpdate() {
@@ -752,9 +805,9 @@ void TopPanel::RemoveBankActionFromScroll() {
 
 // ---- friend's world ----
 
-void TopPanel::UpdateFriendInfo() {
+eng::Routine TopPanel::UpdateFriendInfo() {
   UserController* uc = UserController::instance();
-  if (!uc) return;
+  if (!uc) co_return;
   const json::value* rec = eng::json::path(uc->friendJsonFile(), {"data", "json", "user"});
   std::string name = "Player";
   if (rec)
@@ -762,6 +815,70 @@ void TopPanel::UpdateFriendInfo() {
   name = Locale::e_(name);
   setText(friendNameLabel, Locale::e_("flash:1396867993836", {name}));
   setText(friendLevelLabel, rec ? eng::json::getString(*rec, "level") : "");
+  if (!rec) co_return;
+
+  if (eng::json::getString(*rec, "uID") == "1") {
+    const MaterialSpriteManager* sprites = MaterialSpriteManager::instance();
+    if (friendPhoto && sprites && !sprites->zozudaPhoto.empty()) friendPhoto->Load(sprites->zozudaPhoto);
+    co_return;
+  }
+  const json::value* photo = eng::json::find(*rec, "photo");
+  if (!photo || photo->is_null() || !friendPhoto) co_return;
+  std::string url = eng::json::asString(*photo);
+  if (SocialNetworking::IsBase64Encoded(url)) url = SocialNetworking::DecodingPhotoLink(url);
+  if (!isWebAddress(url)) {
+    eng::log::warning("friend photo: not a web address, the default picture stays");
+    co_return;
+  }
+
+  struct Fetch {
+    std::atomic<bool> done{false};
+    std::atomic<bool> tooBig{false};
+    bool ok = false;
+    std::string bytes;
+  };
+  auto fetch = std::make_shared<Fetch>();
+  eng::net::RequestOptions options;
+  options.totalTimeout = std::chrono::milliseconds(static_cast<int>(kPhotoSeconds * 1000));
+  options.progress = [fetch](std::uint64_t received, std::uint64_t total) {
+    if (received > kPhotoMaxBytes || total > kPhotoMaxBytes) fetch->tooBig.store(true);
+  };
+  // The completion holds only the shared record, so it is safe if the panel is gone by then.
+  const auto id = eng::net::HttpClient::shared().get(
+      url,
+      [fetch](eng::net::HttpResult r) {
+        fetch->ok = r.ok;
+        fetch->bytes = std::move(r.text);
+        fetch->done.store(true);
+      },
+      options);
+  if (id == 0) co_return;
+  const Fetch* watched = fetch.get();
+  co_await eng::Until([watched] { return watched->done.load() || watched->tooBig.load(); });
+  if (!fetch->done.load()) eng::net::HttpClient::shared().cancel(id);
+  if (fetch->tooBig.load() || (fetch->done.load() && fetch->bytes.size() > kPhotoMaxBytes)) {
+    eng::log::warning("friend photo: larger than " + std::to_string(kPhotoMaxBytes) + " bytes, the default picture stays");
+    co_return;
+  }
+  if (!fetch->ok) {
+    eng::log::warning("friend photo: the download failed (" + fetch->bytes + "), the default picture stays");
+    co_return;
+  }
+  auto image = eng::gfx::decodeImage(fetch->bytes, "friend photo");
+  if (!image) co_return;
+  if (friendPhoto) friendPhoto->SetImage("friendPhoto", std::move(*image));
+}
+
+void TopPanel::UpdateFriendTerritories() {
+  UserController* uc = UserController::instance();
+  const json::value* worlds = uc ? eng::json::path(uc->friendJsonFile(), {"data", "json", "worlds"}) : nullptr;
+  for (FriendTerritoryScrollItem* item : frTerritoryScrollItem)
+    if (item) item->CheckIfOpen(worlds);
+}
+
+void TopPanel::UpdateFriendsScroll(const std::map<std::string, FacebookFriendData>& comeNeighbors) {
+  if (!friendPanel) return;
+  if (auto* panel = friendPanel->GetComponent<FriendsPanel>()) panel->UpdateFriendPanel(comeNeighbors);
 }
 
 // ---- buttons and badges ----
@@ -781,6 +898,54 @@ void TopPanel::OpenTerritoryHelp() {
 void TopPanel::OpenAchWindow() {
   if (!NoWindowOpen()) return;
   if (auto& f = HudHooks::get().openAchievementsWindow) f();
+}
+
+void TopPanel::DestroyArrowTip() {
+  if (Tip* tip = arrw_tip.get()) eng::Destroy(tip->gameObject());
+  arrw_tip.reset();
+}
+
+namespace {
+
+// Removes the arrow hints already standing on BUTTON.
+void destroyTipsUnder(eng::GameObject* button) {
+  for (ArrowUITip* tip : button->GetComponentsInChildren<ArrowUITip>(true)) eng::Destroy(tip->gameObject());
+}
+
+}  // namespace
+
+void TopPanel::HomeButtonLightning(bool on) {
+  eng::GameObject* glow = homeButton && !homeButton->children().empty() ? homeButton->children().front() : nullptr;
+  if (!glow) return;
+  if (!on) {
+    DestroyArrowTip();
+    glow->SetActive(false);
+    return;
+  }
+  glow->SetActive(true);
+  Invoke("StopShine", kHomeShineSeconds, [this] { StopShine(); });
+  destroyTipsUnder(homeButton);
+  arrw_tip = Tip::PutTipUI(homeButton, HelpArrow,
+                           {{"parSize", eng::Vec3{200, 100, 0}}, {"dir", double(ArrowUITip::Top)}});
+}
+
+void TopPanel::MaterialSearchWindowHelp() {
+  eng::GameObject* button = eng::FindObject("SearchMaterialsButton");
+  if (!button) {
+    eng::log::warning("MaterialSearchWindowHelp: no SearchMaterialsButton");
+    return;
+  }
+  destroyTipsUnder(button);
+  arrw_tip = Tip::PutTipUI(button, HelpArrow, {{"parSize", eng::Vec3{70, 70, 0}}, {"dir", double(ArrowUITip::Bottom)}});
+  if (WindowManager* wm = WindowManager::instance())
+    if (QuestWindow* quests = wm->questWIndow()) quests->CloseWindow();
+  Invoke("OpenMaterialSearchWindow", kMaterialSearchDelay, [this] { OpenMaterialSearchWindow(); });
+}
+
+void TopPanel::OpenMaterialSearchWindow() {
+  DestroyArrowTip();
+  if (WindowManager* wm = WindowManager::instance())
+    if (MaterialSearchController* search = wm->materialSearchController()) search->StartInit();
 }
 
 void TopPanel::ShowCountReward(bool isAvalible) {

@@ -3,6 +3,7 @@
 // level, rolled to new values over two seconds when the stock changes; the achievements and
 // collections counters, the stock button's badge, the guest actions in a friend's world, the event
 // icon; the quest and offer strips with the bank bonus entry, and the panel's own buttons.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -13,6 +14,8 @@
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/templates.h"
+#include "quests/quest_event_args.h"
+#include "social/facebook_friend_data.h"
 
 namespace eng {
 class Camera;
@@ -20,14 +23,17 @@ namespace ui {
 class Grid;
 class Label;
 class Sprite;
+class Texture;
 }  // namespace ui
 }  // namespace eng
 
 namespace sky {
 
+class FriendTerritoryScrollItem;
 class QuestScrollItem;
 class RewardButton;
 class SaleScrollItem;
+class Tip;
 
 class TopPanel : public eng::Component {
   SKY_COMPONENT(TopPanel)
@@ -36,13 +42,8 @@ class TopPanel : public eng::Component {
   static constexpr float kRollSeconds = 2.0f;
   static constexpr float kRollStep = 0.05f;
 
-  struct QuestEventArgs {
-    std::string QuestID;
-    eng::GameObject* Item = nullptr;
-  };
-  struct MissionEventArgs : QuestEventArgs {
-    int MissionID = 0;
-  };
+  using QuestEventArgs = ::sky::QuestEventArgs;
+  using MissionEventArgs = ::sky::MissionEventArgs;
   struct SaleEventArg {
     std::string sid;
     eng::GameObject* Item = nullptr;
@@ -52,6 +53,12 @@ class TopPanel : public eng::Component {
     std::string sid;
     std::string type;  // "actions", "sales", "bulks" or "bigsale"
   };
+
+  // A friend's photo: its address must be http(s), and a larger or slower download is dropped.
+  static constexpr std::size_t kPhotoMaxBytes = 1u << 20;
+  static constexpr double kPhotoSeconds = 20;
+  static constexpr float kHomeShineSeconds = 4;
+  static constexpr float kMaterialSearchDelay = 2;
 
   static TopPanel* instance();
 
@@ -69,6 +76,7 @@ class TopPanel : public eng::Component {
   eng::ui::Sprite* rewLabelSub = nullptr;
   std::vector<eng::GameObject*> bottomButtons, deactivateElements, activateElements;
   eng::GameObject* friendTerritoriesPanel = nullptr;
+  std::vector<FriendTerritoryScrollItem*> frTerritoryScrollItem;
   eng::GameObject* holdButton = nullptr;
   eng::GameObject* settingsButtonHome = nullptr;
   eng::GameObject* homeButton = nullptr;
@@ -89,11 +97,15 @@ class TopPanel : public eng::Component {
   eng::GameObject* stockCapacityPanel = nullptr;
   eng::ui::Label* stockCapacityLabel = nullptr;
   eng::ui::Sprite* fillCapacitySprite = nullptr;
+  eng::ui::Texture* friendPhoto = nullptr;
   eng::ui::Label *friendLevelLabel = nullptr, *friendNameLabel = nullptr;
   float showTime = 0;
   eng::GameObject *coins = nullptr, *rubies = nullptr, *exp = nullptr, *efir = nullptr, *stock = nullptr,
                   *islandStock = nullptr;
   eng::GameObject* friendPanel = nullptr;
+  // Templates by resource path: the label over the gem counter when gems are spent, and the arrow
+  // hint placed on HUD buttons.
+  std::string rubiesLoss = "Hud/RubiesLoss";
   eng::GameObject *stockShine = nullptr, *roundForStock = nullptr;
   eng::ui::Label* labelForStock = nullptr;
   eng::ui::Label* guestActionsLabel = nullptr;
@@ -101,7 +113,9 @@ class TopPanel : public eng::Component {
   std::vector<eng::Handle<QuestScrollItem>> questScrollItems;
   eng::Vec3 coinsPos{}, rubiesPos{}, expPos{}, efirPos{}, stockPos{};
   eng::Vec3 coinsPixelPos{}, rubiesPixelPos{}, expPixelPos{}, efirPixelPos{}, stockPixelPos{}, islandStockPixelPos{};
+  std::string HelpArrow = "Hud/HelpArrow";
   eng::GameObject *bankCoinsBonusMark = nullptr, *bankGemsBonusMark = nullptr;
+  eng::Handle<Tip> arrw_tip;  // the arrow hint last placed by the panel
   int leftTime = 0;
   std::int64_t endTime = 0;
   std::map<int, eng::RoutineHandle> gams_cor;
@@ -126,6 +140,8 @@ class TopPanel : public eng::Component {
   void StockButtonShine(bool shine);
   void StockButtonLabel(bool on, const std::string& count);
   void UpdateFreeGuestActions();
+  // The stock capacity panel after one second: fill TEMP / limit and "value/limit".
+  eng::Routine Add(float temp);
   void UpdateStockProgressBar(int) {}
   void KostulUpdate();
   void EventButtonPress();
@@ -141,6 +157,10 @@ class TopPanel : public eng::Component {
   void UpdateSalesScroll(const std::vector<SalesItem>& sales);
   void DeleteSaleScrollItem(eng::GameObject* item);
   void ShowAdsIcon(bool isAvalible);
+  // Hands the friends to the friends strip.
+  void UpdateFriendsScroll(const std::map<std::string, FacebookFriendData>& comeNeighbors);
+  // Marks the visited friend's open territories.
+  void UpdateFriendTerritories();
 
   // Bank bonus.
   void CheckBonuseLevels();
@@ -156,6 +176,12 @@ class TopPanel : public eng::Component {
   void ShipOpen();
   void OpenTerritoryHelp();
   void OpenAchWindow();
+  // The home button's glow and arrow; the glow goes off by itself after a while.
+  void HomeButtonLightning(bool on);
+  void StopShine() { HomeButtonLightning(false); }
+  // Points at the material search button and opens the search shortly after.
+  void MaterialSearchWindowHelp();
+  void OpenMaterialSearchWindow();
   void ShowCountReward(bool isAvalible);
   void CheckRequestFriends(int count);
   void ShowChooseTip(bool show);
@@ -177,14 +203,16 @@ class TopPanel : public eng::Component {
   void SetExpLabel(int value);
   void SetFurryAndLevel();
   void SetBankMarks(bool on);
-  void UpdateFriendInfo();
+  eng::Routine UpdateFriendInfo();
+  void DestroyArrowTip();
   void ResetStrip(eng::ui::Grid* grid);
   void SetStripScrollBar(eng::ui::Grid* grid, float value);
   void SortSalesGrid();
 
   eng::RoutineHandle bankTimer_{};
   eng::RoutineHandle kostul_{};
-  eng::EventToken stockToken_ = 0, syncToken_ = 0;
+  eng::EventToken stockToken_ = 0, syncToken_ = 0, missionToken_ = 0, eventToken_ = 0;
+  eng::Handle<eng::Component> questManager_;  // holds missionToken_
   bool subscribed_ = false;
 };
 

@@ -18,6 +18,9 @@
 #include "ui/quit_window.h"
 #include "ui/simple_window.h"
 #include "events/calendar_window_controller.h"
+#include "quests/quest_window.h"
+#include "social/invites_window.h"
+#include "stock/material_search.h"
 #include "ui/territory_help_window.h"
 #include "ui/wait_to_load_window.h"
 #include "ui/window.h"
@@ -42,6 +45,8 @@ void RegisterWindowComponents() {
   eng::ComponentTypes::Register<TipWindow>();
   eng::ComponentTypes::Register<LitheWindow>();
   eng::ComponentTypes::Register<CalendarWindowController>();
+  eng::ComponentTypes::Register<QuestWindow>();
+  eng::ComponentTypes::Register<InvitesWindow>();
   // Other windows open and close the wait window themselves.
   eng::ComponentTypes::Register<WaitToLoadWindow>();
   RegisterShopComponents();
@@ -148,6 +153,9 @@ SimpleWindow* WindowManager::simpleWindow() { return GetTyped<SimpleWindow>("Sim
 HoldWindow* WindowManager::holdWindow() { return GetTyped<HoldWindow>("HoldWindow"); }
 QuitWindow* WindowManager::quitWindow() { return GetTyped<QuitWindow>("QuitWindow"); }
 NoInternetWindow* WindowManager::noInternetWindow() { return GetTyped<NoInternetWindow>("NoInternetWindow"); }
+QuestWindow* WindowManager::questWIndow() { return GetTyped<QuestWindow>("QuestWindow"); }
+InvitesWindow* WindowManager::invitesWindow() { return GetTyped<InvitesWindow>("InvitesWindow"); }
+MaterialSearchController* WindowManager::materialSearchController() { return MaterialSearchController::instance(); }
 TerritoryHelpWindow* WindowManager::territoryHelpWindow() {
   return GetTyped<TerritoryHelpWindow>("TerritoryHelpWindow");
 }

@@ -22,6 +22,9 @@ class HoldWindow;
 class QuitWindow;
 class NoInternetWindow;
 class TerritoryHelpWindow;
+class MaterialSearchController;
+class QuestWindow;
+class InvitesWindow;
 
 class WindowManager : public eng::Component {
   SKY_COMPONENT(WindowManager)
@@ -95,6 +98,9 @@ class WindowManager : public eng::Component {
   QuitWindow* quitWindow();
   NoInternetWindow* noInternetWindow();
   TerritoryHelpWindow* territoryHelpWindow();
+  MaterialSearchController* materialSearchController();
+  QuestWindow* questWIndow();
+  InvitesWindow* invitesWindow();
 
   // Closes every window listed when the call begins, in opening order, each with its CloseWindow.
   void CloseAllWindows();

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "config_fixture.h"
+#include "offers/purchase_window.h"
 #include "core/game_data_from_server.h"
 #include "engine/camera.h"
 #include "engine/time.h"
@@ -187,7 +188,7 @@ TEST_F(AppTest, UnreleasedUpdatesAreHiddenInEveryScene) {
 TEST_F(AppTest, CreationSetsFrameRateAndFlags) {
   eng::Application::setTargetFrameRate(30);
   eng::Application::setVSyncCount(1);
-  App::services().isFriendIsland = [] { return true; };
+  FriendData::instance()->friendId = "friend-1";
   UseTable({});
   App* app = MakeApp();
   app->needChangeWorld = true;
@@ -533,13 +534,16 @@ class DialogTest : public CameraTest {
       onClose = std::move(close);
     };
     App::services().goToShop = [this](const std::string& s) { shopSids.push_back(s); };
-    App::services().openPurchaseWindow = [this](const std::string& view, const std::string& title, const std::string& src) {
-      purchases.push_back(view + "|" + title + "|" + src);
-    };
+    *PurchaseWindow::instance() = {};
+  }
+  std::vector<std::string> Purchases() const {
+    const PurchaseWindow& p = *PurchaseWindow::instance();
+    const std::string last = p.lastView + "|" + p.lastTitle + "|" + p.lastSource;
+    return p.opened ? std::vector<std::string>(p.opened, last) : std::vector<std::string>{};
   }
   ChoiceDialog shown;
   std::function<void(const DialogClose&)> onClose;
-  std::vector<std::string> shopSids, purchases;
+  std::vector<std::string> shopSids;
 };
 
 TEST_F(DialogTest, HoldWindowLeadsToTheShopOnlyByItsButton) {
@@ -572,7 +576,7 @@ TEST_F(DialogTest, FertiliserDialogClosedAnyWayOpensThePurchase) {
 
   app->EnableDisableCamera(false);
   onClose({DialogButton::CANCEL, ""});  // the close control
-  EXPECT_EQ(purchases, std::vector<std::string>{"Ea_Fertilizer|Manure|"});
+  EXPECT_EQ(Purchases(), std::vector<std::string>{"Ea_Fertilizer|Manure|"});
   RunSeconds(0.15);
   EXPECT_TRUE(control->isReplace);
 }

@@ -17,6 +17,7 @@
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/store.h"
+#include "social/friend_data.h"
 #include "support/engine_fixture.h"
 
 namespace sky::test {
@@ -35,6 +36,7 @@ class ConfigTest : public EngineTest {
   }
   void TearDown() override {
     App::services() = {};
+    FriendData::instance()->friendId.clear();
     ConfigRequests::SetSender(nullptr);
     eng::Resources::Reset();
     eng::Device::Reset();

@@ -11,6 +11,7 @@
 #include "farming/field_tile.h"
 #include "minigames/fireworks.h"
 #include "input/hand.h"
+#include "offers/purchase_window.h"
 #include "input_fixture.h"
 #include "stock/stock.h"
 #include "ui/sprite_renderer.h"
@@ -143,19 +144,17 @@ TEST_F(HandTest, AFeedHandStopsAtTheFirstAnimalTheStockCannotCover) {
   Beast* pig = Add<Beast>("Pig", "702", 0.6f, 0);
   pig->gameObject()->setTag("Animal");
   pig->gameObject()->setPosition({0.75f, 0, 0});
-  std::vector<std::string> opened;
-  App::services().openPurchaseWindow = [&](const std::string& view, const std::string&, const std::string& source) {
-    opened.push_back(view + ":" + source);
-  };
+  PurchaseWindow& purchase = *PurchaseWindow::instance();
+  purchase = {};
   Raise(cows[0], "701");
   EXPECT_EQ(CountText(), "2/1");
   DragHand({{-1.5f, 0, 0}, {1.5f, 0, 0}});
-  App::services().openPurchaseWindow = nullptr;
   EXPECT_EQ(cows[0]->actions, std::vector<std::string>{"Feed"});
   EXPECT_EQ(cows[1]->actions, std::vector<std::string>{"Feed"});
   EXPECT_TRUE(cows[2]->actions.empty());
   EXPECT_TRUE(pig->actions.empty());
-  EXPECT_EQ(opened, std::vector<std::string>{"Feed:701"});
+  EXPECT_EQ(purchase.opened, 1);
+  EXPECT_EQ(purchase.lastView + ":" + purchase.lastSource, "Feed:701");
   EXPECT_FALSE(hand->isMoving);
 }
 
@@ -171,15 +170,13 @@ TEST_F(HandTest, AHarvestHandGathersEveryUnitItPasses) {
 
 TEST_F(HandTest, PressingWithTooLittleOpensThePurchaseInsteadOfDragging) {
   Beast* cow = Add<Beast>("Cow", "701", 0, 0);
-  std::vector<std::string> opened;
-  App::services().openPurchaseWindow = [&](const std::string& view, const std::string&, const std::string& source) {
-    opened.push_back(view + ":" + source);
-  };
+  PurchaseWindow& purchase = *PurchaseWindow::instance();
+  purchase = {};
   Raise(cow, "701");
   EXPECT_FALSE(hand->canAction);
   DragHand({{1, 0, 0}});
-  App::services().openPurchaseWindow = nullptr;
-  EXPECT_EQ(opened, std::vector<std::string>{"Feed:701"});
+  EXPECT_EQ(purchase.opened, 1);
+  EXPECT_EQ(purchase.lastView + ":" + purchase.lastSource, "Feed:701");
   EXPECT_FALSE(hand->canInteract);
 }
 

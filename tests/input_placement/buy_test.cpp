@@ -6,6 +6,7 @@
 #include "input/confirm_replace.h"
 #include "input/confirm_replace_panel.h"
 #include "input/replace.h"
+#include "offers/purchase_window.h"
 #include "placement_fixture.h"
 #include "save/user_controller.h"
 #include "stock/stock.h"
@@ -20,11 +21,13 @@ class BuyTest : public PlacementTest {
   void SetUp() override {
     PlacementTest::SetUp();
     LoadIsland();
-    App::services().openPurchaseWindow = [this](const std::string& view, const std::string&, const std::string&) {
-      opened.push_back(view);
-    };
   }
-  std::vector<std::string> opened;
+  // The purchase windows opened since the last Forget (the stand-in keeps the last one).
+  std::vector<std::string> Opened() const {
+    const PurchaseWindow& p = *PurchaseWindow::instance();
+    return p.opened ? std::vector<std::string>(p.opened, p.lastView) : std::vector<std::string>{};
+  }
+  static void Forget() { *PurchaseWindow::instance() = {}; }
 };
 
 TEST_F(BuyTest, BuyingWithEnoughAndTooLittleOfEachCurrency) {
@@ -46,7 +49,7 @@ TEST_F(BuyTest, BuyingWithEnoughAndTooLittleOfEachCurrency) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    opened.clear();
+    Forget();
     stock->SetStockValue(c.currency, c.holding);
     Replace* r = ShopUnit("102", {6, 6}, c.currency, c.price);
     const int countBefore = uc->unitsCount["102"];
@@ -54,7 +57,7 @@ TEST_F(BuyTest, BuyingWithEnoughAndTooLittleOfEachCurrency) {
     RunFrames(1);
     EXPECT_EQ(stock->GetMaterialCount(c.currency), c.bought ? c.holding - c.price : c.holding);
     EXPECT_EQ(uc->unitsCount["102"], countBefore + (c.bought ? 1 : 0));
-    EXPECT_EQ(opened, c.route[0] ? std::vector<std::string>{c.route} : std::vector<std::string>{});
+    EXPECT_EQ(Opened(), c.route[0] ? std::vector<std::string>{c.route} : std::vector<std::string>{});
     EXPECT_EQ(Wall(6, 6), c.bought);
     if (c.bought) {
       ASSERT_TRUE(r->gameObject());

@@ -9,6 +9,7 @@
 #include "engine/tween/tween.h"
 #include "engine/platform/vibration.h"
 #include "engine/ui/label.h"
+#include "offers/purchase_window.h"
 #include "ui/small_tweens.h"
 #include "ui/top_panel.h"
 #include "world/island.h"
@@ -107,12 +108,12 @@ TEST_F(WorkersTest, BuyWindowForANewWorker) {
   soundGo->SetActive(true);
   RunFrames(1);
   SoundManager::Sounds().clearPlayed();
-  std::vector<std::string> calls;
-  App::services().openPurchaseWindow = [&](const std::string& view, const std::string& title, const std::string& src) {
-    calls.push_back("purchase " + view + " " + title + " [" + src + "]");
-  };
+  PurchaseWindow& purchase = *PurchaseWindow::instance();
+  purchase = {};
   uc_->OpenFurryBuyWindow();
-  EXPECT_EQ(calls, (std::vector<std::string>{"purchase furry flash:1382952379828 []"}));
+  EXPECT_EQ(purchase.opened, 1);
+  EXPECT_EQ("purchase " + purchase.lastView + " " + purchase.lastTitle + " [" + purchase.lastSource + "]",
+            "purchase furry flash:1382952379828 []");
   ASSERT_EQ(SoundManager::Sounds().played().size(), 1u);
   EXPECT_EQ(SoundManager::Sounds().played()[0].clip, kClick);
 }

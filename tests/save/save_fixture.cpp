@@ -75,10 +75,6 @@ boost::json::value SaveTest::Default(std::string_view path) {
 
 void SaveTest::SetFriendWorld(bool friendWorld) {
   FriendData::instance()->friendId = friendWorld ? "friend-1" : "";
-  if (friendWorld)
-    App::services().isFriendIsland = [] { return FriendData::instance()->isFriendIsland(); };
-  else
-    App::services().isFriendIsland = nullptr;
 }
 
 }  // namespace sky::test

@@ -39,8 +39,6 @@ void HudTest::SetUp() {
   h = {};
   auto rec = [this](std::string what) { return [this, what] { opened.push_back(what); }; };
   h.startCalendar = rec("calendar");
-  h.startMaterialSearch = rec("materialSearch");
-  h.openPurchaseWindow = [this](const std::string& view, const std::string&) { opened.push_back("purchase:" + view); };
   h.openAchievementsWindow = rec("achievements");
   h.openCollectionWindow = rec("collections");
   h.openShipWindow = rec("ship");
@@ -87,6 +85,7 @@ void HudTest::LoadIsland(const std::string& name) {
     stock->SetStockValue(Stock::EXP, experience);
     root = eng::ui::Root::Create();
     top = BuildHud(root->gameObject());
+    if (buildScene) buildScene();
   });
   eng::Resources::AddText("dataJSON/game", config);
   App::ResetGameJson();

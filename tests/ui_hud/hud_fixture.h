@@ -2,6 +2,7 @@
 // An island scene "81" with the HUD over it: the stock, the player state and the clock on objects
 // that stay asleep (the HUD reads them, nothing loads), a fixture configuration, and a record of
 // what the HUD's hooks were asked to open.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,8 @@ class HudTest : public EngineTest {
   std::vector<std::string> Watch(const eng::GameObject* labelObject, double seconds);
 
   std::string config = "{}";
+  // Runs while the scene is built, after the HUD is made and before its first frame.
+  std::function<void()> buildScene;
   // Counts and player figures set before the scene's first frame.
   int coins = 0, gems = 0, energy = 0, experience = 0;
   std::int64_t serverTime = 1'700'000'000;

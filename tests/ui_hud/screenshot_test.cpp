@@ -8,6 +8,7 @@
 
 #include "engine/ui/frame.h"
 #include "hud_fixture.h"
+#include "quests/quest_manager.h"
 #include "stock/stock.h"
 #include "ui/hud_hooks.h"
 #include "ui/reward_button.h"
@@ -21,7 +22,7 @@ class HudScreenshot : public HudTest {};
 TEST_F(HudScreenshot, MatchesTheStoredPicture) {
   config = R"({"quests": {"1": {"dream": ["81"]}, "2": {"dream": ["81"]}},
                "sales": {"7": {"order": "1"}}})";
-  HudHooks::get().openQuests = [] { return std::map<std::string, int>{{"1", 0}, {"2", 0}}; };
+  buildScene = [] { QuestManager::instance()->openQuests = {"1", "2"}; };
   coins = 1250;
   gems = 40;
   energy = 35;

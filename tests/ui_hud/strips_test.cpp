@@ -6,6 +6,7 @@
 #include "engine/store.h"
 #include "engine/ui/grid.h"
 #include "engine/ui/scroll_view.h"
+#include "quests/quest_manager.h"
 #include "hud_fixture.h"
 #include "save/user_controller.h"
 #include "ui/hud_hooks.h"
@@ -27,7 +28,7 @@ class Strips : public HudTest {
   void SetUp() override {
     HudTest::SetUp();
     config = kConfig;
-    HudHooks::get().openQuests = [] { return std::map<std::string, int>{{"10", 0}, {"11", 0}, {"12", 0}, {"13", 0}}; };
+    buildScene = [] { QuestManager::instance()->openQuests = {"10", "11", "12", "13"}; };
   }
   std::vector<std::string> QuestNames() const {
     std::vector<std::string> out;

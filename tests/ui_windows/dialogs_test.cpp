@@ -10,6 +10,7 @@
 #include "core/network_manager.h"
 #include "core/sound_manager.h"
 #include "core/unix_time.h"
+#include "offers/purchase_window.h"
 #include "engine/audio/sound.h"
 #include "engine/input/world_input.h"
 #include "engine/time.h"
@@ -148,15 +149,14 @@ TEST_F(DialogsTest, NoticeStartsTheItemHelpHalfASecondAfterClosing) {
 }
 
 TEST_F(DialogsTest, NoticeHandsOverToThePurchaseWindowOnlyWhenAlone) {
-  Names purchases;
-  App::services().openPurchaseWindow = [&](const std::string& view, const std::string&, const std::string&) {
-    purchases.push_back(view);
-  };
+  PurchaseWindow& purchases = *PurchaseWindow::instance();
+  purchases = {};
   Window* purchase = wm->GetWindow("ProtoA");
   SimpleWindow* w = OpenSimple("m");
   w->OpenWindowAfter(purchase);
   w->CloseWindow();
-  EXPECT_EQ(purchases, Names{"Energy"});
+  EXPECT_EQ(purchases.opened, 1);
+  EXPECT_EQ(purchases.lastView, "Energy");
   EXPECT_EQ(OpenNames(), Names{"ProtoA(Clone)"});
   EXPECT_TRUE(hud->isHide);
   purchase->CloseWindow();
@@ -166,10 +166,9 @@ TEST_F(DialogsTest, NoticeHandsOverToThePurchaseWindowOnlyWhenAlone) {
   w = OpenSimple("m");
   w->OpenWindowAfter(purchase);
   w->CloseWindow();
-  EXPECT_EQ(purchases, Names{"Energy"});
+  EXPECT_EQ(purchases.opened, 1);
   EXPECT_FALSE(w->windowToOpen);
   EXPECT_EQ(OpenNames(), Names{"ProtoB(Clone)"});
-  App::services().openPurchaseWindow = {};
 }
 
 // The generated buttons stand where the dialog's layout puts them; a third is not shown.

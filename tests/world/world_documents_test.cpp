@@ -18,7 +18,6 @@ class WorldDocumentsTest : public WorldTest {
  protected:
   void TearDown() override {
     FriendData::instance()->friendId = "";
-    App::services().isFriendIsland = nullptr;
     WorldTest::TearDown();
   }
 };
@@ -84,7 +83,6 @@ TEST_F(WorldDocumentsTest, AFriendsSpawnFlagsNeverReachThePlayersStore) {
   AddMap("TestIsland", 10, 10, 1);
   eng::Prefs::SetInt("freezersSpawned", 0);
   FriendData::instance()->friendId = "friend-1";
-  App::services().isFriendIsland = [] { return true; };
   json::object world{{"isTreasureIsland", 0}, {"zones", json::object()}, {"islandStock", json::object()},
                      {"freezersSpawned", 1}, {"invaders2199Spawned", 1}, {"units", json::object()}};
   json::object friendSave;

@@ -1,0 +1,17 @@
+#pragma once
+// Stand-in for the invitations window until the friends feature lands; its issue completes this class.
+#include "engine/templates.h"
+#include "ui/window.h"
+
+namespace sky {
+
+class InvitesWindow : public Window {
+  SKY_COMPONENT(InvitesWindow)
+
+ public:
+  using Window::Initialization;
+  void Initialization() override { ++initializations; }
+  int initializations = 0;
+};
+
+}  // namespace sky
