@@ -9,7 +9,7 @@
 #include "engine/json.h"
 #include "engine/log.h"
 #include "save/save_document.h"
-#include "save/unit_data.h"
+#include "units/unit_data.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool quiet = (eng::log::setLevel(eng::log::Level::Off), true);
