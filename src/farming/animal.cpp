@@ -119,11 +119,6 @@ void Animal::ReadOuts() {
   formulaOutCount = n;
 }
 
-void Animal::AfterPurchase() {
-  ReadOuts();
-  MarkNeedFeed(false);
-}
-
 void Animal::Go(int upgrade_, int crafted_, const std::string& state) {
   upgrade = upgrade_;
   crafted = crafted_;

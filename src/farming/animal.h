@@ -39,7 +39,6 @@ class Animal : public FedUnit, public IPushUnit {
   void Product(int sid, int count) override;
   void EndCycle() override;
   void RefreshTime() override;
-  void AfterPurchase() override;
 
   void FeedByDoubleClick() override;
   void RaiseHand() override;
@@ -48,7 +47,7 @@ class Animal : public FedUnit, public IPushUnit {
   void handleMouseDown();
   // Whether the stock holds every "require" pair.
   bool CheckEnough() const;
-  void MarkNeedFeed(bool product);
+  void MarkNeedFeed(bool product) override;
   void CollectTreasure();
   // The first "price" value; 1 when missing or unreadable.
   int GetTimePowerForEvent() const;
@@ -71,7 +70,7 @@ class Animal : public FedUnit, public IPushUnit {
   eng::Routine StartWalk();
   void Feed();
   void Gather();
-  void ReadOuts();
+  void ReadOuts() override;
   Walk* walker() const;
   eng::EventToken syncToken_ = 0;
   bool started_ = false;

@@ -25,9 +25,17 @@ class FedUnit : public Unit {
   virtual void RaiseHand() = 0;
   // Whether PICKED holds a unit of this kind.
   virtual bool IsOfKind(eng::GameObject* picked) const = 0;
+  // A bought unit reads what it yields and waits for its first feed.
+  void AfterPurchase() override {
+    ReadOuts();
+    MarkNeedFeed(false);
+  }
+  virtual void MarkNeedFeed(bool product) = 0;
 
  protected:
   eng::Routine WaitToClick();
+  // The product and its count from the configuration.
+  virtual void ReadOuts() = 0;
 };
 
 }  // namespace sky

@@ -86,11 +86,6 @@ void Fplant::ReadOuts() {
   formulaOutCount = n;
 }
 
-void Fplant::AfterPurchase() {
-  ReadOuts();
-  MarkNeedFeed(false);
-}
-
 void Fplant::Go(int upgrade_, int crafted_, const std::string& state) {
   upgrade = upgrade_;
   crafted = crafted_;

@@ -33,14 +33,13 @@ class Fplant : public FedUnit {
   void Product(int sid, int count) override;
   void EndCycle() override;
   void RefreshTime() override;
-  void AfterPurchase() override;
 
   void FeedByDoubleClick() override;
   void RaiseHand() override;
   bool IsOfKind(eng::GameObject* picked) const override;
   void CreateHand();
   bool CheckEnough() const;
-  void MarkNeedFeed(bool product);
+  void MarkNeedFeed(bool product) override;
   void DestroyThisUnit();
 
   void Start() override;
@@ -51,7 +50,7 @@ class Fplant : public FedUnit {
   eng::Routine Check();
   void Feed();
   void Gather();
-  void ReadOuts();
+  void ReadOuts() override;
   void ShowStage(std::size_t i);
   eng::EventToken syncToken_ = 0;
   bool started_ = false;
