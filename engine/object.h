@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,7 @@ struct Life {
   bool alive = true;
 };
 struct InvokeState;
+struct Timers;
 class World;
 }  // namespace detail
 
@@ -68,8 +70,14 @@ class Handle {
 
 class Component : public Object {
  public:
-  Component() = default;
+  Component();
   ~Component() override;
+
+  // Components of one size are allocated side by side, so the frame loop walks memory in order.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
+  static void* operator new(std::size_t size, std::align_val_t a) { return ::operator new(size, a); }
+  static void operator delete(void* p, std::size_t, std::align_val_t a) noexcept { ::operator delete(p, a); }
 
   GameObject* gameObject() const { return gameObject_; }
   const std::string& name() const;
@@ -103,7 +111,7 @@ class Component : public Object {
   void StopCoroutine(std::string_view name);
   void StopAllCoroutines();
   bool IsRunning(RoutineHandle handle) const;
-  std::size_t RunningRoutines() const { return routines_.size(); }
+  std::size_t RunningRoutines() const;
 
   // Delayed calls: keep running while the object is inactive, stop when it is destroyed.
   void Invoke(std::string name, double delay, std::function<void()> fn);
@@ -123,6 +131,9 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class detail::World;
+  // Kept small: the frame loop reads these for every component, and the derived type's own
+  // fields then share the component's cache lines.
+  static constexpr std::uint32_t kNoSlot = ~std::uint32_t{0};
   GameObject* gameObject_ = nullptr;
   bool enabled_ = true;
   bool awakened_ = false;
@@ -131,10 +142,11 @@ class Component : public Object {
   bool destroyPending_ = false;
   bool destroyed_ = false;
   bool objectActive_ = false;  // a copy of the object's activeInHierarchy, read by the frame loop
-  std::size_t registryIndex_ = ~std::size_t{0};
-  std::size_t hookIndex_[3] = {~std::size_t{0}, ~std::size_t{0}, ~std::size_t{0}};
-  std::vector<detail::RoutineState*> routines_;
-  std::vector<detail::InvokeState*> invokes_;
+  std::uint32_t registryIndex_ = kNoSlot;
+  std::uint32_t hookIndex_[3] = {kNoSlot, kNoSlot, kNoSlot};
+  // Routines and delayed calls, made on first use (most components have neither).
+  std::unique_ptr<detail::Timers> timers_;
+  detail::Timers& timers();
 };
 
 class GameObject final : public Object {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 #include "engine/input/pointer.h"
 #include "engine/log.h"
@@ -101,22 +102,22 @@ void World::Reset(bool clearScenes) {
 }
 
 void World::Register(Component* c) {
-  c->registryIndex_ = components.size();
+  c->registryIndex_ = static_cast<std::uint32_t>(components.size());
   components.push_back(c);
   for (int h = 0; h < 3; ++h) {
-    c->hookIndex_[h] = hooks[h].size();
+    c->hookIndex_[h] = static_cast<std::uint32_t>(hooks[h].size());
     hooks[h].push_back(c);
   }
 }
 
 void World::DropHook(Component* c, Hook h) {
   auto& list = hooks[h];
-  std::size_t& at = c->hookIndex_[h];
+  std::uint32_t& at = c->hookIndex_[h];
   if (at < list.size() && list[at] == c) {
     list[at] = nullptr;
     ++hookNulls[h];
   }
-  at = ~std::size_t{0};
+  at = Component::kNoSlot;
 }
 
 void World::Unregister(Component* c) {
@@ -124,7 +125,7 @@ void World::Unregister(Component* c) {
     components[c->registryIndex_] = nullptr;
     ++nullSlots;
   }
-  c->registryIndex_ = ~std::size_t{0};
+  c->registryIndex_ = Component::kNoSlot;
   for (int h = 0; h < 3; ++h) DropHook(c, static_cast<Hook>(h));
 }
 
@@ -133,7 +134,7 @@ void World::Compact() {
     std::size_t j = 0;
     for (std::size_t i = 0; i < components.size(); ++i) {
       if (Component* c = components[i]) {
-        c->registryIndex_ = j;
+        c->registryIndex_ = static_cast<std::uint32_t>(j);
         components[j++] = c;
       }
     }
@@ -146,7 +147,7 @@ void World::Compact() {
     std::size_t j = 0;
     for (std::size_t i = 0; i < list.size(); ++i) {
       if (Component* c = list[i]) {
-        c->hookIndex_[h] = j;
+        c->hookIndex_[h] = static_cast<std::uint32_t>(j);
         list[j++] = c;
       }
     }
@@ -190,8 +191,7 @@ void World::StopRoutine(RoutineState* s) {
   s->stopped = true;
   // The routine no longer belongs to its owner, which may be on its way out.
   if (s->owner) {
-    auto& v = s->owner->routines_;
-    v.erase(std::remove(v.begin(), v.end(), s), v.end());
+    std::erase(s->owner->timers().routines, s);
     s->owner = nullptr;
   }
   if (!s->running && s->root) {
@@ -214,8 +214,47 @@ namespace {
 bool laterSleeper(const World::Sleeper& a, const World::Sleeper& b) {
   return a.until != b.until ? a.until > b.until : a.id > b.id;
 }
-bool startedBefore(const RoutineState* a, const RoutineState* b) { return a->id < b->id; }
+bool startedBefore(const World::Sleeper& a, const World::Sleeper& b) { return a.id < b.id; }
 }  // namespace
+
+void SleepQueue::push(const Entry& e) {
+  if (head_ == run_.size()) {
+    run_.clear();
+    head_ = 0;
+  }
+  if (run_.empty() || !laterSleeper(run_.back(), e)) {
+    run_.push_back(e);
+    return;
+  }
+  heap_.push_back(e);
+  std::push_heap(heap_.begin(), heap_.end(), laterSleeper);
+}
+
+bool SleepQueue::runFirst() const {
+  if (head_ == run_.size()) return false;
+  return heap_.empty() || !laterSleeper(run_[head_], heap_.front());
+}
+
+const SleepQueue::Entry& SleepQueue::front() const { return runFirst() ? run_[head_] : heap_.front(); }
+
+void SleepQueue::pop() {
+  if (runFirst()) {
+    ++head_;
+    if (head_ == run_.size()) {
+      run_.clear();
+      head_ = 0;
+    }
+    return;
+  }
+  std::pop_heap(heap_.begin(), heap_.end(), laterSleeper);
+  heap_.pop_back();
+}
+
+void SleepQueue::clear() {
+  run_.clear();
+  heap_.clear();
+  head_ = 0;
+}
 
 void World::Schedule(RoutineState* s) {
   if (s->queued || s->retired) return;
@@ -225,12 +264,10 @@ void World::Schedule(RoutineState* s) {
   }
   switch (s->wait) {
     case WaitKind::GameTime:
-      sleepersGame.push_back({s->until, s->id, s});
-      std::push_heap(sleepersGame.begin(), sleepersGame.end(), laterSleeper);
+      sleepersGame.push({s->until, s->id, s});
       break;
     case WaitKind::RealTime:
-      sleepersReal.push_back({s->until, s->id, s});
-      std::push_heap(sleepersReal.begin(), sleepersReal.end(), laterSleeper);
+      sleepersReal.push({s->until, s->id, s});
       break;
     case WaitKind::Frame:
     case WaitKind::Until:
@@ -244,28 +281,29 @@ void World::Schedule(RoutineState* s) {
 
 void World::PruneSleepers() {
   if (staleSleepers < 64 || staleSleepers * 2 < sleepersGame.size() + sleepersReal.size()) return;
-  for (auto* heap : {&sleepersGame, &sleepersReal}) {
-    std::erase_if(*heap, [this](const Sleeper& e) {
+  for (auto* queue : {&sleepersGame, &sleepersReal}) {
+    queue->removeIf([this](const Sleeper& e) {
       RoutineState* s = e.state;
       if (!(s->finished || s->stopped)) return false;
       s->queued = false;
       Retire(s);
       return true;
     });
-    std::make_heap(heap->begin(), heap->end(), laterSleeper);
   }
   staleSleepers = 0;
 }
 
 void World::StopRoutinesOf(Component* c) {
-  auto list = c->routines_;
+  if (!c->timers_ || c->timers_->routines.empty()) return;
+  auto list = c->timers_->routines;
   for (RoutineState* s : list) StopRoutine(s);
-  c->routines_.clear();
+  c->timers_->routines.clear();
 }
 
 void World::CancelInvokesOf(Component* c) {
-  for (InvokeState* i : c->invokes_) i->cancelled = true;
-  c->invokes_.clear();
+  if (!c->timers_) return;
+  for (InvokeState* i : c->timers_->invokes) i->cancelled = true;
+  c->timers_->invokes.clear();
 }
 
 void World::Resume(RoutineState* s) {
@@ -278,8 +316,7 @@ void World::Resume(RoutineState* s) {
   if (s->finished || s->stopped) {
     s->stopped = true;
     if (s->owner) {
-      auto& v = s->owner->routines_;
-      v.erase(std::remove(v.begin(), v.end(), s), v.end());
+      std::erase(s->owner->timers().routines, s);
       s->owner = nullptr;
     }
     if (s->root) {
@@ -448,20 +485,29 @@ void World::RunUpdates(bool late) {
 void World::RunRoutines() {
   // This frame's candidates: the sleepers whose time has come and the routines that look every
   // frame, run in start order as one pass over every routine would.
-  std::vector<RoutineState*> batch = std::move(polled);
+  // The batch carries each start id, so ordering it reads no routine; sleepers that woke
+  // together mostly come out in start order already.
+  std::vector<Sleeper> batch;
+  batch.swap(spareBatch);
+  batch.clear();
+  for (RoutineState* s : polled) batch.push_back({0, s->id, s});
   polled.clear();
-  auto wake = [&batch](std::vector<Sleeper>& heap, double now) {
-    while (!heap.empty() && now + 1e-9 >= heap.front().until) {
-      batch.push_back(heap.front().state);
-      std::pop_heap(heap.begin(), heap.end(), laterSleeper);
-      heap.pop_back();
+  auto wake = [&batch](SleepQueue& queue, double now) {
+    while (!queue.empty() && now + 1e-9 >= queue.front().until) {
+      batch.push_back(queue.front());
+      queue.pop();
     }
   };
   wake(sleepersGame, time);
   wake(sleepersReal, unscaled);
-  if (batch.empty()) return;
-  std::sort(batch.begin(), batch.end(), startedBefore);
-  for (RoutineState* s : batch) {
+  if (batch.empty()) {
+    spareBatch.swap(batch);
+    return;
+  }
+  if (!std::is_sorted(batch.begin(), batch.end(), startedBefore))
+    std::sort(batch.begin(), batch.end(), startedBefore);
+  for (const Sleeper& entry : batch) {
+    RoutineState* s = entry.state;
     s->queued = false;
     if (s->finished || s->stopped || !s->root) {
       if ((s->wait == WaitKind::GameTime || s->wait == WaitKind::RealTime) && staleSleepers > 0) --staleSleepers;
@@ -495,6 +541,7 @@ void World::RunRoutines() {
     else
       Schedule(s);
   }
+  spareBatch.swap(batch);
   SweepRoutines();
 }
 
@@ -502,7 +549,7 @@ void World::RunRoutineList(std::vector<RoutineState*>& list) {
   if (list.empty()) return;
   std::vector<RoutineState*> batch = std::move(list);
   list.clear();
-  std::sort(batch.begin(), batch.end(), startedBefore);
+  std::sort(batch.begin(), batch.end(), [](const RoutineState* a, const RoutineState* b) { return a->id < b->id; });
   for (RoutineState* s : batch) {
     s->queued = false;
     if (s->finished || s->stopped || !s->root) {
@@ -553,8 +600,7 @@ void World::RunInvokes() {
       inv->next += inv->rate;
     } else {
       inv->cancelled = true;
-      auto& v = inv->owner->invokes_;
-      v.erase(std::remove(v.begin(), v.end(), inv), v.end());
+      std::erase(inv->owner->timers().invokes, inv);
       anyDone = true;
     }
     auto fn = inv->fn;  // the call may cancel and free its own entry later; keep a copy
@@ -663,7 +709,78 @@ using detail::World;
 
 Object::~Object() { life_->alive = false; }
 
+Component::Component() = default;
 Component::~Component() = default;
+
+namespace {
+// Slabs of equal slots, one list per size in steps of 16 bytes; freed slots are reused, never
+// given back. Sanitizer builds use the ordinary heap so a use after free is still caught.
+class ComponentPool {
+ public:
+  static constexpr std::size_t kGrain = 16, kSizes = 32, kSlab = 64 * 1024;
+  void* allocate(std::size_t n) {
+    const std::size_t k = sizeClass(n);
+    if (k >= kSizes) return ::operator new(n);
+    std::lock_guard lock(mutex_);
+    if (Slot* s = free_[k]) {
+      free_[k] = s->next;
+      return s;
+    }
+    const std::size_t bytes = (k + 1) * kGrain;
+    if (static_cast<std::size_t>(end_[k] - next_[k]) < bytes) {
+      next_[k] = static_cast<char*>(::operator new(kSlab));
+      end_[k] = next_[k] + kSlab;
+    }
+    void* p = next_[k];
+    next_[k] += bytes;
+    return p;
+  }
+  void release(void* p, std::size_t n) noexcept {
+    const std::size_t k = sizeClass(n);
+    if (k >= kSizes) {
+      ::operator delete(p);
+      return;
+    }
+    std::lock_guard lock(mutex_);
+    auto* s = static_cast<Slot*>(p);
+    s->next = free_[k];
+    free_[k] = s;
+  }
+
+ private:
+  struct Slot {
+    Slot* next;
+  };
+  static std::size_t sizeClass(std::size_t n) { return n == 0 ? 0 : (n - 1) / kGrain; }
+  std::mutex mutex_;
+  Slot* free_[kSizes] = {};
+  char* next_[kSizes] = {};
+  char* end_[kSizes] = {};
+};
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPoolComponents = false;
+#else
+constexpr bool kPoolComponents = true;
+#endif
+
+ComponentPool& componentPool() {
+  static auto* pool = new ComponentPool;  // outlives every static that may still free a component
+  return *pool;
+}
+}  // namespace
+
+void* Component::operator new(std::size_t size) {
+  return kPoolComponents ? componentPool().allocate(size) : ::operator new(size);
+}
+
+void Component::operator delete(void* p, std::size_t size) noexcept {
+  if (!p) return;
+  if (kPoolComponents)
+    componentPool().release(p, size);
+  else
+    ::operator delete(p);
+}
 
 void Component::Update() { World::get().DropHook(this, World::kUpdate); }
 void Component::LateUpdate() { World::get().DropHook(this, World::kLateUpdate); }
@@ -711,7 +828,7 @@ RoutineHandle Component::StartCoroutine(Routine routine, std::string name) {
   s->leaf = h;
   s->slot = w.routines.size();
   w.routines.push_back(std::move(state));
-  routines_.push_back(s);
+  timers().routines.push_back(s);
   RoutineHandle handle{s->id};
   // Runs at once until its first wait, so the returned handle may already be finished. That run
   // may destroy this component (a reply that loads a scene), which then stopped the routine and
@@ -722,8 +839,7 @@ RoutineHandle Component::StartCoroutine(Routine routine, std::string name) {
   if (s->finished || s->stopped) {
     s->stopped = true;
     if (Component* owner = s->owner) {
-      auto& v = owner->routines_;
-      v.erase(std::remove(v.begin(), v.end(), s), v.end());
+      std::erase(owner->timers().routines, s);
       s->owner = nullptr;
     }
     if (s->root) {
@@ -739,7 +855,8 @@ RoutineHandle Component::StartCoroutine(Routine routine, std::string name) {
 }
 
 void Component::StopCoroutine(RoutineHandle handle) {
-  for (auto* s : routines_)
+  if (!timers_) return;
+  for (auto* s : timers_->routines)
     if (s->id == handle.id) {
       World::get().StopRoutine(s);
       return;
@@ -747,7 +864,8 @@ void Component::StopCoroutine(RoutineHandle handle) {
 }
 
 void Component::StopCoroutine(std::string_view name) {
-  auto list = routines_;
+  if (!timers_) return;
+  auto list = timers_->routines;
   for (auto* s : list)
     if (s->name == name) World::get().StopRoutine(s);
 }
@@ -755,7 +873,8 @@ void Component::StopCoroutine(std::string_view name) {
 void Component::StopAllCoroutines() { World::get().StopRoutinesOf(this); }
 
 bool Component::IsRunning(RoutineHandle handle) const {
-  for (auto* s : routines_)
+  if (!timers_) return false;
+  for (auto* s : timers_->routines)
     if (s->id == handle.id && !s->stopped && !s->finished) return true;
   return false;
 }
@@ -774,24 +893,33 @@ void Component::InvokeRepeating(std::string name, double delay, double rate, std
   inv->next = w.time + std::max(0.0, delay);
   inv->rate = rate;
   inv->fn = std::move(fn);
-  invokes_.push_back(inv.get());
+  timers().invokes.push_back(inv.get());
   w.invokes.push_back(std::move(inv));
 }
 
 void Component::CancelInvoke() { World::get().CancelInvokesOf(this); }
 
 void Component::CancelInvoke(std::string_view name) {
-  std::erase_if(invokes_, [&](detail::InvokeState* i) {
+  if (!timers_) return;
+  std::erase_if(timers_->invokes, [&](detail::InvokeState* i) {
     if (i->name != name) return false;
     i->cancelled = true;
     return true;
   });
 }
 
-bool Component::IsInvoking() const { return !invokes_.empty(); }
+bool Component::IsInvoking() const { return timers_ && !timers_->invokes.empty(); }
+
+std::size_t Component::RunningRoutines() const { return timers_ ? timers_->routines.size() : 0; }
+
+detail::Timers& Component::timers() {
+  if (!timers_) timers_ = std::make_unique<detail::Timers>();
+  return *timers_;
+}
 
 bool Component::IsInvoking(std::string_view name) const {
-  for (auto* i : invokes_)
+  if (!timers_) return false;
+  for (auto* i : timers_->invokes)
     if (i->name == name) return true;
   return false;
 }

@@ -1,5 +1,6 @@
 #pragma once
 // Internal state of the engine shared by its own .cpp files. Not for game code.
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,6 +20,40 @@ struct InvokeState {
   double rate = -1;  // below 0: once
   std::function<void()> fn;
   bool cancelled = false;
+};
+
+// A component's routines and delayed calls.
+struct Timers {
+  std::vector<RoutineState*> routines;
+  std::vector<InvokeState*> invokes;
+};
+
+// Sleeping routines by wake time, then start order. Routines that fall asleep in wake order (the
+// usual case: a batch that woke together waits the same time again) go on a queue in order at no
+// cost; the rest go on a heap. The earliest of the two heads wakes first.
+class SleepQueue {
+ public:
+  struct Entry {
+    double until;
+    std::uint64_t id;
+    RoutineState* state;
+  };
+  void push(const Entry& e);
+  bool empty() const { return head_ == run_.size() && heap_.empty(); }
+  std::size_t size() const { return run_.size() - head_ + heap_.size(); }
+  // The earliest entry; only when not empty.
+  const Entry& front() const;
+  void pop();
+  void clear();
+  // Drops the entries for which DROP holds, keeping the order of the rest.
+  template <class F>
+  void removeIf(F drop);
+
+ private:
+  std::vector<Entry> run_;  // in wake order from head_
+  std::size_t head_ = 0;
+  std::vector<Entry> heap_;  // a min-heap
+  bool runFirst() const;
 };
 
 struct PendingLoad {
@@ -61,14 +96,11 @@ class World {
   // lists. Ids give the start order, which is the order routines that wake together run in.
   std::vector<std::unique_ptr<RoutineState>> routines;
   std::uint64_t nextRoutineId = 1;
-  struct Sleeper {
-    double until;
-    std::uint64_t id;
-    RoutineState* state;
-  };
-  std::vector<Sleeper> sleepersGame, sleepersReal;  // min-heaps by (until, id)
+  using Sleeper = SleepQueue::Entry;
+  SleepQueue sleepersGame, sleepersReal;
   std::size_t staleSleepers = 0;
   std::vector<RoutineState*> polled, endOfFrameWaiters, fixedStepWaiters;
+  std::vector<Sleeper> spareBatch;  // this frame's due routines; kept to reuse its memory
   std::vector<RoutineState*> finishedRoutines;  // to free once nothing holds them
   std::vector<std::unique_ptr<InvokeState>> invokes;
   std::uint64_t nextInvokeId = 1;
@@ -141,6 +173,17 @@ void World::Call(Component* c, const char* what, F&& f) {
   } catch (...) {
     logCallbackFailure(c, what, "unknown exception");
   }
+}
+
+template <class F>
+void SleepQueue::removeIf(F drop) {
+  run_.erase(run_.begin(), run_.begin() + static_cast<std::ptrdiff_t>(head_));
+  head_ = 0;
+  std::erase_if(run_, drop);
+  std::erase_if(heap_, drop);
+  std::make_heap(heap_.begin(), heap_.end(), [](const Entry& a, const Entry& b) {
+    return a.until != b.until ? a.until > b.until : a.id > b.id;
+  });
 }
 
 }  // namespace eng::detail

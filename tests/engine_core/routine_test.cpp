@@ -196,7 +196,7 @@ struct DiesInFirstRun : Component {
       const std::uintptr_t v = 0xA5A5A5A5A5A50000ull + i * 0x1000;
       std::memcpy(static_cast<char*>(p) + i, &v, sizeof v);
     }
-    ::operator delete(p);
+    Component::operator delete(p, n);
   }
   static inline int laterSteps = 0;
   Routine DestroysOwnerThenWaits() {
@@ -264,6 +264,32 @@ TEST_F(RoutineTest, RoutinesWakingInOneFrameRunInTheirStartOrder) {
   RunFrames(1);
   EXPECT_EQ(out, (std::vector<std::string>{"a", "b", "c", "d", "e"}));
   EXPECT_EQ(o->RunningRoutines(), 0u);
+}
+
+// Sleepers that fall asleep in wake order and out of it, some again after waking, some stopped
+// while asleep: each wakes at its own time, ties in start order.
+TEST_F(RoutineTest, SleepersWakeByTimeThenStartOrder) {
+  struct Sleeps : Component {
+    std::vector<std::string>* out = nullptr;
+    Routine Twice(double first, double second, std::string tag) {
+      co_await Wait(first);
+      out->push_back(tag + "1");
+      co_await Wait(second);
+      out->push_back(tag + "2");
+    }
+  };
+  std::vector<std::string> out;
+  auto* o = GameObject::Create("O")->AddComponent<Sleeps>();
+  o->out = &out;
+  o->StartCoroutine(o->Twice(0.2, 0.9, "a"));
+  o->StartCoroutine(o->Twice(0.5, 0.1, "b"));
+  o->StartCoroutine(o->Twice(0.1, 0.3, "c"));
+  auto stopped = o->StartCoroutine(o->Twice(0.3, 0.1, "x"));
+  o->StartCoroutine(o->Twice(0.5, 0.5, "d"));
+  o->StartCoroutine(o->Twice(0.2, 0.6, "e"));
+  o->StopCoroutine(stopped);
+  RunSeconds(1.5);
+  EXPECT_EQ(out, (std::vector<std::string>{"c1", "a1", "e1", "c2", "b1", "d1", "b2", "e2", "d2", "a2"}));
 }
 
 TEST_F(RoutineTest, ManyRoutinesStoppedWhileAsleepAreFreed) {
