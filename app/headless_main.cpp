@@ -117,8 +117,7 @@ int main(int argc, char** argv) {
     const int status = runStart(loaderShot, islandShot, seconds, timeout);
     eng::log::info(std::string("The start ") + (status == 0 ? "reached the island" : "failed"));
     sky::app::Stop();
-    eng::Engine::Reset(true);
-    return status;
+    eng::Engine::Exit(status);
   }
   eng::SceneManager::LoadScene(scene);
   eng::Engine::RunSeconds(seconds);

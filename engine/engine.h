@@ -12,6 +12,10 @@ class Engine {
   // Tears everything down: scenes, objects, routines, registered statics. Scene registrations
   // survive unless clearScenes is set.
   static void Reset(bool clearScenes = false);
+  // Ends the process with STATUS: the scenes are torn down as a reset does (OnDisable, OnDestroy),
+  // the store is closed and the log written out; the memory of documents, caches and statics is
+  // left to the system rather than freed piece by piece.
+  [[noreturn]] static void Exit(int status);
 
   // One frame of DT real seconds (game time advances by DT times the time scale).
   static void Step(double dt);

@@ -62,6 +62,8 @@ void info(std::string_view t) { write(Level::Info, t); }
 void warning(std::string_view t) { write(Level::Warning, t); }
 void error(std::string_view t) { write(Level::Error, t); }
 
+void flush() { logger()->flush(); }
+
 void setLevel(Level level) {
   g_level = level;
   logger()->set_level(toSpd(level));

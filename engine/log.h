@@ -28,4 +28,7 @@ void setFile(const std::string& path);
 using Sink = void (*)(Level, std::string_view, void* user);
 void setCaptureSink(Sink sink, void* user);
 
+// Writes out whatever the console and the file still hold.
+void flush();
+
 }  // namespace eng::log

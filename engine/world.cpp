@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 
 #include "engine/input/pointer.h"
 #include "engine/log.h"
 #include "engine/platform/platform.h"
+#include "engine/store.h"
 #include "engine/time.h"
 
 namespace eng {
@@ -52,13 +55,17 @@ World::World() {
   persistent->live_ = true;
 }
 
-void World::Reset(bool clearScenes) {
+void World::TearDownScenes() {
   pendingLoad.reset();
   pendingSyncLoad.clear();
   // Tear down roots as a scene unload would, so OnDisable and OnDestroy run.
   for (Scene* s : {active.get(), persistent.get()}) {
     while (!s->roots_.empty()) DestroyNow(s->roots_.back().get());
   }
+}
+
+void World::Reset(bool clearScenes) {
+  TearDownScenes();
   for (auto& r : routines)
     if (r->root) r->root.destroy();
   routines.clear();
@@ -1260,6 +1267,14 @@ void ForEachComponent(const std::function<void(Component&)>& fn, bool includeIna
 // ---- Engine, Time, Application ------------------------------------------------------------
 
 void Engine::Reset(bool clearScenes) { World::get().Reset(clearScenes); }
+
+void Engine::Exit(int status) {
+  World::get().TearDownScenes();
+  Prefs::Use(nullptr);  // closes a file store cleanly, so the next start takes it for a clean end
+  log::flush();
+  std::fflush(nullptr);
+  std::_Exit(status);
+}
 void Engine::Step(double dt) { World::get().Step(dt); }
 
 double Engine::FrameStep() {

@@ -122,6 +122,8 @@ class World {
 
   World();
   void Reset(bool clearScenes);
+  // The first part of a reset: every scene's roots destroyed, OnDisable and OnDestroy called.
+  void TearDownScenes();
   void Step(double dt);
 
   // Lifecycle helpers.

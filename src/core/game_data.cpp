@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include <sys/mman.h>
+
 #include "core/lang.h"
 #include "engine/json.h"
 #include "engine/log.h"
@@ -20,13 +22,68 @@
 namespace sky::game_data {
 namespace json = boost::json;
 
+namespace {
+
+// The first block of a document's arena: mapped in large pages where the system offers them, so
+// building a tree of several megabytes takes a handful of page faults instead of thousands.
+struct ArenaBlock {
+  static constexpr std::size_t kLargePage = std::size_t{2} << 20;
+  void* mapped = nullptr;
+  std::size_t mappedSize = 0;
+  void* start = nullptr;
+  std::size_t size = 0;
+
+  explicit ArenaBlock(std::size_t bytes) {
+    if (bytes >= 2 * kLargePage) {
+      mappedSize = bytes + kLargePage;
+      void* p = ::mmap(nullptr, mappedSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      if (p != MAP_FAILED) {
+        mapped = p;
+        const auto at = (reinterpret_cast<std::uintptr_t>(p) + kLargePage - 1) & ~(kLargePage - 1);
+        start = reinterpret_cast<void*>(at);
+        size = bytes;
+#ifdef MADV_HUGEPAGE
+        ::madvise(start, size, MADV_HUGEPAGE);
+#endif
+        return;
+      }
+      mappedSize = 0;
+    }
+    start = ::operator new(bytes);
+    size = bytes;
+  }
+  ~ArenaBlock() {
+    if (mapped)
+      ::munmap(mapped, mappedSize);
+    else
+      ::operator delete(start);
+  }
+  ArenaBlock(const ArenaBlock&) = delete;
+  ArenaBlock& operator=(const ArenaBlock&) = delete;
+};
+
+// A monotonic arena whose first block is that one.
+class DocumentArena final : public json::memory_resource {
+ public:
+  explicit DocumentArena(std::size_t bytes) : block_(bytes), arena_(static_cast<unsigned char*>(block_.start), block_.size) {}
+
+ private:
+  void* do_allocate(std::size_t n, std::size_t align) override { return arena_.allocate(n, align); }
+  void do_deallocate(void*, std::size_t, std::size_t) override {}
+  bool do_is_equal(const json::memory_resource& other) const noexcept override { return this == &other; }
+  ArenaBlock block_;
+  json::monotonic_resource arena_;
+};
+
+}  // namespace
+
 std::optional<json::value> ParseDocument(std::string_view text, std::string_view what, bool joinLines) {
   if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   json::parse_options options;
   options.max_depth = 256;
   json::stream_parser parser({}, options);
   // The tree takes about twice the text; one block of that size serves most documents whole.
-  parser.reset(json::make_shared_resource<json::monotonic_resource>(text.size() * 2 + 1024));
+  parser.reset(json::make_shared_resource<DocumentArena>(text.size() * 2 + 1024));
   json::error_code ec;
   std::size_t at = 0;
   auto fail = [&] {

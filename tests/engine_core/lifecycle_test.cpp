@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/engine.h"
 #include "engine/object.h"
 #include "engine/scene.h"
+#include "engine/store.h"
 #include "support/engine_fixture.h"
 
 using namespace eng;
@@ -206,3 +211,33 @@ TEST_F(LifecycleTest, WorldPositionComposesParentScaleAndOffset) {
 }
 
 }  // namespace
+
+namespace {
+// Tells the parent of a death test what ran on the way out.
+struct SaysGoodbye : Component {
+  void OnDisable() override { std::fputs("disabled ", stderr); }
+  void OnDestroy() override { std::fputs("destroyed ", stderr); }
+};
+}  // namespace
+
+// The quick exit still tears the scenes down and closes the store cleanly: no journal is left
+// for the next start to take for a crash, and what was saved is there.
+TEST_F(LifecycleTest, ExitTearsTheScenesDownAndClosesTheStore) {
+  const std::string store = (TempDir() / "exit.db").string();
+  EXPECT_EXIT(
+      {
+        Prefs::OpenFile(store);
+        Prefs::SetString("kept", "yes");
+        Prefs::Save();
+        GameObject::Create("Leaving")->AddComponent<SaysGoodbye>();
+        RunFrames(1);
+        Engine::Exit(7);
+      },
+      ::testing::ExitedWithCode(7), "disabled destroyed");
+  std::error_code ec;
+  EXPECT_FALSE(std::filesystem::exists(store + "-wal", ec) && std::filesystem::file_size(store + "-wal", ec) > 0);
+  const StoreOpenReport report = Prefs::OpenFile(store);
+  EXPECT_EQ(report.outcome, StoreOpenReport::Outcome::Opened);
+  EXPECT_FALSE(report.fullCheck);
+  EXPECT_EQ(Prefs::GetString("kept"), "yes");
+}
