@@ -1,21 +1,17 @@
 #pragma once
-// An island scene "81" with the windows, the player state, a server clock at a fixed time, a camera
-// over one island, and a small configuration: building 200 (two levels), its materials, a shop of
-// a few items and a special currency.
+// The island scene of tests/support with the windows and the HUD root, a server clock at a fixed
+// time, and a small configuration: building 200 (two levels), its materials, a shop of a few items
+// and a special currency.
 #include <string_view>
 
-#include "support/engine_fixture.h"
+#include "support/island_fixture.h"
 
 namespace eng::ui {
 class Root;
 }
 
 namespace sky {
-class App;
 class Building;
-class Island;
-class Stock;
-class UserController;
 class WindowManager;
 }  // namespace sky
 
@@ -50,10 +46,13 @@ inline constexpr std::string_view kShopConfig = R"({
 
 inline constexpr int kT0 = 1700000000;
 
-class ShopTest : public EngineTest {
+class ShopTest : public IslandTest {
  protected:
+  ShopTest() : IslandTest(kShopConfig) {}
   void SetUp() override;
   void TearDown() override;
+  // The click routing on the camera, the island's units folder, the HUD's root and the windows.
+  void AddToScene(eng::GameObject* camera, eng::GameObject* island) override;
   // Loads the island scene; the clock at kT0 and the tutorial over.
   void LoadIsland();
   // Building 200 at level LEVEL standing on the island, registered as record ID.
@@ -61,11 +60,7 @@ class ShopTest : public EngineTest {
   static void SetNow(int t);
   static int Now();
 
-  App* app = nullptr;
-  UserController* uc = nullptr;
-  Stock* stock = nullptr;
   WindowManager* wm = nullptr;
-  Island* island = nullptr;
   eng::ui::Root* root = nullptr;
 };
 

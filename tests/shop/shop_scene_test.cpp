@@ -11,6 +11,9 @@
 #include "engine/ui/events.h"
 #include "engine/ui/widget.h"
 #include "input/replace.h"
+#include "input/confirm_replace.h"
+#include "input/confirm_replace_panel.h"
+#include "input/raycast_to_unit.h"
 #include "save/user_controller.h"
 #include "shop/construct_confirm.h"
 #include "shop/construct_window.h"
@@ -39,6 +42,14 @@ class ShopSceneTest : public ShopTest {
     LoadIsland();
     BuildHud(root->gameObject());
     RunFrames(2);
+  }
+  // A tap on a point of the world, as the click routing sees it.
+  void TapWorld(eng::Vec3 world) {
+    const eng::Vec3 at = eng::Camera::main()->WorldToScreenPoint(world);
+    Push(eng::PointerPhase::Down, {at.x, at.y});
+    RunFrames(1);
+    Push(eng::PointerPhase::Up, {at.x, at.y});
+    RunFrames(1);
   }
   void Tap(eng::GameObject* ui) {
     Push(eng::PointerPhase::Down, Screen(ui));
@@ -90,11 +101,13 @@ TEST_F(ShopSceneTest, BuyPlaceConstructAndCollectABuilding) {
   RunFrames(2);
   EXPECT_EQ(stock->GetMaterialCount(3), 110) << "nothing is paid before the confirmation";
 
-  // Confirm the spot: the price is taken and the unit is registered.
-  r->canPlace = true;
-  r->isOverIsland = true;
-  r->DeniedConfirmReplace(false);
+  // Confirm the spot on the bar's confirm button: the price is taken and the unit is registered.
+  ASSERT_TRUE(r->canPlace) << "the bakery stands on free cells of the island";
+  ConfirmReplacePanel* bar = eng::FindObject("ConfirmReplaceBar")->GetComponent<ConfirmReplacePanel>();
+  ASSERT_TRUE(bar && bar->confirm);
+  TapWorld(bar->confirm->gameObject()->position());
   RunFrames(2);
+  EXPECT_FALSE(r->isActiveAndEnabled()) << "the placement is over";
   EXPECT_EQ(stock->GetMaterialCount(3), 10);
   EXPECT_EQ(uc->unitsCount["200"], 1);
   EXPECT_TRUE(wm->openWindows.empty());
@@ -126,7 +139,12 @@ TEST_F(ShopSceneTest, BuyPlaceConstructAndCollectABuilding) {
   // The time passes; the tap on the ready bubble raises the level and pays the reward.
   RunSeconds(62);
   ASSERT_TRUE(bubble->ready);
-  bubble->MouseUp();
+  {
+    const eng::Vec3 at = eng::Camera::main()->WorldToScreenPoint(bubble->gameObject()->position());
+    EXPECT_EQ(RaycastToUnit::ChooseHit(RaycastToUnit::UnitHits({at.x, at.y})), bubble->gameObject())
+        << "the bubble takes the tap, not the building under it";
+  }
+  TapWorld(bubble->gameObject()->position());
   RunFrames(2);
   EXPECT_EQ(b->unitLevel, 1);
   EXPECT_EQ(stock->GetMaterialCount(4), 5);
