@@ -150,12 +150,13 @@ void ShopWindow::BuildLook() {
     arrow->gameObject()->SetActive(false);
     press->ArrowSprite = arrow->gameObject();
     item->spriteTween = press;
-    // The tooltip buttons on the picture's top corners: what the item is, and its description.
-    eng::GameObject* info = shop_look::Button("InfoButton", row, {95, 60, 0}, "YellowBttnSliced", 44, 44, kDepth + 8,
+    // The tooltip buttons on the picture's bottom corners (a tip opens upwards, inside the list): what
+    // the item is, and its description.
+    eng::GameObject* info = shop_look::Button("InfoButton", row, {95, -60, 0}, "YellowBttnSliced", 44, 44, kDepth + 8,
                                               nullptr);
     if (ui::Label* i = info->GetComponentInChildren<ui::Label>()) i->setText("i");
     info->AddComponent<ShopItemTip>()->shopItem = item;
-    eng::GameObject* about = shop_look::Button("AboutButton", row, {-15, 60, 0}, "YellowBttnSliced", 44, 44,
+    eng::GameObject* about = shop_look::Button("AboutButton", row, {-15, -60, 0}, "YellowBttnSliced", 44, 44,
                                                kDepth + 8, nullptr);
     if (ui::Label* q = about->GetComponentInChildren<ui::Label>()) q->setText("?");
     about->AddComponent<ClickShopTip>()->shopItem = item;

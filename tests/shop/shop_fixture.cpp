@@ -22,6 +22,7 @@
 #include "ui/hud.h"
 #include "ui/interface_manager.h"
 #include "ui/sprite_renderer.h"
+#include "ui/tool_tip_manager.h"
 #include "ui/widget_kit.h"
 #include "ui/window_manager.h"
 #include "units/building.h"
@@ -62,6 +63,7 @@ void ShopTest::AddToScene(eng::GameObject* camera, eng::GameObject* islandGo) {
   eng::GameObject::Create("Units", islandGo);
   eng::GameObject::Create("InterfaceManager")->AddComponent<InterfaceManager>();
   auto* r = eng::ui::Root::Create();
+  eng::GameObject::Create("ToolTipManager", r->gameObject())->AddComponent<ToolTipManager>();
   auto* wmGo = eng::GameObject::Create("WindowManager");
   wmGo->SetActive(false);
   auto* w = wmGo->AddComponent<WindowManager>();
@@ -72,7 +74,7 @@ void ShopTest::AddToScene(eng::GameObject* camera, eng::GameObject* islandGo) {
   wmGo->SetActive(true);
 }
 
-void ShopTest::LoadIsland() {
+void ShopTest::LoadIsland(bool hud) {
   IslandTest::LoadIsland();
   SetNow(kT0);
   wm = WindowManager::instance();
@@ -82,6 +84,10 @@ void ShopTest::LoadIsland() {
     t.as_object()["name"] = sid;
     t.as_object()["components"].as_array()[2].as_object()["sid"] = sid;
     TemplatesManager::instance()->AddUnit(sid, std::make_shared<const boost::json::value>(std::move(t)));
+  }
+  if (hud) {
+    BuildHud(root->gameObject());
+    RunFrames(2);
   }
 }
 
@@ -101,6 +107,26 @@ Building* ShopTest::PlaceBuilding(int id, int level) {
   if (!uc->unitData.ContainsKey(std::to_string(id))) uc->unitData.Set(std::to_string(id), record);
   RunSeconds(0.2);
   return b;
+}
+
+eng::Vec2 ShopTest::ScreenOf(eng::GameObject* ui) {
+  const eng::Vec3 p = ui->position();
+  return {360 + p.x, 640 - p.y};
+}
+
+void ShopTest::Tap(eng::GameObject* ui) {
+  Down(ScreenOf(ui));
+  RunFrames(1);
+  Up(ScreenOf(ui));
+  RunFrames(1);
+}
+
+void ShopTest::TapWorld(eng::Vec3 world) {
+  const eng::Vec3 at = eng::Camera::main()->WorldToScreenPoint(world);
+  Down({at.x, at.y});
+  RunFrames(1);
+  Up({at.x, at.y});
+  RunFrames(1);
 }
 
 void ShopTest::SetNow(int t) { UnixTime::instance()->serverTime = t; }

@@ -21,7 +21,6 @@
 #include "shop/shop_window.h"
 #include "shop_fixture.h"
 #include "stock/stock.h"
-#include "ui/hud.h"
 #include "ui/window_manager.h"
 #include "units/building.h"
 #include "workers/worker_unit.h"
@@ -29,33 +28,11 @@
 namespace sky::test {
 namespace {
 
-eng::Vec2 Screen(eng::GameObject* ui) {
-  const eng::Vec3 p = ui->position();
-  return {360 + p.x, 640 - p.y};
-}
-void Push(eng::PointerPhase phase, eng::Vec2 at) { eng::Input::Push({0, phase, at}); }
-
 class ShopSceneTest : public ShopTest {
  protected:
   void SetUp() override {
     ShopTest::SetUp();
-    LoadIsland();
-    BuildHud(root->gameObject());
-    RunFrames(2);
-  }
-  // A tap on a point of the world, as the click routing sees it.
-  void TapWorld(eng::Vec3 world) {
-    const eng::Vec3 at = eng::Camera::main()->WorldToScreenPoint(world);
-    Push(eng::PointerPhase::Down, {at.x, at.y});
-    RunFrames(1);
-    Push(eng::PointerPhase::Up, {at.x, at.y});
-    RunFrames(1);
-  }
-  void Tap(eng::GameObject* ui) {
-    Push(eng::PointerPhase::Down, Screen(ui));
-    RunFrames(1);
-    Push(eng::PointerPhase::Up, Screen(ui));
-    RunFrames(1);
+    LoadIsland(true);
   }
 };
 
@@ -79,12 +56,12 @@ TEST_F(ShopSceneTest, BuyPlaceConstructAndCollectABuilding) {
   EXPECT_FALSE(shop->Rows().at(1)->canBuy) << "the mill asks for level 9";
 
   // Drag the bakery's row to the left, out of the shop and onto the island.
-  eng::Vec2 at = Screen(row->gameObject());
-  Push(eng::PointerPhase::Down, at);
+  eng::Vec2 at = ScreenOf(row->gameObject());
+  Down(at);
   RunFrames(1);
   for (int i = 0; i < 12; ++i) {
     at.x -= 20;
-    Push(eng::PointerPhase::Move, at);
+    Move(at);
     RunFrames(1);
   }
   EXPECT_FALSE(shop->isShown()) << "the shop closes when the unit leaves it";
@@ -97,7 +74,7 @@ TEST_F(ShopSceneTest, BuyPlaceConstructAndCollectABuilding) {
   EXPECT_TRUE(r->fromShop);
   EXPECT_EQ(r->priceWhat, 3);
   EXPECT_EQ(r->priceCount, 100);
-  Push(eng::PointerPhase::Up, at);
+  Up(at);
   RunFrames(2);
   EXPECT_EQ(stock->GetMaterialCount(3), 110) << "nothing is paid before the confirmation";
 
@@ -115,15 +92,15 @@ TEST_F(ShopSceneTest, BuyPlaceConstructAndCollectABuilding) {
   // A tap on the building opens its construction window; the build button pays and starts.
   b->gameObject()->setLayer(eng::LayerMask::NameToLayer("Unit"));
   const eng::Vec3 onIt = eng::Camera::main()->WorldToScreenPoint(b->gameObject()->position() + eng::Vec3{0, 1, 0});
-  Push(eng::PointerPhase::Down, {onIt.x, onIt.y});
+  Down({onIt.x, onIt.y});
   RunFrames(2);
-  Push(eng::PointerPhase::Up, {onIt.x, onIt.y});
+  Up({onIt.x, onIt.y});
   RunSeconds(1.5);
   auto* construct = wm->GetTyped<ConstructWindow>("ConstructWindow");
   ASSERT_TRUE(construct && construct->isShown());
   EXPECT_TRUE(construct->upgradeBttnActive);
   {
-    eng::GameObject* hit = eng::ui::Events::PickObject(Screen(construct->upgradeButton.get()));
+    eng::GameObject* hit = eng::ui::Events::PickObject(ScreenOf(construct->upgradeButton.get()));
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->name(), "UpgradeButton");
   }
