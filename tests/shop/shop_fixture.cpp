@@ -80,6 +80,7 @@ void ShopTest::LoadIsland(bool hud) {
   wm = WindowManager::instance();
   root = eng::FindObjectOfType<eng::ui::Root>();
   for (const char* sid : {"200", "201", "500", "501"}) {
+    if (!fixtureTemplates_) continue;
     boost::json::value t = boost::json::parse(kBuildingTemplate);
     t.as_object()["name"] = sid;
     t.as_object()["components"].as_array()[2].as_object()["sid"] = sid;
@@ -127,6 +128,18 @@ void ShopTest::TapWorld(eng::Vec3 world) {
   RunFrames(1);
   Up({at.x, at.y});
   RunFrames(1);
+}
+
+eng::Vec2 ShopTest::PressAndDragLeft(eng::GameObject* ui, int steps) {
+  eng::Vec2 at = ScreenOf(ui);
+  Down(at);
+  RunFrames(1);
+  for (int i = 0; i < steps; ++i) {
+    at.x -= 20;
+    Move(at);
+    RunFrames(1);
+  }
+  return at;
 }
 
 void ShopTest::SetNow(int t) { UnixTime::instance()->serverTime = t; }

@@ -53,6 +53,8 @@ inline constexpr int kT0 = 1700000000;
 class ShopTest : public IslandTest {
  protected:
   ShopTest() : IslandTest(kShopConfig) {}
+  // A fixture on another configuration; without FIXTURE_TEMPLATES the test brings its own unit templates.
+  ShopTest(std::string_view config, bool fixtureTemplates) : IslandTest(config), fixtureTemplates_(fixtureTemplates) {}
   void SetUp() override;
   void TearDown() override;
   // The click routing on the camera, the island's units folder, the HUD's root and the windows.
@@ -68,9 +70,15 @@ class ShopTest : public IslandTest {
   // A tap through the pointer stream on a widget, and on a point of the world.
   void Tap(eng::GameObject* ui);
   void TapWorld(eng::Vec3 world);
+  // Presses the widget UI and moves the finger STEPS times 20 pixels to the left, a frame each; the
+  // finger stays down where this returns.
+  eng::Vec2 PressAndDragLeft(eng::GameObject* ui, int steps);
 
   WindowManager* wm = nullptr;
   eng::ui::Root* root = nullptr;
+
+ private:
+  bool fixtureTemplates_ = true;
 };
 
 }  // namespace sky::test

@@ -166,14 +166,7 @@ TEST_F(ShopRowTest, TooFewCoinsOpenTheDialogAndHoldTheList) {
   ASSERT_TRUE(bakery->canBuy) << "a row is buyable while short: the drag asks for coins";
   eng::ui::ScrollView* list = shop->mainGrid->GetComponent<eng::ui::ScrollView>();
   ASSERT_TRUE(list);
-  eng::Vec2 at = ScreenOf(Picture(bakery));
-  Down(at);
-  RunFrames(1);
-  for (int i = 0; i < 4; ++i) {
-    at.x -= 20;
-    Move(at);
-    RunFrames(1);
-  }
+  eng::Vec2 at = PressAndDragLeft(Picture(bakery), 4);
   EXPECT_FALSE(TakenOut());
   EXPECT_FALSE(Press(bakery)->CanDrag) << "the lift is undone";
   RunFrames(2);

@@ -56,14 +56,7 @@ TEST_F(ShopSceneTest, BuyPlaceConstructAndCollectABuilding) {
   EXPECT_FALSE(shop->Rows().at(1)->canBuy) << "the mill asks for level 9";
 
   // Drag the bakery's row to the left, out of the shop and onto the island.
-  eng::Vec2 at = ScreenOf(row->gameObject());
-  Down(at);
-  RunFrames(1);
-  for (int i = 0; i < 12; ++i) {
-    at.x -= 20;
-    Move(at);
-    RunFrames(1);
-  }
+  eng::Vec2 at = PressAndDragLeft(row->gameObject(), 12);
   EXPECT_FALSE(shop->isShown()) << "the shop closes when the unit leaves it";
   Building* b = nullptr;
   for (Building* found : eng::FindObjectsOfType<Building>())
