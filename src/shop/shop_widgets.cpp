@@ -195,6 +195,9 @@ void ShopSpriteTween::backTween() {
 void ShopSpriteTween::OnDisable() {
   CancelInvoke("ResetFlag");
   resetPending_ = false;
+  // A take-out hides the shop before the finger lifts: the next press starts afresh.
+  draged = false;
+  delta = {};
   if (ArrowSprite) ArrowSprite->SetActive(false);
   CanDrag = false;
   if (eng::GameObject* pic = tweenObject.get()) {
