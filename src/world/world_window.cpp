@@ -67,7 +67,7 @@ void WorldWindow::Initialization(const std::string& sid, const std::string& grou
   if (worlds.empty()) worlds = TerritoryManager::Instance()->FindWorlds();
   if (auto* panel = scrollView ? scrollView->GetComponent<eng::ui::Panel>() : nullptr) panel->clipOffset = {0, 0};
   if (scrollView) scrollView->setLocalPosition({0, scrollView->localPosition().y, 0});
-  ClearObjects();
+  ClearRows();
   itemsCount = 0;
   eng::GameObject* parent = grid ? grid.get() : gameObject();
   for (const std::string& land : TerritoryManager::WorldsSelling(App::GetJsonData("storage"), worlds, sid, group)) {
@@ -109,8 +109,15 @@ void WorldWindow::OnShown() {
   AddToOpenWindows();
 }
 
-void WorldWindow::OnHidden() {
+void WorldWindow::ClearRows() {
+  // The rows wait for the end of the frame to go; hidden, the grid leaves them out meanwhile.
+  for (eng::GameObject* old : objectsToClear)
+    if (old) old->SetActive(false);
   ClearObjects();
+}
+
+void WorldWindow::OnHidden() {
+  ClearRows();
   if (gameObject()->localScale().x < 1) gameObject()->setLocalScale({1, 1, 1});
   RemoveFromOpenWindows();
 }

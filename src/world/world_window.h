@@ -47,6 +47,7 @@ class WorldWindow : public Window {
 
  private:
   eng::Routine Layout();
+  void ClearRows();
 };
 
 class WorldItem : public eng::Component {

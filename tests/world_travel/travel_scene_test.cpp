@@ -514,6 +514,43 @@ TEST_F(TravelSceneTest, FromTheCoveTheListNeedsTheValleysBuildingAndLeadsToTheSh
   EXPECT_EQ(shop->activeGroup.front(), 200) << "the bakery on top";
 }
 
+TEST_F(TravelSceneTest, TheWorldsListGrowsWithItsRowsAndScrollsPastFour) {
+  json::object& storage = App::GetJsonData("storage")->as_object();
+  for (int land = 9001; land <= 9005; ++land) {
+    json::object sells{{"999", "1"}};
+    if (land <= 9004) sells["998"] = land == 9004 ? "01" : "1";  // a value that parses to 1 counts here
+    storage[std::to_string(land)] = json::object{{"type", "Lands"}, {"visible", "1"}, {"title", "Land"},
+                                                 {"shop", json::object{{"4", sells}}}};
+  }
+  storage["9006"] = json::object{{"type", "Lands"}, {"visible", "0"}, {"shop", json::object{{"4", json::object{{"999", "1"}}}}}};
+  struct Case {
+    const char* item;
+    int rows;
+    float width;
+    bool scrolls;
+  };
+  for (const Case& c : {Case{"999", 5, 850, true}, Case{"998", 4, 720, false}, Case{"997", 0, 484, false}}) {
+    SCOPED_TRACE(c.item);
+    WorldWindow* list = WorldWindow::Open(c.item, "4");
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->itemsCount, c.rows);
+    EXPECT_EQ(list->backSprite->width(), c.width);
+    EXPECT_EQ(list->backSprite->height(), 294);
+    RunFrames(2);
+    EXPECT_EQ(list->scrollView->GetComponent<eng::ui::ScrollView>()->enabled(), c.scrolls);
+    // Laid out from where the list starts: in the middle when it fits, from the left edge when it scrolls.
+    float left = 1e9f, right = -1e9f;
+    for (eng::GameObject* row : list->objectsToClear) {
+      left = std::min(left, row->localPosition().x + list->grid->localPosition().x);
+      right = std::max(right, row->localPosition().x + list->grid->localPosition().x);
+    }
+    if (c.rows > 0 && !c.scrolls) EXPECT_NEAR(left + right, 0, 0.5f) << "the rows are centred";
+    if (c.scrolls) EXPECT_LT(left, -300);
+    list->CloseWindow();
+    EXPECT_TRUE(list->objectsToClear.empty()) << "the rows go with the showing";
+  }
+}
+
 TEST_F(TravelSceneTest, AZoneThatCannotBePaidOpensTheBank) {
   Island* island = eng::FindObject("StartIsland")->GetComponent<Island>();
   Replace* blocked = BlockedUnitOfMap(island, "3");
