@@ -37,6 +37,7 @@
 #include "world/world_manager.h"
 #include "world/world_window.h"
 #include "engine/camera.h"
+#include "engine/input/pointer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/scroll_view.h"
@@ -121,6 +122,17 @@ class TravelSceneTest : public EngineTest {
       if (Window* w = WindowManager::instance()->GetWindow(notice)) w->gameObject()->SetActive(false);
     RunFrames(1);
     ExpectFrameMatchesGolden(name, 1280, 720);
+  }
+
+  // A finger on the UI object GO, down and up.
+  static void Tap(eng::GameObject* go) {
+    auto* root = eng::FindObjectOfType<eng::ui::Root>();
+    ASSERT_TRUE(root && go);
+    const eng::Vec2 at = root->UiToScreen({go->position().x, go->position().y});
+    eng::Input::Push({0, eng::PointerPhase::Down, at});
+    RunFrames(1);
+    eng::Input::Push({0, eng::PointerPhase::Up, at});
+    RunFrames(1);
   }
 
   // A unit blocked by the closed zone under map id MAPID.
@@ -455,7 +467,7 @@ TEST_F(TravelSceneTest, TheValleyShopListsTheLandThatSellsABuildingAndItsRowFlie
     if (row->unitSid == "200") bakery = row;
   ASSERT_TRUE(bakery) << "the production tab lists the bakery " << ::testing::PrintToString(shop->activeGroup) << shop->Rows().size();
   ASSERT_TRUE(bakery->findButton && bakery->findButton->activeSelf()) << "the valley's shop does not sell it";
-  bakery->findButton->GetComponent<eng::ui::Button>()->onClick();
+  Tap(bakery->findButton.get());
 
   auto* list = wm->GetTyped<WorldWindow>(WorldWindow::kTemplateName);
   ASSERT_TRUE(list && list->isShown());
@@ -472,7 +484,7 @@ TEST_F(TravelSceneTest, TheValleyShopListsTheLandThatSellsABuildingAndItsRowFlie
   EXPECT_FALSE(list->scrollView->GetComponent<eng::ui::ScrollView>()->enabled()) << "one row does not scroll";
   Shot("world_travel_worlds_list");  // over the shop that opened it
 
-  rows[0]->gameObject()->GetComponent<eng::ui::Button>()->onClick();
+  Tap(rows[0]->gameObject());
   EXPECT_FALSE(list->isShown());
   EXPECT_TRUE(App::instance()->needChangeWorld);
   EXPECT_TRUE(LoadingWindowExists());
