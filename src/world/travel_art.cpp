@@ -124,7 +124,7 @@ Image Balloon() {
     for (int x = 0; x < W; ++x) {
       // A circle drawn out into a drop towards its bottom.
       const float dy = y + 0.5f - cy;
-      const float squeeze = dy > 0 ? 1 - std::min(1.0f, dy / (r * 1.15f)) * 0.75f : 1;
+      const float squeeze = dy > 0 ? 1 - std::min(1.0f, dy / (r * 1.2f)) * 0.6f : 1;
       const float dx = (x + 0.5f - cx) / squeeze;
       const float d = std::hypot(dx, dy) - r;
       if (d > 1) continue;
@@ -134,8 +134,9 @@ Image Balloon() {
       Over(img, x, y, c, 1 - d);
     }
   const Rgba8 rope{110, 72, 40, 255};
-  Line(img, 78, 186, 84, 222, 2, rope);
-  Line(img, 122, 186, 116, 222, 2, rope);
+  Line(img, 74, 168, 84, 222, 2, rope);
+  Line(img, 126, 168, 116, 222, 2, rope);
+  Line(img, 100, 176, 100, 222, 2, rope);
   Rect(img, 80, 220, 40, 30, {150, 98, 50, 255});
   Rect(img, 80, 220, 40, 5, {110, 72, 40, 255});
   return img;
