@@ -29,6 +29,7 @@
 #include "ui/window_manager.h"
 #include "units/unit.h"
 #include "world/island.h"
+#include "world/world_window.h"
 
 namespace sky {
 
@@ -284,6 +285,8 @@ void ShopItem::OpenItem() {
 
 void ShopItem::FindItem() {
   window_services::PlaySound(Window::kCloseSound);
+  if (WindowManager* wm = WindowManager::instance())
+    if (auto* list = wm->GetTyped<WorldWindow>(WorldWindow::kTemplateName); list && list->isShown()) list->CloseWindow();
   UserController* uc = UserController::instance();
   if (uc && uc->loadedLevelName == ShopWindow::MAIN_LOCATION) {
     eng::GameObject* port = eng::FindObject("Port");
@@ -304,8 +307,8 @@ void ShopItem::FindItem() {
       return;
     }
   }
-  // The world window (islands and territories) lists where the item is sold; it has not landed.
-  eng::log::info("ShopItem.FindItem: the world window for " + unitSid + " is not in this build");
+  // Elsewhere the worlds list names the lands whose shop sells the item.
+  WorldWindow::Open(unitSid, std::to_string(unitGroup));
 }
 
 void ShopItem::OpenPurchaseWindow(int sid) {
