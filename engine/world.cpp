@@ -767,6 +767,12 @@ class ComponentPool {
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kPoolComponents = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPoolComponents = false;
+#else
+constexpr bool kPoolComponents = true;
+#endif
 #else
 constexpr bool kPoolComponents = true;
 #endif
