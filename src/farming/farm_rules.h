@@ -11,10 +11,12 @@
 
 namespace eng {
 class Component;
-}
+class GameObject;
+}  // namespace eng
 
 namespace sky {
 
+class IUnit;
 class Stock;
 class Unit;
 
@@ -53,6 +55,21 @@ void OpenShortageDialog(bool coins, eng::Component* owner);
 // CheckPrice, then the dialog (or a log line naming WHO for another short item). True when
 // the price can be paid.
 bool PriceCovered(const Pairs& price, eng::Component* owner, const std::string& who);
+
+// Quest reports of a growing unit: the counted form (a failure is logged as "No pair TYPE-EVENT in
+// quest.json" and the caller goes on) and the delayed form, one action 0.5 s later.
+void ReportCounted(const std::string& controller, const std::string& event, const std::string& id, int count);
+void ReportLater(const std::string& controller, const std::string& event, const std::string& id);
+
+// The help's choice among fields and mega fields of SIDS: ripe ones first when NEEDCOLLECT, else
+// free ones first (a busy one offers its speed-up through the hold dialog).
+IUnit* FindFieldLike(const std::vector<std::string>& sids, bool needCollect);
+
+// The material bubble over PARENT from the scene's template (a bare one when it has none).
+eng::GameObject* MaterialBubble(eng::GameObject* parent);
+
+// The help's glide of the camera to GO: its x, its parent's y less 2, in 2 s.
+void FrameForHelp(eng::GameObject* go);
 
 bool FriendWorld();
 bool TutorialRuns();

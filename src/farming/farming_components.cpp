@@ -2,8 +2,13 @@
 
 #include "engine/templates.h"
 #include "farming/animal.h"
+#include "farming/animator_sprites.h"
 #include "farming/feed_sample.h"
 #include "farming/field_tile.h"
+#include "farming/field_tile_sample.h"
+#include "farming/mega_field.h"
+#include "farming/mega_field_window.h"
+#include "farming/nectar_pond.h"
 #include "farming/fplant.h"
 #include "farming/plant_item.h"
 #include "farming/product_field_window.h"
@@ -20,6 +25,13 @@ void RegisterFarmingComponents() {
   eng::ComponentTypes::Register<PlantItem>();
   eng::ComponentTypes::Register<PlantTileItem>();
   eng::ComponentTypes::Register<ProductFieldWindow>();
+  eng::ComponentTypes::Register<FieldTileSample>();
+  eng::ComponentTypes::Register<MegaField>();
+  eng::ComponentTypes::Register<MegaFieldWindowController>();
+  eng::ComponentTypes::Register<MegaFieldWindow>();
+  eng::ComponentTypes::Register<MegaFieldItem>();
+  eng::ComponentTypes::Register<NectarPond>();
+  eng::ComponentTypes::Register<AnimatorSprites>();
 }
 
 }  // namespace sky

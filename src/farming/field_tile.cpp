@@ -41,18 +41,8 @@ namespace json = boost::json;
 namespace {
 bool pushRegistered = false;
 bool pushHooked = false;
-
-void report(const std::string& controller, const std::string& event, const std::string& id, int count) {
-  try {
-    if (QuestManager* q = QuestManager::instance()) q->CheckAction(controller, event, id, count);
-  } catch (...) {
-    eng::log::error("No pair " + controller + "-" + event + " in quest.json");
-  }
-}
-
-void reportLater(const std::string& controller, const std::string& event, const std::string& id) {
-  if (QuestManager* q = QuestManager::instance()) q->CheckAction(controller, event, id, 0.5);
-}
+using farm::ReportCounted;
+using farm::ReportLater;
 }  // namespace
 
 eng::Event<FieldTile*>& FieldTile::FieldProductionStartEvent() {
@@ -226,7 +216,7 @@ void FieldTile::Action(const std::string& what) {
     }
     EndCycle();
     stock->Take(farm::kManure, 1);
-    reportLater(type, "boost", std::to_string(farm::kManure));
+    ReportLater(type, "boost", std::to_string(farm::kManure));
     return;
   }
   if (growing()) return;
@@ -255,7 +245,7 @@ void FieldTile::Plant(const std::string& seed) {
       StatisticsCollector::instance()->AddToStat(StatisticType::Action, n, {"Field", "crafting", "3"}, 1, true);
   crafted = Now() + farm::IntOf(entry, "duration");
   Replace::GenerateParticle(1, gameObject(), {0, 0, 0}, 5, {0, 0, 0});
-  reportLater(type, "crafting", seed);
+  ReportLater(type, "crafting", seed);
   AchivementManager::instance()->CheckAction(type.c_str(), "crafting", 0, 1);
   Go(0, crafted, seed);
 }
@@ -265,8 +255,8 @@ void FieldTile::Collect(bool isConstruct) {
   if (!isConstruct && stock) {
     for (auto& [item, count] : outSidAndCount) {
       stock->Add(item, count, false);
-      report(type, "storage", std::to_string(item), count);
-      report(type, "harvest", std::to_string(item), count);
+      ReportCounted(type, "storage", std::to_string(item), count);
+      ReportCounted(type, "harvest", std::to_string(item), count);
       EventSystemManager::instance()->CheckAction(this, finishTime - startTime, "");
     }
     if (eng::ParticleEmitter* p = particles.get()) p->emission = false;
@@ -281,7 +271,7 @@ void FieldTile::Collect(bool isConstruct) {
       t->InstantiateBonus(loot, gameObject()->position(), true);
     }
   Trigger("Collect");
-  reportLater(type, "storage", sid);
+  ReportLater(type, "storage", sid);
   needCollect = false;
   if (formulaId.empty()) formulaId.push_back("0");
   formulaId[0] = "0";
@@ -382,28 +372,12 @@ void FieldTile::SetCapsuleColliderRadiusAndHeight(float radius, float height) {
 }
 
 void FieldTile::OnHelp(const void* param) {
-  if (CameraControl* cam = CameraControl::instance()) {
-    eng::GameObject* parent = gameObject()->parent();
-    cam->MoveTo({gameObject()->position().x, (parent ? parent->position().y : 0) - 2, 0}, 2);
-  }
+  farm::FrameForHelp(gameObject());
   if (param || !growing()) Clicked();
 }
 
 IUnit* FieldTile::FindUnit(const std::vector<std::string>& sids, bool collect, const std::string&) {
-  using F = App::findUnitEnum;
-  App* app = App::instance();
-  if (!app) return nullptr;
-  eng::log::debug("Need " + std::string(collect ? "True" : "False"));
-  std::vector<App::findUnitArg> steps;
-  if (collect)
-    steps = {{F::COLLECTED, {}, {}}, {F::BUSY, {}, {}}, {F::FREE, {}, {}}, {F::BLOCKED, {}, {}}};
-  else
-    steps = {{F::FREE, {}, {}},
-             {F::COLLECTED, {}, {}},
-             {F::BUSY, {}, [app](const std::string& s) { app->CreateHoldWindow(s); }},
-             {F::UNFINISHED, {}, {}},
-             {F::BLOCKED, {}, {}}};
-  return app->ChooseUnitBySids(sids, steps, "");
+  return farm::FindFieldLike(sids, collect);
 }
 
 void FieldTile::CheckForDuplicate() {

@@ -58,6 +58,9 @@ void PlantItem::ShowPicture(const std::string& sid) {
 
 void PlantItem::Initialization(const std::string& sid, int, int level) {
   fId = sid;
+  // A pond seed is dragged as a copy onto the drop area; a field seed turns into the hand instead.
+  cloneOnDrag = true;
+  surfaceTag = kDropArea;
   const json::value* entry = farm::Storage(sid);
   if (titleLabel) titleLabel->setText(farm::TextOf(entry, "title"));
   parentWindow = gameObject()->GetComponentInParent<ProductFieldWindow>();
@@ -87,6 +90,22 @@ void PlantItem::OnPress(bool pressed) {
     w->ShowTip(fId, this, isLock ? unlockLevel : 0);
   else
     w->HideTip();
+}
+
+void PlantItem::OnDragDropRelease(eng::GameObject* surface) {
+  auto* source = dynamic_cast<PlantItem*>(original());
+  PlantItem* item = source ? source : this;
+  if (ProductFieldWindow* w = item->parentWindow.get()) {
+    w->HideTip();
+    w->StopJumpAndShine();
+  }
+  const bool onDropArea = surface && surface->CompareTag(kDropArea);
+  if (onDropArea && item->isLock) {
+    item->NeedLvlUpNotification(false);
+  } else if (onDropArea) {
+    item->ProductItem();
+  }
+  DragDropItem::OnDragDropRelease(surface);
 }
 
 void PlantItem::OnDoubleClick() {
@@ -149,6 +168,8 @@ bool PlantItem::CheckAvailability() {
 
 void PlantTileItem::Initialization(const std::string& sid, int count, int level) {
   PlantItem::Initialization(sid, count, level);
+  cloneOnDrag = false;
+  surfaceTag.clear();
   const json::value* entry = farm::Storage(sid);
   priceSidCount = farm::PairsOf(entry, "price");
   // A field shows the first output of its seed.

@@ -34,6 +34,7 @@ class PlantItem : public eng::ui::DragDropItem {
   std::string fId;
   bool isLock = false;
   bool isPressed = false;
+  static constexpr const char* kDropArea = "DropArea";
   eng::Handle<ProductFieldWindow> parentWindow;
   eng::Event<PlantItem*> OnPressEvent;
 
@@ -46,6 +47,8 @@ class PlantItem : public eng::ui::DragDropItem {
   bool CheckAvailability();
 
   void OnPress(bool pressed) override;
+  // The pond seed's copy dropped on the window's drop area plants it; anywhere else nothing.
+  void OnDragDropRelease(eng::GameObject* surface) override;
   void OnDoubleClick() override;
   void OnClick() override {}
   void VisitFields(eng::FieldVisitor& v) override;
