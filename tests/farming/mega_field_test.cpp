@@ -229,10 +229,18 @@ TEST_F(MegaFieldTest, TheScrollArrowsFollowThePosition) {
     int left, right;
   };
   // -1 keeps the arrow as it is.
-  const Case cases[] = {{3, 0.5f, -1, -1}, {4, 0.f, 0, -1}, {4, 0.5f, 1, 1}, {4, 1.f, -1, 0}, {10, 0.1f, 1, 1}};
-  for (const Case& c : cases) {
+  struct Row {
+    int visible;
+    Case c;
+  };
+  // The mega field window shows three crops; the former window five seeds.
+  const Row rows[] = {{3, {3, 0.5f, -1, -1}}, {3, {4, 0.f, 0, -1}}, {3, {4, 0.5f, 1, 1}}, {3, {4, 1.f, -1, 0}},
+                      {3, {10, 0.1f, 1, 1}},  {5, {5, 0.f, -1, -1}}, {5, {6, 0.f, 0, -1}}, {5, {6, 0.9f, -1, 0}},
+                      {5, {6, 0.5f, 1, 1}}};
+  for (const Row& row : rows) {
+    const Case& c = row.c;
     SCOPED_TRACE(std::to_string(c.n) + " at " + std::to_string(c.value));
-    const MegaFieldWindow::Arrows a = MegaFieldWindow::ArrowsFor(c.n, c.value, 3);
+    const MegaFieldWindow::Arrows a = MegaFieldWindow::ArrowsFor(c.n, c.value, row.visible);
     EXPECT_EQ(a.left, c.left);
     EXPECT_EQ(a.right, c.right);
   }
