@@ -23,6 +23,8 @@
 #include "units/unit.h"
 #include "offers/purchase_window.h"
 #include "quests/quest_manager.h"
+#include "periphery/statistics_collector.h"
+#include "progression/achivement_manager.h"
 #include "save/user_controller.h"
 #include "stock/stock.h"
 #include "ui/hold_window.h"
@@ -128,6 +130,25 @@ bool PriceCovered(const Pairs& price, eng::Component* owner, const std::string& 
       return false;
   }
   return false;
+}
+
+std::optional<int> PayToPlant(Unit& unit, const std::string& seed) {
+  const json::value* entry = Storage(seed);
+  if (!entry) {
+    eng::log::error("Unit " + unit.sid + ": no seed \"" + seed + "\" to plant");
+    return std::nullopt;
+  }
+  const Pairs price = PairsOf(entry, "price");
+  if (!PriceCovered(price, &unit, "Unit " + unit.sid)) return std::nullopt;
+  Stock::instance()->TakeAll(ToMap(price));
+  for (auto& [id, n] : price)
+    if (id == kCoins)
+      StatisticsCollector::instance()->AddToStat(StatisticType::Action, n, {"Field", "crafting", "3"}, 1, true);
+  const int crafted = Unit::Now() + IntOf(entry, "duration");
+  Replace::GenerateParticle(1, unit.gameObject(), {0, 0, 0}, 5, {0, 0, 0});
+  ReportLater(unit.type, "crafting", seed);
+  AchivementManager::instance()->CheckAction(unit.type.c_str(), "crafting", 0, 1);
+  return crafted;
 }
 
 void ReportCounted(const std::string& controller, const std::string& event, const std::string& id, int count) {

@@ -4,6 +4,7 @@
 #include <boost/json/fwd.hpp>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -55,6 +56,11 @@ void OpenShortageDialog(bool coins, eng::Component* owner);
 // CheckPrice, then the dialog (or a log line naming WHO for another short item). True when
 // the price can be paid.
 bool PriceCovered(const Pairs& price, eng::Component* owner, const std::string& who);
+
+// What a field or a mega field does when a seed is handed to it: tests SEED's whole price (the
+// dialogs of a shortage), takes it, counts the coins, plays the planting effect and reports the
+// planting. The ripeness time, or nothing when the price could not be paid or the seed is unknown.
+std::optional<int> PayToPlant(Unit& unit, const std::string& seed);
 
 // Quest reports of a growing unit: the counted form (a failure is logged as "No pair TYPE-EVENT in
 // quest.json" and the caller goes on) and the delayed form, one action 0.5 s later.

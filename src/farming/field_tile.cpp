@@ -232,22 +232,7 @@ void FieldTile::Action(const std::string& what) {
 }
 
 void FieldTile::Plant(const std::string& seed) {
-  const json::value* entry = farm::Storage(seed);
-  if (!entry) {
-    eng::log::error("FieldTile " + sid + ": no seed \"" + seed + "\" to plant");
-    return;
-  }
-  const farm::Pairs price = farm::PairsOf(entry, "price");
-  if (!farm::PriceCovered(price, this, "FieldTile " + sid)) return;
-  Stock::instance()->TakeAll(farm::ToMap(price));
-  for (auto& [id, n] : price)
-    if (id == farm::kCoins)
-      StatisticsCollector::instance()->AddToStat(StatisticType::Action, n, {"Field", "crafting", "3"}, 1, true);
-  crafted = Now() + farm::IntOf(entry, "duration");
-  Replace::GenerateParticle(1, gameObject(), {0, 0, 0}, 5, {0, 0, 0});
-  ReportLater(type, "crafting", seed);
-  AchivementManager::instance()->CheckAction(type.c_str(), "crafting", 0, 1);
-  Go(0, crafted, seed);
+  if (const std::optional<int> ripe = farm::PayToPlant(*this, seed)) Go(0, *ripe, seed);
 }
 
 void FieldTile::Collect(bool isConstruct) {

@@ -272,22 +272,7 @@ void MegaField::Action(const std::string& what) {
 
 // A crop handed straight to the field plants it with count 0, as a field plot's seed would be.
 void MegaField::Plant(const std::string& crop) {
-  const json::value* entry = farm::Storage(crop);
-  if (!entry) {
-    eng::log::error("MegaField " + sid + ": no crop \"" + crop + "\" to plant");
-    return;
-  }
-  const farm::Pairs price = farm::PairsOf(entry, "price");
-  if (!farm::PriceCovered(price, this, "MegaField " + sid)) return;
-  Stock::instance()->TakeAll(farm::ToMap(price));
-  for (auto& [id, n] : price)
-    if (id == farm::kCoins)
-      StatisticsCollector::instance()->AddToStat(StatisticType::Action, n, {"Field", "crafting", "3"}, 1, true);
-  crafted = Now() + farm::IntOf(entry, "duration");
-  Replace::GenerateParticle(1, gameObject(), {0, 0, 0}, 5, {0, 0, 0});
-  farm::ReportLater(type, "crafting", crop);
-  AchivementManager::instance()->CheckAction(type.c_str(), "crafting", 0, 1);
-  Go(0, crafted, crop);
+  if (const std::optional<int> ripe = farm::PayToPlant(*this, crop)) Go(0, *ripe, crop);
 }
 
 void MegaField::OpenWindow() {
