@@ -4,6 +4,8 @@
 
 #include "engine/ui/label.h"
 #include "farm_fixture.h"
+#include "engine/ui/progress_bar.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/sprite.h"
 #include "farming/field_tile.h"
 #include "farming/nectar_pond.h"
@@ -122,6 +124,24 @@ TEST_F(PlantingWindowTest, APressedSeedPointsTheArrowAtTheUnitAndSizesItsTipByTh
     EXPECT_FALSE(w->arrow->activeSelf());
   }
   EXPECT_EQ(ProductFieldWindow::TipLines(3), 2) << "three items take two lines";
+}
+
+TEST_F(PlantingWindowTest, AShortRowIsCentredAndCannotBeScrolled) {
+  LoadIsland();
+  FieldTile* field = Restore<FieldTile>(Record("160", 1));
+  auto* w = dynamic_cast<ProductFieldWindow*>(wm_->GetWindow("ProductFieldWindow"));
+  auto* list = eng::GameObject::Create("List", w->gameObject());
+  auto* barGo = eng::GameObject::Create("Bar", w->gameObject());
+  auto* bar = barGo->AddComponent<eng::ui::ScrollBar>();
+  auto* sv = list->AddComponent<eng::ui::ScrollView>();
+  sv->horizontalScrollBar = bar;
+  w->scrollView = sv;
+  Open(field);
+  ASSERT_EQ(w->itemsCount, 3);
+  EXPECT_TRUE(sv->enabled());
+  RunSeconds(0.2);
+  EXPECT_FLOAT_EQ(bar->value(), 0.5f);
+  EXPECT_FALSE(sv->enabled()) << "three seeds fit: the row does not scroll";
 }
 
 TEST_F(PlantingWindowTest, TheTipTurnsToTheOtherSideOfTheSeedAtAScreenEdge) {
