@@ -132,6 +132,16 @@ bool PriceCovered(const Pairs& price, eng::Component* owner, const std::string& 
   return false;
 }
 
+const json::value* GrowingEntry(Unit& unit, const std::string& seed) {
+  if (const json::value* entry = Storage(seed)) return entry;
+  eng::log::error("Unit " + unit.sid + ": \"" + seed + "\" is not in the configuration; it grows nothing");
+  if (unit.formulaId.empty()) unit.formulaId.push_back("0");
+  unit.formulaId[0] = "0";
+  unit.crafted = 0;
+  unit.SaveUnit();
+  return nullptr;
+}
+
 std::optional<int> PayToPlant(Unit& unit, const std::string& seed) {
   const json::value* entry = Storage(seed);
   if (!entry) {

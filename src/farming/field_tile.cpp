@@ -140,15 +140,8 @@ void FieldTile::Go(int upgrade_, int crafted_, const std::string& seed) {
   if (formulaId.empty()) formulaId.push_back("");
   formulaId[0] = seed;
   if (empty()) return;
-  const json::value* entry = farm::Storage(seed);
-  if (!entry) {
-    // A seed the configuration no longer knows cannot grow; the field comes back empty.
-    eng::log::error("FieldTile " + sid + ": seed \"" + seed + "\" is not in the configuration; the field is empty");
-    formulaId[0] = "0";
-    crafted = 0;
-    SaveUnit();
-    return;
-  }
+  const json::value* entry = farm::GrowingEntry(*this, seed);
+  if (!entry) return;
   finishTime = crafted;
   productTime = crafted - Now();
   outSidAndCount = farm::PairsOf(entry, "outs");

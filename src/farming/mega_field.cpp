@@ -115,15 +115,8 @@ void MegaField::Go(int upgrade_, int crafted_, const std::string& crop) {
   if (formulaId.empty()) formulaId.push_back("");
   formulaId[0] = crop;
   if (idle()) return;
-  const json::value* entry = farm::Storage(crop);
-  if (!entry) {
-    // A crop the configuration no longer knows cannot grow; the field comes back idle.
-    eng::log::error("MegaField " + sid + ": crop \"" + crop + "\" is not in the configuration; the field is idle");
-    formulaId[0] = "0";
-    crafted = 0;
-    SaveUnit();
-    return;
-  }
+  const json::value* entry = farm::GrowingEntry(*this, crop);
+  if (!entry) return;
   finishTime = crafted;
   productTime = crafted - Now();
   outSidAndCount.clear();

@@ -150,13 +150,8 @@ void NectarPond::Go(int upgrade_, int crafted_, const std::string& fId) {
     constructTime = left;
     if (upgrade != 0) CreateConstructBubble(this, BubbleHeight(), startTime, finishTime);
   } else {
-    const json::value* plant = farm::Storage(fId);
+    const json::value* plant = farm::GrowingEntry(*this, fId);
     if (!plant) {
-      // A plant the configuration no longer knows cannot grow; the pond comes back idle.
-      eng::log::error("NectarPond " + sid + ": plant \"" + fId + "\" is not in the configuration; the pond is idle");
-      formulaId[0] = "0";
-      crafted = 0;
-      SaveUnit();
       StopCoroutine("Check");
       StartCoroutine(Check(), "Check");
       return;
