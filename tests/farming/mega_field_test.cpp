@@ -222,6 +222,19 @@ TEST_F(MegaFieldTest, OpeningOverARipeFieldHarvestsItFirst) {
   EXPECT_TRUE(field->idle());
 }
 
+TEST_F(MegaFieldTest, InAFriendsWorldTheFieldOnlyShowsItsCropGrown) {
+  LoadIsland();
+  App::instance()->isFriendWorld = true;
+  MegaField* field = Field(1, kT0 - 100, {"150"}, 9);
+  RunSeconds(1.5);
+  EXPECT_EQ(field->outSid, "11") << "a friend's field shows the crop's last output";
+  EXPECT_FALSE(field->ripe()) << "nothing ripens there";
+  EXPECT_FALSE(field->activePlantSample);
+  field->Clicked();
+  EXPECT_EQ(Held(10), 0);
+  EXPECT_EQ(Held(11), 0);
+}
+
 TEST_F(MegaFieldTest, TheScrollArrowsFollowThePosition) {
   struct Case {
     int n;

@@ -119,6 +119,18 @@ TEST_F(NectarPondTest, WorkThatEndedWhileTheGameWasClosedWaitsForItsCollectAtLoa
   }
 }
 
+TEST_F(NectarPondTest, InAFriendsWorldABuiltPondOffersOnlyTheFriendBonus) {
+  LoadIsland();
+  App::instance()->isFriendWorld = true;
+  NectarPond* pond = Pond(1, 0, kT0 - 5, {"171"});
+  RunSeconds(1.5);
+  EXPECT_TRUE(pond->needCollect) << "the friend bonus waits";
+  EXPECT_EQ(Growth(pond), nullptr) << "no work starts in a friend's world";
+  pond->Collect(false);
+  EXPECT_TRUE(pond->needCollect) << "the pond's own collect does nothing there";
+  EXPECT_EQ(Held(41), 0);
+}
+
 TEST_F(NectarPondTest, TheSpeedUpEndsTheRunningWorkNow) {
   LoadIsland();
   NectarPond* pond = Pond(0);
