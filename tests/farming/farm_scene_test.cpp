@@ -245,7 +245,12 @@ TEST_F(FarmScene, APlayerPlantsAMegaFieldAndANectarPondAndHarvestsBoth) {
   const eng::Vec2 start = ScreenOfWidget(seed->gameObject());
   Down(start);
   RunFrames(1);
-  DragThrough(start, {start + eng::Vec2{0, -80}, start + eng::Vec2{0, -500}});
+  DragThrough(start, {start + eng::Vec2{0, -80}});
+  ASSERT_TRUE(window->anchorTransform);
+  EXPECT_EQ(window->anchorTransform->name(), "newClone") << "the tip and the arrow follow the dragged copy";
+  EXPECT_TRUE(window->arrowEnabled);
+  DragThrough(start + eng::Vec2{0, -80}, {start + eng::Vec2{0, -500}});
+  EXPECT_TRUE(window->enteredForShine) << "the copy near the pond lights it up";
   Up(start + eng::Vec2{0, -500});
   RunFrames(2);
   ASSERT_TRUE(pond->cantClick) << "the dropped seed grows";
