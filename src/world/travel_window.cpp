@@ -11,6 +11,7 @@
 #include "engine/scene.h"
 #include "engine/store.h"
 #include "engine/templates.h"
+#include "engine/tween/tween.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
@@ -331,6 +332,11 @@ eng::Routine TerritoryItem::Countdown() {
 }
 
 bool TerritoryItem::CanFlyOnIsland() const { return sky::CanFlyOnIsland(islandData()); }
+
+void TerritoryItem::Highlight(bool on) {
+  highlighted = on;
+  if (on) eng::Tweens::PunchScale(gameObject(), {0.2f, 0.2f, 0}, 1).ease(eng::Ease::OutElastic).owner(this);
+}
 
 void TerritoryItem::Click() {
   PlaySound(Window::kCloseSound);

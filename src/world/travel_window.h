@@ -114,8 +114,11 @@ class TerritoryItem : public eng::Component {
   int leftTime = 0;
   bool isOpen = false;
   bool fromHelp = false;
+  bool highlighted = false;  // pointed out to the player (the port's single construction)
 
   void StartTimer(std::int64_t start, std::int64_t end);
+  // Points the land out: its button pulses once while the flag is set.
+  void Highlight(bool on);
   void OpenCloseZone(bool open) { isOpen = open; }
   void Click();
   void ReturnHome();
