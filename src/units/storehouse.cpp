@@ -21,6 +21,7 @@
 #include "ui/window.h"
 #include "ui/window_manager.h"
 #include "units/building.h"
+#include "units/storehouse_window.h"
 #include "workers/worker_unit.h"
 
 namespace sky {
@@ -238,10 +239,10 @@ void Storehouse::OpenWindow() {
   if (sid == STOREHOUSE) {
     if (app) app->EnableDisableCamera(true);
     if (im) im->SwitchOffInterface({"coins", "exp", "furry"});
-    if (Window* w = wm->GetWindow("StorehouseWindow")) {
+    if (auto* w = wm->GetTyped<StorehouseWindow>("StorehouseWindow")) {
       unitWindow = w->gameObject();
       w->gameObject()->SetActive(true);
-      w->Initialization(boost::json::value(helpFromQuest));
+      w->Initialization(boost::json::value(), helpFromQuest);
     }
     helpFromQuest = false;
   }

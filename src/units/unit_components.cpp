@@ -17,6 +17,7 @@
 #include "units/single.h"
 #include "units/single_window.h"
 #include "units/storehouse.h"
+#include "units/storehouse_window.h"
 #include "engine/templates.h"
 
 namespace sky {
@@ -36,6 +37,7 @@ void RegisterUnitComponents() {
   eng::ComponentTypes::Register<Decor>();
   eng::ComponentTypes::Register<Fake>();
   eng::ComponentTypes::Register<Storehouse>();
+  eng::ComponentTypes::Register<StorehouseWindow>();
   eng::ComponentTypes::Register<Single>();
   eng::ComponentTypes::Register<SingleWindow>();
   eng::ComponentTypes::Register<Changeable>();
