@@ -18,6 +18,8 @@
 #include "units/single_window.h"
 #include "units/storehouse.h"
 #include "units/storehouse_window.h"
+#include "units/transformation.h"
+#include "units/unit_dialog_box.h"
 #include "engine/templates.h"
 
 namespace sky {
@@ -38,6 +40,10 @@ void RegisterUnitComponents() {
   eng::ComponentTypes::Register<Fake>();
   eng::ComponentTypes::Register<Storehouse>();
   eng::ComponentTypes::Register<StorehouseWindow>();
+  eng::ComponentTypes::Register<Transformation>();
+  eng::ComponentTypes::Register<UnitTipWindow>();
+  eng::ComponentTypes::Register<UnitDialogBox>();
+  eng::ComponentTypes::Register<TalkDialogManager>();
   eng::ComponentTypes::Register<Single>();
   eng::ComponentTypes::Register<SingleWindow>();
   eng::ComponentTypes::Register<Changeable>();
