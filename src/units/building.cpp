@@ -37,15 +37,6 @@ namespace json = boost::json;
 namespace {
 constexpr const char* kWorkers = "164";
 
-bool friendWorld() {
-  App* app = App::instance();
-  return app && app->isFriendWorld;
-}
-
-std::string lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-  return s;
-}
 
 // The count of item KEY in a pairs object, 0 when absent.
 int pairCount(const json::value* pairs, std::string_view key) {
@@ -89,6 +80,14 @@ void CreateConstructBubble(Unit* unit, float y, int start, int finish) {
   bubble->setLocalPosition({0, y, 0});
   unit->SortBubble(bubble);
   if (ConstructConfirm* cc = bubble->GetComponentInChildren<ConstructConfirm>(true)) cc->Initialization(start, finish);
+}
+
+void EndConstructionNow(Unit* unit, int& constructTime) {
+  unit->StopCoroutine("Check");
+  unit->upgrade = Unit::Now();
+  constructTime = 1;
+  if (ConstructConfirm* cc = unit->gameObject()->GetComponentInChildren<ConstructConfirm>(true)) cc->CompleteProduct();
+  unit->SaveUnit();
 }
 
 const json::value* Building::Devel() const {
@@ -142,14 +141,14 @@ void Building::Start() {
     upgrade = initializationData.upgrade;
     crafted = lastCrafted = initializationData.crafted;
     capacity = initializationData.capacity;
-    if (!friendWorld())
+    if (!FriendWorld())
       loadToken_ = UserController::InvokedOnAllUnitsLoad().Add([this] { StartWorkOnAllUnitsLoad(); });
     else if (unitLevel >= openProductLevel)
       CreateFriendBonus();
   }
   if (entry) {
     if (const json::value* t = eng::json::find(*entry, "title")) unitName = eng::json::asString(*t);
-    if (const json::value* t = eng::json::find(*entry, "type")) type = lower(eng::json::asString(*t));
+    if (const json::value* t = eng::json::find(*entry, "type")) type = Lower(eng::json::asString(*t));
   }
   if (eng::Animator* a = animator.get(); a && a->HasParameter("Level")) a->SetInteger("Level", unitLevel);
   if (productTime > 0) {
@@ -221,13 +220,13 @@ void Building::TakeWorkers(int count) {
   cell.x += gridLength.x;
   for (WorkerUnit* w : uc->GetFurries(count, cell, rep ? rep->unitIsland.get() : nullptr, this))
     attachedFurry.emplace_back(w);
-  if (TopPanel* panel = TopPanel::instance()) panel->Refresh();
+  RefreshTopPanel();
 }
 
 void Building::ReleaseWorkers() {
   FreeFurry();
   attachedFurry.clear();
-  if (TopPanel* panel = TopPanel::instance()) panel->Refresh();
+  RefreshTopPanel();
 }
 
 void Building::StartConstruct() {
@@ -441,7 +440,7 @@ void Building::EndCycle() {
 }
 
 void Building::RefreshTime() {
-  if (friendWorld() || formulaId.empty()) return;
+  if (FriendWorld() || formulaId.empty()) return;
   if (formulaId[0] != "0") {
     if (!RecipeRunning()) return;
     productTime = std::max(0, finishTime - Now());
@@ -531,7 +530,7 @@ void Building::AfterPurchase() {
 void Building::Clicked() { Click(); }
 
 void Building::Click() {
-  if (friendWorld())
+  if (FriendWorld())
     GuestClicked();
   else if (needCollect)
     Collect(false);

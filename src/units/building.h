@@ -31,6 +31,9 @@ const boost::json::value* LevelEntry(const boost::json::value* list, int positio
 // Puts the construction bubble over UNIT at local height Y (a bare one when the scene has no
 // template) and starts it for the cycle from START to FINISH.
 void CreateConstructBubble(Unit* unit, float y, int start, int finish);
+// A speed-up of UNIT's construction (after its Construct): the countdown stops, the finish becomes
+// now, the bubble shows ready and the unit is saved.
+void EndConstructionNow(Unit* unit, int& constructTime);
 
 class Building : public Unit {
   SKY_COMPONENT(Building)

@@ -34,25 +34,11 @@ namespace json = boost::json;
 namespace {
 constexpr const char* kWorkers = "164";
 
-bool friendWorld() {
-  App* app = App::instance();
-  return app && app->isFriendWorld;
-}
-
-void refreshTopPanel() {
-  if (TopPanel* top = TopPanel::instance()) top->Refresh();
-}
-
 int count(const json::value* v) {
   if (!v) return 0;
   if (const json::object* o = v->if_object()) return static_cast<int>(o->size());
   if (const json::array* a = v->if_array()) return static_cast<int>(a->size());
   return 0;
-}
-
-std::string lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-  return s;
 }
 }  // namespace
 
@@ -151,7 +137,7 @@ void Changeable::Start() {
                       std::to_string(fallback));
       unitLevel = fallback;
     }
-    if (friendWorld())
+    if (FriendWorld())
       ShowStage(unitLevel);
     else
       loadToken_ = UserController::InvokedOnAllUnitsLoad().Add([this] { StartWorkOnAllUnitsLoad(); });
@@ -161,10 +147,7 @@ void Changeable::Start() {
   const json::value* obj = devel ? eng::json::find(*devel, "obj") : nullptr;
   if (obj && obj->is_object() && !obj->as_object().empty())
     maxLevel = eng::json::asInt(json::value((obj->as_object().end() - 1)->key()));
-  if (const json::value* entry = StorageEntry()) {
-    unitName = eng::json::getString(*entry, "title");
-    type = lower(eng::json::getString(*entry, "type"));
-  }
+  ReadNameAndType();
   syncToken_ = UnixTime::OnServerTimeSync().Add([this] { RefreshTime(); });
 }
 
@@ -175,7 +158,7 @@ void Changeable::StartWorkOnAllUnitsLoad() {
 }
 
 void Changeable::Clicked() {
-  if (friendWorld()) {
+  if (FriendWorld()) {
     GuestClicked();
     return;
   }
@@ -260,7 +243,7 @@ void Changeable::Go(int upgrade_, int crafted_, const std::string& fId) {
         for (WorkerUnit* w : uc->GetFurries(eng::json::asInt(*workers), cell, rep ? rep->unitIsland.get() : nullptr, this))
           attachedFurry.emplace_back(w);
       }
-      refreshTopPanel();
+      RefreshTopPanel();
       constructTime = static_cast<float>(upgrade - now);
     }
     const json::value* req = LevelEntry(devel ? eng::json::find(*devel, "req") : nullptr, unitLevel);
@@ -291,7 +274,7 @@ void Changeable::FixedUpdate() {
 void Changeable::Construct() {
   FreeFurry();
   attachedFurry.clear();
-  refreshTopPanel();
+  RefreshTopPanel();
   cantClick = false;
   needCollect = true;
   SaveUnit();

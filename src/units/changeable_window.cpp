@@ -19,6 +19,7 @@
 #include "ui/window_manager.h"
 #include "units/building.h"
 #include "units/changeable.h"
+#include "units/unit_window_look.h"
 
 namespace sky {
 
@@ -97,11 +98,7 @@ void ChangeableItem::ChangeStage() {
 
 // ---- ChangeableWindow ----
 
-Changeable* ChangeableWindow::PickedChangeable() {
-  App* app = App::instance();
-  eng::GameObject* picked = app ? app->pickedUnit.get() : nullptr;
-  return picked ? picked->GetComponentInChildren<Changeable>() : nullptr;
-}
+Changeable* ChangeableWindow::PickedChangeable() { return PickedOf<Changeable>(); }
 
 void ChangeableWindow::Awake() {
   if (!clickButton) BuildLook();

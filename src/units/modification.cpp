@@ -26,16 +26,6 @@ namespace sky {
 namespace json = boost::json;
 
 namespace {
-bool friendWorld() {
-  App* app = App::instance();
-  return app && app->isFriendWorld;
-}
-
-std::string lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-  return s;
-}
-
 std::string spriteNameOf(const std::string& sid) {
   MaterialSpriteManager* m = MaterialSpriteManager::instance();
   return m ? m->GetSpriteName(eng::json::asInt(json::value(sid))) : sid;
@@ -82,12 +72,9 @@ void Modification::Start() {
     }
     upgrade = initializationData.upgrade;
     formulaId = initializationData.formulaId.value_or(std::vector<std::string>{});
-    if (!friendWorld()) Go(upgrade, 0, "0");
+    if (!FriendWorld()) Go(upgrade, 0, "0");
   }
-  if (entry) {
-    unitName = eng::json::getString(*entry, "title");
-    type = lower(eng::json::getString(*entry, "type"));
-  }
+  ReadNameAndType();
   GetCurrentStage();
   syncToken_ = UnixTime::OnServerTimeSync().Add([this] { RefreshTime(); });
   stockToken_ = Stock::OnUpdate().Add([this] { CheckIfCanPutMaterial(); });
@@ -163,7 +150,7 @@ void Modification::ShowIcon(bool show) {
 }
 
 void Modification::Clicked() {
-  if (friendWorld()) {
+  if (FriendWorld()) {
     GuestClicked();
     return;
   }
@@ -198,15 +185,7 @@ Window* Modification::GetWindow() {
   return wm && unitLevel == 0 && upgrade != 0 ? wm->GetWindow("SpeedWindow") : nullptr;
 }
 
-void Modification::OnHelp(const void* param) {
-  Replace* rep = replace();
-  if (!rep || rep->blockState != IReplace::BlockState::BLOCKED) {
-    Clicked();
-    return;
-  }
-  Unit::OnHelp(param);
-  MarkWithArrowSec(0);
-}
+void Modification::OnHelp(const void* param) { HelpByTap(param); }
 
 void Modification::Go(int upgrade_, int crafted_, const std::string&) {
   upgrade = upgrade_;
@@ -257,7 +236,7 @@ void Modification::EndCycle() {
 }
 
 void Modification::RefreshTime() {
-  if (friendWorld()) return;
+  if (FriendWorld()) return;
   constructTime = upgrade - Now();
 }
 

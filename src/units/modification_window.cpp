@@ -17,7 +17,7 @@
 #include "ui/window_manager.h"
 #include "units/building.h"
 #include "units/modification.h"
-#include "units/single_window.h"
+#include "units/unit_window_look.h"
 
 namespace sky {
 
@@ -133,11 +133,7 @@ void ModificationItem::OnDestroy() { ModificationWindow::InactiveButtonClick().R
 
 // ---- ModificationWindow ----
 
-Modification* ModificationWindow::PickedModification() {
-  App* app = App::instance();
-  eng::GameObject* picked = app ? app->pickedUnit.get() : nullptr;
-  return picked ? picked->GetComponentInChildren<Modification>() : nullptr;
-}
+Modification* ModificationWindow::PickedModification() { return PickedOf<Modification>(); }
 
 void ModificationWindow::Awake() {
   if (!completeButton) BuildLook();
@@ -145,15 +141,9 @@ void ModificationWindow::Awake() {
 
 void ModificationWindow::BuildLook() {
   eng::GameObject* root = gameObject();
-  shop_look::Blocker(root, kDepth - 1);
-  shop_look::Plate("Background", root, {0, 0, 0}, "WindowBg", 700, 640, kDepth);
-  shop_look::Plate("TitleBar", root, {0, 300, 0}, "TitleBar", 460, 70, kDepth + 2);
-  titleLabel = shop_look::Text("Title", root, {0, 300, 0}, 440, 30, kDepth + 4);
-  levelLabel = shop_look::Text("Level", root, {0, 240, 0}, 600, 24, kDepth + 4);
-  shop_look::Button("CloseButton", root, {320, 300, 0}, "RedBttnSliced", 64, 64, kDepth + 6, [this] { CloseWindow(); })
-      ->GetComponentInChildren<eng::ui::Label>()
-      ->setText("X");
-  grid = shop_look::Node("Grid", root, {0, 20, 0});
+  const MaterialsFrame frame = BuildMaterialsFrame(this, kDepth, [this] { CloseWindow(); });
+  titleLabel = frame.title;
+  levelLabel = frame.caption;
   eng::ui::Label* caption = nullptr;
   completeButton = shop_look::Button("CompleteButton", root, {0, -230, 0}, "GreyBttn50", 280, 90, kDepth + 4,
                                      [this] { Click(); }, &caption);
@@ -203,9 +193,7 @@ void ModificationWindow::Init(const json::value& data) {
     if (auto* b = completeButton->GetComponent<eng::ui::Button>()) b->normalSprite = look;
     completeButton->SetActive(!isComplete);
   }
-  // The rows side by side, centred.
-  const float start = -(static_cast<float>(rows.size()) - 1) * 85.f;
-  for (std::size_t i = 0; i < rows.size(); ++i) rows[i]->gameObject()->setLocalPosition({start + i * 170.f, 0, 0});
+  CentreRows(rows);
   if (!stockToken_) stockToken_ = Stock::OnUpdate().Add([this] { CheckButtonColor(); });
 }
 

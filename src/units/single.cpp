@@ -33,11 +33,6 @@ using window_services::Text;
 namespace {
 constexpr const char* kWorkers = "164";
 
-bool friendWorld() {
-  App* app = App::instance();
-  return app && app->isFriendWorld;
-}
-
 void cameraOff() {
   if (App* app = App::instance()) app->EnableDisableCamera(true);
 }
@@ -83,7 +78,7 @@ void Single::Start() {
   if (!(rep && rep->fromShop)) {
     unitLevel = initializationData.level;
     upgrade = initializationData.upgrade;
-    if (!friendWorld()) Go(upgrade, 0, "0");
+    if (!FriendWorld()) Go(upgrade, 0, "0");
   }
   startAnimation();
   if (unitLevel == SINGLE_BUILDED) {
@@ -94,11 +89,7 @@ void Single::Start() {
   } else {
     stockToken_ = Stock::OnUpdate().Add([this] { CreateBuildingNotification(); });
   }
-  if (const json::value* entry = StorageEntry()) {
-    unitName = eng::json::getString(*entry, "title");
-    type = eng::json::getString(*entry, "type");
-    std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return std::tolower(c); });
-  }
+  ReadNameAndType();
   syncToken_ = UnixTime::OnServerTimeSync().Add([this] { RefreshTime(); });
   CreateBuildingNotification();
   AddToSpawner();
@@ -128,7 +119,7 @@ void Single::ChooseLevel() {
 }
 
 void Single::Clicked() {
-  if (friendWorld()) {
+  if (FriendWorld()) {
     GuestClicked();
     return;
   }
@@ -180,15 +171,7 @@ void Single::Clicked() {
     w->Initialization(Text("flash:1382952380260"), Text("flash:1513154847849"), "top_fur", false, "");
 }
 
-void Single::OnHelp(const void* param) {
-  Replace* rep = replace();
-  if (!rep || rep->blockState != IReplace::BlockState::BLOCKED) {
-    Clicked();
-    return;
-  }
-  Unit::OnHelp(param);
-  MarkWithArrowSec(0);
-}
+void Single::OnHelp(const void* param) { HelpByTap(param); }
 
 void Single::Go(int upgrade_, int crafted_, const std::string& fId) {
   upgrade = upgrade_;
@@ -233,15 +216,11 @@ void Single::Construct() {
 
 void Single::EndCycle() {
   Construct();
-  StopCoroutine("Check");
-  upgrade = Now();
-  constructTime = 1;
-  if (ConstructConfirm* cc = gameObject()->GetComponentInChildren<ConstructConfirm>(true)) cc->CompleteProduct();
-  SaveUnit();
+  EndConstructionNow(this, constructTime);
 }
 
 void Single::RefreshTime() {
-  if (friendWorld()) return;
+  if (FriendWorld()) return;
   constructTime = upgrade - Now();
 }
 

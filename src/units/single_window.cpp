@@ -19,6 +19,7 @@
 #include "ui/window_manager.h"
 #include "units/building.h"
 #include "units/unit.h"
+#include "units/unit_window_look.h"
 
 namespace sky {
 
@@ -34,19 +35,7 @@ eng::Event<>& SingleWindow::InactiveButtonClick() {
   return e;
 }
 
-void RestoreLastWindowScale() {
-  WindowManager* wm = WindowManager::instance();
-  eng::GameObject* last = wm ? wm->GetLastOpenWindow() : nullptr;
-  if (!last || last->localScale().x >= 1) return;
-  last->setLocalScale({1, 1, 1});
-  eng::Tweens::ScaleTo(last, {1, 1, 1}, Window::kPopInSeconds).from(eng::Vec3{0.5f, 0.5f, 0.5f});
-}
-
-Unit* SingleWindow::PickedUnit() {
-  App* app = App::instance();
-  eng::GameObject* picked = app ? app->pickedUnit.get() : nullptr;
-  return picked ? picked->GetComponentInChildren<Unit>() : nullptr;
-}
+Unit* SingleWindow::PickedUnit() { return PickedOf<Unit>(); }
 
 void SingleWindow::Awake() {
   if (!upgradeButton) BuildLook();
@@ -54,15 +43,9 @@ void SingleWindow::Awake() {
 
 void SingleWindow::BuildLook() {
   eng::GameObject* root = gameObject();
-  shop_look::Blocker(root, kDepth - 1);
-  shop_look::Plate("Background", root, {0, 0, 0}, "WindowBg", 700, 640, kDepth);
-  shop_look::Plate("TitleBar", root, {0, 300, 0}, "TitleBar", 460, 70, kDepth + 2);
-  constructUnitName = shop_look::Text("Title", root, {0, 300, 0}, 440, 30, kDepth + 4);
-  levelLabel = shop_look::Text("Level", root, {0, 240, 0}, 600, 24, kDepth + 4);
-  shop_look::Button("CloseButton", root, {320, 300, 0}, "RedBttnSliced", 64, 64, kDepth + 6, [this] { CloseWindow(); })
-      ->GetComponentInChildren<eng::ui::Label>()
-      ->setText("X");
-  grid = shop_look::Node("Grid", root, {0, 20, 0});
+  const MaterialsFrame frame = BuildMaterialsFrame(this, kDepth, [this] { CloseWindow(); });
+  constructUnitName = frame.title;
+  levelLabel = frame.caption;
   leftArrow = shop_look::Plate("LeftArrow", root, {-320, 20, 0}, "YellowBttnSliced", 36, 60, kDepth + 4)->gameObject();
   rightArrow = shop_look::Plate("RightArrow", root, {320, 20, 0}, "YellowBttnSliced", 36, 60, kDepth + 4)->gameObject();
   leftArrow->SetActive(false);
@@ -118,9 +101,7 @@ void SingleWindow::Initialization(const json::value& data) {
 }
 
 eng::Routine SingleWindow::Reposition() {
-  // The rows side by side, centred.
-  const float start = -(static_cast<float>(rows.size()) - 1) * 85.f;
-  for (std::size_t i = 0; i < rows.size(); ++i) rows[i]->gameObject()->setLocalPosition({start + i * 170.f, 0, 0});
+  CentreRows(rows);
   co_await eng::Wait(0.1);
   if (grid) grid->setLocalPosition({0, 20 - 1.9f, 0});
 }

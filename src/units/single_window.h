@@ -58,7 +58,4 @@ class SingleWindow : public Window {
   eng::EventToken stockToken_ = 0;
 };
 
-// The end of a unit window's hiding: the window left on top, when shrunk, pops back from half size.
-void RestoreLastWindowScale();
-
 }  // namespace sky

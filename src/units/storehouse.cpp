@@ -30,14 +30,6 @@ namespace json = boost::json;
 namespace {
 constexpr const char* kWorkers = "164";
 
-bool friendWorld() {
-  App* app = App::instance();
-  return app && app->isFriendWorld;
-}
-
-void refreshTopPanel() {
-  if (TopPanel* top = TopPanel::instance()) top->Refresh();
-}
 
 // "c" of the level keyed KEY (1-based) in "req".
 int levelCapacity(const json::value* devel, int level) {
@@ -65,7 +57,6 @@ void Storehouse::Start() {
   openProductLevel = 1;
   if (!animator) animator = GetComponent<eng::Animator>();
   SetLevelAnimation(1);
-  const json::value* entry = StorageEntry();
   const json::value* devel = Devel();
   const json::value* obj = devel ? eng::json::find(*devel, "obj") : nullptr;
   if (obj && obj->is_object() && !obj->as_object().empty())
@@ -79,16 +70,12 @@ void Storehouse::Start() {
       unitLevel = std::clamp(unitLevel, 0, maxLevel);
     }
     upgrade = initializationData.upgrade;
-    if (friendWorld() && unitLevel > 0)
+    if (FriendWorld() && unitLevel > 0)
       CreateFriendBonus();
     else
       Go(upgrade, 0, "0");
   }
-  if (entry) {
-    unitName = eng::json::getString(*entry, "title");
-    type = eng::json::getString(*entry, "type");
-    std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return std::tolower(c); });
-  }
+  ReadNameAndType();
   RefreshCapacity(false);
   if (sid == STOREHOUSE)
     if (Stock* stock = Stock::instance()) {
@@ -109,7 +96,7 @@ void Storehouse::RefreshCapacity(bool afterUpgrade) {
     if (!afterUpgrade)
       for (int level = unitLevel - 1; level >= 1; --level) stock->limit += levelCapacity(devel, level);
   }
-  refreshTopPanel();
+  RefreshTopPanel();
 }
 
 void Storehouse::Go(int upgrade_, int crafted_, const std::string& fId) {
@@ -133,7 +120,7 @@ void Storehouse::Go(int upgrade_, int crafted_, const std::string& fId) {
       for (WorkerUnit* w : uc->GetFurries(eng::json::asInt(*workers), cell, rep ? rep->unitIsland.get() : nullptr, this))
         attachedFurry.emplace_back(w);
     }
-    refreshTopPanel();
+    RefreshTopPanel();
   }
   if (const json::value* req = LevelEntry(devel ? eng::json::find(*devel, "req") : nullptr, unitLevel))
     if (const json::value* t = eng::json::find(*req, "t")) startTime = finishTime - eng::json::asInt(*t);
@@ -158,14 +145,14 @@ eng::Routine Storehouse::Check() {
 }
 
 void Storehouse::RefreshTime() {
-  if (friendWorld()) return;
+  if (FriendWorld()) return;
   constructTime = upgrade - Now();
 }
 
 void Storehouse::Construct() {
   FreeFurry();
   attachedFurry.clear();
-  refreshTopPanel();
+  RefreshTopPanel();
   cantClick = false;
   needCollect = true;
   SaveUnit();
@@ -173,11 +160,7 @@ void Storehouse::Construct() {
 
 void Storehouse::EndCycle() {
   Construct();
-  StopCoroutine("Check");
-  upgrade = Now();
-  constructTime = 1;
-  if (ConstructConfirm* cc = gameObject()->GetComponentInChildren<ConstructConfirm>(true)) cc->CompleteProduct();
-  SaveUnit();
+  EndConstructionNow(this, constructTime);
 }
 
 void Storehouse::Collect(bool isConstruct) {
@@ -196,7 +179,7 @@ void Storehouse::Collect(bool isConstruct) {
 }
 
 void Storehouse::Clicked() {
-  if (friendWorld()) {
+  if (FriendWorld()) {
     GuestClicked();
     return;
   }

@@ -11,6 +11,7 @@
 #include "ui/sprite_renderer.h"
 #include "ui/window_manager.h"
 #include "units/storehouse.h"
+#include "units/unit_window_look.h"
 
 namespace sky {
 
@@ -21,11 +22,7 @@ namespace {
 constexpr int kDepth = 130;
 }
 
-Storehouse* StorehouseWindow::PickedStorehouse() {
-  App* app = App::instance();
-  eng::GameObject* picked = app ? app->pickedUnit.get() : nullptr;
-  return picked ? picked->GetComponentInChildren<Storehouse>() : nullptr;
-}
+Storehouse* StorehouseWindow::PickedStorehouse() { return PickedOf<Storehouse>(); }
 
 void StorehouseWindow::Awake() {
   if (!buttonUpgrade) BuildLook();

@@ -1,0 +1,39 @@
+#include "units/unit_window_look.h"
+
+#include "engine/tween/tween.h"
+#include "engine/ui/label.h"
+#include "shop/shop_look.h"
+#include "ui/window.h"
+#include "ui/window_manager.h"
+
+namespace sky {
+
+MaterialsFrame BuildMaterialsFrame(Window* window, int depth, std::function<void()> close) {
+  eng::GameObject* root = window->gameObject();
+  MaterialsFrame frame;
+  shop_look::Blocker(root, depth - 1);
+  shop_look::Plate("Background", root, {0, 0, 0}, "WindowBg", 700, 640, depth);
+  shop_look::Plate("TitleBar", root, {0, 300, 0}, "TitleBar", 460, 70, depth + 2);
+  frame.title = shop_look::Text("Title", root, {0, 300, 0}, 440, 30, depth + 4);
+  frame.caption = shop_look::Text("Level", root, {0, 240, 0}, 600, 24, depth + 4);
+  shop_look::Button("CloseButton", root, {320, 300, 0}, "RedBttnSliced", 64, 64, depth + 6, std::move(close))
+      ->GetComponentInChildren<eng::ui::Label>()
+      ->setText("X");
+  window->grid = shop_look::Node("Grid", root, {0, 20, 0});
+  return frame;
+}
+
+void CentreRows(const std::vector<eng::GameObject*>& rows) {
+  const float start = -(static_cast<float>(rows.size()) - 1) * 85.f;
+  for (std::size_t i = 0; i < rows.size(); ++i) rows[i]->setLocalPosition({start + i * 170.f, 0, 0});
+}
+
+void RestoreLastWindowScale() {
+  WindowManager* wm = WindowManager::instance();
+  eng::GameObject* last = wm ? wm->GetLastOpenWindow() : nullptr;
+  if (!last || last->localScale().x >= 1) return;
+  last->setLocalScale({1, 1, 1});
+  eng::Tweens::ScaleTo(last, {1, 1, 1}, Window::kPopInSeconds).from(eng::Vec3{0.5f, 0.5f, 0.5f});
+}
+
+}  // namespace sky

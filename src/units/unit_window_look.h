@@ -1,0 +1,46 @@
+#pragma once
+// What the unit windows share: the picked unit of their kind, the frame of the material windows
+// (title, caption, close button and the row grid), centred rows and the pop-back of the window
+// left on top.
+#include <functional>
+#include <vector>
+
+#include "core/app.h"
+#include "engine/object.h"
+
+namespace eng::ui {
+class Label;
+}
+
+namespace sky {
+
+class Window;
+
+// The picked unit when it is a T, or null.
+template <class T>
+T* PickedOf() {
+  App* app = App::instance();
+  eng::GameObject* picked = app ? app->pickedUnit.get() : nullptr;
+  return picked ? picked->GetComponentInChildren<T>() : nullptr;
+}
+
+struct MaterialsFrame {
+  eng::ui::Label* title = nullptr;
+  eng::ui::Label* caption = nullptr;
+};
+// Builds the frame under WINDOW's object at DEPTH and makes its grid; CLOSE is the cross's action.
+MaterialsFrame BuildMaterialsFrame(Window* window, int depth, std::function<void()> close);
+
+// Lays ROWS side by side, 170 apart, centred on their parent.
+void CentreRows(const std::vector<eng::GameObject*>& rows);
+template <class T>
+void CentreRows(const std::vector<T*>& rows) {
+  std::vector<eng::GameObject*> objects;
+  for (T* r : rows) objects.push_back(r->gameObject());
+  CentreRows(objects);
+}
+
+// The end of a unit window's hiding: the window left on top, when shrunk, pops back from half size.
+void RestoreLastWindowScale();
+
+}  // namespace sky
