@@ -212,15 +212,24 @@ void Building::Go(int upgrade_, int crafted_, const std::string& fId) {
   }
 }
 
-void Building::TakeWorkers(int count) {
+namespace {
+// COUNT workers sent to the cell right of UNIT join its list.
+void takeWorkers(Unit* unit, int count) {
   UserController* uc = UserController::instance();
-  Replace* rep = replace();
+  Replace* rep = unit->replace();
   if (!uc || count < 1) return;
   eng::Vec2 cell = rep ? rep->positionInGrid : eng::Vec2{};
-  cell.x += gridLength.x;
-  for (WorkerUnit* w : uc->GetFurries(count, cell, rep ? rep->unitIsland.get() : nullptr, this))
-    attachedFurry.emplace_back(w);
-  RefreshTopPanel();
+  cell.x += unit->gridLength.x;
+  for (WorkerUnit* w : uc->GetFurries(count, cell, rep ? rep->unitIsland.get() : nullptr, unit))
+    unit->attachedFurry.emplace_back(w);
+}
+}  // namespace
+
+void TakeLevelWorkers(Unit* unit, const json::value* devel, int level) {
+  const json::value* obj = LevelEntry(devel ? eng::json::find(*devel, "obj") : nullptr, level);
+  unit->attachedFurry.clear();
+  takeWorkers(unit, pairCount(obj, kWorkers));
+  Unit::RefreshTopPanel();
 }
 
 void Building::ReleaseWorkers() {
@@ -238,7 +247,8 @@ void Building::StartConstruct() {
   if (left >= 1) {
     cantClick = true;
     const json::value* obj = devel ? eng::json::find(*devel, "obj") : nullptr;
-    TakeWorkers(pairCount(LevelEntry(obj, unitLevel), kWorkers));
+    takeWorkers(this, pairCount(LevelEntry(obj, unitLevel), kWorkers));
+    RefreshTopPanel();
   }
   if (const json::value* req = LevelEntry(devel ? eng::json::find(*devel, "req") : nullptr, unitLevel))
     if (const json::value* t = eng::json::find(*req, "t")) startTime = finishTime - eng::json::asInt(*t);
@@ -258,7 +268,8 @@ void Building::StartProduct() {
   if (left < 1) left = 0;
   if (left >= 1) {
     if (eng::ParticleEmitter* fx = specialEffect.get()) fx->emission = true;
-    TakeWorkers(pairCount(r ? eng::json::find(*r, "items") : nullptr, kWorkers));
+    takeWorkers(this, pairCount(r ? eng::json::find(*r, "items") : nullptr, kWorkers));
+    RefreshTopPanel();
   }
   cantClick = true;
   startTime = finishTime - time;

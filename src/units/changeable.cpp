@@ -32,8 +32,6 @@ namespace sky {
 namespace json = boost::json;
 
 namespace {
-constexpr const char* kWorkers = "164";
-
 int count(const json::value* v) {
   if (!v) return 0;
   if (const json::object* o = v->if_object()) return static_cast<int>(o->size());
@@ -232,18 +230,7 @@ void Changeable::Go(int upgrade_, int crafted_, const std::string& fId) {
       constructTime = eng::Time::fixedDeltaTime();
     } else {
       cantClick = true;
-      const json::value* obj = LevelEntry(devel ? eng::json::find(*devel, "obj") : nullptr, unitLevel);
-      const json::value* workers = obj ? eng::json::find(*obj, kWorkers) : nullptr;
-      UserController* uc = UserController::instance();
-      Replace* rep = replace();
-      if (uc && workers) {
-        eng::Vec2 cell = rep ? rep->positionInGrid : eng::Vec2{};
-        cell.x += gridLength.x;
-        attachedFurry.clear();
-        for (WorkerUnit* w : uc->GetFurries(eng::json::asInt(*workers), cell, rep ? rep->unitIsland.get() : nullptr, this))
-          attachedFurry.emplace_back(w);
-      }
-      RefreshTopPanel();
+      TakeLevelWorkers(this, devel, unitLevel);
       constructTime = static_cast<float>(upgrade - now);
     }
     const json::value* req = LevelEntry(devel ? eng::json::find(*devel, "req") : nullptr, unitLevel);

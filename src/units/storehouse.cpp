@@ -28,9 +28,6 @@ namespace sky {
 namespace json = boost::json;
 
 namespace {
-constexpr const char* kWorkers = "164";
-
-
 // "c" of the level keyed KEY (1-based) in "req".
 int levelCapacity(const json::value* devel, int level) {
   const json::value* req = devel ? eng::json::find(*devel, "req") : nullptr;
@@ -109,18 +106,7 @@ void Storehouse::Go(int upgrade_, int crafted_, const std::string& fId) {
   const json::value* devel = Devel();
   if (left > 0) {
     cantClick = true;
-    const json::value* obj = LevelEntry(devel ? eng::json::find(*devel, "obj") : nullptr, unitLevel);
-    const json::value* workers = obj ? eng::json::find(*obj, kWorkers) : nullptr;
-    UserController* uc = UserController::instance();
-    Replace* rep = replace();
-    if (uc && workers) {
-      eng::Vec2 cell = rep ? rep->positionInGrid : eng::Vec2{};
-      cell.x += gridLength.x;
-      attachedFurry.clear();
-      for (WorkerUnit* w : uc->GetFurries(eng::json::asInt(*workers), cell, rep ? rep->unitIsland.get() : nullptr, this))
-        attachedFurry.emplace_back(w);
-    }
-    RefreshTopPanel();
+    TakeLevelWorkers(this, devel, unitLevel);
   }
   if (const json::value* req = LevelEntry(devel ? eng::json::find(*devel, "req") : nullptr, unitLevel))
     if (const json::value* t = eng::json::find(*req, "t")) startTime = finishTime - eng::json::asInt(*t);
