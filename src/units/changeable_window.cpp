@@ -2,6 +2,8 @@
 
 #include <boost/json/value.hpp>
 
+#include <algorithm>
+
 #include "core/app.h"
 #include "core/time_converter.h"
 #include "core/unix_time.h"
@@ -130,8 +132,10 @@ void ChangeableWindow::BuildLook() {
 }
 
 void ChangeableWindow::ShowTime() {
-  if (leftTimeLabel) leftTimeLabel->setText(TimeConverter::timeToString(leftTime));
-  if (progressBar) progressBar->setFillAmount(allTime > 0 ? 1 - leftTime / allTime : 1);
+  // Nothing running (or a finish already past) shows zero and a full bar, never a negative time.
+  const int shown = std::max(0, leftTime);
+  if (leftTimeLabel) leftTimeLabel->setText(TimeConverter::timeToString(shown));
+  if (progressBar) progressBar->setFillAmount(allTime > 0 ? std::clamp(1 - shown / allTime, 0.f, 1.f) : 1);
 }
 
 void ChangeableWindow::Initialization(std::int64_t start, std::int64_t finish) {

@@ -72,6 +72,9 @@ void Modification::Start() {
     }
     upgrade = initializationData.upgrade;
     formulaId = initializationData.formulaId.value_or(std::vector<std::string>{});
+    // A purchase records ["0"] until the unit's first save: only "1" marks a completed unit.
+    std::erase_if(formulaId, [](const std::string& f) { return f != "1"; });
+    if (formulaId.size() > 1) formulaId.resize(1);
     if (!FriendWorld()) Go(upgrade, 0, "0");
   }
   ReadNameAndType();

@@ -142,6 +142,17 @@ TEST_F(ModificationTest, TheInactiveCompleteButtonMakesTheMissingRowsPunchAndCom
   EXPECT_TRUE(w->rows[2]->glow->activeSelf());
 }
 
+TEST_F(ModificationTest, APurchasesRecordIsNoCompletionMark) {
+  // A bought unit's record holds ["0"] until its first save.
+  Modification* m = Statue(Record(5, 1, 0, {"0"}));
+  EXPECT_FALSE(m->isComplete);
+  EXPECT_TRUE(m->formulaId.empty());
+  ASSERT_NE(m->material, nullptr);
+  ModificationWindow* w = OpenWindow(m);
+  EXPECT_TRUE(w->completeButton->activeSelf());
+  EXPECT_TRUE(SavedRecord(5).formulaId.value_or(std::vector<std::string>{"x"}).empty());
+}
+
 TEST_F(ModificationTest, BadSavedLevelsAndAMirroredUnit) {
   struct Case {
     int saved, restored;

@@ -1,7 +1,7 @@
 // The unit windows played through the pointer stream on the built-in configuration, templates and
 // language: a tap on a single construction opens its construction window and a tap on its build
 // button starts the construction; taps on a changeable unit, a modification unit and the energy
-// store open their windows. Screenshot of the single construction window.
+// store open their windows. Screenshots of the four windows.
 #include <gtest/gtest.h>
 
 #include <boost/json.hpp>
@@ -157,7 +157,7 @@ class UnitWindowsScene : public EngineTest {
 TEST_F(UnitWindowsScene, TapsOnTheUnitsOpenTheirWindowsAndTheBuildButtonStartsTheConstruction) {
   Single* mill = Place<Single>(Record("2800", 1, 0), -1.2f, 0.9f);
   Changeable* fountain = Place<Changeable>(Record("2850", 2, 0, {"000000"}), 1.2f, 0.9f);
-  Modification* statue = Place<Modification>(Record("2900", 3, 1), -1.2f, -1.2f);
+  Modification* statue = Place<Modification>(Record("2900", 3, 1, {}), -1.2f, -1.2f);
   Storehouse* store = Place<Storehouse>(Record("161", 4, 1), 1.2f, -1.2f);
   ASSERT_TRUE(mill && fountain && statue && store);
   Stock::instance()->SetStockValue(Stock::COINS, 500);
@@ -184,12 +184,16 @@ TEST_F(UnitWindowsScene, TapsOnTheUnitsOpenTheirWindowsAndTheBuildButtonStartsTh
   RunSeconds(1);
   EXPECT_TRUE(wm_->GetWindow("ConstructWindow")->isShown());
   CloseAll();
-  fountain->unitLevel = fountain->openProductLevel;  // built: its first form
+  // Built: its first form open and its product running.
+  fountain->unitLevel = fountain->openProductLevel;
+  fountain->OpenView(0);
+  fountain->ChangeView();
   Tap(ScreenOf(fountain));
   RunSeconds(1);
   auto* forms = wm_->GetTyped<ChangeableWindow>("ChangeableWindow");
   ASSERT_TRUE(forms->isShown());
   EXPECT_EQ(forms->rows.size(), 2u);  // the golden form waits for an update not out on Android
+  ExpectFrameMatchesGolden("units_changeable_window", 720, 1280);
   CloseAll();
 
   // The modification unit opens its stages; the energy store its window.
@@ -199,6 +203,7 @@ TEST_F(UnitWindowsScene, TapsOnTheUnitsOpenTheirWindowsAndTheBuildButtonStartsTh
   RunSeconds(0.6);
   EXPECT_EQ(stages->rows.size(), 3u);
   EXPECT_TRUE(stages->rows[0]->replaceButton->activeSelf());
+  ExpectFrameMatchesGolden("units_modification_window", 720, 1280);
   Tap(ScreenOfWidget(stages->rows[0]->replaceButton.get()));
   EXPECT_EQ(statue->unitLevel, 2);
   EXPECT_EQ(uc_->unitData.Find("3")->level, 2);
@@ -206,6 +211,7 @@ TEST_F(UnitWindowsScene, TapsOnTheUnitsOpenTheirWindowsAndTheBuildButtonStartsTh
   Tap(ScreenOf(store));
   RunSeconds(1);
   EXPECT_TRUE(wm_->GetWindow("StorehouseWindow")->isShown());
+  ExpectFrameMatchesGolden("units_storehouse_window", 720, 1280);
 }
 
 }  // namespace
