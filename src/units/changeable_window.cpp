@@ -109,9 +109,12 @@ void ChangeableWindow::Awake() {
 void ChangeableWindow::BuildLook() {
   eng::GameObject* root = gameObject();
   // A tap beside the window closes it.
-  shop_look::Button("Blocker", root, {0, 0, 0}, "", 2000, 3000, kDepth - 1, [this] { CloseWindow(); });
-  shop_look::Plate("Background", root, {0, -200, 0}, "WindowBg", 700, 620, kDepth)->gameObject()
-      ->AddComponent<eng::ui::WidgetCollider>();
+  eng::GameObject* blocker =
+      shop_look::Button("Blocker", root, {0, 0, 0}, "", 2000, 3000, kDepth - 1, [this] { CloseWindow(); });
+  eng::GameObject* back = shop_look::Plate("Background", root, {0, -200, 0}, "WindowBg", 700, 620, kDepth)->gameObject();
+  back->AddComponent<eng::ui::WidgetCollider>();
+  // A drag over the window closes it too.
+  for (eng::GameObject* g : {blocker, back}) DragToClose::Add(g, this, delta);
   shop_look::Plate("TitleBar", root, {0, 80, 0}, "TitleBar", 460, 70, kDepth + 2);
   titleLabel = shop_look::Text("Title", root, {0, 80, 0}, 440, 30, kDepth + 4);
   grid = shop_look::Node("Grid", root, {1, 95, 1});

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/math.h"
 #include "ui/window.h"
 
 namespace eng::ui {
@@ -49,6 +50,7 @@ class ChangeableWindow : public Window {
   float time = 0;
   bool productBonus = false;
   float allTime = 0;
+  eng::Vec2 delta{0.15f, 0.1f};  // the drag that closes the window, as fractions of the screen
   std::vector<ChangeableItem*> rows;
 
   using Window::Initialization;

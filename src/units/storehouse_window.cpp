@@ -31,9 +31,12 @@ void StorehouseWindow::Awake() {
 void StorehouseWindow::BuildLook() {
   eng::GameObject* root = gameObject();
   // A tap beside the window closes it.
-  shop_look::Button("Blocker", root, {0, 0, 0}, "", 2000, 3000, kDepth - 1, [this] { OnClick(); });
-  shop_look::Plate("Background", root, {0, 0, 0}, "WindowBg", 600, 520, kDepth)->gameObject()
-      ->AddComponent<eng::ui::WidgetCollider>();
+  eng::GameObject* blocker =
+      shop_look::Button("Blocker", root, {0, 0, 0}, "", 2000, 3000, kDepth - 1, [this] { OnClick(); });
+  eng::GameObject* back = shop_look::Plate("Background", root, {0, 0, 0}, "WindowBg", 600, 520, kDepth)->gameObject();
+  back->AddComponent<eng::ui::WidgetCollider>();
+  // A drag over the window closes it too.
+  for (eng::GameObject* g : {blocker, back}) DragToClose::Add(g, this, delta);
   shop_look::Plate("TitleBar", root, {0, 240, 0}, "TitleBar", 420, 70, kDepth + 2);
   productUnitName = shop_look::Text("Title", root, {0, 240, 0}, 400, 30, kDepth + 4);
   shop_look::Button("CloseButton", root, {280, 240, 0}, "RedBttnSliced", 64, 64, kDepth + 6, [this] { CancelClick(); })

@@ -3,6 +3,7 @@
 // construction window for the next level (shining when the quest help asked for it).
 #include <boost/json/fwd.hpp>
 
+#include "engine/math.h"
 #include "ui/window.h"
 
 namespace eng::ui {
@@ -21,6 +22,7 @@ class StorehouseWindow : public Window {
   eng::Handle<eng::ui::Label> levelLabel, productUnitName, progressLabel, upgradeLabel;
   eng::Handle<eng::GameObject> buttonUpgrade, upgradeButtonParticles;
   bool shining = false;  // the upgrade button's scale pulse runs
+  eng::Vec2 delta{0.15f, 0.1f};  // the drag that closes the window, as fractions of the screen
 
   using Window::Initialization;
   // Fills the window for the picked storehouse (DATA is not read).

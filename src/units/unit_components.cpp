@@ -20,6 +20,7 @@
 #include "units/storehouse_window.h"
 #include "units/transformation.h"
 #include "units/unit_dialog_box.h"
+#include "units/unit_window_look.h"
 #include "engine/templates.h"
 
 namespace sky {
@@ -41,6 +42,7 @@ void RegisterUnitComponents() {
   eng::ComponentTypes::Register<Storehouse>();
   eng::ComponentTypes::Register<StorehouseWindow>();
   eng::ComponentTypes::Register<Transformation>();
+  eng::ComponentTypes::Register<DragToClose>();
   eng::ComponentTypes::Register<UnitTipWindow>();
   eng::ComponentTypes::Register<UnitDialogBox>();
   eng::ComponentTypes::Register<TalkDialogManager>();

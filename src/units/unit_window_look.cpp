@@ -1,6 +1,10 @@
 #include "units/unit_window_look.h"
 
+#include <cmath>
+
+#include "engine/device.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/widget.h"
 #include "engine/ui/label.h"
 #include "shop/shop_look.h"
 #include "ui/window.h"
@@ -26,6 +30,26 @@ MaterialsFrame BuildMaterialsFrame(Window* window, int depth, std::function<void
 void CentreRows(const std::vector<eng::GameObject*>& rows) {
   const float start = -(static_cast<float>(rows.size()) - 1) * 85.f;
   for (std::size_t i = 0; i < rows.size(); ++i) rows[i]->setLocalPosition({start + i * 170.f, 0, 0});
+}
+
+DragToClose* DragToClose::Add(eng::GameObject* target, Window* w, eng::Vec2 d) {
+  auto* c = target->AddComponent<DragToClose>();
+  c->window = w;
+  c->delta = d;
+  return c;
+}
+
+void DragToClose::OnDrag(eng::Vec2 uiDelta) {
+  const auto roots = eng::ui::Root::all();
+  if (roots.empty()) return;
+  // The drag in screen pixels, against the thresholds turned into pixels.
+  const eng::Vec2 a = roots.front()->UiToScreen({0, 0}), b = roots.front()->UiToScreen(uiDelta);
+  total_.x += std::abs(b.x - a.x);
+  total_.y += std::abs(b.y - a.y);
+  const float w = static_cast<float>(eng::Device::ScreenWidth()), h = static_cast<float>(eng::Device::ScreenHeight());
+  if (total_.x < delta.x * w && total_.y < delta.y * h) return;
+  total_ = {0, 0};
+  if (auto* win = dynamic_cast<Window*>(window.get()); win && win->isShown()) win->CloseWindow();
 }
 
 void RestoreLastWindowScale() {

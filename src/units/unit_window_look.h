@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "core/app.h"
+#include "engine/math.h"
 #include "engine/object.h"
+#include "engine/templates.h"
+#include "engine/ui/events.h"
 
 namespace eng::ui {
 class Label;
@@ -39,6 +42,23 @@ void CentreRows(const std::vector<T*>& rows) {
   for (T* r : rows) objects.push_back(r->gameObject());
   CentreRows(objects);
 }
+
+// Closes its window once one touch has dragged over it by delta (fractions of the screen's width
+// and height) along either axis.
+class DragToClose : public eng::Component, public eng::ui::PointerHandler {
+  SKY_COMPONENT(DragToClose)
+ public:
+  eng::Vec2 delta{0.15f, 0.1f};
+  eng::Handle<eng::Component> window;  // the Window to close
+
+  // Puts one on TARGET for WINDOW.
+  static DragToClose* Add(eng::GameObject* target, Window* window, eng::Vec2 delta);
+  void OnDragStart() override { total_ = {0, 0}; }
+  void OnDrag(eng::Vec2 uiDelta) override;
+
+ private:
+  eng::Vec2 total_{0, 0};  // pixels of this touch
+};
 
 // The end of a unit window's hiding: the window left on top, when shrunk, pops back from half size.
 void RestoreLastWindowScale();

@@ -212,6 +212,17 @@ TEST_F(UnitWindowsScene, TapsOnTheUnitsOpenTheirWindowsAndTheBuildButtonStartsTh
   RunSeconds(1);
   EXPECT_TRUE(wm_->GetWindow("StorehouseWindow")->isShown());
   ExpectFrameMatchesGolden("units_storehouse_window", 720, 1280);
+  // A drag over the window closes it.
+  const eng::Vec2 from{360, 640};
+  eng::Input::Push({0, eng::PointerPhase::Down, from});
+  RunFrames(1);
+  for (int i = 1; i <= 10; ++i) {
+    eng::Input::Push({0, eng::PointerPhase::Move, from + eng::Vec2{0, 20.f * i}});
+    RunFrames(1);
+  }
+  eng::Input::Push({0, eng::PointerPhase::Up, from + eng::Vec2{0, 200}});
+  RunFrames(1);
+  EXPECT_FALSE(wm_->GetWindow("StorehouseWindow")->isShown());
 }
 
 }  // namespace
