@@ -116,9 +116,6 @@ class UnitWindowsScene : public EngineTest {
     eng::GameObject* go = eng::Instantiate(tpl);
     go->setName(record.SidKey() + "(Clone)");
     go->SetParent(eng::FindObject("Island1/Units"), false);
-    const int layer = eng::LayerMask::NameToLayer("Unit");
-    go->setLayer(layer);
-    for (eng::GameObject* child : go->children()) child->setLayer(layer);
     Replace* rep = go->GetComponentInChildren<Replace>(true);
     UnitPool::Instance()->RegistrateLoadUnits(1);
     eng::FindObject("Island1")->GetComponent<Island>()->PlaceOnIsland(go, record);
