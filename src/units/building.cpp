@@ -225,6 +225,15 @@ void takeWorkers(Unit* unit, int count) {
 }
 }  // namespace
 
+void ConstructionOver(Unit* unit) {
+  unit->FreeFurry();
+  unit->attachedFurry.clear();
+  Unit::RefreshTopPanel();
+  unit->cantClick = false;
+  unit->needCollect = true;
+  unit->SaveUnit();
+}
+
 void TakeLevelWorkers(Unit* unit, const json::value* devel, int level) {
   const json::value* obj = LevelEntry(devel ? eng::json::find(*devel, "obj") : nullptr, level);
   unit->attachedFurry.clear();

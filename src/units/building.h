@@ -34,6 +34,8 @@ void CreateConstructBubble(Unit* unit, float y, int start, int finish);
 // A speed-up of UNIT's construction (after its Construct): the countdown stops, the finish becomes
 // now, the bubble shows ready and the unit is saved.
 void EndConstructionNow(Unit* unit, int& constructTime);
+// The construction time of UNIT is over: its workers go, and it waits for the bubble's collect.
+void ConstructionOver(Unit* unit);
 // The workers that construction level LEVEL of DEVEL occupies ("obj" entry by position, item 164),
 // sent to the cell right of UNIT; the HUD counters follow.
 void TakeLevelWorkers(Unit* unit, const boost::json::value* devel, int level);

@@ -258,14 +258,7 @@ void Changeable::FixedUpdate() {
   }
 }
 
-void Changeable::Construct() {
-  FreeFurry();
-  attachedFurry.clear();
-  RefreshTopPanel();
-  cantClick = false;
-  needCollect = true;
-  SaveUnit();
-}
+void Changeable::Construct() { ConstructionOver(this); }
 
 void Changeable::Product() {
   cantClick = false;

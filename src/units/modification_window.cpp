@@ -217,20 +217,7 @@ void ModificationWindow::Click() {
 
 void ModificationWindow::OnShown() {
   SwitchCamera(true);
-  PlaySound(kOpenSound);
-  Window::OnShown();
-  PopIn();
-  AddToOpenWindows();
-}
-
-void ModificationWindow::OnHidden() {
-  Stock::OnUpdate().Remove(stockToken_);
-  stockToken_ = 0;
-  Window::OnHidden();
-  rows.clear();
-  ClearObjects();
-  RemoveFromOpenWindows();
-  RestoreLastWindowScale();
+  MaterialsWindow::OnShown();
 }
 
 }  // namespace sky

@@ -9,7 +9,7 @@
 
 #include "engine/event.h"
 #include "engine/ui/events.h"
-#include "ui/window.h"
+#include "units/unit_window_look.h"
 
 namespace eng::ui {
 class Label;
@@ -49,7 +49,7 @@ class ModificationItem : public eng::Component, public eng::ui::PointerHandler {
   eng::EventToken inactiveToken_ = 0;
 };
 
-class ModificationWindow : public Window {
+class ModificationWindow : public MaterialsWindow {
   SKY_COMPONENT(ModificationWindow)
  public:
   static eng::Event<>& InactiveButtonClick();
@@ -75,11 +75,10 @@ class ModificationWindow : public Window {
 
  protected:
   void OnShown() override;
-  void OnHidden() override;
+  void ForgetRows() override { rows.clear(); }
 
  private:
   void BuildLook();
-  eng::EventToken stockToken_ = 0;
 };
 
 }  // namespace sky

@@ -168,21 +168,4 @@ void SingleWindow::UpdateScrollArrows(float value) {
   if (rightArrow) rightArrow->SetActive(!atEnd);
 }
 
-void SingleWindow::OnShown() {
-  PlaySound(kOpenSound);
-  Window::OnShown();
-  PopIn();
-  AddToOpenWindows();
-}
-
-void SingleWindow::OnHidden() {
-  Stock::OnUpdate().Remove(stockToken_);
-  stockToken_ = 0;
-  Window::OnHidden();
-  rows.clear();
-  ClearObjects();
-  RemoveFromOpenWindows();
-  RestoreLastWindowScale();
-}
-
 }  // namespace sky

@@ -7,7 +7,7 @@
 #include <map>
 
 #include "engine/event.h"
-#include "ui/window.h"
+#include "units/unit_window_look.h"
 
 namespace eng::ui {
 class Label;
@@ -19,7 +19,7 @@ namespace sky {
 class ConstructionItem;
 class Unit;
 
-class SingleWindow : public Window {
+class SingleWindow : public MaterialsWindow {
   SKY_COMPONENT(SingleWindow)
  public:
   static eng::Event<>& InactiveButtonClick();
@@ -49,13 +49,11 @@ class SingleWindow : public Window {
   void Start() override;
 
  protected:
-  void OnShown() override;
-  void OnHidden() override;
+  void ForgetRows() override { rows.clear(); }
 
  private:
   void BuildLook();
   eng::Routine Reposition();
-  eng::EventToken stockToken_ = 0;
 };
 
 }  // namespace sky

@@ -135,14 +135,7 @@ void Storehouse::RefreshTime() {
   constructTime = upgrade - Now();
 }
 
-void Storehouse::Construct() {
-  FreeFurry();
-  attachedFurry.clear();
-  RefreshTopPanel();
-  cantClick = false;
-  needCollect = true;
-  SaveUnit();
-}
+void Storehouse::Construct() { ConstructionOver(this); }
 
 void Storehouse::EndCycle() {
   Construct();

@@ -7,6 +7,7 @@
 #include "engine/ui/widget.h"
 #include "engine/ui/label.h"
 #include "shop/shop_look.h"
+#include "stock/stock.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
 
@@ -50,6 +51,23 @@ void DragToClose::OnDrag(eng::Vec2 uiDelta) {
   if (total_.x < delta.x * w && total_.y < delta.y * h) return;
   total_ = {0, 0};
   if (auto* win = dynamic_cast<Window*>(window.get()); win && win->isShown()) win->CloseWindow();
+}
+
+void MaterialsWindow::OnShown() {
+  window_services::PlaySound(kOpenSound);
+  Window::OnShown();
+  PopIn();
+  AddToOpenWindows();
+}
+
+void MaterialsWindow::OnHidden() {
+  Stock::OnUpdate().Remove(stockToken_);
+  stockToken_ = 0;
+  Window::OnHidden();
+  ForgetRows();
+  ClearObjects();
+  RemoveFromOpenWindows();
+  RestoreLastWindowScale();
 }
 
 void RestoreLastWindowScale() {

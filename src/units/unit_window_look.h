@@ -10,14 +10,13 @@
 #include "engine/object.h"
 #include "engine/templates.h"
 #include "engine/ui/events.h"
+#include "ui/window.h"
 
 namespace eng::ui {
 class Label;
 }
 
 namespace sky {
-
-class Window;
 
 // The picked unit when it is a T, or null.
 template <class T>
@@ -58,6 +57,17 @@ class DragToClose : public eng::Component, public eng::ui::PointerHandler {
 
  private:
   eng::Vec2 total_{0, 0};  // pixels of this touch
+};
+
+// The base of the unit windows that list materials: shown, they pop in and are listed; hidden, they
+// stop following the stock, drop their rows, leave the list and pop the window below back.
+class MaterialsWindow : public Window {
+ protected:
+  void OnShown() override;
+  void OnHidden() override;
+  // The window's own row list (the objects go with ClearObjects).
+  virtual void ForgetRows() {}
+  eng::EventToken stockToken_ = 0;
 };
 
 // The end of a unit window's hiding: the window left on top, when shrunk, pops back from half size.
