@@ -89,6 +89,7 @@ class ProductFieldWindow : public Window {
   eng::GameObject* MakeItem(bool pond);
   // Where the template puts the title and the row; the enlarged layout moves them up from there.
   eng::Vec3 titleAt_, gridAt_;
+  eng::Vec3 titleBarAt_{}, descriptionAt_{};
   bool layoutKept_ = false;
   eng::Routine Move();
 };
