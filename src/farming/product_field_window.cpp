@@ -219,4 +219,18 @@ void ProductFieldWindow::StartJumpAndShine() {
   if (Unit* u = pickedUnit.get()) eng::Tweens::PunchScale(u->gameObject(), {0, -0.2f, 0}, 1).ease(eng::Ease::OutElastic);
 }
 
+void ProductFieldWindow::Upgrade() {
+  WindowManager* wm = WindowManager::instance();
+  Window* construct = wm ? wm->GetWindow("ConstructWindow") : nullptr;
+  if (!construct) return;
+  const App* app = App::instance();
+  eng::GameObject* picked = app ? app->pickedUnit.get() : nullptr;
+  const Unit* unit = picked ? picked->GetComponent<Unit>() : nullptr;
+  const boost::json::value* storage = App::GetJsonData("storage");
+  const boost::json::value* devel =
+      unit && storage ? eng::json::path(*storage, {unit->GetSid(), "devel"}) : nullptr;
+  construct->gameObject()->SetActive(true);
+  if (devel) construct->Initialization(*devel);
+}
+
 }  // namespace sky

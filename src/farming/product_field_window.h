@@ -40,6 +40,8 @@ class ProductFieldWindow : public Window {
   void HideTip();
   void StartJumpAndShine();
   void StopJumpAndShine() {}
+  // The construct window, filled with the "devel" section of the picked unit's "storage" entry.
+  void Upgrade();
   // The text of a price line: red when the stock holds less than AMOUNT.
   static std::string PriceLine(int held, int amount);
 

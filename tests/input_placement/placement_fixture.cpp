@@ -50,7 +50,6 @@ void PlacementTest::SetUp() {
 }
 
 void PlacementTest::TearDown() {
-  App::services() = {};
   eng::Engine::SetFrameStepOverride(0);
   EngineTest::TearDown();
 }

@@ -67,7 +67,6 @@ void ShopTest::SetUp() {
 
 void ShopTest::TearDown() {
   NetworkManager::SetQuickCheckOverride({});
-  App::services() = {};
   eng::Engine::SetFrameStepOverride(0);
   EngineTest::TearDown();
 }

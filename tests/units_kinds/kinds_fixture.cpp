@@ -36,7 +36,6 @@ void KindsTest::SetUp() {
 }
 
 void KindsTest::TearDown() {
-  App::services() = {};
   EngineTest::TearDown();
 }
 
