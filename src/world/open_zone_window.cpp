@@ -17,6 +17,7 @@
 #include "progression/helper.h"
 #include "quests/quest_manager.h"
 #include "save/user_controller.h"
+#include "offers/purchase_window.h"
 #include "shop/construction_item.h"
 #include "stock/stock.h"
 #include "ui/simple_window.h"
@@ -294,8 +295,8 @@ void OpenZoneWindow::Click() {
     if (auto coins = need.find(Stock::COINS); coins != need.end())
       StatisticsCollector::instance()->AddToStat(StatisticType::Action, coins->second, {"zone", "open", "3"}, 1, true);
   } else if (priceCount <= 0 || !stock->CheckMaterial(priceWhat, priceCount)) {
-    // The bank lands with the offers; until then the window stays open and nothing is paid.
-    eng::log::info("OpenZoneWindow: not enough to open zone " + std::to_string(zoneSid) + "; the bank's gems page");
+    // Short of the price too: the bank's gems page, this window left open and nothing paid.
+    BankWindowSpecial::Show("Gems");
     return;
   } else {
     stock->Take(priceWhat, priceCount);
