@@ -30,6 +30,7 @@
 #include "units/unit_pool.h"
 #include "world/clouds.h"
 #include "world/island.h"
+#include "ui/sprite_renderer.h"
 #include "world/open_zone_window.h"
 #include "world/travel_load_window.h"
 #include "world/travel_window.h"
@@ -579,6 +580,29 @@ TEST_F(TravelSceneTest, AZoneThatCannotBePaidOpensTheBank) {
   EXPECT_EQ(BankWindowSpecial::instance()->lastCurrency, "Gems");
   EXPECT_TRUE(window->isShown()) << "the zone window waits for the gems";
   EXPECT_EQ(stock->GetStock(), before) << "nothing is paid";
+}
+
+TEST_F(TravelSceneTest, OnAFriendsIslandATapOnAClosedZoneOnlyRaisesTheNotHereText) {
+  Island* island = eng::FindObject("StartIsland")->GetComponent<Island>();
+  Replace* blocked = BlockedUnitOfMap(island, "3");
+  ASSERT_TRUE(blocked);
+  uc->userLevel = 5;
+  App::instance()->isFriendWorld = true;
+  const std::size_t texts = eng::FindObjectsOfType<TextMesh>().size();
+  OpenZoneWindow::TapOnBlocked(blocked);
+  auto* window = WindowManager::instance()->GetTyped<OpenZoneWindow>(OpenZoneWindow::kTemplateName);
+  EXPECT_FALSE(window && window->isShown());
+  auto all = eng::FindObjectsOfType<TextMesh>();
+  ASSERT_EQ(all.size(), texts + 1);
+  TextMesh* notice = nullptr;
+  for (TextMesh* m : all)
+    if (m->text == window_services::Text("flash:1449660615456")) notice = m;
+  ASSERT_NE(notice, nullptr);
+  EXPECT_FLOAT_EQ(notice->characterSize, 0.03f);
+  EXPECT_NEAR(notice->color.r, 0xe1 / 255.f, 1e-4);
+  RunSeconds(1.5);
+  EXPECT_EQ(eng::FindObjectsOfType<TextMesh>().size(), texts) << "the notice goes by itself";
+  App::instance()->isFriendWorld = false;
 }
 
 }  // namespace
