@@ -428,4 +428,18 @@ void ProductFieldWindow::StopJumpAndShine() {
     if (r->gameObject()->tag() != "Cloud") r->material = ownMat;
 }
 
+void ProductFieldWindow::Upgrade() {
+  WindowManager* wm = WindowManager::instance();
+  Window* construct = wm ? wm->GetWindow("ConstructWindow") : nullptr;
+  if (!construct) return;
+  const App* app = App::instance();
+  eng::GameObject* picked = app ? app->pickedUnit.get() : nullptr;
+  const Unit* unit = picked ? picked->GetComponent<Unit>() : nullptr;
+  const boost::json::value* storage = App::GetJsonData("storage");
+  const boost::json::value* devel =
+      unit && storage ? eng::json::path(*storage, {unit->GetSid(), "devel"}) : nullptr;
+  construct->gameObject()->SetActive(true);
+  if (devel) construct->Initialization(*devel);
+}
+
 }  // namespace sky

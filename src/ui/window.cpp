@@ -16,15 +16,9 @@
 #include "engine/ui/grid.h"
 #include "engine/ui/label.h"
 #include "ui/interface_manager.h"
-#include "ui/window_hooks.h"
 #include "ui/window_manager.h"
 
 namespace sky {
-
-WindowHooks& WindowHooks::get() {
-  static WindowHooks hooks;
-  return hooks;
-}
 
 // ---- Scene services ----
 
