@@ -17,9 +17,11 @@
 #include "shop/construct_window.h"
 #include "shop/shop_look.h"
 #include "stock/stock.h"
+#include "units/single_window.h"
 #include "ui/tabs.h"
 #include "ui/tool_tip_manager.h"
 #include "ui/window.h"
+#include "progression/helper.h"
 
 namespace sky {
 
@@ -67,6 +69,7 @@ void ConstructionItem::Initialization(int itemSid, const std::string& labelText,
   isEnough = enough;
   if (!constructToken_) constructToken_ = ConstructWindow::InactiveButtonClick().Add([this] { PunchButton(); });
   if (!actionToken_) actionToken_ = ActionUniversalWindow::InactiveButtonClick().Add([this] { PunchButton(); });
+  if (!singleToken_) singleToken_ = SingleWindow::InactiveButtonClick().Add([this] { PunchButton(); });
   sid = itemSid;
   needCount = need;
   if (eng::ui::Sprite* s = itemSprite.get()) UI2DSpriteSetter::Instance().SetSpriteByID(s, std::to_string(sid));
@@ -159,7 +162,7 @@ void ConstructionItem::OffShine() {
 }
 
 void ConstructionItem::Search() {
-  if (auto& help = App::services().itemDoubleHelp) help(std::to_string(sid));
+  Helper::ItemDoubleHelp(std::to_string(sid));
 }
 
 void ConstructionItem::OnPress(bool pressed) {
@@ -175,6 +178,7 @@ void ConstructionItem::OnPress(bool pressed) {
 void ConstructionItem::OnDestroy() {
   ConstructWindow::InactiveButtonClick().Remove(constructToken_);
   ActionUniversalWindow::InactiveButtonClick().Remove(actionToken_);
+  SingleWindow::InactiveButtonClick().Remove(singleToken_);
   Stock::OnUpdate().Remove(stockToken_);
 }
 

@@ -8,8 +8,16 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
-#include "ui/window_hooks.h"
+#include "core/settings.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/url_opener.h"
+#include "engine/singleton.h"
+#include "farming/product_field_window.h"
+#include "production/production_window.h"
+#include "stock/stock.h"
+#include "units/single.h"
 #include "ui/window_manager.h"
+#include "progression/helper.h"
 
 namespace sky {
 
@@ -31,7 +39,7 @@ void OnClick(eng::GameObject* go, std::function<void()> fn) {
   button->onClick.Add(std::move(fn));
 }
 
-std::string Replace(std::string text, std::string_view what, std::string_view with) {
+std::string ReplaceAll(std::string text, std::string_view what, std::string_view with) {
   for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
     text.replace(at, what.size(), with);
   return text;
@@ -79,14 +87,16 @@ void SimpleWindow::Initialization(const std::string& title, const std::string& m
                                   bool needAdditionalBttns, const std::string& searchSid) {
   searchSidAfterClose = searchSid;
   HudOff();
-  const std::string text = Replace(message, "&", "\n");
+  const std::string text = ReplaceAll(message, "&", "\n");
   SetShown(getRewBttn, false);
   SetShown(constrBttn, false);
   if (needAdditionalBttns) {
     SetShown(okBttn, false);
     SetShown(toShopBttn, true);
     SetShown(upgradeBttn, true);
-    const int n = WindowHooks::get().storehouseCount ? WindowHooks::get().storehouseCount() : 0;
+    // Counted on the scene's stock; a scene without one has no storehouses.
+    const Stock* stock = eng::SceneInstance<Stock>::Get();
+    const int n = stock ? static_cast<int>(stock->fantasyStorehouses.size()) : 0;
     const bool can = n >= 1;
     if (upgradeBttn) {
       const char* look = can ? "YellowBttnSliced" : "GreyBttnSliced";
@@ -243,7 +253,7 @@ void SimpleWindow::OnHidden() {
 }
 
 void SimpleWindow::CheckSearchedMaterial(const std::string& sid) {
-  if (auto& help = App::services().itemDoubleHelp) help(sid);
+  Helper::ItemDoubleHelp(sid);
 }
 
 void SimpleWindow::CloseOkWindow() {
@@ -254,8 +264,9 @@ void SimpleWindow::CloseOkWindow() {
   }
   eng::GameObject* sender = gameObject();
   CloseSimpleEventLevel(sender, SimpleArgs{SimpleArgs::button::OK, ""});
-  auto& shining = WindowHooks::get().productionUpgradeShining;
-  if (shining && shining()) return;
+  WindowManager* wm = WindowManager::instance();
+  const ProductionWindow* production = wm ? wm->productWindow() : nullptr;
+  if (production && production->upgradeButtonParticles && production->upgradeButtonParticles->activeSelf()) return;
   CloseSimpleEvent(sender, SimpleArgs{SimpleArgs::button::OK, ""});
 }
 
@@ -276,32 +287,35 @@ void SimpleWindow::CloseAsCancel() {
 }
 
 void SimpleWindow::GetRewardFromSingle() {
-  if (auto& reward = WindowHooks::get().getRewardFromSingle) reward(tower.get());
+  if (eng::GameObject* unit = tower.get())
+    if (Single* single = unit->GetComponentInChildren<Single>()) single->GetReward();
   Window::CloseWindow();
 }
 
 void SimpleWindow::UpgradeUnit() {
   CloseAsCancel();
-  if (auto& upgrade = WindowHooks::get().upgradeUnitWindow)
-    if (eng::GameObject* target = forUnitUpgrade.get()) upgrade(target);
+  eng::GameObject* target = forUnitUpgrade.get();
+  if (!target) return;
+  if (ProductFieldWindow* field = target->GetComponent<ProductFieldWindow>()) field->Upgrade();
+  if (ProductionWindow* production = target->GetComponent<ProductionWindow>()) production->Upgrade();
 }
 
 void SimpleWindow::SearchStorehouseInShop() {
   CloseAsCancel();
-  if (auto& show = WindowHooks::get().showStorehouseInShop) show();
+  if (Stock* stock = Stock::instance()) stock->ShowStorehouseInShop();
 }
 
 void SimpleWindow::OpenStorehouse() {
   CloseAsCancel();
-  if (auto& open = WindowHooks::get().openStorehouseToUpgrade) open();
+  if (Stock* stock = Stock::instance()) stock->OpenStorehouseToUpgrade();
 }
 
 void SimpleWindow::OpenMarket() {
-  if (auto& open = WindowHooks::get().openMarket) open();
+  eng::Platform::Url().Open(GameSettings::Get().storePageUrl);
 }
 
 void SimpleWindow::OpenBankWindow() {
-  if (auto& open = WindowHooks::get().openBankWindowSpecial) open();
+  OpenBankSpecial("Coins");
 }
 
 }  // namespace sky
