@@ -23,6 +23,7 @@
 #include "input/replace.h"
 #include "offers/sales_manager.h"
 #include "progression/level_up_window.h"
+#include "stock/stock.h"
 #include "save/user_controller.h"
 #include "ui/quit_window.h"
 #include "ui/window_manager.h"
@@ -180,30 +181,15 @@ void CameraControl::Update() {
   ApplyViewSize();
 }
 
-namespace {
-
-// Item id to count of an object of numbers (numbers may be written as text).
-std::map<int, int> Counts(const boost::json::value* node) {
-  std::map<int, int> out;
-  if (!node || !node->is_object()) return out;
-  for (const auto& [key, value] : node->get_object()) {
-    auto sid = eng::json::parseInt64(key);
-    if (sid) out[static_cast<int>(*sid)] = eng::json::asInt(value);
-  }
-  return out;
-}
-
-}  // namespace
-
 void CameraControl::DeveloperLevelUp() {
   eng::log::info("delete this pls");
   const boost::json::value* levels = App::GetJsonData("levels");
   const boost::json::array* table = levels ? levels->if_array() : nullptr;
   std::map<int, int> bonuses, shareBonuses;
-  if (table && table->size() > 5) bonuses = Counts(eng::json::find((*table)[5], "bonus"));
+  if (table && table->size() > 5) bonuses = Stock::LevelPairs(&(*table)[5], "bonus", 5);
   if (UserController* uc = UserController::instance(); uc && table && uc->userLevel >= 0 &&
                                                           std::size_t(uc->userLevel) < table->size())
-    shareBonuses = Counts(eng::json::find((*table)[std::size_t(uc->userLevel)], "extra"));
+    shareBonuses = Stock::LevelPairs(&(*table)[std::size_t(uc->userLevel)], "extra", uc->userLevel);
   if (App* app = App::instance()) app->EnableDisableCamera(true);
   LevelUpWindow::instance()->Initialization(bonuses, shareBonuses);
   SalesManager::instance()->UpdateOffers();

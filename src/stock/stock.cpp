@@ -186,6 +186,12 @@ bool Stock::IsCurrency(int sid) {
   return e && entryText(*e, "mtype") == "3";
 }
 
+std::map<int, int> Stock::LevelPairs(const json::value* levelEntry, const char* what, int level) {
+  std::map<int, int> out;
+  if (levelEntry) levelPairs(eng::json::find(*levelEntry, what), what, level, [&](int sid, int count) { out[sid] += count; });
+  return out;
+}
+
 void Stock::setEfirLimit(int v) {
   efirLimit_ = v;
   AddEfir().Invoke();
@@ -327,7 +333,7 @@ void Stock::LevelUps() {
         Add(sid, count, false);
         bonuses[sid] += count;
       });
-      levelPairs(eng::json::find(*entry, "extra"), "extra", level, [&](int sid, int count) { shareBonuses[sid] += count; });
+      for (const auto& [sid, count] : LevelPairs(entry, "extra", level)) shareBonuses[sid] += count;
     }
     // A bonus of experience may already have raised this level in its own add.
     if (uc->userLevel == level) uc->LevelUp();

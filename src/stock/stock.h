@@ -89,6 +89,9 @@ class Stock : public eng::Component {
   // Every pair covered; workers are compared with the free workers.
   bool CheckMaterial(const std::map<int, int>& need) const;
   static bool IsCurrency(int sid);
+  // The item id to count pairs of a level's "bonus" or "extra" (WHAT) in the configuration's levels
+  // table; a pair that is no count is skipped with a log line.
+  static std::map<int, int> LevelPairs(const boost::json::value* levelEntry, const char* what, int level);
   int efirLimit() const { return efirLimit_; }
   void setEfirLimit(int v);
   bool Consider(int) const { return false; }
