@@ -139,6 +139,8 @@ void makeIslandInput() {
   hand->setLayer(unitLayer);
   hand->setPosition(Hand::kParked);
   hand->AddComponent<eng::SphereCollider>()->radius = 0.3f;
+  // The hand is grabbed over whatever unit stands behind it: its hits sort in front of the units'.
+  hand->AddComponent<eng::SortingGroup>()->layerName = "LevelTop";
   hand->AddComponent<Hand>();
   auto* ring = eng::GameObject::Create("FilledCircle");
   ring->setPosition(FilledCircle::kParked);

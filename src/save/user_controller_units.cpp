@@ -9,6 +9,7 @@
 #include "input/replace.h"
 #include "units/unit.h"
 #include "units/unit_pool.h"
+#include "world/island.h"
 #include "world/world_manager.h"
 #include "save/user_controller.h"
 #include "save/user_controller_documents.h"
@@ -23,9 +24,15 @@ std::optional<UnitData> UserController::RecordOf(eng::GameObject* unitObject, co
                     (unitObject ? unitObject->name() : std::string("null")));
     return std::nullopt;
   }
+  // The island the unit stands on: the nearest holder with an island, whether the unit sits on its
+  // template's root straight under the island or on a child of it. (Taking the grandparent dropped
+  // the island of root-level units, and the next load left them out.)
   std::optional<std::string> island;
-  if (eng::GameObject* parent = unitObject->parent())
-    if (eng::GameObject* holder = parent->parent()) island = holder->name();
+  for (eng::GameObject* p = unitObject->parent(); p && !island; p = p->parent())
+    if (p->GetComponent<Island>()) island = p->name();
+  if (!island)
+    if (eng::GameObject* parent = unitObject->parent())
+      if (eng::GameObject* holder = parent->parent()) island = holder->name();
   return UnitData(unit->sid, replace->id, static_cast<int>(replace->positionInGrid.x),
                   static_cast<int>(replace->positionInGrid.y), replace->rotation(), unit->unitLevel, unit->upgrade,
                   unit->crafted, unit->formulaId, unit->capacity, std::move(island));

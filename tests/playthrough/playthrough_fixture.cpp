@@ -160,6 +160,19 @@ eng::Vec2 PlaythroughTest::ScreenOfWidget(eng::GameObject* go) {
   return root->UiToScreen(eng::ui::Xform::of(go).pos);
 }
 
+eng::Vec2 PlaythroughTest::ScreenOfHand(eng::GameObject* hand) {
+  // The hand is a ball around its point; the press goes where the hit choice picks the hand.
+  const eng::Vec2 at = ScreenOf(hand->position());
+  for (int r = 0; r <= 40; r += 8)
+    for (int dx = -r; dx <= r; dx += 8)
+      for (int dy = -r; dy <= r; dy += 8) {
+        const eng::Vec2 p = at + eng::Vec2{float(dx), float(dy)};
+        eng::GameObject* hit = RaycastToUnit::ChooseHit(RaycastToUnit::UnitHits(p));
+        if (hit && (hit == hand || hit->IsChildOf(hand))) return p;
+      }
+  return at;
+}
+
 void PlaythroughTest::Down(eng::Vec2 p, int finger) { eng::Input::Push({finger, eng::PointerPhase::Down, p}); }
 void PlaythroughTest::Move(eng::Vec2 p, int finger) { eng::Input::Push({finger, eng::PointerPhase::Move, p}); }
 void PlaythroughTest::Up(eng::Vec2 p, int finger) { eng::Input::Push({finger, eng::PointerPhase::Up, p}); }

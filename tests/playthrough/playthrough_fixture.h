@@ -40,6 +40,7 @@ class PlaythroughTest : public EngineTest {
   static eng::Vec2 ScreenOf(eng::Vec3 world);
   static eng::Vec2 ScreenOfUnit(const Unit* unit);
   static eng::Vec2 ScreenOfPicture(eng::GameObject* go);  // also a bubble's
+  static eng::Vec2 ScreenOfHand(eng::GameObject* hand);
   static eng::Vec2 ScreenOfWidget(eng::GameObject* go);
   // The pointer stream: one finger (id 0) unless told.
   static void Down(eng::Vec2 p, int finger = 0);

@@ -35,7 +35,9 @@ class SaveUserDataTest : public SaveTest {
 };
 
 TEST_F(SaveUserDataTest, TutorialRunningWritesNothing) {
-  Store("User", eng::json::serialize(Default("DefaultSaveData/Save")));  // tPhase 0
+  json::value running = Default("DefaultSaveData/Save");
+  running.as_object()["tPhase"] = 0;  // the tutorial's first step
+  Store("User", eng::json::serialize(running));
   UserController* uc = LoadIsland("81");
   eng::Prefs::Save();
   const std::vector<std::string> keys = eng::Prefs::Keys();
