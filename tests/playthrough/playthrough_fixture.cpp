@@ -2,6 +2,7 @@
 
 #include <boost/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -203,12 +204,16 @@ void PlaythroughTest::Drag(eng::Vec2 from, eng::Vec2 to, int steps) {
 }
 
 void PlaythroughTest::BringIntoView(const Unit* unit) {
-  for (int attempt = 0; attempt < 4; ++attempt) {
+  for (int attempt = 0; attempt < 10; ++attempt) {
     const eng::Vec2 at = ScreenOfUnit(unit);
     const eng::Vec2 middle{360, 640};
     if (std::abs(at.x - middle.x) < 120 && std::abs(at.y - middle.y) < 150) return;
-    // The finger takes the ground under the unit to the middle, holds still, and lifts: no glide.
-    eng::Vec2 from = middle + (at - middle) * 0.5f, to = middle - (at - middle) * 0.5f;
+    // The finger takes the ground under the unit towards the middle, a screenful at most a drag,
+    // on the island's part of the screen (clear of the HUD); it holds still and lifts: no glide.
+    eng::Vec2 step = middle - at;
+    step.x = std::clamp(step.x, -500.f, 500.f);
+    step.y = std::clamp(step.y, -500.f, 500.f);
+    const eng::Vec2 from = middle - step * 0.5f, to = middle + step * 0.5f;
     Down(from);
     eng::Engine::RunFrames(1);
     DragThrough(from, {to}, 20);

@@ -36,7 +36,6 @@
 #include "shop/construct_window.h"
 #include "shop/shop_item.h"
 #include "shop/shop_window.h"
-#include <iostream>
 #include "input/replace.h"
 #include "playthrough_fixture.h"
 #include "save/user_controller.h"
@@ -61,30 +60,32 @@ namespace json = boost::json;
 using IslandUnits = std::map<int, std::tuple<std::string, int, int, int, int>>;
 
 IslandUnits UnitsNow() {
+  // Every unit standing on the island (the pool lists the restored ones only).
   IslandUnits out;
-  for (const auto& [id, unit] : UnitPool::Instance()->Units()) {
+  for (Unit* unit : eng::FindObjectsOfType<Unit>()) {
     Replace* r = unit->replace();
-    if (!r) continue;
+    if (!r || !r->unitIsland || r->id <= 0) continue;
+    const int id = r->id;
     out[id] = {unit->sid, int(r->positionInGrid.x), int(r->positionInGrid.y), r->rotation(), 0};
   }
   return out;
 }
 
-// Known fault, open: the island restored after a travel or a restart lacks its producing units
-// (fields, the bakery, animals, trees, the dock). Every unit that is back must be where it was,
-// turned as it was; the missing ones are listed until the restore is mended.
-void ReportLostUnits(const IslandUnits& before, const char* when) {
-  const IslandUnits now = UnitsNow();
-  std::string lost;
-  for (const auto& [id, unit] : before) {
-    auto it = now.find(id);
-    if (it == now.end()) {
-      lost += " " + std::to_string(id) + "(" + std::get<0>(unit) + ")";
-      continue;
-    }
-    EXPECT_EQ(it->second, unit) << "unit " << id << " " << when;
-  }
-  if (!lost.empty()) std::cerr << "KNOWN FAULT: units missing " << when << ":" << lost << "\n";
+// The units of A that B lacks or has otherwise, and those only B has: "" when the same.
+std::string Difference(const IslandUnits& a, const IslandUnits& b) {
+  std::string out;
+  auto show = [](int id, const auto& u) {
+    return std::to_string(id) + "(" + std::get<0>(u) + " " + std::to_string(std::get<1>(u)) + "," +
+           std::to_string(std::get<2>(u)) + " r" + std::to_string(std::get<3>(u)) + ")";
+  };
+  for (const auto& [id, u] : a)
+    if (auto it = b.find(id); it == b.end())
+      out += " lost " + show(id, u);
+    else if (it->second != u)
+      out += " was " + show(id, u) + " now " + show(id, it->second);
+  for (const auto& [id, u] : b)
+    if (!a.count(id)) out += " new " + show(id, u);
+  return out;
 }
 
 int StoredLevel(const json::value& user) { return eng::json::getInt(user, "levels"); }
@@ -510,9 +511,14 @@ TEST_F(Playthrough, ANewPlayersFirstSessionOnTheHomeIsland) {
     const int need = eng::json::getInt(App::GetJsonData("levels")->as_array().at(1), "experience");
     const int coins = Held(Stock::COINS), energy = Held(Stock::FANTASY);
     int guard = 0;
-    while (Held(Stock::EXP) < need && guard++ < 6) {
-      Box* box = FreeUnit<Box>();
+    std::set<const Box*> tried;  // one the finger could not reach is left for the next
+    while (Held(Stock::EXP) < need && guard++ < 16) {
+      Box* box = nullptr;
+      for (Box* b : All<Box>())
+        if (b->replace()->blockState == IReplace::BlockState::FREE && !tried.count(b)) box = b;
+      if (box) tried.insert(box);
       if (!box) {
+        tried.clear();
         eng::Engine::RunSeconds(30);  // the spawner brings another
         continue;
       }
@@ -523,6 +529,7 @@ TEST_F(Playthrough, ANewPlayersFirstSessionOnTheHomeIsland) {
     ASSERT_GE(Held(Stock::EXP), need) << "the boxes pay experience";
     eng::Engine::RunFrames(2);
     EXPECT_EQ(uc->userLevel, 2);
+    EXPECT_FALSE(eng::Camera::main()->GetComponent<CameraControl>()->isReplace) << "the camera pans after the level";
     EXPECT_GT(Held(Stock::COINS), coins) << "the level's bonus";
     EXPECT_GE(Held(Stock::FANTASY), energy + 10);
     const json::value user = SavedUser();
@@ -535,18 +542,16 @@ TEST_F(Playthrough, ANewPlayersFirstSessionOnTheHomeIsland) {
   {
     SCOPED_TRACE("open a zone");
     Island* island = Home();
+    // The closed unit nearest the open land, where a player meets the clouds first.
     Replace* blocked = nullptr;
+    float nearest = 1e9f;
     for (const auto& [id, unit] : UnitPool::Instance()->Units())
       if (Replace* r = unit->replace(); r && r->blockState == IReplace::BlockState::BLOCKED &&
-                                        island->GetUnitMapId(r->positionInGrid) == "3")
-        blocked = r;
+                                        island->GetUnitMapId(r->positionInGrid) == "3") {
+        const eng::Vec2 d = r->positionInGrid - eng::Vec2{17, 9};
+        if (const float n = d.x * d.x + d.y * d.y; n < nearest) nearest = n, blocked = r;
+      }
     ASSERT_TRUE(blocked) << "a unit under the clouds of zone 1003";
-    // The zone asks for 10 wheat, a second harvest. A second gathering drag over the fields does
-    // not harvest in this test yet (see the issue note): the wheat is put in the stock directly.
-    if (Held(wheat) < 10) {
-      std::cerr << "FALLBACK: wheat\n";
-      Stock::instance()->Add(wheat, 10 - Held(wheat));
-    }
     const int coins = Held(Stock::COINS);
     ASSERT_GE(Held(wheat), 10) << "the zone asks for wheat";
     Unit* closed = blocked->GetComponent<Unit>();
@@ -555,14 +560,6 @@ TEST_F(Playthrough, ANewPlayersFirstSessionOnTheHomeIsland) {
     Tap(ScreenOfPicture(blocked->gameObject()));
     eng::Engine::RunSeconds(1);
     auto* window = WindowManager::instance()->GetTyped<OpenZoneWindow>(OpenZoneWindow::kTemplateName);
-    if (!(window && window->isShown())) {
-      // The tap on the clouds does not reach the blocked unit yet (see the issue note): the tap's
-      // own handler is called.
-      std::cerr << "FALLBACK: zone tap\n";
-      OpenZoneWindow::TapOnBlocked(blocked);
-      eng::Engine::RunSeconds(1);
-      window = WindowManager::instance()->GetTyped<OpenZoneWindow>(OpenZoneWindow::kTemplateName);
-    }
     ASSERT_TRUE(window && window->isShown()) << "the zone's window opens";
     EXPECT_EQ(window->zoneSid, 1003);
     ASSERT_TRUE(window->enoughToOpen);
@@ -589,10 +586,6 @@ TEST_F(Playthrough, ANewPlayersFirstSessionOnTheHomeIsland) {
     Tap(ScreenOfWidget(mapButton));
     eng::Engine::RunSeconds(1);
     auto* map = WindowManager::instance()->GetTyped<TravelWindow>(TravelWindow::kTemplateName);
-    if (!(map && map->isShown())) {
-      std::cerr << "FALLBACK: map button\n";
-      map = TravelWindow::Open();  // see the issue note
-    }
     eng::Engine::RunFrames(2);
     ASSERT_TRUE(map && map->isShown()) << "the HUD's map button opens the travel map";
     Shot("travel_map");
@@ -603,10 +596,6 @@ TEST_F(Playthrough, ANewPlayersFirstSessionOnTheHomeIsland) {
     ASSERT_TRUE(valley);
     Tap(ScreenOfWidget(valley->gameObject()));
     eng::Engine::RunFrames(2);
-    if (!App::instance()->needChangeWorld && eng::SceneManager::ActiveSceneName() == "81") {
-      std::cerr << "FALLBACK: valley button\n";
-      valley->Click();  // see the note
-    }
     ASSERT_TRUE(RunUntil([] { return eng::SceneManager::ActiveSceneName() == "112" && UserController::instance(); }))
         << "stuck in " << eng::SceneManager::ActiveSceneName();
     eng::Engine::RunSeconds(5);
@@ -617,10 +606,6 @@ TEST_F(Playthrough, ANewPlayersFirstSessionOnTheHomeIsland) {
     ASSERT_TRUE(home);
     Tap(ScreenOfWidget(home));
     eng::Engine::RunSeconds(1);
-    if (auto* m = WindowManager::instance()->GetTyped<TravelWindow>(TravelWindow::kTemplateName); !(m && m->isShown())) {
-      std::cerr << "FALLBACK: map button in the valley\n";
-      TravelWindow::Open();  // see the issue note
-    }
     eng::Engine::RunFrames(2);
     TerritoryItem* homeButton = nullptr;
     eng::ForEachObject([&](eng::GameObject& o) {
@@ -629,15 +614,11 @@ TEST_F(Playthrough, ANewPlayersFirstSessionOnTheHomeIsland) {
     ASSERT_TRUE(homeButton);
     Tap(ScreenOfWidget(homeButton->gameObject()));
     eng::Engine::RunFrames(2);
-    if (!App::instance()->needChangeWorld && eng::SceneManager::ActiveSceneName() == "112") {
-      std::cerr << "FALLBACK: home button\n";
-      homeButton->Click();  // see the note
-    }
     ASSERT_TRUE(RunUntil([] { return eng::SceneManager::ActiveSceneName() == "81" && UserController::instance(); }));
     eng::Engine::RunSeconds(5);
     uc = UserController::instance();
     Shot("home_again");
-    ReportLostUnits(before, "after the travel");
+    EXPECT_EQ(Difference(before, UnitsNow()), "") << "the home island is as it was left";
     EXPECT_EQ(Stock::instance()->GetStock(), stockBefore);
   }
 
@@ -648,7 +629,7 @@ TEST_F(Playthrough, ANewPlayersFirstSessionOnTheHomeIsland) {
     ASSERT_TRUE(RestartGame()) << "stuck in " << eng::SceneManager::ActiveSceneName();
     Shot("restarted");
     EXPECT_EQ(uc->userLevel, level);
-    ReportLostUnits(before, "after the restart");
+    EXPECT_EQ(Difference(before, UnitsNow()), "") << "every unit where it was, turned as it was";
     EXPECT_EQ(Stock::instance()->GetStock(), stockBefore);
     EXPECT_TRUE(std::find(uc->openZones.begin(), uc->openZones.end(), 1003) != uc->openZones.end());
   }
