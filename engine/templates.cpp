@@ -7,6 +7,7 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/physics/layers.h"
 #include "engine/resources.h"
 
 namespace eng {
@@ -316,7 +317,14 @@ GameObject* buildNode(const bj::object& node, GameObject* parent, BuildContext& 
     go->SetActive(a->get_bool());
   }
   if (auto* t = node.if_contains("tag"); t && t->is_string()) go->setTag(std::string(t->get_string()));
-  if (auto* l = node.if_contains("layer"); l && l->is_number()) go->setLayer(static_cast<int>(num(*l)));
+  if (auto* l = node.if_contains("layer"); l && l->is_number()) {
+    go->setLayer(static_cast<int>(num(*l)));
+  } else if (l && l->is_string()) {
+    // A game layer by name: its number is only known once the game has named its layers.
+    const int layer = LayerMask::NameToLayer(l->get_string());
+    if (layer >= 0) go->setLayer(layer);
+    else log::error("Template object '" + name + "': unknown layer '" + std::string(l->get_string()) + "'");
+  }
   go->setLocalPosition(vec3(node, "position", {0, 0, 0}));
   go->setLocalScale(vec3(node, "scale", {1, 1, 1}));
   go->setLocalEulerAngles(vec3(node, "rotation", {0, 0, 0}));

@@ -8,6 +8,11 @@
 
 #include "core/app.h"
 #include "core/locale.h"
+#include "core/templates_manager.h"
+#include "engine/physics/colliders.h"
+#include "engine/physics/layers.h"
+#include "production/material_sample.h"
+#include "ui/sprite_renderer.h"
 #include "engine/json.h"
 #include "engine/log.h"
 #include "engine/object.h"
@@ -17,6 +22,9 @@
 #include "ui/window.h"
 #include "units/unit.h"
 #include "offers/purchase_window.h"
+#include "quests/quest_manager.h"
+#include "periphery/statistics_collector.h"
+#include "progression/achivement_manager.h"
 #include "save/user_controller.h"
 #include "stock/stock.h"
 #include "ui/hold_window.h"
@@ -122,6 +130,93 @@ bool PriceCovered(const Pairs& price, eng::Component* owner, const std::string& 
       return false;
   }
   return false;
+}
+
+const json::value* GrowingEntry(Unit& unit, const std::string& seed) {
+  if (const json::value* entry = Storage(seed)) return entry;
+  eng::log::error("Unit " + unit.sid + ": \"" + seed + "\" is not in the configuration; it grows nothing");
+  if (unit.formulaId.empty()) unit.formulaId.push_back("0");
+  unit.formulaId[0] = "0";
+  unit.crafted = 0;
+  unit.SaveUnit();
+  return nullptr;
+}
+
+std::optional<int> PayToPlant(Unit& unit, const std::string& seed) {
+  const json::value* entry = Storage(seed);
+  if (!entry) {
+    eng::log::error("Unit " + unit.sid + ": no seed \"" + seed + "\" to plant");
+    return std::nullopt;
+  }
+  const Pairs price = PairsOf(entry, "price");
+  if (!PriceCovered(price, &unit, "Unit " + unit.sid)) return std::nullopt;
+  Stock::instance()->TakeAll(ToMap(price));
+  for (auto& [id, n] : price)
+    if (id == kCoins)
+      StatisticsCollector::instance()->AddToStat(StatisticType::Action, n, {"Field", "crafting", "3"}, 1, true);
+  const int crafted = Unit::Now() + IntOf(entry, "duration");
+  Replace::GenerateParticle(1, unit.gameObject(), {0, 0, 0}, 5, {0, 0, 0});
+  ReportLater(unit.type, "crafting", seed);
+  AchivementManager::instance()->CheckAction(unit.type.c_str(), "crafting", 0, 1);
+  return crafted;
+}
+
+void ReportCounted(const std::string& controller, const std::string& event, const std::string& id, int count) {
+  try {
+    if (QuestManager* q = QuestManager::instance()) q->CheckAction(controller, event, id, count);
+  } catch (...) {
+    eng::log::error("No pair " + controller + "-" + event + " in quest.json");
+  }
+}
+
+void ReportLater(const std::string& controller, const std::string& event, const std::string& id) {
+  if (QuestManager* q = QuestManager::instance()) q->CheckAction(controller, event, id, 0.5);
+}
+
+IUnit* FindFieldLike(const std::vector<std::string>& sids, bool collect) {
+  using F = App::findUnitEnum;
+  App* app = App::instance();
+  if (!app) return nullptr;
+  eng::log::debug("Need " + std::string(collect ? "True" : "False"));
+  std::vector<App::findUnitArg> steps;
+  if (collect)
+    steps = {{F::COLLECTED, {}, {}}, {F::BUSY, {}, {}}, {F::FREE, {}, {}}, {F::BLOCKED, {}, {}}};
+  else
+    steps = {{F::FREE, {}, {}},
+             {F::COLLECTED, {}, {}},
+             {F::BUSY, {}, [app](const std::string& s) { app->CreateHoldWindow(s); }},
+             {F::UNFINISHED, {}, {}},
+             {F::BLOCKED, {}, {}}};
+  return app->ChooseUnitBySids(sids, steps, "");
+}
+
+namespace {
+eng::GameObject* bareMaterialBubble(eng::GameObject* parent) {
+  auto* go = eng::GameObject::Create("MaterialSample", parent);
+  go->setLayer(eng::LayerMask::NameToLayer("Unit"));
+  auto* look = go->AddComponent<SpriteRenderer>();
+  look->bounds = {-0.25f, -0.25f, 0.5f, 0.5f};
+  look->order = 1;
+  eng::GameObject* back = eng::GameObject::Create("Background", go);
+  back->AddComponent<SpriteRenderer>()->bounds = {-0.35f, -0.35f, 0.7f, 0.7f};
+  go->AddComponent<eng::SphereCollider>()->radius = 0.35f;
+  auto* ms = go->AddComponent<MaterialSample>();
+  ms->background = back;
+  return go;
+}
+}  // namespace
+
+eng::GameObject* MaterialBubble(eng::GameObject* parent) {
+  TemplatesManager* tm = TemplatesManager::instance();
+  eng::GameObject* go = tm && !tm->materialSample.empty() ? TemplatesManager::Create(tm->materialSample, parent) : nullptr;
+  return go ? go : bareMaterialBubble(parent);
+}
+
+void FrameForHelp(eng::GameObject* go) {
+  CameraControl* cam = CameraControl::instance();
+  if (!cam || !go) return;
+  eng::GameObject* parent = go->parent();
+  cam->MoveTo({go->position().x, (parent ? parent->position().y : 0) - 2, 0}, 2);
 }
 
 bool FriendWorld() {

@@ -4,6 +4,7 @@
 #include <boost/json/fwd.hpp>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -11,10 +12,12 @@
 
 namespace eng {
 class Component;
-}
+class GameObject;
+}  // namespace eng
 
 namespace sky {
 
+class IUnit;
 class Stock;
 class Unit;
 
@@ -53,6 +56,30 @@ void OpenShortageDialog(bool coins, eng::Component* owner);
 // CheckPrice, then the dialog (or a log line naming WHO for another short item). True when
 // the price can be paid.
 bool PriceCovered(const Pairs& price, eng::Component* owner, const std::string& who);
+
+// What a field or a mega field does when a seed is handed to it: tests SEED's whole price (the
+// dialogs of a shortage), takes it, counts the coins, plays the planting effect and reports the
+// planting. The ripeness time, or nothing when the price could not be paid or the seed is unknown.
+std::optional<int> PayToPlant(Unit& unit, const std::string& seed);
+
+// The configuration entry of what UNIT starts to grow; a seed the configuration no longer knows
+// cannot grow, so the unit comes back idle (seed "0", no ripeness time, saved) and null is given.
+const boost::json::value* GrowingEntry(Unit& unit, const std::string& seed);
+
+// Quest reports of a growing unit: the counted form (a failure is logged as "No pair TYPE-EVENT in
+// quest.json" and the caller goes on) and the delayed form, one action 0.5 s later.
+void ReportCounted(const std::string& controller, const std::string& event, const std::string& id, int count);
+void ReportLater(const std::string& controller, const std::string& event, const std::string& id);
+
+// The help's choice among fields and mega fields of SIDS: ripe ones first when NEEDCOLLECT, else
+// free ones first (a busy one offers its speed-up through the hold dialog).
+IUnit* FindFieldLike(const std::vector<std::string>& sids, bool needCollect);
+
+// The material bubble over PARENT from the scene's template (a bare one when it has none).
+eng::GameObject* MaterialBubble(eng::GameObject* parent);
+
+// The help's glide of the camera to GO: its x, its parent's y less 2, in 2 s.
+void FrameForHelp(eng::GameObject* go);
 
 bool FriendWorld();
 bool TutorialRuns();

@@ -44,10 +44,7 @@ Window* FedUnit::GetWindow() {
 }
 
 void FedUnit::OnHelp(const void*) {
-  if (CameraControl* cam = CameraControl::instance()) {
-    eng::GameObject* parent = gameObject()->parent();
-    cam->MoveTo({gameObject()->position().x, (parent ? parent->position().y : 0) - 2, 0}, 2);
-  }
+  farm::FrameForHelp(gameObject());
   fromHelp = true;
   Clicked();
 }

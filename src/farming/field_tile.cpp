@@ -41,18 +41,8 @@ namespace json = boost::json;
 namespace {
 bool pushRegistered = false;
 bool pushHooked = false;
-
-void report(const std::string& controller, const std::string& event, const std::string& id, int count) {
-  try {
-    if (QuestManager* q = QuestManager::instance()) q->CheckAction(controller, event, id, count);
-  } catch (...) {
-    eng::log::error("No pair " + controller + "-" + event + " in quest.json");
-  }
-}
-
-void reportLater(const std::string& controller, const std::string& event, const std::string& id) {
-  if (QuestManager* q = QuestManager::instance()) q->CheckAction(controller, event, id, 0.5);
-}
+using farm::ReportCounted;
+using farm::ReportLater;
 }  // namespace
 
 eng::Event<FieldTile*>& FieldTile::FieldProductionStartEvent() {
@@ -150,15 +140,8 @@ void FieldTile::Go(int upgrade_, int crafted_, const std::string& seed) {
   if (formulaId.empty()) formulaId.push_back("");
   formulaId[0] = seed;
   if (empty()) return;
-  const json::value* entry = farm::Storage(seed);
-  if (!entry) {
-    // A seed the configuration no longer knows cannot grow; the field comes back empty.
-    eng::log::error("FieldTile " + sid + ": seed \"" + seed + "\" is not in the configuration; the field is empty");
-    formulaId[0] = "0";
-    crafted = 0;
-    SaveUnit();
-    return;
-  }
+  const json::value* entry = farm::GrowingEntry(*this, seed);
+  if (!entry) return;
   finishTime = crafted;
   productTime = crafted - Now();
   outSidAndCount = farm::PairsOf(entry, "outs");
@@ -226,7 +209,7 @@ void FieldTile::Action(const std::string& what) {
     }
     EndCycle();
     stock->Take(farm::kManure, 1);
-    reportLater(type, "boost", std::to_string(farm::kManure));
+    ReportLater(type, "boost", std::to_string(farm::kManure));
     return;
   }
   if (growing()) return;
@@ -242,22 +225,7 @@ void FieldTile::Action(const std::string& what) {
 }
 
 void FieldTile::Plant(const std::string& seed) {
-  const json::value* entry = farm::Storage(seed);
-  if (!entry) {
-    eng::log::error("FieldTile " + sid + ": no seed \"" + seed + "\" to plant");
-    return;
-  }
-  const farm::Pairs price = farm::PairsOf(entry, "price");
-  if (!farm::PriceCovered(price, this, "FieldTile " + sid)) return;
-  Stock::instance()->TakeAll(farm::ToMap(price));
-  for (auto& [id, n] : price)
-    if (id == farm::kCoins)
-      StatisticsCollector::instance()->AddToStat(StatisticType::Action, n, {"Field", "crafting", "3"}, 1, true);
-  crafted = Now() + farm::IntOf(entry, "duration");
-  Replace::GenerateParticle(1, gameObject(), {0, 0, 0}, 5, {0, 0, 0});
-  reportLater(type, "crafting", seed);
-  AchivementManager::instance()->CheckAction(type.c_str(), "crafting", 0, 1);
-  Go(0, crafted, seed);
+  if (const std::optional<int> ripe = farm::PayToPlant(*this, seed)) Go(0, *ripe, seed);
 }
 
 void FieldTile::Collect(bool isConstruct) {
@@ -265,8 +233,8 @@ void FieldTile::Collect(bool isConstruct) {
   if (!isConstruct && stock) {
     for (auto& [item, count] : outSidAndCount) {
       stock->Add(item, count, false);
-      report(type, "storage", std::to_string(item), count);
-      report(type, "harvest", std::to_string(item), count);
+      ReportCounted(type, "storage", std::to_string(item), count);
+      ReportCounted(type, "harvest", std::to_string(item), count);
       EventSystemManager::instance()->CheckAction(this, finishTime - startTime, "");
     }
     if (eng::ParticleEmitter* p = particles.get()) p->emission = false;
@@ -281,7 +249,7 @@ void FieldTile::Collect(bool isConstruct) {
       t->InstantiateBonus(loot, gameObject()->position(), true);
     }
   Trigger("Collect");
-  reportLater(type, "storage", sid);
+  ReportLater(type, "storage", sid);
   needCollect = false;
   if (formulaId.empty()) formulaId.push_back("0");
   formulaId[0] = "0";
@@ -382,28 +350,12 @@ void FieldTile::SetCapsuleColliderRadiusAndHeight(float radius, float height) {
 }
 
 void FieldTile::OnHelp(const void* param) {
-  if (CameraControl* cam = CameraControl::instance()) {
-    eng::GameObject* parent = gameObject()->parent();
-    cam->MoveTo({gameObject()->position().x, (parent ? parent->position().y : 0) - 2, 0}, 2);
-  }
+  farm::FrameForHelp(gameObject());
   if (param || !growing()) Clicked();
 }
 
 IUnit* FieldTile::FindUnit(const std::vector<std::string>& sids, bool collect, const std::string&) {
-  using F = App::findUnitEnum;
-  App* app = App::instance();
-  if (!app) return nullptr;
-  eng::log::debug("Need " + std::string(collect ? "True" : "False"));
-  std::vector<App::findUnitArg> steps;
-  if (collect)
-    steps = {{F::COLLECTED, {}, {}}, {F::BUSY, {}, {}}, {F::FREE, {}, {}}, {F::BLOCKED, {}, {}}};
-  else
-    steps = {{F::FREE, {}, {}},
-             {F::COLLECTED, {}, {}},
-             {F::BUSY, {}, [app](const std::string& s) { app->CreateHoldWindow(s); }},
-             {F::UNFINISHED, {}, {}},
-             {F::BLOCKED, {}, {}}};
-  return app->ChooseUnitBySids(sids, steps, "");
+  return farm::FindFieldLike(sids, collect);
 }
 
 void FieldTile::CheckForDuplicate() {

@@ -32,23 +32,6 @@
 namespace sky {
 namespace json = boost::json;
 
-namespace {
-// A bubble made when the scene has no template for it.
-eng::GameObject* bareMaterialBubble(eng::GameObject* parent) {
-  auto* go = eng::GameObject::Create("MaterialSample", parent);
-  go->setLayer(eng::LayerMask::NameToLayer("Unit"));
-  auto* look = go->AddComponent<SpriteRenderer>();
-  look->bounds = {-0.25f, -0.25f, 0.5f, 0.5f};
-  look->order = 1;
-  eng::GameObject* back = eng::GameObject::Create("Background", go);
-  back->AddComponent<SpriteRenderer>()->bounds = {-0.35f, -0.35f, 0.7f, 0.7f};
-  go->AddComponent<eng::SphereCollider>()->radius = 0.35f;
-  auto* ms = go->AddComponent<MaterialSample>();
-  ms->background = back;
-  return go;
-}
-}  // namespace
-
 void Fplant::Start() {
   if (started_) return;
   started_ = true;
@@ -126,10 +109,7 @@ void Fplant::Product(int, int) {
 
 void Fplant::MarkNeedFeed(bool product) {
   if (!activeFeedSample) {
-    TemplatesManager* tm = TemplatesManager::instance();
-    eng::GameObject* go =
-        tm && !tm->materialSample.empty() ? TemplatesManager::Create(tm->materialSample, gameObject()) : nullptr;
-    if (!go) go = bareMaterialBubble(gameObject());
+    eng::GameObject* go = farm::MaterialBubble(gameObject());
     MaterialSample* bubble = go->GetComponentInChildren<MaterialSample>(true);
     if (!bubble) {
       eng::log::error("Fplant " + sid + ": the material bubble template has no MaterialSample");

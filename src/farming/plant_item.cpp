@@ -58,6 +58,9 @@ void PlantItem::ShowPicture(const std::string& sid) {
 
 void PlantItem::Initialization(const std::string& sid, int, int level) {
   fId = sid;
+  // A pond seed is dragged as a copy onto the drop area; a field seed turns into the hand instead.
+  cloneOnDrag = true;
+  surfaceTag = kDropArea;
   const json::value* entry = farm::Storage(sid);
   if (titleLabel) titleLabel->setText(farm::TextOf(entry, "title"));
   parentWindow = gameObject()->GetComponentInParent<ProductFieldWindow>();
@@ -77,16 +80,63 @@ void PlantItem::Initialization(const std::string& sid, int, int level) {
   if (lockLevelLabel) lockLevelLabel->setText(std::to_string(unlockLevel));
 }
 
+void PlantItem::Start() {
+  if (itemSprite) spriteInitialPosition = itemSprite->gameObject()->localPosition();
+  tweened = false;
+}
+
+void PlantItem::LiftPicture(bool up) {
+  if (!itemSprite || isClone()) return;
+  eng::GameObject* pic = itemSprite->gameObject();
+  const eng::Vec3 at = spriteInitialPosition + eng::Vec3{0, up ? 27.f : 0.f, 0};
+  const float s = up ? 1.2f : 1.f;
+  eng::Tweens::MoveTo(pic, at, 0.3f, eng::Space::Local).owner(this);
+  eng::Tweens::ScaleTo(pic, {s, s, 1}, 0.5f).owner(this);
+}
+
 void PlantItem::OnPress(bool pressed) {
   OnPressEvent.Invoke(this);
   isPressed = pressed;
   DragDropItem::OnPress(pressed);
+  if (pressed || !tweened) LiftPicture(pressed);
   ProductFieldWindow* w = parentWindow.get();
   if (!w) return;
   if (pressed)
     w->ShowTip(fId, this, isLock ? unlockLevel : 0);
-  else
+  else if (!activeClone())  // while its copy is dragged the tip follows the copy
     w->HideTip();
+}
+
+void PlantItem::OnDragDropStart() {
+  DragDropItem::OnDragDropStart();
+  auto* source = dynamic_cast<PlantItem*>(original());
+  if (!isClone() || !source) return;
+  // The tip's fading leaves the copy alone by this name.
+  gameObject()->setName("newClone");
+  fId = source->fId;
+  isLock = source->isLock;
+  source->LiftPicture(false);
+  if (ProductFieldWindow* w = source->parentWindow.get()) {
+    w->anchorTransform = gameObject();
+    w->PointArrowAt(gameObject());
+    if (eng::GameObject* tip = w->recipeTip.get()) tip->SetActive(true);
+  }
+}
+
+void PlantItem::OnDragDropRelease(eng::GameObject* surface) {
+  auto* source = dynamic_cast<PlantItem*>(original());
+  PlantItem* item = source ? source : this;
+  if (ProductFieldWindow* w = item->parentWindow.get()) {
+    w->HideTip();
+    w->StopJumpAndShine();
+  }
+  const bool onDropArea = surface && surface->CompareTag(kDropArea);
+  if (onDropArea && item->isLock) {
+    item->NeedLvlUpNotification(false);
+  } else if (onDropArea) {
+    item->ProductItem();
+  }
+  DragDropItem::OnDragDropRelease(surface);
 }
 
 void PlantItem::OnDoubleClick() {
@@ -149,6 +199,8 @@ bool PlantItem::CheckAvailability() {
 
 void PlantTileItem::Initialization(const std::string& sid, int count, int level) {
   PlantItem::Initialization(sid, count, level);
+  cloneOnDrag = false;
+  surfaceTag.clear();
   const json::value* entry = farm::Storage(sid);
   priceSidCount = farm::PairsOf(entry, "price");
   // A field shows the first output of its seed.

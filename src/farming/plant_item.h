@@ -34,8 +34,11 @@ class PlantItem : public eng::ui::DragDropItem {
   std::string fId;
   bool isLock = false;
   bool isPressed = false;
+  static constexpr const char* kDropArea = "DropArea";
   eng::Handle<ProductFieldWindow> parentWindow;
   eng::Event<PlantItem*> OnPressEvent;
+  eng::Vec3 spriteInitialPosition;
+  bool tweened = false;  // the item itself, not a copy, is dragged
 
   virtual void Initialization(const std::string& sid, int count, int level);
   // Pays and plants the picked unit.
@@ -46,11 +49,18 @@ class PlantItem : public eng::ui::DragDropItem {
   bool CheckAvailability();
 
   void OnPress(bool pressed) override;
+  // The pond seed's copy takes over the tip and the arrow while it is dragged.
+  void OnDragDropStart() override;
+  // The pond seed's copy dropped on the window's drop area plants it; anywhere else nothing.
+  void OnDragDropRelease(eng::GameObject* surface) override;
   void OnDoubleClick() override;
   void OnClick() override {}
+  void Start() override;
   void VisitFields(eng::FieldVisitor& v) override;
 
  protected:
+  // The picture rises and grows while pressed and comes back on release.
+  void LiftPicture(bool up);
   // The picked unit's object, or null.
   static eng::GameObject* Picked();
   void ShowPicture(const std::string& sid);

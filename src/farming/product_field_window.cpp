@@ -4,6 +4,7 @@
 
 #include "core/app.h"
 #include "core/locale.h"
+#include "core/material_sprite_manager.h"
 #include "core/sound_manager.h"
 #include "core/time_converter.h"
 #include "engine/json.h"
@@ -11,16 +12,25 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/button.h"
 #include "engine/ui/grid.h"
+#include "engine/device.h"
 #include "engine/ui/label.h"
+#include "engine/ui/panel.h"
+#include "engine/ui/progress_bar.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/widget.h"
 #include "farming/farm_rules.h"
 #include "farming/field_tile.h"
 #include "farming/plant_item.h"
 #include "stock/stock.h"
+#include "ui/cloud.h"
 #include "ui/interface_manager.h"
+#include "ui/sprite_renderer.h"
+#include "production/production_ui.h"
 #include "ui/window_manager.h"
 #include "units/unit.h"
+
+#include <cmath>
 
 namespace sky {
 namespace json = boost::json;
@@ -52,6 +62,15 @@ void ProductFieldWindow::VisitFields(eng::FieldVisitor& v) {
   v.Field("recipeTipNotification", recipeTipNotification);
   v.Field("recipeTipPrice", recipeTipPrice);
   v.Field("background", background);
+  v.Field("scrollView", scrollView);
+  v.Field("listPanel", listPanel);
+  v.Field("honeyIco", honeyIco);
+  v.Field("arrow", arrow);
+  v.Field("lookArrowTarget", lookArrowTarget);
+  v.Field("recipeTipBack", recipeTipBack);
+  v.Field("recipeTipGrid", recipeTipGrid);
+  v.Field("elementsScaledByInch", elementsScaledByInch);
+  v.Field("outlineMat", outlineMat);
 }
 
 void ProductFieldWindow::Awake() {
@@ -100,12 +119,21 @@ eng::GameObject* ProductFieldWindow::MakeItem(bool pond) {
 }
 
 void ProductFieldWindow::Initialization() {
+  windowWorldPosX = gameObject()->position().x;
   tipWithTitle = true;
   if (gameObject()->localScale().x < 0.99f) gameObject()->setLocalScale({1, 1, 1});
+  const bool scaled = App::isNeedScaleElements();
+  if (eng::GameObject* list = listPanel.get()) {
+    const eng::Vec3 p = list->localPosition();
+    list->setLocalPosition({scaled ? -40.f : 0.f, p.y, p.z});
+    if (auto* panel = list->GetComponent<eng::ui::Panel>()) panel->clipOffset.x = scaled ? 40.f : 0.f;
+  }
   App* app = App::instance();
   eng::GameObject* picked = app ? app->pickedUnit.get() : nullptr;
   Unit* unit = picked ? picked->GetComponentInChildren<Unit>() : nullptr;
   pickedUnit = unit;
+  if (unit)
+    if (const SpriteRenderer* look = unit->sprite()) ownMat = look->material;
   ClearObjects();
   prodItems.clear();
   itemsCount = 0;
@@ -160,13 +188,49 @@ void ProductFieldWindow::Initialization() {
   if (eng::GameObject* g = grid.get())
     if (auto* layout = g->GetComponent<eng::ui::Grid>()) layout->Reposition();
   InvokeOpenWindow();
+  if (unit->needCollect)
+    if (Cloud* bubble = unit->gameObject()->GetComponentInChildren<Cloud>()) bubble->MouseUp();
   if (recipeTip) recipeTip->SetActive(false);
+  HideArrow();
+  if (eng::ui::ScrollView* sv = scrollView.get()) {
+    sv->SetEnabled(true);
+    // A short row cannot be scrolled: it is centred instead.
+    if (itemsCount < 6)
+      Invoke("InvokedCenterIfNectarPond", 0.1, [this] { InvokedCenterIfNectarPond(); });
+    else if (eng::ui::ProgressBar* bar = sv->horizontalScrollBar.get())
+      bar->setValue(0);
+  }
+}
+
+void ProductFieldWindow::InvokedCenterIfNectarPond() {
+  eng::ui::ScrollView* sv = scrollView.get();
+  if (!sv) return;
+  if (eng::ui::ProgressBar* bar = sv->horizontalScrollBar.get()) bar->setValue(0.5f);
+  sv->SetEnabled(false);
 }
 
 void ProductFieldWindow::OnShown() {
   if (InterfaceManager* im = InterfaceManager::instance()) im->SwitchInterface(false);
   if (SoundManager* s = SoundManager::Instance()) s->PlaySingle("2_SoundsFX_Map_Sound_2_SoundsFX_Map_Sound_2");
   AddToOpenWindows();
+  ChooseWindowScale();
+}
+
+void ProductFieldWindow::ChooseWindowScale() {
+  const bool scaled = App::isNeedScaleElements();
+  const float s = scaled ? 1.25f : 1.f;
+  for (eng::GameObject* go : elementsScaledByInch)
+    if (go) go->setLocalScale({s, s, 1});
+  if (!layoutKept_) {
+    layoutKept_ = true;
+    if (buildingTitle) titleAt_ = buildingTitle->gameObject()->localPosition();
+    if (eng::GameObject* g = grid.get()) gridAt_ = g->localPosition();
+  }
+  // Larger elements push the title and the row up, and widen the row's view.
+  if (buildingTitle) buildingTitle->gameObject()->setLocalPosition(titleAt_ + eng::Vec3{0, scaled ? 74.83f - 28.39f : 0.f, 0});
+  if (eng::GameObject* g = grid.get()) g->setLocalPosition(gridAt_ + eng::Vec3{0, scaled ? 37.46f : 0.f, 0});
+  if (eng::GameObject* list = listPanel.get())
+    if (auto* panel = list->GetComponent<eng::ui::Panel>()) panel->clipSize.x = scaled ? 567.f : 466.f;
 }
 
 void ProductFieldWindow::OnHidden() {
@@ -174,11 +238,18 @@ void ProductFieldWindow::OnHidden() {
   Window::OnHidden();
   ClearObjects();
   prodItems.clear();
+  moveTip = false;
+  HideArrow();
   RemoveFromOpenWindows();
   if (InterfaceManager* im = InterfaceManager::instance()) im->SwitchInterface(true);
 }
 
-void ProductFieldWindow::CloseWindow() { Window::CloseWindow(); }
+void ProductFieldWindow::CloseWindow() {
+  Window::CloseWindow();
+  if (Unit* u = pickedUnit.get())
+    for (Cloud* bubble : u->gameObject()->GetComponentsInChildren<Cloud>(true))
+      if (!bubble->isLocked) bubble->SetVisible(true);
+}
 
 std::string ProductFieldWindow::PriceLine(int held, int amount) {
   return (held < amount ? "[BB1300FF]" : "[5F3704FF]") + std::to_string(amount);
@@ -188,8 +259,13 @@ void ProductFieldWindow::ShowTip(const std::string& fId, PlantItem* item, int un
   moveTip = true;
   eng::GameObject* tip = recipeTip.get();
   if (!tip || !item) return;
+  itemTransform = item->gameObject();
+  anchorTransform = item->itemSprite ? item->itemSprite->gameObject() : item->gameObject();
   const json::value* entry = farm::Storage(fId);
   if (recipeTipTitle) recipeTipTitle->setText(tipWithTitle ? farm::TextOf(entry, "title") : "");
+  const farm::Pairs price = farm::PairsOf(entry, "price");
+  const bool pond = pickedUnit && !pickedUnit->IsFieldTile();
+  int lines = 0;
   if (unlockLevel != 0) {
     if (recipeTipTime) recipeTipTime->setText("");
     if (recipeTipPrice) recipeTipPrice->setText("");
@@ -197,26 +273,153 @@ void ProductFieldWindow::ShowTip(const std::string& fId, PlantItem* item, int un
   } else {
     if (recipeTipNotification) recipeTipNotification->setText("");
     if (recipeTipTime) recipeTipTime->setText(TimeConverter::timeToCuts(farm::IntOf(entry, "duration")));
-    std::string lines;
+    lines = TipLines(static_cast<int>(price.size()));
+    std::string text;
     Stock* stock = Stock::instance();
-    for (auto& [id, n] : farm::PairsOf(entry, "price")) {
-      if (!lines.empty()) lines += "  ";
-      lines += PriceLine(stock ? stock->GetMaterialCount(id) : 0, n) + " " + Locale::e_("storage:" + std::to_string(id) + ":title");
+    for (auto& [id, n] : price) {
+      if (!text.empty()) text += "  ";
+      text += PriceLine(stock ? stock->GetMaterialCount(id) : 0, n) + " " + Locale::e_("storage:" + std::to_string(id) + ":title");
     }
-    if (recipeTipPrice) recipeTipPrice->setText(lines);
+    if (recipeTipPrice) recipeTipPrice->setText(text);
   }
-  const eng::Vec3 at = item->gameObject()->position();
+  // A pond's tip also shows how many its plant gives.
+  if (eng::GameObject* honey = honeyIco.get()) {
+    const bool show = pond && unlockLevel == 0;
+    honey->SetActive(show);
+    if (show)
+      if (auto* l = honey->GetComponentInChildren<eng::ui::Label>(true)) {
+        const farm::Pairs outs = farm::PairsOf(entry, "outs");
+        l->setText(std::to_string(outs.empty() ? 0 : outs.front().second));
+      }
+  }
+  if (eng::GameObject* g = recipeTipGrid.get()) g->setLocalPosition(pond ? pondGridAt : fieldGridAt);
+  if (recipeTipBack) {
+    recipeTipBack->SetDimensions(180, lines * tipLineHeight + 100);
+    recipeTipBack->gameObject()->setLocalPosition({0, lines * -25.f, 0});
+  }
+  PointArrowAt(anchorTransform.get());
+  const eng::Vec3 at = anchorTransform->position();
   tip->setPosition({at.x, at.y + 150, at.z});
   tip->SetActive(true);
+  if (auto* w = tip->GetComponent<eng::ui::Widget>()) w->setAlpha(1);
+  StopCoroutine("Move");
+  StartCoroutine(Move(), "Move");
+}
+
+float ProductFieldWindow::UiPerWorld() {
+  eng::ui::Root* root = eng::ui::Root::all().empty() ? nullptr : eng::ui::Root::all().front();
+  const float adjust = root ? root->pixelSizeAdjustment() : 1.f;
+  return 0.5f * static_cast<float>(eng::Device::ScreenHeight()) * adjust;
+}
+
+int ProductFieldWindow::RectangleOut(eng::Rect r, float w, float h) {
+  int sides = 0;
+  if (r.y < 0) sides |= 1;
+  if (r.x < 0) sides |= 2;
+  if (r.y + r.height > h) sides |= 4;
+  if (r.x + r.width > w) sides |= 8;
+  return sides;
+}
+
+// The tip follows the pressed seed or its copy, keeps inside the screen by moving to the other side
+// of it, fades when the seed is scrolled away, and lights the unit up when a copy comes near it.
+eng::Routine ProductFieldWindow::Move() {
+  const float unit = UiPerWorld();
+  eng::Vec2 offset{-0.45f, 0.1f};
+  const bool scaled = App::isNeedScaleElements();
+  const float refY = gameObject()->position().y - 0.2f * unit;
+  const production_ui::TipFollow follow{(scaled ? 0.6875f : 0.55f) * unit, (scaled ? 0.625f : 0.5f) * unit, 0.45f * unit,
+                                        {gameObject()->position().x, refY}, {}};
+  while (moveTip) {
+    eng::GameObject* tip = recipeTip.get();
+    eng::GameObject* anchor = anchorTransform.get();
+    if (!tip || !anchor) break;
+    auto* tipWidget = tip->GetComponent<eng::ui::Widget>();
+    bool grow = false;
+    if (recipeTipBack && (!tipWidget || tipWidget->alpha() != 0)) {
+      const int sides = RectangleOut(recipeTipBack->screenRect(), static_cast<float>(eng::Device::ScreenWidth()),
+                                     static_cast<float>(eng::Device::ScreenHeight()));
+      switch (sides) {
+        case 8: offset.x = -0.45f, grow = true; break;
+        case 2: offset.x = 0.45f, grow = true; break;
+        case 4: offset.y = 0.28f, grow = true; break;
+        case 1: offset.y = -0.21f, grow = true; break;
+        default: break;
+      }
+    }
+    production_ui::TipFollow f = follow;
+    f.offset = {offset.x * unit, offset.y * unit};
+    const bool wasNear = enteredForShine;
+    enteredForShine = production_ui::FollowAnchor(anchor, tip, windowWorldPosX, f, enteredForShine,
+                                                  [this](bool on) { on ? StartJumpAndShine() : StopJumpAndShine(); });
+    if (enteredForShine != wasNear) {
+      arrowEnabled = !enteredForShine;
+      production_ui::SetShown(arrow.get(), arrowEnabled);
+    }
+    if (grow) {
+      tip->setLocalScale({0, 0, 1});
+      Increase();
+    }
+    co_await eng::NextFrame();
+  }
+}
+
+void ProductFieldWindow::Increase() {
+  if (recipeTip) eng::Tweens::ScaleTo(recipeTip.get(), {1.3f, 1.3f, 1}, 0.3f).owner(this);
+}
+
+float ProductFieldWindow::GetAngle(eng::Vec3 c, eng::Vec3 p) {
+  return std::atan2(c.y - p.y, p.x - c.x) * -57.295776f;
+}
+
+void ProductFieldWindow::PointArrowAt(eng::GameObject* target) {
+  arrowTarget = target;
+  arrowEnabled = target != nullptr;
+  production_ui::SetShown(arrow.get(), arrowEnabled);
+}
+
+void ProductFieldWindow::HideArrow() {
+  arrowEnabled = false;
+  if (eng::GameObject* a = arrow.get()) {
+    a->setLocalPosition({0, 0, 0});
+    a->SetActive(false);
+  }
+}
+
+void ProductFieldWindow::Update() {
+  eng::GameObject* a = arrow.get();
+  eng::GameObject* from = arrowTarget.get();
+  eng::GameObject* to = lookArrowTarget.get();
+  if (!arrowEnabled || !a || !from || !to) return;
+  const eng::Vec3 p = from->position(), c = to->position();
+  a->setPosition({(p.x + c.x) / 2, (p.y + c.y) / 2, 0});
+  a->setLocalEulerAngles({0, 0, GetAngle(c, p)});
 }
 
 void ProductFieldWindow::HideTip() {
   moveTip = false;
   if (recipeTip) recipeTip->SetActive(false);
+  HideArrow();
 }
 
 void ProductFieldWindow::StartJumpAndShine() {
-  if (Unit* u = pickedUnit.get()) eng::Tweens::PunchScale(u->gameObject(), {0, -0.2f, 0}, 1).ease(eng::Ease::OutElastic);
+  Unit* u = pickedUnit.get();
+  if (!u) return;
+  eng::Tweens::PunchScale(u->gameObject(), {0, -0.2f, 0}, 1).ease(eng::Ease::OutElastic);
+  if (u->IsFieldTile()) return;
+  // Other units are outlined while the seed is near them.
+  std::string outline = outlineMat;
+  if (outline.empty())
+    if (MaterialSpriteManager* m = MaterialSpriteManager::instance()) outline = m->outlineMaterial;
+  for (SpriteRenderer* r : u->gameObject()->GetComponentsInChildren<SpriteRenderer>())
+    if (r->gameObject()->tag() != "Cloud") r->material = outline;
+}
+
+void ProductFieldWindow::StopJumpAndShine() {
+  Unit* u = pickedUnit.get();
+  if (!u || u->IsFieldTile()) return;
+  for (SpriteRenderer* r : u->gameObject()->GetComponentsInChildren<SpriteRenderer>())
+    if (r->gameObject()->tag() != "Cloud") r->material = ownMat;
 }
 
 }  // namespace sky

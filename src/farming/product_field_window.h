@@ -9,7 +9,9 @@
 
 namespace eng::ui {
 class Label;
-}
+class ScrollView;
+class Sprite;
+}  // namespace eng::ui
 
 namespace sky {
 
@@ -27,6 +29,20 @@ class ProductFieldWindow : public Window {
   eng::ui::Label* recipeTipNotification = nullptr;
   eng::ui::Label* recipeTipPrice = nullptr;
   eng::Handle<eng::GameObject> background;  // a tap here closes the window
+  eng::Handle<eng::ui::ScrollView> scrollView;
+  eng::Handle<eng::GameObject> listPanel;  // moved and clipped for the enlarged layout
+  eng::Handle<eng::GameObject> anchorTransform;  // what the tip follows: the pressed picture or its copy
+  eng::Handle<eng::GameObject> itemTransform;
+  eng::Handle<eng::GameObject> honeyIco;  // the pond crop's output count
+  eng::Handle<eng::GameObject> arrow, arrowTarget, lookArrowTarget;
+  bool arrowEnabled = false;
+  eng::ui::Sprite* recipeTipBack = nullptr;
+  eng::Handle<eng::GameObject> recipeTipGrid;
+  std::vector<eng::GameObject*> elementsScaledByInch;
+  std::string outlineMat;  // the material non-field units take while a seed is near them
+  std::string ownMat;
+  bool enteredForShine = false;
+  float windowWorldPosX = 0;
   std::vector<eng::Handle<PlantItem>> prodItems;
   eng::Handle<Unit> pickedUnit;
   int itemsCount = 0;
@@ -39,19 +55,42 @@ class ProductFieldWindow : public Window {
   void ShowTip(const std::string& fId, PlantItem* item, int unlockLevel);
   void HideTip();
   void StartJumpAndShine();
-  void StopJumpAndShine() {}
+  void StopJumpAndShine();
+  void ChooseWindowScale();
+  void Increase();
+  void InvokedCenterIfNectarPond();
+  // The arrow's end points: pointing from the pressed item to the unit.
+  void PointArrowAt(eng::GameObject* target);
+  void HideArrow();
+  // Degrees of the direction from C to P.
+  static float GetAngle(eng::Vec3 c, eng::Vec3 p);
+  // The tip's height for PRICEENTRIES price items: lines x 20 + 100, lines = ceil(entries / 2).
+  static int TipLines(int priceEntries) { return (priceEntries + 1) / 2; }
+  // Sides of RECT (screen pixels, y down) outside a screen of W x H: Top 1, Left 2, Bottom 4, Right 8.
+  static int RectangleOut(eng::Rect rect, float w, float h);
+  // World units of the UI for one unit of the island's world (half the UI's height).
+  static float UiPerWorld();
   // The text of a price line: red when the stock holds less than AMOUNT.
   static std::string PriceLine(int held, int amount);
 
   void Awake() override;
+  void Update() override;
   void VisitFields(eng::FieldVisitor& v) override;
 
  protected:
   void OnShown() override;
   void OnHidden() override;
+  // The tip's geometry: the height of a price line and where the price grid sits for a pond and
+  // for other units.
+  float tipLineHeight = 20;
+  eng::Vec3 pondGridAt{-57, -9, 0}, fieldGridAt{-11, -8, 0};
 
  private:
   eng::GameObject* MakeItem(bool pond);
+  // Where the template puts the title and the row; the enlarged layout moves them up from there.
+  eng::Vec3 titleAt_, gridAt_;
+  bool layoutKept_ = false;
+  eng::Routine Move();
 };
 
 }  // namespace sky

@@ -24,6 +24,8 @@ class PurchaseWindow {
 class BankWindowSpecial {
  public:
   static BankWindowSpecial* instance() { return &eng::Lazy<BankWindowSpecial>::Get(); }
+  // The scene's bank window shown at PAGE ("Coins" or "Gems").
+  static void Show(const std::string& page);
   void OpenBank(const std::string& currency) {
     lastCurrency = currency;
     ++opened;

@@ -83,11 +83,7 @@ void OnButton(eng::GameObject* go, std::function<void()> fn) {
   button->onClick.Add(std::move(fn));
 }
 
-void OpenBank(const char* page) {
-  if (WindowManager* wm = WindowManager::instance())
-    if (eng::GameObject* bank = wm->GetGoWindow("BankWindowSpecial")) bank->SetActive(true);
-  BankWindowSpecial::instance()->OpenBank(page);
-}
+void OpenBank(const char* page) { BankWindowSpecial::Show(page); }
 
 int FreeWorkers() {
   UserController* uc = UserController::instance();

@@ -230,6 +230,7 @@ class UserController : public eng::Component {
   // Builds the island texts of a save; false (logged) when they cannot be built.
   bool BuildIslandTexts(std::vector<std::pair<std::string, std::string>>& sets, std::vector<std::string>& deletes);
   std::optional<UnitData> RecordOf(eng::GameObject* unitObject, const char* what) const;
+  static eng::GameObject* UnitObjectOf(eng::GameObject* go);
 
   std::unique_ptr<Documents> docs_;
   // Members whose feature failed to load: a save writes back their loaded value.

@@ -16,7 +16,30 @@
 
 namespace sky {
 
+namespace {
+
+// The name of the island that holds the unit: the parent of the unit's parent object, or the island
+// itself when the unit's components sit on the top object of its template (the restore finds units
+// by this name, so a wrong one loses the unit at the next load).
+std::optional<std::string> holdingIsland(eng::GameObject* unitObject) {
+  for (eng::GameObject* p = unitObject->parent(); p; p = p->parent())
+    if (p->GetComponent<Island>()) return p->name();
+  if (eng::GameObject* parent = unitObject->parent())
+    if (eng::GameObject* holder = parent->parent()) return holder->name();
+  return std::nullopt;
+}
+
+}  // namespace
+
+// The unit's object; a spawned copy may hand over the top object of its template instead.
+eng::GameObject* UserController::UnitObjectOf(eng::GameObject* go) {
+  if (!go || go->GetComponent<Unit>()) return go;
+  Unit* unit = go->GetComponentInChildren<Unit>(true);
+  return unit ? unit->gameObject() : go;
+}
+
 std::optional<UnitData> UserController::RecordOf(eng::GameObject* unitObject, const char* what) const {
+  unitObject = UnitObjectOf(unitObject);
   Unit* unit = unitObject ? unitObject->GetComponent<Unit>() : nullptr;
   Replace* replace = unit ? dynamic_cast<Replace*>(unit->ReplaceComponent()) : nullptr;
   if (!unit || !replace) {
@@ -24,21 +47,14 @@ std::optional<UnitData> UserController::RecordOf(eng::GameObject* unitObject, co
                     (unitObject ? unitObject->name() : std::string("null")));
     return std::nullopt;
   }
-  // The island the unit stands on: the nearest holder with an island, whether the unit sits on its
-  // template's root straight under the island or on a child of it. (Taking the grandparent dropped
-  // the island of root-level units, and the next load left them out.)
-  std::optional<std::string> island;
-  for (eng::GameObject* p = unitObject->parent(); p && !island; p = p->parent())
-    if (p->GetComponent<Island>()) island = p->name();
-  if (!island)
-    if (eng::GameObject* parent = unitObject->parent())
-      if (eng::GameObject* holder = parent->parent()) island = holder->name();
+  std::optional<std::string> island = holdingIsland(unitObject);
   return UnitData(unit->sid, replace->id, static_cast<int>(replace->positionInGrid.x),
                   static_cast<int>(replace->positionInGrid.y), replace->rotation(), unit->unitLevel, unit->upgrade,
                   unit->crafted, unit->formulaId, unit->capacity, std::move(island));
 }
 
 void UserController::BuyUnit(eng::GameObject* unitObject) {
+  unitObject = UnitObjectOf(unitObject);
   Unit* unit = unitObject ? unitObject->GetComponent<Unit>() : nullptr;
   Replace* replace = unit ? dynamic_cast<Replace*>(unit->ReplaceComponent()) : nullptr;
   if (!unit || !replace) {
@@ -62,6 +78,7 @@ void UserController::BuyUnit(eng::GameObject* unitObject) {
 }
 
 void UserController::UpdateUnit(eng::GameObject* unitObject) {
+  unitObject = UnitObjectOf(unitObject);
   Unit* unit = unitObject ? unitObject->GetComponent<Unit>() : nullptr;
   if (auto* replace = unit ? dynamic_cast<Replace*>(unit->ReplaceComponent()) : nullptr; replace && replace->fromShop)
     return;  // it gets its record when the purchase is confirmed
@@ -80,6 +97,7 @@ void UserController::UpdateUnit(eng::GameObject* unitObject) {
 }
 
 void UserController::ReplaceUnit(eng::GameObject* unitObject) {
+  unitObject = UnitObjectOf(unitObject);
   if (Unit* unit = unitObject ? unitObject->GetComponent<Unit>() : nullptr; unit && unit->sid == "0") return;
   std::optional<UnitData> record = RecordOf(unitObject, "a move");
   if (!record) return;

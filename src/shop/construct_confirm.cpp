@@ -11,6 +11,7 @@
 #include "engine/log.h"
 #include "engine/particles/particles.h"
 #include "engine/physics/colliders.h"
+#include "engine/physics/layers.h"
 #include "stock/stock.h"
 #include "stock/treasures.h"
 #include "ui/progress_bar.h"
@@ -33,6 +34,21 @@ std::set<std::string>& LoggedMissing() {
 
 }  // namespace
 
+// The click routing finds taps on colliders of the "Unit" layer: a bubble made without a template
+// gets a box over its picture, or the tap on the ready bubble would reach the unit under it.
+void ConstructConfirm::EnsureTapTarget() {
+  eng::GameObject* go = gameObject();
+  if (go->layer() == 0)
+    if (const int unit = eng::LayerMask::NameToLayer("Unit"); unit >= 0) go->setLayer(unit);
+  if (GetComponent<eng::Collider>()) return;
+  auto* box = go->AddComponent<eng::BoxCollider>();
+  if (const SpriteRenderer* look = GetComponent<SpriteRenderer>()) {
+    const eng::Rect b = look->bounds;
+    box->center = {b.x + b.width / 2, b.y + b.height / 2, 0};
+    box->size = {b.width, b.height, 0.1f};
+  }
+}
+
 void ConstructConfirm::VisitFields(eng::FieldVisitor& v) {
   Cloud::VisitFields(v);
   v.Field("progressBar", progressBar);
@@ -49,6 +65,7 @@ void ConstructConfirm::Initialization(int start, int finish) {
   leftTime = finish - Unit::Now();
   if (SpriteRenderer* look = GetComponent<SpriteRenderer>()) look->sprite = "ConstructWait";
   ready = false;
+  EnsureTapTarget();
   if (auto* c = GetComponent<eng::Collider>()) c->SetEnabled(false);
   if (leftTime < 1) {
     CompleteProduct();
@@ -80,6 +97,7 @@ void ConstructConfirm::RefreshTime() {
 void ConstructConfirm::CompleteProduct() {
   leftTime = 0;
   ready = true;
+  EnsureTapTarget();
   if (auto* c = GetComponent<eng::Collider>()) c->SetEnabled(true);
   if (ProgressBar* bar = progressBar.get()) bar->gameObject()->SetActive(false);
   if (partycles) partycles->gameObject()->SetActive(true);

@@ -33,6 +33,7 @@ class ConstructConfirm : public Cloud {
 
  private:
   eng::Routine Check();
+  void EnsureTapTarget();
   void SetBar(float value);
   eng::EventToken syncToken_ = 0;
 };

@@ -17,6 +17,7 @@
 #include "shop/construct_window.h"
 #include "shop/shop_look.h"
 #include "stock/stock.h"
+#include "units/single_window.h"
 #include "ui/tabs.h"
 #include "ui/tool_tip_manager.h"
 #include "ui/window.h"
@@ -67,6 +68,7 @@ void ConstructionItem::Initialization(int itemSid, const std::string& labelText,
   isEnough = enough;
   if (!constructToken_) constructToken_ = ConstructWindow::InactiveButtonClick().Add([this] { PunchButton(); });
   if (!actionToken_) actionToken_ = ActionUniversalWindow::InactiveButtonClick().Add([this] { PunchButton(); });
+  if (!singleToken_) singleToken_ = SingleWindow::InactiveButtonClick().Add([this] { PunchButton(); });
   sid = itemSid;
   needCount = need;
   if (eng::ui::Sprite* s = itemSprite.get()) UI2DSpriteSetter::Instance().SetSpriteByID(s, std::to_string(sid));
@@ -175,6 +177,7 @@ void ConstructionItem::OnPress(bool pressed) {
 void ConstructionItem::OnDestroy() {
   ConstructWindow::InactiveButtonClick().Remove(constructToken_);
   ActionUniversalWindow::InactiveButtonClick().Remove(actionToken_);
+  SingleWindow::InactiveButtonClick().Remove(singleToken_);
   Stock::OnUpdate().Remove(stockToken_);
 }
 

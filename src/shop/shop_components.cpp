@@ -31,6 +31,9 @@ void RegisterShopComponents() {
   eng::ComponentTypes::Register<ShopCategoryItem>();
   eng::ComponentTypes::Register<ShopItemBuyUI>();
   eng::ComponentTypes::Register<BuyButton>();
+  eng::ComponentTypes::Register<ShopItemTip>();
+  eng::ComponentTypes::Register<ClickShopTip>();
+  eng::ComponentTypes::Register<ShopSpriteTween>();
   eng::ComponentTypes::Register<ConstructWindow>();
   eng::ComponentTypes::Register<ConstructionItem>();
   eng::ComponentTypes::Register<ActionUniversalWindow>();

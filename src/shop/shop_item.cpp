@@ -11,6 +11,7 @@
 #include "engine/json.h"
 #include "engine/log.h"
 #include "engine/scene.h"
+#include "engine/tween/tween.h"
 #include "engine/ui/label.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/sprite.h"
@@ -19,6 +20,7 @@
 #include "offers/purchase_window.h"
 #include "periphery/statistics_collector.h"
 #include "save/user_controller.h"
+#include "shop/shop_widgets.h"
 #include "shop/shop_window.h"
 #include "stock/stock.h"
 #include "ui/interface_manager.h"
@@ -27,6 +29,7 @@
 #include "ui/window_manager.h"
 #include "units/unit.h"
 #include "world/island.h"
+#include "world/world_window.h"
 
 namespace sky {
 
@@ -83,6 +86,7 @@ void ShopItem::VisitFields(eng::FieldVisitor& v) {
   v.Field("buyToStockLabel", buyToStockLabel);
   v.Field("buyToStockLabelCost", buyToStockLabelCost);
   v.Field("shopWindow", shopWindow);
+  v.Field("spriteTween", spriteTween);
 }
 
 void ShopItem::Start() {
@@ -92,6 +96,12 @@ void ShopItem::Start() {
 
 void ShopItem::OnEnable() {
   if (needUpdate && !unitSid.empty()) UpdateOnAddEvent();
+  if (eng::ui::Sprite* s = itemSprite.get()) {
+    eng::GameObject* pic = s->gameObject();
+    const eng::Vec3 p = pic->localPosition();
+    pic->setLocalPosition({p.x, 0, p.z});
+    pic->setLocalScale({1, 1, 1});
+  }
   if (!stockToken_) stockToken_ = Stock::OnUpdate().Add([this] {
     if (!unitSid.empty()) UpdateOnAddEvent();
   });
@@ -99,6 +109,7 @@ void ShopItem::OnEnable() {
 
 void ShopItem::OnDisable() {
   needUpdate = true;
+  if (eng::ui::Sprite* s = itemSprite.get()) eng::Tweens::Stop(s->gameObject());
   Stock::OnUpdate().Remove(stockToken_);
   stockToken_ = 0;
 }
@@ -160,33 +171,36 @@ void ShopItem::Update() {
   }
 }
 
-void ShopItem::OnPress(bool pressed) {
-  if (pressed) {
-    delta_ = {};
-    dragAllowed_ = canBuy;
-  }
+eng::ui::ScrollView* ShopItem::scroll() const {
   ShopWindow* shop = shopWindow.get();
-  if (eng::ui::ScrollView* sv = shop && shop->mainGrid ? shop->mainGrid->GetComponent<eng::ui::ScrollView>() : nullptr)
-    sv->Press(pressed);
+  return shop && shop->mainGrid ? shop->mainGrid->GetComponent<eng::ui::ScrollView>() : nullptr;
+}
+
+void ShopItem::OnPress(bool pressed) {
+  delta_ = {};
+  scrollOff_ = false;
+  if (eng::ui::ScrollView* sv = scroll()) sv->Press(pressed);
 }
 
 void ShopItem::OnDrag(eng::Vec2 d) {
   delta_ = delta_ + d;
-  if (std::fabs(delta_.y) > kScrollDistance) dragAllowed_ = false;  // a vertical drag scrolls the list
-  if (dragAllowed_ && canBuy && delta_.x < -kTakeOutDistance) {
-    dragAllowed_ = false;
+  ShopSpriteTween* tween = spriteTween.get();
+  const bool mayLeave = canBuy && tween && tween->CanDrag;
+  if (mayLeave && delta_.x < -kTakeOutDistance) {
     Stock* stock = Stock::instance();
     if (stock && stock->GetMaterialCount(priceWhat) >= priceCount) {
       Click();
     } else {
+      scrollOff_ = true;
+      tween->ResetFlag();
       OpenPurchaseWindow(priceWhat);
     }
     return;
   }
-  ShopWindow* shop = shopWindow.get();
-  if (dragAllowed_ && delta_.x < 0) return;  // heading out of the shop: the list stays
-  if (eng::ui::ScrollView* sv = shop && shop->mainGrid ? shop->mainGrid->GetComponent<eng::ui::ScrollView>() : nullptr)
-    sv->Drag(d);
+  if (scrollOff_) return;
+  // Heading out of the shop: the list stays; up or down it scrolls.
+  if (mayLeave && delta_.x < 0 && std::fabs(delta_.y) <= ShopSpriteTween::kScrollDistance) return;
+  if (eng::ui::ScrollView* sv = scroll()) sv->Drag(d);
 }
 
 void ShopItem::Click() {
@@ -271,6 +285,8 @@ void ShopItem::OpenItem() {
 
 void ShopItem::FindItem() {
   window_services::PlaySound(Window::kCloseSound);
+  if (WindowManager* wm = WindowManager::instance())
+    if (auto* list = wm->GetTyped<WorldWindow>(WorldWindow::kTemplateName); list && list->isShown()) list->CloseWindow();
   UserController* uc = UserController::instance();
   if (uc && uc->loadedLevelName == ShopWindow::MAIN_LOCATION) {
     eng::GameObject* port = eng::FindObject("Port");
@@ -291,8 +307,8 @@ void ShopItem::FindItem() {
       return;
     }
   }
-  // The world window (islands and territories) lists where the item is sold; it has not landed.
-  eng::log::info("ShopItem.FindItem: the world window for " + unitSid + " is not in this build");
+  // Elsewhere the worlds list names the lands whose shop sells the item.
+  WorldWindow::Open(unitSid, std::to_string(unitGroup));
 }
 
 void ShopItem::OpenPurchaseWindow(int sid) {

@@ -12,20 +12,20 @@
 
 namespace eng::ui {
 class Label;
+class ScrollView;
 class Sprite;
 }  // namespace eng::ui
 
 namespace sky {
 
+class ShopSpriteTween;
 class ShopWindow;
 
 class ShopItem : public eng::Component, public eng::ui::PointerHandler {
   SKY_COMPONENT(ShopItem)
  public:
-  // How far left (UI units) a drag goes before the unit leaves the shop; more than this up or down
-  // scrolls the list instead.
+  // How far left (UI units) a drag goes before the unit leaves the shop.
   static constexpr float kTakeOutDistance = 40;
-  static constexpr float kScrollDistance = 25;
 
   std::string unitSid;
   int unitGroup = 0;
@@ -41,6 +41,7 @@ class ShopItem : public eng::Component, public eng::ui::PointerHandler {
   bool canBuy = false;
   bool hidePrice = false;
   eng::Handle<ShopWindow> shopWindow;
+  eng::Handle<ShopSpriteTween> spriteTween;  // the picture's press feedback and drag permission
   std::string bankView = "Coins";
   std::string purchView = "Energy";
   ShopItemView view;  // what the last refresh showed
@@ -66,8 +67,9 @@ class ShopItem : public eng::Component, public eng::ui::PointerHandler {
   void OnDisable() override;
 
  private:
+  eng::ui::ScrollView* scroll() const;
   eng::Vec2 delta_{};
-  bool dragAllowed_ = false;
+  bool scrollOff_ = false;  // a short stock stopped the take-out: the list stays until the release
   eng::Vec2 touch_{};
   eng::EventToken stockToken_ = 0;
 };

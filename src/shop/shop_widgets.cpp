@@ -3,16 +3,19 @@
 #include <boost/json/value.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/app.h"
 #include "core/locale.h"
 #include "engine/json.h"
+#include "engine/tween/tween.h"
 #include "engine/ui/label.h"
 #include "offers/purchase_window.h"
 #include "periphery/statistics_collector.h"
 #include "shop/shop_item.h"
 #include "shop/shop_window.h"
 #include "stock/stock.h"
+#include "ui/tool_tip_manager.h"
 
 namespace sky {
 
@@ -96,6 +99,111 @@ void ShopItemBuyUI::BuyItem() {
   if (what == Stock::GEMS || what == Stock::COINS)
     if (StatisticsCollector* s = StatisticsCollector::instance())
       s->AddToStat(StatisticType::Object, cost, {std::to_string(sid), "buy", std::to_string(what)}, 1, true);
+}
+
+void ShopItemTip::VisitFields(eng::FieldVisitor& v) { v.Field("shopItem", shopItem); }
+
+void ShopItemTip::OnClick() {
+  ShopItem* item = shopItem.get();
+  ToolTipManager* tips = ToolTipManager::instance();
+  if (!item || !tips || item->unitSid.empty()) return;
+  tips->ShowToolTipBySid(gameObject(), item->unitSid, {0, 0}, {0, 0}, true);
+}
+
+void ClickShopTip::VisitFields(eng::FieldVisitor& v) { v.Field("shopItem", shopItem); }
+
+void ClickShopTip::showTip() {
+  ShopItem* item = shopItem.get();
+  ToolTipManager* tips = ToolTipManager::instance();
+  if (!item || !tips || item->unitSid.empty()) return;
+  eng::GameObject* row = item->gameObject();
+  eng::GameObject* bounds = row->parent() ? row->parent()->parent() : nullptr;
+  tips->ShowToolTipBySidAutoDescription(bounds, row, item->unitSid, {20, 75}, {1, 1});
+}
+
+void ShopSpriteTween::VisitFields(eng::FieldVisitor& v) {
+  v.Field("tweenObject", tweenObject);
+  v.Field("ArrowSprite", ArrowSprite);
+}
+
+void ShopSpriteTween::Start() {
+  shopItem = GetComponent<ShopItem>();
+  if (eng::GameObject* pic = tweenObject.get()) {
+    initScale = pic->localScale();
+    initPos = pic->localPosition();
+  }
+  delta = {};
+  CanDrag = false;
+}
+
+void ShopSpriteTween::OnPress(bool pressed) {
+  ShopItem* item = shopItem.get();
+  if (pressed) {
+    if (!item || !item->canBuy) return;
+    if (ArrowSprite) ArrowSprite->SetActive(true);
+    CanDrag = true;
+    makeTween();
+    return;
+  }
+  // A tap, or a drag that ended still inside the shop, tells what the item is.
+  if (item && (!draged || (item->canBuy && CanDrag))) {
+    if (ToolTipManager* tips = ToolTipManager::instance()) {
+      eng::GameObject* bounds = gameObject()->parent() ? gameObject()->parent()->parent() : nullptr;
+      tips->ShowToolTipBySidAutoDescription(bounds, gameObject(), item->unitSid, {20, 75}, {1, 1});
+    }
+  }
+  draged = false;
+  ResetFlag();
+}
+
+void ShopSpriteTween::OnDrag(eng::Vec2 d) {
+  draged = true;
+  delta = delta + d;
+  if (std::fabs(delta.y) > kScrollDistance && !resetPending_) {
+    resetPending_ = true;
+    Invoke("ResetFlag", 0.1, [this] { ResetFlag(); });
+  }
+}
+
+void ShopSpriteTween::ResetFlag() {
+  CancelInvoke("ResetFlag");
+  resetPending_ = false;
+  if (ArrowSprite) ArrowSprite->SetActive(false);
+  delta = {};
+  CanDrag = false;
+  backTween();
+}
+
+void ShopSpriteTween::makeTween() {
+  eng::GameObject* pic = tweenObject.get();
+  if (!pic) return;
+  eng::Tweens::Stop(pic);
+  pic->setLocalPosition(initPos);
+  pic->setLocalScale(initScale);
+  eng::Tweens::ScaleTo(pic, {1.3f, 1.3f, 1}, 0.1f).name("Scale").owner(this);
+  // The lift, in UI units.
+  eng::Tweens::PunchPosition(pic, {0, 10, 0}, 0.65f, eng::Space::Local).name(kPunchName).owner(this);
+}
+
+void ShopSpriteTween::backTween() {
+  eng::GameObject* pic = tweenObject.get();
+  if (!pic) return;
+  eng::Tweens::Stop(pic, "Scale");
+  eng::Tweens::ScaleTo(pic, initScale, 0.2f).name("Scale").owner(this);
+}
+
+void ShopSpriteTween::OnDisable() {
+  CancelInvoke("ResetFlag");
+  resetPending_ = false;
+  // A take-out hides the shop before the finger lifts: the next press starts afresh.
+  draged = false;
+  delta = {};
+  if (ArrowSprite) ArrowSprite->SetActive(false);
+  CanDrag = false;
+  if (eng::GameObject* pic = tweenObject.get()) {
+    eng::Tweens::Stop(pic);
+    pic->setLocalScale(initScale);
+  }
 }
 
 void BuyButton::HightLight(bool light) {

@@ -1,13 +1,17 @@
 #pragma once
 // The build shop's small controls: the decor sub-category buttons, the buy-to-stock control of a row
-// (some items are bought straight into the stock), and a buy button that can shine.
+// (some items are bought straight into the stock), the tooltip buttons of a row, the press feedback
+// of a row's picture (which also says whether the picture may leave the shop), and a buy button
+// that can shine.
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/event.h"
+#include "engine/math.h"
 #include "engine/object.h"
 #include "engine/templates.h"
+#include "engine/ui/events.h"
 
 namespace eng::ui {
 class Label;
@@ -49,6 +53,57 @@ class ShopItemBuyUI : public eng::Component {
  private:
   void Init();
   eng::EventToken token_ = 0;
+};
+
+// The row's tooltip button: the item's title and description beside the button.
+class ShopItemTip : public eng::Component, public eng::ui::PointerHandler {
+  SKY_COMPONENT(ShopItemTip)
+ public:
+  eng::Handle<ShopItem> shopItem;
+  void OnClick() override;
+  void VisitFields(eng::FieldVisitor& v) override;
+};
+
+// The row's description button: the item's description, kept inside the shop's list.
+class ClickShopTip : public eng::Component, public eng::ui::PointerHandler {
+  SKY_COMPONENT(ClickShopTip)
+ public:
+  eng::Handle<ShopItem> shopItem;
+  void showTip();
+  void OnClick() override { showTip(); }
+  void VisitFields(eng::FieldVisitor& v) override;
+};
+
+// On the row beside its ShopItem: a press on a buyable row lifts the picture and allows the take-out;
+// a drag more than 25 units up or down scrolls the list instead; a release without a take-out shows
+// the item's description.
+class ShopSpriteTween : public eng::Component, public eng::ui::PointerHandler {
+  SKY_COMPONENT(ShopSpriteTween)
+ public:
+  static constexpr float kScrollDistance = 25;
+  static constexpr const char* kPunchName = "PunchPosition";
+
+  eng::Handle<eng::GameObject> tweenObject;  // the row's picture
+  eng::Handle<eng::GameObject> ArrowSprite;
+  bool CanDrag = false;
+  eng::Vec3 initScale{1, 1, 1};
+  eng::Vec2 delta{};
+  eng::Handle<ShopItem> shopItem;
+  eng::Vec3 initPos{};
+  bool draged = false;
+
+  void ResetFlag();
+  void makeTween();
+  void backTween();
+
+  void OnPress(bool pressed) override;
+  void OnDrag(eng::Vec2 d) override;
+  void VisitFields(eng::FieldVisitor& v) override;
+  void Start() override;
+  void OnDisable() override;
+
+ private:
+  bool resetPending_ = false;
 };
 
 class BuyButton : public eng::Component {

@@ -142,6 +142,24 @@ void ShopWindow::BuildLook() {
     item->buyToStockButton = buy;
     item->buyToStockLabel = buyCaption;
     item->buyToStockLabelCost = shop_look::Text("Cost", buy, {0, -34, 0}, 120, 16, kDepth + 8);
+    // The picture's press feedback: it lifts, and an arrow points out of the shop.
+    auto* press = row->AddComponent<ShopSpriteTween>();
+    press->tweenObject = item->itemSprite->gameObject();
+    ui::Label* arrow = shop_look::Text("ArrowSprite", row, {-50, 0, 0}, 60, 40, kDepth + 8);
+    arrow->setText("<<");
+    arrow->gameObject()->SetActive(false);
+    press->ArrowSprite = arrow->gameObject();
+    item->spriteTween = press;
+    // The tooltip buttons on the picture's bottom corners (a tip opens upwards, inside the list): what
+    // the item is, and its description.
+    eng::GameObject* info = shop_look::Button("InfoButton", row, {95, -60, 0}, "YellowBttnSliced", 44, 44, kDepth + 8,
+                                              nullptr);
+    if (ui::Label* i = info->GetComponentInChildren<ui::Label>()) i->setText("i");
+    info->AddComponent<ShopItemTip>()->shopItem = item;
+    eng::GameObject* about = shop_look::Button("AboutButton", row, {-15, -60, 0}, "YellowBttnSliced", 44, 44,
+                                               kDepth + 8, nullptr);
+    if (ui::Label* q = about->GetComponentInChildren<ui::Label>()) q->setText("?");
+    about->AddComponent<ClickShopTip>()->shopItem = item;
     auto* buyUi = row->AddComponent<ShopItemBuyUI>();
     buyUi->shopItem = item;
     buyUi->BuyButton = buy;

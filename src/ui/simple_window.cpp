@@ -10,6 +10,7 @@
 #include "engine/ui/sprite.h"
 #include "ui/window_hooks.h"
 #include "ui/window_manager.h"
+#include "units/single.h"
 
 namespace sky {
 
@@ -31,7 +32,7 @@ void OnClick(eng::GameObject* go, std::function<void()> fn) {
   button->onClick.Add(std::move(fn));
 }
 
-std::string Replace(std::string text, std::string_view what, std::string_view with) {
+std::string ReplaceAll(std::string text, std::string_view what, std::string_view with) {
   for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
     text.replace(at, what.size(), with);
   return text;
@@ -79,7 +80,7 @@ void SimpleWindow::Initialization(const std::string& title, const std::string& m
                                   bool needAdditionalBttns, const std::string& searchSid) {
   searchSidAfterClose = searchSid;
   HudOff();
-  const std::string text = Replace(message, "&", "\n");
+  const std::string text = ReplaceAll(message, "&", "\n");
   SetShown(getRewBttn, false);
   SetShown(constrBttn, false);
   if (needAdditionalBttns) {
@@ -276,7 +277,8 @@ void SimpleWindow::CloseAsCancel() {
 }
 
 void SimpleWindow::GetRewardFromSingle() {
-  if (auto& reward = WindowHooks::get().getRewardFromSingle) reward(tower.get());
+  if (eng::GameObject* unit = tower.get())
+    if (Single* single = unit->GetComponentInChildren<Single>()) single->GetReward();
   Window::CloseWindow();
 }
 

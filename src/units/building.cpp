@@ -46,15 +46,6 @@ namespace json = boost::json;
 namespace {
 constexpr const char* kWorkers = "164";
 
-bool friendWorld() {
-  App* app = App::instance();
-  return app && app->isFriendWorld;
-}
-
-std::string lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-  return s;
-}
 
 // The count of item KEY in a pairs object, 0 when absent.
 int pairCount(const json::value* pairs, std::string_view key) {
@@ -104,6 +95,14 @@ void CreateConstructBubble(Unit* unit, float y, int start, int finish) {
   bubble->setLocalPosition({0, y, 0});
   unit->SortBubble(bubble);
   if (ConstructConfirm* cc = bubble->GetComponentInChildren<ConstructConfirm>(true)) cc->Initialization(start, finish);
+}
+
+void EndConstructionNow(Unit* unit, int& constructTime) {
+  unit->StopCoroutine("Check");
+  unit->upgrade = Unit::Now();
+  constructTime = 1;
+  if (ConstructConfirm* cc = unit->gameObject()->GetComponentInChildren<ConstructConfirm>(true)) cc->CompleteProduct();
+  unit->SaveUnit();
 }
 
 const json::value* Building::Devel() const {
@@ -157,14 +156,14 @@ void Building::Start() {
     upgrade = initializationData.upgrade;
     crafted = lastCrafted = initializationData.crafted;
     capacity = initializationData.capacity;
-    if (!friendWorld())
+    if (!FriendWorld())
       loadToken_ = UserController::InvokedOnAllUnitsLoad().Add([this] { StartWorkOnAllUnitsLoad(); });
     else if (unitLevel >= openProductLevel)
       CreateFriendBonus();
   }
   if (entry) {
     if (const json::value* t = eng::json::find(*entry, "title")) unitName = eng::json::asString(*t);
-    if (const json::value* t = eng::json::find(*entry, "type")) type = lower(eng::json::asString(*t));
+    if (const json::value* t = eng::json::find(*entry, "type")) type = Lower(eng::json::asString(*t));
   }
   if (eng::Animator* a = animator.get(); a && a->HasParameter("Level")) a->SetInteger("Level", unitLevel);
   if (productTime > 0) {
@@ -228,21 +227,39 @@ void Building::Go(int upgrade_, int crafted_, const std::string& fId) {
   }
 }
 
-void Building::TakeWorkers(int count) {
+namespace {
+// COUNT workers sent to the cell right of UNIT join its list.
+void takeWorkers(Unit* unit, int count) {
   UserController* uc = UserController::instance();
-  Replace* rep = replace();
+  Replace* rep = unit->replace();
   if (!uc || count < 1) return;
   eng::Vec2 cell = rep ? rep->positionInGrid : eng::Vec2{};
-  cell.x += gridLength.x;
-  for (WorkerUnit* w : uc->GetFurries(count, cell, rep ? rep->unitIsland.get() : nullptr, this))
-    attachedFurry.emplace_back(w);
-  if (TopPanel* panel = TopPanel::instance()) panel->Refresh();
+  cell.x += unit->gridLength.x;
+  for (WorkerUnit* w : uc->GetFurries(count, cell, rep ? rep->unitIsland.get() : nullptr, unit))
+    unit->attachedFurry.emplace_back(w);
+}
+}  // namespace
+
+void ConstructionOver(Unit* unit) {
+  unit->FreeFurry();
+  unit->attachedFurry.clear();
+  Unit::RefreshTopPanel();
+  unit->cantClick = false;
+  unit->needCollect = true;
+  unit->SaveUnit();
+}
+
+void TakeLevelWorkers(Unit* unit, const json::value* devel, int level) {
+  const json::value* obj = LevelEntry(devel ? eng::json::find(*devel, "obj") : nullptr, level);
+  unit->attachedFurry.clear();
+  takeWorkers(unit, pairCount(obj, kWorkers));
+  Unit::RefreshTopPanel();
 }
 
 void Building::ReleaseWorkers() {
   FreeFurry();
   attachedFurry.clear();
-  if (TopPanel* panel = TopPanel::instance()) panel->Refresh();
+  RefreshTopPanel();
 }
 
 void Building::StartConstruct() {
@@ -254,7 +271,8 @@ void Building::StartConstruct() {
   if (left >= 1) {
     cantClick = true;
     const json::value* obj = devel ? eng::json::find(*devel, "obj") : nullptr;
-    TakeWorkers(pairCount(LevelEntry(obj, unitLevel), kWorkers));
+    takeWorkers(this, pairCount(LevelEntry(obj, unitLevel), kWorkers));
+    RefreshTopPanel();
   }
   if (const json::value* req = LevelEntry(devel ? eng::json::find(*devel, "req") : nullptr, unitLevel))
     if (const json::value* t = eng::json::find(*req, "t")) startTime = finishTime - eng::json::asInt(*t);
@@ -274,7 +292,8 @@ void Building::StartProduct() {
   if (left < 1) left = 0;
   if (left >= 1) {
     if (eng::ParticleEmitter* fx = specialEffect.get()) fx->emission = true;
-    TakeWorkers(pairCount(r ? eng::json::find(*r, "items") : nullptr, kWorkers));
+    takeWorkers(this, pairCount(r ? eng::json::find(*r, "items") : nullptr, kWorkers));
+    RefreshTopPanel();
   }
   cantClick = true;
   startTime = finishTime - time;
@@ -459,7 +478,7 @@ void Building::EndCycle() {
 }
 
 void Building::RefreshTime() {
-  if (friendWorld() || formulaId.empty()) return;
+  if (FriendWorld() || formulaId.empty()) return;
   if (formulaId[0] != "0") {
     if (!RecipeRunning()) return;
     productTime = std::max(0, finishTime - Now());
@@ -549,7 +568,7 @@ void Building::AfterPurchase() {
 void Building::Clicked() { Click(); }
 
 void Building::Click() {
-  if (friendWorld())
+  if (FriendWorld())
     GuestClicked();
   else if (needCollect)
     Collect(false);

@@ -31,6 +31,14 @@ const boost::json::value* LevelEntry(const boost::json::value* list, int positio
 // Puts the construction bubble over UNIT at local height Y (a bare one when the scene has no
 // template) and starts it for the cycle from START to FINISH.
 void CreateConstructBubble(Unit* unit, float y, int start, int finish);
+// A speed-up of UNIT's construction (after its Construct): the countdown stops, the finish becomes
+// now, the bubble shows ready and the unit is saved.
+void EndConstructionNow(Unit* unit, int& constructTime);
+// The construction time of UNIT is over: its workers go, and it waits for the bubble's collect.
+void ConstructionOver(Unit* unit);
+// The workers that construction level LEVEL of DEVEL occupies ("obj" entry by position, item 164),
+// sent to the cell right of UNIT; the HUD counters follow.
+void TakeLevelWorkers(Unit* unit, const boost::json::value* devel, int level);
 
 class Building : public Unit {
   SKY_COMPONENT(Building)
@@ -92,7 +100,6 @@ class Building : public Unit {
  private:
   eng::Routine Check();
   eng::Routine help_cor(bool collectFirst);
-  void TakeWorkers(int count);
   void ReleaseWorkers();
   void SetAnimator(const char* trigger, bool set);
   eng::EventToken syncToken_ = 0, stockToken_ = 0, furryToken_ = 0, loadToken_ = 0;

@@ -37,11 +37,6 @@ namespace {
 constexpr int kEnergy = 2;
 constexpr int kGuestEnergy = 285;
 
-bool friendWorld() {
-  App* app = App::instance();
-  return app && app->isFriendWorld;
-}
-
 // Pairs {item id: count} of an object node; keys that are no number are skipped.
 std::map<int, int> pairs(const json::value* node) {
   std::map<int, int> out;
@@ -157,7 +152,7 @@ bool Resource::CanCollect() {
     return false;
   }
   Stock* stock = Stock::instance();
-  if (!friendWorld()) {
+  if (!FriendWorld()) {
     for (const auto& [item, count] : require) {
       const bool shortOf = !stock || !stock->CheckMaterial(item) || stock->GetMaterialCount(item) < count;
       if (!shortOf) continue;
@@ -182,7 +177,7 @@ bool Resource::CanCollect() {
 void Resource::Collect() {
   if (auto* tween = GetComponent<TreeCollectTween>()) tween->AnimateResource(gameObject());
   const json::value* entry = StorageEntry();
-  const bool guest = friendWorld();
+  const bool guest = FriendWorld();
   allMaterials = roll(entry ? eng::json::getString(*entry, "treasure") : "", guest);
   UserController* uc = UserController::instance();
   if (uc && uc->isTreasureIsland == 1) {

@@ -21,23 +21,13 @@
 #include "ui/window.h"
 #include "ui/window_manager.h"
 #include "units/building.h"
+#include "units/storehouse_window.h"
 #include "workers/worker_unit.h"
 
 namespace sky {
 namespace json = boost::json;
 
 namespace {
-constexpr const char* kWorkers = "164";
-
-bool friendWorld() {
-  App* app = App::instance();
-  return app && app->isFriendWorld;
-}
-
-void refreshTopPanel() {
-  if (TopPanel* top = TopPanel::instance()) top->Refresh();
-}
-
 // "c" of the level keyed KEY (1-based) in "req".
 int levelCapacity(const json::value* devel, int level) {
   const json::value* req = devel ? eng::json::find(*devel, "req") : nullptr;
@@ -64,7 +54,6 @@ void Storehouse::Start() {
   openProductLevel = 1;
   if (!animator) animator = GetComponent<eng::Animator>();
   SetLevelAnimation(1);
-  const json::value* entry = StorageEntry();
   const json::value* devel = Devel();
   const json::value* obj = devel ? eng::json::find(*devel, "obj") : nullptr;
   if (obj && obj->is_object() && !obj->as_object().empty())
@@ -78,16 +67,12 @@ void Storehouse::Start() {
       unitLevel = std::clamp(unitLevel, 0, maxLevel);
     }
     upgrade = initializationData.upgrade;
-    if (friendWorld() && unitLevel > 0)
+    if (FriendWorld() && unitLevel > 0)
       CreateFriendBonus();
     else
       Go(upgrade, 0, "0");
   }
-  if (entry) {
-    unitName = eng::json::getString(*entry, "title");
-    type = eng::json::getString(*entry, "type");
-    std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return std::tolower(c); });
-  }
+  ReadNameAndType();
   RefreshCapacity(false);
   if (sid == STOREHOUSE)
     if (Stock* stock = Stock::instance()) {
@@ -108,7 +93,7 @@ void Storehouse::RefreshCapacity(bool afterUpgrade) {
     if (!afterUpgrade)
       for (int level = unitLevel - 1; level >= 1; --level) stock->limit += levelCapacity(devel, level);
   }
-  refreshTopPanel();
+  RefreshTopPanel();
 }
 
 void Storehouse::Go(int upgrade_, int crafted_, const std::string& fId) {
@@ -121,18 +106,7 @@ void Storehouse::Go(int upgrade_, int crafted_, const std::string& fId) {
   const json::value* devel = Devel();
   if (left > 0) {
     cantClick = true;
-    const json::value* obj = LevelEntry(devel ? eng::json::find(*devel, "obj") : nullptr, unitLevel);
-    const json::value* workers = obj ? eng::json::find(*obj, kWorkers) : nullptr;
-    UserController* uc = UserController::instance();
-    Replace* rep = replace();
-    if (uc && workers) {
-      eng::Vec2 cell = rep ? rep->positionInGrid : eng::Vec2{};
-      cell.x += gridLength.x;
-      attachedFurry.clear();
-      for (WorkerUnit* w : uc->GetFurries(eng::json::asInt(*workers), cell, rep ? rep->unitIsland.get() : nullptr, this))
-        attachedFurry.emplace_back(w);
-    }
-    refreshTopPanel();
+    TakeLevelWorkers(this, devel, unitLevel);
   }
   if (const json::value* req = LevelEntry(devel ? eng::json::find(*devel, "req") : nullptr, unitLevel))
     if (const json::value* t = eng::json::find(*req, "t")) startTime = finishTime - eng::json::asInt(*t);
@@ -157,26 +131,15 @@ eng::Routine Storehouse::Check() {
 }
 
 void Storehouse::RefreshTime() {
-  if (friendWorld()) return;
+  if (FriendWorld()) return;
   constructTime = upgrade - Now();
 }
 
-void Storehouse::Construct() {
-  FreeFurry();
-  attachedFurry.clear();
-  refreshTopPanel();
-  cantClick = false;
-  needCollect = true;
-  SaveUnit();
-}
+void Storehouse::Construct() { ConstructionOver(this); }
 
 void Storehouse::EndCycle() {
   Construct();
-  StopCoroutine("Check");
-  upgrade = Now();
-  constructTime = 1;
-  if (ConstructConfirm* cc = gameObject()->GetComponentInChildren<ConstructConfirm>(true)) cc->CompleteProduct();
-  SaveUnit();
+  EndConstructionNow(this, constructTime);
 }
 
 void Storehouse::Collect(bool isConstruct) {
@@ -195,7 +158,7 @@ void Storehouse::Collect(bool isConstruct) {
 }
 
 void Storehouse::Clicked() {
-  if (friendWorld()) {
+  if (FriendWorld()) {
     GuestClicked();
     return;
   }
@@ -238,10 +201,10 @@ void Storehouse::OpenWindow() {
   if (sid == STOREHOUSE) {
     if (app) app->EnableDisableCamera(true);
     if (im) im->SwitchOffInterface({"coins", "exp", "furry"});
-    if (Window* w = wm->GetWindow("StorehouseWindow")) {
+    if (auto* w = wm->GetTyped<StorehouseWindow>("StorehouseWindow")) {
       unitWindow = w->gameObject();
       w->gameObject()->SetActive(true);
-      w->Initialization(boost::json::value(helpFromQuest));
+      w->Initialization(boost::json::value(), helpFromQuest);
     }
     helpFromQuest = false;
   }

@@ -7,6 +7,7 @@
 
 #include "core/templates_manager.h"
 #include "core/unix_time.h"
+#include "engine/json.h"
 #include "engine/log.h"
 #include "engine/physics/layers.h"
 #include "engine/scene.h"
@@ -16,6 +17,7 @@
 #include "ui/cloud.h"
 #include "ui/interface_manager.h"
 #include "ui/sprite_renderer.h"
+#include "ui/top_panel.h"
 #include "ui/window_manager.h"
 #include "units/notification_sample.h"
 #include "units/unit_pool.h"
@@ -34,6 +36,34 @@ std::string lower(std::string s) {
 int Unit::Now() {
   UnixTime* clock = UnixTime::instance();
   return clock ? static_cast<int>(clock->GetNowTime()) : 0;
+}
+
+bool Unit::FriendWorld() {
+  App* app = App::instance();
+  return app && app->isFriendWorld;
+}
+
+std::string Unit::Lower(std::string s) { return lower(std::move(s)); }
+
+void Unit::RefreshTopPanel() {
+  if (TopPanel* top = TopPanel::instance()) top->Refresh();
+}
+
+void Unit::ReadNameAndType() {
+  const boost::json::value* entry = StorageEntry();
+  if (!entry) return;
+  unitName = eng::json::getString(*entry, "title");
+  type = lower(eng::json::getString(*entry, "type"));
+}
+
+void Unit::HelpByTap(const void* param) {
+  Replace* rep = replace();
+  if (!rep || rep->blockState != IReplace::BlockState::BLOCKED) {
+    Clicked();
+    return;
+  }
+  Unit::OnHelp(param);
+  MarkWithArrowSec(0);
 }
 
 Replace* Unit::replace() const { return dynamic_cast<Replace*>(ReplaceComponent()); }

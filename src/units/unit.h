@@ -105,6 +105,16 @@ class Unit : public IUnit {
   void SortBubble(eng::GameObject* bubble, const std::string* layer = nullptr) const;
   // The server clock now, in whole Unix seconds.
   static int Now();
+  // Whether the player is visiting a friend's island.
+  static bool FriendWorld();
+  static std::string Lower(std::string s);
+  // The HUD's counters again (after workers were taken or freed).
+  static void RefreshTopPanel();
+  // unitName from the kind's "title", type from its "type" in lower case.
+  void ReadNameAndType();
+  // The help of a kind that a tap serves: a tap, or while its placement is blocked the base help
+  // and an arrow.
+  void HelpByTap(const void* param);
   // The kind's "storage" entry, or null.
   const boost::json::value* StorageEntry() const;
   // Saves the unit's record (UserController.UpdateUnit); the duplicate of a registered id never

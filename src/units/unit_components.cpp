@@ -10,7 +10,17 @@
 #include "units/resource_hand.h"
 #include "units/resource_highlight.h"
 #include "units/spawn_manager.h"
+#include "units/changeable.h"
+#include "units/changeable_window.h"
+#include "units/modification.h"
+#include "units/modification_window.h"
+#include "units/single.h"
+#include "units/single_window.h"
 #include "units/storehouse.h"
+#include "units/storehouse_window.h"
+#include "units/transformation.h"
+#include "units/unit_dialog_box.h"
+#include "units/unit_window_look.h"
 #include "engine/templates.h"
 
 namespace sky {
@@ -30,6 +40,20 @@ void RegisterUnitComponents() {
   eng::ComponentTypes::Register<Decor>();
   eng::ComponentTypes::Register<Fake>();
   eng::ComponentTypes::Register<Storehouse>();
+  eng::ComponentTypes::Register<StorehouseWindow>();
+  eng::ComponentTypes::Register<Transformation>();
+  eng::ComponentTypes::Register<DragToClose>();
+  eng::ComponentTypes::Register<UnitTipWindow>();
+  eng::ComponentTypes::Register<UnitDialogBox>();
+  eng::ComponentTypes::Register<TalkDialogManager>();
+  eng::ComponentTypes::Register<Single>();
+  eng::ComponentTypes::Register<SingleWindow>();
+  eng::ComponentTypes::Register<Changeable>();
+  eng::ComponentTypes::Register<ChangeableWindow>();
+  eng::ComponentTypes::Register<ChangeableItem>();
+  eng::ComponentTypes::Register<Modification>();
+  eng::ComponentTypes::Register<ModificationWindow>();
+  eng::ComponentTypes::Register<ModificationItem>();
   eng::ComponentTypes::Register<SpawnManager>();
   eng::ComponentTypes::Register<ConcreteSpawner>();
 }

@@ -3,6 +3,8 @@
 #include <boost/json.hpp>
 
 #include "core/app.h"
+#include "engine/camera.h"
+#include "engine/input/pointer.h"
 #include "engine/json.h"
 #include "engine/log.h"
 #include "engine/scene.h"
@@ -17,9 +19,12 @@
 #include "progression/helper.h"
 #include "quests/quest_manager.h"
 #include "save/user_controller.h"
+#include "offers/purchase_window.h"
 #include "shop/construction_item.h"
 #include "stock/stock.h"
+#include "ui/hud_text.h"
 #include "ui/simple_window.h"
+#include "ui/sprite_renderer.h"
 #include "ui/window_manager.h"
 #include "world/island.h"
 #include "world/world_manager.h"
@@ -150,6 +155,21 @@ void OpenZoneWindow::OpenFor(eng::GameObject* unitObject, int zone) {
   window->Initialization(zone);
 }
 
+void OpenZoneWindow::ShowNotHereNotice(Replace* unit) {
+  // Rises at the finger: the pointer's world point 10 in front of the camera, under the unit.
+  eng::Vec3 offset{};
+  const eng::Camera* cam = eng::Camera::main();
+  if (const eng::Pointer* finger = eng::Input::pointer(0); cam && finger)
+    offset = cam->ScreenToWorldPoint({finger->position.x, finger->position.y, 10}) - unit->gameObject()->position();
+  const int order = unit->unitSprites.empty() || !unit->unitSprites.front() ? 0 : unit->unitSprites.front()->sortingOrder();
+  eng::GameObject* notice = HUDText::CreateTextUnparent(Text("flash:1449660615456"), order, offset, unit->gameObject(), true);
+  if (!notice) return;
+  eng::Vec3 p = notice->localPosition();
+  p.x -= 5;
+  notice->setLocalPosition(p);
+  HUDText::SetTextParams(notice, {0xe1 / 255.f, 0x82 / 255.f, 0x6d / 255.f, 1}, 0.03f);
+}
+
 void OpenZoneWindow::TapOnBlocked(Replace* unit) {
   if (!unit) return;
   App* app = App::instance();
@@ -158,7 +178,7 @@ void OpenZoneWindow::TapOnBlocked(Replace* unit) {
   const bool friendWorld = app && app->isFriendWorld;
   const bool treasure = uc && uc->isTreasureIsland == 1;
   if (friendWorld || ((treasure || scene == "2199") && !LeadsToZone(scene))) {
-    eng::log::info(Text("flash:1449660615456"));
+    ShowNotHereNotice(unit);
     return;
   }
   if (eng::Time::timeSinceLevelLoad() < 3.1 || unit->blockState != IReplace::BlockState::BLOCKED) return;
@@ -294,8 +314,8 @@ void OpenZoneWindow::Click() {
     if (auto coins = need.find(Stock::COINS); coins != need.end())
       StatisticsCollector::instance()->AddToStat(StatisticType::Action, coins->second, {"zone", "open", "3"}, 1, true);
   } else if (priceCount <= 0 || !stock->CheckMaterial(priceWhat, priceCount)) {
-    // The bank lands with the offers; until then the window stays open and nothing is paid.
-    eng::log::info("OpenZoneWindow: not enough to open zone " + std::to_string(zoneSid) + "; the bank's gems page");
+    // Short of the price too: the bank's gems page, this window left open and nothing paid.
+    BankWindowSpecial::Show("Gems");
     return;
   } else {
     stock->Take(priceWhat, priceCount);

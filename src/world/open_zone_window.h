@@ -67,6 +67,8 @@ class OpenZoneWindow : public Window {
   // A tap on a blocked unit: opens the window over its zone where zones may be opened, else the
   // floating notice.
   static void TapOnBlocked(Replace* unit);
+  // The "not here" text that rises at the finger over a unit whose zone cannot be opened here.
+  static void ShowNotHereNotice(Replace* unit);
 
   using Window::Initialization;
   void Initialization(int zoneSid);

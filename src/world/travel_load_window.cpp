@@ -9,8 +9,10 @@
 #include "engine/scene.h"
 #include "engine/templates.h"
 #include "engine/ui/label.h"
+#include "engine/tween/tween.h"
 #include "engine/ui/sprite.h"
 #include "ui/window_manager.h"
+#include "world/travel_art.h"
 
 namespace sky {
 namespace json = boost::json;
@@ -50,14 +52,18 @@ void TravelLoadWindow::Initialization(const std::string& islandId) {
       titleLabel->setText(Locale::e_(Text("flash:1382952380050"), {title}));
     }
   }
+  LoadTravelPicture(baloonSprite, "BigSprites/GotoDream");
   StartCoroutine(FlyHere(), "FlyHere");
 }
 
 eng::Routine TravelLoadWindow::FlyHere() {
   for (int i = 0; i < 3; ++i) co_await eng::EndOfFrame();
-  if (baloonSprite) baloonSprite->gameObject()->setLocalPosition({-700, 0, 0});
-  co_await eng::Wait(0.1);
-  if (baloonSprite) baloonSprite->gameObject()->setLocalPosition({0, 0, 0});
+  if (baloonSprite)
+    eng::Tweens::MoveTo(baloonSprite->gameObject(), {0, 40, 0}, 1, eng::Space::Local)
+        .from(eng::Vec3{-700, 40, 0})
+        .delay(0.1f)
+        .ease(eng::Ease::OutQuad)
+        .owner(this);
   if (sprite) sprite->SetActive(true);
 }
 
@@ -79,7 +85,11 @@ void TravelLoadWindow::UnparentWindow() {
 eng::Routine TravelLoadWindow::FlyAway() {
   for (int i = 0; i < 3; ++i) co_await eng::EndOfFrame();
   if (titleLabel) titleLabel->gameObject()->SetActive(false);
-  if (baloonSprite) baloonSprite->gameObject()->setLocalPosition({700, 0, 0});
+  if (baloonSprite)
+    eng::Tweens::MoveTo(baloonSprite->gameObject(), {700, 40, 0}, 1.5f, eng::Space::Local)
+        .from(eng::Vec3{0, 40, 0})
+        .ease(eng::Ease::InQuad)
+        .owner(this);
   co_await eng::Wait(0.3);
   if (collider) eng::Destroy(collider);
   collider = nullptr;
@@ -88,6 +98,7 @@ eng::Routine TravelLoadWindow::FlyAway() {
 }
 
 void TravelLoadWindow::KillClone() {
+  if (baloonSprite) baloonSprite->Release();
   if (WindowManager* wm = WindowManager::instance()) wm->RemoveWindow(this);
   if (travelling().get() == this) travelling() = {};
   eng::Destroy(gameObject());

@@ -9,7 +9,7 @@
 
 namespace eng::ui {
 class Label;
-class Sprite;
+class Texture;
 }  // namespace eng::ui
 
 namespace sky {
@@ -21,7 +21,7 @@ class TravelLoadWindow : public Window {
   static constexpr const char* kTemplateName = "TravelLoadWindow";
   static constexpr const char* kCloneName = "TravelLoadWindow_clone";
 
-  eng::ui::Sprite* baloonSprite = nullptr;
+  eng::ui::Texture* baloonSprite = nullptr;
   eng::ui::Label* titleLabel = nullptr;
   eng::GameObject* sprite = nullptr;
   eng::GameObject* collider = nullptr;  // the touch blocker

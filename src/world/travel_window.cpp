@@ -2,6 +2,9 @@
 
 #include <boost/json.hpp>
 
+#include <algorithm>
+#include <random>
+
 #include "core/app.h"
 #include "core/asset_bundle_loader.h"
 #include "core/time_converter.h"
@@ -11,38 +14,33 @@
 #include "engine/scene.h"
 #include "engine/store.h"
 #include "engine/templates.h"
+#include "engine/camera.h"
+#include "engine/tween/tween.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
 #include "save/user_controller.h"
+#include "shop/shop_window.h"
 #include "stock/stock.h"
+#include "stock/stock_widgets.h"
 #include "ui/hold_window.h"
 #include "ui/interface_manager.h"
 #include "ui/simple_window.h"
+#include "ui/tool_tip_manager.h"
 #include "ui/window_manager.h"
 #include "units/unit.h"
 #include "units/unit_pool.h"
 #include "world/travel_load_window.h"
 #include "world/treasure_flight_window.h"
 #include "world/world_manager.h"
+#include "world/world_window.h"
+#include "world/travel_art.h"
 
 namespace sky {
 namespace json = boost::json;
 using namespace window_services;
 
 namespace {
-
-const json::value* LandRecord(const std::string& sid) {
-  const json::value* storage = App::GetJsonData("storage");
-  return storage ? eng::json::find(*storage, sid) : nullptr;
-}
-
-void BindClick(eng::GameObject* go, std::function<void()> fn) {
-  if (!go) return;
-  auto* button = go->GetComponent<eng::ui::Button>();
-  if (!button) button = go->AddComponent<eng::ui::Button>();
-  button->onClick.Add(std::move(fn));
-}
 
 std::string FirstRequire(const json::value* land) {
   const json::value* require = land ? eng::json::find(*land, "require") : nullptr;
@@ -203,9 +201,11 @@ void TravelWindow::VisitFields(eng::FieldVisitor& v) {
   v.Field("upgradeLabel", upgradeLabel);
   v.Field("closeButton", closeButton);
   v.Field("territories", territories);
+  v.Field("particles", particles);
 }
 
 void TravelWindow::Awake() {
+  EnsureLandArt();  // the land icons of the buttons
   BindClick(upgradeButton, [this] { OpenUpgradeWindow(); });
   BindClick(closeButton, [this] { CloseWindow(); });
 }
@@ -216,6 +216,8 @@ void TravelWindow::Start() {
 }
 
 void TravelWindow::OnShown() {
+  LoadTravelPicture(map1, "BigSprites/map1");
+  LoadTravelPicture(map2, "BigSprites/map2");
   Window::OnShown();
   StartCoroutine(OpenZones(), "OpenZones");
   if (upgradeButton) upgradeButton->SetActive(eng::SceneManager::ActiveSceneName() != kHomeScene);
@@ -223,18 +225,78 @@ void TravelWindow::OnShown() {
   SwitchCamera(true);
   PlaySound(kOpenSound);
   AddToOpenWindows();
-  PopIn();
+  eng::Tweens::Stop(gameObject());
+  if (backElement) eng::Tweens::ScaleTo(backElement, {1, 1, 1}, 0.5f).from(eng::Vec3{0, 0, 0}).owner(this);
+  if (topElement) eng::Tweens::MoveTo(topElement, {0, 650, 0}, 1, eng::Space::Local).owner(this);
+  if (bottomElement) eng::Tweens::MoveTo(bottomElement, {0, 0, 0}, 1, eng::Space::Local).owner(this);
   HideTerritoriesForUpdate();
+  StartCoroutine(ShowButtons(), "ShowButtons");
+  StartStars();
   InvokeOpenWindow();
 }
 
+eng::Routine TravelWindow::ShowButtons() {
+  co_await eng::Wait(0.5);
+  // The island under the map is not drawn while the map covers it.
+  if (eng::Camera* camera = eng::Camera::main()) camera->cullingMask = 0;
+  if (backElement && backElement->localScale().x < 1) backElement->setLocalScale({1, 1, 1});
+  for (eng::GameObject* go : travelElement)
+    if (go && go->activeSelf()) {
+      if (auto* sprite = go->GetComponent<eng::ui::Sprite>()) sprite->SetEnabled(true);
+      eng::Tweens::ScaleTo(go, {1, 1, 1}, 0.8f).from(eng::Vec3{0, 0, 0}).ease(eng::Ease::OutElastic).owner(this);
+    }
+}
+
+void TravelWindow::StartStars() {
+  if (isShown()) StartCoroutine(StarsEffectCor(), "StarsEffectCor");
+}
+
+void TravelWindow::StopStars() {
+  StopCoroutine("StarsEffectCor");
+  if (!backElement) return;
+  std::vector<eng::GameObject*> stars;
+  for (eng::GameObject* child : backElement->children())
+    if (child->GetComponent<TravelStar>()) stars.push_back(child);
+  for (eng::GameObject* star : stars) eng::Destroy(star);
+}
+
+const std::vector<eng::Vec3>& TravelWindow::StarPositions(int k) {
+  static const std::vector<eng::Vec3> kPositions[3] = {
+      {{460.8f, 138.3f, 0}, {111.8f, 121.2f, 0}, {-86, 125.7f, 0}},
+      {{-142.8f, 197.2f, 0}, {-231.1f, 243.2f, 0}, {264.4f, -143.5f, 0}},
+      {{237.8f, 94.1f, 0}, {173.7f, -31.2f, 0}, {-217.1f, 49.2f, 0}, {-266.8f, -133.7f, 0}, {-359.8f, 182, 0}}};
+  return kPositions[std::clamp(k, 0, 2)];
+}
+
+eng::Routine TravelWindow::StarsEffectCor() {
+  static std::mt19937 rng{std::random_device{}()};
+  for (;;) {
+    co_await eng::Wait(1.5);
+    const int r = std::uniform_int_distribution<int>(100, 399)(rng);
+    const int k = r / 100 - 1;
+    if (!backElement || std::size_t(k) >= particles.size() || !particles[std::size_t(k)]) continue;
+    const auto& spots = StarPositions(k);
+    eng::GameObject* star = eng::Instantiate(particles[std::size_t(k)], backElement);
+    star->setLocalPosition(spots[std::uniform_int_distribution<std::size_t>(0, spots.size() - 1)(rng)]);
+    star->SetActive(true);  // the copy removes itself once it has played
+  }
+}
+
 void TravelWindow::OnHidden() {
+  for (eng::ui::Texture* map : {map1, map2})
+    if (map) map->Release();
+  if (eng::Camera* camera = eng::Camera::main()) camera->cullingMask = ~0;
   if (freeCamera) {
     SwitchCamera(false);
     RemoveFromOpenWindows();
   }
   if (NoWindowOpen()) Window::OnHidden();
   ClearObjects();
+  if (topElement) topElement->setLocalPosition({0, 733, 0});
+  if (bottomElement) bottomElement->setLocalPosition({0, -104, 0});
+  for (eng::GameObject* go : travelElement)
+    if (auto* sprite = go ? go->GetComponent<eng::ui::Sprite>() : nullptr) sprite->SetEnabled(false);
+  StopStars();
   if (InterfaceManager* im = InterfaceManager::instance()) im->SwitchInterface(true);
   InvokeCloseWindow();
 }
@@ -244,7 +306,7 @@ void TravelWindow::HideTerritoriesForUpdate() {
   const std::int64_t now = clock ? clock->GetNowTime() : 0;
   for (eng::GameObject* go : travelElement) {
     if (!go) continue;
-    const json::value* land = LandRecord(go->name());
+    const json::value* land = StorageEntry(go->name());
     if (!land) continue;
     std::int64_t end = 0;
     if (!InTimeWindow(*land, now, &end)) {
@@ -258,7 +320,7 @@ void TravelWindow::HideTerritoriesForUpdate() {
 eng::Routine TravelWindow::OpenZones() {
   co_await eng::EndOfFrame();
   UserController* uc = UserController::instance();
-  zoneOpenLevel = PortOpenLevels(LandRecord(kPortSid), uc ? uc->portLevel : 0);
+  zoneOpenLevel = PortOpenLevels(StorageEntry(kPortSid), uc ? uc->portLevel : 0);
   for (TerritoryItem* item : territories)
     if (item) item->OpenCloseZone(zoneOpenLevel.count(item->sid) > 0);
 }
@@ -278,6 +340,9 @@ void TerritoryItem::VisitFields(eng::FieldVisitor& v) {
   v.Field("timerCloud", timerCloud);
   v.Field("isTreasureIsland", isTreasureIsland);
   v.Field("tick", tick);
+  v.Field("shine", shine);
+  v.Field("shineRound", shineRound);
+  v.Field("particles", particles);
   v.Field("titleLabel", titleLabel);
   v.Field("sid", sid);
 }
@@ -295,12 +360,78 @@ void TerritoryItem::Awake() {
   }
   BindClick(gameObject(), [this] { Click(); });
   if (const json::value* land = islandData(); land && titleLabel) titleLabel->setText(Text(eng::json::getString(*land, "title")));
-  if (tick) tick->SetActive(eng::SceneManager::ActiveSceneName() == sid);
 }
 
-void TerritoryItem::OnDisable() { fromHelp = false; }
+void TerritoryItem::OnEnable() {
+  if (shineRound) shineRound->SetActive(true);
+  if (particles) particles->SetActive(false);
+  SetPulse(false);
+  if (tick) tick->SetActive(false);
+  if (shine) shine->SetActive(false);
+  if (eng::SceneManager::ActiveSceneName() != sid) return;
+  // Where the player is: the tick grows in after a second.
+  Invoke("tick", 1.0, [this] {
+    if (tick) {
+      tick->SetActive(true);
+      eng::Tweens::ScaleTo(tick, {1, 1, 1}, 0.8f).from(eng::Vec3{0, 0, 0}).ease(eng::Ease::OutElastic).owner(this);
+    }
+    if (shine && !fromHelp) shine->SetActive(true);
+  });
+}
 
-const json::value* TerritoryItem::islandData() const { return LandRecord(sid); }
+void TerritoryItem::OnDisable() {
+  StopCoroutine("Countdown");
+  fromHelp = false;
+}
+
+void TerritoryItem::SetPulse(bool on) {
+  tweenScale = on;
+  eng::Tweens::Stop(gameObject(), "pulse");
+  if (on)
+    eng::Tweens::ScaleTo(gameObject(), {1.1f, 1.1f, 1}, 0.6f).loops(-1, eng::LoopType::PingPong).name("pulse").owner(this);
+}
+
+void TerritoryItem::Highlight(bool light) {
+  isHighlight_ = light;
+  if (!light) return;
+  WindowManager* wm = WindowManager::instance();
+  if (auto* map = wm ? wm->GetTyped<TravelWindow>(TravelWindow::kTemplateName) : nullptr)
+    for (TerritoryItem* item : map->territories)
+      if (item) {
+        item->fromHelp = true;
+        if (item->shine) item->shine->SetActive(false);
+      }
+  if (shine) {
+    shine->SetActive(true);
+    shine->setLocalScale({0, 0, 0});
+    eng::Tweens::ScaleTo(shine, {1, 1, 1}, 0.8f).delay(0.5f).ease(eng::Ease::OutElastic).owner(this);
+  }
+  if (shineRound) shineRound->SetActive(false);
+  Invoke("highlight", 1.15, [this] {
+    if (particles) particles->SetActive(true);
+    eng::Tweens::Stop(gameObject());
+    gameObject()->setLocalScale({1, 1, 1});
+    SetPulse(true);
+  });
+}
+
+void TerritoryItem::OnPress(bool pressed) {
+  if (!pressed) return;
+  ToolTipManager* tips = ToolTipManager::instance();
+  if (!tips) return;
+  tips->setShowTime(60);
+  tips->ShowToolTipBySidAutoTitle(gameObject()->root(), gameObject(), sid, {1, 1}, {-10, 90});
+}
+
+void TravelStar::Start() {
+  eng::GameObject* go = gameObject();
+  go->setLocalScale({0, 0, 0});
+  eng::Tweens::ScaleTo(go, {1, 1, 1}, seconds / 2).loops(2, eng::LoopType::PingPong).owner(this).onComplete([go] {
+    eng::Destroy(go);
+  });
+}
+
+const json::value* TerritoryItem::islandData() const { return StorageEntry(sid); }
 
 void TerritoryItem::StartTimer(std::int64_t start, std::int64_t end) {
   (void)start;
@@ -392,19 +523,10 @@ void TerritoryItem::ReturnHome() {
 }
 
 void TerritoryItem::CreateHoldWindowForTrevel() {
-  WindowManager* wm = WindowManager::instance();
-  HoldWindow* hold = wm ? wm->holdWindow() : nullptr;
-  if (!hold) return;
   const std::string building = FirstRequire(islandData());
-  const json::value* record = LandRecord(building);
+  const json::value* record = StorageEntry(building);
   const std::string title = record ? Text(eng::json::getString(*record, "title")) : building;
-  Invoke("freeze", 0.1, [] { SwitchCamera(true); });
-  hold->gameObject()->SetActive(true);
-  hold->Initialization(Text("flash:1382952379893"), Text("flash:1481298218403") + " " + title,
-                       {ButtonHoldWindow{Text("flash:1382952380298"), SimpleArgs::button::OK}}, "", "");
-  auto token = std::make_shared<eng::EventToken>(0);
-  *token = HoldWindow::CloseSimpleEvent().Add([h = eng::Handle<TerritoryItem>(this), token](eng::GameObject*, const SimpleArgs&) {
-    HoldWindow::CloseSimpleEvent().Remove(*token);
+  ShowRequireRefusal(this, Text("flash:1481298218403") + " " + title, [h = eng::Handle<TerritoryItem>(this)] {
     if (h) h->GoToSearchNeeded();
   });
 }
@@ -412,11 +534,37 @@ void TerritoryItem::CreateHoldWindowForTrevel() {
 void TerritoryItem::GoToSearchNeeded() {
   WindowManager* wm = WindowManager::instance();
   if (auto* map = wm ? wm->GetTyped<TravelWindow>(TravelWindow::kTemplateName) : nullptr) map->CloseWindow();
-  const std::string building = FirstRequire(islandData());
+  GoToRequiredBuilding(islandData());
+}
+
+void ShowRequireRefusal(eng::Component* owner, const std::string& text, std::function<void()> then) {
+  WindowManager* wm = WindowManager::instance();
+  HoldWindow* hold = wm ? wm->holdWindow() : nullptr;
+  if (!hold || !owner) return;
+  owner->Invoke("freeze", 0.1, [] { SwitchCamera(true); });
+  hold->gameObject()->SetActive(true);
+  hold->Initialization(Text("flash:1382952379893"), text,
+                       {ButtonHoldWindow{Text("flash:1382952380298"), SimpleArgs::button::OK}}, "", "");
+  auto token = std::make_shared<eng::EventToken>(0);
+  *token = HoldWindow::CloseSimpleEvent().Add([then = std::move(then), token](eng::GameObject*, const SimpleArgs&) {
+    HoldWindow::CloseSimpleEvent().Remove(*token);
+    then();
+  });
+}
+
+void GoToRequiredBuilding(const json::value* land) {
+  const std::string building = FirstRequire(land);
+  if (building.empty()) return;
   eng::GameObject* go = FindPlacedUnit(building);
   if (!go) {
-    // The shop lands with its own issue; until then the way to the building is a log line.
-    eng::log::info("TerritoryItem: building " + building + " is sold in the shop");
+    // None on this island: the shop at the building's group, with the building on top.
+    WindowManager* wm = WindowManager::instance();
+    ShopWindow* shop = wm ? wm->GetTyped<ShopWindow>("ShopWindow") : nullptr;
+    if (!shop) return;
+    const json::value* record = StorageEntry(building);
+    shop->gameObject()->SetActive(true);
+    shop->groupName = record ? eng::json::getString(*record, "market") : std::string();
+    shop->HighlightItem(int(eng::json::parseInt64(building).value_or(0)), 0);
     return;
   }
   if (App* app = App::instance()) app->pickedUnit = go;
@@ -429,6 +577,9 @@ void RegisterTravelComponents() {
   eng::ComponentTypes::Register<TravelLoadWindow>();
   eng::ComponentTypes::Register<TreasureFlightWindow>();
   eng::ComponentTypes::Register<TreasureWindowStart>();
+  eng::ComponentTypes::Register<TravelStar>();
+  eng::ComponentTypes::Register<WorldWindow>();
+  eng::ComponentTypes::Register<WorldItem>();
 }
 
 }  // namespace sky

@@ -5,17 +5,21 @@
 // load of the next scene. Every travel runs TravelWindow::LoadTerritory on the scene's App.
 #include <boost/json/fwd.hpp>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "engine/event.h"
+#include "engine/math.h"
+#include "engine/ui/events.h"
 #include "engine/routine.h"
 #include "ui/window.h"
 
 namespace eng::ui {
 class Label;
 class Sprite;
+class Texture;
 }  // namespace eng::ui
 
 namespace sky {
@@ -55,8 +59,8 @@ class TravelWindow : public Window {
   static constexpr const char* kPortSid = "789";
 
   eng::ui::Label* titleLabel = nullptr;
-  eng::ui::Sprite* map1 = nullptr;
-  eng::ui::Sprite* map2 = nullptr;
+  eng::ui::Texture* map1 = nullptr;
+  eng::ui::Texture* map2 = nullptr;
   eng::GameObject* topElement = nullptr;
   eng::GameObject* bottomElement = nullptr;
   eng::GameObject* backElement = nullptr;
@@ -65,6 +69,7 @@ class TravelWindow : public Window {
   eng::ui::Label* upgradeLabel = nullptr;
   eng::GameObject* closeButton = nullptr;
   std::vector<TerritoryItem*> territories;
+  std::vector<eng::GameObject*> particles;  // the three star templates
   bool freeCamera = false;
   std::map<std::string, int> zoneOpenLevel;
 
@@ -86,6 +91,11 @@ class TravelWindow : public Window {
   static TravelWindow* Open();
   void OpenUpgradeWindow();
   void HideTerritoriesForUpdate();
+  // The stars that twinkle over the map; the flight window stops them while it covers the map.
+  void StartStars();
+  void StopStars();
+  // Where the star of template K (0..2) may appear, on the map's back.
+  static const std::vector<eng::Vec3>& StarPositions(int k);
 
   void VisitFields(eng::FieldVisitor& v) override;
   void Awake() override;
@@ -97,9 +107,11 @@ class TravelWindow : public Window {
 
  private:
   eng::Routine OpenZones();
+  eng::Routine ShowButtons();
+  eng::Routine StarsEffectCor();
 };
 
-class TerritoryItem : public eng::Component {
+class TerritoryItem : public eng::Component, public eng::ui::PointerHandler {
   SKY_COMPONENT(TerritoryItem)
 
  public:
@@ -109,11 +121,16 @@ class TerritoryItem : public eng::Component {
   eng::GameObject* timerCloud = nullptr;
   bool isTreasureIsland = false;
   eng::GameObject* tick = nullptr;
+  eng::GameObject* shine = nullptr;
+  eng::GameObject* shineRound = nullptr;
+  eng::GameObject* particles = nullptr;
+  bool tweenScale = false;  // the help's pulse runs
   eng::ui::Label* titleLabel = nullptr;  // the land's name under the button
   std::string sid;
   int leftTime = 0;
   bool isOpen = false;
   bool fromHelp = false;
+  bool IsHighlight() const { return isHighlight_; }
 
   void StartTimer(std::int64_t start, std::int64_t end);
   void OpenCloseZone(bool open) { isOpen = open; }
@@ -122,18 +139,40 @@ class TerritoryItem : public eng::Component {
   bool CanFlyOnIsland() const;
   void CreateHoldWindowForTrevel();
   void GoToSearchNeeded();
+  // The help's mark on this button: its shine, then the stars and the pulse.
+  void Highlight(bool light);
   const boost::json::value* islandData() const;
 
   void VisitFields(eng::FieldVisitor& v) override;
   void Awake() override;
+  void OnEnable() override;
   void OnDisable() override;
+  // A finger down shows the land's name as a tooltip.
+  void OnPress(bool pressed) override;
 
  private:
   eng::Routine Countdown();
+  void SetPulse(bool on);
+  bool isHighlight_ = false;
+};
+
+// A star of the travel map: it grows, fades and removes itself.
+class TravelStar : public eng::Component {
+  SKY_COMPONENT(TravelStar)
+
+ public:
+  float seconds = 1.2f;
+  void Start() override;
 };
 
 // The land's "require": whether its first building stands finished on this island (true without one).
 bool CanFlyOnIsland(const boost::json::value* land);
+// The refusal of a land whose building is missing: the one-button dialog with TEXT, frozen camera,
+// and THEN once the dialog closes.
+void ShowRequireRefusal(eng::Component* owner, const std::string& text, std::function<void()> then);
+// The way to LAND's required building: the shop at its group with it on top when this island has
+// none, else the building as if tapped.
+void GoToRequiredBuilding(const boost::json::value* land);
 
 void RegisterTravelComponents();
 

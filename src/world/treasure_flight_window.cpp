@@ -22,6 +22,13 @@ namespace sky {
 namespace json = boost::json;
 using namespace window_services;
 
+namespace {
+TravelWindow* Map() {
+  WindowManager* wm = WindowManager::instance();
+  return wm ? wm->GetTyped<TravelWindow>(TravelWindow::kTemplateName) : nullptr;
+}
+}  // namespace
+
 eng::Event<>& TreasureFlightWindow::InactiveButtonClick() {
   static eng::Event<> e;
   return e;
@@ -52,6 +59,7 @@ void TreasureFlightWindow::Start() {
 }
 
 void TreasureFlightWindow::Initialization(int land) {
+  if (TravelWindow* map = Map()) map->StopStars();
   sid = land;
   const json::value* storage = App::GetJsonData("storage");
   const json::value* data = storage ? eng::json::find(*storage, std::to_string(land)) : nullptr;
@@ -144,6 +152,7 @@ void TreasureFlightWindow::OnHidden() {
   }
   ClearObjects();
   RemoveFromOpenWindows();
+  if (TravelWindow* map = Map()) map->StartStars();
 }
 
 void TreasureWindowStart::Start() { StartCoroutine(Run(), "TreasureWindowStart"); }

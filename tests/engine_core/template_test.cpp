@@ -2,6 +2,7 @@
 
 #include <boost/json.hpp>
 
+#include "engine/physics/layers.h"
 #include "engine/resources.h"
 #include "engine/templates.h"
 #include "support/engine_fixture.h"
@@ -119,6 +120,20 @@ TEST_F(TemplateTest, UnknownTypesAndBadReferencesAreLoggedAndSkipped) {
   EXPECT_TRUE(Logged("no object at '@Missing'"));
   EXPECT_EQ(go->GetComponent<Window>()->title, nullptr);
   EXPECT_EQ(Instantiate(boost::json::parse("[1, 2]")), nullptr);
+}
+
+TEST_F(TemplateTest, ALayerIsANumberOrTheNameOfALayerTheGameAdded) {
+  const int unit = LayerMask::Add("Unit");
+  struct Case {
+    const char* layer;
+    int expected;
+  } cases[] = {{"5", 5}, {"\"Unit\"", unit}, {"\"UI\"", LayerMask::kUI}, {"\"Nowhere\"", 0}};
+  for (const Case& c : cases) {
+    auto* go = Instantiate(boost::json::parse(std::string(R"({"name": "L", "layer": )") + c.layer + "}"));
+    ASSERT_NE(go, nullptr) << c.layer;
+    EXPECT_EQ(go->layer(), c.expected) << c.layer;
+  }
+  EXPECT_TRUE(Logged("unknown layer 'Nowhere'"));
 }
 
 TEST_F(TemplateTest, ResourceTemplatesAreReadOnceAndKept) {

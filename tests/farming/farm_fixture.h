@@ -21,7 +21,10 @@ namespace sky::test {
 // Field 160 grows seeds 100 (10 coins and 1 energy, 60 s, 2 of crop 10), 101 (5 coins and 2 of
 // item 81, 300 s, one each of crops 10 and 11) and, from level 5, 102. Cow 300 eats one 80 and
 // gives one 30 after 600 s, twice. Apple tree 400 drinks one 90 and gives two 40 after 1800 s, two
-// harvests; bush 401 yields for ever.
+// harvests; bush 401 yields for ever. Mega field 162 lists crops 150 (12 coins and 1 energy a
+// plant, 3000 s, crops 10 and 11), 151 (hidden) and 152 (2 coins and 1 of item 81, 60 s); there
+// is no crop 149. Pond 170 is built in 100 s with one worker and grows plant 171 (5 coins, 200 s,
+// 2 of 40 then 5 of 41).
 inline constexpr std::string_view kFarmConfig = R"({
   "storage": {
     "2": {"type": "Energy"}, "3": {"type": "Coins"}, "4": {"type": "Exp"}, "5": {"type": "Gems"},
@@ -39,7 +42,17 @@ inline constexpr std::string_view kFarmConfig = R"({
     "400": {"type": "Fplant", "title": "Apple tree", "capacity": "2", "capExist": "1", "require": {"90": "1"},
             "outs": {"40": "2"}, "duration": "1800", "treasure": ""},
     "401": {"type": "Fplant", "title": "Bush", "capacity": "3", "require": {"90": "1"}, "outs": {"41": "1"},
-            "duration": "100", "treasure": ""}
+            "duration": "100", "treasure": ""},
+    "162": {"type": "MegaField", "title": "Mega field",
+            "devel": {"open": {"1": {"150": "1", "151": "1"}, "2": {"152": "1"}}}},
+    "150": {"type": "Plant", "title": "Mega wheat", "price": {"3": "12", "2": "1"}, "duration": "3000",
+            "outs": {"10": "1", "11": "1"}},
+    "151": {"type": "Plant", "title": "Hidden", "visible": "0", "price": {"3": "1"}, "duration": "10", "outs": {"10": "1"}},
+    "152": {"type": "Plant", "title": "Mega carrot", "price": {"3": "2", "81": "1"}, "duration": "60", "outs": {"12": "1"}},
+    "170": {"type": "NectarPond", "title": "Pond", "description": "Grow lilies",
+            "devel": {"obj": {"1": {"164": "1"}}, "req": {"1": {"t": "100"}}, "rew": {"1": {"4": "15"}},
+                      "open": {"1": {"171": "1"}}}},
+    "171": {"type": "Plant", "title": "Lily", "price": {"3": "5"}, "duration": "200", "outs": {"40": "2", "41": "5"}}
   },
   "crafting": {},
   "levels": [{"experience": 0}, {"experience": 10}],

@@ -24,6 +24,10 @@
 #include "farming/farming_components.h"
 #include "farming/feed_sample.h"
 #include "farming/field_tile.h"
+#include "farming/mega_field.h"
+#include "farming/mega_field_window.h"
+#include "farming/nectar_pond.h"
+#include "production/material_sample.h"
 #include "farming/plant_item.h"
 #include "farming/product_field_window.h"
 #include "input/camera_control.h"
@@ -71,13 +75,15 @@ class FarmScene : public FarmTest {
   }
   // A unit of the built-in template SID restored at world (X, Y).
   template <class U>
-  U* Place(const std::string& sid, int id, float x, float y) {
+  U* Place(const std::string& sid, int id, float x, float y, int level = 0) {
     const json::value tpl = *eng::Resources::LoadJson("bundles/farm/templates/" + sid);
     eng::GameObject* go = eng::Instantiate(tpl);
     go->setName(sid + "(Clone)");
     go->SetParent(eng::FindObject("Island1/Units"), false);
     go->setLayer(eng::LayerMask::NameToLayer("Unit"));
-    PlaceAt(go, Record(sid, id, 0, {"0"}, sid == "301" ? 10 : 0), x, y);
+    UnitData record = Record(sid, id, 0, {"0"}, sid == "301" ? 10 : 0);
+    record.level = level;
+    PlaceAt(go, record, x, y);
     return go->GetComponent<U>();
   }
   eng::Vec2 ScreenOf(eng::Vec3 world) const {
@@ -194,6 +200,70 @@ TEST_F(FarmScene, APlayerSowsThreeFieldsHarvestsThemAndFeedsAChicken) {
   EXPECT_EQ(Held(31), 1);
   EXPECT_EQ(SavedRecord(7).capacity, 9);
   EXPECT_TRUE(hen->hungry());
+}
+
+TEST_F(FarmScene, APlayerPlantsAMegaFieldAndANectarPondAndHarvestsBoth) {
+  MegaField* mega = Place<MegaField>("162", 20, -0.6f, 0.5f);
+  NectarPond* pond = Place<NectarPond>("170", 21, 0.9f, -0.6f, 1);
+  ASSERT_NE(mega, nullptr);
+  ASSERT_NE(pond, nullptr);
+  SetStock(3, 100);
+  SetStock(2, 50);
+  const json::value& storage = *App::GetJsonData("storage");
+
+  // A tap on the mega field opens its window on crop 149; +10 and grow plant ten of it.
+  Tap(ScreenOf(mega->gameObject()->position()));
+  RunSeconds(1);
+  auto* controller = WindowManager::instance()->GetWindow("MegaFieldWindow")->gameObject()->GetComponent<MegaFieldWindowController>();
+  ASSERT_TRUE(controller->gameObject()->activeSelf());
+  EXPECT_EQ(controller->pickedRecipeSid, "149");
+  MegaFieldWindow* view = controller->megaFieldWindow.get();
+  Tap(ScreenOfWidget(view->plus10Button.get()));
+  EXPECT_EQ(controller->pickedCount, 10);
+  ExpectFrameMatchesGolden("farming_mega_field_window", 720, 1280);
+  Tap(ScreenOfWidget(view->growButton.get()));
+  ASSERT_TRUE(mega->growing());
+  EXPECT_EQ(Held(3), 100 - 10 * eng::json::asInt(storage.at("149").at("price").at("3")));
+  EXPECT_FALSE(controller->gameObject()->activeSelf());
+  RunSeconds(eng::json::asInt(storage.at("149").at("duration")) + 1.0);
+  ASSERT_TRUE(mega->ripe());
+  const int wheat = Held(10);
+  Tap(ScreenOf(mega->gameObject()->position()));
+  EXPECT_EQ(Held(10), wheat + 10);
+  EXPECT_TRUE(mega->idle());
+  RunSeconds(1);
+
+  // A tap on the pond opens the planting window; a seed's copy dragged out of the window onto the
+  // island plants it.
+  Tap(ScreenOf(pond->gameObject()->position()));
+  RunSeconds(1);
+  auto* window = dynamic_cast<ProductFieldWindow*>(WindowManager::instance()->GetWindow("ProductFieldWindow"));
+  ASSERT_TRUE(window->gameObject()->activeSelf());
+  ASSERT_FALSE(window->prodItems.empty());
+  PlantItem* seed = window->prodItems.front().get();
+  const std::string plant = seed->fId;
+  const eng::Vec2 start = ScreenOfWidget(seed->gameObject());
+  Down(start);
+  RunFrames(1);
+  DragThrough(start, {start + eng::Vec2{0, -80}});
+  ASSERT_TRUE(window->anchorTransform);
+  EXPECT_EQ(window->anchorTransform->name(), "newClone") << "the tip and the arrow follow the dragged copy";
+  EXPECT_TRUE(window->arrowEnabled);
+  DragThrough(start + eng::Vec2{0, -80}, {start + eng::Vec2{0, -500}});
+  EXPECT_TRUE(window->enteredForShine) << "the copy near the pond lights it up";
+  Up(start + eng::Vec2{0, -500});
+  RunFrames(2);
+  ASSERT_TRUE(pond->cantClick) << "the dropped seed grows";
+  EXPECT_EQ(pond->formulaId.at(0), plant);
+  EXPECT_FALSE(window->gameObject()->activeSelf());
+  RunSeconds(eng::json::asInt(storage.at(plant).at("duration")) + 1.0);
+  ASSERT_TRUE(pond->needCollect);
+  const auto& outs = storage.at(plant).at("outs").as_object();
+  const int product = std::stoi(std::string((outs.end() - 1)->key()));
+  const int before = Held(product);
+  Tap(ScreenOf(pond->gameObject()->position()));
+  EXPECT_EQ(Held(product), before + eng::json::asInt((outs.end() - 1)->value()));
+  EXPECT_EQ(SavedRecord(21).formulaId.value_or(std::vector<std::string>{}).at(0), "0");
 }
 
 }  // namespace

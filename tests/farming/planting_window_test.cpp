@@ -4,7 +4,12 @@
 
 #include "engine/ui/label.h"
 #include "farm_fixture.h"
+#include "engine/ui/progress_bar.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/sprite.h"
 #include "farming/field_tile.h"
+#include "farming/nectar_pond.h"
+#include "ui/sprite_renderer.h"
 #include "farming/plant_item.h"
 #include "farming/product_field_window.h"
 #include "input/hand.h"
@@ -92,6 +97,88 @@ TEST_F(PlantingWindowTest, DraggingASeedClosesTheWindowAndPutsTheSeedHandOnTheFi
   EXPECT_EQ(hand->fId, "100");
   EXPECT_TRUE(hand->isMoving) << "the seed hand follows the finger at once";
   EXPECT_TRUE(field->empty()) << "the field is sown when the hand passes it";
+}
+
+TEST_F(PlantingWindowTest, APressedSeedPointsTheArrowAtTheUnitAndSizesItsTipByThePrice) {
+  LoadIsland();
+  FieldTile* field = Restore<FieldTile>(Record("160", 1));
+  ProductFieldWindow* w = Open(field);
+  ASSERT_NE(w->recipeTipBack, nullptr);
+  ASSERT_TRUE(w->arrow);
+  struct Case {
+    const char* seed;
+    int level;
+    float height, y;
+  };
+  // Two price items make one line of the tip; a locked seed shows no price.
+  const Case cases[] = {{"100", 0, 120, -25}, {"102", 5, 100, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.seed);
+    w->ShowTip(c.seed, ItemOf(w, c.seed), c.level);
+    EXPECT_EQ(w->recipeTipBack->width(), 180);
+    EXPECT_EQ(w->recipeTipBack->height(), c.height);
+    EXPECT_EQ(w->recipeTipBack->gameObject()->localPosition().y, c.y);
+    EXPECT_TRUE(w->arrow->activeSelf());
+    RunFrames(2);
+    w->HideTip();
+    EXPECT_FALSE(w->arrow->activeSelf());
+  }
+  EXPECT_EQ(ProductFieldWindow::TipLines(3), 2) << "three items take two lines";
+}
+
+TEST_F(PlantingWindowTest, AShortRowIsCentredAndCannotBeScrolled) {
+  LoadIsland();
+  FieldTile* field = Restore<FieldTile>(Record("160", 1));
+  auto* w = dynamic_cast<ProductFieldWindow*>(wm_->GetWindow("ProductFieldWindow"));
+  auto* list = eng::GameObject::Create("List", w->gameObject());
+  auto* barGo = eng::GameObject::Create("Bar", w->gameObject());
+  auto* bar = barGo->AddComponent<eng::ui::ScrollBar>();
+  auto* sv = list->AddComponent<eng::ui::ScrollView>();
+  sv->horizontalScrollBar = bar;
+  w->scrollView = sv;
+  Open(field);
+  ASSERT_EQ(w->itemsCount, 3);
+  EXPECT_TRUE(sv->enabled());
+  RunSeconds(0.2);
+  EXPECT_FLOAT_EQ(bar->value(), 0.5f);
+  EXPECT_FALSE(sv->enabled()) << "three seeds fit: the row does not scroll";
+}
+
+TEST_F(PlantingWindowTest, TheTipTurnsToTheOtherSideOfTheSeedAtAScreenEdge) {
+  struct Case {
+    eng::Rect rect;
+    int sides;
+  };
+  const Case cases[] = {{{10, 10, 100, 100}, 0}, {{-5, 10, 100, 100}, 2}, {{650, 10, 100, 100}, 8},
+                        {{10, -1, 100, 100}, 1}, {{10, 1200, 100, 100}, 4}, {{-5, -5, 100, 100}, 3}};
+  for (const Case& c : cases) EXPECT_EQ(ProductFieldWindow::RectangleOut(c.rect, 720, 1280), c.sides);
+  EXPECT_NEAR(ProductFieldWindow::GetAngle({0, 0, 0}, {1, 0, 0}), 0, 1e-4);
+  EXPECT_NEAR(ProductFieldWindow::GetAngle({0, 0, 0}, {0, 1, 0}), 90, 1e-4);
+}
+
+TEST_F(PlantingWindowTest, ANonFieldUnitIsOutlinedWhileASeedIsNearAndAFieldIsNot) {
+  LoadIsland();
+  UnitData record = Record("170", 2);
+  record.level = 1;
+  NectarPond* pond = Restore<NectarPond>(record, 2, 0);
+  SpriteRenderer* look = pond->sprite();
+  look->material = "own";
+  App::instance()->pickedUnit = pond->gameObject();
+  pond->OpenWindow();
+  RunFrames(1);
+  auto* w = dynamic_cast<ProductFieldWindow*>(wm_->GetWindow("ProductFieldWindow"));
+  ASSERT_TRUE(w->gameObject()->activeSelf());
+  w->outlineMat = "outline";
+  w->StartJumpAndShine();
+  EXPECT_EQ(look->material, "outline");
+  w->StopJumpAndShine();
+  EXPECT_EQ(look->material, "own");
+  w->CloseWindow();
+
+  FieldTile* field = Restore<FieldTile>(Record("160", 1));
+  field->sprite()->material = "own";
+  Open(field)->StartJumpAndShine();
+  EXPECT_EQ(field->sprite()->material, "own");
 }
 
 }  // namespace

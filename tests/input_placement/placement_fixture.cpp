@@ -1,20 +1,13 @@
 #include "placement_fixture.h"
 
 #include "core/app.h"
-#include "core/lang.h"
 #include "engine/camera.h"
-#include "engine/engine.h"
-#include "engine/input/pointer.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/layers.h"
-#include "engine/resources.h"
-#include "engine/scene.h"
-#include "engine/store.h"
 #include "input/confirm_replace_panel.h"
 #include "input/raycast_to_unit.h"
 #include "input/replace.h"
 #include "input/warning_delete_window.h"
-#include "ui/widget_kit.h"
 #include "save/user_controller.h"
 #include "stock/stock.h"
 #include "ui/sprite_renderer.h"
@@ -33,60 +26,6 @@ const char* const kPlacementConfig = R"({
     "104": {"type": "Building", "area": {"w": 2, "h": 3}}
   }
 })";
-
-void PlacementTest::SetUp() {
-  EngineTest::SetUp();
-  eng::Engine::SetFrameStepOverride(0.02);
-  eng::Prefs::Use(std::make_unique<eng::MemoryStore>());
-  Lang::SetTable({}, "en");
-  eng::Resources::AddText("dataJSON/game", kPlacementConfig);
-  for (const char* layer : {"World", "Ground", "Unit"}) eng::LayerMask::Add(layer);
-  RegisterPlacementComponents();
-  RegisterWidgetKitComponents();
-  eng::RegisterPhysicsComponents();
-  RaycastToUnit::canEnter = true;
-  RaycastToUnit::blocked = false;
-  storedWorld = R"({"81": {"isTreasureIsland": 0, "zones": {"1": "Island1"}, "islandStock": {}, "units": {}}})";
-}
-
-void PlacementTest::TearDown() {
-  App::services() = {};
-  eng::Engine::SetFrameStepOverride(0);
-  EngineTest::TearDown();
-}
-
-void PlacementTest::LoadIsland() {
-  eng::Prefs::SetString("UserCurrendWorld", storedWorld);
-  eng::Prefs::Save();
-  eng::SceneManager::Register("81", [](eng::Scene&) {
-    eng::GameObject::Create("App")->AddComponent<App>();
-    eng::GameObject::Create("UserController")->AddComponent<UserController>();
-    auto* camGo = eng::GameObject::Create("Main Camera");
-    camGo->setTag("MainCamera");
-    camGo->setLocalPosition({0, 0, -10});
-    camGo->AddComponent<eng::Camera>()->orthographicSize = 4;
-    auto* plane = eng::GameObject::Create("WorldPlane");
-    plane->setLayer(eng::LayerMask::NameToLayer("World"));
-    plane->AddComponent<eng::BoxCollider>()->size = {200, 200, 0.01f};
-    auto* islandGo = eng::GameObject::Create("Island1");
-    islandGo->setLocalPosition({0, 2.5f, 0});
-    islandGo->setLayer(eng::LayerMask::NameToLayer("Ground"));
-    auto* ground = islandGo->AddComponent<eng::BoxCollider2D>();
-    ground->size = {9, 5};
-    ground->offset = {0, -2.45f};
-    auto* is = islandGo->AddComponent<Island>();
-    is->SetSize(20, 20);
-    is->objectsSortLevel = "Objects";
-  });
-  eng::SceneManager::LoadScene("81");
-  RunFrames(1);
-  app = App::instance();
-  uc = UserController::instance();
-  uc->tutorialPhase = -1;
-  island = eng::FindObject("Island1")->GetComponent<Island>();
-  cam = eng::Camera::main();
-  stock = Stock::instance();
-}
 
 namespace {
 Replace* MakeUnit(Island* island, const std::string& sid, const std::string& type, eng::Vec2 cell,
@@ -161,10 +100,6 @@ eng::Vec2 PlacementTest::ScreenOf(eng::Vec3 world) const {
   const eng::Vec3 s = cam->WorldToScreenPoint(world);
   return {s.x, s.y};
 }
-
-void PlacementTest::Down(eng::Vec2 p) { eng::Input::Push({0, eng::PointerPhase::Down, p}); }
-void PlacementTest::Move(eng::Vec2 p) { eng::Input::Push({0, eng::PointerPhase::Move, p}); }
-void PlacementTest::Up(eng::Vec2 p) { eng::Input::Push({0, eng::PointerPhase::Up, p}); }
 
 void PlacementTest::Lift(Replace* r) {
   const eng::Vec2 at = ScreenOf(r->gameObject()->position());

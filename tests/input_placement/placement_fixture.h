@@ -1,24 +1,14 @@
 #pragma once
-// An island scene "81" for the placement: the app, the player state, a world camera over one
-// 20 x 20 island with its ground collider, the pointer plane under it, and units made in code
-// (an island root with the unit object under it, as the restore builds them).
+// The island scene of tests/support for the placement, with units made in code (an island root
+// with the unit object under it, as the restore builds them).
 #include <functional>
 #include <string>
 
 #include "engine/math.h"
-#include "support/engine_fixture.h"
-
-namespace eng {
-class Camera;
-class MemoryStore;
-}  // namespace eng
+#include "support/island_fixture.h"
 
 namespace sky {
-class App;
-class Island;
 class Replace;
-class Stock;
-class UserController;
 class Unit;
 }  // namespace sky
 
@@ -28,11 +18,9 @@ namespace sky::test {
 // 1 x 1 tile, "104" a 2 x 3 building.
 extern const char* const kPlacementConfig;
 
-class PlacementTest : public EngineTest {
+class PlacementTest : public IslandTest {
  protected:
-  void SetUp() override;
-  void TearDown() override;
-  void LoadIsland();
+  PlacementTest() : IslandTest(kPlacementConfig) {}
 
   // A unit of SID standing at CELL with record id ID, its cells taken (through the commit's rule).
   Replace* PlaceUnit(const std::string& sid, eng::Vec2 cell, int id, const std::string& type = "Building");
@@ -43,10 +31,6 @@ class PlacementTest : public EngineTest {
   eng::Vec2 FingerFor(eng::Vec2 cell, eng::Vec2 len) const;
   eng::Vec2 ScreenOf(eng::Vec3 world) const;
 
-  // The pointer stream (the mouse).
-  static void Down(eng::Vec2 p);
-  static void Move(eng::Vec2 p);
-  static void Up(eng::Vec2 p);
   // Lifts R by holding on it (press, 0.8 s).
   void Lift(Replace* r);
   // Drags the lifted R so that it stands on CELL, then lifts the finger.
@@ -55,13 +39,6 @@ class PlacementTest : public EngineTest {
 
   // Adds the unit component to a new unit object; tests give kinds of their own.
   std::function<Unit*(eng::GameObject*)> makeUnit;
-
-  App* app = nullptr;
-  UserController* uc = nullptr;
-  Island* island = nullptr;
-  eng::Camera* cam = nullptr;
-  Stock* stock = nullptr;
-  std::string storedWorld;  // "UserCurrendWorld" before the scene loads
 };
 
 }  // namespace sky::test

@@ -182,5 +182,33 @@ TEST_F(UnitRecordsTest, StoredChangesComeBackAtTheNextScene) {
   EXPECT_EQ(eng::Prefs::GetString("CurrentSceneChanges"), "{}");
 }
 
+// Both template shapes keep the island's name in the record, or the restore would not find the unit:
+// the unit's components on a child of the template's top object, or on the top object itself; a
+// spawner may hand over the top object.
+TEST_F(UnitRecordsTest, ARecordNamesTheIslandWhateverTheTemplatesShape) {
+  eng::GameObject* island = eng::FindObject("Island1");
+  struct Case {
+    const char* name;
+    bool nested;
+    bool handTop;
+  } cases[] = {{"components on the top object", false, false},
+               {"components on a child", true, false},
+               {"a child, the top object handed over", true, true}};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* top = eng::GameObject::Create("Top" + std::to_string(n), island);
+    eng::GameObject* body = c.nested ? eng::GameObject::Create("Unit", top) : top;
+    body->AddComponent<Unit>()->sid = "102";
+    body->AddComponent<Replace>()->positionInGrid = {5.f + n, 5};
+    ++n;
+    uc_->BuyUnit(c.handTop ? top : body);
+    const int id = body->GetComponent<Replace>()->id;
+    ASSERT_GT(id, 0);
+    ASSERT_TRUE(uc_->unitData.ContainsKey(std::to_string(id)));
+    EXPECT_EQ(uc_->unitData.Find(std::to_string(id))->islandName, std::optional<std::string>("Island1"));
+  }
+}
+
 }  // namespace
 }  // namespace sky::test

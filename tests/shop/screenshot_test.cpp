@@ -1,5 +1,6 @@
 // The shop and construction windows drawn headless and compared with the stored pictures: the shop
-// on two tabs, the construction window with a missing row, and the bubble over a building.
+// on two tabs, a row's tooltip, the construction window with a missing row, and the bubble over a
+// building.
 #include <gtest/gtest.h>
 
 #include <boost/json.hpp>
@@ -12,6 +13,7 @@
 #include "engine/scene.h"
 #include "save/user_controller.h"
 #include "shop/construct_window.h"
+#include "shop/shop_item.h"
 #include "shop/shop_window.h"
 #include "shop_fixture.h"
 #include "stock/stock.h"
@@ -51,6 +53,16 @@ TEST_F(ShopScreenshot, TheShopOnTheProductionAndDecorTabs) {
   shop->Tabs.at(4)->OnClick();  // the decor tab: its two sub-categories
   RunFrames(2);
   ExpectFrameMatchesGolden("shop_decor", 720, 1280);
+}
+
+TEST_F(ShopScreenshot, ARowsTooltip) {
+  auto* shop = wm->GetTyped<ShopWindow>("ShopWindow");
+  ASSERT_TRUE(shop);
+  shop->ShowWindow();
+  RunSeconds(2);
+  Tap(shop->Rows().at(0)->gameObject()->Find("InfoButton"));
+  RunSeconds(1);
+  ExpectFrameMatchesGolden("shop_row_tip", 720, 1280);
 }
 
 TEST_F(ShopScreenshot, TheConstructionWindowWithAMissingRow) {

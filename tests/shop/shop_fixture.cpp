@@ -22,6 +22,7 @@
 #include "ui/hud.h"
 #include "ui/interface_manager.h"
 #include "ui/sprite_renderer.h"
+#include "ui/tool_tip_manager.h"
 #include "ui/widget_kit.h"
 #include "ui/window_manager.h"
 #include "units/building.h"
@@ -30,7 +31,6 @@
 
 namespace sky {
 void RegisterUnitComponents();
-void RegisterPlacementComponents();
 }  // namespace sky
 
 namespace sky::test {
@@ -44,82 +44,51 @@ constexpr const char* kBuildingTemplate = R"({"name": "200", "active": true, "co
 }  // namespace
 
 void ShopTest::SetUp() {
-  EngineTest::SetUp();
-  eng::Engine::SetFrameStepOverride(0.02);
+  IslandTest::SetUp();
   eng::Device::SetScreenSize(720, 1280);
-  eng::Prefs::Use(std::make_unique<eng::MemoryStore>());
-  Lang::SetTable({}, "en");
-  eng::Resources::AddText("dataJSON/game", std::string(kShopConfig));
-  for (const char* layer : {"World", "Ground", "Unit"}) eng::LayerMask::Add(layer);
   RegisterWindowComponents();
-  RegisterWidgetKitComponents();
   RegisterHudComponents();
   RegisterUnitComponents();
-  RegisterPlacementComponents();
-  eng::RegisterPhysicsComponents();
-  RaycastToUnit::canEnter = true;
-  RaycastToUnit::blocked = false;
   NetworkManager::SetQuickCheckOverride([] { return true; });
-  eng::Prefs::SetString("UserCurrendWorld",
-                        R"({"81": {"isTreasureIsland": 0, "zones": {"1": "Island1"}, "islandStock": {}, "units": {}}})");
   eng::Prefs::SetString("LastSceneName", "81");
 }
 
 void ShopTest::TearDown() {
   NetworkManager::SetQuickCheckOverride({});
-  App::services() = {};
-  eng::Engine::SetFrameStepOverride(0);
-  EngineTest::TearDown();
+  IslandTest::TearDown();
 }
 
-void ShopTest::LoadIsland() {
-  eng::SceneManager::Register("81", [](eng::Scene&) {
-    eng::GameObject::Create("App")->AddComponent<App>();
-    eng::GameObject::Create("UserController")->AddComponent<UserController>();
-    auto* camGo = eng::GameObject::Create("Main Camera");
-    camGo->setTag("MainCamera");
-    camGo->setLocalPosition({0, 0, -10});
-    camGo->AddComponent<eng::Camera>()->orthographicSize = 4;
-    camGo->AddComponent<RaycastToUnit>();
-    auto* plane = eng::GameObject::Create("WorldPlane");
-    plane->setLayer(eng::LayerMask::NameToLayer("World"));
-    plane->AddComponent<eng::BoxCollider>()->size = {200, 200, 0.01f};
-    auto* islandGo = eng::GameObject::Create("Island1");
-    islandGo->setLocalPosition({0, 2.5f, 0});
-    islandGo->setLayer(eng::LayerMask::NameToLayer("Ground"));
-    auto* ground = islandGo->AddComponent<eng::BoxCollider2D>();
-    ground->size = {9, 5};
-    ground->offset = {0, -2.45f};
-    auto* is = islandGo->AddComponent<Island>();
-    is->SetSize(20, 20);
-    is->objectsSortLevel = "Objects";
-    eng::GameObject::Create("Units", islandGo);
-    eng::GameObject::Create("InterfaceManager")->AddComponent<InterfaceManager>();
-    auto* r = eng::ui::Root::Create();
-    auto* wmGo = eng::GameObject::Create("WindowManager");
-    wmGo->SetActive(false);
-    auto* w = wmGo->AddComponent<WindowManager>();
-    w->rootToParent = r->gameObject();
-    // No game server here: the clock's failed time request finds no no-internet window to open.
-    for (const char* name : WindowManager::kWindowNames)
-      if (std::string_view(name) != "NoInternetWindow") w->windowsPrefabs.emplace_back(name);
-    wmGo->SetActive(true);
-  });
-  eng::SceneManager::LoadScene("81");
-  RunFrames(1);
+void ShopTest::AddToScene(eng::GameObject* camera, eng::GameObject* islandGo) {
+  camera->AddComponent<RaycastToUnit>();
+  eng::GameObject::Create("Units", islandGo);
+  eng::GameObject::Create("InterfaceManager")->AddComponent<InterfaceManager>();
+  auto* r = eng::ui::Root::Create();
+  eng::GameObject::Create("ToolTipManager", r->gameObject())->AddComponent<ToolTipManager>();
+  auto* wmGo = eng::GameObject::Create("WindowManager");
+  wmGo->SetActive(false);
+  auto* w = wmGo->AddComponent<WindowManager>();
+  w->rootToParent = r->gameObject();
+  // No game server here: the clock's failed time request finds no no-internet window to open.
+  for (const char* name : WindowManager::kWindowNames)
+    if (std::string_view(name) != "NoInternetWindow") w->windowsPrefabs.emplace_back(name);
+  wmGo->SetActive(true);
+}
+
+void ShopTest::LoadIsland(bool hud) {
+  IslandTest::LoadIsland();
   SetNow(kT0);
-  app = App::instance();
-  uc = UserController::instance();
-  uc->tutorialPhase = -1;
-  stock = Stock::instance();
   wm = WindowManager::instance();
-  island = eng::FindObject("Island1")->GetComponent<Island>();
   root = eng::FindObjectOfType<eng::ui::Root>();
   for (const char* sid : {"200", "201", "500", "501"}) {
+    if (!fixtureTemplates_) continue;
     boost::json::value t = boost::json::parse(kBuildingTemplate);
     t.as_object()["name"] = sid;
     t.as_object()["components"].as_array()[2].as_object()["sid"] = sid;
     TemplatesManager::instance()->AddUnit(sid, std::make_shared<const boost::json::value>(std::move(t)));
+  }
+  if (hud) {
+    BuildHud(root->gameObject());
+    RunFrames(2);
   }
 }
 
@@ -139,6 +108,38 @@ Building* ShopTest::PlaceBuilding(int id, int level) {
   if (!uc->unitData.ContainsKey(std::to_string(id))) uc->unitData.Set(std::to_string(id), record);
   RunSeconds(0.2);
   return b;
+}
+
+eng::Vec2 ShopTest::ScreenOf(eng::GameObject* ui) {
+  const eng::Vec3 p = ui->position();
+  return {360 + p.x, 640 - p.y};
+}
+
+void ShopTest::Tap(eng::GameObject* ui) {
+  Down(ScreenOf(ui));
+  RunFrames(1);
+  Up(ScreenOf(ui));
+  RunFrames(1);
+}
+
+void ShopTest::TapWorld(eng::Vec3 world) {
+  const eng::Vec3 at = eng::Camera::main()->WorldToScreenPoint(world);
+  Down({at.x, at.y});
+  RunFrames(1);
+  Up({at.x, at.y});
+  RunFrames(1);
+}
+
+eng::Vec2 ShopTest::PressAndDragLeft(eng::GameObject* ui, int steps) {
+  eng::Vec2 at = ScreenOf(ui);
+  Down(at);
+  RunFrames(1);
+  for (int i = 0; i < steps; ++i) {
+    at.x -= 20;
+    Move(at);
+    RunFrames(1);
+  }
+  return at;
 }
 
 void ShopTest::SetNow(int t) { UnixTime::instance()->serverTime = t; }

@@ -1,21 +1,19 @@
 #pragma once
-// An island scene "81" with the windows, the player state, a server clock at a fixed time, a camera
-// over one island, and a small configuration: building 200 (two levels), its materials, a shop of
-// a few items and a special currency.
+// The island scene of tests/support with the windows and the HUD root, a server clock at a fixed
+// time, and a small configuration: building 200 (two levels), its materials, a shop of a few items
+// and a special currency.
 #include <string_view>
 
-#include "support/engine_fixture.h"
+#include "engine/math.h"
+
+#include "support/island_fixture.h"
 
 namespace eng::ui {
 class Root;
 }
 
 namespace sky {
-class App;
 class Building;
-class Island;
-class Stock;
-class UserController;
 class WindowManager;
 }  // namespace sky
 
@@ -31,13 +29,15 @@ inline constexpr std::string_view kShopConfig = R"({
     "164": {"type": "Furry", "title": "Workers"}, "2023": {"type": "Material", "title": "Crowns"},
     "50": {"type": "Material", "title": "Boards", "order": "2", "price": {"5": "3"}},
     "51": {"type": "Material", "title": "Bricks", "order": "1", "price": {"5": "0"}},
-    "200": {"type": "Building", "title": "Bakery", "market": "4", "order": "1", "price": {"3": "100"},
+    "200": {"type": "Building", "title": "Bakery", "description": "Bakes bread", "market": "4", "order": "1",
+            "price": {"3": "100"},
             "area": {"w": "2", "h": "2"},
             "devel": {"obj": {"1": {"50": 2, "3": 10, "164": 1}, "2": {"51": 4}},
                       "req": [{"t": 60}, {"t": 120}],
                       "rew": [{"4": "5"}],
                       "craft": {"1": [], "2": []}}},
-    "201": {"type": "Building", "title": "Mill", "market": "4", "order": "2", "price": {"3": "250"}, "level": "9"},
+    "201": {"type": "Building", "title": "Mill", "description": "Grinds flour", "market": "4", "order": "2",
+            "price": {"3": "250"}, "level": "9"},
     "500": {"type": "Decor", "title": "Bench", "market": "3", "order": "1", "price": {"3": "30"}},
     "501": {"type": "Golden", "title": "Statue", "market": "3", "order": "2", "price": {"5": "9"}},
     "600": {"type": "Decor", "title": "Crown flag", "order": "2", "price": {"2023": "5"}},
@@ -50,23 +50,35 @@ inline constexpr std::string_view kShopConfig = R"({
 
 inline constexpr int kT0 = 1700000000;
 
-class ShopTest : public EngineTest {
+class ShopTest : public IslandTest {
  protected:
+  ShopTest() : IslandTest(kShopConfig) {}
+  // A fixture on another configuration; without FIXTURE_TEMPLATES the test brings its own unit templates.
+  ShopTest(std::string_view config, bool fixtureTemplates) : IslandTest(config), fixtureTemplates_(fixtureTemplates) {}
   void SetUp() override;
   void TearDown() override;
-  // Loads the island scene; the clock at kT0 and the tutorial over.
-  void LoadIsland();
+  // The click routing on the camera, the island's units folder, the HUD's root and the windows.
+  void AddToScene(eng::GameObject* camera, eng::GameObject* island) override;
+  // Loads the island scene; the clock at kT0 and the tutorial over; with HUD, the HUD on the root.
+  void LoadIsland(bool hud = false);
   // Building 200 at level LEVEL standing on the island, registered as record ID.
   Building* PlaceBuilding(int id, int level);
   static void SetNow(int t);
   static int Now();
+  // The screen point of a widget (the HUD's camera: 720 x 1280, y down).
+  static eng::Vec2 ScreenOf(eng::GameObject* ui);
+  // A tap through the pointer stream on a widget, and on a point of the world.
+  void Tap(eng::GameObject* ui);
+  void TapWorld(eng::Vec3 world);
+  // Presses the widget UI and moves the finger STEPS times 20 pixels to the left, a frame each; the
+  // finger stays down where this returns.
+  eng::Vec2 PressAndDragLeft(eng::GameObject* ui, int steps);
 
-  App* app = nullptr;
-  UserController* uc = nullptr;
-  Stock* stock = nullptr;
   WindowManager* wm = nullptr;
-  Island* island = nullptr;
   eng::ui::Root* root = nullptr;
+
+ private:
+  bool fixtureTemplates_ = true;
 };
 
 }  // namespace sky::test

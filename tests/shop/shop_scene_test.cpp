@@ -11,6 +11,9 @@
 #include "engine/ui/events.h"
 #include "engine/ui/widget.h"
 #include "input/replace.h"
+#include "input/confirm_replace.h"
+#include "input/confirm_replace_panel.h"
+#include "input/raycast_to_unit.h"
 #include "save/user_controller.h"
 #include "shop/construct_confirm.h"
 #include "shop/construct_window.h"
@@ -18,7 +21,6 @@
 #include "shop/shop_window.h"
 #include "shop_fixture.h"
 #include "stock/stock.h"
-#include "ui/hud.h"
 #include "ui/window_manager.h"
 #include "units/building.h"
 #include "workers/worker_unit.h"
@@ -26,25 +28,11 @@
 namespace sky::test {
 namespace {
 
-eng::Vec2 Screen(eng::GameObject* ui) {
-  const eng::Vec3 p = ui->position();
-  return {360 + p.x, 640 - p.y};
-}
-void Push(eng::PointerPhase phase, eng::Vec2 at) { eng::Input::Push({0, phase, at}); }
-
 class ShopSceneTest : public ShopTest {
  protected:
   void SetUp() override {
     ShopTest::SetUp();
-    LoadIsland();
-    BuildHud(root->gameObject());
-    RunFrames(2);
-  }
-  void Tap(eng::GameObject* ui) {
-    Push(eng::PointerPhase::Down, Screen(ui));
-    RunFrames(1);
-    Push(eng::PointerPhase::Up, Screen(ui));
-    RunFrames(1);
+    LoadIsland(true);
   }
 };
 
@@ -68,14 +56,7 @@ TEST_F(ShopSceneTest, BuyPlaceConstructAndCollectABuilding) {
   EXPECT_FALSE(shop->Rows().at(1)->canBuy) << "the mill asks for level 9";
 
   // Drag the bakery's row to the left, out of the shop and onto the island.
-  eng::Vec2 at = Screen(row->gameObject());
-  Push(eng::PointerPhase::Down, at);
-  RunFrames(1);
-  for (int i = 0; i < 12; ++i) {
-    at.x -= 20;
-    Push(eng::PointerPhase::Move, at);
-    RunFrames(1);
-  }
+  eng::Vec2 at = PressAndDragLeft(row->gameObject(), 12);
   EXPECT_FALSE(shop->isShown()) << "the shop closes when the unit leaves it";
   Building* b = nullptr;
   for (Building* found : eng::FindObjectsOfType<Building>())
@@ -86,15 +67,17 @@ TEST_F(ShopSceneTest, BuyPlaceConstructAndCollectABuilding) {
   EXPECT_TRUE(r->fromShop);
   EXPECT_EQ(r->priceWhat, 3);
   EXPECT_EQ(r->priceCount, 100);
-  Push(eng::PointerPhase::Up, at);
+  Up(at);
   RunFrames(2);
   EXPECT_EQ(stock->GetMaterialCount(3), 110) << "nothing is paid before the confirmation";
 
-  // Confirm the spot: the price is taken and the unit is registered.
-  r->canPlace = true;
-  r->isOverIsland = true;
-  r->DeniedConfirmReplace(false);
+  // Confirm the spot on the bar's confirm button: the price is taken and the unit is registered.
+  ASSERT_TRUE(r->canPlace) << "the bakery stands on free cells of the island";
+  ConfirmReplacePanel* bar = eng::FindObject("ConfirmReplaceBar")->GetComponent<ConfirmReplacePanel>();
+  ASSERT_TRUE(bar && bar->confirm);
+  TapWorld(bar->confirm->gameObject()->position());
   RunFrames(2);
+  EXPECT_FALSE(r->isActiveAndEnabled()) << "the placement is over";
   EXPECT_EQ(stock->GetMaterialCount(3), 10);
   EXPECT_EQ(uc->unitsCount["200"], 1);
   EXPECT_TRUE(wm->openWindows.empty());
@@ -102,15 +85,15 @@ TEST_F(ShopSceneTest, BuyPlaceConstructAndCollectABuilding) {
   // A tap on the building opens its construction window; the build button pays and starts.
   b->gameObject()->setLayer(eng::LayerMask::NameToLayer("Unit"));
   const eng::Vec3 onIt = eng::Camera::main()->WorldToScreenPoint(b->gameObject()->position() + eng::Vec3{0, 1, 0});
-  Push(eng::PointerPhase::Down, {onIt.x, onIt.y});
+  Down({onIt.x, onIt.y});
   RunFrames(2);
-  Push(eng::PointerPhase::Up, {onIt.x, onIt.y});
+  Up({onIt.x, onIt.y});
   RunSeconds(1.5);
   auto* construct = wm->GetTyped<ConstructWindow>("ConstructWindow");
   ASSERT_TRUE(construct && construct->isShown());
   EXPECT_TRUE(construct->upgradeBttnActive);
   {
-    eng::GameObject* hit = eng::ui::Events::PickObject(Screen(construct->upgradeButton.get()));
+    eng::GameObject* hit = eng::ui::Events::PickObject(ScreenOf(construct->upgradeButton.get()));
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->name(), "UpgradeButton");
   }
@@ -126,7 +109,12 @@ TEST_F(ShopSceneTest, BuyPlaceConstructAndCollectABuilding) {
   // The time passes; the tap on the ready bubble raises the level and pays the reward.
   RunSeconds(62);
   ASSERT_TRUE(bubble->ready);
-  bubble->MouseUp();
+  {
+    const eng::Vec3 at = eng::Camera::main()->WorldToScreenPoint(bubble->gameObject()->position());
+    EXPECT_EQ(RaycastToUnit::ChooseHit(RaycastToUnit::UnitHits({at.x, at.y})), bubble->gameObject())
+        << "the bubble takes the tap, not the building under it";
+  }
+  TapWorld(bubble->gameObject()->position());
   RunFrames(2);
   EXPECT_EQ(b->unitLevel, 1);
   EXPECT_EQ(stock->GetMaterialCount(4), 5);

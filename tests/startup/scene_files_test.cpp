@@ -77,7 +77,7 @@ TEST_F(SceneFilesTest, TheHomeIslandAndItsHudFromTheirFiles) {
   auto tops = Build(app::kIslandSceneFile);
   EXPECT_EQ(Names(tops), (std::vector<std::string>{"Main Camera", "NetworkManager", "App", "TemplatesManager",
                                                    "MaterialSpriteManager", "SoundManager", "UI Root",
-                                                   "WindowManager", "UserController", "SpawnManager",
+                                                   "WindowManager", "ToolTipManager", "UserController", "SpawnManager",
                                                    "ResourceHighlight", "ResourcesUpdateCapacity", "ResourceHand"}));
   EXPECT_FALSE(Logged("unknown component type"));
   EXPECT_FALSE(Logged("no object at"));

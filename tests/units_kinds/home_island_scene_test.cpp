@@ -38,6 +38,7 @@
 #include "world/island.h"
 #include "world/world_manager.h"
 #include "engine/physics/colliders.h"
+#include "engine/physics/layers.h"
 
 namespace sky::test {
 namespace {
@@ -52,6 +53,7 @@ class HomeIslandKinds : public KindsTest {
  protected:
   void SetUp() override {
     KindsTest::SetUp();
+    eng::LayerMask::Add("Unit");  // named at start by the camera's registration in the game
     const fs::path assets = fs::path(SKY_SOURCE_DIR) / "assets";
     eng::Resources::AddText("dataJSON/game", ReadFile(assets / "dataJSON/game.json"));
     UnitPool::Instance()->RefreshUnitsCount();
@@ -104,6 +106,10 @@ TEST_F(HomeIslandKinds, SpawnersFillTheIslandAndAKickedResourceAndAnOpenedBoxLea
       if (island->Node(x, y)->isWall) walls.emplace(x, y);
   const std::size_t restored = eng::FindObjectsOfType<Resource>().size();
   ASSERT_GT(restored, 0u);
+  // What the bundles restore lies where the click routing's rays look, or no tap could reach it.
+  for (Unit* u : eng::FindObjectsOfType<Unit>())
+    if (u->GetComponent<eng::Collider>())
+      EXPECT_EQ(u->gameObject()->layer(), eng::LayerMask::NameToLayer("Unit")) << u->sid;
 
   RunSeconds(120);
   SpawnManager* manager = SpawnManager::instance();

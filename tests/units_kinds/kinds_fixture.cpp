@@ -17,7 +17,10 @@
 #include "input/replace.h"
 #include "stock/stock.h"
 #include "stock/treasures.h"
+#include "engine/ui/widget.h"
+#include "ui/interface_manager.h"
 #include "ui/sprite_renderer.h"
+#include "ui/window_manager.h"
 #include "units/unit_pool.h"
 #include "world/island.h"
 #include "world/world_manager.h"
@@ -113,6 +116,26 @@ void KindsTest::AddTemplate(const std::string& sid, const std::string& type) {
 UnitData KindsTest::SavedRecord(int id) {
   const UnitData* d = UserController::instance()->unitData.Find(std::to_string(id));
   return d ? *d : UnitData();
+}
+
+WindowManager* KindsTest::AddWindows() {
+  RegisterWindowComponents();
+  auto* root = eng::ui::Root::Create();
+  eng::GameObject::Create("InterfaceManager")->AddComponent<InterfaceManager>();
+  auto* go = eng::GameObject::Create("WindowManager");
+  go->SetActive(false);
+  auto* wm = go->AddComponent<WindowManager>();
+  wm->rootToParent = root->gameObject();
+  wm->windowsPrefabs = {"SimpleWindow",     "HoldWindow",         "SingleWindow",     "ChangeableWindow",
+                        "ModificationWindow", "StorehouseWindow", "ConstructWindow",  "SpeedWindow",
+                        "ActionUniversalWindow"};
+  go->SetActive(true);
+  RunFrames(1);
+  return wm;
+}
+
+void KindsTest::Pick(Unit* unit) {
+  if (App* app = App::instance()) app->pickedUnit = unit ? unit->gameObject() : nullptr;
 }
 
 bool KindsTest::RemovalRecorded(int id) const {

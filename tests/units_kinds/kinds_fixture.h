@@ -16,6 +16,7 @@
 namespace sky {
 class Island;
 class SpawnManager;
+class WindowManager;
 }
 
 namespace sky::test {
@@ -23,7 +24,11 @@ namespace sky::test {
 // Resource 600: 3 kicks, each costs 1 energy and gives 2 of item 50 and a roll of "stump" (1 of 51);
 // the last also "bonus" (7 coins). Resource 601 needs level 3 and item 70. Box 2603 pays "chest"
 // (10 coins, 5 experience, 1 of 80, 1 of 81); box 2604 is a FROM_ACTION box of another sid. Silo
-// 139: levels add 100, 50, 25 to the stock limit; energy store 161 holds 30, then 60.
+// 139: levels add 100, 50, 25 to the stock limit; energy store 161 holds 30, then 60. Singles: 2800
+// (three levels by player level, strolls when built), 2801 (goes after its collect), 2200, 2210.
+// Changeable 2850: two construction levels, forms Stone (open first), Marble (2 of item 51),
+// Golden (an iOS-only update: not listed) and Plain (no update: not listed). Modification 2900:
+// stages of items 50, 51 and 70; completing pays "chest".
 inline constexpr std::string_view kKindsConfig = R"({
   "storage": {
     "2": {"type": "Energy"}, "3": {"type": "Coins"}, "4": {"type": "Exp"}, "5": {"type": "Gems"},
@@ -41,8 +46,31 @@ inline constexpr std::string_view kKindsConfig = R"({
                               {"t": "60", "c": "10"}]}},
     "161": {"type": "Storehouse", "title": "Energy store",
             "devel": {"obj": {"1": {"3": "10", "164": "1"}, "2": {"3": "20"}},
-                      "req": {"1": {"t": "60", "c": "30"}, "2": {"t": "120", "c": "60"}}}}
+                      "req": {"1": {"t": "60", "c": "30"}, "2": {"t": "120", "c": "60"}}}},
+    "2800": {"type": "Single", "title": "Mill", "treasure": "", "isWalk": "1", "delete": "0",
+             "devel": {"obj": {"1": {"3": "10", "50": "1"}, "2": {"3": "20"}, "3": {"70": "2"}},
+                       "req": [{"lfrom": "1", "lto": "5", "t": "60"}, {"lfrom": "4", "lto": "9", "t": "120"},
+                               {"lfrom": "20", "lto": "30", "t": "10"}],
+                       "rew": [{"4": "5"}, {"4": "9"}, {"4": "1"}]}},
+    "2801": {"type": "Single", "title": "Ruin", "treasure": "", "delete": "1",
+             "devel": {"obj": {"1": {"3": "5"}}, "req": [{"lfrom": "1", "lto": "99"}], "rew": [{"3": "2"}]}},
+    "2200": {"type": "Single", "title": "Bridge", "treasure": "",
+             "devel": {"obj": {"1": {"3": "5"}}, "req": [{"lfrom": "1", "lto": "99", "t": "30"}], "rew": [{}]}},
+    "2210": {"type": "Single", "title": "Port", "treasure": "",
+             "devel": {"obj": {"1": {"3": "5"}}, "req": [{"lfrom": "1", "lto": "99", "t": "30"}], "rew": [{}]}},
+    "2850": {"type": "Changeable", "title": "Fountain",
+             "devel": {"obj": {"1": {"3": "10", "164": "1"}, "2": {"3": "20"}},
+                       "req": [{"t": "60"}, {"t": "30"}], "rew": [{"4": "1"}, {"4": "2"}]},
+             "form": {"req": [{"n": "Stone", "t": "100", "tr": "stump", "u": "1", "v": ""},
+                              {"n": "Marble", "t": "200", "tr": "bonus", "u": "1", "v": ""},
+                              {"n": "Golden", "t": "300", "tr": "bonus", "u": "2", "v": ""},
+                              {"n": "Plain", "t": "300", "tr": "bonus", "v": ""}],
+                      "obj": [{}, {"51": "2"}, {"70": "1"}, {}]}},
+    "2900": {"type": "Modification", "title": "Statue", "treasure": "chest",
+             "devel": {"obj": {"1": {"3": "10"}}, "req": [{"t": "60"}], "rew": [{}]},
+             "form": {"obj": [{"50": "2"}, {"51": "1"}, {"70": "1"}]}}
   },
+  "updates": {"1": {"social": {"Android": "1", "iOS": "1"}}, "2": {"social": {"iOS": "1"}}},
   "crafting": {},
   "levels": [{"experience": 0}, {"experience": 10}],
   "ach": {}
@@ -76,6 +104,11 @@ class KindsTest : public EngineTest {
   bool RemovalRecorded(int id) const;
   static void SetNow(int t) { UnixTime::instance()->serverTime = t; }
   Island* island() const;
+  // Puts the window registry (with the unit windows, the construction, speed-up, materials and
+  // message windows) and the interface root into the loaded scene.
+  WindowManager* AddWindows();
+  // Makes UNIT the picked unit, as the tap routing does.
+  static void Pick(Unit* unit);
 
   UserController* uc_ = nullptr;
   // Scripted draws for the spawners: each call takes the front (clamped), or a seeded draw when empty.

@@ -3,13 +3,16 @@
 #include <boost/json.hpp>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <tuple>
 
 #include "app/scenes.h"
 #include "core/app.h"
 #include "core/lang.h"
 #include "core/network_manager.h"
+#include "core/templates_manager.h"
 #include "core/sound_manager.h"
 #include "engine/resources.h"
 #include "engine/audio/sound.h"
@@ -27,11 +30,25 @@
 #include "units/unit_pool.h"
 #include "world/clouds.h"
 #include "world/island.h"
+#include "ui/sprite_renderer.h"
 #include "world/open_zone_window.h"
 #include "world/travel_load_window.h"
 #include "world/travel_window.h"
 #include "world/treasure_flight_window.h"
 #include "world/world_manager.h"
+#include "world/world_window.h"
+#include "engine/camera.h"
+#include "engine/input/pointer.h"
+#include "engine/ui/button.h"
+#include "engine/ui/label.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/sprite.h"
+#include "engine/ui/widget.h"
+#include "offers/purchase_window.h"
+#include "shop/shop_item.h"
+#include "shop/shop_window.h"
+#include "ui/hold_window.h"
+#include "ui/tool_tip_manager.h"
 
 namespace sky::test {
 namespace {
@@ -106,6 +123,26 @@ class TravelSceneTest : public EngineTest {
       if (Window* w = WindowManager::instance()->GetWindow(notice)) w->gameObject()->SetActive(false);
     RunFrames(1);
     ExpectFrameMatchesGolden(name, 1280, 720);
+  }
+
+  // A finger on the UI object GO, down and up.
+  static void Tap(eng::GameObject* go) {
+    auto* root = eng::FindObjectOfType<eng::ui::Root>();
+    ASSERT_TRUE(root && go);
+    const eng::Vec2 at = root->UiToScreen({go->position().x, go->position().y});
+    eng::Input::Push({0, eng::PointerPhase::Down, at});
+    RunFrames(1);
+    eng::Input::Push({0, eng::PointerPhase::Up, at});
+    RunFrames(1);
+  }
+
+  // A unit blocked by the closed zone under map id MAPID.
+  static Replace* BlockedUnitOfMap(Island* island, const std::string& mapId) {
+    for (const auto& [id, unit] : UnitPool::Instance()->Units())
+      if (Replace* r = unit->replace(); r && r->blockState == IReplace::BlockState::BLOCKED &&
+                                        island->GetUnitMapId(r->positionInGrid) == mapId)
+        return r;
+    return nullptr;
   }
 
   UserController* uc = nullptr;
@@ -217,7 +254,7 @@ TEST_F(TravelSceneTest, ATreasureFlightTakesItsPriceAndTheIslandKeepsItsOwnStock
   uc->portLevel = 1;
   WindowManager::instance()->GetTyped<TravelWindow>(TravelWindow::kTemplateName)->CloseWindow();
   cove = Button("1310");
-  RunFrames(2);
+  RunSeconds(1.5);  // the map has come in
   ASSERT_TRUE(cove->isOpen);
   cove->Click();
   ASSERT_TRUE(flight && flight->isShown());
@@ -250,11 +287,7 @@ TEST_F(TravelSceneTest, ATreasureFlightTakesItsPriceAndTheIslandKeepsItsOwnStock
 
 TEST_F(TravelSceneTest, TheZoneWindowOpensAZoneForItsMaterials) {
   Island* island = eng::FindObject("StartIsland")->GetComponent<Island>();
-  Replace* blocked = nullptr;
-  for (const auto& [id, unit] : UnitPool::Instance()->Units())
-    if (Replace* r = unit->replace(); r && r->blockState == IReplace::BlockState::BLOCKED &&
-                                      island->GetUnitMapId(r->positionInGrid) == "3")
-      blocked = r;
+  Replace* blocked = BlockedUnitOfMap(island, "3");
   ASSERT_TRUE(blocked);
   Stock* stock = Stock::instance();
   stock->Add(Stock::COINS, 1000);
@@ -307,8 +340,269 @@ TEST_F(TravelSceneTest, TheZoneWindowOpensAZoneForItsMaterials) {
 
 TEST_F(TravelSceneTest, TheTravelMapLooksLikeAMap) {
   ASSERT_TRUE(Button("112"));
-  RunSeconds(1);
+  RunSeconds(2);  // the buttons have grown in
   Shot("world_travel_map");
+}
+
+TEST_F(TravelSceneTest, TheMapsStarsTwinkleWhereTheyMayAndStopUnderTheFlightWindow) {
+  TerritoryItem* cove = Button("1310");
+  ASSERT_TRUE(cove);
+  auto* map = WindowManager::instance()->GetTyped<TravelWindow>(TravelWindow::kTemplateName);
+  auto stars = [&] {
+    std::vector<eng::GameObject*> out;
+    for (eng::GameObject* c : map->backElement->children())
+      if (c->GetComponent<TravelStar>()) out.push_back(c);
+    return out;
+  };
+  int seen = 0;
+  for (int i = 0; i < 40; ++i) {
+    RunSeconds(0.25);
+    for (eng::GameObject* star : stars()) {
+      ++seen;
+      bool known = false;
+      for (int k = 0; k < 3; ++k)
+        for (const eng::Vec3& p : TravelWindow::StarPositions(k)) known = known || eng::distance(p, star->localPosition()) < 0.01f;
+      EXPECT_TRUE(known) << "a star stands at one of its places";
+    }
+  }
+  EXPECT_GT(seen, 0);
+  RunSeconds(1.5);
+  EXPECT_LE(stars().size(), 1u) << "each star removes itself after playing";
+
+  uc->portLevel = 1;
+  map->CloseWindow();
+  cove = Button("1310");
+  RunFrames(2);
+  cove->Click();
+  auto* flight = WindowManager::instance()->GetTyped<TreasureFlightWindow>(TreasureFlightWindow::kTemplateName);
+  ASSERT_TRUE(flight->isShown());
+  EXPECT_TRUE(stars().empty());
+  RunSeconds(4);
+  EXPECT_TRUE(stars().empty()) << "no stars over the map while the flight window covers it";
+  flight->CloseWindow();
+  bool again = false;
+  for (int i = 0; i < 16 && !again; ++i) {
+    RunSeconds(0.25);
+    again = !stars().empty();
+  }
+  EXPECT_TRUE(again) << "the stars come back with the map";
+}
+
+TEST_F(TravelSceneTest, TheHelpHighlightsALandButton) {
+  TerritoryItem* valley = Button("112");
+  TerritoryItem* home = Button("HomeButton");
+  ASSERT_TRUE(valley && home);
+  RunSeconds(1.5);
+  EXPECT_TRUE(home->tick->activeSelf()) << "the tick marks the island the player is on";
+  EXPECT_FALSE(valley->tick->activeSelf());
+  valley->Highlight(true);
+  EXPECT_TRUE(valley->IsHighlight());
+  EXPECT_TRUE(home->fromHelp && valley->fromHelp);
+  EXPECT_FALSE(home->shine->activeSelf()) << "only the highlighted land shines";
+  EXPECT_TRUE(valley->shine->activeSelf());
+  EXPECT_FALSE(valley->shineRound->activeSelf());
+  EXPECT_FALSE(valley->particles->activeSelf());
+  RunSeconds(1.3);
+  EXPECT_TRUE(valley->particles->activeSelf());
+  EXPECT_TRUE(valley->tweenScale) << "the button pulses";
+  valley->Highlight(false);
+  EXPECT_FALSE(valley->IsHighlight());
+
+  // Hiding the map forgets the help's mark.
+  WindowManager::instance()->GetTyped<TravelWindow>(TravelWindow::kTemplateName)->CloseWindow();
+  EXPECT_FALSE(valley->fromHelp);
+}
+
+TEST_F(TravelSceneTest, AFingerOnALandButtonNamesTheLand) {
+  TerritoryItem* valley = Button("112");
+  ASSERT_TRUE(valley);
+  RunSeconds(1.5);
+  ToolTipManager* tips = ToolTipManager::instance();
+  ASSERT_TRUE(tips);
+  valley->OnPress(true);
+  RunFrames(1);
+  ASSERT_TRUE(tips->TipRef());
+  ASSERT_TRUE(tips->TipRef()->labelText);
+  EXPECT_NE(tips->TipRef()->labelText->text().find("Green Valley"), std::string::npos);
+  EXPECT_NEAR(tips->TipRef()->lifeTime, 60, 0.1) << "the name stays a minute";
+}
+
+TEST_F(TravelSceneTest, TheMapsPicturesAreLoadedWhileItShows) {
+  ASSERT_TRUE(Button("112"));
+  auto* map = WindowManager::instance()->GetTyped<TravelWindow>(TravelWindow::kTemplateName);
+  EXPECT_TRUE(map->map1->loaded() && map->map2->loaded());
+  EXPECT_EQ(map->map1->path(), "BigSprites/map1");
+  RunSeconds(1);
+  EXPECT_EQ(eng::Camera::main()->cullingMask, 0) << "the island is not drawn under the map";
+  map->CloseWindow();
+  EXPECT_FALSE(map->map1->loaded() || map->map2->loaded()) << "the pictures are unloaded with the map";
+  EXPECT_NE(eng::Camera::main()->cullingMask, 0);
+}
+
+TEST_F(TravelSceneTest, TheValleyShopListsTheLandThatSellsABuildingAndItsRowFliesThere) {
+  TerritoryItem* valley = Button("112");
+  ASSERT_TRUE(valley);
+  valley->Click();
+  RunSeconds(5);
+  ASSERT_EQ(eng::SceneManager::ActiveSceneName(), "112");
+  uc = UserController::instance();
+  uc->tutorialPhase = -1;
+  uc->userLevel = 5;
+
+  // The buildings' bundle, as if downloaded: the shop lists only what it can build.
+  for (const char* sid : {"200", "201"}) {
+    std::ifstream in(AssetsRoot() / "bundles/buildings/templates" / (std::string(sid) + ".json"));
+    std::stringstream text;
+    text << in.rdbuf();
+    auto doc = eng::json::parse(text.str());
+    ASSERT_TRUE(doc);
+    TemplatesManager::instance()->AddUnit(sid, std::make_shared<const json::value>(std::move(*doc)));
+  }
+  WindowManager* wm = WindowManager::instance();
+  auto* shop = wm->GetTyped<ShopWindow>("ShopWindow");
+  ASSERT_TRUE(shop);
+  shop->ShowWindow();
+  RunSeconds(1);
+  ShopItem* bakery = nullptr;
+  for (ShopItem* row : shop->Rows())
+    if (row->unitSid == "200") bakery = row;
+  ASSERT_TRUE(bakery) << "the production tab lists the bakery " << ::testing::PrintToString(shop->activeGroup) << shop->Rows().size();
+  ASSERT_TRUE(bakery->findButton && bakery->findButton->activeSelf()) << "the valley's shop does not sell it";
+  Tap(bakery->findButton.get());
+
+  auto* list = wm->GetTyped<WorldWindow>(WorldWindow::kTemplateName);
+  ASSERT_TRUE(list && list->isShown());
+  EXPECT_EQ(list->itemsCount, 1);
+  EXPECT_EQ(list->backSprite->width(), 484);
+  EXPECT_EQ(list->backSprite->height(), 294);
+  std::vector<WorldItem*> rows;
+  for (eng::GameObject* go : list->objectsToClear)
+    if (auto* row = go ? go->GetComponent<WorldItem>() : nullptr) rows.push_back(row);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0]->worldId, "81") << "the home island sells the bakery";
+  EXPECT_EQ(rows[0]->sprite->width(), WorldItem::kIconWidth);
+  RunSeconds(1);
+  EXPECT_FALSE(list->scrollView->GetComponent<eng::ui::ScrollView>()->enabled()) << "one row does not scroll";
+  Shot("world_travel_worlds_list");  // over the shop that opened it
+
+  Tap(rows[0]->gameObject());
+  EXPECT_FALSE(list->isShown());
+  EXPECT_TRUE(App::instance()->needChangeWorld);
+  EXPECT_TRUE(LoadingWindowExists());
+  RunSeconds(1.7);
+  ASSERT_EQ(eng::SceneManager::ActiveSceneName(), "81");
+  RunSeconds(3);
+  EXPECT_FALSE(LoadingWindowExists());
+}
+
+TEST_F(TravelSceneTest, FromTheCoveTheListNeedsTheValleysBuildingAndLeadsToTheShop) {
+  eng::Prefs::SetString("UserCurrendWorld", WorldManager::ReadNewWorld("1310"));
+  eng::SceneManager::LoadScene("1310");
+  RunFrames(3);
+  WorldWindow* list = WorldWindow::Open("201", "4");
+  ASSERT_TRUE(list);
+  std::vector<std::string> lands;
+  WorldItem* valley = nullptr;
+  for (eng::GameObject* go : list->objectsToClear)
+    if (auto* row = go ? go->GetComponent<WorldItem>() : nullptr) {
+      lands.push_back(row->worldId);
+      if (row->worldId == "112") valley = row;
+    }
+  EXPECT_EQ(lands, (std::vector<std::string>{"81", "112"}));
+  EXPECT_EQ(list->backSprite->width(), 484);
+  ASSERT_TRUE(valley);
+  EXPECT_FALSE(valley->CanFlyOnIsland()) << "the cove has no bakery";
+  valley->Click();
+  EXPECT_FALSE(App::instance()->needChangeWorld);
+  HoldWindow* hold = WindowManager::instance()->holdWindow();
+  ASSERT_TRUE(hold->isShown());
+  EXPECT_EQ(hold->descriptionText->text(), window_services::Text("flash:1479717357550"));
+  hold->OKClick();
+  EXPECT_FALSE(list->isShown());
+  auto* shop = WindowManager::instance()->GetTyped<ShopWindow>("ShopWindow");
+  ASSERT_TRUE(shop->isShown()) << "the shop opens where the bakery is sold";
+  EXPECT_EQ(shop->groupName, "4");
+  RunSeconds(1);
+  ASSERT_FALSE(shop->activeGroup.empty());
+  EXPECT_EQ(shop->activeGroup.front(), 200) << "the bakery on top";
+}
+
+TEST_F(TravelSceneTest, TheWorldsListGrowsWithItsRowsAndScrollsPastFour) {
+  json::object& storage = App::GetJsonData("storage")->as_object();
+  for (int land = 9001; land <= 9005; ++land) {
+    json::object sells{{"999", "1"}};
+    if (land <= 9004) sells["998"] = land == 9004 ? "01" : "1";  // a value that parses to 1 counts here
+    storage[std::to_string(land)] = json::object{{"type", "Lands"}, {"visible", "1"}, {"title", "Land"},
+                                                 {"shop", json::object{{"4", sells}}}};
+  }
+  storage["9006"] = json::object{{"type", "Lands"}, {"visible", "0"}, {"shop", json::object{{"4", json::object{{"999", "1"}}}}}};
+  struct Case {
+    const char* item;
+    int rows;
+    float width;
+    bool scrolls;
+  };
+  for (const Case& c : {Case{"999", 5, 850, true}, Case{"998", 4, 720, false}, Case{"997", 0, 484, false}}) {
+    SCOPED_TRACE(c.item);
+    WorldWindow* list = WorldWindow::Open(c.item, "4");
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->itemsCount, c.rows);
+    EXPECT_EQ(list->backSprite->width(), c.width);
+    EXPECT_EQ(list->backSprite->height(), 294);
+    RunFrames(2);
+    EXPECT_EQ(list->scrollView->GetComponent<eng::ui::ScrollView>()->enabled(), c.scrolls);
+    // Laid out from where the list starts: in the middle when it fits, from the left edge when it scrolls.
+    float left = 1e9f, right = -1e9f;
+    for (eng::GameObject* row : list->objectsToClear) {
+      left = std::min(left, row->localPosition().x + list->grid->localPosition().x);
+      right = std::max(right, row->localPosition().x + list->grid->localPosition().x);
+    }
+    if (c.rows > 0 && !c.scrolls) EXPECT_NEAR(left + right, 0, 0.5f) << "the rows are centred";
+    if (c.scrolls) EXPECT_LT(left, -300);
+    list->CloseWindow();
+    EXPECT_TRUE(list->objectsToClear.empty()) << "the rows go with the showing";
+  }
+}
+
+TEST_F(TravelSceneTest, AZoneThatCannotBePaidOpensTheBank) {
+  Island* island = eng::FindObject("StartIsland")->GetComponent<Island>();
+  Replace* blocked = BlockedUnitOfMap(island, "3");
+  ASSERT_TRUE(blocked);
+  Stock* stock = Stock::instance();
+  stock->SetStockValue(Stock::GEMS, 0);
+  OpenZoneWindow::TapOnBlocked(blocked);
+  auto* window = WindowManager::instance()->GetTyped<OpenZoneWindow>(OpenZoneWindow::kTemplateName);
+  ASSERT_TRUE(window->isShown());
+  const int opened = BankWindowSpecial::instance()->opened;
+  const auto before = stock->GetStock();
+  window->Click();
+  EXPECT_EQ(BankWindowSpecial::instance()->opened, opened + 1);
+  EXPECT_EQ(BankWindowSpecial::instance()->lastCurrency, "Gems");
+  EXPECT_TRUE(window->isShown()) << "the zone window waits for the gems";
+  EXPECT_EQ(stock->GetStock(), before) << "nothing is paid";
+}
+
+TEST_F(TravelSceneTest, OnAFriendsIslandATapOnAClosedZoneOnlyRaisesTheNotHereText) {
+  Island* island = eng::FindObject("StartIsland")->GetComponent<Island>();
+  Replace* blocked = BlockedUnitOfMap(island, "3");
+  ASSERT_TRUE(blocked);
+  uc->userLevel = 5;
+  App::instance()->isFriendWorld = true;
+  const std::size_t texts = eng::FindObjectsOfType<TextMesh>().size();
+  OpenZoneWindow::TapOnBlocked(blocked);
+  auto* window = WindowManager::instance()->GetTyped<OpenZoneWindow>(OpenZoneWindow::kTemplateName);
+  EXPECT_FALSE(window && window->isShown());
+  auto all = eng::FindObjectsOfType<TextMesh>();
+  ASSERT_EQ(all.size(), texts + 1);
+  TextMesh* notice = nullptr;
+  for (TextMesh* m : all)
+    if (m->text == window_services::Text("flash:1449660615456")) notice = m;
+  ASSERT_NE(notice, nullptr);
+  EXPECT_FLOAT_EQ(notice->characterSize, 0.03f);
+  EXPECT_NEAR(notice->color.r, 0xe1 / 255.f, 1e-4);
+  RunSeconds(1.5);
+  EXPECT_EQ(eng::FindObjectsOfType<TextMesh>().size(), texts) << "the notice goes by itself";
+  App::instance()->isFriendWorld = false;
 }
 
 }  // namespace

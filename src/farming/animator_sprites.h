@@ -1,0 +1,28 @@
+#pragma once
+// AnimatorSprites: the picture of a growing unit follows its animator's state: state i of STATES
+// shows sprite i of SPRITES on the unit's sprite renderer (a state not listed keeps the picture).
+#include <string>
+#include <vector>
+
+#include "engine/object.h"
+#include "engine/templates.h"
+
+namespace sky {
+
+class AnimatorSprites : public eng::Component {
+  SKY_COMPONENT(AnimatorSprites)
+ public:
+  std::vector<std::string> states;
+  std::vector<std::string> sprites;
+
+  // The sprite of STATE, or null when it is not listed.
+  const std::string* SpriteOf(const std::string& state) const;
+
+  void Update() override;
+  void VisitFields(eng::FieldVisitor& v) override;
+
+ private:
+  std::string shown_;
+};
+
+}  // namespace sky
