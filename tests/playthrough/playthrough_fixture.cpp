@@ -30,6 +30,7 @@
 #include "save/user_controller.h"
 #include "stock/stock.h"
 #include "core/app.h"
+#include "input/hand.h"
 #include "input/raycast_to_unit.h"
 #include "input/replace.h"
 #include "world/island.h"
@@ -183,6 +184,25 @@ void PlaythroughTest::Tap(eng::Vec2 p) {
   eng::Engine::RunFrames(1);
   Up(p);
   eng::Engine::RunFrames(1);
+}
+
+void PlaythroughTest::DoubleTap(eng::Vec2 p) {
+  Tap(p);
+  Tap(p);
+}
+
+bool PlaythroughTest::RaiseAndDragHand(Unit* unit) {
+  BringIntoView(unit);
+  Tap(ScreenOfUnit(unit));
+  Hand* hand = Hand::instance();
+  if (!hand || hand->calledUnit.get() != unit->gameObject()) return false;
+  const eng::Vec2 at = ScreenOfHand(hand->gameObject());
+  Down(at);
+  eng::Engine::RunFrames(1);
+  DragThrough(at, {ScreenOfUnit(unit)});
+  Up(ScreenOfUnit(unit));
+  eng::Engine::RunFrames(2);
+  return true;
 }
 
 void PlaythroughTest::DragThrough(eng::Vec2 from, const std::vector<eng::Vec2>& through, int steps) {

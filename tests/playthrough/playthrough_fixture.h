@@ -47,6 +47,10 @@ class PlaythroughTest : public EngineTest {
   static void Move(eng::Vec2 p, int finger = 0);
   static void Up(eng::Vec2 p, int finger = 0);
   static void Tap(eng::Vec2 p);
+  static void DoubleTap(eng::Vec2 p);
+  // A tap on UNIT raises its hand bubble; the hand is pressed and dragged onto the unit. False when
+  // the tap raised no hand for it.
+  static bool RaiseAndDragHand(Unit* unit);
   // Drags the finger, already down at FROM, through the points, STEPS frames a leg.
   static void DragThrough(eng::Vec2 from, const std::vector<eng::Vec2>& through, int steps = 8);
   // Down, drag, up.

@@ -35,6 +35,8 @@
 #include "shop/construct_confirm.h"
 #include "shop/construct_window.h"
 #include "shop/shop_item.h"
+#include "shop/shop_rules.h"
+#include "ui/tabs.h"
 #include "shop/shop_window.h"
 #include "input/replace.h"
 #include "playthrough_fixture.h"
@@ -62,7 +64,7 @@ using IslandUnits = std::map<int, std::tuple<std::string, int, int, int, int>>;
 IslandUnits UnitsNow() {
   // Every unit standing on the island (the pool lists the restored ones only).
   IslandUnits out;
-  for (Unit* unit : eng::FindObjectsOfType<Unit>()) {
+  for (Unit* unit : eng::FindObjectsOfType<Unit>(true)) {
     Replace* r = unit->replace();
     if (!r || !r->unitIsland || r->id <= 0) continue;
     const int id = r->id;
@@ -239,16 +241,7 @@ TEST_F(Playthrough, ANewPlayersFirstSessionOnTheHomeIsland) {
     ASSERT_TRUE(hen);
     const int feed = Held(80);
     ASSERT_GT(feed, 0) << "a new player has feed";
-    BringIntoView(hen);
-    Tap(ScreenOfUnit(hen));
-    Hand* hand = Hand::instance();
-    ASSERT_EQ(hand->calledUnit.get(), hen->gameObject()) << "the feeding hand shows";
-    const eng::Vec2 feedAt = ScreenOfHand(hand->gameObject());
-    Down(feedAt);
-    eng::Engine::RunFrames(1);
-    DragThrough(feedAt, {ScreenOfUnit(hen)});
-    Up(ScreenOfUnit(hen));
-    eng::Engine::RunFrames(2);
+    ASSERT_TRUE(RaiseAndDragHand(hen)) << "the feeding hand shows";
     ASSERT_TRUE(hen->producing());
     EXPECT_EQ(Held(80), feed - 1);
     EXPECT_EQ(StoredCount(SavedUser(), 80), feed - 1);
@@ -256,8 +249,7 @@ TEST_F(Playthrough, ANewPlayersFirstSessionOnTheHomeIsland) {
     ASSERT_TRUE(hen->ready());
     Shot("animal_ready");
     const int eggs = Held(31);
-    Tap(ScreenOfUnit(hen));
-    Tap(ScreenOfUnit(hen));
+    DoubleTap(ScreenOfUnit(hen));
     EXPECT_EQ(Held(31), eggs + 1);
     EXPECT_EQ(StoredCount(SavedUser(), 31), eggs + 1);
   }
@@ -268,16 +260,7 @@ TEST_F(Playthrough, ANewPlayersFirstSessionOnTheHomeIsland) {
     Fplant* tree = FreeUnit<Fplant>("400");
     ASSERT_TRUE(tree);
     const int water = Held(90);
-    BringIntoView(tree);
-    Tap(ScreenOfUnit(tree));
-    Hand* hand = Hand::instance();
-    ASSERT_EQ(hand->calledUnit.get(), tree->gameObject()) << "the watering hand shows";
-    const eng::Vec2 at = ScreenOfHand(hand->gameObject());
-    Down(at);
-    eng::Engine::RunFrames(1);
-    DragThrough(at, {ScreenOfUnit(tree)});
-    Up(ScreenOfUnit(tree));
-    eng::Engine::RunFrames(2);
+    ASSERT_TRUE(RaiseAndDragHand(tree)) << "the watering hand shows";
     ASSERT_TRUE(tree->growing());
     // The hand waters every tree it passes on its way.
     const auto trees = All<Fplant>();
@@ -288,8 +271,7 @@ TEST_F(Playthrough, ANewPlayersFirstSessionOnTheHomeIsland) {
     ASSERT_TRUE(tree->ripe());
     Shot("tree_ripe");
     const int apples = Held(40);
-    Tap(ScreenOfUnit(tree));
-    Tap(ScreenOfUnit(tree));
+    DoubleTap(ScreenOfUnit(tree));
     EXPECT_EQ(Held(40), apples + 2);
     EXPECT_EQ(StoredCount(SavedUser(), 40), apples + 2);
     Shot("tree_shaken");
@@ -314,8 +296,7 @@ TEST_F(Playthrough, ANewPlayersFirstSessionOnTheHomeIsland) {
       if (i->fId == "1000") recipe = i;
     ASSERT_TRUE(recipe);
     const eng::Vec2 at = ScreenOfWidget(recipe->gameObject());
-    Tap(at);
-    Tap(at);
+    DoubleTap(at);
     eng::Engine::RunFrames(2);
     ASSERT_EQ(bakery->formulaId, std::vector<std::string>{"1000"}) << "the double tap queued the recipe";
     EXPECT_EQ(Held(wheat), wheatBefore - 3);
@@ -362,10 +343,18 @@ TEST_F(Playthrough, ANewPlayersFirstSessionOnTheHomeIsland) {
     auto* shop = WindowManager::instance()->GetTyped<ShopWindow>("ShopWindow");
     ASSERT_TRUE(shop && shop->isShown()) << "the HUD's shop button opens the shop";
     Shot("shop");
+    // The port is among the important buildings: that tab first.
+    int important = -1;
+    for (int tab = 0; tab < int(shop->Tabs.size()); ++tab)
+      if (MarketOfTab(tab) == "14") important = tab;
+    ASSERT_GE(important, 0);
+    ASSERT_TRUE(shop->Tabs[std::size_t(important)]);
+    Tap(ScreenOfWidget(shop->Tabs[std::size_t(important)]->gameObject()));
+    eng::Engine::RunSeconds(0.5);
     ShopItem* row = nullptr;
     for (ShopItem* r : shop->Rows())
       if (r->unitSid == ShopWindow::DOCK) row = r;
-    ASSERT_TRUE(row) << "the dock is in the production tab";
+    ASSERT_TRUE(row) << "the port is in the important tab";
     ASSERT_TRUE(row->canBuy);
     const int coins = Held(Stock::COINS);
     eng::Vec2 at = ScreenOfWidget(row->gameObject());
