@@ -41,11 +41,9 @@
 #include "input/warning_delete_window.h"
 #include "world/home_island.h"
 #include "world/map_editor_scene.h"
-#include "world/travel_window.h"
 #include "save/user_controller.h"
 #include "world/island.h"
 #include "ui/hud.h"
-#include "ui/hud_hooks.h"
 #include "units/notification_sample.h"
 #include "ui/need_update_from_market_window.h"
 #include "ui/no_internet_window.h"
@@ -211,7 +209,6 @@ void RegisterScenes() {
   ApplicationLoader::RegisterIslandScene("112");
   add("1310", [](eng::Scene&) { BuildLand("Scenes/1310", BuildCoveIsland); });
   ApplicationLoader::RegisterIslandScene("1310");
-  HudHooks::get().openTravelWindow = [] { TravelWindow::Open(); };
   add(kMapEditorScene, [](eng::Scene&) { BuildMapEditorScene(); });
   add("Demo", [](eng::Scene&) { eng::GameObject::Create("Spinner")->AddComponent<DemoSpinner>(); });
 }

@@ -25,7 +25,12 @@
 #include "engine/singleton.h"
 #include "engine/time.h"
 #include "offers/purchase_window.h"
+#include "progression/help_buffer.h"
+#include "progression/helper.h"
+#include "shop/shop_window.h"
 #include "social/friend_data.h"
+#include "ui/hold_window.h"
+#include "ui/window_manager.h"
 
 namespace sky {
 namespace json = boost::json;
@@ -93,6 +98,14 @@ std::optional<int> sidNumber(const std::string& text) {
   return out;
 }
 
+// The scene's shared choice dialog, or null (and a warning) when the scene has none.
+HoldWindow* choiceDialog() {
+  WindowManager* wm = WindowManager::instance();
+  HoldWindow* dialog = wm ? wm->holdWindow() : nullptr;
+  if (!dialog) eng::log::warning("App: no choice dialog to show");
+  return dialog;
+}
+
 bool isMissionHouse(const std::string& id) {
   const json::value* storage = App::GetJsonData("storage");
   const json::value* entry = storage ? eng::json::find(*storage, id) : nullptr;
@@ -128,11 +141,6 @@ IUnit* IUnit::NewFindUnit(const std::vector<std::string>& sids, bool needCollect
 IReplace* IUnit::ReplaceComponent() const { return GetComponentInChildren<IReplace>(); }
 
 // ---- Static state ----
-
-App::Services& App::services() {
-  static Services s;
-  return s;
-}
 
 App* App::instance() { return eng::SceneInstance<App>::Get(); }
 
@@ -487,10 +495,9 @@ IUnit* App::GetOpenResource(int id) {
   // Units destroyed since they registered cannot be offered.
   std::erase_if(list, [](const eng::Handle<IUnit>& h) { return !h; });
   if (list.empty()) return nullptr;
-  if (auto& compare = services().compareResourceHelp)
-    std::stable_sort(list.begin(), list.end(), [&](const eng::Handle<IUnit>& a, const eng::Handle<IUnit>& b) {
-      return compare(a.get(), b.get()) < 0;
-    });
+  std::stable_sort(list.begin(), list.end(), [](const eng::Handle<IUnit>& a, const eng::Handle<IUnit>& b) {
+    return Helper::CompareResourceHelp(a.get(), b.get()) < 0;
+  });
   return list.front().get();
 }
 
@@ -504,18 +511,14 @@ IUnit* App::GetOpenResource(const std::vector<int>& ids) {
 
 void App::CreateHoldWindow(const std::string& itemSid) {
   EnableDisableCamera(true);
-  auto& show = services().showChoiceDialog;
-  if (!show) {
-    eng::log::warning("App: no choice dialog to show");
-    return;
-  }
+  if (!choiceDialog()) return;
   ChoiceDialog dialog;
   dialog.title = game_data::LocalePlainText("flash:1382952379765");
   dialog.message = game_data::LocalePlainText("flash:1450171918326");
   dialog.spriteID = itemSid;
   dialog.buttons.push_back({game_data::LocalePlainText("flash:1382952379765"), DialogButton::SHOP});
   eng::Handle<App> self(this);
-  show(dialog, [self](const DialogClose& args) {
+  HoldWindow::ShowOnce(WindowManager::instance(), dialog, [self](const DialogClose& args) {
     if (App* app = self.get()) app->HoldWindow_CloseSimpleEvent(args);
   });
 }
@@ -525,23 +528,22 @@ void App::HoldWindow_CloseSimpleEvent(const DialogClose& args) {
 }
 
 void App::GoToShop(const std::string& itemSid) {
-  if (auto& go = services().goToShop) go(itemSid);
+  WindowManager* wm = WindowManager::instance();
+  ShopWindow* shop = wm ? wm->shopWindow() : nullptr;
+  if (shop) shop->ShowWindow();
+  Helper::GoToShop(shop, itemSid);
 }
 
 void App::CreatePurchaseManureWindow() {
   Invoke("InvokedEnableDisableCamera", 0.1, [this] { InvokedEnableDisableCamera(); });
-  auto& show = services().showChoiceDialog;
-  if (!show) {
-    eng::log::warning("App: no choice dialog to show");
-    return;
-  }
+  if (!choiceDialog()) return;
   const auto& table = Lang::localeDictionary();
   ChoiceDialog dialog;
   dialog.title = table["flash:1382952380330"];
   dialog.message = table["flash:1467290009853"];
   dialog.buttons.push_back({game_data::LocalePlainText("flash:1382952380298"), DialogButton::OK});
   eng::Handle<App> self(this);
-  show(dialog, [self](const DialogClose& args) {
+  HoldWindow::ShowOnce(WindowManager::instance(), dialog, [self](const DialogClose& args) {
     if (App* app = self.get()) app->HoldWindow_CloseSimpleEventPurchaseMANURE(args);
   });
 }
@@ -553,16 +555,15 @@ void App::HoldWindow_CloseSimpleEventPurchaseMANURE(const DialogClose&) {
 }
 
 void App::bufferHelp() {
-  Services& s = services();
-  const std::string pending = s.helpBufferSid ? s.helpBufferSid() : std::string();
+  const std::string pending = HelpBuffer::Instance()->Sid;
   try {
-    if (!pending.empty() && s.itemDoubleHelp) s.itemDoubleHelp(pending);
+    if (!pending.empty()) Helper::ItemDoubleHelp(pending);
   } catch (const std::exception& e) {
     eng::log::error(std::string("App: the resumed help failed: ") + e.what());
   } catch (...) {
     eng::log::error("App: the resumed help failed");
   }
-  if (s.clearHelpBuffer) s.clearHelpBuffer();
+  HelpBuffer::Instance()->Clear();
 }
 
 // ---- AdminFileLoader ----

@@ -4,10 +4,9 @@
 // and fade switches, shared scene flags, the search for placed units, the open map resources, two
 // small dialogs and the version comparison.
 //
-// The subsystems App calls into (placement, units, windows, shop, help, friends) come later. App
-// reaches them through the least it needs: three small component interfaces that their classes
-// derive from (IUnit, IReplace, ICameraControl) and a table of hooks (App::services()) that they
-// fill in. A hook left empty makes its call do nothing.
+// App reads placed units, their placement and the camera control through three small component
+// interfaces that their classes derive from (IUnit, IReplace, ICameraControl); the dialogs, the shop
+// and the help it reaches through their own classes.
 #include <boost/json/fwd.hpp>
 
 #include <functional>
@@ -17,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/math.h"
 #include "engine/object.h"
 #include "engine/routine.h"
 #include "engine/templates.h"
@@ -36,6 +36,8 @@ class IReplace : public eng::Component {
   virtual BlockState GetBlockState() const = 0;
   // The placement id, unique among the island's units.
   virtual int GetPlacementId() const = 0;
+  // The grid cell (column, row) of the footprint's first corner.
+  virtual eng::Vec2 GetPositionInGrid() const { return {}; }
 };
 
 // What App reads of a placed unit; the unit base class `Unit` derives from it. A unit's object is
@@ -145,19 +147,6 @@ class App : public eng::Component {
     Null = 10,
   };
   static const char* ToString(findUnitEnum e);
-
-  // Hooks into the subsystems that come later; each is optional.
-  struct Services {
-    // Shows the shared choice dialog; ONCLOSE runs once, when that showing closes.
-    std::function<void(const ChoiceDialog& dialog, std::function<void(const DialogClose&)> onClose)> showChoiceDialog;
-    // Shows the build shop and leads it to item SID (ShopWindow.ShowWindow, Helper.GoToShop).
-    std::function<void(const std::string& sid)> goToShop;
-    std::function<std::string()> helpBufferSid;            // HelpBuffer.Instance.Sid ("" for none)
-    std::function<void()> clearHelpBuffer;                 // HelpBuffer.Clear()
-    std::function<void(const std::string& sid)> itemDoubleHelp;  // Helper.ItemDoubleHelp
-    std::function<int(IUnit* first, IUnit* second)> compareResourceHelp;  // Helper.CompareResourceHelp
-  };
-  static Services& services();
 
   static App* instance();
 

@@ -115,16 +115,6 @@ std::string describe(const json::value& v) { return eng::json::serialize(v).subs
 
 // ---- Set-up ----
 
-AssetBundleLoader::Services& AssetBundleLoader::services() {
-  static Services s;
-  static bool registered = false;
-  if (!registered) {
-    registered = true;
-    eng::Engine::RegisterStaticReset([] { s = Services{}; });
-  }
-  return s;
-}
-
 std::string AssetBundleLoader::URL() { return GameSettings::Get().bundleServerUrl; }
 
 AssetBundleLoader* AssetBundleLoader::instance() {
@@ -152,9 +142,7 @@ void AssetBundleLoader::Restart() {
 }
 
 void AssetBundleLoader::OpenNoInternetWindow() {
-  if (services().showNoInternetWindow) {
-    services().showNoInternetWindow();
-  } else if (UnixTime* clock = UnixTime::instance(); clock->noInternetWindow) {
+  if (UnixTime* clock = UnixTime::instance(); clock->noInternetWindow) {
     clock->noInternetWindow->Open([] {
       if (eng::SceneManager::ActiveSceneName() == kLoaderScene) instance()->Restart();
       return UnixTime::instance()->CheckServerTimeWebRequest();
@@ -280,7 +268,7 @@ eng::Routine AssetBundleLoader::Initialize() {
   failedBundles.clear();
   bundlesDownloaded = 0;
 
-  while (!(services().timeKnown ? services().timeKnown() : UnixTime::instance()->IsTimeGet()))
+  while (!UnixTime::instance()->IsTimeGet())
     co_await eng::NextFrame();
 
   ReadStoredTables();
@@ -354,9 +342,7 @@ eng::Routine AssetBundleLoader::PreFetchBundle(std::string bundleName) {
       co_return;
     }
     if (eng::Time::timeSinceLevelLoad() - noted > CHECK_INTERNET_PERIOD) {
-      const bool online =
-          services().checkInternetQuick ? services().checkInternetQuick() : NetworkManager::checkInternetQuick();
-      if (!online) OpenNoInternetWindow();
+      if (!NetworkManager::checkInternetQuick()) OpenNoInternetWindow();
       noted = eng::Time::timeSinceLevelLoad();
     }
     co_await eng::NextFrame();

@@ -82,15 +82,6 @@ class AssetBundleLoader : public eng::Component {
     bool operator==(const VersionRecord&) const = default;
   };
 
-  // What the loader asks of its neighbours; empty members use the game's own (the server clock,
-  // the network manager's quick check, the clock's no-internet window).
-  struct Services {
-    std::function<bool()> timeKnown;
-    std::function<bool()> checkInternetQuick;
-    std::function<void()> showNoInternetWindow;
-  };
-  static Services& services();
-
   // The loader; made (kept across scene loads) when none exists.
   static AssetBundleLoader* instance();
   // The loader if there is one; creates nothing.

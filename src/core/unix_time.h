@@ -66,6 +66,8 @@ class UnixTime : public eng::Component {
   std::chrono::sys_seconds DateTimeFromUnixTime() const { return DateTimeFromUnixTime(serverTime); }
 
   bool IsTimeGet() const { return isTimeGet; }
+  // The clock as if the server had (or had not) answered, for a run without a server.
+  void SetTimeGet(bool got) { isTimeGet = got; }
   bool wasCheckedStoreVersion() const { return wasChecked; }
   bool IsUpdateWindowOpen() const { return updateNeedOpened; }
 

@@ -24,7 +24,8 @@ class CalendarWindowController : public eng::Component {
   static std::optional<boost::json::value> GetRewardDataToSave();
 
   // The HUD's calendar button; the calendar opens once it lands.
-  void StartInit() {}
+  void StartInit() { ++startInits; }
+  int startInits = 0;
 };
 
 }  // namespace sky

@@ -23,6 +23,9 @@ class EventSystemManager {
   void CheckAction(const Unit* /*u*/, int /*power*/, const std::string& /*controller*/) {}
   // Nothing held: the saved event state is kept as it is.
   std::optional<boost::json::value> GetEventSaveData() const;
+  // The event's own window, from the HUD's event button.
+  void ShowWindow() { ++windowsShown; }
+  int windowsShown = 0;
   // Raised when the seasonal event starts or ends.
   static eng::Event<>& onEventEndOrStart() {
     static eng::Event<> e;

@@ -1,6 +1,9 @@
 #pragma once
 // Stand-in for the farm contest until the feature that owns it lands;
 // that issue replaces this file.
+#include <string>
+#include <vector>
+
 #include "engine/singleton.h"
 
 namespace sky {
@@ -9,6 +12,9 @@ class FarmContestManager {
  public:
   static FarmContestManager* instance() { return &eng::Lazy<FarmContestManager>::Get(); }
   void Initialization() {}
+  // The contest's three help pages: picture names and text keys (none until the contest loads).
+  std::vector<std::string> helpPictures;
+  std::vector<std::string> helpTexts;
 };
 
 }  // namespace sky

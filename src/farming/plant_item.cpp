@@ -252,4 +252,15 @@ void PlantTileItem::OnDisable() {
   DragDropItem::OnDisable();
 }
 
+void PlantItem::ShowLockTip(bool pressed) {
+  lockTipPress = pressed;
+  if (ProductFieldWindow* w = parentWindow.get()) w->tipWithTitle = !pressed;
+  OnPress(pressed);
+}
+
+void PlantTileItem::ShowLockTip(bool pressed) {
+  lockingTipPress = pressed;
+  PlantItem::ShowLockTip(pressed);
+}
+
 }  // namespace sky

@@ -34,6 +34,7 @@ class PlantItem : public eng::ui::DragDropItem {
   std::string fId;
   bool isLock = false;
   bool isPressed = false;
+  bool lockTipPress = false;
   static constexpr const char* kDropArea = "DropArea";
   eng::Handle<ProductFieldWindow> parentWindow;
   eng::Event<PlantItem*> OnPressEvent;
@@ -47,6 +48,8 @@ class PlantItem : public eng::ui::DragDropItem {
   void Highlight(bool flag);
   void OffShine();
   bool CheckAvailability();
+  // The press on the lock over the item: the field window's tip loses its title while pressed.
+  virtual void ShowLockTip(bool pressed);
 
   void OnPress(bool pressed) override;
   // The pond seed's copy takes over the tip and the arrow while it is dragged.
@@ -75,6 +78,8 @@ class PlantTileItem : public PlantItem {
 
   void Initialization(const std::string& sid, int count, int level) override;
   void ProductItem() override;
+  // As the plant item's, recorded in lockingTipPress.
+  void ShowLockTip(bool pressed) override;
   // The drag turns into the field's seed hand.
   void StartDragging() override;
   void OnDisable() override;

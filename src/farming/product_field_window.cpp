@@ -225,9 +225,15 @@ void ProductFieldWindow::ChooseWindowScale() {
     layoutKept_ = true;
     if (buildingTitle) titleAt_ = buildingTitle->gameObject()->localPosition();
     if (eng::GameObject* g = grid.get()) gridAt_ = g->localPosition();
+    if (eng::GameObject* bar = gameObject()->Find("TitleBar")) titleBarAt_ = bar->localPosition();
+    if (buildingDescription) descriptionAt_ = buildingDescription->gameObject()->localPosition();
   }
-  // Larger elements push the title and the row up, and widen the row's view.
-  if (buildingTitle) buildingTitle->gameObject()->setLocalPosition(titleAt_ + eng::Vec3{0, scaled ? 74.83f - 28.39f : 0.f, 0});
+  // Larger elements push the title and the row up, and widen the row's view; the title's bar and the
+  // description go with the title, above the larger row.
+  const eng::Vec3 titleShift{0, scaled ? 74.83f - 28.39f : 0.f, 0};
+  if (buildingTitle) buildingTitle->gameObject()->setLocalPosition(titleAt_ + titleShift);
+  if (eng::GameObject* bar = gameObject()->Find("TitleBar")) bar->setLocalPosition(titleBarAt_ + titleShift);
+  if (buildingDescription) buildingDescription->gameObject()->setLocalPosition(descriptionAt_ + titleShift);
   if (eng::GameObject* g = grid.get()) g->setLocalPosition(gridAt_ + eng::Vec3{0, scaled ? 37.46f : 0.f, 0});
   if (eng::GameObject* list = listPanel.get())
     if (auto* panel = list->GetComponent<eng::ui::Panel>()) panel->clipSize.x = scaled ? 567.f : 466.f;
@@ -420,6 +426,20 @@ void ProductFieldWindow::StopJumpAndShine() {
   if (!u || u->IsFieldTile()) return;
   for (SpriteRenderer* r : u->gameObject()->GetComponentsInChildren<SpriteRenderer>())
     if (r->gameObject()->tag() != "Cloud") r->material = ownMat;
+}
+
+void ProductFieldWindow::Upgrade() {
+  WindowManager* wm = WindowManager::instance();
+  Window* construct = wm ? wm->GetWindow("ConstructWindow") : nullptr;
+  if (!construct) return;
+  const App* app = App::instance();
+  eng::GameObject* picked = app ? app->pickedUnit.get() : nullptr;
+  const Unit* unit = picked ? picked->GetComponent<Unit>() : nullptr;
+  const boost::json::value* storage = App::GetJsonData("storage");
+  const boost::json::value* devel =
+      unit && storage ? eng::json::path(*storage, {unit->GetSid(), "devel"}) : nullptr;
+  construct->gameObject()->SetActive(true);
+  if (devel) construct->Initialization(*devel);
 }
 
 }  // namespace sky

@@ -70,6 +70,8 @@ class ProductFieldWindow : public Window {
   static int RectangleOut(eng::Rect rect, float w, float h);
   // World units of the UI for one unit of the island's world (half the UI's height).
   static float UiPerWorld();
+  // The construct window, filled with the "devel" section of the picked unit's "storage" entry.
+  void Upgrade();
   // The text of a price line: red when the stock holds less than AMOUNT.
   static std::string PriceLine(int held, int amount);
 
@@ -89,6 +91,7 @@ class ProductFieldWindow : public Window {
   eng::GameObject* MakeItem(bool pond);
   // Where the template puts the title and the row; the enlarged layout moves them up from there.
   eng::Vec3 titleAt_, gridAt_;
+  eng::Vec3 titleBarAt_{}, descriptionAt_{};
   bool layoutKept_ = false;
   eng::Routine Move();
 };

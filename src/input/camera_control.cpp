@@ -342,6 +342,12 @@ void CameraControl::Clamp() {
   gameObject()->setLocalPosition(p);
 }
 
+void CameraControl::StopMove() {
+  StopGlide();
+  StopCoroutine("InertialGlide");
+  eng::Tweens::Stop(gameObject());
+}
+
 void CameraControl::StopGlide() {
   StopCoroutine("Glide");
   glideRunning_ = false;

@@ -62,6 +62,8 @@ class CameraControl : public ICameraControl {
   // window is open: what the camera, the click routing and the drag hand ask each frame.
   static bool TutorialFinished();
   static bool WindowOpen();
+  // Stops any move of the camera under way: a glide, an inertial glide, a tween.
+  void StopMove();
 
   // Makes GO the island's main camera: at depth -6 with this control and the click routing, its own
   // blocker collider (off) and the "World" plane under the islands that pointer rays hit.

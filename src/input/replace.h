@@ -97,6 +97,7 @@ class Replace : public IReplace {
   // IReplace
   BlockState GetBlockState() const override { return blockState; }
   int GetPlacementId() const override { return id; }
+  eng::Vec2 GetPositionInGrid() const override { return positionInGrid; }
 
   // Facing, 1 or -1; setting it re-mirrors the unit.
   int rotation() const { return rotationPrivate == 0 ? 1 : rotationPrivate; }

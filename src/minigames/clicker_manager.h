@@ -4,6 +4,7 @@
 #include <boost/json/fwd.hpp>
 
 #include <optional>
+#include <string>
 
 #include "engine/singleton.h"
 
@@ -14,6 +15,10 @@ class ClickerManager {
   static ClickerManager* instance() { return &eng::Lazy<ClickerManager>::Get(); }
   // Nothing held: the saved tap game is kept as it is.
   std::optional<boost::json::value> GetSaveData() const;
+  // Item ids (decimal) of the current tap game's currency and of its top golden item; "" while no
+  // tap game runs.
+  std::string GetCurrentClickerValute() const { return {}; }
+  std::string GetCurrentClickerTopGolden() const { return {}; }
 };
 
 }  // namespace sky

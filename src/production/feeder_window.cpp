@@ -20,6 +20,7 @@
 #include "ui/territory_help_window.h"
 #include "ui/window_manager.h"
 #include "units/building.h"
+#include "progression/helper.h"
 
 namespace sky {
 namespace json = boost::json;
@@ -99,7 +100,7 @@ void FeederFeedItem::UseButtonPress() {
 }
 
 void FeederFeedItem::HelpButtonPress() {
-  if (App::services().itemDoubleHelp) App::services().itemDoubleHelp(sid);
+  Helper::ItemDoubleHelp(sid);
 }
 
 void FeederFeedItem::OnDestrot() {

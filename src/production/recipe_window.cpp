@@ -16,6 +16,7 @@
 #include "ui/interface_manager.h"
 #include "ui/window_manager.h"
 #include "units/building.h"
+#include "progression/helper.h"
 
 namespace sky {
 namespace json = boost::json;
@@ -107,7 +108,7 @@ void ProductionItemRecipe::BuyMaterials() {
 
 void ClickTipRecipeTip::OnClick() {
   if (isEnough) return;  // the tooltip service shows the title on press
-  if (App::services().itemDoubleHelp) App::services().itemDoubleHelp(std::to_string(sid));
+  Helper::ItemDoubleHelp(std::to_string(sid));
   WindowManager* wm = WindowManager::instance();
   if (auto* pw = wm ? wm->GetTyped<ProductionWindow>("ProductionWindow") : nullptr; pw && pw->isShown())
     pw->CloseWindow();

@@ -1,6 +1,6 @@
 #pragma once
 // Stand-in for the item help until the help lands; that issue completes this class. It remembers
-// the items it was asked to lead the player to.
+// the items it was asked to lead the player to; its comparison of map resources is the whole one.
 #include <string>
 #include <vector>
 
@@ -8,15 +8,27 @@
 
 namespace sky {
 
+class IUnit;
+class ShopWindow;
+
 class Helper {
  public:
   static Helper* Instance() { return &eng::Lazy<Helper>::Get(); }
-  // Leads the player to where item SID comes from.
-  static void ItemDoubleHelp(const std::string& sid) { Instance()->itemHelps.push_back(sid); }
+  // Leads the player to where item SID comes from. Throws std::runtime_error(failHelp) while
+  // failHelp is set, so callers can be shown a help that fails.
+  static void ItemDoubleHelp(const std::string& sid);
   // Moves the camera to zone SID of the current island.
   static void ZoneHelp(const std::string& sid) { Instance()->zoneHelps.push_back(sid); }
+  // Leads SHOP (may be null) to item SID; false when nothing was done.
+  static bool GoToShop(ShopWindow* shop, const std::string& sid);
+  // -1 when FIRST stands nearer the cell under the screen's centre, 1 when SECOND does, else 0
+  // (also when either has no placement).
+  static int CompareResourceHelp(IUnit* first, IUnit* second);
+
   std::vector<std::string> itemHelps;
   std::vector<std::string> zoneHelps;
+  std::vector<std::string> shopHelps;
+  std::string failHelp;
 };
 
 }  // namespace sky

@@ -21,6 +21,7 @@
 #include "ui/tabs.h"
 #include "ui/tool_tip_manager.h"
 #include "ui/window.h"
+#include "progression/helper.h"
 
 namespace sky {
 
@@ -161,7 +162,7 @@ void ConstructionItem::OffShine() {
 }
 
 void ConstructionItem::Search() {
-  if (auto& help = App::services().itemDoubleHelp) help(std::to_string(sid));
+  Helper::ItemDoubleHelp(std::to_string(sid));
 }
 
 void ConstructionItem::OnPress(bool pressed) {

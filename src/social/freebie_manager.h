@@ -3,6 +3,7 @@
 // that issue replaces this file.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/singleton.h"
 
@@ -13,6 +14,12 @@ class FreebieManager {
   static FreebieManager* instance() { return &eng::Lazy<FreebieManager>::Get(); }
   // The last freebie reward as a number's text; nothing held, so the saved one is kept.
   std::optional<std::string> GetLastRewardToSave() const { return std::nullopt; }
+  // The ladder's data; the three help pages: picture names and text keys (none until it loads).
+  struct FreebieDataAsset {
+    std::vector<std::string> helpBSView;
+    std::vector<std::string> helpText;
+  };
+  FreebieDataAsset freebieData;
 };
 
 }  // namespace sky

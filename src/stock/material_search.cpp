@@ -19,6 +19,7 @@
 #include "engine/ui/sprite.h"
 #include "engine/ui/widget.h"
 #include "progression/helper.h"
+#include "shop/shop_window.h"
 #include "quests/quest_manager.h"
 #include "save/user_controller.h"
 #include "stock/stock_widgets.h"
@@ -515,7 +516,13 @@ void SearchInShopModule::Search() {
     if (MaterialSearchController* c = MaterialSearchController::instance()) c->ShowWindow();
     return;
   }
-  if (const auto& goToShop = App::services().goToShop) goToShop(std::to_string(id));
+  WindowManager* wm = WindowManager::instance();
+  ShopWindow* shop = wm ? wm->shopWindow() : nullptr;
+  if (shop) {
+    shop->gameObject()->SetActive(true);
+    shop->ResetScroll();
+  }
+  Helper::GoToShop(shop, std::to_string(id));
 }
 
 }  // namespace sky

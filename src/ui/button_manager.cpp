@@ -7,6 +7,13 @@
 
 #include "core/app.h"
 #include "core/network_manager.h"
+#include "events/calendar_window_controller.h"
+#include "input/camera_control.h"
+#include "periphery/settings_window.h"
+#include "shop/shop_window.h"
+#include "units/storehouse.h"
+#include "units/unit.h"
+#include "world/travel_window.h"
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/ui/button.h"
@@ -15,12 +22,10 @@
 #include "social/invites_window.h"
 #include "stock/material_search.h"
 #include "social/social_networking.h"
-#include "ui/hud_hooks.h"
 #include "ui/interface_manager.h"
 #include "ui/no_internet_window.h"
 #include "ui/wait_to_load_window.h"
 #include "ui/window.h"
-#include "ui/window_hooks.h"
 #include "ui/window_manager.h"
 
 namespace sky {
@@ -29,19 +34,10 @@ using namespace window_services;
 
 namespace {
 
-template <class F, class... A>
-void call(const F& f, A&&... a) {
-  if (f) f(std::forward<A>(a)...);
-}
-
 void openBank(const char* page) {
   const App* app = App::instance();
   if (app && app->replaceMode) return;
-  if (HudHooks::get().openBankSpecial)
-    HudHooks::get().openBankSpecial(page);
-  else if (std::string_view(page) == "Coins")
-    call(WindowHooks::get().openBankWindowSpecial);
-  SwitchCamera(true);
+  OpenBankSpecial(page);
 }
 
 void openNoInternetWindow() {
@@ -56,14 +52,17 @@ void closeWaitWindow() {
 void mapButton() {
   eng::GameObject* port = eng::FindObject("Port");
   const UserController* uc = UserController::instance();
-  auto& hooks = HudHooks::get();
   if (uc && uc->portLevel > 0) {
-    call(hooks.openTravelWindow);
+    TravelWindow::Open();
   } else if (port) {
     if (App* app = App::instance()) app->pickedUnit = port;
-    call(hooks.clickUnit, port);
-  } else {
-    call(hooks.openShopAt, std::string("14"), 789);
+    if (Unit* unit = port->GetComponent<Unit>()) unit->Clicked();
+  } else if (WindowManager* wm = WindowManager::instance()) {
+    if (ShopWindow* shop = wm->shopWindow()) {
+      shop->gameObject()->SetActive(true);
+      shop->groupName = "14";
+      shop->HighlightItem(789, 0);
+    }
   }
 }
 
@@ -133,13 +132,23 @@ eng::Routine ButtonManager::OpenAddFriendChecked() {
   while (!SocialNetworking::instance()->CheckConnection()) co_await eng::Wait(0.5);
 }
 
-void ButtonManager::Costul() { call(HudHooks::get().openInvitesWindow); }
+void ButtonManager::Costul() {
+  WindowManager* wm = WindowManager::instance();
+  if (InvitesWindow* invites = wm ? wm->invitesWindow() : nullptr) {
+    invites->gameObject()->SetActive(true);
+    invites->Initialization();
+  }
+}
 
 void ButtonManager::OnClick() {
   PlaySound(Window::kCloseSound);
   using Action = std::function<void(ButtonManager&)>;
   static const std::map<std::string, Action, std::less<>> actions = {
-      {"CalendarButton", [](ButtonManager&) { call(HudHooks::get().startCalendar); }},
+      {"CalendarButton",
+       [](ButtonManager&) {
+         if (WindowManager* wm = WindowManager::instance())
+           if (CalendarWindowController* calendar = wm->calendarWindow()) calendar->StartInit();
+       }},
       {"SearchMaterialsButton",
        [](ButtonManager&) {
          if (WindowManager* wm = WindowManager::instance())
@@ -153,7 +162,7 @@ void ButtonManager::OnClick() {
       {"ButtonAction",
        [](ButtonManager& b) {
          if (Window* w = b.thisWindow ? b.thisWindow->GetComponent<Window>() : nullptr) w->Click();
-         call(HudHooks::get().stopCameraMove);
+         if (CameraControl* camera = CameraControl::instance()) camera->StopMove();
        }},
       {"ButtonHideWindow",
        [](ButtonManager& b) {
@@ -169,20 +178,20 @@ void ButtonManager::OnClick() {
          }
          eng::GameObject* stock = eng::FindObject("Stock");
          if (App* app = App::instance()) app->pickedUnit = stock;
-         if (stock) call(HudHooks::get().openStorehouseUpgrade, stock);
+         if (Storehouse* storehouse = stock ? stock->GetComponent<Storehouse>() : nullptr) storehouse->OpenUpgrade();
          SwitchCamera(true);
        }},
       {"ButtonOpenAchivementsWindow",
        [](ButtonManager&) {
-         if (NoWindowOpen()) call(HudHooks::get().openAchievementsWindow);
+         if (NoWindowOpen()) OpenAchievementsWindow();
        }},
       {"ButtonOpenCollectionWindow",
        [](ButtonManager&) {
-         if (NoWindowOpen()) call(HudHooks::get().openCollectionWindow);
+         if (NoWindowOpen()) OpenCollectionWindow();
        }},
       // Names a routine "LoadFriendData" that nothing defines; logged so the dead button is visible.
       {"ButtonToFriend", [](ButtonManager&) { eng::log::warning("ButtonToFriend: LoadFriendData is not there"); }},
-      {"ButtonOpenShipWindow", [](ButtonManager&) { call(HudHooks::get().openShipWindow); }},
+      {"ButtonOpenShipWindow", [](ButtonManager&) { OpenShipWindow(); }},
       {"Coins", [](ButtonManager&) { openBank("Coins"); }},
       {"BonusMark", [](ButtonManager&) { openBank("Gems"); }},
       {"Gems", [](ButtonManager&) { openBank("Gems"); }},
@@ -199,9 +208,15 @@ void ButtonManager::OnClick() {
        }},
       {"ButtonShowWindow",
        [](ButtonManager&) {
-         if (NoWindowOpen()) call(HudHooks::get().showShopWindow);
+         if (!NoWindowOpen()) return;
+         WindowManager* wm = WindowManager::instance();
+         if (ShopWindow* shop = wm ? wm->shopWindow() : nullptr) shop->ShowWindow();
        }},
-      {"SettingsButton", [](ButtonManager&) { call(HudHooks::get().openSettingsPanel); }},
+      {"SettingsButton",
+       [](ButtonManager&) {
+         WindowManager* wm = WindowManager::instance();
+         if (SettingsWindow* settings = wm ? wm->settingsWindow() : nullptr) settings->OpenClosePanel();
+       }},
       {"MapButton",
        [](ButtonManager&) {
          if (NoWindowOpen()) mapButton();

@@ -1,14 +1,12 @@
 #include "ui/click_tip_on_collider.h"
 
+#include "engine/ui/drag_drop.h"
+#include "farming/plant_item.h"
+#include "production/production_window.h"
 #include "ui/tool_tip_manager.h"
 #include "ui/wait_to_load_window.h"
 
 namespace sky {
-
-std::function<void(ClickTipOnCollider&, bool)>& ClickTipOnCollider::lockTipHook() {
-  static std::function<void(ClickTipOnCollider&, bool)> fn;
-  return fn;
-}
 
 void ClickTipOnCollider::VisitFields(eng::FieldVisitor& v) {
   v.Field("sid", sid);
@@ -35,9 +33,17 @@ void ClickTipOnCollider::InitializationPhoto(eng::GameObject* callWindow, const 
   isPhoto = true;
 }
 
+void ClickTipOnCollider::LockTip(bool pressed) {
+  auto* item = gameObject()->GetComponentInParent<eng::ui::DragDropItem>();
+  if (auto* plant = dynamic_cast<PlantItem*>(item))
+    plant->ShowLockTip(pressed);  // a tile plant item records it its own way
+  else if (auto* recipe = dynamic_cast<ProductionItem*>(item))
+    recipe->ShowLockTip(pressed);
+}
+
 void ClickTipOnCollider::OnPress(bool pressed) {
   if (isLock) {
-    if (lockTipHook()) lockTipHook()(*this, pressed);
+    LockTip(pressed);
     return;
   }
   if (!pressed) return;

@@ -1,7 +1,6 @@
 #pragma once
 // Put on a pressable list item: pressing it shows the item's tooltip (or a friend's name in photo
 // mode, or the lock tip of a plant or recipe item).
-#include <functional>
 #include <string>
 
 #include "engine/object.h"
@@ -27,15 +26,13 @@ class ClickTipOnCollider : public eng::Component, public eng::ui::PointerHandler
   void Initialization(eng::GameObject* callWindow, int sid, bool needDescription, bool widely);
   void InitializationPhoto(eng::GameObject* callWindow, const std::string& message);
 
-  // The lock tip of the nearest plant or recipe item above the component (the farming and
-  // production items fill this in): (component, pressed).
-  static std::function<void(ClickTipOnCollider&, bool)>& lockTipHook();
-
   void OnPress(bool pressed) override;
   void VisitFields(eng::FieldVisitor& v) override;
 
  private:
   void ItemTip();
+  // The lock tip of the nearest plant or recipe item above the component.
+  void LockTip(bool pressed);
   int charSizeTall_ = 12;
 };
 

@@ -191,7 +191,7 @@ void HoldWindow::OnHidden() {
 
 void HoldWindow::ShowOnce(WindowManager* wm, const ChoiceDialog& dialog,
                           std::function<void(const DialogClose&)> onClose) {
-  SwitchCamera(true);
+  // The opener switches the camera as its own dialog asks (App does at once or 0.1 s later).
   HoldWindow* self = wm ? wm->holdWindow() : nullptr;
   if (!self) return;
   self->gameObject()->SetActive(true);

@@ -83,7 +83,7 @@ class HoldWindow : public Window, public eng::ui::PointerHandler {
   static void MakePixelPerfect(eng::ui::Sprite* picture);
   void SpriteDefaultTurnOn(bool turn);
 
-  // Shows the dialog for App's hook: ONCLOSE runs once, when this showing closes.
+  // Shows App's choice dialog: ONCLOSE runs once, when this showing closes.
   static void ShowOnce(WindowManager* wm, const ChoiceDialog& dialog, std::function<void(const DialogClose&)> onClose);
 
   void VisitFields(eng::FieldVisitor& v) override;

@@ -17,7 +17,6 @@
 #include "ui/reward_button.h"
 #include "ui/top_panel.h"
 #include "ui/window.h"
-#include "ui/window_hooks.h"
 
 namespace sky {
 
@@ -34,9 +33,6 @@ void RegisterHudComponents() {
   eng::ComponentTypes::Register<ArrowUITip>();
   eng::ComponentTypes::Register<FriendsPanel>();
   eng::ComponentTypes::Register<FriendTerritoryScrollItem>();
-  WindowHooks::get().kostulUpdate = [] {
-    if (TopPanel* p = TopPanel::instance()) p->KostulUpdate();
-  };
 }
 
 TopPanel* BuildHud(GameObject* uiRoot) {

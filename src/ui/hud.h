@@ -10,8 +10,7 @@ namespace sky {
 
 class TopPanel;
 
-// Registers the HUD's component types and points the window registry's event-icon hook at the
-// top panel. Harmless twice.
+// Registers the HUD's component types for templates. Harmless twice.
 void RegisterHudComponents();
 
 // The HUD's template: the top panel and the scene's InterfaceManager with its groups.

@@ -8,9 +8,16 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
-#include "ui/window_hooks.h"
-#include "ui/window_manager.h"
+#include "core/settings.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/url_opener.h"
+#include "engine/singleton.h"
+#include "farming/product_field_window.h"
+#include "production/production_window.h"
+#include "stock/stock.h"
 #include "units/single.h"
+#include "ui/window_manager.h"
+#include "progression/helper.h"
 
 namespace sky {
 
@@ -87,7 +94,9 @@ void SimpleWindow::Initialization(const std::string& title, const std::string& m
     SetShown(okBttn, false);
     SetShown(toShopBttn, true);
     SetShown(upgradeBttn, true);
-    const int n = WindowHooks::get().storehouseCount ? WindowHooks::get().storehouseCount() : 0;
+    // Counted on the scene's stock; a scene without one has no storehouses.
+    const Stock* stock = eng::SceneInstance<Stock>::Get();
+    const int n = stock ? static_cast<int>(stock->fantasyStorehouses.size()) : 0;
     const bool can = n >= 1;
     if (upgradeBttn) {
       const char* look = can ? "YellowBttnSliced" : "GreyBttnSliced";
@@ -244,7 +253,7 @@ void SimpleWindow::OnHidden() {
 }
 
 void SimpleWindow::CheckSearchedMaterial(const std::string& sid) {
-  if (auto& help = App::services().itemDoubleHelp) help(sid);
+  Helper::ItemDoubleHelp(sid);
 }
 
 void SimpleWindow::CloseOkWindow() {
@@ -255,8 +264,9 @@ void SimpleWindow::CloseOkWindow() {
   }
   eng::GameObject* sender = gameObject();
   CloseSimpleEventLevel(sender, SimpleArgs{SimpleArgs::button::OK, ""});
-  auto& shining = WindowHooks::get().productionUpgradeShining;
-  if (shining && shining()) return;
+  WindowManager* wm = WindowManager::instance();
+  const ProductionWindow* production = wm ? wm->productWindow() : nullptr;
+  if (production && production->upgradeButtonParticles && production->upgradeButtonParticles->activeSelf()) return;
   CloseSimpleEvent(sender, SimpleArgs{SimpleArgs::button::OK, ""});
 }
 
@@ -284,26 +294,28 @@ void SimpleWindow::GetRewardFromSingle() {
 
 void SimpleWindow::UpgradeUnit() {
   CloseAsCancel();
-  if (auto& upgrade = WindowHooks::get().upgradeUnitWindow)
-    if (eng::GameObject* target = forUnitUpgrade.get()) upgrade(target);
+  eng::GameObject* target = forUnitUpgrade.get();
+  if (!target) return;
+  if (ProductFieldWindow* field = target->GetComponent<ProductFieldWindow>()) field->Upgrade();
+  if (ProductionWindow* production = target->GetComponent<ProductionWindow>()) production->Upgrade();
 }
 
 void SimpleWindow::SearchStorehouseInShop() {
   CloseAsCancel();
-  if (auto& show = WindowHooks::get().showStorehouseInShop) show();
+  if (Stock* stock = Stock::instance()) stock->ShowStorehouseInShop();
 }
 
 void SimpleWindow::OpenStorehouse() {
   CloseAsCancel();
-  if (auto& open = WindowHooks::get().openStorehouseToUpgrade) open();
+  if (Stock* stock = Stock::instance()) stock->OpenStorehouseToUpgrade();
 }
 
 void SimpleWindow::OpenMarket() {
-  if (auto& open = WindowHooks::get().openMarket) open();
+  eng::Platform::Url().Open(GameSettings::Get().storePageUrl);
 }
 
 void SimpleWindow::OpenBankWindow() {
-  if (auto& open = WindowHooks::get().openBankWindowSpecial) open();
+  OpenBankSpecial("Coins");
 }
 
 }  // namespace sky

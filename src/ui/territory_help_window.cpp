@@ -3,6 +3,8 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include <boost/json/value.hpp>
 
@@ -14,7 +16,12 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
-#include "ui/window_hooks.h"
+#include "events/farm_contest_manager.h"
+#include "kick_buildings/bfloors.h"
+#include "kick_buildings/single_floors.h"
+#include "minigames/clicker_manager.h"
+#include "social/freebie_manager.h"
+#include "social/rush.h"
 
 namespace sky {
 
@@ -87,35 +94,80 @@ Card byName(std::array<const char*, 3> names, std::array<Sizing, 3> sizes, std::
 
 std::array<std::string, 3> texts(const char* a, const char* b, const char* c) { return {Text(a), Text(b), Text(c)}; }
 
-std::optional<Card> unitHelpCard() {
+// Three pages of help: picture names and text keys.
+struct HelpPages {
+  std::array<std::string, 3> pictures;
+  std::array<std::string, 3> textKeys;
+};
+
+// The picked unit (App.pickedUnit) when it is a KIND, else null.
+template <class Kind>
+const Kind* pickedUnit() {
   App* app = App::instance();
   eng::GameObject* picked = app ? app->pickedUnit.get() : nullptr;
-  IUnit* unit = picked ? picked->GetComponent<IUnit>() : nullptr;
+  return picked ? picked->GetComponent<Kind>() : nullptr;
+}
+
+// The "help" entries "1" to "3" ("BSView", "text") of the unit's "storage" entry; none without "help".
+std::optional<HelpPages> configHelp(const IUnit* unit) {
   if (!unit) return std::nullopt;
   const boost::json::value* storage = App::GetJsonData("storage");
   const boost::json::value* help = storage ? eng::json::path(*storage, {unit->GetSid(), "help"}) : nullptr;
   if (!help || !help->is_object()) return std::nullopt;
-  Card c;
+  HelpPages pages;
   for (int i = 0; i < 3; ++i) {
     const boost::json::value* entry = eng::json::find(*help, std::to_string(i + 1));
-    const std::string view = entry ? eng::json::getString(*entry, "BSView") : "";
-    c.pictures[i] = {Source::Resources, "BigSprites/" + view, fit(111, 125)};
-    c.texts[i] = Text(entry ? eng::json::getString(*entry, "text") : "");
+    pages.pictures[i] = entry ? eng::json::getString(*entry, "BSView") : "";
+    pages.textKeys[i] = entry ? eng::json::getString(*entry, "text") : "";
+  }
+  return pages;
+}
+
+// Entries 0 to 2 of a feature's lists; none until the feature holds three of each.
+std::optional<HelpPages> listHelp(const std::vector<std::string>& pictures, const std::vector<std::string>& keys) {
+  if (pictures.size() < 3 || keys.size() < 3) return std::nullopt;
+  HelpPages pages;
+  for (int i = 0; i < 3; ++i) {
+    pages.pictures[i] = pictures[i];
+    pages.textKeys[i] = keys[i];
+  }
+  return pages;
+}
+
+std::optional<HelpPages> featureHelp(const std::string& type) {
+  if (type == "farmContestHelp") {
+    const FarmContestManager* contest = FarmContestManager::instance();
+    return listHelp(contest->helpPictures, contest->helpTexts);
+  }
+  if (type == "FreebieHelp") {
+    const FreebieManager::FreebieDataAsset& data = FreebieManager::instance()->freebieData;
+    return listHelp(data.helpBSView, data.helpText);
+  }
+  if (type == "BFloorsHelp") return configHelp(pickedUnit<BFloors>());
+  if (type == "singleFloorsHelp") return configHelp(pickedUnit<SingleFloors>());
+  if (type == "Rush") return configHelp(pickedUnit<Rush>());
+  return std::nullopt;
+}
+
+Card cardOf(const HelpPages& pages, Source source, const std::string& prefix, Sizing sizing) {
+  Card c;
+  for (int i = 0; i < 3; ++i) {
+    c.pictures[i] = {source, prefix + pages.pictures[i], sizing};
+    c.texts[i] = Text(pages.textKeys[i]);
   }
   return c;
 }
 
+std::optional<Card> unitHelpCard() {
+  auto pages = configHelp(pickedUnit<IUnit>());
+  if (!pages) return std::nullopt;
+  return cardOf(*pages, Source::Resources, "BigSprites/", fit(111, 125));
+}
+
 std::optional<Card> featureCard(const std::string& type, Source source, const std::string& prefix, Sizing sizing) {
-  auto& hook = WindowHooks::get().featureHelp;
-  if (!hook) return std::nullopt;
-  auto data = hook(type);
-  if (!data) return std::nullopt;
-  Card c;
-  for (int i = 0; i < 3; ++i) {
-    c.pictures[i] = {source, prefix + data->pictures[i], sizing};
-    c.texts[i] = Text(data->textKeys[i]);
-  }
-  return c;
+  auto pages = featureHelp(type);
+  if (!pages) return std::nullopt;
+  return cardOf(*pages, source, prefix, sizing);
 }
 
 std::optional<Card> cardFor(const std::string& helpType) {
@@ -142,11 +194,11 @@ std::optional<Card> cardFor(const std::string& helpType) {
     return byName({"HelpPetsPic1", "HelpPetsPic2", "HelpPetsPic3"}, {set(123, 92), set(106, 84), set(157, 155)},
                   texts("flash:1477923181870", "flash:1477923272357", "flash:1477923411756"));
   if (helpType == "clickerHelp") {
-    auto& h = WindowHooks::get();
+    const ClickerManager* clicker = ClickerManager::instance();
     Card c;
     c.pictures[0] = {Source::ByName, "helpcl1", natural};
-    c.pictures[1] = {Source::BySid, h.clickerCurrencySid ? h.clickerCurrencySid() : "", set(87, 87)};
-    c.pictures[2] = {Source::BySid, h.clickerTopGoldenSid ? h.clickerTopGoldenSid() : "", {Sizing::SetByWidth, 110, 110}};
+    c.pictures[1] = {Source::BySid, clicker->GetCurrentClickerValute(), set(87, 87)};
+    c.pictures[2] = {Source::BySid, clicker->GetCurrentClickerTopGolden(), {Sizing::SetByWidth, 110, 110}};
     c.texts = texts("flash:1495031001841", "flash:1495031081945", "flash:1484749202262");
     return c;
   }

@@ -42,7 +42,7 @@
 #include "stock/stock.h"
 #include "save/user_controller.h"
 #include "tutorial/arrow_ui_tip.h"
-#include "ui/hud_hooks.h"
+#include "events/event_icon_manager.h"
 #include "ui/hud_strip_items.h"
 #include "ui/lithe_window.h"
 #include "ui/reward_button.h"
@@ -514,13 +514,10 @@ eng::Routine TopPanel::FillPositions() {
 }
 
 void TopPanel::KostulUpdate() {
-  auto& hooks = HudHooks::get();
-  if (friendWorld() || !hooks.eventIconCanShow || !hooks.eventIconCanShow()) return;
+  EventIconManager* icon = EventIconManager::instance();
+  if (friendWorld() || !icon->IsCanShowIcon()) return;
   if (NoWindowOpen()) {
-    if (hooks.eventIconOn)
-      hooks.eventIconOn();
-    else
-      setActive(showEventButton, true);
+    icon->OnIcon();
     return;
   }
   setActive(showEventButton, false);
@@ -536,9 +533,7 @@ eng::Routine TopPanel::KostulRoutine() {
   KostulUpdate();
 }
 
-void TopPanel::EventButtonPress() {
-  if (auto& f = HudHooks::get().eventShowWindow) f();
-}
+void TopPanel::EventButtonPress() { EventSystemManager::instance()->ShowWindow(); }
 
 // ---- quest strip ----
 
@@ -883,9 +878,7 @@ void TopPanel::UpdateFriendsScroll(const std::map<std::string, FacebookFriendDat
 
 // ---- buttons and badges ----
 
-void TopPanel::ShipOpen() {
-  if (auto& f = HudHooks::get().openShipWindow) f();
-}
+void TopPanel::ShipOpen() { OpenShipWindow(); }
 
 void TopPanel::OpenTerritoryHelp() {
   WindowManager* wm = WindowManager::instance();
@@ -897,7 +890,7 @@ void TopPanel::OpenTerritoryHelp() {
 
 void TopPanel::OpenAchWindow() {
   if (!NoWindowOpen()) return;
-  if (auto& f = HudHooks::get().openAchievementsWindow) f();
+  OpenAchievementsWindow();
 }
 
 void TopPanel::DestroyArrowTip() {
@@ -967,11 +960,6 @@ void TopPanel::ShowChooseTip(bool show) {
   chooseFurryTip->SetActive(show);
   if (show)
     if (auto* l = chooseFurryTip->GetComponentInChildren<eng::ui::Label>(true)) l->setText(Text("flash:1403870467181"));
-}
-
-HudHooks& HudHooks::get() {
-  static HudHooks h;
-  return h;
 }
 
 }  // namespace sky

@@ -16,15 +16,9 @@
 #include "engine/ui/grid.h"
 #include "engine/ui/label.h"
 #include "ui/interface_manager.h"
-#include "ui/window_hooks.h"
 #include "ui/window_manager.h"
 
 namespace sky {
-
-WindowHooks& WindowHooks::get() {
-  static WindowHooks hooks;
-  return hooks;
-}
 
 // ---- Scene services ----
 
@@ -213,6 +207,8 @@ void EnsureWindowArt() {
       {"YellowBttn50", 48, 48, 14, 3, {170, 105, 10, 255}, {255, 221, 92, 255}, {245, 170, 30, 255}},
       {"GreyBttn50", 48, 48, 14, 3, {96, 96, 96, 255}, {214, 214, 214, 255}, {160, 160, 160, 255}},
       {"GreenBTTNCon", 48, 48, 14, 3, {46, 110, 30, 255}, {150, 222, 90, 255}, {74, 168, 46, 255}},
+      // The seed and crop cards of the planting windows.
+      {"SlotBg", 48, 48, 12, 3, {176, 132, 80, 255}, {255, 246, 222, 255}, {246, 226, 186, 255}},
   };
   int total = 0, height = 0;
   for (const ArtPiece& s : pieces) {

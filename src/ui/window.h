@@ -106,6 +106,13 @@ bool NoWindowOpen();
 std::size_t OpenWindowCount();
 // The localised text of KEY (the key itself when the table lacks it).
 std::string Text(std::string_view key);
+// Shortcuts of the HUD and the notices into the registry's windows; each does nothing when the
+// scene has no such window.
+void OpenShipWindow();          // activated, Initialization(false)
+void OpenAchievementsWindow();  // activated
+void OpenCollectionWindow();    // activated
+// The special bank: activated, opened on PAGE ("Coins" or "Gems"), the camera switched off.
+void OpenBankSpecial(const std::string& page);
 }  // namespace window_services
 
 // The pictures every window is drawn with (panel, buttons, frames), made in code into the atlas

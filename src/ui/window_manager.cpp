@@ -18,13 +18,20 @@
 #include "ui/quit_window.h"
 #include "ui/simple_window.h"
 #include "events/calendar_window_controller.h"
+#include "offers/purchase_window.h"
+#include "periphery/settings_window.h"
+#include "production/production_window.h"
+#include "progression/achivement_window.h"
+#include "progression/collection_window.h"
+#include "shop/shop_window.h"
+#include "trade/ship_window.h"
 #include "quests/quest_window.h"
 #include "social/invites_window.h"
 #include "stock/material_search.h"
 #include "ui/territory_help_window.h"
 #include "ui/wait_to_load_window.h"
 #include "ui/window.h"
-#include "ui/window_hooks.h"
+#include "ui/top_panel.h"
 #include "production/speed_window.h"
 
 namespace sky {
@@ -64,10 +71,6 @@ void WindowManager::Awake() {
   RegisterWindowComponents();
   EnsureWindowArt();
   if (windowsPrefabs.empty()) windowsPrefabs.assign(kWindowNames.begin(), kWindowNames.end());
-  // App reaches the choice dialog through its hook.
-  App::services().showChoiceDialog = [](const ChoiceDialog& dialog, std::function<void(const DialogClose&)> onClose) {
-    if (WindowManager* wm = WindowManager::instance()) HoldWindow::ShowOnce(wm, dialog, std::move(onClose));
-  };
   // The back key asks whether to quit, in island scenes only.
   backToken_ = eng::WorldInput::onBack().Add([this] {
     if (openQuitOnBack && eng::SceneManager::ActiveSceneName() != UnixTime::kLoaderScene) QuitWindow::OpenOnBackKey();
@@ -86,7 +89,7 @@ void WindowManager::OnEnable() {
     if (eng::Resources::Exists(path)) allWindows.emplace(name, std::move(path));
   }
   // The gift calendar's controller exists from the start of the scene.
-  GetGoWindow("CalendarWindowController");
+  calendarWindow();
 }
 
 void WindowManager::OnDestroy() {
@@ -155,6 +158,16 @@ QuitWindow* WindowManager::quitWindow() { return GetTyped<QuitWindow>("QuitWindo
 NoInternetWindow* WindowManager::noInternetWindow() { return GetTyped<NoInternetWindow>("NoInternetWindow"); }
 QuestWindow* WindowManager::questWIndow() { return GetTyped<QuestWindow>("QuestWindow"); }
 InvitesWindow* WindowManager::invitesWindow() { return GetTyped<InvitesWindow>("InvitesWindow"); }
+ShopWindow* WindowManager::shopWindow() { return GetTyped<ShopWindow>("ShopWindow"); }
+ShipWindow* WindowManager::shipWindow() { return GetTyped<ShipWindow>("ShipWindow"); }
+AchivementWindow* WindowManager::achivementWindow() { return GetTyped<AchivementWindow>("AchivementWindow"); }
+CollectionWindow* WindowManager::collectionWindow() { return GetTyped<CollectionWindow>("CollectionWindow"); }
+SettingsWindow* WindowManager::settingsWindow() { return GetTyped<SettingsWindow>("SettingsWindow"); }
+ProductionWindow* WindowManager::productWindow() { return GetTyped<ProductionWindow>("ProductionWindow"); }
+CalendarWindowController* WindowManager::calendarWindow() {
+  eng::GameObject* go = GetGoWindow(CalendarWindowController::kTemplateName);
+  return go ? go->GetComponent<CalendarWindowController>() : nullptr;
+}
 MaterialSearchController* WindowManager::materialSearchController() { return MaterialSearchController::instance(); }
 TerritoryHelpWindow* WindowManager::territoryHelpWindow() {
   return GetTyped<TerritoryHelpWindow>("TerritoryHelpWindow");
@@ -165,7 +178,7 @@ void WindowManager::ScheduleCheckLostul() {
 }
 
 void WindowManager::CheckLostul() {
-  if (auto& update = WindowHooks::get().kostulUpdate) update();
+  if (TopPanel* top = TopPanel::instance()) top->KostulUpdate();
 }
 
 void WindowManager::CloseAllWindows() {
@@ -210,5 +223,34 @@ void WindowManager::CreateHoldWindow(const std::string& title, const std::string
   dialog->Initialization(title, message, buttons, sid, "");
   dialog->AddCallback(del);
 }
+
+namespace window_services {
+
+void OpenShipWindow() {
+  WindowManager* wm = WindowManager::instance();
+  if (ShipWindow* ship = wm ? wm->shipWindow() : nullptr) {
+    ship->gameObject()->SetActive(true);
+    ship->Initialization(false);
+  }
+}
+
+void OpenAchievementsWindow() {
+  WindowManager* wm = WindowManager::instance();
+  if (AchivementWindow* w = wm ? wm->achivementWindow() : nullptr) w->gameObject()->SetActive(true);
+}
+
+void OpenCollectionWindow() {
+  WindowManager* wm = WindowManager::instance();
+  if (CollectionWindow* w = wm ? wm->collectionWindow() : nullptr) w->gameObject()->SetActive(true);
+}
+
+void OpenBankSpecial(const std::string& page) {
+  if (WindowManager* wm = WindowManager::instance())
+    if (eng::GameObject* bank = wm->GetGoWindow("BankWindowSpecial")) bank->SetActive(true);
+  BankWindowSpecial::instance()->OpenBank(page);
+  SwitchCamera(true);
+}
+
+}  // namespace window_services
 
 }  // namespace sky

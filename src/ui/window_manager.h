@@ -25,6 +25,13 @@ class TerritoryHelpWindow;
 class MaterialSearchController;
 class QuestWindow;
 class InvitesWindow;
+class ShopWindow;
+class ShipWindow;
+class AchivementWindow;
+class CollectionWindow;
+class SettingsWindow;
+class CalendarWindowController;
+class ProductionWindow;
 
 class WindowManager : public eng::Component {
   SKY_COMPONENT(WindowManager)
@@ -101,6 +108,14 @@ class WindowManager : public eng::Component {
   MaterialSearchController* materialSearchController();
   QuestWindow* questWIndow();
   InvitesWindow* invitesWindow();
+  ShopWindow* shopWindow();
+  ShipWindow* shipWindow();
+  AchivementWindow* achivementWindow();
+  CollectionWindow* collectionWindow();
+  SettingsWindow* settingsWindow();
+  ProductionWindow* productWindow();
+  // The gift calendar's controller (a controller on its own object, GetGoWindow).
+  CalendarWindowController* calendarWindow();
 
   // Closes every window listed when the call begins, in opening order, each with its CloseWindow.
   void CloseAllWindows();

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "assets_fixture.h"
+#include "core/unix_time.h"
 #include "core/asset_bundle_cache.h"
 #include "core/asset_bundle_loader.h"
 #include "core/lang.h"
@@ -73,8 +74,7 @@ class BundleLoaderTest : public AssetsTest {
 TEST_F(BundleLoaderTest, StartsInTheLoaderSceneOnceTheClockHasItsTimeAndAgainAtEveryResume) {
   std::vector<TestBundle> bundles{TemplateBundle("units", {"200"})};
   server.Serve(bundles);
-  bool timeKnown = false;
-  AssetBundleLoader::services().timeKnown = [&] { return timeKnown; };
+  UnixTime* clock = QuietClock(false);
 
   EnterScene("81");
   AssetBundleLoader* loader = MakeLoader();
@@ -89,7 +89,7 @@ TEST_F(BundleLoaderTest, StartsInTheLoaderSceneOnceTheClockHasItsTimeAndAgainAtE
   auto* fresh = MakeLoader();  // as the loader scene's own object, started by its first frame
   RunFrames(3);
   EXPECT_TRUE(server.requested.empty()) << "not before the server time is known";
-  timeKnown = true;
+  clock->SetTimeGet(true);
   ASSERT_TRUE(RunUntil([&] { return fresh->IsBundlesLoaded(); }));
   EXPECT_EQ(server.Count(bundle::kManifestName), 1);
   eng::Application::SetPaused(true);

@@ -9,6 +9,8 @@
 #include "core/lang.h"
 #include "core/network_manager.h"
 #include "core/settings.h"
+#include "core/unix_time.h"
+#include "engine/singleton.h"
 #include "engine/json.h"
 
 namespace sky::test {
@@ -98,12 +100,13 @@ int FakeBundleServer::Count(const std::string& name) const {
 void AssetsTest::SetUp() {
   EngineTest::SetUp();
   GameSettings::ResetToDefaults();
-  AssetBundleLoader::services().timeKnown = [] { return true; };
-  AssetBundleLoader::services().checkInternetQuick = [] { return true; };
+  QuietClock();
+  NetworkManager::SetQuickCheckOverride([] { return true; });
   Lang::Clear();
 }
 
 void AssetsTest::TearDown() {
+  NetworkManager::SetQuickCheckOverride({});
   EngineTest::TearDown();
   GameSettings::ResetToDefaults();
 }
@@ -120,6 +123,20 @@ bool AssetsTest::RunUntil(const std::function<bool()>& done, std::chrono::millis
     std::this_thread::sleep_for(std::chrono::microseconds(300));
   }
   return true;
+}
+
+UnixTime* AssetsTest::QuietClock(bool known) {
+  UnixTime* clock = eng::SceneInstance<UnixTime>::Get();
+  if (!clock) {
+    // Asleep, so it never starts its requests.
+    auto* go = eng::GameObject::Create("UnixTime");
+    go->SetActive(false);
+    go->DontDestroyOnLoad();
+    clock = go->AddComponent<UnixTime>();
+    eng::SceneInstance<UnixTime>::Set(clock);
+  }
+  clock->SetTimeGet(known);
+  return clock;
 }
 
 void AssetsTest::EnterScene(const std::string& name) {

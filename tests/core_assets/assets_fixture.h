@@ -16,6 +16,10 @@ namespace sky {
 class AssetBundleLoader;
 }
 
+namespace sky {
+class UnixTime;
+}
+
 namespace sky::test {
 
 // A bundle made for a test, with its manifest entry.
@@ -76,6 +80,8 @@ class AssetsTest : public EngineTest {
                        std::chrono::milliseconds timeout = std::chrono::seconds(10));
   // Registers and loads an empty scene of that name.
   static void EnterScene(const std::string& name);
+  // A clock kept across scene loads that never asks the server; KNOWN is whether it has the time.
+  static UnixTime* QuietClock(bool known = true);
 
   FakeBundleServer server;
 };

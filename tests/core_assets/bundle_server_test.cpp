@@ -51,8 +51,7 @@ class BundleServerTest : public AssetsTest {
     const GameSettings kept = GameSettings::Get();
     eng::Engine::Reset(false);
     GameSettings::Set(kept);
-    AssetBundleLoader::services().timeKnown = [] { return true; };
-    AssetBundleLoader::services().checkInternetQuick = [] { return true; };
+    QuietClock();
   }
   AssetBundleLoader* StartLoader() {
     AssetBundleLoader* loader = MakeLoader();

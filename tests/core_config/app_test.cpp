@@ -10,6 +10,11 @@
 #include "core/game_data_from_server.h"
 #include "engine/camera.h"
 #include "engine/time.h"
+#include "engine/ui/label.h"
+#include "progression/help_buffer.h"
+#include "progression/helper.h"
+#include "ui/hold_window.h"
+#include "ui/window_manager.h"
 
 namespace sky::test {
 namespace {
@@ -22,6 +27,8 @@ class FakeReplace : public IReplace {
   int id = 0;
   BlockState GetBlockState() const override { return state; }
   int GetPlacementId() const override { return id; }
+  // Units stand in a row by placement id, so the lower id is nearer the centre's cell (0, 0).
+  eng::Vec2 GetPositionInGrid() const override { return {static_cast<float>(id), 0}; }
 };
 
 class FakeUnit : public IUnit {
@@ -489,10 +496,6 @@ TEST_F(AppTest, OpenResources) {
   EXPECT_FALSE(app->IsResourceOpen(Place("601", 1)));
 
   // The help's order: nearest first (here: lower placement id).
-  App::services().compareResourceHelp = [](IUnit* a, IUnit* b) {
-    const int x = a->ReplaceComponent()->GetPlacementId(), y = b->ReplaceComponent()->GetPlacementId();
-    return x < y ? -1 : x > y ? 1 : 0;
-  };
   EXPECT_EQ(app->GetOpenResource(600), near);
   EXPECT_EQ(app->GetOpenResource(std::vector<int>{601, 600}), near);
 
@@ -529,26 +532,38 @@ class DialogTest : public CameraTest {
               {"flash:1467290009853", "No manure"},
               {"flash:1382952380298", "OK"},
               {"flash:1406209151924", "Manure"}});
-    App::services().showChoiceDialog = [this](const ChoiceDialog& d, std::function<void(const DialogClose&)> close) {
-      shown = d;
-      onClose = std::move(close);
-    };
-    App::services().goToShop = [this](const std::string& s) { shopSids.push_back(s); };
+    // The scene's registry with the shared choice dialog already made.
+    wm = eng::GameObject::Create("WindowManager")->AddComponent<WindowManager>();
+    auto* dialogGo = eng::GameObject::Create("HoldWindow", wm->gameObject());
+    dialogGo->SetActive(false);
+    dialog = dialogGo->AddComponent<HoldWindow>();
+    dialog->titleWindow = eng::GameObject::Create("Title", dialogGo)->AddComponent<eng::ui::Label>();
+    dialog->descriptionText = eng::GameObject::Create("Message", dialogGo)->AddComponent<eng::ui::Label>();
+    wm->windowsInRoot["HoldWindow"] = eng::Handle<Window>(dialog);
+    Helper::Instance()->shopHelps.clear();
     *PurchaseWindow::instance() = {};
   }
+  // What the dialog shows now.
+  ChoiceDialog Shown() const {
+    ChoiceDialog d{dialog->titleWindow->text(), dialog->descriptionText->text(), dialog->sid, {}};
+    for (const ButtonHoldWindow& b : dialog->buttons) d.buttons.push_back({b.Title, static_cast<int>(b.handlerArg)});
+    return d;
+  }
+  void CloseWith(int buttonID) { dialog->Click(static_cast<SimpleArgs::button>(buttonID)); }
+  const std::vector<std::string>& ShopSids() const { return Helper::Instance()->shopHelps; }
   std::vector<std::string> Purchases() const {
     const PurchaseWindow& p = *PurchaseWindow::instance();
     const std::string last = p.lastView + "|" + p.lastTitle + "|" + p.lastSource;
     return p.opened ? std::vector<std::string>(p.opened, last) : std::vector<std::string>{};
   }
-  ChoiceDialog shown;
-  std::function<void(const DialogClose&)> onClose;
-  std::vector<std::string> shopSids;
+  WindowManager* wm = nullptr;
+  HoldWindow* dialog = nullptr;
 };
 
 TEST_F(DialogTest, HoldWindowLeadsToTheShopOnlyByItsButton) {
   app->CreateHoldWindow("25");
   EXPECT_TRUE(control->isReplace);
+  const ChoiceDialog shown = Shown();
   EXPECT_EQ(shown.title, "Shop");
   EXPECT_EQ(shown.message, "Busy");
   EXPECT_EQ(shown.spriteID, "25");
@@ -556,11 +571,11 @@ TEST_F(DialogTest, HoldWindowLeadsToTheShopOnlyByItsButton) {
   EXPECT_EQ(shown.buttons[0].title, "Shop");
   EXPECT_EQ(shown.buttons[0].buttonID, DialogButton::SHOP);
 
-  onClose({DialogButton::CANCEL, "25"});
-  EXPECT_TRUE(shopSids.empty());
+  CloseWith(DialogButton::CANCEL);
+  EXPECT_TRUE(ShopSids().empty());
   app->CreateHoldWindow("25");
-  onClose({DialogButton::SHOP, "25"});
-  EXPECT_EQ(shopSids, std::vector<std::string>{"25"});
+  CloseWith(DialogButton::SHOP);
+  EXPECT_EQ(ShopSids(), std::vector<std::string>{"25"});
 }
 
 TEST_F(DialogTest, FertiliserDialogClosedAnyWayOpensThePurchase) {
@@ -568,6 +583,7 @@ TEST_F(DialogTest, FertiliserDialogClosedAnyWayOpensThePurchase) {
   EXPECT_FALSE(control->isReplace) << "the camera goes off 0.1 seconds later";
   RunSeconds(0.15);
   EXPECT_TRUE(control->isReplace);
+  const ChoiceDialog shown = Shown();
   EXPECT_EQ(shown.title, "Not enough");
   EXPECT_EQ(shown.message, "No manure");
   EXPECT_EQ(shown.spriteID, "");
@@ -575,7 +591,7 @@ TEST_F(DialogTest, FertiliserDialogClosedAnyWayOpensThePurchase) {
   EXPECT_EQ(shown.buttons[0].buttonID, DialogButton::OK);
 
   app->EnableDisableCamera(false);
-  onClose({DialogButton::CANCEL, ""});  // the close control
+  CloseWith(DialogButton::CANCEL);  // the close control
   EXPECT_EQ(Purchases(), std::vector<std::string>{"Ea_Fertilizer|Manure|"});
   RunSeconds(0.15);
   EXPECT_TRUE(control->isReplace);
@@ -585,26 +601,21 @@ TEST_F(DialogTest, CloseAfterTheSceneEndedDoesNothing) {
   app->CreateHoldWindow("25");
   eng::Destroy(app->gameObject());
   RunFrames(1);
-  onClose({DialogButton::SHOP, "25"});
-  EXPECT_TRUE(shopSids.empty());
+  CloseWith(DialogButton::SHOP);
+  EXPECT_TRUE(ShopSids().empty());
 }
 
 TEST_F(AppTest, PendingHelpResumesOneSecondAfterTheFirstFrameAndIsClearedEvenWhenItFails) {
-  std::string buffer = "10";
-  std::vector<std::string> helped;
-  App::services().helpBufferSid = [&] { return buffer; };
-  App::services().clearHelpBuffer = [&] { buffer.clear(); };
-  App::services().itemDoubleHelp = [&](const std::string& s) {
-    helped.push_back(s);
-    throw std::runtime_error("no window");
-  };
+  HelpBuffer::Instance()->Sid = "10";
+  Helper::Instance()->itemHelps.clear();
+  Helper::Instance()->failHelp = "no window";
   UseTable({});
   MakeApp();
   RunSeconds(0.5);
-  EXPECT_TRUE(helped.empty());
+  EXPECT_TRUE(Helper::Instance()->itemHelps.empty());
   RunSeconds(0.6);
-  EXPECT_EQ(helped, std::vector<std::string>{"10"});
-  EXPECT_EQ(buffer, "");
+  EXPECT_EQ(Helper::Instance()->itemHelps, std::vector<std::string>{"10"});
+  EXPECT_EQ(HelpBuffer::Instance()->Sid, "");
   EXPECT_TRUE(Logged("the resumed help failed: no window"));
 }
 

@@ -31,11 +31,9 @@ class ConfigTest : public EngineTest {
     eng::Device::Reset();
     eng::Device::SetAppVersion("1.0.0");
     eng::Device::SetUniqueId("device-1");
-    App::services() = {};
     ConfigRequests::SetSender(nullptr);
   }
   void TearDown() override {
-    App::services() = {};
     FriendData::instance()->friendId.clear();
     ConfigRequests::SetSender(nullptr);
     eng::Resources::Reset();

@@ -39,7 +39,6 @@ void FarmTest::SetUp() {
 }
 
 void FarmTest::TearDown() {
-  App::services() = {};
   App::ResetGameJson();
   EngineTest::TearDown();
 }

@@ -31,7 +31,6 @@ void ProductionTest::SetUp() {
 
 void ProductionTest::TearDown() {
   NetworkManager::SetQuickCheckOverride({});
-  App::services() = {};
   EngineTest::TearDown();
 }
 

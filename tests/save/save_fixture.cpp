@@ -25,7 +25,6 @@ void SaveTest::SetUp() {
 
 void SaveTest::TearDown() {
   SetFriendWorld(false);
-  App::services() = {};
   EngineTest::TearDown();
 }
 

@@ -39,7 +39,6 @@ void IslandTest::SetUp() {
 }
 
 void IslandTest::TearDown() {
-  App::services() = {};
   eng::Engine::SetFrameStepOverride(0);
   EngineTest::TearDown();
 }

@@ -87,7 +87,8 @@ TEST_F(HelpArrows, HomeButtonGlowsWithOneArrowAndGoesOutAfterFourSeconds) {
 
 TEST_F(HelpArrows, MaterialSearchHelpPointsAtTheButtonThenOpensTheSearch) {
   LoadIsland();
-  auto* button = eng::GameObject::Create("SearchMaterialsButton", top->gameObject());
+  eng::GameObject* button = eng::FindObject("SearchMaterialsButton");  // the HUD's own
+  ASSERT_NE(button, nullptr);
   top->MaterialSearchWindowHelp();
   RunFrames(1);
   auto arrows = arrowsUnder(button);
@@ -115,6 +116,7 @@ TEST_F(HelpArrows, TheSearchButtonOpensTheMaterialSearch) {
 
 TEST_F(HelpArrows, MaterialSearchHelpWithoutTheButtonDoesNothing) {
   LoadIsland();
+  eng::DestroyImmediate(eng::FindObject("SearchMaterialsButton"));
   top->MaterialSearchWindowHelp();
   RunSeconds(2.1);
   EXPECT_FALSE(top->arrw_tip);
@@ -183,6 +185,7 @@ class FriendWorld : public WithWindows {
       sprites->zozudaPhoto = "BigSprites/mlum";
       auto* photoGo = eng::GameObject::Create("FriendPhoto", top->gameObject());
       top->friendPhoto = photoGo->AddComponent<eng::ui::Texture>();
+      top->frTerritoryScrollItem.clear();  // the HUD's own entries give way to these three
       for (const char* id : {"1", "2", "3"}) {
         auto* go = eng::GameObject::Create(std::string("Territory") + id, top->gameObject());
         go->AddComponent<eng::ui::Sprite>();

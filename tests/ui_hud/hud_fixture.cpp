@@ -14,7 +14,6 @@
 #include "stock/stock.h"
 #include "save/user_controller.h"
 #include "ui/hud.h"
-#include "ui/hud_hooks.h"
 #include "ui/interface_manager.h"
 #include "ui/top_panel.h"
 #include "ui/window_manager.h"
@@ -35,26 +34,9 @@ void HudTest::SetUp() {
                   {"flash:1415782880933", "Add friends"},
                   {"flash:1414160740806", "Reward"}},
                  "en");
-  auto& h = HudHooks::get();
-  h = {};
-  auto rec = [this](std::string what) { return [this, what] { opened.push_back(what); }; };
-  h.startCalendar = rec("calendar");
-  h.openAchievementsWindow = rec("achievements");
-  h.openCollectionWindow = rec("collections");
-  h.openShipWindow = rec("ship");
-  h.openInvitesWindow = rec("invites");
-  h.showShopWindow = rec("shop");
-  h.openSettingsPanel = rec("settings");
-  h.openTravelWindow = rec("travel");
-  h.openShopAt = [this](const std::string& group, int item) {
-    opened.push_back("shopAt:" + group + ":" + std::to_string(item));
-  };
-  h.openBankSpecial = [this](const std::string& page) { opened.push_back("bank:" + page); };
-  h.clickUnit = [this](eng::GameObject* g) { opened.push_back("click:" + g->name()); };
 }
 
 void HudTest::TearDown() {
-  HudHooks::get() = {};
   Lang::Clear();
   App::ResetGameJson();
   EngineTest::TearDown();

@@ -1,7 +1,6 @@
 #pragma once
 // An island scene "81" with the HUD over it: the stock, the player state and the clock on objects
-// that stay asleep (the HUD reads them, nothing loads), a fixture configuration, and a record of
-// what the HUD's hooks were asked to open.
+// that stay asleep (the HUD reads them, nothing loads) and a fixture configuration.
 #include <functional>
 #include <string>
 #include <vector>
@@ -46,7 +45,6 @@ class HudTest : public EngineTest {
   UserController* user = nullptr;
   UnixTime* clock = nullptr;
   WindowManager* wm = nullptr;
-  std::vector<std::string> opened;  // what the hooks were asked to open
 };
 
 }  // namespace sky::test

@@ -10,7 +10,6 @@
 #include "hud_fixture.h"
 #include "quests/quest_manager.h"
 #include "stock/stock.h"
-#include "ui/hud_hooks.h"
 #include "ui/reward_button.h"
 #include "ui/top_panel.h"
 

@@ -9,7 +9,6 @@
 #include "quests/quest_manager.h"
 #include "hud_fixture.h"
 #include "save/user_controller.h"
-#include "ui/hud_hooks.h"
 #include "ui/hud_strip_items.h"
 #include "ui/top_panel.h"
 

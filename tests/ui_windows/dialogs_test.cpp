@@ -11,6 +11,8 @@
 #include "core/sound_manager.h"
 #include "core/unix_time.h"
 #include "offers/purchase_window.h"
+#include "production/production_window.h"
+#include "progression/helper.h"
 #include "engine/audio/sound.h"
 #include "engine/input/world_input.h"
 #include "engine/time.h"
@@ -25,7 +27,6 @@
 #include "ui/quit_window.h"
 #include "ui/simple_window.h"
 #include "ui/wait_to_load_window.h"
-#include "ui/window_hooks.h"
 #include "ui/window_manager.h"
 #include "windows_fixture.h"
 
@@ -121,8 +122,14 @@ TEST_F(DialogsTest, NoticeCloseButtonReportsCancelTwiceAndCloseEventTwice) {
 }
 
 TEST_F(DialogsTest, NoticeOkWhileProductionShinesReportsOnlyTheLevelEvent) {
+  // The registry's production window, its upgrade button's particles on or off.
+  eng::GameObject* productionGo = eng::GameObject::Create("ProductionWindow");
+  productionGo->SetActive(false);
+  auto* production = productionGo->AddComponent<ProductionWindow>();
+  production->upgradeButtonParticles = eng::GameObject::Create("Particles", productionGo);
+  wm->windowsInRoot["ProductionWindow"] = eng::Handle<Window>(production);
   for (bool shining : {false, true}) {
-    WindowHooks::get().productionUpgradeShining = [shining] { return shining; };
+    production->upgradeButtonParticles->SetActive(shining);
     SimpleWindow* w = OpenSimple("m");
     Names order;
     auto t1 = w->CloseSimpleEvent.Add([&](eng::GameObject*, const SimpleArgs&) { order.push_back("simple"); });
@@ -132,12 +139,10 @@ TEST_F(DialogsTest, NoticeOkWhileProductionShinesReportsOnlyTheLevelEvent) {
     w->CloseSimpleEvent.Remove(t1);
     w->CloseSimpleEventLevel.Remove(t2);
   }
-  WindowHooks::get().productionUpgradeShining = {};
 }
 
 TEST_F(DialogsTest, NoticeStartsTheItemHelpHalfASecondAfterClosing) {
-  Names helped;
-  App::services().itemDoubleHelp = [&](const std::string& sid) { helped.push_back(sid); };
+  const Names& helped = Helper::Instance()->itemHelps;
   SimpleWindow* w = OpenSimple("m");
   w->Initialization("T", "m", "", false, "25");
   w->CloseWindow();
@@ -145,7 +150,6 @@ TEST_F(DialogsTest, NoticeStartsTheItemHelpHalfASecondAfterClosing) {
   EXPECT_TRUE(helped.empty());
   RunSeconds(0.2);
   EXPECT_EQ(helped, Names{"25"});
-  App::services().itemDoubleHelp = {};
 }
 
 TEST_F(DialogsTest, NoticeHandsOverToThePurchaseWindowOnlyWhenAlone) {
@@ -266,7 +270,7 @@ TEST_F(DialogsTest, CreateHoldWindowShowsOneOkButtonAndCallsBack) {
 TEST_F(DialogsTest, AppChoiceHookRunsItsCallbackOnce) {
   Names got;
   ChoiceDialog d{"T", "M", "7", {{"Shop", DialogButton::SHOP}}};
-  App::services().showChoiceDialog(d, [&](const DialogClose& c) { got.push_back(std::to_string(c.buttonID) + c.sid); });
+  HoldWindow::ShowOnce(wm, d, [&](const DialogClose& c) { got.push_back(std::to_string(c.buttonID) + c.sid); });
   HoldWindow* w = wm->holdWindow();
   Press(w->buttonsGO[0].get());
   OpenHold({{"OK", Button::OK}});

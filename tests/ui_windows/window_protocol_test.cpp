@@ -9,7 +9,8 @@
 #include "events/calendar_window_controller.h"
 #include "ui/hold_window.h"
 #include "ui/interface_manager.h"
-#include "ui/window_hooks.h"
+#include "events/event_icon_manager.h"
+#include "ui/top_panel.h"
 #include "ui/window_manager.h"
 #include "windows_fixture.h"
 
@@ -147,8 +148,12 @@ TEST_F(WindowProtocolTest, GetCreatesOnceHiddenAndUnderTheRoot) {
 }
 
 TEST_F(WindowProtocolTest, UnknownNameLogsAndSchedulesNoRecheck) {
-  int rechecks = 0;
-  WindowHooks::get().kostulUpdate = [&] { ++rechecks; };
+  // A re-check of the top panel (asleep here) shows the event icon once while it may show.
+  eng::GameObject* panel = eng::GameObject::Create("TopPanel");
+  panel->SetActive(false);
+  panel->AddComponent<TopPanel>();
+  EventIconManager::instance()->canShowIcon = true;
+  const int& rechecks = EventIconManager::instance()->iconsShown;
   EXPECT_EQ(wm->GetWindow("NoSuchWindow"), nullptr);
   EXPECT_TRUE(Logged("NO NoSuchWindow"));
   RunSeconds(0.5);
@@ -159,7 +164,6 @@ TEST_F(WindowProtocolTest, UnknownNameLogsAndSchedulesNoRecheck) {
   EXPECT_EQ(rechecks, 0);
   RunSeconds(0.2);
   EXPECT_EQ(rechecks, 2) << "every get schedules its own re-check";
-  WindowHooks::get().kostulUpdate = {};
 }
 
 TEST_F(WindowProtocolTest, TypedGetterOfAnotherClassGivesNone) {

@@ -22,7 +22,6 @@ void BuildingTest::SetUp() {
 }
 
 void BuildingTest::TearDown() {
-  App::services() = {};
   EngineTest::TearDown();
 }
 

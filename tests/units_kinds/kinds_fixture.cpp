@@ -39,7 +39,6 @@ void KindsTest::SetUp() {
 }
 
 void KindsTest::TearDown() {
-  App::services() = {};
   EngineTest::TearDown();
 }
 

@@ -105,7 +105,6 @@ class UnitWindowsScene : public EngineTest {
   void TearDown() override {
     eng::SetUiHitTest(nullptr);
     eng::Device::Reset();
-    App::services() = {};
     App::ResetGameJson();
     EngineTest::TearDown();
   }
