@@ -128,15 +128,31 @@ void BuildLoader(eng::Scene&) {
 
 // The island's camera with its control and click routing, the world plane that pointer rays hit,
 // and the parked drag hand and hold ring.
-void makeIslandInput() {
+void makeIslandInput(Island* island) {
   eng::GameObject* camGo = eng::FindObject("Main Camera");
   if (!camGo) return;
-  CameraControl::SetUpIslandCamera(camGo);
+  CameraControl* control = CameraControl::SetUpIslandCamera(camGo);
+  // The pan reaches every corner of the land's island (its ground box), and no further.
+  bool any = false;
+  eng::Vec2 lo, hi;
+  if (auto* ground = island ? island->GetComponent<eng::BoxCollider2D>() : nullptr) {
+    const eng::Vec3 p = island->gameObject()->position();
+    const eng::Vec2 c{p.x + ground->offset.x, p.y + ground->offset.y};
+    lo = c - ground->size * 0.5f;
+    hi = c + ground->size * 0.5f;
+    any = true;
+  }
+  if (any && control) {
+    control->clampTopLeft = {lo.x, hi.y};
+    control->clampRightBottom = {hi.x, lo.y};
+  }
   const int unitLayer = eng::LayerMask::NameToLayer("Unit");
   auto* hand = eng::GameObject::Create(Hand::kName);
   hand->setLayer(unitLayer);
   hand->setPosition(Hand::kParked);
   hand->AddComponent<eng::SphereCollider>()->radius = 0.3f;
+  // The hand is grabbed over whatever unit stands behind it: its hits sort in front of the units'.
+  hand->AddComponent<eng::SortingGroup>()->layerName = "LevelTop";
   hand->AddComponent<Hand>();
   auto* ring = eng::GameObject::Create("FilledCircle");
   ring->setPosition(FilledCircle::kParked);
@@ -148,8 +164,7 @@ void BuildLand(const char* sceneFile, Island* (*islands)()) {
   MainThread::EnsureStarted();
   EnsureWindowArt();
   const std::vector<eng::GameObject*> tops = eng::InstantiateSceneResource(sceneFile);
-  islands();
-  makeIslandInput();
+  makeIslandInput(islands());
   for (eng::GameObject* top : tops)
     if (top->GetComponent<eng::ui::Root>()) BuildHud(top);
 }

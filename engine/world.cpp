@@ -1245,6 +1245,15 @@ Event<Scene&>& SceneManager::sceneLoaded() { return World::get().sceneLoaded; }
 
 GameObject* FindObject(std::string_view nameOrPath) {
   auto& w = World::get();
+  // A scene's builder looks for what it has just made, not for the namesake in the scene it
+  // replaces (a background load builds while the old scene is still the active one).
+  // Its objects are not live yet, so "active" is read from their own switches.
+  if (w.building)
+    if (auto* g = w.building->Find(nameOrPath, true)) {
+      bool on = true;
+      for (const GameObject* o = g; o && on; o = o->parent()) on = o->activeSelf();
+      if (on) return g;
+    }
   if (auto* g = w.active->Find(nameOrPath)) return g;
   return w.persistent->Find(nameOrPath);
 }

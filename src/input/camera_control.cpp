@@ -538,7 +538,9 @@ bool CameraControl::CameraColliderEnabled() const {
 
 CameraControl* CameraControl::SetUpIslandCamera(eng::GameObject* go) {
   go->setTag("MainCamera");
-  go->setLocalPosition({0, 0, -6});
+  // Over the spot the land chose (its island's middle), at the control's own depth.
+  const eng::Vec3 at = go->localPosition();
+  go->setLocalPosition({at.x, at.y, -6});
   if (!go->GetComponent<eng::Camera>()) go->AddComponent<eng::Camera>();
   auto* control = go->AddComponent<CameraControl>();
   control->zoomSpeed = 0.01f;

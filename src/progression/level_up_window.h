@@ -17,6 +17,9 @@ class LevelUpWindow {
     lastShareBonuses = shareBonuses;
     ++opened;
   }
+  // Whether a window shows, holding the camera still until it closes. Nothing shows yet: a camera
+  // held for it would never be let go, and the player could not pan after a level.
+  static constexpr bool kShowsWindow = false;
   std::map<int, int> lastBonuses, lastShareBonuses;
   int opened = 0;
   bool isOpen = false;

@@ -337,7 +337,7 @@ void Stock::LevelUps() {
     }
     // A bonus of experience may already have raised this level in its own add.
     if (uc->userLevel == level) uc->LevelUp();
-    if (App* app = App::instance()) app->EnableDisableCamera(true);
+    if (App* app = App::instance(); app && LevelUpWindow::kShowsWindow) app->EnableDisableCamera(true);
     LevelUpWindow::instance()->Initialization(bonuses, shareBonuses);
     SalesManager::instance()->UpdateOffers();
   }

@@ -196,7 +196,10 @@ void ToolTipManager::ShowToolTip(eng::GameObject* parent, eng::Vec3 position, co
     tip = t;
     t->lifeTime = showTime_;
     showTime_ = 20;
-    t->DestroyEvent.Add([this](ToolTipWindow* sender) { destroyHandler(sender); });
+    // The manager may go first when the scene is torn down with a tip showing.
+    t->DestroyEvent.Add([h = eng::Handle<ToolTipManager>(this)](ToolTipWindow* sender) {
+      if (h) h->destroyHandler(sender);
+    });
     if (maxCharInLine != -1) t->maxCharInLine = maxCharInLine;
     auto* back = t->background.get();
     auto* label = t->labelText.get();

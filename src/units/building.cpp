@@ -1,5 +1,8 @@
 #include "units/building.h"
 
+#include "engine/physics/colliders.h"
+#include "engine/physics/layers.h"
+
 #include <boost/json/value.hpp>
 
 #include <algorithm>
@@ -12,6 +15,8 @@
 #include "engine/json.h"
 #include "engine/log.h"
 #include "engine/particles/particles.h"
+#include "engine/physics/colliders.h"
+#include "engine/physics/layers.h"
 #include "engine/singleton.h"
 #include "events/event_system_manager.h"
 #include "input/replace.h"
@@ -32,6 +37,10 @@
 #include "workers/worker_unit.h"
 
 namespace sky {
+
+namespace {
+constexpr const char* kPortSid = "789";  // the port: its level is the player's port level
+}  // namespace
 namespace json = boost::json;
 
 namespace {
@@ -75,6 +84,12 @@ void CreateConstructBubble(Unit* unit, float y, int start, int finish) {
     bubble = eng::GameObject::Create("ConstructConfirm", unit->gameObject());
     SpriteRenderer* look = bubble->AddComponent<SpriteRenderer>();
     look->bounds = {-0.4f, -0.4f, 0.8f, 0.8f};
+    // What the tap router needs to hand it the release: its tag, the unit layer and a collider,
+    // which the bubble turns on once it is ready.
+    bubble->setTag("ConstructConfirm");
+    if (const int layer = eng::LayerMask::NameToLayer("Unit"); layer >= 0) bubble->setLayer(layer);
+    auto* hit = bubble->AddComponent<eng::BoxCollider>();
+    hit->size = {0.8f, 0.8f, 0.2f};
     bubble->AddComponent<ConstructConfirm>();
   }
   bubble->setLocalPosition({0, y, 0});
@@ -373,6 +388,9 @@ void Building::Collect(bool isConstruct) {
     }
     if (unitLevel < openProductLevel) CreateNotification("", "", false);
     upgrade = 0;
+    // The port's level is the player's: it opens the travel map and the lands it sails to.
+    if (UserController* uc = UserController::instance(); uc && sid == kPortSid && uc->portLevel < unitLevel)
+      uc->portLevel = unitLevel;
     if (eng::Animator* a = animator.get(); a && a->HasParameter("Level")) a->SetInteger("Level", unitLevel);
     SaveUnit();
     UpdateRecipe(true);

@@ -371,7 +371,7 @@ eng::GameObject* SpawnManager::SpawnUnit(const std::string& sid, Island* island,
   rep->unitIsland = island;
   occupy(island, cell, size, unit);
   island->OnZoneOpen.Add({unit, "Unblock"}, [unit](const std::string& zone) { unit->Unblock(zone); });
-  if (uc) uc->BuyUnit(copy);
+  if (uc) uc->BuyUnit(unit->gameObject());  // the record is made from the unit's own object
   if (auto* s = dynamic_cast<ISpawnable*>(unit)) s->SpawnInit();
   return copy;
 }

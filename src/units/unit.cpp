@@ -9,6 +9,7 @@
 #include "core/unix_time.h"
 #include "engine/json.h"
 #include "engine/log.h"
+#include "engine/physics/layers.h"
 #include "engine/scene.h"
 #include "engine/templates.h"
 #include "input/replace.h"
@@ -279,6 +280,12 @@ void Unit::VisitFields(eng::FieldVisitor& v) {
   v.Field("arrowLifeTime", arrowLifeTime);
   v.Field("HasArrow", HasArrow);
   v.Field("notificationPositionOffset", notificationPositionOffset);
+}
+
+void Unit::Awake() {
+  eng::GameObject* go = gameObject();
+  if (go->layer() == 0)
+    if (const int unitLayer = eng::LayerMask::NameToLayer("Unit"); unitLayer >= 0) go->setLayer(unitLayer);
 }
 
 void Unit::OnDestroy() { TearDown(); }

@@ -122,6 +122,9 @@ class Unit : public IUnit {
   void SaveUnit();
 
   void VisitFields(eng::FieldVisitor& v) override;
+  // A unit is where the island's taps land: its object goes on the "Unit" layer unless its
+  // template chose another.
+  void Awake() override;
   void OnDestroy() override;
 
  protected:

@@ -5,6 +5,8 @@
 #include <initializer_list>
 
 #include "engine/object.h"
+#include "engine/physics/colliders.h"
+#include "engine/physics/layers.h"
 #include "engine/scene.h"
 #include "ui/sprite_renderer.h"
 #include "world/clouds.h"
@@ -46,6 +48,14 @@ Island* BuildLandIsland(const std::string& name, const std::vector<IslandZoneMan
   go->AddComponent<IslandGround>();
   if (auto map = IslandMarkAsset::Load(name)) {
     coverClosedZones(island, *map, closedMapIds);
+    // The ground a lifted unit and a press on the island find under the finger: the box around the
+    // grid's diamond, whose top corner is the island's origin.
+    constexpr float kCellWidth = 0.44175f, kCellHeight = 0.24225f;
+    go->setLayer(eng::LayerMask::Add("Ground"));
+    auto* ground = go->AddComponent<eng::BoxCollider2D>();
+    const float steps = float(map->mapWidth + map->mapHeight);
+    ground->size = {steps * kCellWidth / 2, steps * kCellHeight / 2};
+    ground->offset = {float(map->mapWidth - map->mapHeight) * kCellWidth / 4, -steps * kCellHeight / 4};
     // The camera starts over the island's middle.
     // (The scene is still being built, so the camera is not live yet: found by its name.)
     eng::GameObject* camGo = go->scene() ? go->scene()->Find("Main Camera", true) : nullptr;

@@ -101,6 +101,27 @@ TEST_F(SceneTest, BackgroundLoadHoldsActivationUntilAllowed) {
   EXPECT_NE(FindObject("Keeper"), nullptr);  // survives the load
 }
 
+// The island's builder set up "Main Camera" of the loader, which the load then destroyed: while a
+// scene is built in the background, its own objects are found before the active scene's.
+TEST_F(SceneTest, ABuilderFindsItsOwnObjectBeforeTheActiveScenesNamesake) {
+  GameObject* seen = nullptr;
+  GameObject* made = nullptr;
+  SceneManager::Register("Island", [&](Scene&) {
+    made = GameObject::Create("LoaderOnly");
+    seen = FindObject("LoaderOnly");
+  });
+  SceneManager::LoadScene("Loader");
+  GameObject* loaders = FindObject("LoaderOnly");
+  ASSERT_NE(loaders, nullptr);
+  SceneManager::SetLoadFrames(1);
+  auto op = SceneManager::LoadSceneAsync("Island");
+  RunFrames(3);
+  ASSERT_TRUE(op->isDone);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(seen, made);
+  EXPECT_EQ(FindObject("LoaderOnly"), made);
+}
+
 TEST_F(SceneTest, SceneInstanceIsFoundOnceAndForgottenWhenDestroyed) {
   SceneManager::LoadScene("Loader");
   Manager* m = SceneInstance<Manager>::Get();

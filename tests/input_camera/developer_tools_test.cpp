@@ -166,9 +166,10 @@ TEST_F(DeveloperToolsTest, TheDesktopMouseControlsDragTheCameraAndStopWhenFrozen
     camera->gameObject()->setLocalPosition({0, 0, -6});
     const eng::Vec2 start = ScreenOf(eng::Vec3{0, 0, 0});
     const float perUnit = ScreenOf(eng::Vec3{1, 0, 0}).x - start.x;
-    auto frame = [&] {
+    CameraControl* const cc = control;
+    auto frame = [cc, step] {
       RunFrames(1);
-      (control->*step)();
+      (cc->*step)();
     };
     Down(start);
     frame();

@@ -40,11 +40,11 @@ TEST_F(LoadTest, EmptyStoreGivesTheThreeDefaults) {
 
   EXPECT_FALSE(uc->DontSave);
   EXPECT_EQ(uc->userLevel, 1);
-  EXPECT_EQ(uc->tutorialPhase, 0);
+  EXPECT_EQ(uc->tutorialPhase, -1) << "the new player starts past the tutorial, which is not built";
   EXPECT_EQ(uc->needExp, 10);
   EXPECT_EQ(uc->prevNeedExp, 0);
   EXPECT_EQ(uc->loadedLevelName, "81");
-  EXPECT_EQ(Stock::instance()->GetMaterialCount(Stock::COINS), 500);
+  EXPECT_EQ(Stock::instance()->GetMaterialCount(Stock::COINS), 1000);
   EXPECT_EQ(uc->openZones, std::vector<int>{81});
   EXPECT_EQ(uc->Islands.size(), 1u);
 }

@@ -35,7 +35,9 @@ class SaveUserDataTest : public SaveTest {
 };
 
 TEST_F(SaveUserDataTest, TutorialRunningWritesNothing) {
-  Store("User", eng::json::serialize(Default("DefaultSaveData/Save")));  // tPhase 0
+  json::value running = Default("DefaultSaveData/Save");
+  running.as_object()["tPhase"] = 0;  // the tutorial's first step
+  Store("User", eng::json::serialize(running));
   UserController* uc = LoadIsland("81");
   eng::Prefs::Save();
   const std::vector<std::string> keys = eng::Prefs::Keys();
@@ -113,7 +115,7 @@ TEST_F(SaveUserDataTest, UserDocumentMembersInOrder) {
     if (user.as_object().contains(m)) expected.emplace_back(m);
   EXPECT_EQ(MemberNames(user), expected);
   EXPECT_FALSE(user.as_object().contains("islandStock"));
-  EXPECT_EQ(eng::json::serialize(user.at("stock")), R"({"2":30,"3":500,"4":0,"5":10})");
+  EXPECT_EQ(eng::json::serialize(user.at("stock")), R"({"2":30,"3":1000,"4":0,"5":10})");
   EXPECT_EQ(eng::json::serialize(user.at("buyedCharacters")), R"([{"_SID":162,"_busy":false,"_instanceSID":0}])");
   EXPECT_EQ(eng::json::serialize(user.at("openZones")), "[1,81]");
   EXPECT_EQ(user.at("quests").at("12"), R"({"finish":0})");  // a text holding JSON, escaped

@@ -106,6 +106,32 @@ TEST_F(UnitRecordsTest, RecordsFromLiveUnits) {
   EXPECT_FALSE(uc_->unitData.ContainsKey("30"));
 }
 
+// The island's units restore by their record's island name: a unit on its template's root straight
+// under the island, on a child of a root, or under the island's holder all name the island.
+TEST_F(UnitRecordsTest, ARecordNamesTheIslandWhateverTheUnitsLayout) {
+  eng::GameObject* island = eng::FindObject("Island1");
+  ASSERT_TRUE(island);
+  struct Case {
+    const char* name;
+    eng::GameObject* parent;
+    bool onChild;
+  };
+  const Case cases[] = {{"root under the island", island, false},
+                        {"child of a root under the island", island, true},
+                        {"root under the holder", eng::FindObject("Island1/Units"), false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    eng::GameObject* root = eng::GameObject::Create("160(Clone)", c.parent);
+    eng::GameObject* body = c.onChild ? eng::GameObject::Create("Unit", root) : root;
+    body->AddComponent<Unit>()->sid = "160";
+    body->AddComponent<Replace>()->positionInGrid = {2, 3};
+    uc_->BuyUnit(body);
+    const UnitData* record = uc_->unitData.Find(std::to_string(uc_->id));
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->islandName, std::optional<std::string>("Island1"));
+  }
+}
+
 TEST_F(UnitRecordsTest, Merge) {
   WorldManager* world = WorldManager::instance();
   uc_->currentUnitChanges.Set("50", UnitData::Removal("101"));  // a unit the island no longer has

@@ -17,6 +17,7 @@
 #include "ui/need_update_from_market_window.h"
 #include "ui/simple_window.h"
 #include "ui/territory_help_window.h"
+#include "input/camera_control.h"
 #include "ui/wait_to_load_window.h"
 #include "ui/window_manager.h"
 
@@ -45,7 +46,11 @@ class IslandWindowsTest : public StartupTest {
     RunFrames(2);
     // Every time reply of the clock closes the wait window; these tests watch the window alone.
     if (UnixTime* clock = eng::SceneInstance<UnixTime>::Get()) eng::DestroyImmediate(clock->gameObject());
-    camera = eng::FindObject("Main Camera")->AddComponent<RecordingCamera>();
+    // The island's own camera control gives way to the recording one.
+    eng::GameObject* camGo = eng::FindObject("Main Camera");
+    if (auto* control = camGo->GetComponent<CameraControl>()) control->SetEnabled(false);
+    camera = camGo->AddComponent<RecordingCamera>();
+    if (App* app = App::instance()) app->mainCameraControl = camera;
     wait = WaitToLoadWindow::instance();
     ASSERT_NE(wait, nullptr);
     RunFrames(1);

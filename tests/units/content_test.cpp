@@ -4,12 +4,16 @@
 
 #include <boost/json/value.hpp>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "engine/json.h"
 #include "engine/physics/colliders.h"
 #include "engine/templates.h"
+#include "farming/farming_components.h"
+#include "input/replace.h"
+#include "input/warning_delete_window.h"
 #include "production/prodwindow_shift.h"
 #include "support/engine_fixture.h"
 #include "ui/widget_kit.h"
@@ -82,6 +86,33 @@ TEST_F(UnitTemplates, BuildingTemplatesMakeTappableBuildings) {
     ASSERT_NE(go->GetComponent<SpriteRenderer>(), nullptr);
     EXPECT_GT(b->spriteHeight(), 0.f);
   }
+}
+
+// The island restores a unit only with its placement: a template without it leaves its record's
+// unit off the map (the home island's buildings once came up missing this way).
+TEST_F(UnitTemplates, EveryUnitTemplateCarriesItsUnitAndPlacement) {
+  RegisterWidgetKitComponents();
+  RegisterUnitComponents();
+  RegisterFarmingComponents();
+  RegisterPlacementComponents();
+  eng::RegisterPhysicsComponents();
+  int templates = 0;
+  for (const auto& bundle : std::filesystem::directory_iterator(std::string(SKY_SOURCE_DIR) + "/assets/bundles")) {
+    const auto folder = bundle.path() / "templates";
+    if (!std::filesystem::is_directory(folder)) continue;
+    for (const auto& file : std::filesystem::directory_iterator(folder)) {
+      SCOPED_TRACE(file.path().string());
+      ++templates;
+      const json::value tpl = ReadJson(std::filesystem::relative(file.path(), SKY_SOURCE_DIR).string());
+      eng::GameObject* go = eng::Instantiate(tpl);
+      ASSERT_NE(go, nullptr);
+      Unit* unit = go->GetComponentInChildren<Unit>(true);
+      ASSERT_NE(unit, nullptr);
+      EXPECT_NE(unit->replace(), nullptr);
+      eng::DestroyImmediate(go);
+    }
+  }
+  EXPECT_GE(templates, 10);
 }
 
 }  // namespace

@@ -29,12 +29,12 @@ TEST_F(BoxTest, ATapPaysTheRollAndRecordsTheRemovalInTheSameStep) {
   eng::Handle<Box> h(box);
   EXPECT_TRUE(box->needCollect);
   EXPECT_EQ(box->type, "box");
-  const int coins = Count(Stock::COINS), exp = Count(Stock::EXP);
+  const int coins = Count(Stock::COINS), exp = Count(Stock::EXP), feed = Count(80), seeds = Count(81);
   box->Clicked();
   EXPECT_EQ(Count(Stock::COINS), coins + 10);
   EXPECT_EQ(Count(Stock::EXP), exp + 5);
-  EXPECT_EQ(Count(80), 1);
-  EXPECT_EQ(Count(81), 1);
+  EXPECT_EQ(Count(80), feed + 1);  // a new player starts with some feed
+  EXPECT_EQ(Count(81), seeds + 1);
   // A save during the 2 s wait already knows the box is gone.
   EXPECT_TRUE(RemovalRecorded(5));
   box->Clicked();  // a second tap during the wait pays nothing

@@ -1,0 +1,87 @@
+#pragma once
+// The whole game as a new player meets it: the loader scene against the local game server on a
+// fresh store kept in a file, then the home island "81" played through the pointer stream on the
+// virtual clock, with a screenshot of every step under the build folder.
+#include <boost/json/value.hpp>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/object.h"
+#include "support/devserver_process.h"
+#include "support/engine_fixture.h"
+
+namespace sky {
+class Island;
+class Unit;
+class UserController;
+}  // namespace sky
+
+namespace sky::test {
+
+class PlaythroughTest : public EngineTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Opens the store file and starts the game from the loader until the island runs; false when it
+  // did not within the real time-out.
+  bool StartGame();
+  // The player quits (the game's quit saves) and the store is closed; then a new start on it.
+  bool RestartGame();
+  // Steps frames in real time (the replies come) until DONE or the time-out.
+  static bool RunUntil(const std::function<bool()>& done, double seconds = 30);
+
+  // Where a world point or a widget shows on the screen.
+  static eng::Vec2 ScreenOf(eng::Vec3 world);
+  static eng::Vec2 ScreenOfUnit(const Unit* unit);
+  static eng::Vec2 ScreenOfPicture(eng::GameObject* go);  // also a bubble's
+  static eng::Vec2 ScreenOfHand(eng::GameObject* hand);
+  static eng::Vec2 ScreenOfWidget(eng::GameObject* go);
+  // The pointer stream: one finger (id 0) unless told.
+  static void Down(eng::Vec2 p, int finger = 0);
+  static void Move(eng::Vec2 p, int finger = 0);
+  static void Up(eng::Vec2 p, int finger = 0);
+  static void Tap(eng::Vec2 p);
+  static void DoubleTap(eng::Vec2 p);
+  // A tap on UNIT raises its hand bubble; the hand is pressed and dragged onto the unit. False when
+  // the tap raised no hand for it.
+  static bool RaiseAndDragHand(Unit* unit);
+  // Drags the finger, already down at FROM, through the points, STEPS frames a leg.
+  static void DragThrough(eng::Vec2 from, const std::vector<eng::Vec2>& through, int steps = 8);
+  // Down, drag, up.
+  static void Drag(eng::Vec2 from, eng::Vec2 to, int steps = 8);
+
+  static Island* Home();
+  // Where the finger holds a lifted unit of FOOTPRINT so that it stands on CELL.
+  static eng::Vec2 FingerFor(eng::Vec2 cell, eng::Vec2 footprint);
+  // The free open cells nearest NEAR where FOOTPRINT fits.
+  static std::optional<eng::Vec2> FreeSpot(eng::Vec2 footprint, eng::Vec2 near);
+  // Pans the island, as a player does, until the unit stands near the middle of the screen.
+  static void BringIntoView(const Unit* unit);
+  // The frame saved as playthrough/NN_NAME.png under the build folder.
+  void Shot(const std::string& name);
+  // The game's own save (its timer's and its pause's), then the stored "User".
+  static boost::json::value SavedUser();
+  static boost::json::value SavedWorld();  // the stored current island with its changes applied
+  static int StoredCount(const boost::json::value& user, int sid);
+  static int Held(int sid);
+
+  // The units of the island by kind.
+  template <class U>
+  static std::vector<U*> All() {
+    auto found = eng::FindObjectsOfType<U>();
+    return {found.begin(), found.end()};
+  }
+
+  std::filesystem::path storePath;
+  testsupport::DevServerProcess server;
+  UserController* uc = nullptr;
+  int shots = 0;
+};
+
+}  // namespace sky::test
