@@ -16,6 +16,7 @@
 #include <string>
 
 #include "app/scenes.h"
+#include "bench/support/bench_game.h"
 #include "core/lang.h"
 #include "core/network_manager.h"
 #include "core/sound_manager.h"
@@ -49,14 +50,6 @@ std::string readFile(const std::filesystem::path& p) {
   return s.str();
 }
 
-json::object record(int id, const std::string& sid, int x, int z, json::array formula, int crafted, int capacity,
-                    int level = 1) {
-  return json::object{{"sid", sid},         {"id", id},          {"x", x},
-                      {"z", z},             {"rotation", 1},     {"level", level},
-                      {"upgrade", 0},       {"crafted", crafted}, {"formulaId", std::move(formula)},
-                      {"capacity", capacity}, {"islandName", "StartIsland"}};
-}
-
 // The small kinds on a lattice of 2 x 2 blocks over the first 66 rows, the bakeries (3 x 3) on the
 // rest. Even ids run a timer, odd ones are done and show their bubble.
 std::string world() {
@@ -70,43 +63,33 @@ std::string world() {
       const std::string sid = kSmall[id % 8];
       json::object r;
       if (sid == "160")
-        r = record(id, sid, x, z, json::array{"100"}, state(id, 3600), 0);
+        r = bench::UnitRecord(id, sid, x, z, "StartIsland", json::array{"100"}, state(id, 3600), 0);
       else if (sid == "301" || sid == "300")
-        r = record(id, sid, x, z, json::array{"1"}, state(id, 3600), 10);
+        r = bench::UnitRecord(id, sid, x, z, "StartIsland", json::array{"1"}, state(id, 3600), 10);
       else if (sid == "400")
-        r = record(id, sid, x, z, json::array{"1"}, state(id, 3600), 6);
+        r = bench::UnitRecord(id, sid, x, z, "StartIsland", json::array{"1"}, state(id, 3600), 6);
       else if (sid == "600" || sid == "601")
-        r = record(id, sid, x, z, json::array(), 0, 3);
+        r = bench::UnitRecord(id, sid, x, z, "StartIsland", json::array(), 0, 3);
       else
-        r = record(id, sid, x, z, json::array(), 0, 0);
+        r = bench::UnitRecord(id, sid, x, z, "StartIsland", json::array(), 0, 0);
       units[std::to_string(id)] = std::move(r);
     }
   for (int z = 66; z + 3 <= kSide && id < kUnits; z += 3)
     for (int x = 0; x + 3 <= kSide && id < kUnits; x += 3) {
       ++id;
-      units[std::to_string(id)] = record(id, "200", x, z, json::array{"1000"}, state(id, 3600), 1);
+      units[std::to_string(id)] = bench::UnitRecord(id, "200", x, z, "StartIsland", json::array{"1000"}, state(id, 3600), 1);
     }
-  json::object doc{{"isTreasureIsland", 0},
-                   {"zones", json::object{{"1", "StartIsland"}, {"2", "StartIsland"}}},
-                   {"islandStock", json::object()},
-                   {"units", units}};
-  return eng::json::serialize(json::object{{"81", doc}});
+  return bench::WorldText("81", json::object{{"1", "StartIsland"}, {"2", "StartIsland"}}, std::move(units));
 }
 
 class Fixture {
  public:
   Fixture() {
-    eng::log::setLevel(eng::log::Level::Off);
-    eng::Engine::Reset(true);
-    eng::Resources::Reset();
-    eng::Resources::SetRoot(std::filesystem::path(SKY_SOURCE_DIR) / "assets");
-    sky::IslandMarkAsset map{kSide, kSide, std::vector<int>(std::size_t(kSide) * kSide, 1)};
-    eng::Resources::AddText("Islands/IslandsSO/StartIsland", eng::json::serialize(map.ToJson()));
+    bench::ResetGame("StartIsland", kSide);
     sky::Lang::SetTableFromJson(eng::Resources::LoadText("lang/en").value_or("{}"), "en");
     sky::SoundManager::UseBackend(eng::audio::Backend::Silent);
     sky::NetworkManager::SetQuickCheckOverride([] { return true; });
     eng::Device::SetScreenSize(720, 1280);
-    eng::Prefs::Use(std::make_unique<eng::MemoryStore>());
     sky::app::RegisterScenes();
     world_ = world();
     json::value user = json::parse(readFile(std::filesystem::path(SKY_SOURCE_DIR) / "assets/DefaultSaveData/Save.json"));

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/support/bench_game.h"
 #include "core/app.h"
 #include "core/lang.h"
 #include "engine/camera.h"
@@ -47,28 +48,18 @@ std::string world() {
     for (int z = 0; z + 2 < kSide && id < kUnits; z += 2) {
       ++id;
       const bool building = (x / 2 + z / 2) % 2 == 0;
-      units[std::to_string(id)] = json::object{
-          {"sid", std::to_string(building ? 140 + id % 20 : 100 + id % 40)}, {"id", id}, {"x", x}, {"z", z},
-          {"rotation", 1}, {"level", 1}, {"upgrade", 0}, {"crafted", 0}, {"formulaId", json::array()},
-          {"capacity", 0}, {"islandName", "BenchIsland"}};
+      units[std::to_string(id)] =
+          bench::UnitRecord(id, std::to_string(building ? 140 + id % 20 : 100 + id % 40), x, z, "BenchIsland");
     }
-  json::object doc{{"isTreasureIsland", 0}, {"zones", json::object{{"1", "BenchIsland"}}},
-                   {"islandStock", json::object()}, {"units", units}};
-  return eng::json::serialize(json::object{{"bench", doc}});
+  return bench::WorldText("bench", json::object{{"1", "BenchIsland"}}, std::move(units));
 }
 
 class Fixture {
  public:
   Fixture() {
-    eng::log::setLevel(eng::log::Level::Off);
-    eng::Engine::Reset(true);
-    eng::Resources::Reset();
-    eng::Resources::SetRoot(std::filesystem::path(SKY_SOURCE_DIR) / "assets");
+    bench::ResetGame("BenchIsland", kSide);
     eng::Resources::AddText("dataJSON/game", config());
-    sky::IslandMarkAsset map{kSide, kSide, std::vector<int>(std::size_t(kSide) * kSide, 1)};
-    eng::Resources::AddText("Islands/IslandsSO/BenchIsland", eng::json::serialize(map.ToJson()));
     sky::Lang::SetTable({}, "en");
-    eng::Prefs::Use(std::make_unique<eng::MemoryStore>());
     worldText_ = world();
     eng::SceneManager::Register("bench", [](eng::Scene&) {
       auto* cam = eng::GameObject::Create("Main Camera");

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/scenes.h"
+#include "bench/support/bench_game.h"
 #include "core/app.h"
 #include "core/lang.h"
 #include "core/network_manager.h"
@@ -43,25 +44,15 @@ std::string HomeWorld() {
   for (int x = 1; x < kSide - 1 && id < kUnits; x += 2)
     for (int z = 1; z < kSide - 1 && id < kUnits; z += 2) {
       ++id;
-      units[std::to_string(id)] = json::object{
-          {"sid", std::to_string(500 + id % 3)}, {"id", id}, {"x", x}, {"z", z}, {"rotation", 1}, {"level", 1},
-          {"upgrade", 0}, {"crafted", 0}, {"formulaId", json::array()}, {"capacity", 0}, {"islandName", "StartIsland"}};
+      units[std::to_string(id)] = bench::UnitRecord(id, std::to_string(500 + id % 3), x, z, "StartIsland");
     }
-  json::object doc{{"isTreasureIsland", 0}, {"zones", json::object{{"1", "StartIsland"}, {"2", "StartIsland"}}},
-                   {"islandStock", json::object()}, {"units", units}};
-  return eng::json::serialize(json::object{{"81", doc}});
+  return bench::WorldText("81", json::object{{"1", "StartIsland"}, {"2", "StartIsland"}}, std::move(units));
 }
 
 class Fixture {
  public:
   Fixture() {
-    eng::log::setLevel(eng::log::Level::Off);
-    eng::Engine::Reset(true);
-    eng::Resources::Reset();
-    eng::Resources::SetRoot(std::filesystem::path(SKY_SOURCE_DIR) / "assets");
-    sky::IslandMarkAsset map{kSide, kSide, std::vector<int>(std::size_t(kSide) * kSide, 1)};
-    eng::Resources::AddText("Islands/IslandsSO/StartIsland", eng::json::serialize(map.ToJson()));
-    eng::Prefs::Use(std::make_unique<eng::MemoryStore>());
+    bench::ResetGame("StartIsland", kSide);
     sky::SoundManager::UseBackend(eng::audio::Backend::Silent);
     sky::NetworkManager::SetQuickCheckOverride([] { return true; });
     sky::Lang::SetTableFromJson(eng::Resources::LoadText("lang/en").value_or("{}"), "en");

@@ -88,6 +88,7 @@ TEST_F(AnimalTest, TheLastHarvestRemovesTheAnimal) {
   EXPECT_TRUE(go) << "it leaves 2 s later";
   RunSeconds(1.5);
   EXPECT_FALSE(go);
+  EXPECT_FALSE(HasRecord(1)) << "nothing writes it back while it leaves";
 }
 
 TEST_F(AnimalTest, ADoubleTapFeedsOneAnimalOrOpensThePurchaseWhenShort) {

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/scenes.h"
+#include "support/game_services.h"
 #include "core/asset_bundle_cache.h"
 #include "core/game_data_from_server.h"
 #include "core/lang.h"
@@ -55,12 +56,7 @@ bool islandRunning() { return eng::SceneManager::ActiveSceneName() == "81" && Us
 
 void PlaythroughTest::SetUp() {
   EngineTest::SetUp();
-  GameSettings::ResetToDefaults();
-  GameDataFromServer::Reset();
-  Lang::Clear();
-  BundleCache::instance().setFolder(TempDir() / "bundles");
-  SoundManager::UseBackend(eng::audio::Backend::Silent);
-  NetworkManager::SetQuickCheckOverride([] { return true; });
+  ResetGameServices(TempDir() / "bundles");
   eng::Device::SetScreenSize(720, 1280);
   app::RegisterScenes();
   ASSERT_TRUE(server.start({"--bundles", std::string(SKY_BINARY_DIR) + "/bundles", "--bundles-path", kBundlesPath,
@@ -74,14 +70,11 @@ void PlaythroughTest::SetUp() {
 }
 
 void PlaythroughTest::TearDown() {
-  WebRequestPost::Shutdown();
-  NetworkManager::SetQuickCheckOverride({});
+  StopGameRequests();
   EngineTest::TearDown();
   eng::Prefs::Use(std::make_unique<eng::MemoryStore>());
   server.stop();
-  GameSettings::ResetToDefaults();
-  GameDataFromServer::Reset();
-  Lang::Clear();
+  ClearGameServices();
 }
 
 bool PlaythroughTest::RunUntil(const std::function<bool()>& done, double seconds) {
@@ -286,13 +279,17 @@ void PlaythroughTest::Shot(const std::string& name) {
 json::value PlaythroughTest::SavedUser() {
   // The save the game makes every few minutes and when it goes to the background. (A real pause
   // would resume with a time request, and the server's clock would pull the test's fast clock back.)
-  if (UserController* uc = UserController::instance()) EXPECT_TRUE(uc->SaveUserData());
+  if (UserController* uc = UserController::instance()) {
+    EXPECT_TRUE(uc->SaveUserData());
+  }
   auto v = eng::json::parse(eng::Prefs::GetString("User"));
   return v ? *v : json::value();
 }
 
 json::value PlaythroughTest::SavedWorld() {
-  if (UserController* uc = UserController::instance()) EXPECT_TRUE(uc->SaveUserData());
+  if (UserController* uc = UserController::instance()) {
+    EXPECT_TRUE(uc->SaveUserData());
+  }
   auto world = eng::json::parse(eng::Prefs::GetString("UserCurrendWorld"));
   if (!world || !world->is_object() || world->as_object().empty()) return {};
   json::object& island = world->as_object().begin()->value().as_object();

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/scenes.h"
+#include "support/game_services.h"
 #include "core/application_loader.h"
 #include "core/asset_bundle_cache.h"
 #include "core/game_data_from_server.h"
@@ -24,23 +25,15 @@ constexpr const char* kBundlesPath = "/resources/AssetBundles/Android/Ravive42/"
 
 void StartupTest::SetUp() {
   EngineTest::SetUp();
-  GameSettings::ResetToDefaults();
-  GameDataFromServer::Reset();
-  Lang::Clear();
-  BundleCache::instance().setFolder(TempDir() / "bundles");
-  SoundManager::UseBackend(eng::audio::Backend::Silent);
-  NetworkManager::SetQuickCheckOverride([] { return true; });
+  ResetGameServices(TempDir() / "bundles");
   app::RegisterScenes();
 }
 
 void StartupTest::TearDown() {
-  WebRequestPost::Shutdown();
-  NetworkManager::SetQuickCheckOverride({});
+  StopGameRequests();
   EngineTest::TearDown();
   server.stop();
-  GameSettings::ResetToDefaults();
-  GameDataFromServer::Reset();
-  Lang::Clear();
+  ClearGameServices();
 }
 
 void StartupTest::StartServer(const std::vector<std::string>& extraArgs, const std::string& bundlesDir) {
