@@ -370,7 +370,10 @@ eng::GameObject* SpawnManager::SpawnUnit(const std::string& sid, Island* island,
   sortSprites(copy, island, cell, unit);
   rep->unitIsland = island;
   occupy(island, cell, size, unit);
-  island->OnZoneOpen.Add({unit, "Unblock"}, [unit](const std::string& zone) { unit->Unblock(zone); });
+  // A spawned unit may go (a box opened, a resource used up) long before a zone opens.
+  island->OnZoneOpen.Add({unit, "Unblock"}, [h = eng::Handle<Unit>(unit)](const std::string& zone) {
+    if (h) h->Unblock(zone);
+  });
   if (uc) uc->BuyUnit(unit->gameObject());  // the record is made from the unit's own object
   if (auto* s = dynamic_cast<ISpawnable*>(unit)) s->SpawnInit();
   return copy;
@@ -449,7 +452,10 @@ void ConcreteSpawner::SpawnConcrete(const std::string& sid) {
   occupy(island, cell, {1, 1}, unit);
   sortSprites(copy, island, cell, unit);
   if (i < int(unitsStates.size())) rep->blockState = static_cast<IReplace::BlockState>(unitsStates[i]);
-  island->OnZoneOpen.Add({unit, "Unblock"}, [unit](const std::string& zone) { unit->Unblock(zone); });
+  // A spawned unit may go (a box opened, a resource used up) long before a zone opens.
+  island->OnZoneOpen.Add({unit, "Unblock"}, [h = eng::Handle<Unit>(unit)](const std::string& zone) {
+    if (h) h->Unblock(zone);
+  });
   if (UserController* uc = UserController::instance()) uc->BuyUnit(copy);
 }
 

@@ -198,6 +198,11 @@ TEST_F(SpawnManagerTest, OpenedBoxesOf2603AreReplacedAndOtherBoxesAreNotCounted)
   boxes = eng::FindObjectsOfType<Box>();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_TRUE(boxes[0]->needCollect);
+  // A zone that opens after the first box has gone reaches only the units still standing (the
+  // sanitizer suite catches a call into the one that went).
+  island()->OpenIslandZone("2", false);
+  RunFrames(1);
+  EXPECT_EQ(eng::FindObjectsOfType<Box>().size(), 1u);
 }
 
 TEST_F(SpawnRuleTest, TheFixedPlacerPlacesItsListOncePerSceneAndNotWhereItsUnitsStand) {
