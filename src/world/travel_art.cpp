@@ -53,7 +53,8 @@ void Islet(Image& img, float cx, float cy, float r, Rgba8 grass, unsigned seed) 
       if (d > edge + 1) continue;
       const float cover = std::clamp(edge + 1 - d, 0.0f, 1.0f);
       const Rgba8 sand{238, 214, 150, 255};
-      const Rgba8 fill = d < edge * 0.78f ? Blend(grass, {grass.r / 2u + 20u, grass.g / 2u + 40u, grass.b / 2u, 255}, dy / (2 * r) + 0.3f) : sand;
+      const Rgba8 shade{std::uint8_t(grass.r / 2u + 20u), std::uint8_t(grass.g / 2u + 40u), std::uint8_t(grass.b / 2u), 255};
+      const Rgba8 fill = d < edge * 0.78f ? Blend(grass, shade, dy / (2 * r) + 0.3f) : sand;
       Over(img, x, y, fill, cover);
     }
 }
