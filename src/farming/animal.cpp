@@ -10,7 +10,6 @@
 #include "core/locale.h"
 #include "core/material_sprite_manager.h"
 #include "core/templates_manager.h"
-#include "core/unix_time.h"
 #include "engine/anim/animator.h"
 #include "engine/engine.h"
 #include "engine/json.h"
@@ -110,7 +109,7 @@ void Animal::Start() {
   }
   if (Walk* w = walker(); w && rep) w->walkCenter = rep->positionInGrid;
   if (!animator) animator = GetComponent<eng::Animator>();
-  syncToken_ = UnixTime::OnServerTimeSync().Add([this] { RefreshTime(); });
+  ListenForTimeSync();
 }
 
 void Animal::ReadOuts() {
@@ -341,11 +340,6 @@ void Animal::EndCycle() {
 
 void Animal::RefreshTime() {
   if (!farm::FriendWorld()) productTime = crafted - Now();
-}
-
-void Animal::OnDestroy() {
-  Unit::OnDestroy();
-  UnixTime::OnServerTimeSync().Remove(syncToken_);
 }
 
 void Animal::VisitFields(eng::FieldVisitor& v) {

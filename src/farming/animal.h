@@ -62,7 +62,6 @@ class Animal : public FedUnit, public IPushUnit {
   static void AllAnimalsCompleteProduct();
 
   void Start() override;
-  void OnDestroy() override;
   void VisitFields(eng::FieldVisitor& v) override;
 
  private:
@@ -72,7 +71,6 @@ class Animal : public FedUnit, public IPushUnit {
   void Gather();
   void ReadOuts() override;
   Walk* walker() const;
-  eng::EventToken syncToken_ = 0;
   bool started_ = false;
 };
 

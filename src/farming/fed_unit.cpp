@@ -1,6 +1,7 @@
 #include "farming/fed_unit.h"
 
 #include "core/app.h"
+#include "core/unix_time.h"
 #include "engine/routine.h"
 #include "farming/farm_rules.h"
 #include "input/camera_control.h"
@@ -47,6 +48,16 @@ void FedUnit::OnHelp(const void*) {
   farm::FrameForHelp(gameObject());
   fromHelp = true;
   Clicked();
+}
+
+void FedUnit::ListenForTimeSync() {
+  UnixTime::OnServerTimeSync().Remove(syncToken_);
+  syncToken_ = UnixTime::OnServerTimeSync().Add([this] { RefreshTime(); });
+}
+
+void FedUnit::OnDestroy() {
+  Unit::OnDestroy();
+  UnixTime::OnServerTimeSync().Remove(syncToken_);
 }
 
 }  // namespace sky

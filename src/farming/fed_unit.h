@@ -31,11 +31,17 @@ class FedUnit : public Unit {
     MarkNeedFeed(false);
   }
   virtual void MarkNeedFeed(bool product) = 0;
+  void OnDestroy() override;
 
  protected:
+  // Re-reads the product's time (RefreshTime) at every server-clock re-sync until the unit goes.
+  void ListenForTimeSync();
   eng::Routine WaitToClick();
   // The product and its count from the configuration.
   virtual void ReadOuts() = 0;
+
+ private:
+  eng::EventToken syncToken_ = 0;
 };
 
 }  // namespace sky

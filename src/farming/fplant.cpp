@@ -8,7 +8,6 @@
 #include "core/locale.h"
 #include "core/material_sprite_manager.h"
 #include "core/templates_manager.h"
-#include "core/unix_time.h"
 #include "engine/json.h"
 #include "engine/log.h"
 #include "engine/physics/colliders.h"
@@ -52,7 +51,7 @@ void Fplant::Start() {
   unitName = farm::TextOf(entry, "title");
   type = farm::Lower(farm::TextOf(entry, "type"));
   if (productTime > 0) ShowStage(1);
-  syncToken_ = UnixTime::OnServerTimeSync().Add([this] { RefreshTime(); });
+  ListenForTimeSync();
 }
 
 void Fplant::ShowStage(std::size_t i) {
@@ -278,11 +277,6 @@ void Fplant::EndCycle() {
 
 void Fplant::RefreshTime() {
   if (!farm::FriendWorld()) productTime = static_cast<float>(crafted - Now());
-}
-
-void Fplant::OnDestroy() {
-  Unit::OnDestroy();
-  UnixTime::OnServerTimeSync().Remove(syncToken_);
 }
 
 void Fplant::VisitFields(eng::FieldVisitor& v) {

@@ -43,7 +43,6 @@ class Fplant : public FedUnit {
   void DestroyThisUnit();
 
   void Start() override;
-  void OnDestroy() override;
   void VisitFields(eng::FieldVisitor& v) override;
 
  private:
@@ -52,7 +51,6 @@ class Fplant : public FedUnit {
   void Gather();
   void ReadOuts() override;
   void ShowStage(std::size_t i);
-  eng::EventToken syncToken_ = 0;
   bool started_ = false;
 };
 

@@ -156,7 +156,8 @@ TEST_F(TreeTest, HarvestsLeftCountDownToTheEndOnlyWhenLimited) {
   int id = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sid);
-    Fplant* tree = Restore<Fplant>(Record(c.sid, ++id, 0, {"0"}, c.capacity), 2.f * id, 0);
+    ++id;
+    Fplant* tree = Restore<Fplant>(Record(c.sid, id, 0, {"0"}, c.capacity), 2.f * id, 0);
     eng::Handle<eng::GameObject> go(tree->gameObject());
     const int product = std::string(c.sid) == "400" ? 40 : 41;
     int harvested = 0;

@@ -92,10 +92,6 @@ std::string Difference(const IslandUnits& a, const IslandUnits& b) {
 
 int StoredLevel(const json::value& user) { return eng::json::getInt(user, "levels"); }
 
-bool Growing(const std::vector<FieldTile*>& fields) {
-  return std::all_of(fields.begin(), fields.end(), [](FieldTile* f) { return f->growing(); });
-}
-
 class Playthrough : public PlaythroughTest {
  protected:
   eng::Vec3 CameraPos() const { return eng::Camera::main()->gameObject()->position(); }
