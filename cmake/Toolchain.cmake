@@ -15,6 +15,11 @@ endif()
 
 add_library(sky_warnings INTERFACE)
 target_compile_options(sky_warnings INTERFACE -Wall -Wextra)
+# In a batched build gcc takes the included .cpp files for headers and warns about their classes
+# that use the file's own unnamed namespace, which is what such a file is for.
+if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(sky_warnings INTERFACE -Wno-subobject-linkage)
+endif()
 
 # Sanitizer builds (scripts/test-asan.sh, scripts/test-tsan.sh) go in build folders of their own:
 # SKY_SANITIZE is passed to -fsanitize for everything built, e.g. "address,undefined" or "thread".

@@ -13,6 +13,7 @@
 #include <optional>
 #include <sstream>
 
+#include "devserver/json_reply.h"
 #include "devserver/router.h"
 #include "devserver/settings.h"
 
@@ -35,18 +36,12 @@ std::optional<std::string> readDataFile(const Context& context, const char* name
   return text.str();
 }
 
-std::string withData(json::object data) {
-  json::object reply;
-  reply["data"] = std::move(data);
-  return json::serialize(reply);
-}
-
 // {"data":{"__time":<unix seconds>,"result":"<the changes as JSON text>"}}
 Reply gamedataGetdiff(const Request&, Context& context) {
   json::object data;
   data["__time"] = context.now();
   data["result"] = readDataFile(context, kGameDataFile).value_or("{}");
-  return Reply::json(withData(std::move(data)));
+  return Reply::json(WithData(std::move(data)));
 }
 
 // {"data":{"__time":<unix seconds>,"data":{<sections>}}}
@@ -61,7 +56,7 @@ Reply userActions(const Request&, Context& context) {
       return Reply::text(500, "bad data file", std::string(kActionsFile) + " is not a JSON object");
   }
   data["data"] = std::move(sections);
-  return Reply::json(withData(std::move(data)));
+  return Reply::json(WithData(std::move(data)));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 
+#include "devserver/json_reply.h"
 #include "devserver/player_store.h"
 #include "devserver/router.h"
 #include "engine/log.h"
@@ -12,12 +13,6 @@ namespace devserver {
 namespace {
 
 namespace json = boost::json;
-
-json::object& objectAt(json::object& parent, std::string_view key) {
-  json::value& v = parent[key];
-  if (!v.is_object()) v = json::object();
-  return v.as_object();
-}
 
 Reply materialKick(const Request& request, Context& context) {
   for (const char* name : {"uID", "wID", "sID", "id", "mID"}) {
@@ -39,8 +34,8 @@ Reply materialKick(const Request& request, Context& context) {
       broken = true;
       return;
     }
-    json::object& worldEntry = objectAt(objectAt(doc.as_object(), "worlds"), world);
-    json::object& entry = objectAt(objectAt(worldEntry, "units"), placement);
+    json::object& worldEntry = ObjectAt(ObjectAt(doc.as_object(), "worlds"), world);
+    json::object& entry = ObjectAt(ObjectAt(worldEntry, "units"), placement);
     const json::value* old = entry.if_contains("kicks");
     json::error_code numberError;
     kicks = old && old->is_number() ? old->to_number<std::int64_t>(numberError) : 0;

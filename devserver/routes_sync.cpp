@@ -9,6 +9,7 @@
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 
+#include "devserver/json_reply.h"
 #include "devserver/player_store.h"
 #include "devserver/router.h"
 #include "engine/log.h"
@@ -20,23 +21,11 @@ namespace json = boost::json;
 
 constexpr std::string_view kLinkPrefix = "link/";
 
-std::string withData(json::object data) {
-  json::object reply;
-  reply["data"] = std::move(data);
-  return json::serialize(reply);
-}
-
 std::optional<json::object> parseObject(std::string_view text) {
   json::error_code ec;
   json::value v = json::parse(text, ec);
   if (ec || !v.is_object()) return std::nullopt;
   return std::move(v.as_object());
-}
-
-json::object& objectAt(json::object& parent, std::string_view key) {
-  json::value& v = parent[key];
-  if (!v.is_object()) v = json::object();
-  return v.as_object();
 }
 
 std::string textOf(const json::value* v) {
@@ -55,7 +44,7 @@ void mergeUnits(json::object& doc, const json::object& data) {
   for (const auto& [scene, world] : worlds->as_object()) {
     const json::value* units = world.is_object() ? world.as_object().if_contains("units") : nullptr;
     if (!units || !units->is_object()) continue;
-    json::object& stored = objectAt(objectAt(objectAt(doc, "worlds"), scene), "units");
+    json::object& stored = ObjectAt(ObjectAt(ObjectAt(doc, "worlds"), scene), "units");
     for (const auto& [id, record] : units->as_object()) stored[id] = record;
   }
 }
@@ -92,19 +81,19 @@ Reply syncPush(const Request& request, Context& context) {
     const std::int64_t now = context.now();
     context.players().update(std::string(kLinkPrefix) + fk, now, [&](std::string& document) {
       json::object links = parseObject(document).value_or(json::object());
-      json::object& entry = objectAt(objectAt(links, "uids"), request.uid);
+      json::object& entry = ObjectAt(ObjectAt(links, "uids"), request.uid);
       entry["lastvisit"] = now;
       document = json::serialize(links);
     });
   }
-  return Reply::json(withData({}));
+  return Reply::json(WithData({}));
 }
 
 Reply syncPop(const Request& request, Context& context) {
   if (reservedUid(request.uid)) return Reply::text(400, "missing uID", "missing or reserved uID");
   auto text = context.players().document(request.uid);
   auto doc = text ? parseObject(*text) : std::nullopt;
-  if (!doc) return Reply::json(withData({}));  // nobody pushed from that device
+  if (!doc) return Reply::json(WithData({}));  // nobody pushed from that device
   json::object data;
   if (const std::string* field = request.field("field")) {
     // One member of the profile ("fk": whether the device's copy is linked to an account).
@@ -112,13 +101,13 @@ Reply syncPop(const Request& request, Context& context) {
     json::object one;
     one[*field] = user && user->is_object() ? textOf(user->as_object().if_contains(*field)) : std::string();
     data["json"] = std::move(one);
-    return Reply::json(withData(std::move(data)));
+    return Reply::json(WithData(std::move(data)));
   }
   // A push sends its quests as "quests"; the copy handed back names them "quest".
   json::object copy;
   for (const auto& [key, value] : *doc) copy[key == "quests" && !doc->contains("quest") ? "quest" : key] = value;
   data["json"] = std::move(copy);
-  return Reply::json(withData(std::move(data)));
+  return Reply::json(WithData(std::move(data)));
 }
 
 Reply userLink(const Request& request, Context& context) {
@@ -161,7 +150,7 @@ Reply userLink(const Request& request, Context& context) {
   }
   json::object data;
   data["users"] = std::move(users);
-  return Reply::json(withData(std::move(data)));
+  return Reply::json(WithData(std::move(data)));
 }
 
 }  // namespace

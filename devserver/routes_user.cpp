@@ -2,6 +2,7 @@
 #include <boost/json/object.hpp>
 #include <boost/json/serialize.hpp>
 
+#include "devserver/json_reply.h"
 #include "devserver/player_store.h"
 #include "devserver/router.h"
 #include "devserver/settings.h"
@@ -10,12 +11,6 @@ namespace devserver {
 namespace {
 
 namespace json = boost::json;
-
-std::string withData(json::object data) {
-  json::object reply;
-  reply["data"] = std::move(data);
-  return json::serialize(reply);
-}
 
 // {"data":{"__time":<unix seconds>,"version":{"android":"<store version>","critical":"0|1"}}}
 Reply userTime(const Request&, Context& context) {
@@ -27,13 +22,13 @@ Reply userTime(const Request&, Context& context) {
     version["critical"] = context.settings().storeCritical;
     data["version"] = std::move(version);
   }
-  return Reply::json(withData(std::move(data)));
+  return Reply::json(WithData(std::move(data)));
 }
 
 // Only the failure marker of this reply is read; the server notes when the player was last seen.
 Reply userOnline(const Request& request, Context& context) {
   if (!request.uid.empty()) context.players().touchOnline(request.uid, context.now());
-  return Reply::json(withData({}));
+  return Reply::json(WithData({}));
 }
 
 // An empty answer means "any version will do".
@@ -41,7 +36,7 @@ Reply userVersion(const Request&, Context& context) {
   if (!context.settings().appVersion) return Reply{200, "", "application/json", {}};
   json::object data;
   data["appVersion"] = *context.settings().appVersion;
-  return Reply::json(withData(std::move(data)));
+  return Reply::json(WithData(std::move(data)));
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ constexpr bool kDefault =
 
 bool on = kDefault;
 
-void hookReset() {
+void hookBuildReset() {
   static const bool hooked = [] {
     Engine::RegisterStaticReset([] { on = kDefault; });
     return true;
@@ -26,7 +26,7 @@ void hookReset() {
 
 bool isDebugBuild() { return on; }
 void setDebugBuild(bool value) {
-  hookReset();
+  hookBuildReset();
   on = value;
 }
 

@@ -14,7 +14,6 @@ std::vector<Camera*>& enabledCameras() {
   return v;
 }
 
-float dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
 }  // namespace
 
@@ -68,7 +67,7 @@ Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
   Vec3 d = world - gameObject()->position();
   float halfH = isUI ? screenHeight() / 2 : orthographicSize;
   float halfW = halfH * aspect();
-  return {dot(d, right()) / (2 * halfW) + 0.5f, dot(d, up()) / (2 * halfH) + 0.5f, dot(d, forward())};
+  return {Dot(d, right()) / (2 * halfW) + 0.5f, Dot(d, up()) / (2 * halfH) + 0.5f, Dot(d, forward())};
 }
 
 Vec3 Camera::ViewportToWorldPoint(Vec3 vp) const {

@@ -18,19 +18,19 @@ namespace eng {
 namespace fs = std::filesystem;
 namespace {
 
-struct State {
+struct DeviceState {
   std::mutex mutex;
   std::optional<std::string> uniqueId, idFile, appVersion, os, model, language;
   int width = 720, height = 1280;
   float dpi = 320.f;
 };
 
-State& state() {
-  static State s;
+DeviceState& deviceState() {
+  static DeviceState s;
   return s;
 }
 
-std::string trim(std::string s) {
+std::string trimmed(std::string s) {
   const char* ws = " \t\r\n";
   const auto b = s.find_first_not_of(ws);
   if (b == std::string::npos) return {};
@@ -43,7 +43,7 @@ std::string readSmallFile(const fs::path& p) {
   std::string s(256, '\0');
   in.read(s.data(), static_cast<std::streamsize>(s.size()));
   s.resize(static_cast<size_t>(in.gcount()));
-  return trim(s);
+  return trimmed(s);
 }
 
 // An id read from disk goes into every server request, so only plain ids are taken.
@@ -121,7 +121,7 @@ std::string localeFromEnvironment() {
 }  // namespace
 
 std::string Device::UniqueId() {
-  State& s = state();
+  DeviceState& s = deviceState();
   std::lock_guard lock(s.mutex);
   if (s.uniqueId) return *s.uniqueId;
   const std::string file = s.idFile.value_or(defaultIdFile());
@@ -141,67 +141,67 @@ std::string Device::UniqueId() {
 }
 
 void Device::SetUniqueId(std::string id) {
-  State& s = state();
+  DeviceState& s = deviceState();
   std::lock_guard lock(s.mutex);
   s.uniqueId = std::move(id);
 }
 
 void Device::SetUniqueIdFile(std::string path) {
-  State& s = state();
+  DeviceState& s = deviceState();
   std::lock_guard lock(s.mutex);
   s.idFile = std::move(path);
   s.uniqueId.reset();
 }
 
 std::string Device::UniqueIdFile() {
-  State& s = state();
+  DeviceState& s = deviceState();
   std::lock_guard lock(s.mutex);
   return s.idFile.value_or(defaultIdFile());
 }
 
 std::string Device::AppVersion() {
-  State& s = state();
+  DeviceState& s = deviceState();
   std::lock_guard lock(s.mutex);
   return s.appVersion.value_or("1.0.0");
 }
 void Device::SetAppVersion(std::string version) {
-  State& s = state();
+  DeviceState& s = deviceState();
   std::lock_guard lock(s.mutex);
   s.appVersion = std::move(version);
 }
 
 std::string Device::OperatingSystem() {
-  State& s = state();
+  DeviceState& s = deviceState();
   std::lock_guard lock(s.mutex);
   if (!s.os) s.os = unameText();
   return *s.os;
 }
 void Device::SetOperatingSystem(std::string text) {
-  State& s = state();
+  DeviceState& s = deviceState();
   std::lock_guard lock(s.mutex);
   s.os = std::move(text);
 }
 
 std::string Device::Model() {
-  State& s = state();
+  DeviceState& s = deviceState();
   std::lock_guard lock(s.mutex);
   if (!s.model) s.model = machineModel();
   return *s.model;
 }
 void Device::SetModel(std::string text) {
-  State& s = state();
+  DeviceState& s = deviceState();
   std::lock_guard lock(s.mutex);
   s.model = std::move(text);
 }
 
 std::string Device::Language() {
-  State& s = state();
+  DeviceState& s = deviceState();
   std::lock_guard lock(s.mutex);
   if (!s.language) s.language = LanguageFromLocale(localeFromEnvironment());
   return *s.language;
 }
 void Device::SetLanguage(std::string name) {
-  State& s = state();
+  DeviceState& s = deviceState();
   std::lock_guard lock(s.mutex);
   s.language = std::move(name);
 }
@@ -240,34 +240,34 @@ std::string Device::LanguageFromLocale(std::string_view locale) {
 }
 
 int Device::ScreenWidth() {
-  State& s = state();
+  DeviceState& s = deviceState();
   std::lock_guard lock(s.mutex);
   return s.width;
 }
 int Device::ScreenHeight() {
-  State& s = state();
+  DeviceState& s = deviceState();
   std::lock_guard lock(s.mutex);
   return s.height;
 }
 void Device::SetScreenSize(int width, int height) {
-  State& s = state();
+  DeviceState& s = deviceState();
   std::lock_guard lock(s.mutex);
   s.width = width;
   s.height = height;
 }
 float Device::Dpi() {
-  State& s = state();
+  DeviceState& s = deviceState();
   std::lock_guard lock(s.mutex);
   return s.dpi;
 }
 void Device::SetDpi(float dpi) {
-  State& s = state();
+  DeviceState& s = deviceState();
   std::lock_guard lock(s.mutex);
   s.dpi = dpi;
 }
 
 float Device::ScreenDiagonalInches() {
-  State& s = state();
+  DeviceState& s = deviceState();
   std::lock_guard lock(s.mutex);
   if (!(s.dpi > 0.f)) return 0.f;
   const double w = s.width, h = s.height;
@@ -275,7 +275,7 @@ float Device::ScreenDiagonalInches() {
 }
 
 void Device::Reset() {
-  State& s = state();
+  DeviceState& s = deviceState();
   std::lock_guard lock(s.mutex);
   s.uniqueId.reset();
   s.idFile.reset();

@@ -30,6 +30,10 @@ struct Vec3 {
   static constexpr Vec3 one() { return {1, 1, 1}; }
 };
 
+constexpr float kPi = 3.14159265358979f;
+constexpr float kDegToRad = kPi / 180.0f;
+
+constexpr float Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 inline float distance(Vec3 a, Vec3 b) { return (a - b).length(); }
 inline Vec3 lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
 inline float lerp(float a, float b, float t) { return a + (b - a) * t; }
@@ -53,5 +57,13 @@ struct Rect {
   constexpr bool contains(Vec2 p) const { return p.x >= x && p.y >= y && p.x < x + width && p.y < y + height; }
   constexpr bool operator==(const Rect&) const = default;
 };
+
+// The overlap of two rectangles; empty (zero size) when they do not meet.
+inline Rect Intersect(const Rect& a, const Rect& b) {
+  float x0 = a.x > b.x ? a.x : b.x, y0 = a.y > b.y ? a.y : b.y;
+  float x1 = a.x + a.width < b.x + b.width ? a.x + a.width : b.x + b.width;
+  float y1 = a.y + a.height < b.y + b.height ? a.y + a.height : b.y + b.height;
+  return {x0, y0, x1 > x0 ? x1 - x0 : 0.0f, y1 > y0 ? y1 - y0 : 0.0f};
+}
 
 }  // namespace eng

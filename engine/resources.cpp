@@ -11,6 +11,7 @@
 #include "engine/file.h"
 #include "engine/json.h"
 #include "engine/log.h"
+#include "engine/strings.h"
 
 namespace eng {
 namespace fs = std::filesystem;
@@ -39,24 +40,17 @@ std::optional<std::string> ReadFile(const fs::path& file) {
 
 namespace {
 
-enum class Kind { Text, Picture, Other };
+enum class FileKind { Text, Picture, Other };
 
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return out;
-}
-
-Kind kindOf(const fs::path& file) {
+FileKind kindOf(const fs::path& file) {
   static const char* text[] = {".json", ".txt", ".bytes", ".yaml", ".yml", ".csv", ".xml", ".html"};
   static const char* pictures[] = {".png", ".jpg", ".jpeg", ".bmp", ".tga", ".webp", ".gif"};
-  const std::string ext = lower(file.extension().string());
+  const std::string ext = ToLower(file.extension().string());
   for (const char* e : text)
-    if (ext == e) return Kind::Text;
+    if (ext == e) return FileKind::Text;
   for (const char* e : pictures)
-    if (ext == e) return Kind::Picture;
-  return Kind::Other;
+    if (ext == e) return FileKind::Picture;
+  return FileKind::Other;
 }
 
 struct Index {
@@ -73,7 +67,7 @@ Index& index() {
 }
 
 // The first candidate of the wanted kind, else the first of all.
-std::optional<fs::path> pick(const std::vector<fs::path>& files, Kind wanted) {
+std::optional<fs::path> pick(const std::vector<fs::path>& files, FileKind wanted) {
   if (files.empty()) return std::nullopt;
   for (const auto& f : files)
     if (kindOf(f) == wanted) return f;
@@ -94,7 +88,7 @@ struct Found {
   std::optional<fs::path> file;
 };
 
-Found lookup(std::string_view path, Kind wanted) {
+Found lookup(std::string_view path, FileKind wanted) {
   Found found;
   if (!checkName(path)) return found;
   Index& idx = index();
@@ -105,7 +99,7 @@ Found lookup(std::string_view path, Kind wanted) {
   }
   auto it = idx.files.find(path);
   if (it == idx.files.end()) {
-    auto l = idx.lowerToPath.find(lower(path));
+    auto l = idx.lowerToPath.find(ToLower(path));
     if (l == idx.lowerToPath.end()) return found;
     it = idx.files.find(l->second);
     if (it == idx.files.end()) return found;
@@ -115,7 +109,7 @@ Found lookup(std::string_view path, Kind wanted) {
 }
 
 std::optional<std::string> loadText(std::string_view path) {
-  Found f = lookup(path, Kind::Text);
+  Found f = lookup(path, FileKind::Text);
   if (f.text) return f.text;
   if (!f.file) {
     if (Resources::IsValidPath(path)) log::warning("Resource not found: " + std::string(path));
@@ -153,7 +147,7 @@ bool Resources::SetRoot(const fs::path& root) {
       const fs::path& p = it->path();
       const std::string name = p.filename().string();
       // Hidden files and editor side files are not resources.
-      if (name.empty() || name.front() == '.' || lower(p.extension().string()) == ".meta") {
+      if (name.empty() || name.front() == '.' || ToLower(p.extension().string()) == ".meta") {
         if (it->is_directory(ec)) it.disable_recursion_pending();
         continue;
       }
@@ -171,7 +165,7 @@ bool Resources::SetRoot(const fs::path& root) {
   std::map<std::string, std::string, std::less<>> lowerToPath;
   for (auto& [key, list] : files) {
     std::sort(list.begin(), list.end());
-    lowerToPath.emplace(lower(key), key);  // the first in order wins among case variants
+    lowerToPath.emplace(ToLower(key), key);  // the first in order wins among case variants
   }
   Index& idx = index();
   std::unique_lock lock(idx.mutex);
@@ -188,7 +182,7 @@ fs::path Resources::Root() {
 }
 
 bool Resources::Exists(std::string_view path) {
-  Found f = lookup(path, Kind::Other);
+  Found f = lookup(path, FileKind::Other);
   return f.text || f.file;
 }
 
@@ -207,7 +201,7 @@ std::optional<std::vector<std::uint8_t>> Resources::LoadBytes(std::string_view p
 }
 
 std::optional<fs::path> Resources::FilePath(std::string_view path) {
-  return lookup(path, Kind::Picture).file;
+  return lookup(path, FileKind::Picture).file;
 }
 
 std::vector<std::string> Resources::List(std::string_view prefix) {

@@ -8,13 +8,12 @@
 #include "engine/time.h"
 
 namespace eng {
-namespace json = boost::json;
 
 namespace {
 
 constexpr int kMaxLapsPerFrame = 64;
 // Frame times add up in floats; a state due to end at a frame's time ends in that frame.
-constexpr float kSlack = 1e-4f;
+constexpr float kClipSlack = 1e-4f;
 
 const char* typeName(Animator::ParamType t) {
   switch (t) {
@@ -53,7 +52,7 @@ std::optional<Animator::Op> opFromName(std::string_view n) {
   return std::nullopt;
 }
 
-float number(const json::value* v, float fallback) {
+float number(const boost::json::value* v, float fallback) {
   if (!v) return fallback;
   if (v->is_double()) return static_cast<float>(v->get_double());
   if (v->is_int64()) return static_cast<float>(v->get_int64());
@@ -62,7 +61,7 @@ float number(const json::value* v, float fallback) {
   return fallback;
 }
 
-std::string text(const json::object& o, const char* key) {
+std::string text(const boost::json::object& o, const char* key) {
   auto* v = o.if_contains(key);
   return v && v->is_string() ? std::string(v->get_string()) : std::string();
 }
@@ -243,7 +242,7 @@ bool Animator::holds(const Transition& t, const State& cur) const {
   std::optional<float> exit = t.exitTime;
   if (!exit && t.conditions.empty()) exit = 1.0f;
   if (exit) {
-    if (cur.length > 0 && time_ + kSlack < *exit * cur.length) return false;
+    if (cur.length > 0 && time_ + kClipSlack < *exit * cur.length) return false;
   }
   return true;
 }
@@ -257,14 +256,14 @@ void Animator::Advance(float dt) {
   const std::string name = s->name;  // handlers may change the machine
   time_ += dt * speed * s->speed;
   if (s->loop && s->length > 0) {
-    auto laps = static_cast<long long>(std::floor((time_ + kSlack) / s->length));
+    auto laps = static_cast<long long>(std::floor((time_ + kClipSlack) / s->length));
     for (int i = 0; lapsRaised_ < laps && i < kMaxLapsPerFrame; ++i) {
       ++lapsRaised_;
       onStateEnd.Invoke(name);
       if (entries_ != entry) return;
     }
     lapsRaised_ = std::max(lapsRaised_, laps);
-  } else if (!endRaised_ && (s->length <= 0 || time_ >= s->length - kSlack)) {
+  } else if (!endRaised_ && (s->length <= 0 || time_ >= s->length - kClipSlack)) {
     endRaised_ = true;
     if (s->length > 0) time_ = s->length;
     onStateEnd.Invoke(name);
@@ -306,7 +305,7 @@ EventToken Animator::OnStateEnd(std::string stateName, std::function<void()> fn)
   });
 }
 
-bool Animator::LoadController(const json::value& doc) {
+bool Animator::LoadController(const boost::json::value& doc) {
   auto fail = [&](const std::string& why) {
     log::warning("Animator of '" + name() + "': controller ignored: " + why);
     return false;
@@ -383,24 +382,24 @@ bool Animator::LoadController(const json::value& doc) {
   return true;
 }
 
-json::value Animator::SaveController() const {
-  json::object o;
+boost::json::value Animator::SaveController() const {
+  boost::json::object o;
   o["default"] = default_;
-  json::array ps;
+  boost::json::array ps;
   for (auto& p : params_)
-    ps.push_back(json::object{{"name", p.name}, {"type", typeName(p.type)}, {"value", p.initial}});
+    ps.push_back(boost::json::object{{"name", p.name}, {"type", typeName(p.type)}, {"value", p.initial}});
   o["parameters"] = std::move(ps);
-  json::array ss;
+  boost::json::array ss;
   for (auto& s : states_)
-    ss.push_back(json::object{{"name", s.name}, {"length", s.length}, {"loop", s.loop}, {"speed", s.speed}});
+    ss.push_back(boost::json::object{{"name", s.name}, {"length", s.length}, {"loop", s.loop}, {"speed", s.speed}});
   o["states"] = std::move(ss);
-  json::array ts;
+  boost::json::array ts;
   for (auto& t : transitions_) {
-    json::object to{{"from", t.from}, {"to", t.to}};
+    boost::json::object to{{"from", t.from}, {"to", t.to}};
     if (t.exitTime) to["exitTime"] = *t.exitTime;
-    json::array cs;
+    boost::json::array cs;
     for (auto& c : t.conditions)
-      cs.push_back(json::object{{"parameter", c.parameter}, {"op", opName(c.op)}, {"threshold", c.threshold}});
+      cs.push_back(boost::json::object{{"parameter", c.parameter}, {"op", opName(c.op)}, {"threshold", c.threshold}});
     to["conditions"] = std::move(cs);
     ts.push_back(std::move(to));
   }
@@ -411,7 +410,7 @@ json::value Animator::SaveController() const {
 void Animator::VisitFields(FieldVisitor& v) {
   v.Field("speed", speed);
   v.Field("keepStateOnDisable", keepStateOnDisable);
-  json::value doc = v.reading() ? json::value() : SaveController();
+  boost::json::value doc = v.reading() ? boost::json::value() : SaveController();
   v.FieldJson("controller", doc);
   if (v.reading() && !doc.is_null()) LoadController(doc);
 }

@@ -41,7 +41,7 @@ struct Glyph {
   bool hasBitmap = false;
 };
 
-bool isSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000 || c == 0xA0; }
+bool isBreakSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000 || c == 0xA0; }
 
 // A font is several hundred KB: one sized read, not a character-wise copy.
 std::optional<std::string> readFile(const std::filesystem::path& p) {
@@ -150,13 +150,13 @@ struct Fonts::Impl {
       g.advance = 4 * glyph(file, size, ' ').advance;
     } else if (!sf) {
       g.bmp = tofu(size);
-      g.hasBitmap = !isSpace(cp);
+      g.hasBitmap = !isBreakSpace(cp);
       g.advance = std::max(3.0f, size * 0.6f);
     } else {
       int minx = 0, maxx = 0, miny = 0, maxy = 0, adv = 0;
       if (TTF_GlyphMetrics32(sf->font, cp, &minx, &maxx, &miny, &maxy, &adv) != 0) adv = size / 2;
       g.advance = static_cast<float>(adv);
-      if (!isSpace(cp)) {
+      if (!isBreakSpace(cp)) {
         SDL_Surface* s = TTF_RenderGlyph32_Blended(sf->font, cp, SDL_Color{255, 255, 255, 255});
         if (s && s->format->format != SDL_PIXELFORMAT_ARGB8888) {
           SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -360,7 +360,7 @@ TextLayout Fonts::layoutUncached(std::string_view text, const TextStyle& style) 
   auto lineWidth = [&](const std::vector<LChar>& line, int size) {
     float w = 0;
     std::size_t end = line.size();
-    while (end > 0 && isSpace(line[end - 1].cp)) --end;  // trailing spaces do not count
+    while (end > 0 && isBreakSpace(line[end - 1].cp)) --end;  // trailing spaces do not count
     for (std::size_t i = 0; i < end; ++i) {
       if (i > 0) {
         w += style.spacingX;
@@ -393,14 +393,14 @@ TextLayout Fonts::layoutUncached(std::string_view text, const TextStyle& style) 
       };
       auto* line = &b.lines.back();
       float add = step(*line);
-      if (wrapW > 0 && !isSpace(cp) && !line->empty() && width + add > wrapW + 0.01f) {
+      if (wrapW > 0 && !isBreakSpace(cp) && !line->empty() && width + add > wrapW + 0.01f) {
         std::size_t k = line->size();
-        while (k > 0 && !isSpace((*line)[k - 1].cp)) --k;
+        while (k > 0 && !isBreakSpace((*line)[k - 1].cp)) --k;
         std::vector<LChar> rest;
         if (k > 0) {
           rest.assign(line->begin() + static_cast<std::ptrdiff_t>(k), line->end());
           line->resize(k);
-          while (!line->empty() && isSpace(line->back().cp)) line->pop_back();
+          while (!line->empty() && isBreakSpace(line->back().cp)) line->pop_back();
         } else {
           b.splitWord = true;  // one word wider than the box: cut inside it
         }

@@ -23,10 +23,10 @@ std::optional<Color> parseHexColor(std::string_view s) {
   return Color{ch[0], ch[1], ch[2], ch[3]};
 }
 
-struct Look {
+struct SpanLook {
   Color color = Color::white();
   bool ignoreTint = false, bold = false, italic = false, underline = false, strike = false;
-  bool operator==(const Look&) const = default;
+  bool operator==(const SpanLook&) const = default;
 };
 
 }  // namespace
@@ -34,9 +34,9 @@ struct Look {
 std::vector<MarkupSpan> parseMarkup(std::string_view text) {
   std::vector<MarkupSpan> out;
   std::vector<Color> colors{Color::white()};
-  Look look;
+  SpanLook look;
   std::string cur;
-  Look curLook = look;
+  SpanLook curLook = look;
 
   auto flush = [&] {
     if (cur.empty()) return;

@@ -26,7 +26,6 @@
 namespace eng::gfx {
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 constexpr int kMaxPlaceholderSide = 2048;
 constexpr std::size_t kPlaceholderCacheLimit = 512;
 

@@ -9,7 +9,7 @@
 namespace eng {
 namespace {
 
-struct State {
+struct PointerState {
   std::mutex mutex;
   std::vector<PointerEvent> queued;
   float queuedWheel = 0;
@@ -26,8 +26,8 @@ struct State {
   bool keyDown[static_cast<int>(Key::Count)] = {};
 };
 
-State& state() {
-  static State s;
+PointerState& pointerState() {
+  static PointerState s;
   return s;
 }
 
@@ -47,34 +47,34 @@ float twoFingerDistance(const std::vector<Pointer>& ps) {
 }  // namespace
 
 void Input::Push(const PointerEvent& e) {
-  auto& s = state();
+  auto& s = pointerState();
   std::lock_guard lock(s.mutex);
   s.queued.push_back(e);
 }
 
 void Input::PushWheel(float amount) {
-  auto& s = state();
+  auto& s = pointerState();
   std::lock_guard lock(s.mutex);
   s.queuedWheel += amount;
 }
 
 void Input::PushBack() {
-  auto& s = state();
+  auto& s = pointerState();
   std::lock_guard lock(s.mutex);
   s.queuedBack = true;
 }
 
 void Input::PushKey(Key key, bool down) {
-  auto& s = state();
+  auto& s = pointerState();
   std::lock_guard lock(s.mutex);
   if (key < Key::Count) s.queuedKeys.emplace_back(key, down);
 }
 
-bool Input::GetKey(Key key) { return key < Key::Count && state().keyHeld[static_cast<int>(key)]; }
-bool Input::GetKeyDown(Key key) { return key < Key::Count && state().keyDown[static_cast<int>(key)]; }
+bool Input::GetKey(Key key) { return key < Key::Count && pointerState().keyHeld[static_cast<int>(key)]; }
+bool Input::GetKeyDown(Key key) { return key < Key::Count && pointerState().keyDown[static_cast<int>(key)]; }
 
 void Input::BeginFrame() {
-  auto& s = state();
+  auto& s = pointerState();
   std::vector<PointerEvent> events;
   std::vector<std::pair<Key, bool>> keys;
   float wheel;
@@ -139,27 +139,27 @@ void Input::BeginFrame() {
   s.frameEvents = std::move(events);
 }
 
-const std::vector<Pointer>& Input::pointers() { return state().pointers; }
+const std::vector<Pointer>& Input::pointers() { return pointerState().pointers; }
 
 int Input::touchCount() {
   int n = 0;
-  for (auto& p : state().pointers)
+  for (auto& p : pointerState().pointers)
     if (p.down) ++n;
   return n;
 }
 
 const Pointer* Input::pointer(int id) {
-  for (auto& p : state().pointers)
+  for (auto& p : pointerState().pointers)
     if (p.id == id) return &p;
   return nullptr;
 }
 
-const std::vector<PointerEvent>& Input::events() { return state().frameEvents; }
-float Input::pinchDelta() { return state().pinch; }
-bool Input::backPressed() { return state().back; }
+const std::vector<PointerEvent>& Input::events() { return pointerState().frameEvents; }
+float Input::pinchDelta() { return pointerState().pinch; }
+bool Input::backPressed() { return pointerState().back; }
 
 void Input::Reset() {
-  auto& s = state();
+  auto& s = pointerState();
   std::lock_guard lock(s.mutex);
   s.queued.clear();
   s.frameEvents.clear();

@@ -26,7 +26,7 @@ struct Track {
   Vec2 press;
 };
 
-struct State {
+struct GestureState {
   UiHitTest uiTest;  // kept across engine resets: the widget toolkit sets it once
   bool hooked = false;
   bool resetRegistered = false;
@@ -40,8 +40,8 @@ struct State {
   Event<> back;
 };
 
-State& state() {
-  static State s;
+GestureState& gestureState() {
+  static GestureState s;
   return s;
 }
 
@@ -109,10 +109,10 @@ PointerEventData makeData(const Pointer& p, const Track* t) {
 
 IPointerHandler::IPointerHandler() { WorldInput::Ensure(); }
 
-void SetUiHitTest(UiHitTest test) { state().uiTest = std::move(test); }
+void SetUiHitTest(UiHitTest test) { gestureState().uiTest = std::move(test); }
 
 bool UiTakesPointer(int pointerId, Vec2 screen) {
-  auto& s = state();
+  auto& s = gestureState();
   try {
     // Without a test of its own, the widget toolkit answers.
     return s.uiTest ? s.uiTest(pointerId, screen) : ui::PointerOverUI(pointerId);
@@ -125,11 +125,11 @@ bool UiTakesPointer(int pointerId, Vec2 screen) {
 }
 
 void WorldInput::Ensure() {
-  auto& s = state();
+  auto& s = gestureState();
   if (!s.resetRegistered) {
     s.resetRegistered = true;
     Engine::RegisterStaticReset([] {
-      auto& st = state();
+      auto& st = gestureState();
       st.hooked = false;
       st.lastFrame = ~0ull;
       st.tracks.clear();
@@ -148,39 +148,39 @@ void WorldInput::Ensure() {
 
 Event<float>& WorldInput::onPinch() {
   Ensure();
-  return state().pinch;
+  return gestureState().pinch;
 }
 Event<const PointerEventData&>& WorldInput::onDrag() {
   Ensure();
-  return state().drag;
+  return gestureState().drag;
 }
 Event<>& WorldInput::onBack() {
   Ensure();
-  return state().back;
+  return gestureState().back;
 }
 
 std::uint64_t WorldInput::PushModal(int layerMask) {
   Ensure();
-  auto& s = state();
+  auto& s = gestureState();
   s.modals.emplace_back(s.nextModal, layerMask);
   return s.nextModal++;
 }
 
 void WorldInput::PopModal(std::uint64_t token) {
-  std::erase_if(state().modals, [token](auto& m) { return m.first == token; });
+  std::erase_if(gestureState().modals, [token](auto& m) { return m.first == token; });
 }
 
-bool WorldInput::modal() { return !state().modals.empty(); }
+bool WorldInput::modal() { return !gestureState().modals.empty(); }
 
-void WorldInput::SetTapThreshold(float pixels) { state().threshold = pixels; }
+void WorldInput::SetTapThreshold(float pixels) { gestureState().threshold = pixels; }
 
 float WorldInput::tapThreshold() {
-  float t = state().threshold;
+  float t = gestureState().threshold;
   return t > 0 ? t : static_cast<float>(Device::ScreenWidth() / 20);
 }
 
 std::optional<RaycastHit> WorldInput::Pick(Vec2 screen, Camera** camera) {
-  auto& s = state();
+  auto& s = gestureState();
   if (camera) *camera = nullptr;
   auto cams = Camera::allCameras();
   for (auto it = cams.rbegin(); it != cams.rend(); ++it) {
@@ -202,19 +202,19 @@ std::optional<RaycastHit> WorldInput::Pick(Vec2 screen, Camera** camera) {
 }
 
 GameObject* WorldInput::PressedObject(int pointerId) {
-  auto& s = state();
+  auto& s = gestureState();
   auto it = s.tracks.find(pointerId);
   return it == s.tracks.end() ? nullptr : it->second.target.get();
 }
 
 bool WorldInput::PressTakenByUI(int pointerId) {
-  auto& s = state();
+  auto& s = gestureState();
   auto it = s.tracks.find(pointerId);
   return it != s.tracks.end() && it->second.ui;
 }
 
 void WorldInput::Process() {
-  auto& s = state();
+  auto& s = gestureState();
   std::uint64_t frame = Time::frameCount();
   if (s.lastFrame == frame) return;
   s.lastFrame = frame;

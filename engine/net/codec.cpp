@@ -19,7 +19,7 @@ constexpr std::array<std::int8_t, 256> makeDecodeTable() {
 }
 constexpr auto kDecode = makeDecodeTable();
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+bool isAsciiSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
 
 }  // namespace
 
@@ -55,7 +55,7 @@ std::optional<std::string> base64Decode(std::string_view text) {
   std::string clean;
   clean.reserve(text.size());
   for (char c : text)
-    if (!isSpace(c)) clean.push_back(c);
+    if (!isAsciiSpace(c)) clean.push_back(c);
   if (clean.size() % 4 != 0) return std::nullopt;
   std::string out;
   out.reserve(clean.size() / 4 * 3);

@@ -16,7 +16,7 @@ namespace {
 constexpr int kMaxLookupsInFlight = 8;
 std::atomic<int> g_inFlight{0};
 
-void finish(ResolveState& state, bool ok, std::string error) {
+void finishLookup(ResolveState& state, bool ok, std::string error) {
   {
     std::lock_guard lock(state.mutex);
     state.done = true;
@@ -31,12 +31,12 @@ void finish(ResolveState& state, bool ok, std::string error) {
 std::shared_ptr<ResolveState> startResolve(const std::string& host) {
   auto state = std::make_shared<ResolveState>();
   if (host.empty()) {
-    finish(*state, false, "empty host name");
+    finishLookup(*state, false, "empty host name");
     return state;
   }
   if (g_inFlight.fetch_add(1) >= kMaxLookupsInFlight) {
     g_inFlight.fetch_sub(1);
-    finish(*state, false, "too many name look-ups in flight");
+    finishLookup(*state, false, "too many name look-ups in flight");
     return state;
   }
   try {
@@ -49,13 +49,13 @@ std::shared_ptr<ResolveState> startResolve(const std::string& host) {
       if (list) freeaddrinfo(list);
       g_inFlight.fetch_sub(1);
       if (rc == 0)
-        finish(*state, true, {});
+        finishLookup(*state, true, {});
       else
-        finish(*state, false, gai_strerror(rc));
+        finishLookup(*state, false, gai_strerror(rc));
     }).detach();
   } catch (const std::exception& e) {
     g_inFlight.fetch_sub(1);
-    finish(*state, false, std::string("cannot start a look-up: ") + e.what());
+    finishLookup(*state, false, std::string("cannot start a look-up: ") + e.what());
   }
   return state;
 }

@@ -14,9 +14,8 @@
 namespace eng {
 namespace {
 
-constexpr float kDeg = 3.14159265358979f / 180.0f;
 // Frame times add up in floats; what is due at a frame's time happens in that frame.
-constexpr float kSlack = 1e-4f;
+constexpr float kEmitSlack = 1e-4f;
 
 // The frame's drawer, in with the world drawers, below the UI.
 constexpr int kDrawOrder = 200;
@@ -94,7 +93,7 @@ void ParticleEmitter::Spawn() {
   Vec3 d = direction;
   float len = d.length();
   d = len > 0 ? d * (1.0f / len) : Vec3{0, 1, 0};
-  float a = spread > 0 ? (Random01() * 2 - 1) * spread * kDeg : 0.0f;
+  float a = spread > 0 ? (Random01() * 2 - 1) * spread * kDegToRad : 0.0f;
   float c = std::cos(a), s = std::sin(a);
   d = {d.x * c - d.y * s, d.x * s + d.y * c, d.z};
   Particle p;
@@ -125,14 +124,14 @@ void ParticleEmitter::Simulate(float dt) {
   if (!playing_) return;
   float emitFor = dt;
   playTime_ += dt;
-  if (!looping && playTime_ >= duration - kSlack) {
+  if (!looping && playTime_ >= duration - kEmitSlack) {
     emitFor = std::max(0.0f, dt - std::max(0.0f, playTime_ - duration));
     playing_ = false;
   }
   if (!emission || rate <= 0) return;
   pending_ += rate * emitFor;
   pending_ = std::min(pending_, static_cast<float>(std::max(maxParticles, 1)));  // a long hitch sends no flood
-  while (pending_ >= 1 - kSlack) {
+  while (pending_ >= 1 - kEmitSlack) {
     pending_ -= 1;
     if (static_cast<int>(particles_.size()) >= maxParticles) continue;
     Spawn();

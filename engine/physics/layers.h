@@ -23,6 +23,8 @@ class LayerMask {
   // The mask of the named layers; unknown names are logged and left out.
   static int GetMask(std::initializer_list<std::string_view> names);
   static bool Contains(int mask, int layer) { return layer >= 0 && layer < kLayers && ((mask >> layer) & 1) != 0; }
+  // As Contains, but the all-layers mask (~0) also takes objects of no valid layer.
+  static bool Admits(int mask, int layer) { return mask == ~0 || Contains(mask, layer); }
 
   // Names a layer. False (and a log line) when the index is out of range or the name already
   // names another layer; renaming a layer is allowed.

@@ -10,25 +10,23 @@
 namespace eng {
 namespace {
 
-constexpr float kDeg = 3.14159265358979f / 180.0f;
 
-float dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 Vec3 absv(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 float maxAbs(Vec3 v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
 
 Vec3 rotX(Vec3 v, float deg) {
   if (deg == 0) return v;  // most colliders are not turned: skip the trigonometry
-  float c = std::cos(deg * kDeg), s = std::sin(deg * kDeg);
+  float c = std::cos(deg * kDegToRad), s = std::sin(deg * kDegToRad);
   return {v.x, v.y * c - v.z * s, v.y * s + v.z * c};
 }
 Vec3 rotY(Vec3 v, float deg) {
   if (deg == 0) return v;  // most colliders are not turned: skip the trigonometry
-  float c = std::cos(deg * kDeg), s = std::sin(deg * kDeg);
+  float c = std::cos(deg * kDegToRad), s = std::sin(deg * kDegToRad);
   return {v.x * c + v.z * s, v.y, -v.x * s + v.z * c};
 }
 Vec3 rotZ(Vec3 v, float deg) {
   if (deg == 0) return v;  // most colliders are not turned: skip the trigonometry
-  float c = std::cos(deg * kDeg), s = std::sin(deg * kDeg);
+  float c = std::cos(deg * kDegToRad), s = std::sin(deg * kDegToRad);
   return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
 }
 
@@ -61,7 +59,7 @@ std::vector<BoxCollider2D*>& colliders2D() {
   return v;
 }
 
-void hookReset() {
+void hookPhysicsReset() {
   static bool hooked = false;
   if (hooked) return;
   hooked = true;
@@ -94,9 +92,9 @@ bool takesPart(const Component& c, int layer, int mask) {
 
 std::optional<float> sphereHit(Vec3 o, Vec3 d, Vec3 c, float r) {
   Vec3 l = o - c;
-  float cc = dot(l, l) - r * r;
+  float cc = Dot(l, l) - r * r;
   if (cc <= 0) return 0.0f;
-  float b = dot(l, d);
+  float b = Dot(l, d);
   float disc = b * b - cc;
   if (disc < 0) return std::nullopt;
   float t = -b - std::sqrt(disc);
@@ -128,7 +126,7 @@ void Collider::VisitFields(FieldVisitor& v) {
 }
 
 void Collider::OnEnable() {
-  hookReset();
+  hookPhysicsReset();
   colliders3D().push_back(this);
   treeStale() = true;
 }
@@ -236,7 +234,7 @@ std::optional<float> CapsuleCollider::IntersectRay(const Ray& ray, float maxDist
   // Inside: the origin lies within r of the segment.
   Vec3 o = ray.origin, d = ray.direction;
   float segLen = 2 * half;
-  float along0 = std::clamp(dot(o - a, ax), 0.0f, segLen);
+  float along0 = std::clamp(Dot(o - a, ax), 0.0f, segLen);
   if ((o - (a + ax * along0)).length() <= r) return 0.0f;
 
   std::optional<float> best;
@@ -247,11 +245,11 @@ std::optional<float> CapsuleCollider::IntersectRay(const Ray& ray, float maxDist
   keep(sphereHit(o, d, b, r));
   // The body: a cylinder around the segment.
   Vec3 oa = o - a;
-  float dd = dot(d, ax), od = dot(oa, ax);
+  float dd = Dot(d, ax), od = Dot(oa, ax);
   Vec3 dp = d - ax * dd, op = oa - ax * od;
-  float qa = dot(dp, dp);
+  float qa = Dot(dp, dp);
   if (qa > 1e-12f && segLen > 0) {
-    float qb = 2 * dot(dp, op), qc = dot(op, op) - r * r;
+    float qb = 2 * Dot(dp, op), qc = Dot(op, op) - r * r;
     float disc = qb * qb - 4 * qa * qc;
     if (disc >= 0) {
       float t = (-qb - std::sqrt(disc)) / (2 * qa);
@@ -296,7 +294,7 @@ void BoxCollider2D::VisitFields(FieldVisitor& v) {
 }
 
 void BoxCollider2D::OnEnable() {
-  hookReset();
+  hookPhysicsReset();
   colliders2D().push_back(this);
 }
 void BoxCollider2D::OnDisable() { std::erase(colliders2D(), this); }

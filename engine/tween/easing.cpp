@@ -6,10 +6,12 @@
 #include <cmath>
 #include <string>
 
+#include "engine/math.h"
+#include "engine/strings.h"
+
 namespace eng {
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 
 float outBounce(float t) {
   constexpr float n1 = 7.5625f, d1 = 2.75f;
@@ -43,12 +45,6 @@ constexpr std::array<Named, 32> kNames{{
     {Ease::InOutBounce, "InOutBounce"}, {Ease::InBack, "InBack"},       {Ease::OutBack, "OutBack"},
     {Ease::InOutBack, "InOutBack"},   {Ease::Spring, "Spring"},
 }};
-
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 }  // namespace
 
@@ -102,10 +98,10 @@ float ease(Ease e, float t) {
 }
 
 std::optional<Ease> easeFromName(std::string_view name) {
-  std::string n = lower(name);
+  std::string n = ToLower(name);
   if (n.rfind("ease", 0) == 0 && n.size() > 4) n = n.substr(4);
   for (const auto& e : kNames)
-    if (lower(e.name) == n) return e.ease;
+    if (ToLower(e.name) == n) return e.ease;
   return std::nullopt;
 }
 

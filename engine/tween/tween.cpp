@@ -26,7 +26,7 @@ struct ColorSlot {
   Color start;
 };
 
-struct State {
+struct TweenState {
   std::uint64_t id = 0;
   Kind kind = Kind::Value;
   Space space = Space::World;
@@ -70,8 +70,8 @@ struct State {
 };
 
 struct Manager {
-  std::vector<std::unique_ptr<State>> list;
-  std::unordered_map<std::uint64_t, State*> byId;
+  std::vector<std::unique_ptr<TweenState>> list;
+  std::unordered_map<std::uint64_t, TweenState*> byId;
   std::uint64_t nextId = 1;
   bool hooked = false;
   bool resetRegistered = false;
@@ -102,22 +102,22 @@ void ensureHooked() {
   }
 }
 
-State* find(std::uint64_t id) {
+TweenState* find(std::uint64_t id) {
   auto& m = mgr();
   auto it = m.byId.find(id);
   return it == m.byId.end() || it->second->dead ? nullptr : it->second;
 }
 
-void kill(State* s) {
+void kill(TweenState* s) {
   if (s->dead) return;
   s->dead = true;
   mgr().byId.erase(s->id);
 }
 
-State* make(Kind kind, GameObject* go, float duration) {
+TweenState* make(Kind kind, GameObject* go, float duration) {
   ensureHooked();
   auto& m = mgr();
-  auto s = std::make_unique<State>();
+  auto s = std::make_unique<TweenState>();
   s->id = m.nextId++;
   s->kind = kind;
   s->hasTarget = kind != Kind::Value || go != nullptr;
@@ -130,7 +130,7 @@ State* make(Kind kind, GameObject* go, float duration) {
     log::warning("Tween of a missing object ignored");
     s->dead = true;
   }
-  State* raw = s.get();
+  TweenState* raw = s.get();
   m.list.push_back(std::move(s));
   if (!raw->dead) m.byId[raw->id] = raw;
   return raw;
@@ -138,7 +138,7 @@ State* make(Kind kind, GameObject* go, float duration) {
 
 // Runs a callback; a failing one is logged and ends its tween.
 template <class F>
-bool call(State* s, const char* what, F&& f) {
+bool call(TweenState* s, const char* what, F&& f) {
   try {
     f();
     return true;
@@ -180,7 +180,7 @@ Vec3 catmullRom(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, float t) {
   return (p1 * 2 + (p2 - p0) * t + (p0 * 2 - p1 * 5 + p2 * 4 - p3) * t2 + (p1 * 3 - p0 - p2 * 3 + p3) * t3) * 0.5f;
 }
 
-void buildPath(State* s, PathType type) {
+void buildPath(TweenState* s, PathType type) {
   auto& pts = s->pathPoints;
   s->samples.clear();
   if (type == PathType::Linear || pts.size() < 3) {
@@ -199,7 +199,7 @@ void buildPath(State* s, PathType type) {
     s->lengths[i] = s->lengths[i - 1] + distance(s->samples[i - 1], s->samples[i]);
 }
 
-Vec3 pathAt(const State* s, float u) {
+Vec3 pathAt(const TweenState* s, float u) {
   if (s->samples.empty()) return s->a;
   float total = s->lengths.back();
   if (total <= 0 || u <= 0) return s->samples.front();
@@ -224,7 +224,7 @@ void setPosition(GameObject& go, Space space, Vec3 p) {
     go.setLocalPosition(p);
 }
 
-void collectColors(State* s, GameObject& go) {
+void collectColors(TweenState* s, GameObject& go) {
   s->colors.clear();
   auto add = [s](Component* c) {
     if (auto* ct = dynamic_cast<ColorTarget*>(c)) s->colors.push_back({Handle<Component>(c), ct, ct->tweenColor()});
@@ -237,7 +237,7 @@ void collectColors(State* s, GameObject& go) {
 }
 
 // Takes the start values and stops the running tweens of the same kind on the same object.
-void start(State* s) {
+void start(TweenState* s) {
   GameObject* go = s->target.get();
   if (s->hasTarget && !go) {
     kill(s);
@@ -300,7 +300,7 @@ void start(State* s) {
 }
 
 // Puts the object where eased progress P says.
-void apply(State* s, float p) {
+void apply(TweenState* s, float p) {
   GameObject* go = s->target.get();
   if (s->hasTarget && !go) {
     kill(s);
@@ -328,7 +328,7 @@ void apply(State* s, float p) {
 }
 
 // Ends at the end of play LAST (0-based) and runs the completion callback once.
-void finish(State* s, int last) {
+void finishTween(TweenState* s, int last) {
   bool reversed = s->loopType == LoopType::PingPong && (last % 2) == 1;
   apply(s, ease(s->ease, reversed ? 0.0f : 1.0f));
   if (s->dead) return;
@@ -338,11 +338,11 @@ void finish(State* s, int last) {
   if (s->onComplete) call(s, "complete", s->onComplete);
 }
 
-void advance(State* s) {
+void advance(TweenState* s) {
   const float d = s->duration;
   if (d <= 0) {
     if (s->loops > 0) {
-      finish(s, s->loops - 1);
+      finishTween(s, s->loops - 1);
     } else {
       apply(s, ease(s->ease, 1.0f));
       if (!s->dead && s->onUpdate) call(s, "update", [&] { s->onUpdate(1.0f); });
@@ -350,7 +350,7 @@ void advance(State* s) {
     return;
   }
   if (s->loops > 0 && s->t >= d * static_cast<float>(s->loops) - kTimeSlack) {
-    finish(s, s->loops - 1);
+    finishTween(s, s->loops - 1);
     return;
   }
   double cycles = std::floor(static_cast<double>(s->t) / d);
@@ -362,11 +362,11 @@ void advance(State* s) {
   if (s->loops <= 0 && cycles >= 2) s->t -= static_cast<float>(2 * std::floor(cycles / 2) * d);
 }
 
-int forTarget(const GameObject* go, std::string_view name, bool byName, const std::function<void(State*)>& fn) {
+int forTarget(const GameObject* go, std::string_view name, bool byName, const std::function<void(TweenState*)>& fn) {
   int n = 0;
   auto& list = mgr().list;
   for (std::size_t i = 0; i < list.size(); ++i) {
-    State* s = list[i].get();
+    TweenState* s = list[i].get();
     if (s->dead || !s->hasTarget || s->target.get() != go) continue;
     if (byName && s->name != name) continue;
     ++n;
@@ -375,7 +375,7 @@ int forTarget(const GameObject* go, std::string_view name, bool byName, const st
   return n;
 }
 
-void finishNow(State* s);
+void finishNow(TweenState* s);
 
 }  // namespace
 
@@ -387,7 +387,7 @@ float punchCurve(float p) {
 // ---- Tween handle ---------------------------------------------------------------------------
 
 #define SKY_TWEEN_SET(body)        \
-  if (State* s = find(id_)) body; \
+  if (TweenState* s = find(id_)) body; \
   return *this
 
 Tween Tween::ease(Ease e) const { SKY_TWEEN_SET(s->ease = e); }
@@ -425,18 +425,18 @@ Tween Tween::onComplete(std::function<void()> fn) const { SKY_TWEEN_SET(s->onCom
 
 bool Tween::active() const { return find(id_) != nullptr; }
 bool Tween::started() const {
-  State* s = find(id_);
+  TweenState* s = find(id_);
   return s && s->started;
 }
 void Tween::Kill() const {
-  if (State* s = find(id_)) kill(s);
+  if (TweenState* s = find(id_)) kill(s);
 }
 void Tween::Complete() const {
-  if (State* s = find(id_)) finishNow(s);
+  if (TweenState* s = find(id_)) finishNow(s);
 }
 
 namespace {
-void finishNow(State* s) {
+void finishNow(TweenState* s) {
   if (!s->started) start(s);
   if (s->dead) return;
   int last = s->loops - 1;
@@ -444,21 +444,21 @@ void finishNow(State* s) {
     double cycles = s->duration > 0 ? std::floor(static_cast<double>(s->t) / s->duration) : 0;
     last = static_cast<int>(std::fmod(cycles, 2.0));
   }
-  finish(s, last);
+  finishTween(s, last);
 }
 }  // namespace
 
 // ---- Tweens ---------------------------------------------------------------------------------
 
 Tween Tweens::MoveTo(GameObject* go, Vec3 target, float duration, Space space) {
-  State* s = make(Kind::Move, go, duration);
+  TweenState* s = make(Kind::Move, go, duration);
   s->arg = target;
   s->space = space;
   return Tween(s->id);
 }
 
 Tween Tweens::MoveBy(GameObject* go, Vec3 offset, float duration, Space space) {
-  State* s = make(Kind::Move, go, duration);
+  TweenState* s = make(Kind::Move, go, duration);
   s->arg = offset;
   s->relative = true;
   s->space = space;
@@ -466,7 +466,7 @@ Tween Tweens::MoveBy(GameObject* go, Vec3 offset, float duration, Space space) {
 }
 
 Tween Tweens::MovePath(GameObject* go, std::vector<Vec3> points, float duration, Space space, PathType path) {
-  State* s = make(Kind::Path, go, duration);
+  TweenState* s = make(Kind::Path, go, duration);
   s->pathPoints = std::move(points);
   s->pathType = path;
   s->space = space;
@@ -474,33 +474,33 @@ Tween Tweens::MovePath(GameObject* go, std::vector<Vec3> points, float duration,
 }
 
 Tween Tweens::ScaleTo(GameObject* go, Vec3 target, float duration) {
-  State* s = make(Kind::Scale, go, duration);
+  TweenState* s = make(Kind::Scale, go, duration);
   s->arg = target;
   return Tween(s->id);
 }
 
 Tween Tweens::ScaleBy(GameObject* go, Vec3 factor, float duration) {
-  State* s = make(Kind::Scale, go, duration);
+  TweenState* s = make(Kind::Scale, go, duration);
   s->arg = factor;
   s->relative = true;
   return Tween(s->id);
 }
 
 Tween Tweens::RotateTo(GameObject* go, Vec3 euler, float duration) {
-  State* s = make(Kind::Rotate, go, duration);
+  TweenState* s = make(Kind::Rotate, go, duration);
   s->arg = euler;
   return Tween(s->id);
 }
 
 Tween Tweens::RotateBy(GameObject* go, Vec3 degrees, float duration) {
-  State* s = make(Kind::Rotate, go, duration);
+  TweenState* s = make(Kind::Rotate, go, duration);
   s->arg = degrees;
   s->relative = true;
   return Tween(s->id);
 }
 
 Tween Tweens::FadeTo(GameObject* go, float alpha, float duration, bool includeChildren) {
-  State* s = make(Kind::Color, go, duration);
+  TweenState* s = make(Kind::Color, go, duration);
   s->colorArg = {0, 0, 0, alpha};
   s->alphaOnly = true;
   s->includeChildren = includeChildren;
@@ -508,33 +508,33 @@ Tween Tweens::FadeTo(GameObject* go, float alpha, float duration, bool includeCh
 }
 
 Tween Tweens::ColorTo(GameObject* go, Color color, float duration, bool includeChildren) {
-  State* s = make(Kind::Color, go, duration);
+  TweenState* s = make(Kind::Color, go, duration);
   s->colorArg = color;
   s->includeChildren = includeChildren;
   return Tween(s->id);
 }
 
 Tween Tweens::PunchPosition(GameObject* go, Vec3 amount, float duration, Space space) {
-  State* s = make(Kind::PunchPosition, go, duration);
+  TweenState* s = make(Kind::PunchPosition, go, duration);
   s->arg = amount;
   s->space = space;
   return Tween(s->id);
 }
 
 Tween Tweens::PunchScale(GameObject* go, Vec3 amount, float duration) {
-  State* s = make(Kind::PunchScale, go, duration);
+  TweenState* s = make(Kind::PunchScale, go, duration);
   s->arg = amount;
   return Tween(s->id);
 }
 
 Tween Tweens::PunchRotation(GameObject* go, Vec3 amount, float duration) {
-  State* s = make(Kind::PunchRotation, go, duration);
+  TweenState* s = make(Kind::PunchRotation, go, duration);
   s->arg = amount;
   return Tween(s->id);
 }
 
 Tween Tweens::Value(float from, float to, float duration, std::function<void(float)> fn, const Object* owner) {
-  State* s = make(Kind::Value, nullptr, duration);
+  TweenState* s = make(Kind::Value, nullptr, duration);
   s->a = {from, 0, 0};
   s->b = {to, 0, 0};
   s->valueFn = std::move(fn);
@@ -545,10 +545,10 @@ Tween Tweens::Value(float from, float to, float duration, std::function<void(flo
 bool Tweens::IsTweening(const GameObject* go) { return go && Count(go) > 0; }
 
 bool Tweens::IsTweening(const GameObject* go, std::string_view name) {
-  return go && forTarget(go, name, true, [](State*) {}) > 0;
+  return go && forTarget(go, name, true, [](TweenState*) {}) > 0;
 }
 
-int Tweens::Count(const GameObject* go) { return go ? forTarget(go, {}, false, [](State*) {}) : 0; }
+int Tweens::Count(const GameObject* go) { return go ? forTarget(go, {}, false, [](TweenState*) {}) : 0; }
 
 int Tweens::Stop(const GameObject* go) { return go ? forTarget(go, {}, false, kill) : 0; }
 
@@ -567,14 +567,14 @@ int Tweens::StopAll() {
 int Tweens::Complete(const GameObject* go) {
   if (!go) return 0;
   std::vector<std::uint64_t> ids;
-  forTarget(go, {}, false, [&](State* s) { ids.push_back(s->id); });
+  forTarget(go, {}, false, [&](TweenState* s) { ids.push_back(s->id); });
   for (auto id : ids)
-    if (State* s = find(id)) finishNow(s);
+    if (TweenState* s = find(id)) finishNow(s);
   return static_cast<int>(ids.size());
 }
 
 void Tweens::Pause(const GameObject* go, bool paused) {
-  if (go) forTarget(go, {}, false, [paused](State* s) { s->paused = paused; });
+  if (go) forTarget(go, {}, false, [paused](TweenState* s) { s->paused = paused; });
 }
 
 std::size_t Tweens::ActiveCount() {
@@ -591,7 +591,7 @@ void Tweens::Tick(float dt, float unscaledDt) {
   const std::uint64_t frame = detail::World::get().frame;
   const std::size_t n = m.list.size();  // tweens made by callbacks wait for the next tick
   for (std::size_t i = 0; i < n; ++i) {
-    State* s = m.list[i].get();
+    TweenState* s = m.list[i].get();
     if (s->dead) continue;
     if ((s->hasTarget && !s->target) || (s->owner && !s->owner->alive)) {
       kill(s);
@@ -611,7 +611,7 @@ void Tweens::Tick(float dt, float unscaledDt) {
     s->t += step;
     advance(s);
   }
-  std::erase_if(m.list, [](const std::unique_ptr<State>& s) { return s->dead; });
+  std::erase_if(m.list, [](const std::unique_ptr<TweenState>& s) { return s->dead; });
   m.ticking = false;
 }
 

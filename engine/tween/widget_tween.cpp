@@ -12,7 +12,7 @@
 namespace eng::ui {
 namespace {
 
-Tweener* g_current = nullptr;
+Tweener* g_currentTweener = nullptr;
 
 Widget* widgetOf(const Component& c) { return c.gameObject() ? c.gameObject()->GetComponent<Widget>() : nullptr; }
 
@@ -23,7 +23,7 @@ void relayoutTable(GameObject* go) {
 
 }  // namespace
 
-Tweener* Tweener::current() { return g_current; }
+Tweener* Tweener::current() { return g_currentTweener; }
 
 void Tweener::setTweenFactor(float f) { factor_ = std::clamp(f, 0.0f, 1.0f); }
 
@@ -101,10 +101,10 @@ void Tweener::Advance(float dt) {
 
 void Tweener::Finish() {
   SetEnabled(false);
-  Tweener* saved = g_current;
-  g_current = this;
+  Tweener* saved = g_currentTweener;
+  g_currentTweener = this;
   onFinished();
-  g_current = saved;
+  g_currentTweener = saved;
 }
 
 void Tweener::VisitFields(FieldVisitor& v) {

@@ -4,6 +4,7 @@
 
 #include "engine/camera.h"
 #include "engine/gfx/draw_list.h"
+#include "engine/physics/layers.h"
 #include "engine/ui/detail.h"
 #include "engine/ui/widget.h"
 
@@ -19,8 +20,6 @@ struct Item {
   Rect clipScreen;
   Vec2 softness{0, 0};  // the panel's, or none when the widget stays clear of the fading edges
 };
-
-inline bool layerIn(int mask, int layer) { return mask == ~0 || (layer >= 0 && layer < 32 && (mask >> layer) & 1); }
 
 }  // namespace
 
@@ -51,7 +50,7 @@ void BuildUi(gfx::DrawList& list, int width, int height) {
     Walk(*r, *states.back(), [&](const Visit& v) {
       if (v.alpha <= 0.001f) return false;  // everything below is faded out too
       const Widget* w = v.parts->widget;
-      if (!w || !layerIn(mask, v.go->layer())) return true;
+      if (!w || !LayerMask::Admits(mask, v.go->layer())) return true;
       w->Refresh();
       Item it;
       if (v.panel->clip) {

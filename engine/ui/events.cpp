@@ -5,6 +5,7 @@
 #include "engine/camera.h"
 #include "engine/input/pointer.h"
 #include "engine/log.h"
+#include "engine/physics/layers.h"
 #include "engine/time.h"
 #include "engine/ui/detail.h"
 #include "engine/ui/frame.h"
@@ -40,8 +41,6 @@ EventState& es() {
   static EventState s;
   return s;
 }
-
-inline bool layerIn(int mask, int layer) { return mask == ~0 || (layer >= 0 && layer < 32 && (mask >> layer) & 1); }
 
 int maxChildDepth(const GameObject& g, bool& found) {
   int best = 0;
@@ -184,7 +183,7 @@ GameObject* Events::PickObject(Vec2 screen) {
     detail::WalkState st;
     detail::Walk(*r, st, [&](const detail::Visit& v) {
       WidgetCollider* c = v.parts->collider;
-      if (!c || !c->enabled() || !layerIn(mask, v.go->layer())) return true;
+      if (!c || !c->enabled() || !LayerMask::Admits(mask, v.go->layer())) return true;
       if (v.panel->clip && !v.panel->clipRect.contains(ui)) return true;
       Rect lr = c->localRect();
       if (lr.width <= 0 || lr.height <= 0 || !lr.contains(v.xf.inverse(ui))) return true;

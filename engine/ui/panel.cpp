@@ -11,12 +11,6 @@ namespace {
 
 constexpr float kHuge = 1e9f;
 
-Rect intersectRect(const Rect& a, const Rect& b) {
-  float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-  float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
-  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-}
-
 Rect ownClipUI(const Panel& p) {
   Rect r = p.finalClipRect();
   Xform x = Xform::of(p.gameObject());
@@ -40,7 +34,7 @@ Rect Panel::finalClipRect() const {
 Rect Panel::clipRectUI() const {
   Rect r{-kHuge, -kHuge, 2 * kHuge, 2 * kHuge};
   for (const GameObject* g = gameObject(); g; g = g->parent())
-    if (auto* p = g->GetComponent<Panel>(); p && p->clips()) r = intersectRect(r, ownClipUI(*p));
+    if (auto* p = g->GetComponent<Panel>(); p && p->clips()) r = Intersect(r, ownClipUI(*p));
   return r;
 }
 

@@ -8,12 +8,12 @@
 namespace eng::ui {
 namespace {
 
-ProgressBar* g_current = nullptr;
+ProgressBar* g_currentBar = nullptr;
 
 struct ScopedBar {
   ProgressBar* saved;
-  explicit ScopedBar(ProgressBar* b) : saved(g_current) { g_current = b; }
-  ~ScopedBar() { g_current = saved; }
+  explicit ScopedBar(ProgressBar* b) : saved(g_currentBar) { g_currentBar = b; }
+  ~ScopedBar() { g_currentBar = saved; }
 };
 
 // Moves W so that its rectangle, given in the space of REF's object, lands there.
@@ -30,7 +30,7 @@ void placeRect(Widget& w, const GameObject* ref, const Rect& r) {
 
 }  // namespace
 
-ProgressBar* ProgressBar::current() { return g_current; }
+ProgressBar* ProgressBar::current() { return g_currentBar; }
 
 float ProgressBar::value() const { return value_; }
 

@@ -392,12 +392,6 @@ Parts PartsOf(const GameObject& go) {
 
 namespace {
 
-Rect intersectRect(const Rect& a, const Rect& b) {
-  float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-  float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
-  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-}
-
 void walkNode(GameObject& go, const Xform& xf, float alpha, const PanelCtx* pc, WalkState& st,
               const std::function<bool(const Visit&)>& fn) {
   if (!go.activeInHierarchy()) return;
@@ -418,7 +412,7 @@ void walkNode(GameObject& go, const Xform& xf, float alpha, const PanelCtx* pc, 
       Vec2 cs[4] = {xf.apply({r.x, r.y}), xf.apply({r.x, r.y + r.height}), xf.apply({r.x + r.width, r.y + r.height}),
                     xf.apply({r.x + r.width, r.y})};
       Rect ui = BoundsOf(cs, 4);
-      c.clipRect = pc->clip ? intersectRect(pc->clipRect, ui) : ui;
+      c.clipRect = pc->clip ? Intersect(pc->clipRect, ui) : ui;
       c.clip = true;
       c.softness = {p->clipSoftness.x * std::fabs(xf.scale.x), p->clipSoftness.y * std::fabs(xf.scale.y)};
     } else {

@@ -21,7 +21,7 @@ namespace json = boost::json;
 
 namespace {
 
-ServerCache& cache() {
+ServerCache& actionsCache() {
   static ServerCache c("ActionsFromServer", "ActionsFromPrefs", "ActionsUpdateVersion", "ActionsUpdateTime");
   static bool registered = false;
   if (!registered) {
@@ -34,8 +34,8 @@ ServerCache& cache() {
 }  // namespace
 
 void ActionsFromServer::TryLoadActions(std::int64_t lastUpdateTime, const std::string& updateID) {
-  if (cache().isReady) return;
-  GetActionsFromServer(cache().Open(lastUpdateTime), updateID);
+  if (actionsCache().isReady) return;
+  GetActionsFromServer(actionsCache().Open(lastUpdateTime), updateID);
 }
 
 void ActionsFromServer::GetActionsFromServer(std::int64_t lastUpdateTime, const std::string& updateID) {
@@ -52,22 +52,22 @@ void ActionsFromServer::WebRequestPost_RequestActions(const std::string& answer)
   eng::log::warning(eng::log::cut(answer));
   [&] {
     std::int64_t time = 0;
-    auto data = cache().AnswerData(answer, time);
+    auto data = actionsCache().AnswerData(answer, time);
     if (!data) return;
     const json::value* changes = eng::json::find(*data, "data");
     if (!changes) {
       eng::log::error("ActionsFromServer: the answer has no data.data; skipped");
       return;
     }
-    if (WriteActions(*changes)) cache().StoreTime(time);
+    if (WriteActions(*changes)) actionsCache().StoreTime(time);
   }();
-  cache().isReady = true;
+  actionsCache().isReady = true;
 }
 
-bool ActionsFromServer::WriteActions(const json::value& changes) { return cache().Write(changes); }
+bool ActionsFromServer::WriteActions(const json::value& changes) { return actionsCache().Write(changes); }
 
 void ActionsFromServer::GetActualActions(json::value& actionJson) {
-  const json::value* c = cache().cache();
+  const json::value* c = actionsCache().cache();
   if (!c || !c->is_object()) return;
   // Translating a copy keeps the keys in the cache for the next language.
   json::value translated = *c;
@@ -75,8 +75,8 @@ void ActionsFromServer::GetActualActions(json::value& actionJson) {
   game_data::LayOverSections(actionJson, translated);
 }
 
-bool ActionsFromServer::IsReady() { return cache().isReady; }
-const json::value* ActionsFromServer::Cache() { return cache().cache(); }
-void ActionsFromServer::Reset() { cache().Reset(); }
+bool ActionsFromServer::IsReady() { return actionsCache().isReady; }
+const json::value* ActionsFromServer::Cache() { return actionsCache().cache(); }
+void ActionsFromServer::Reset() { actionsCache().Reset(); }
 
 }  // namespace sky

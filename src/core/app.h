@@ -149,6 +149,11 @@ class App : public eng::Component {
   static const char* ToString(findUnitEnum e);
 
   static App* instance();
+  // Whether the scene shows a friend's world (false without an App).
+  static bool InFriendWorld() {
+    const App* app = instance();
+    return app && app->isFriendWorld;
+  }
 
   // ---- The configuration document (process-wide) ----
   // The document; a null value while none is held. It lives in an arena of its own: a value copied

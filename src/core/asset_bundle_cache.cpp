@@ -8,15 +8,10 @@
 #include "engine/file.h"
 #include "engine/log.h"
 #include "engine/singleton.h"
+#include "engine/strings.h"
 
 namespace sky {
 namespace {
-
-std::string lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
 
 // The hash check and, for an Open request, the unpacking. Empty on success.
 std::string checkAndOpen(const std::string& bytes, const std::string& expected, const std::string& name,
@@ -180,7 +175,7 @@ std::shared_ptr<BundleRequest> BundleCache::Load(const std::string& url, int ver
   auto request = std::make_shared<BundleRequest>();
   request->url_ = url;
   request->version_ = version;
-  const std::string expected = lower(std::move(expectedSha256));
+  const std::string expected = eng::ToLower(std::move(expectedSha256));
   const std::filesystem::path path = copyPath(url, version);
   IsReady();
   if (mode == Mode::Open) counters_->opens.fetch_add(1);

@@ -22,7 +22,7 @@ constexpr KindRow kKinds[] = {{AssetKind::Template, "template"},
                               {AssetKind::Language, "language"},
                               {AssetKind::Text, "text"}};
 
-bool fail(std::string* why, std::string text) {
+bool bundleFail(std::string* why, std::string text) {
   if (why) *why = std::move(text);
   return false;
 }
@@ -67,11 +67,11 @@ std::string Pack(const std::vector<Asset>& assets, std::string* why) {
   std::string out(kMagic);
   for (const Asset& a : assets) {
     if (!IsPlainName(a.name)) {
-      fail(why, "the asset name '" + a.name + "' is not a plain name");
+      bundleFail(why, "the asset name '" + a.name + "' is not a plain name");
       return {};
     }
     if (!seen.emplace(static_cast<int>(a.kind), a.name).second) {
-      fail(why, std::string("two ") + KindName(a.kind) + " assets are named '" + a.name + "'");
+      bundleFail(why, std::string("two ") + KindName(a.kind) + " assets are named '" + a.name + "'");
       return {};
     }
     out += KindName(a.kind);
@@ -88,37 +88,37 @@ std::string Pack(const std::vector<Asset>& assets, std::string* why) {
 }
 
 std::optional<std::vector<Asset>> Unpack(std::string_view data, std::string* why) {
-  if (data.size() > kMaxBundleBytes) return fail(why, "the bundle is too large"), std::nullopt;
-  if (data.substr(0, kMagic.size()) != kMagic) return fail(why, "not a bundle (no header)"), std::nullopt;
+  if (data.size() > kMaxBundleBytes) return bundleFail(why, "the bundle is too large"), std::nullopt;
+  if (data.substr(0, kMagic.size()) != kMagic) return bundleFail(why, "not a bundle (no header)"), std::nullopt;
   std::size_t pos = kMagic.size();
   std::vector<Asset> out;
   std::set<std::pair<int, std::string>> seen;
   while (true) {
     const std::size_t eol = data.find('\n', pos);
     if (eol == std::string_view::npos || eol - pos > kMaxNameLength + 32)
-      return fail(why, "truncated or damaged asset header"), std::nullopt;
+      return bundleFail(why, "truncated or damaged asset header"), std::nullopt;
     const std::string_view line = data.substr(pos, eol - pos);
     if (line == "END") {
-      if (eol + 1 != data.size()) return fail(why, "bytes after the end mark"), std::nullopt;
+      if (eol + 1 != data.size()) return bundleFail(why, "bytes after the end mark"), std::nullopt;
       return out;
     }
-    if (out.size() >= kMaxAssets) return fail(why, "too many assets"), std::nullopt;
+    if (out.size() >= kMaxAssets) return bundleFail(why, "too many assets"), std::nullopt;
     const std::size_t s1 = line.find(' ');
     const std::size_t s2 = s1 == std::string_view::npos ? s1 : line.find(' ', s1 + 1);
-    if (s2 == std::string_view::npos) return fail(why, "damaged asset header"), std::nullopt;
+    if (s2 == std::string_view::npos) return bundleFail(why, "damaged asset header"), std::nullopt;
     const auto kind = KindFromName(line.substr(0, s1));
     const std::string_view name = line.substr(s1 + 1, s2 - s1 - 1);
     const auto size = parseSize(line.substr(s2 + 1));
-    if (!kind) return fail(why, "unknown asset kind"), std::nullopt;
-    if (!IsPlainName(name)) return fail(why, "an asset name is not a plain name"), std::nullopt;
-    if (!size) return fail(why, "damaged asset size"), std::nullopt;
+    if (!kind) return bundleFail(why, "unknown asset kind"), std::nullopt;
+    if (!IsPlainName(name)) return bundleFail(why, "an asset name is not a plain name"), std::nullopt;
+    if (!size) return bundleFail(why, "damaged asset size"), std::nullopt;
     const std::size_t start = eol + 1;  // eol < data.size(), so start <= data.size()
     // The size must leave room for the bytes and the line end after them; compared with what is left
     // so nothing can wrap.
     if (*size >= data.size() - start || data[start + *size] != '\n')
-      return fail(why, "truncated asset '" + std::string(name) + "'"), std::nullopt;
+      return bundleFail(why, "truncated asset '" + std::string(name) + "'"), std::nullopt;
     if (!seen.emplace(static_cast<int>(*kind), std::string(name)).second)
-      return fail(why, "asset '" + std::string(name) + "' appears twice"), std::nullopt;
+      return bundleFail(why, "asset '" + std::string(name) + "' appears twice"), std::nullopt;
     out.push_back({*kind, std::string(name), std::string(data.substr(start, *size))});
     pos = start + *size + 1;
   }

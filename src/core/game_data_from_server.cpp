@@ -21,7 +21,7 @@ namespace json = boost::json;
 
 namespace {
 
-ServerCache& cache() {
+ServerCache& gameDataCache() {
   static ServerCache c("GameDataFromServer", "GameDataFromPrefs", "GameDataUpdateVersion", "GameDataUpdateTime",
                        "dataJSON/game");
   static bool registered = false;
@@ -54,8 +54,8 @@ void ConfigRequests::Send(const RequestFields& fields, Reply reply) {
 }
 
 void GameDataFromServer::TryLoadGameData(std::int64_t lastUpdateTime, const std::string& updateID) {
-  if (cache().isReady) return;
-  GetGameDataFromServer(cache().Open(lastUpdateTime), updateID);
+  if (gameDataCache().isReady) return;
+  GetGameDataFromServer(gameDataCache().Open(lastUpdateTime), updateID);
 }
 
 void GameDataFromServer::GetGameDataFromServer(std::int64_t lastUpdateTime, const std::string& updateID) {
@@ -71,7 +71,7 @@ void GameDataFromServer::WebRequestPost_RequestGameData(const std::string& answe
   eng::log::warning(eng::log::cut(answer));
   [&] {
     std::int64_t time = 0;
-    auto data = cache().AnswerData(answer, time);
+    auto data = gameDataCache().AnswerData(answer, time);
     if (!data) return;
     const json::value* result = eng::json::find(*data, "result");
     if (!result || !result->is_string()) {
@@ -83,21 +83,21 @@ void GameDataFromServer::WebRequestPost_RequestGameData(const std::string& answe
       eng::log::error("GameDataFromServer: data.result is not JSON (" + eng::json::lastParseError() + "); skipped");
       return;
     }
-    if (WriteGameData(*changes)) cache().StoreTime(time);
+    if (WriteGameData(*changes)) gameDataCache().StoreTime(time);
   }();
-  cache().isReady = true;
+  gameDataCache().isReady = true;
 }
 
-bool GameDataFromServer::WriteGameData(const json::value& changes) { return cache().Write(changes); }
+bool GameDataFromServer::WriteGameData(const json::value& changes) { return gameDataCache().Write(changes); }
 
 void GameDataFromServer::GetActualGameData(json::value& gameDataJson) {
-  if (const json::value* c = cache().cache()) game_data::LayOverSections(gameDataJson, *c, "GameDataFromServer");
+  if (const json::value* c = gameDataCache().cache()) game_data::LayOverSections(gameDataJson, *c, "GameDataFromServer");
 }
 
-bool GameDataFromServer::IsReady() { return cache().isReady; }
+bool GameDataFromServer::IsReady() { return gameDataCache().isReady; }
 
 void GameDataFromServer::Test() {
-  cache().SetCache(json::object());
+  gameDataCache().SetCache(json::object());
   auto text = eng::Resources::LoadText("dataJSON/testGame");
   if (!text) {
     eng::log::error("GameDataFromServer: no built-in dataJSON/testGame");
@@ -106,7 +106,7 @@ void GameDataFromServer::Test() {
   if (auto changes = eng::json::parseOrLog(game_data::JoinLines(*text), "dataJSON/testGame")) WriteGameData(*changes);
 }
 
-const json::value* GameDataFromServer::Cache() { return cache().cache(); }
-void GameDataFromServer::Reset() { cache().Reset(); }
+const json::value* GameDataFromServer::Cache() { return gameDataCache().cache(); }
+void GameDataFromServer::Reset() { gameDataCache().Reset(); }
 
 }  // namespace sky

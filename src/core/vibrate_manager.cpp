@@ -8,17 +8,17 @@
 namespace sky {
 namespace {
 
-struct State {
+struct VibrateState {
   bool isVibrationOn = false;
   bool isInitialize = false;
 };
 
-State& state() {
-  static State s;
+VibrateState& vibrateState() {
+  static VibrateState s;
   static bool registered = false;
   if (!registered) {
     registered = true;
-    eng::Engine::RegisterStaticReset([] { s = State{}; });
+    eng::Engine::RegisterStaticReset([] { s = VibrateState{}; });
   }
   if (!s.isInitialize) {
     s.isInitialize = true;
@@ -29,10 +29,10 @@ State& state() {
 
 }  // namespace
 
-bool VibrateManager::IsVibrationOn() { return state().isVibrationOn; }
+bool VibrateManager::IsVibrationOn() { return vibrateState().isVibrationOn; }
 
 void VibrateManager::SetVibrationOn(bool on) {
-  state().isVibrationOn = on;
+  vibrateState().isVibrationOn = on;
   eng::Prefs::SetInt(kKey, on ? 1 : 0);
 }
 

@@ -9,6 +9,7 @@
 #include "core/app.h"
 #include "core/locale.h"
 #include "core/material_sprite_manager.h"
+#include "core/random.h"
 #include "core/templates_manager.h"
 #include "engine/anim/animator.h"
 #include "engine/engine.h"
@@ -39,13 +40,8 @@ namespace sky {
 namespace json = boost::json;
 
 namespace {
-bool pushRegistered = false;
-bool pushHooked = false;
-
-std::mt19937& rng() {
-  static std::mt19937 g{std::random_device{}()};
-  return g;
-}
+bool animalPushRegistered = false;
+bool animalPushHooked = false;
 
 // A bubble made when the scene has no template for it: a picture, a background and a collider.
 eng::GameObject* bareFeedBubble(eng::GameObject* parent) {
@@ -65,12 +61,12 @@ eng::GameObject* bareFeedBubble(eng::GameObject* parent) {
 }
 }  // namespace
 
-bool Animal::AddToPushManagerTrigger() const { return pushRegistered; }
+bool Animal::AddToPushManagerTrigger() const { return animalPushRegistered; }
 void Animal::SetAddToPushManagerTrigger(bool v) {
-  pushRegistered = v;
-  if (!pushHooked) {
-    pushHooked = true;
-    eng::Engine::RegisterStaticReset([] { pushRegistered = false; });
+  animalPushRegistered = v;
+  if (!animalPushHooked) {
+    animalPushHooked = true;
+    eng::Engine::RegisterStaticReset([] { animalPushRegistered = false; });
   }
 }
 void Animal::AddToPushManager() { UnitPushManager::instance()->AddUnit(gameObject()); }
@@ -156,7 +152,7 @@ eng::Routine Animal::Check() {
 
 eng::Routine Animal::StartWalk() {
   for (;;) {
-    co_await eng::Wait(std::uniform_real_distribution<double>(10, 15)(rng()));
+    co_await eng::Wait(std::uniform_real_distribution<double>(10, 15)(Rng()));
     Replace* rep = replace();
     Walk* w = walker();
     if (w && !w->walkStoped && !(rep && rep->fromShop)) w->StartWalk();

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "stock/item_ids.h"
+
 namespace eng {
 class Component;
 class GameObject;
@@ -23,8 +25,8 @@ class Unit;
 
 namespace farm {
 
-constexpr int kEnergy = 2;
-constexpr int kCoins = 3;
+using items::kCoins;
+using items::kEnergy;
 constexpr int kManure = 2017;
 
 using Pairs = std::vector<std::pair<int, int>>;

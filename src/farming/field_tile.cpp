@@ -39,8 +39,8 @@ namespace sky {
 namespace json = boost::json;
 
 namespace {
-bool pushRegistered = false;
-bool pushHooked = false;
+bool fieldPushRegistered = false;
+bool fieldPushHooked = false;
 using farm::ReportCounted;
 using farm::ReportLater;
 }  // namespace
@@ -55,12 +55,12 @@ eng::Event<FieldTile*>& FieldTile::FieldProductionStartEvent() {
   return e;
 }
 
-bool FieldTile::AddToPushManagerTrigger() const { return pushRegistered; }
+bool FieldTile::AddToPushManagerTrigger() const { return fieldPushRegistered; }
 void FieldTile::SetAddToPushManagerTrigger(bool v) {
-  pushRegistered = v;
-  if (!pushHooked) {
-    pushHooked = true;
-    eng::Engine::RegisterStaticReset([] { pushRegistered = false; });
+  fieldPushRegistered = v;
+  if (!fieldPushHooked) {
+    fieldPushHooked = true;
+    eng::Engine::RegisterStaticReset([] { fieldPushRegistered = false; });
   }
 }
 void FieldTile::AddToPushManager() { UnitPushManager::instance()->AddUnit(gameObject()); }

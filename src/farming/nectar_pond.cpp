@@ -28,17 +28,17 @@ namespace sky {
 namespace json = boost::json;
 
 namespace {
-bool pushRegistered = false;
-bool pushHooked = false;
+bool pondPushRegistered = false;
+bool pondPushHooked = false;
 constexpr int kNoPlant = -99999;
 }  // namespace
 
-bool NectarPond::AddToPushManagerTrigger() const { return pushRegistered; }
+bool NectarPond::AddToPushManagerTrigger() const { return pondPushRegistered; }
 void NectarPond::SetAddToPushManagerTrigger(bool v) {
-  pushRegistered = v;
-  if (!pushHooked) {
-    pushHooked = true;
-    eng::Engine::RegisterStaticReset([] { pushRegistered = false; });
+  pondPushRegistered = v;
+  if (!pondPushHooked) {
+    pondPushHooked = true;
+    eng::Engine::RegisterStaticReset([] { pondPushRegistered = false; });
   }
 }
 void NectarPond::AddToPushManager() { UnitPushManager::instance()->AddUnit(gameObject()); }

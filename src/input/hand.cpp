@@ -27,7 +27,9 @@
 #include "minigames/invader.h"
 #include "minigames/zoo_cat.h"
 #include "save/user_controller.h"
+#include "stock/item_ids.h"
 #include "stock/stock.h"
+#include "stock/stock_widgets.h"
 #include "ui/hold_window.h"
 #include "ui/sprite_renderer.h"
 #include "ui/window_manager.h"
@@ -36,8 +38,8 @@
 namespace sky {
 namespace {
 
-constexpr int kCoins = 3;
-constexpr int kEnergy = 2;
+using items::kCoins;
+using items::kEnergy;
 constexpr int kFertilizer = 2017;
 constexpr float kContactStep = 0.1f;  // world units between contact samples along the drag
 constexpr float kContactReach = 50;   // how far before and behind the island plane contacts count
@@ -57,15 +59,10 @@ eng::Event<eng::GameObject*>& handEvent() {
 
 bool tutorialRuns() { return !CameraControl::TutorialFinished(); }
 
-const boost::json::value* storageEntry(std::string_view sid) {
-  const boost::json::value* storage = App::GetJsonData("storage");
-  return storage ? eng::json::find(*storage, sid) : nullptr;
-}
-
 // Item id to count, in the configuration's order.
 std::vector<std::pair<int, int>> priceList(std::string_view sid, std::string_view key) {
   std::vector<std::pair<int, int>> out;
-  const boost::json::value* entry = storageEntry(sid);
+  const boost::json::value* entry = StorageEntry(sid);
   const boost::json::value* list = entry ? eng::json::find(*entry, key) : nullptr;
   if (!list || !list->is_object()) return out;
   for (auto& kv : list->as_object()) {
@@ -142,7 +139,7 @@ void Hand::Initialization(const std::string& sid, bool collect) {
   setAlpha(backgroundArrow.get(), 1);
   // The need is the last entry of "require", else "in", else "price" (which makes a sowing hand).
   for (const char* key : {"require", "in", "price"}) {
-    const boost::json::value* entry = storageEntry(sid);
+    const boost::json::value* entry = StorageEntry(sid);
     if (!entry || !eng::json::find(*entry, key)) continue;
     auto list = priceList(sid, key);
     if (!list.empty()) {
@@ -471,7 +468,7 @@ void Hand::OpenPurchaseFor(eng::GameObject* touched) {
 void Hand::OpenViewRoute() {
   std::string view = "water";
   try {
-    if (const boost::json::value* entry = storageEntry(std::to_string(needSid)))
+    if (const boost::json::value* entry = StorageEntry(std::to_string(needSid)))
       if (const boost::json::value* v = eng::json::find(*entry, "view"); v && v->is_string())
         view = std::string(v->as_string());
   } catch (const std::exception& e) {

@@ -58,11 +58,6 @@ bool UnderBar(const SpriteRenderer* r) {
   return parent && parent->name() == kBarName;
 }
 
-bool TutorialRuns() {
-  const UserController* uc = UserController::instance();
-  return uc && uc->tutorialPhase != -1;
-}
-
 bool AnyWindowOpen() {
   const WindowManager* wm = WindowManager::instance();
   if (!wm) return false;
@@ -357,7 +352,7 @@ void Replace::Update() {
   if (liftTime < 0.5f) Root()->setPosition(point);
   if (unitIsland.get() != island) ChangeIsland(island);
 
-  if (TutorialRuns() && thisUnit && thisUnit->sid == "160") {
+  if (UserController::TutorialRuns() && thisUnit && thisUnit->sid == "160") {
     const eng::Vec3 p = Root()->localPosition();
     canPlace = std::fabs(p.x - kCellWidth) < 1e-4f && std::fabs(p.y - (-6.54075f)) < 1e-4f;
     TintTiles(canPlace ? kFreeTint : kBlockedTint);
@@ -629,7 +624,7 @@ void Replace::placetoIsland() {
   rotateBlocked = true;
   TweenLocalY(gameObject(), unitPosition, 0.4f, true, [this] { FinishDowning(); }, this);
   GenerateParticle(0, gameObject(), {}, 5, {});
-  if (!TutorialRuns()) SetCameraFreeze(false);
+  if (!UserController::TutorialRuns()) SetCameraFreeze(false);
   CheckDecorPlace();
 }
 

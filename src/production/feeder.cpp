@@ -17,6 +17,7 @@
 #include "quests/quest_manager.h"
 #include "shop/construct_confirm.h"
 #include "stock/stock.h"
+#include "stock/stock_widgets.h"
 #include "stock/treasures.h"
 #include "ui/cloud.h"
 #include "ui/sprite_renderer.h"
@@ -28,10 +29,6 @@ namespace json = boost::json;
 using namespace production_ui;
 
 namespace {
-bool friendWorld() {
-  App* app = App::instance();
-  return app && app->isFriendWorld;
-}
 void Report(const std::string& controller, const std::string& event, const std::string& sid) {
   if (QuestManager* q = QuestManager::instance()) q->CheckAction(controller, event, sid, 0.5);
 }
@@ -266,7 +263,7 @@ void Feeder::EndCycle() {
 }
 
 void Feeder::Clicked() {
-  if (friendWorld()) {
+  if (App::InFriendWorld()) {
     GuestClicked();
     return;
   }

@@ -14,7 +14,9 @@
 #include "engine/ui/sprite.h"
 #include "production/feeder.h"
 #include "production/production_ui.h"
+#include "stock/item_ids.h"
 #include "stock/stock.h"
+#include "stock/stock_widgets.h"
 #include "stock/treasures.h"
 #include "ui/interface_manager.h"
 #include "ui/territory_help_window.h"
@@ -28,11 +30,11 @@ using namespace window_services;
 using namespace production_ui;
 
 namespace {
-constexpr int kGems = 5;
+using items::kGems;
 
 // The gem price of a feed item: its "price"."5".
 int GemPrice(const std::string& sid) {
-  const json::value* entry = Storage(sid);
+  const json::value* entry = StorageEntry(sid);
   return RecipeInt(entry ? eng::json::find(*entry, "price") : nullptr, "5");
 }
 
@@ -201,7 +203,7 @@ void FeederWindow::Unsubscribe() {
 }
 
 void FeederWindow::CreateFeeds() {
-  const json::value* entry = Storage(feeder->sid);
+  const json::value* entry = StorageEntry(feeder->sid);
   const json::value* kicks = entry ? eng::json::find(*entry, "kicks") : nullptr;
   const json::object* o = kicks ? kicks->if_object() : nullptr;
   if (!o || !feedTemplate || !grid) return;

@@ -26,7 +26,9 @@
 #include "progression/achivement_manager.h"
 #include "quests/quest_manager.h"
 #include "save/user_controller.h"
+#include "stock/item_ids.h"
 #include "stock/stock.h"
+#include "stock/stock_widgets.h"
 #include "stock/treasures.h"
 #include "ui/cloud.h"
 #include "ui/hold_window.h"
@@ -42,8 +44,8 @@ using namespace window_services;
 using namespace production_ui;
 
 namespace {
-constexpr int kEnergy = 2;
-constexpr int kWorkers = 164;
+using items::kEnergy;
+using items::kWorkers;
 
 InstantaneousWindow* TheWindow() {
   WindowManager* wm = WindowManager::instance();

@@ -10,6 +10,7 @@
 #include "engine/tween/tween.h"
 #include "core/unix_time.h"
 #include "quests/quest_manager.h"
+#include "stock/item_ids.h"
 #include "stock/stock.h"
 #include "ui/hud_text.h"
 #include "ui/progress_bar.h"
@@ -19,7 +20,7 @@
 namespace sky {
 
 namespace {
-constexpr int kEnergy = 2;
+using items::kEnergy;
 }
 
 void MaterialSample::OnFirstFrame() {

@@ -26,17 +26,6 @@ Unit* PickedUnit() {
   return picked ? picked->GetComponentInChildren<Unit>() : nullptr;
 }
 
-const json::value* Storage(std::string_view sid) {
-  const json::value* storage = App::GetJsonData("storage");
-  return storage && !sid.empty() ? eng::json::find(*storage, sid) : nullptr;
-}
-
-std::string StorageText(std::string_view sid, std::string_view key) {
-  const json::value* entry = Storage(sid);
-  const json::value* v = entry ? eng::json::find(*entry, key) : nullptr;
-  return v ? eng::json::asString(*v) : std::string();
-}
-
 std::map<int, int> Pairs(const json::value* pairs) {
   std::map<int, int> out;
   const json::object* o = pairs ? pairs->if_object() : nullptr;

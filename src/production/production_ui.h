@@ -27,10 +27,6 @@ namespace production_ui {
 
 // The unit of App's picked object (on it or its children), or null.
 Unit* PickedUnit();
-// "storage"[sid], or null.
-const boost::json::value* Storage(std::string_view sid);
-// "storage"[sid][key] as text ("" when missing).
-std::string StorageText(std::string_view sid, std::string_view key);
 // A pairs object {item id: count} read as whole numbers in document order ("" keys skipped).
 std::map<int, int> Pairs(const boost::json::value* pairs);
 // The item's picture fitted into MAXW x MAXH (enlarged to the box when BIGGER); no picture when the

@@ -26,7 +26,9 @@
 #include "progression/achivement_manager.h"
 #include "quests/quest_manager.h"
 #include "save/user_controller.h"
+#include "stock/item_ids.h"
 #include "stock/stock.h"
+#include "stock/stock_widgets.h"
 #include "stock/treasures.h"
 #include "ui/cloud.h"
 #include "ui/interface_manager.h"
@@ -41,12 +43,12 @@ using namespace window_services;
 using namespace production_ui;
 
 namespace {
-constexpr int kGems = 5;
-constexpr int kEnergy = 2;
-constexpr int kCoins = 3;
-constexpr int kWorkers = 164;
-constexpr const char* kShort = "[BB1300FF]";
-constexpr const char* kEnough = "[5F3704FF]";
+using items::kGems;
+using items::kEnergy;
+using items::kCoins;
+using items::kWorkers;
+constexpr const char* kShortMark = "[BB1300FF]";
+constexpr const char* kEnoughMark = "[5F3704FF]";
 
 
 
@@ -63,9 +65,9 @@ SimpleWindow* ShowMessage(const std::string& title, const std::string& message, 
 
 std::string RecipeTipText(int sid, int have, int need) {
   const bool isShort = have < need;
-  if (sid == kEnergy || sid == kWorkers) return std::string(isShort ? kShort : kEnough) + std::to_string(need);
-  if (isShort) return std::string(kShort) + std::to_string(have) + kEnough + "/" + std::to_string(need);
-  return std::string(kEnough) + std::to_string(have) + "/" + std::to_string(need);
+  if (sid == kEnergy || sid == kWorkers) return std::string(isShort ? kShortMark : kEnoughMark) + std::to_string(need);
+  if (isShort) return std::string(kShortMark) + std::to_string(have) + kEnoughMark + "/" + std::to_string(need);
+  return std::string(kEnoughMark) + std::to_string(have) + "/" + std::to_string(need);
 }
 
 TipBack RecipeTipBack(int n) {
@@ -455,7 +457,7 @@ void ProductionWindow::RefreshProoductTime() {
   }
   const int capacity = pickedUnit->capacity < 2 ? 1 : pickedUnit->capacity;
   freeSlots = capacity;
-  const json::value* entry = Storage(pickedUnit->sid);
+  const json::value* entry = StorageEntry(pickedUnit->sid);
   const json::value* slots = entry ? eng::json::find(*entry, "slots") : nullptr;
   for (std::size_t i = 0; i < queueElements.size(); ++i) {
     ProductionQueueItem* q = queueElements[i];
@@ -609,7 +611,7 @@ void ProductionWindow::OpenSlot(eng::GameObject* slot) {
   PlaySound(kCloseSound);
   if (!pickedUnit || !slot) return;
   const int n = eng::json::asInt(json::value(slot->name()));
-  const json::value* entry = Storage(pickedUnit->sid);
+  const json::value* entry = StorageEntry(pickedUnit->sid);
   const json::value* slotEntry = LevelEntry(entry ? eng::json::find(*entry, "slots") : nullptr, n - 1);
   const json::value* req = slotEntry ? eng::json::find(*slotEntry, "req") : nullptr;
   const json::object* ro = req ? req->if_object() : nullptr;

@@ -13,6 +13,8 @@
 #include "production/production_ui.h"
 #include "production/production_window.h"
 #include "save/user_controller.h"
+#include "stock/item_ids.h"
+#include "stock/stock_widgets.h"
 #include "ui/interface_manager.h"
 #include "ui/window_manager.h"
 #include "units/building.h"
@@ -24,10 +26,10 @@ using namespace window_services;
 using namespace production_ui;
 
 namespace {
-constexpr int kGems = 5;
-constexpr int kEnergy = 2;
-constexpr int kCoins = 3;
-constexpr int kWorkers = 164;
+using items::kGems;
+using items::kEnergy;
+using items::kCoins;
+using items::kWorkers;
 constexpr int kNeverForGems = 2074;
 
 
@@ -55,7 +57,7 @@ void ProductionItemRecipe::Initialization(int item, int count) {
   sid = item;
   needCount = count;
   const std::string price = [&] {
-    const json::value* entry = Storage(std::to_string(item));
+    const json::value* entry = StorageEntry(std::to_string(item));
     const json::value* p = entry ? eng::json::find(*entry, "price") : nullptr;
     const json::object* o = p ? p->if_object() : nullptr;
     return o && !o->empty() ? eng::json::asString(o->begin()->value()) : std::string();

@@ -22,7 +22,9 @@
 #include "periphery/statistics_collector.h"
 #include "production/production_ui.h"
 #include "progression/help_window.h"
+#include "stock/item_ids.h"
 #include "stock/stock.h"
+#include "stock/stock_widgets.h"
 #include "ui/interface_manager.h"
 #include "ui/window_manager.h"
 #include "units/unit.h"
@@ -34,7 +36,7 @@ using namespace window_services;
 using namespace production_ui;
 
 namespace {
-constexpr int kGems = 5;
+using items::kGems;
 }
 
 int SpeedUpPrice(SpeedPriceRule rule, int d) {
@@ -283,7 +285,7 @@ std::vector<std::pair<int, int>> TreasureItems(const std::string& id) {
 
 // The last key of "storage"[sid]."outs", "" when none.
 std::string LastOut(const std::string& sid) {
-  const json::value* entry = Storage(sid);
+  const json::value* entry = StorageEntry(sid);
   const json::value* outs = entry ? eng::json::find(*entry, "outs") : nullptr;
   const json::object* o = outs ? outs->if_object() : nullptr;
   return o && !o->empty() ? std::string((o->end() - 1)->key()) : std::string();
@@ -313,7 +315,7 @@ void SpeedWindowExtended::Initialization(int start, int finish, bool needButtonS
     SetText(disappearTimeTitleLabel, Text("flash:1414400030281"));
     std::string treasure;
     if (dynamic_cast<Tribute*>(unit)) {
-      const json::value* entry = Storage(unit->sid);
+      const json::value* entry = StorageEntry(unit->sid);
       const json::value* form = entry ? eng::json::find(*entry, "form") : nullptr;
       const json::value* req = form ? eng::json::find(*form, "req") : nullptr;
       const json::value* one = req ? eng::json::find(*req, "1") : nullptr;

@@ -46,20 +46,20 @@ const json::object& UserRecord(const json::value& data) {
   return user->as_object();
 }
 
-enum class Kind { Any, Object, Array, Number };
+enum class JsonKind { Any, Object, Array, Number };
 
-bool HasKind(const json::value& v, Kind kind) {
+bool HasKind(const json::value& v, JsonKind kind) {
   switch (kind) {
-    case Kind::Object: return v.is_object();
-    case Kind::Array: return v.is_array();
-    case Kind::Number: return v.is_number();
-    case Kind::Any: return true;
+    case JsonKind::Object: return v.is_object();
+    case JsonKind::Array: return v.is_array();
+    case JsonKind::Number: return v.is_number();
+    case JsonKind::Any: return true;
   }
   return true;
 }
 
 // A member the load cannot do without: missing, empty or of the wrong shape fails the restore.
-json::value Required(const json::object& from, std::string_view key, std::string_view member, Kind kind) {
+json::value Required(const json::object& from, std::string_view key, std::string_view member, JsonKind kind) {
   const json::value* v = from.if_contains(key);
   if (!v || IsEmpty(*v)) throw RestoreError("the save lacks \"" + std::string(member) + "\"");
   json::value out = Unquote(*v);
@@ -142,7 +142,7 @@ json::value LoadUserSaveSingleton::loadBaseWorld(const json::value& data) const 
 }
 
 json::value LoadUserSaveSingleton::loadAllWorlds(const json::value& data) const {
-  json::value worlds = Required(SaveRoot(data), "worlds", "worlds", Kind::Object);
+  json::value worlds = Required(SaveRoot(data), "worlds", "worlds", JsonKind::Object);
   const json::value* home = worlds.as_object().if_contains(kHomeIsland);
   if (!home || !home->is_object()) throw RestoreError("the save has no home island \"81\"");
   json::object out;
@@ -183,17 +183,17 @@ json::value LoadUserSaveSingleton::loadSave(const json::value& data) {
   const json::object& root = SaveRoot(data);
   const json::object& user = UserRecord(data);
   json::object doc;
-  doc["stock"] = Required(root, "stock", "stock", Kind::Object);
-  doc["levels"] = Required(user, "level", "level", Kind::Number);
+  doc["stock"] = Required(root, "stock", "stock", JsonKind::Object);
+  doc["levels"] = Required(user, "level", "level", JsonKind::Number);
   doc["quests"] = loadQuests(data);
   doc["achivements"] = loadAchievements(data);
-  doc["shop"] = Required(user, "shop", "shop", Kind::Object);
+  doc["shop"] = Required(user, "shop", "shop", JsonKind::Object);
   doc["shipHold"] = OrDefault(user, "shipHold", json::object());
   doc["shipLevel"] = OrDefault(user, "shipLevel", 0);
-  doc["portLevel"] = Required(user, "portLevel", "portLevel", Kind::Number);
-  doc["buyedCharacters"] = Required(user, "buyedCharacters", "buyedCharacters", Kind::Array);
-  doc["instances"] = Required(user, "instances", "instances", Kind::Object);
-  doc["openZones"] = Required(user, "worlds", "worlds", Kind::Array);
+  doc["portLevel"] = Required(user, "portLevel", "portLevel", JsonKind::Number);
+  doc["buyedCharacters"] = Required(user, "buyedCharacters", "buyedCharacters", JsonKind::Array);
+  doc["instances"] = Required(user, "instances", "instances", JsonKind::Object);
+  doc["openZones"] = Required(user, "worlds", "worlds", JsonKind::Array);
   doc["trades"] = json::object();
   doc["actions"] = OrDefault(user, "actions", json::object());
   doc["bigsale"] = OrDefault(user, "bigsale", json::object());

@@ -64,6 +64,16 @@ class UserController : public eng::Component {
 
   // The scene's UserController, found again after a scene change; null when the scene has none.
   static UserController* instance();
+  // Whether a tutorial phase is running (false without a UserController).
+  static bool TutorialRuns() {
+    const UserController* uc = instance();
+    return uc && uc->tutorialPhase != -1;
+  }
+  // Whether the player is on a treasure island (false without a UserController).
+  static bool OnTreasureIsland() {
+    const UserController* uc = instance();
+    return uc && uc->isTreasureIsland == 1;
+  }
 
   UserController();
   ~UserController() override;

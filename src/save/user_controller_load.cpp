@@ -63,7 +63,7 @@ int requireInt(const json::value* v, std::string_view member) {
   throw std::runtime_error("\"" + std::string(member) + "\" is missing or not an integer");
 }
 
-const json::value& need(const json::value& doc, std::string_view member) {
+const json::value& required(const json::value& doc, std::string_view member) {
   const json::value* v = eng::json::find(doc, member);
   if (!v) throw std::runtime_error("\"" + std::string(member) + "\" is missing");
   return *v;
@@ -291,7 +291,7 @@ void UserController::LoadZones() {
   const json::value& user = userJsonFile();
   const json::value* portMember = eng::json::find(user, "portLevel");
   const int port = portMember ? requireInt(portMember, "portLevel") : 0;
-  const json::array* zones = need(user, "openZones").if_array();
+  const json::array* zones = required(user, "openZones").if_array();
   if (!zones) throw std::runtime_error("\"openZones\" is not a list");
   std::vector<int> loaded;
   for (const auto& z : *zones) loaded.push_back(requireInt(&z, "openZones"));
@@ -312,16 +312,16 @@ void UserController::LoadStock() {
     if (treasureIsland == 1) {
       // The global counts first, then the island's own.
       isTreasureIsland = 0;
-      stock->LoadStock(need(user, "stock"));
+      stock->LoadStock(required(user, "stock"));
       isTreasureIsland = 1;
       const json::value* island = eng::json::path(userCurrentWorldFile(), {SceneName(), "islandStock"});
       if (island && !island->is_null()) stock->LoadStock(*island);
     } else {
-      stock->LoadStock(need(user, "stock"));
+      stock->LoadStock(required(user, "stock"));
     }
     if (stock->GetMaterialCount(Stock::FANTASY) < 0) stock->SetStockValue(Stock::FANTASY, 0);
-    stock->LoadShop(need(user, "shop"));
-    stock->LoadShip(need(user, "shipHold"));
+    stock->LoadShop(required(user, "shop"));
+    stock->LoadShip(required(user, "shipHold"));
   } catch (const std::exception& e) {
     isTreasureIsland = treasureIsland;
     DontSave = true;

@@ -23,7 +23,7 @@ using namespace window_services;
 namespace json = boost::json;
 
 namespace {
-constexpr int kDepth = 130;
+constexpr int kActionUniversalWindowDepth = 130;
 using shop_look::kGreyFont;
 using shop_look::kNormFont;
 }  // namespace
@@ -40,18 +40,18 @@ void ActionUniversalWindow::Awake() {
 
 void ActionUniversalWindow::BuildLook() {
   eng::GameObject* root = gameObject();
-  shop_look::Blocker(root, kDepth - 1);
-  shop_look::Plate("Background", root, {0, 0, 0}, "WindowBg", 800, 600, kDepth);
-  unitTitleLabel = shop_look::Text("Title", root, {0, 270, 0}, 440, 30, kDepth + 4);
-  descriptionLabel = shop_look::Text("Description", root, {0, 210, 0}, 600, 24, kDepth + 4);
+  shop_look::Blocker(root, kActionUniversalWindowDepth - 1);
+  shop_look::Plate("Background", root, {0, 0, 0}, "WindowBg", 800, 600, kActionUniversalWindowDepth);
+  unitTitleLabel = shop_look::Text("Title", root, {0, 270, 0}, 440, 30, kActionUniversalWindowDepth + 4);
+  descriptionLabel = shop_look::Text("Description", root, {0, 210, 0}, 600, 24, kActionUniversalWindowDepth + 4);
   rowsGrid = shop_look::Node("Grid", root, {0, 30, 0});
   eng::ui::Label* caption = nullptr;
-  actionButton = shop_look::Button("ActionButton", root, {0, -230, 0}, "YellowBttnSliced", 280, 80, kDepth + 4,
+  actionButton = shop_look::Button("ActionButton", root, {0, -230, 0}, "YellowBttnSliced", 280, 80, kActionUniversalWindowDepth + 4,
                                    [this] { Click(); }, &caption);
   actionButtonLabel = caption;
   actionButtonSprite = actionButton->GetComponent<eng::ui::Sprite>();
   waitTimeLabel = caption;
-  shop_look::Button("CloseButton", root, {370, 270, 0}, "RedBttnSliced", 64, 64, kDepth + 6, [this] { CloseWindow(); })
+  shop_look::Button("CloseButton", root, {370, 270, 0}, "RedBttnSliced", 64, 64, kActionUniversalWindowDepth + 6, [this] { CloseWindow(); })
       ->GetComponentInChildren<eng::ui::Label>()
       ->setText("X");
 }

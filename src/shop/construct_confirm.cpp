@@ -12,6 +12,7 @@
 #include "engine/particles/particles.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/layers.h"
+#include "stock/item_ids.h"
 #include "stock/stock.h"
 #include "stock/treasures.h"
 #include "ui/progress_bar.h"
@@ -24,7 +25,7 @@ namespace sky {
 
 namespace {
 
-constexpr int kWorkers = 164;
+using items::kWorkers;
 
 // Units whose configuration lacks the reward entry of a level, logged once each.
 std::set<std::string>& LoggedMissing() {

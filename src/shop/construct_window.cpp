@@ -18,6 +18,7 @@
 #include "save/user_controller.h"
 #include "shop/construction_item.h"
 #include "shop/shop_look.h"
+#include "stock/item_ids.h"
 #include "stock/stock.h"
 #include "stock/treasures.h"
 #include "ui/interface_manager.h"
@@ -33,8 +34,8 @@ namespace json = boost::json;
 
 namespace {
 
-constexpr int kDepth = 130;
-constexpr int kWorkers = 164;
+constexpr int kConstructWindowDepth = 130;
+using items::kWorkers;
 const FontColors kWhiteFont{{0.3f, 0.2f, 0.1f, 1}, {1, 1, 1, 1}};
 const FontColors kRedFont{{0.35f, 0.05f, 0.02f, 1}, {0.93f, 0.33f, 0.22f, 1}};
 using shop_look::kGreyFont;
@@ -82,15 +83,15 @@ void ConstructWindow::Awake() {
 
 void ConstructWindow::BuildLook() {
   eng::GameObject* root = gameObject();
-  shop_look::Blocker(root, kDepth - 1);
-  shop_look::Plate("Background", root, {0, 0, 0}, "WindowBg", 700, 700, kDepth);
-  shop_look::Plate("TitleBar", root, {0, 330, 0}, "TitleBar", 460, 70, kDepth + 2);
-  titleLabel = shop_look::Text("Title", root, {0, 330, 0}, 440, 30, kDepth + 4);
-  descriptionLabel = shop_look::Text("Level", root, {0, 275, 0}, 600, 24, kDepth + 4);
-  needLabel = shop_look::Text("Need", root, {0, 235, 0}, 600, 20, kDepth + 4);
-  waitProdLabel = shop_look::Text("Wait", root, {0, -230, 0}, 600, 22, kDepth + 4);
+  shop_look::Blocker(root, kConstructWindowDepth - 1);
+  shop_look::Plate("Background", root, {0, 0, 0}, "WindowBg", 700, 700, kConstructWindowDepth);
+  shop_look::Plate("TitleBar", root, {0, 330, 0}, "TitleBar", 460, 70, kConstructWindowDepth + 2);
+  titleLabel = shop_look::Text("Title", root, {0, 330, 0}, 440, 30, kConstructWindowDepth + 4);
+  descriptionLabel = shop_look::Text("Level", root, {0, 275, 0}, 600, 24, kConstructWindowDepth + 4);
+  needLabel = shop_look::Text("Need", root, {0, 235, 0}, 600, 20, kConstructWindowDepth + 4);
+  waitProdLabel = shop_look::Text("Wait", root, {0, -230, 0}, 600, 22, kConstructWindowDepth + 4);
   waitProdLabel->gameObject()->SetActive(false);
-  shop_look::Button("CloseButton", root, {320, 330, 0}, "RedBttnSliced", 64, 64, kDepth + 6, [this] { CloseWindow(); })
+  shop_look::Button("CloseButton", root, {320, 330, 0}, "RedBttnSliced", 64, 64, kConstructWindowDepth + 6, [this] { CloseWindow(); })
       ->GetComponentInChildren<eng::ui::Label>()
       ->setText("X");
   rowsGrid = shop_look::Node("Grid", root, {0, 20, 0});
@@ -99,14 +100,14 @@ void ConstructWindow::BuildLook() {
   float x = -220;
   for (auto [sid, name] : kinds) {
     Counter c;
-    eng::GameObject* g = shop_look::Plate(name, root, {x, 185, 0}, "GreyBttnSliced", 200, 48, kDepth + 2)->gameObject();
+    eng::GameObject* g = shop_look::Plate(name, root, {x, 185, 0}, "GreyBttnSliced", 200, 48, kConstructWindowDepth + 2)->gameObject();
     c.root = g;
-    c.label = shop_look::Text("Value", g, {-10, 0, 0}, 120, 22, kDepth + 4);
+    c.label = shop_look::Text("Value", g, {-10, 0, 0}, 120, 22, kConstructWindowDepth + 4);
     const int id = sid;
-    c.button = shop_look::Button(std::to_string(sid).c_str(), g, {80, 0, 0}, "GreenBttnSliced", 44, 44, kDepth + 4,
+    c.button = shop_look::Button(std::to_string(sid).c_str(), g, {80, 0, 0}, "GreenBttnSliced", 44, 44, kConstructWindowDepth + 4,
                                  [this, id] { OpenPurchaseWindowByGO(id); });
     c.button->GetComponentInChildren<eng::ui::Label>()->setText("+");
-    c.glow = shop_look::Plate("Glow", g, {80, 0, 0}, "YellowBttnSliced", 56, 56, kDepth + 3)->gameObject();
+    c.glow = shop_look::Plate("Glow", g, {80, 0, 0}, "YellowBttnSliced", 56, 56, kConstructWindowDepth + 3)->gameObject();
     c.glow->SetActive(false);
     g->SetActive(false);
     counters[sid] = c;
@@ -115,21 +116,21 @@ void ConstructWindow::BuildLook() {
   eng::GameObject* group = shop_look::Node("Button1", root, {-160, -270, 0});
   Button1 = group;
   eng::ui::Label* build = nullptr;
-  upgradeButton = shop_look::Button("UpgradeButton", group, {0, 0, 0}, "YellowBttnSliced", 260, 80, kDepth + 4,
+  upgradeButton = shop_look::Button("UpgradeButton", group, {0, 0, 0}, "YellowBttnSliced", 260, 80, kConstructWindowDepth + 4,
                                     [this] { Click(); }, &build);
   buildLabel = build;
   build->gameObject()->setLocalPosition({0, -16, 0});
   upgradeButtonSprite = upgradeButton->GetComponent<eng::ui::Sprite>();
-  clockIcon = shop_look::Plate("Clock", upgradeButton.get(), {-100, 0, 0}, "PictureFrame", 40, 40, kDepth + 6)->gameObject();
-  upgradeTimeLabel = shop_look::Text("Time", upgradeButton.get(), {20, 16, 0}, 180, 24, kDepth + 6);
-  timeLabel = shop_look::Text("TimeLabel", group, {0, 60, 0}, 280, 20, kDepth + 4);
+  clockIcon = shop_look::Plate("Clock", upgradeButton.get(), {-100, 0, 0}, "PictureFrame", 40, 40, kConstructWindowDepth + 6)->gameObject();
+  upgradeTimeLabel = shop_look::Text("Time", upgradeButton.get(), {20, 16, 0}, 180, 24, kConstructWindowDepth + 6);
+  timeLabel = shop_look::Text("TimeLabel", group, {0, 60, 0}, 280, 20, kConstructWindowDepth + 4);
   eng::ui::Label* gemCaption = nullptr;
-  Button2 = shop_look::Button("Button2", root, {165, -270, 0}, "RedBttnSliced", 260, 80, kDepth + 4,
+  Button2 = shop_look::Button("Button2", root, {165, -270, 0}, "RedBttnSliced", 260, 80, kConstructWindowDepth + 4,
                               [this] { BuyPerRubies(); }, &gemCaption);
   buttonRubyLabel = gemCaption;
   gemCaption->gameObject()->setLocalPosition({0, 14, 0});
-  buttonRubyCost = shop_look::Text("Cost", Button2.get(), {0, -18, 0}, 200, 22, kDepth + 6);
-  Flag = shop_look::Plate("Flag", root, {280, -225, 0}, "RedBttnSliced", 40, 40, kDepth + 6)->gameObject();
+  buttonRubyCost = shop_look::Text("Cost", Button2.get(), {0, -18, 0}, 200, 22, kConstructWindowDepth + 6);
+  Flag = shop_look::Plate("Flag", root, {280, -225, 0}, "RedBttnSliced", 40, 40, kConstructWindowDepth + 6)->gameObject();
 }
 
 void ConstructWindow::Start() {

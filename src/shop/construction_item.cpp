@@ -29,7 +29,7 @@ namespace {
 
 constexpr eng::Color kEnough{250 / 255.f, 248 / 255.f, 215 / 255.f, 1};
 constexpr eng::Color kShort{238 / 255.f, 85 / 255.f, 55 / 255.f, 1};
-constexpr int kDepth = 140;
+constexpr int kConstructionItemDepth = 140;
 
 int StockCount(int sid) {
   Stock* s = Stock::instance();
@@ -43,21 +43,21 @@ ConstructionItem* ConstructionItem::Create(eng::GameObject* parent) {
   row->AddComponent<eng::ui::Widget>()->SetDimensions(150, 230);
   row->AddComponent<eng::ui::WidgetCollider>();
   auto* item = row->AddComponent<ConstructionItem>();
-  shop_look::Plate("Back", row, {0, 0, 0}, "PictureFrame", 150, 230, kDepth);
-  item->itemSprite = shop_look::Plate("Picture", row, {0, 40, 0}, "PictureFrame", 98, 84, kDepth + 2);
-  item->nameLabel = shop_look::Text("Name", row, {0, 100, 0}, 150, 18, kDepth + 4);
-  item->haveNeedCountLabel = shop_look::Text("Count", row, {0, -20, 0}, 140, 24, kDepth + 4);
+  shop_look::Plate("Back", row, {0, 0, 0}, "PictureFrame", 150, 230, kConstructionItemDepth);
+  item->itemSprite = shop_look::Plate("Picture", row, {0, 40, 0}, "PictureFrame", 98, 84, kConstructionItemDepth + 2);
+  item->nameLabel = shop_look::Text("Name", row, {0, 100, 0}, 150, 18, kConstructionItemDepth + 4);
+  item->haveNeedCountLabel = shop_look::Text("Count", row, {0, -20, 0}, 140, 24, kConstructionItemDepth + 4);
   eng::ui::Label* caption = nullptr;
-  eng::GameObject* buy = shop_look::Button("BuyButton", row, {0, -75, 0}, "GreenBttnSliced", 130, 56, kDepth + 4,
+  eng::GameObject* buy = shop_look::Button("BuyButton", row, {0, -75, 0}, "GreenBttnSliced", 130, 56, kConstructionItemDepth + 4,
                                            [item] { item->BuyMaterials(); }, &caption);
   item->buyButton = buy;
   item->buyButtonLabel = caption;
   caption->gameObject()->setLocalPosition({0, 10, 0});
   eng::GameObject* price = shop_look::Node("Price", buy, {0, -14, 0});
-  item->buyPriceLabel = shop_look::Text("Value", price, {0, 0, 0}, 120, 18, kDepth + 6);
-  item->glow = shop_look::Plate("Glow", row, {0, -75, 0}, "YellowBttnSliced", 150, 70, kDepth + 3)->gameObject();
+  item->buyPriceLabel = shop_look::Text("Value", price, {0, 0, 0}, 120, 18, kConstructionItemDepth + 6);
+  item->glow = shop_look::Plate("Glow", row, {0, -75, 0}, "YellowBttnSliced", 150, 70, kConstructionItemDepth + 3)->gameObject();
   item->glow->SetActive(false);
-  item->searchButton = shop_look::Button(SEARCHED_NAME, row, {55, 40, 0}, "YellowBttnSliced", 40, 40, kDepth + 6,
+  item->searchButton = shop_look::Button(SEARCHED_NAME, row, {55, 40, 0}, "YellowBttnSliced", 40, 40, kConstructionItemDepth + 6,
                                          [item] { item->Search(); });
   return item;
 }
@@ -107,7 +107,7 @@ void ConstructionItem::Initialization(int itemSid, const std::string& labelText,
     arrowed = true;
     eng::GameObject* parent = gameObject()->Find(SEARCHED_NAME);
     if (!parent) parent = gameObject();
-    arrowTip = shop_look::Plate("HelpArrow", parent, {0, 60, 0}, "RedBttnSliced", 30, 50, kDepth + 8)->gameObject();
+    arrowTip = shop_look::Plate("HelpArrow", parent, {0, 60, 0}, "RedBttnSliced", 30, 50, kConstructionItemDepth + 8)->gameObject();
     Invoke("ClearArrowed", ARROW_TIME, [] { arrowed = false; });
   }
 }

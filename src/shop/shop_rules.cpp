@@ -20,7 +20,7 @@ constexpr MarketTab kMarkets[] = {{"14", 0}, {"4", 1}, {"15", 2}, {"5", 3}, {"3"
 
 eng::Color Rgb(int r, int g, int b, int a = 255) { return {r / 255.f, g / 255.f, b / 255.f, a / 255.f}; }
 
-std::string Text(const json::value* v) { return v ? eng::json::asString(*v) : std::string(); }
+std::string valueText(const json::value* v) { return v ? eng::json::asString(*v) : std::string(); }
 int Int(const json::value& entry, std::string_view key) {
   const json::value* v = eng::json::find(entry, key);
   return v ? eng::json::asInt(*v) : 0;
@@ -99,7 +99,7 @@ int Owned(const ShopPlayer& player, const std::string& sid, bool* has = nullptr)
 void CheckBuyed(const json::value& entry, const std::string& sid, const ShopPlayer& player, ShopItemView& v) {
   const int allowed = Int(entry, "countonmap");
   const json::value* lv = eng::json::find(entry, "level");
-  if (!lv || Text(lv).empty()) lv = eng::json::path(entry, {"open", "level"});
+  if (!lv || valueText(lv).empty()) lv = eng::json::path(entry, {"open", "level"});
   const int level = lv ? eng::json::asInt(*lv) : 0;
   v.level = level;
   v.showLevel = player.level < level;
@@ -118,8 +118,8 @@ void CheckBuyed(const json::value& entry, const std::string& sid, const ShopPlay
 
 void PlainRule(const json::value& entry, int sid, const std::string& sidText, const ShopPlayer& player,
                ShopItemView& v) {
-  const std::string type = Text(eng::json::find(entry, "type"));
-  const std::string level = Text(eng::json::find(entry, "level"));
+  const std::string type = valueText(eng::json::find(entry, "type"));
+  const std::string level = valueText(eng::json::find(entry, "level"));
   v.showOpen = false;
   v.showLevel = false;
   if (!level.empty() && player.level < eng::json::asInt(json::value(level))) {
@@ -204,17 +204,17 @@ ShopGroups FillShopGroups(const json::value& storage, const std::string& scene,
   std::map<std::string, std::vector<std::pair<int, int>>> keyed;  // market -> (sort key, id), document order
   for (const auto& [key, entry] : *items) {
     const std::string sid(key);
-    const std::string type = Text(eng::json::find(entry, "type"));
+    const std::string type = valueText(eng::json::find(entry, "type"));
     if (sid == "789" && scene != "81") continue;
     if (type == "Collection" || type == "Singlefloors") continue;
-    if (Text(eng::json::find(entry, "visible")) == "0") continue;
+    if (valueText(eng::json::find(entry, "visible")) == "0") continue;
     const json::value* marketValue = eng::json::find(entry, "market");
     if (!marketValue) continue;
     if (hasTemplate && !hasTemplate(sid)) continue;
-    const std::string market = Text(marketValue);
+    const std::string market = valueText(marketValue);
     int order = Int(entry, "order");
     if (const json::value* listed = sceneShop ? eng::json::path(*sceneShop, {market, sid}) : nullptr)
-      if (Text(listed) == "0") order += 5000;
+      if (valueText(listed) == "0") order += 5000;
     if (DecodeMarket(market) == kNoTab) continue;
     keyed[market].emplace_back(order, eng::json::asInt(json::value(sid)));
     out.allItems.push_back(eng::json::asInt(json::value(sid)));
@@ -237,7 +237,7 @@ ShopItemView EvaluateShopItem(const json::value& storage, int sid, int group, co
   if (const json::value* shop = eng::json::path(storage, {player.scene, "shop"})) {
     if (const json::value* list = eng::json::find(*shop, std::to_string(group))) {
       const json::value* listed = eng::json::find(*list, sidText);
-      if (!listed || Text(listed) == "0") {
+      if (!listed || valueText(listed) == "0") {
         v.notSold = true;
         v.canBuy = false;
         v.priceIcon = false;

@@ -35,15 +35,10 @@ namespace ui = eng::ui;
 namespace {
 
 constexpr float kAnchorX = 60;  // where the window slides to without a "ShopAnchor" object
-constexpr int kDepth = 120;
+constexpr int kShopWindowDepth = 120;
 const char* const kTabNames[] = {"Buildings", "Production", "Plants", "Animals", "Decor", "Important", "Resources"};
 const char* const kTabArt[] = {"GreenBttnSliced", "YellowBttnSliced", "GreenBttnSliced", "YellowBttnSliced",
                                "GreenBttnSliced", "RedBttnSliced", "YellowBttnSliced"};
-
-bool TutorialRuns() {
-  UserController* uc = UserController::instance();
-  return uc && uc->tutorialPhase != -1;
-}
 
 }  // namespace
 
@@ -71,19 +66,19 @@ void ShopWindow::setActiveGroupIds(const std::string& dict) {
 
 void ShopWindow::BuildLook() {
   eng::GameObject* root = gameObject();
-  shop_look::Plate("Background", root, {0, 0, 0}, "WindowBg", 600, 1180, kDepth);
-  eng::GameObject* plate = shop_look::Plate("TitlePlate", root, {0, 560, 0}, "TitleBar", 420, 70, kDepth + 2)->gameObject();
+  shop_look::Plate("Background", root, {0, 0, 0}, "WindowBg", 600, 1180, kShopWindowDepth);
+  eng::GameObject* plate = shop_look::Plate("TitlePlate", root, {0, 560, 0}, "TitleBar", 420, 70, kShopWindowDepth + 2)->gameObject();
   title = plate;
-  titleLabel = shop_look::Text("Title", plate, {0, 0, 0}, 400, 32, kDepth + 4);
-  descriptionLabel = shop_look::Text("Description", root, {0, 500, 0}, 540, 20, kDepth + 4);
-  closeCollider = shop_look::Button("CloseButton", root, {270, 560, 0}, "RedBttnSliced", 64, 64, kDepth + 6,
+  titleLabel = shop_look::Text("Title", plate, {0, 0, 0}, 400, 32, kShopWindowDepth + 4);
+  descriptionLabel = shop_look::Text("Description", root, {0, 500, 0}, 540, 20, kShopWindowDepth + 4);
+  closeCollider = shop_look::Button("CloseButton", root, {270, 560, 0}, "RedBttnSliced", 64, 64, kShopWindowDepth + 6,
                                     [this] { HideWindow(); });
   if (ui::Label* x = closeCollider->GetComponentInChildren<ui::Label>()) x->setText("X");
   // The tabs down the left edge.
   eng::GameObject* tabsRoot = shop_look::Node("Tabs", root, {-360, 390, 0});
   std::vector<ChangeButtonSprite*> made;
   for (int i = 0; i < 7; ++i) {
-    ui::Sprite* back = shop_look::Plate(kTabNames[i], tabsRoot, {0, -i * 120.f, 0}, "Tab", 144, 90, kDepth - 2);
+    ui::Sprite* back = shop_look::Plate(kTabNames[i], tabsRoot, {0, -i * 120.f, 0}, "Tab", 144, 90, kShopWindowDepth - 2);
     eng::GameObject* g = back->gameObject();
     g->AddComponent<ui::WidgetCollider>();
     auto* tab = g->AddComponent<ChangeButtonSprite>();
@@ -91,7 +86,7 @@ void ShopWindow::BuildLook() {
     tab->groupName = MarketOfTab(i);
     tab->startPosition = g->localPosition();  // a tab made inactive before its first frame stays in place
     tab->containCategories = tab->groupName == "3";  // the decor tab shows its sub-categories first
-    ui::Label* caption = shop_look::Text("Caption", g, {0, 0, 0}, 140, 18, kDepth);
+    ui::Label* caption = shop_look::Text("Caption", g, {0, 0, 0}, 140, 18, kShopWindowDepth);
     caption->setText(kTabNames[i]);
     (void)kTabArt;
     made.push_back(tab);
@@ -103,7 +98,7 @@ void ShopWindow::BuildLook() {
   eng::GameObject* listAnchor = shop_look::Node("ListAnchor", root, {0, 340, 0});
   eng::GameObject* list = shop_look::Node("MainGrid", listAnchor, {-225, 40, 0});
   auto* panel = list->AddComponent<ui::Panel>();
-  panel->depth = kDepth + 1;
+  panel->depth = kShopWindowDepth + 1;
   panel->clipping = ui::Clipping::SoftClip;
   panel->SetClipRegion(225, -370, 580, 940);
   auto* sv = list->AddComponent<ui::ScrollView>();
@@ -115,56 +110,56 @@ void ShopWindow::BuildLook() {
   for (int i = 0; i < kRows; ++i) {
     std::string name = "ShopItem" + std::to_string(i);
     eng::GameObject* row = shop_look::Node(name.c_str(), list, {0, -i * cellHeight, 0});
-    ui::Sprite* back = shop_look::Plate("Back", row, {225, 0, 0}, "PictureFrame", 540, 180, kDepth + 2);
+    ui::Sprite* back = shop_look::Plate("Back", row, {225, 0, 0}, "PictureFrame", 540, 180, kShopWindowDepth + 2);
     row->AddComponent<ui::Widget>()->SetDimensions(540, 180);
     row->AddComponent<ui::WidgetCollider>();
     auto* item = row->AddComponent<ShopItem>();
     item->shopWindow = this;
     item->backSprite = back;
-    item->itemSprite = shop_look::Plate("Picture", row, {40, 0, 0}, "PictureFrame", 128, 144, kDepth + 4);
-    item->nameLabel = shop_look::Text("Name", row, {270, 55, 0}, 300, 24, kDepth + 6);
-    item->unitsCountLabel = shop_look::Text("Count", row, {430, 55, 0}, 120, 20, kDepth + 6);
-    item->priceLabel = shop_look::Text("Price", row, {300, -38, 0}, 200, 26, kDepth + 6);
-    item->priceIcon = shop_look::Plate("PriceIcon", row, {190, -38, 0}, "YellowBttnSliced", 40, 40, kDepth + 6);
-    item->openLevelLabel = shop_look::Text("Level", row, {270, 10, 0}, 300, 20, kDepth + 6, {1, 0.5f, 0.4f, 1});
+    item->itemSprite = shop_look::Plate("Picture", row, {40, 0, 0}, "PictureFrame", 128, 144, kShopWindowDepth + 4);
+    item->nameLabel = shop_look::Text("Name", row, {270, 55, 0}, 300, 24, kShopWindowDepth + 6);
+    item->unitsCountLabel = shop_look::Text("Count", row, {430, 55, 0}, 120, 20, kShopWindowDepth + 6);
+    item->priceLabel = shop_look::Text("Price", row, {300, -38, 0}, 200, 26, kShopWindowDepth + 6);
+    item->priceIcon = shop_look::Plate("PriceIcon", row, {190, -38, 0}, "YellowBttnSliced", 40, 40, kShopWindowDepth + 6);
+    item->openLevelLabel = shop_look::Text("Level", row, {270, 10, 0}, 300, 20, kShopWindowDepth + 6, {1, 0.5f, 0.4f, 1});
     ui::Label* openCaption = nullptr;
-    item->openButton = shop_look::Button("OpenButton", row, {420, -38, 0}, "RedBttnSliced", 150, 56, kDepth + 6,
+    item->openButton = shop_look::Button("OpenButton", row, {420, -38, 0}, "RedBttnSliced", 150, 56, kShopWindowDepth + 6,
                                          [item] { item->OpenItem(); }, &openCaption);
     openCaption->setText(Locale::e_("flash:1382952379890"));
-    item->openPriceLabel = shop_look::Text("OpenPrice", item->openButton.get(), {0, -40, 0}, 140, 18, kDepth + 8);
+    item->openPriceLabel = shop_look::Text("OpenPrice", item->openButton.get(), {0, -40, 0}, 140, 18, kShopWindowDepth + 8);
     ui::Label* findCaption = nullptr;
-    item->findButton = shop_look::Button("FindButton", row, {400, -38, 0}, "GreenBttnSliced", 170, 56, kDepth + 6,
+    item->findButton = shop_look::Button("FindButton", row, {400, -38, 0}, "GreenBttnSliced", 170, 56, kShopWindowDepth + 6,
                                          [item] { item->FindItem(); }, &findCaption);
     item->findButtonLabel = findCaption;
     ui::Label* buyCaption = nullptr;
-    eng::GameObject* buy = shop_look::Button("BuyToStock", row, {430, 10, 0}, "GreenBttnSliced", 130, 50, kDepth + 6,
+    eng::GameObject* buy = shop_look::Button("BuyToStock", row, {430, 10, 0}, "GreenBttnSliced", 130, 50, kShopWindowDepth + 6,
                                              nullptr, &buyCaption);
     item->buyToStockButton = buy;
     item->buyToStockLabel = buyCaption;
-    item->buyToStockLabelCost = shop_look::Text("Cost", buy, {0, -34, 0}, 120, 16, kDepth + 8);
+    item->buyToStockLabelCost = shop_look::Text("Cost", buy, {0, -34, 0}, 120, 16, kShopWindowDepth + 8);
     // The picture's press feedback: it lifts, and an arrow points out of the shop.
     auto* press = row->AddComponent<ShopSpriteTween>();
     press->tweenObject = item->itemSprite->gameObject();
-    ui::Label* arrow = shop_look::Text("ArrowSprite", row, {-50, 0, 0}, 60, 40, kDepth + 8);
+    ui::Label* arrow = shop_look::Text("ArrowSprite", row, {-50, 0, 0}, 60, 40, kShopWindowDepth + 8);
     arrow->setText("<<");
     arrow->gameObject()->SetActive(false);
     press->ArrowSprite = arrow->gameObject();
     item->spriteTween = press;
     // The tooltip buttons on the picture's bottom corners (a tip opens upwards, inside the list): what
     // the item is, and its description.
-    eng::GameObject* info = shop_look::Button("InfoButton", row, {95, -60, 0}, "YellowBttnSliced", 44, 44, kDepth + 8,
+    eng::GameObject* info = shop_look::Button("InfoButton", row, {95, -60, 0}, "YellowBttnSliced", 44, 44, kShopWindowDepth + 8,
                                               nullptr);
     if (ui::Label* i = info->GetComponentInChildren<ui::Label>()) i->setText("i");
     info->AddComponent<ShopItemTip>()->shopItem = item;
     eng::GameObject* about = shop_look::Button("AboutButton", row, {-15, -60, 0}, "YellowBttnSliced", 44, 44,
-                                               kDepth + 8, nullptr);
+                                               kShopWindowDepth + 8, nullptr);
     if (ui::Label* q = about->GetComponentInChildren<ui::Label>()) q->setText("?");
     about->AddComponent<ClickShopTip>()->shopItem = item;
     auto* buyUi = row->AddComponent<ShopItemBuyUI>();
     buyUi->shopItem = item;
     buyUi->BuyButton = buy;
     if (auto* b = buy->GetComponent<ui::Button>()) b->onClick.Add([buyUi] { buyUi->BuyItem(); });
-    eng::GameObject* glowObj = shop_look::Plate("Glow", row, {225, 0, 0}, "YellowBttnSliced", 556, 196, kDepth + 1)->gameObject();
+    eng::GameObject* glowObj = shop_look::Plate("Glow", row, {225, 0, 0}, "YellowBttnSliced", 556, 196, kShopWindowDepth + 1)->gameObject();
     glowObj->SetActive(false);
     item->glow = glowObj;
     ring->pooledObjects.emplace_back(row);
@@ -175,7 +170,7 @@ void ShopWindow::BuildLook() {
     const auto cat = i == 0 ? ShopCategoryItem::ShopSubCategory::DECOR_GOLDEN : ShopCategoryItem::ShopSubCategory::DECOR_SIMPLE;
     ui::Label* caption = nullptr;
     eng::GameObject* b = shop_look::Button(i == 0 ? "Golden" : "Simple", cats, {0, -i * 220.f, 0}, "YellowBttnSliced",
-                                           500, 190, kDepth + 2, nullptr, &caption);
+                                           500, 190, kShopWindowDepth + 2, nullptr, &caption);
     auto* item = b->AddComponent<ShopCategoryItem>();
     item->shopWindow = this;
     item->shopSubCategory = cat;
@@ -367,7 +362,7 @@ void ShopWindow::ShowWindow() {
   if (!NoWindowOpen()) return;
   gameObject()->SetActive(true);
   SetTab(DecodeMarket(std::to_string(sidMarketGroup)));
-  if (TutorialRuns()) ShopTutorialWindowOpen();
+  if (UserController::TutorialRuns()) ShopTutorialWindowOpen();
 }
 
 void ShopWindow::OnShown() {
@@ -410,7 +405,7 @@ void ShopWindow::OnHidden() {
   needGlow = false;
   ClearObjects();
   RemoveFromOpenWindows();
-  if (TutorialRuns()) ShopTutorialWindowClose();
+  if (UserController::TutorialRuns()) ShopTutorialWindowClose();
 }
 
 void ShopWindow::ShopTutorialWindowOpen() {

@@ -27,7 +27,7 @@ using namespace window_services;
 namespace json = boost::json;
 
 namespace {
-constexpr int kDepth = 130;
+constexpr int kUniqueShopWindowDepth = 130;
 
 const json::value* Entry(const std::string& sid) {
   const json::value* storage = App::GetJsonData("storage");
@@ -103,17 +103,17 @@ void UniqueShopWindow::Awake() {
 
 void UniqueShopWindow::BuildLook() {
   eng::GameObject* root = gameObject();
-  shop_look::Blocker(root, kDepth - 1);
-  shop_look::Plate("Background", root, {0, 0, 0}, "WindowBg", 860, 900, kDepth);
-  windowTitle = shop_look::Text("Title", root, {0, 420, 0}, 500, 30, kDepth + 4);
-  coinsCount = shop_look::Text("Coins", root, {-300, 360, 0}, 200, 26, kDepth + 4);
-  priceSprite = shop_look::Plate("Currency", root, {-400, 360, 0}, "YellowBttnSliced", 48, 48, kDepth + 4);
-  bigSprite = shop_look::Plate("BigSprite", root, {300, 340, 0}, "PictureFrame", 160, 120, kDepth + 2);
+  shop_look::Blocker(root, kUniqueShopWindowDepth - 1);
+  shop_look::Plate("Background", root, {0, 0, 0}, "WindowBg", 860, 900, kUniqueShopWindowDepth);
+  windowTitle = shop_look::Text("Title", root, {0, 420, 0}, 500, 30, kUniqueShopWindowDepth + 4);
+  coinsCount = shop_look::Text("Coins", root, {-300, 360, 0}, 200, 26, kUniqueShopWindowDepth + 4);
+  priceSprite = shop_look::Plate("Currency", root, {-400, 360, 0}, "YellowBttnSliced", 48, 48, kUniqueShopWindowDepth + 4);
+  bigSprite = shop_look::Plate("BigSprite", root, {300, 340, 0}, "PictureFrame", 160, 120, kUniqueShopWindowDepth + 2);
   rowsGrid = shop_look::Node("Grid", root, {-270, 220, 0});
   eng::ui::Label* go = nullptr;
-  goButton = shop_look::Button("GoButton", root, {0, -410, 0}, "GreenBttnSliced", 240, 70, kDepth + 4, [this] { Go(); }, &go);
+  goButton = shop_look::Button("GoButton", root, {0, -410, 0}, "GreenBttnSliced", 240, 70, kUniqueShopWindowDepth + 4, [this] { Go(); }, &go);
   goButtonLabel = go;
-  shop_look::Button("CloseButton", root, {400, 420, 0}, "RedBttnSliced", 64, 64, kDepth + 6, [this] { CloseWindow(); })
+  shop_look::Button("CloseButton", root, {400, 420, 0}, "RedBttnSliced", 64, 64, kUniqueShopWindowDepth + 6, [this] { CloseWindow(); })
       ->GetComponentInChildren<eng::ui::Label>()
       ->setText("X");
 }
@@ -156,17 +156,17 @@ void UniqueShopWindow::InitWindow(int currency, const std::string& shopName, con
     const json::value* cost = price ? eng::json::find(*price, std::to_string(currency)) : nullptr;
     if (!cost) continue;
     eng::GameObject* row = shop_look::Node("UniqueShopItem", rowsGrid.get(), {(i % 4) * 180.f, -(i / 4) * 260.f, 0});
-    shop_look::Plate("Back", row, {0, 0, 0}, "PictureFrame", 170, 250, kDepth + 1);
+    shop_look::Plate("Back", row, {0, 0, 0}, "PictureFrame", 170, 250, kUniqueShopWindowDepth + 1);
     auto* item = row->AddComponent<UniqueShopItem>();
-    item->itemTitle = shop_look::Text("Title", row, {0, 100, 0}, 160, 18, kDepth + 4);
-    item->itemSprite = shop_look::Plate("Picture", row, {0, 20, 0}, "PictureFrame", 108, 108, kDepth + 2);
-    item->unitsCount = shop_look::Text("Count", row, {0, -50, 0}, 160, 18, kDepth + 4);
+    item->itemTitle = shop_look::Text("Title", row, {0, 100, 0}, 160, 18, kUniqueShopWindowDepth + 4);
+    item->itemSprite = shop_look::Plate("Picture", row, {0, 20, 0}, "PictureFrame", 108, 108, kUniqueShopWindowDepth + 2);
+    item->unitsCount = shop_look::Text("Count", row, {0, -50, 0}, 160, 18, kUniqueShopWindowDepth + 4);
     eng::ui::Label* caption = nullptr;
-    item->button = shop_look::Button("BuyButton", row, {0, -95, 0}, "YellowBttnSliced", 150, 56, kDepth + 4,
+    item->button = shop_look::Button("BuyButton", row, {0, -95, 0}, "YellowBttnSliced", 150, 56, kUniqueShopWindowDepth + 4,
                                      [item] { item->BuyThisItem(); }, &caption);
     item->buttonBack = item->button->GetComponent<eng::ui::Sprite>();
     item->itemCostLabel = caption;
-    item->priceSprite = shop_look::Plate("Currency", item->button.get(), {-55, 0, 0}, "YellowBttnSliced", 32, 32, kDepth + 6);
+    item->priceSprite = shop_look::Plate("Currency", item->button.get(), {-55, 0, 0}, "YellowBttnSliced", 32, 32, kUniqueShopWindowDepth + 6);
     item->Init(sid, eng::json::asInt(*cost), currency);
     objectsToClear.push_back(row);
     ++i;

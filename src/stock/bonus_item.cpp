@@ -10,11 +10,6 @@ namespace sky {
 
 namespace {
 
-bool friendWorld() {
-  const App* app = App::instance();
-  return app && app->isFriendWorld;
-}
-
 }  // namespace
 
 void BonusItem::OnFirstFrame() {
@@ -41,7 +36,7 @@ void BonusItem::MouseUp() {
       building->Collect(false);
       return;
     }
-  if (friendWorld()) {
+  if (App::InFriendWorld()) {
     bool canMake = false;
     if (Stock* stock = Stock::instance()) stock->MakeGuestAction(canMake);
     if (!canMake) return;
@@ -55,7 +50,7 @@ void BonusItem::MouseUp() {
 
 void BonusItem::MakeBonus() {
   if (paid_) return;
-  if (friendWorld()) {
+  if (App::InFriendWorld()) {
     bool canMake = false;
     if (Stock* stock = Stock::instance()) stock->MakeGuestAction(canMake);
     if (!canMake) return;

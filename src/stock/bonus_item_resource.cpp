@@ -19,8 +19,6 @@ namespace sky {
 
 namespace {
 
-float uniform(float a, float b) { return IconUniform(a, b); }
-
 constexpr eng::Vec3 kCameraTilt{-20, 0, 0};  // the camera's own tilt
 
 }  // namespace
@@ -64,8 +62,8 @@ void BonusItemResource::Bounce(int stage) {
   eng::GameObject* go = gameObject();
   const eng::Vec3 p = go->localPosition();
   if (stage == 0) {
-    posXAdd = uniform(0, 1) < 0.5f ? -1 : 1;
-    const float a = uniform(0.25f, 0.75f), b = uniform(1, 2), s = float(posXAdd);
+    posXAdd = IconUniform(0, 1) < 0.5f ? -1 : 1;
+    const float a = IconUniform(0.25f, 0.75f), b = IconUniform(1, 2), s = float(posXAdd);
     if (SoundManager* sound = SoundManager::Instance()) sound->PlaySingle("10_SoundsFX_Reward_1_SoundsFX_Reward_1");
     move_ = eng::Tweens::MovePath(go, {p, p + eng::Vec3{s * a, b, 0}, p + eng::Vec3{2 * s * a, 0, 0}}, timer1, eng::Space::Local,
                           eng::PathType::Linear)
@@ -74,7 +72,7 @@ void BonusItemResource::Bounce(int stage) {
         .onComplete([this] { Bounce(1); });
   } else if (stage == 1) {
     if (isClick) return;
-    const float c = uniform(0.25f, 0.75f), d = uniform(0, 0.3f), e = uniform(-0.8f, -0.1f), s = float(posXAdd);
+    const float c = IconUniform(0.25f, 0.75f), d = IconUniform(0, 0.3f), e = IconUniform(-0.8f, -0.1f), s = float(posXAdd);
     eng::Tweens::PunchScale(go, {0, 0.2f, 0}, 1.f).owner(this);
     move_ = eng::Tweens::MovePath(go, {p, p + eng::Vec3{s * c, d, 0}, p + eng::Vec3{1.333f * s * c, e, 0}}, timer1,
                           eng::Space::Local, eng::PathType::Linear)
@@ -98,7 +96,7 @@ void BonusItemResource::MouseUp() {
 
 void BonusItemResource::BuildPath() {
   const eng::Vec3 p = gameObject()->localPosition();
-  path = {p, eng::Vec3{uniform(p.x, point.x - 1), uniform(p.y, point.y - 1), p.z}, point};
+  path = {p, eng::Vec3{IconUniform(p.x, point.x - 1), IconUniform(p.y, point.y - 1), p.z}, point};
 }
 
 eng::Routine BonusItemResource::StartTween() {

@@ -15,8 +15,6 @@ namespace sky {
 
 namespace {
 
-float uniform(float a, float b) { return IconUniform(a, b); }
-
 constexpr const char* kFlySound = "9_SoundsFX_Map_Sound_4_SoundsFX_Map_Sound_4";
 // The powder barrels of a treasure island fly to the island's own counter.
 constexpr float kBarrelTargetX = -99.3f;
@@ -70,7 +68,7 @@ void CollectedItem::TakeTarget() {
 
 int CollectedItem::Side() {
   if (direction == 1 || direction == -1) return direction;
-  return uniform(0, 1) < 0.5f ? -1 : 1;
+  return IconUniform(0, 1) < 0.5f ? -1 : 1;
 }
 
 eng::Routine CollectedItem::boom(bool top, eng::Vec3, float firstWaiting, int leftRight) {
@@ -95,7 +93,7 @@ void CollectedItem::Bounce(int stage) {
   const float w = tweenModWidth, h = tweenModHeights;
   if (stage == 0) {
     posXAdd = Side();
-    const float a = uniform(0.25f, 0.75f), b = uniform(1, 2), s = float(posXAdd);
+    const float a = IconUniform(0.25f, 0.75f), b = IconUniform(1, 2), s = float(posXAdd);
     move_ = eng::Tweens::MovePath(go, {p, p + eng::Vec3{w * s * a, h * b, 0}, p + eng::Vec3{2 * w * s * a, 0, 0}},
                                   kBounceTime, eng::Space::Local, eng::PathType::Linear)
                 .ease(eng::Ease::Linear)
@@ -103,7 +101,7 @@ void CollectedItem::Bounce(int stage) {
                 .onComplete([this] { Bounce(1); });
   } else if (stage == 1) {
     posXAdd = direction == 1 || direction == -1 ? direction : posXAdd;
-    const float c = uniform(0.25f, 0.75f), d = uniform(0.05f, 0.35f), e = uniform(-0.95f, -0.25f),
+    const float c = IconUniform(0.25f, 0.75f), d = IconUniform(0.05f, 0.35f), e = IconUniform(-0.95f, -0.25f),
                 s = float(posXAdd);
     eng::Tweens::PunchScale(go, {0, 0.2f, 0}, 1.f).owner(this);
     move_ = eng::Tweens::MovePath(go, {p, p + eng::Vec3{w * s * c, h * d, 0}, p + eng::Vec3{1.333f * w * s * c, h * e, 0}},
@@ -119,7 +117,7 @@ void CollectedItem::Bounce(int stage) {
 
 void CollectedItem::BuildPath() {
   const eng::Vec3 p = gameObject()->position();
-  path = {p, eng::Vec3{uniform(p.x, point.x), uniform(p.y, point.y), 0}, eng::Vec3{point.x, point.y, 0}};
+  path = {p, eng::Vec3{IconUniform(p.x, point.x), IconUniform(p.y, point.y), 0}, eng::Vec3{point.x, point.y, 0}};
 }
 
 void CollectedItem::Fly() {

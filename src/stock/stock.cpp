@@ -34,11 +34,6 @@ namespace json = boost::json;
 
 namespace {
 
-bool onTreasureIsland() {
-  const UserController* uc = UserController::instance();
-  return uc && uc->isTreasureIsland == 1;
-}
-
 // Saved counts are numbers; older saves also wrote them as decimal texts, which still load.
 int strictInt(const json::value& v, const std::string& what) {
   std::optional<std::int64_t> i;
@@ -128,7 +123,7 @@ eng::Event<>& staticEvent(eng::Event<>& e, bool& registered) {
 // ---- StockDictionary ----
 
 int& Stock::StockDictionary::operator[](int sid) {
-  return (onTreasureIsland() && !IsCurrency(sid)) ? islandStock[sid] : globalStock[sid];
+  return (UserController::OnTreasureIsland() && !IsCurrency(sid)) ? islandStock[sid] : globalStock[sid];
 }
 
 bool Stock::StockDictionary::ContainsKey(int sid) const {
@@ -140,13 +135,13 @@ bool Stock::StockDictionary::ContainsKey(int sid) const {
 }
 
 void Stock::StockDictionary::Add(int sid, int count) {
-  auto& table = onTreasureIsland() ? islandStock : globalStock;
+  auto& table = UserController::OnTreasureIsland() ? islandStock : globalStock;
   if (!table.emplace(sid, count).second) throw std::runtime_error("item " + std::to_string(sid) + " is already in the stock");
 }
 
-void Stock::StockDictionary::Remove(int sid) { (onTreasureIsland() ? islandStock : globalStock).erase(sid); }
+void Stock::StockDictionary::Remove(int sid) { (UserController::OnTreasureIsland() ? islandStock : globalStock).erase(sid); }
 
-std::map<int, int> Stock::StockDictionary::GetStock() const { return onTreasureIsland() ? islandStock : globalStock; }
+std::map<int, int> Stock::StockDictionary::GetStock() const { return UserController::OnTreasureIsland() ? islandStock : globalStock; }
 
 // ---- Events and lookup ----
 
@@ -448,7 +443,7 @@ void Stock::CheckDraggedMaterialsInStock() {
 
 void Stock::Start() {
   const App* app = App::instance();
-  if (onTreasureIsland() || (app && app->isFriendWorld)) limit = 99999;
+  if (UserController::OnTreasureIsland() || (app && app->isFriendWorld)) limit = 99999;
   CheckDraggedMaterialsInStock();
   // The badge sums the whole stock: it is counted once a frame, after the frame's changes.
   badgeToken_ = OnUpdate().Add({this, "CheckDraggedMaterialsInStock"}, [this] { badgeDirty_ = true; });

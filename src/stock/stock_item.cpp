@@ -33,11 +33,6 @@ namespace sky {
 
 namespace {
 
-bool onTreasureIsland() {
-  const UserController* user = UserController::instance();
-  return user && user->isTreasureIsland == 1;
-}
-
 }  // namespace
 
 void StockItem::VisitFields(eng::FieldVisitor& v) {
@@ -61,7 +56,7 @@ void StockItem::UpdateStockItem(int sid) {
   if (priceLabel) priceLabel->setText("x" + std::to_string(materialCount));
   const boost::json::value* e = StorageEntry(materialSid);
   if (nameLabel) nameLabel->setText(e ? eng::json::getString(*e, "title") : "");
-  const bool treasure = onTreasureIsland();
+  const bool treasure = UserController::OnTreasureIsland();
   const bool material =
       (e && eng::json::getString(*e, "type") == "Material") || (treasure && (sid == 3158 || sid == 3089));
   notMaterial = !material;

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "core/app.h"
+#include "core/random.h"
 #include "input/camera_control.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
@@ -17,11 +18,6 @@
 namespace sky {
 
 namespace {
-std::mt19937& rng() {
-  static std::mt19937 g{std::random_device{}()};
-  return g;
-}
-
 bool skippedForAnchor(const eng::GameObject& go) {
   return go.CompareTag("Cloud") || go.CompareTag("AnimalCloud") || go.CompareTag("ConfirmReplaceBar");
 }
@@ -88,7 +84,7 @@ void Cloud::SetVisible(bool isVisible) {
 
 eng::Routine Cloud::PuchPosition() {
   std::uniform_real_distribution<float> wait(10.f, 20.f);
-  co_await eng::Wait(wait(rng()));
+  co_await eng::Wait(wait(Rng()));
   eng::Tweens::PunchPosition(gameObject(), {0, 0.5f, 0}, 2.f).owner(this);
   StartCoroutine(PuchPosition());
 }

@@ -23,11 +23,6 @@ void play(TweenPosition* t, eng::Vec3 a, eng::Vec3 b) {
   t->Play(true);
 }
 
-bool friendWorld() {
-  const App* app = App::instance();
-  return app && app->isFriendWorld;
-}
-
 }  // namespace
 
 Group::Group(std::string name, const std::vector<eng::GameObject*>& objs) : Name(std::move(name)) {
@@ -89,7 +84,7 @@ void InterfaceManager::Start() {
   // Objects wired in code after the component was added join the groups here.
   BuildGroups();
   Invoke("InitFriendBtnPos", 0.2, [this] { InitFriendBtnPos(); });
-  if (friendWorld()) friendPanelOn = true;
+  if (App::InFriendWorld()) friendPanelOn = true;
   isHide = false;
 }
 
@@ -113,7 +108,7 @@ void InterfaceManager::InitFriendBtnPos() {
   if (isHide)
     for (auto& [g, on] : groups)
       if (on && !g->isHide) HideGroup(*g);
-  if (friendWorld()) SwitchFriendPanel();
+  if (App::InFriendWorld()) SwitchFriendPanel();
 }
 
 void InterfaceManager::SwitchOffInterface(const std::vector<std::string>&) {

@@ -13,6 +13,7 @@
 #include "engine/platform/url_opener.h"
 #include "engine/singleton.h"
 #include "farming/product_field_window.h"
+#include "production/production_ui.h"
 #include "production/production_window.h"
 #include "stock/stock.h"
 #include "units/single.h"
@@ -25,12 +26,7 @@ using namespace window_services;
 
 namespace {
 
-void SetShown(eng::GameObject* go, bool shown) {
-  if (go) go->SetActive(shown);
-}
-void SetShown(eng::ui::Widget* w, bool shown) {
-  if (w) w->gameObject()->SetActive(shown);
-}
+using production_ui::SetShown;
 
 void OnClick(eng::GameObject* go, std::function<void()> fn) {
   if (!go) return;

@@ -237,7 +237,7 @@ void ToolTipManager::ShowToolTip(eng::GameObject* parent, eng::Vec3 position, co
 }
 
 namespace {
-const boost::json::value& storageEntry(const std::string& sid) {
+const boost::json::value& storageItem(const std::string& sid) {
   const boost::json::value* storage = App::GetJsonData("storage");
   const boost::json::value* e = storage ? eng::json::find(*storage, sid) : nullptr;
   if (!e || !e->is_object()) throw std::runtime_error("no item " + sid + " in \"storage\"");
@@ -245,13 +245,13 @@ const boost::json::value& storageEntry(const std::string& sid) {
 }
 }  // namespace
 
-std::string ToolTipManager::ItemTitle(const std::string& sid) { return eng::json::getString(storageEntry(sid), "title"); }
+std::string ToolTipManager::ItemTitle(const std::string& sid) { return eng::json::getString(storageItem(sid), "title"); }
 std::string ToolTipManager::ItemDescription(const std::string& sid) {
-  return eng::json::getString(storageEntry(sid), "description");
+  return eng::json::getString(storageItem(sid), "description");
 }
 
 std::string ToolTipManager::ItemText(const std::string& sid) {
-  const auto& e = storageEntry(sid);
+  const auto& e = storageItem(sid);
   std::string text = eng::json::getString(e, "title") + "\n";
   const auto* mtype = eng::json::find(e, "mtype");
   if (!mtype || eng::json::asString(*mtype) != "4") return text + eng::json::getString(e, "description");

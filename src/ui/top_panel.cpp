@@ -71,12 +71,7 @@ bool treasureIsland() {
   return uc && uc->isTreasureIsland == 1;
 }
 
-bool friendWorld() {
-  const App* app = App::instance();
-  return app && app->isFriendWorld;
-}
-
-void setText(eng::ui::Label* l, const std::string& t) {
+void setLabel(eng::ui::Label* l, const std::string& t) {
   if (l) l->setText(t);
 }
 
@@ -109,7 +104,7 @@ const json::value* money() {
 }
 
 // Only web addresses are fetched: no files, no other schemes, nothing with blanks or control bytes.
-bool isWebAddress(std::string_view url) {
+bool isWebLink(std::string_view url) {
   auto startsWith = [&](std::string_view p) {
     if (url.size() <= p.size()) return false;
     for (std::size_t i = 0; i < p.size(); ++i)
@@ -203,23 +198,23 @@ void TopPanel::VisitFields(eng::FieldVisitor& v) {
 
 void TopPanel::Start() {
   firstCallUpdateQuestScroll = true;
-  setText(friendsLabel, Text("flash:1382952380181"));
-  setText(collectionsLabel, Text("flash:1382952379800"));
-  setText(rewardsLabel, Text("flash:1396961879671"));
-  setText(mapLabel, Text("flash:1396961967928"));
-  setText(stockLabel, Text("flash:1382952379767"));
-  setText(shopLabel, Text("flash:1382952379765"));
-  setText(addMeLabel, Text("flash:1415782880933"));
-  setText(travelStockLabel, Text("storage:816:title"));
-  setText(holdLabel, Text("flash:1408027518943"));
+  setLabel(friendsLabel, Text("flash:1382952380181"));
+  setLabel(collectionsLabel, Text("flash:1382952379800"));
+  setLabel(rewardsLabel, Text("flash:1396961879671"));
+  setLabel(mapLabel, Text("flash:1396961967928"));
+  setLabel(stockLabel, Text("flash:1382952379767"));
+  setLabel(shopLabel, Text("flash:1382952379765"));
+  setLabel(addMeLabel, Text("flash:1415782880933"));
+  setLabel(travelStockLabel, Text("storage:816:title"));
+  setLabel(holdLabel, Text("flash:1408027518943"));
   if (friendPhoto)
     if (const MaterialSpriteManager* sprites = MaterialSpriteManager::instance(); sprites && !sprites->standartFbPhoto.empty())
       friendPhoto->Load(sprites->standartFbPhoto);
-  setText(homeButtonLabel, Text("flash:1382952379764"));
-  setText(getAchievementLabel, Text("flash:1450192409667"));
+  setLabel(homeButtonLabel, Text("flash:1382952379764"));
+  setLabel(getAchievementLabel, Text("flash:1450192409667"));
 
   const bool treasure = treasureIsland();
-  const bool inFriend = friendWorld();
+  const bool inFriend = App::InFriendWorld();
   if (eng::ui::Panel* p = panelOf(salesGrid)) {
     if (treasure)
       p->SetClipRegion(371, 61, 390, 296);
@@ -292,7 +287,7 @@ void TopPanel::SetExpLabel(int value) {
   const UserController* uc = user();
   const int needExp = uc ? uc->needExp : 0;
   const int prev = uc ? uc->prevNeedExp : 0;
-  setText(expLabel, std::to_string(value) + "/" + std::to_string(needExp));
+  setLabel(expLabel, std::to_string(value) + "/" + std::to_string(needExp));
   if (expProgressBar) {
     // A level whose bounds coincide would divide by zero; show it full instead.
     const int span = needExp - prev;
@@ -304,8 +299,8 @@ void TopPanel::SetFurryAndLevel() {
   const UserController* uc = user();
   const int number = uc ? uc->furryNumber : 0;
   const int free = uc ? int(uc->freeFurry.size()) : 0;
-  setText(furryLabel, std::to_string(number - free) + "/" + std::to_string(number));
-  setText(userLevel, std::to_string(uc ? uc->userLevel : 0));
+  setLabel(furryLabel, std::to_string(number - free) + "/" + std::to_string(number));
+  setLabel(userLevel, std::to_string(uc ? uc->userLevel : 0));
 }
 
 void TopPanel::InitRefresh() {
@@ -313,9 +308,9 @@ void TopPanel::InitRefresh() {
   expOld = count(Stock::EXP);
   honeyOld = count(Stock::FANTASY);
   gemsOld = count(Stock::GEMS);
-  setText(coinsLabel, std::to_string(coinsOld));
-  setText(honeyLabel, std::to_string(honeyOld));
-  setText(gemsLabel, std::to_string(gemsOld));
+  setLabel(coinsLabel, std::to_string(coinsOld));
+  setLabel(honeyLabel, std::to_string(honeyOld));
+  setLabel(gemsLabel, std::to_string(gemsOld));
   SetExpLabel(expOld);
   SetFurryAndLevel();
   if (honeyProgressBar) honeyProgressBar->setFillAmount(1);
@@ -328,14 +323,14 @@ void TopPanel::Refresh() {
     std::function<void(int)> action;
   };
   const Counter counters[] = {
-      {Stock::COINS, &coinsOld, [this](int v) { setText(coinsLabel, std::to_string(v)); }},
+      {Stock::COINS, &coinsOld, [this](int v) { setLabel(coinsLabel, std::to_string(v)); }},
       {Stock::EXP, &expOld, [this](int v) { SetExpLabel(v); }},
       {Stock::FANTASY, &honeyOld,
        [this](int v) {
-         setText(honeyLabel, std::to_string(v));
+         setLabel(honeyLabel, std::to_string(v));
          if (honeyProgressBar) honeyProgressBar->setFillAmount(1);
        }},
-      {Stock::GEMS, &gemsOld, [this](int v) { setText(gemsLabel, std::to_string(v)); }},
+      {Stock::GEMS, &gemsOld, [this](int v) { setLabel(gemsLabel, std::to_string(v)); }},
   };
   for (const Counter& c : counters) {
     const int now = count(c.id);
@@ -421,13 +416,13 @@ void TopPanel::CheckAchLabel(int count_) {
     previous = parsed ? static_cast<int>(*parsed) : 0;
   }
   achCount = count_;
-  setText(achLabel, std::to_string(count_));
+  setLabel(achLabel, std::to_string(count_));
   if (count_ == 0) {
     setActive(achCountObj, false);
     return;
   }
   setActive(achCountObj, true);
-  if (treasureIsland() || friendWorld() || previous >= count_ || panelOpened || !NoWindowOpen() ||
+  if (treasureIsland() || App::InFriendWorld() || previous >= count_ || panelOpened || !NoWindowOpen() ||
       eng::Time::timeSinceLevelLoad() < 2.0)
     return;
   if (!IsShowGetAchievmentRoutineRun) StartCoroutine(ShowAchievementPanel(), "ShowAchievementPanel");
@@ -470,7 +465,7 @@ void TopPanel::StockButtonLabel(bool on, const std::string& text) {
 }
 
 void TopPanel::UpdateFreeGuestActions() {
-  setText(guestActionsLabel, std::to_string(count(285)));
+  setLabel(guestActionsLabel, std::to_string(count(285)));
   const Stock* s = Stock::instance();
   const int n = s ? s->freeGuestFantasy : 0;
   for (int i = int(freeGusetsActions.size()) - 1; i >= 0; --i) setActive(freeGusetsActions[i], i < n);
@@ -482,7 +477,7 @@ eng::Routine TopPanel::Add(float temp) {
   if (!s) co_return;
   // An unset limit would divide by zero; the bar shows full then.
   if (fillCapacitySprite) fillCapacitySprite->setFillAmount(s->limit != 0 ? temp / float(s->limit) : 1.0f);
-  setText(stockCapacityLabel, std::to_string(s->value) + "/" + std::to_string(s->limit));
+  setLabel(stockCapacityLabel, std::to_string(s->value) + "/" + std::to_string(s->limit));
 }
 
 void TopPanel::FixedUpdate() {
@@ -515,7 +510,7 @@ eng::Routine TopPanel::FillPositions() {
 
 void TopPanel::KostulUpdate() {
   EventIconManager* icon = EventIconManager::instance();
-  if (friendWorld() || !icon->IsCanShowIcon()) return;
+  if (App::InFriendWorld() || !icon->IsCanShowIcon()) return;
   if (NoWindowOpen()) {
     icon->OnIcon();
     return;
@@ -553,7 +548,7 @@ void TopPanel::SetStripScrollBar(eng::ui::Grid* grid, float value) {
 }
 
 void TopPanel::UpdateQuestScroll(const std::vector<std::string>& openQuestIds) {
-  if (friendWorld()) return;
+  if (App::InFriendWorld()) return;
   ResetStrip(questsGrid);
   auto isOpen = [&](const std::string& id) {
     return std::find(openQuestIds.begin(), openQuestIds.end(), id) != openQuestIds.end();
@@ -593,7 +588,7 @@ void TopPanel::UpdateQuestScroll(const std::vector<std::string>& openQuestIds) {
     go->setName(std::to_string(sortingQuestName));
     --sortingQuestName;
     questScrollItems.emplace_back(item);
-    if (!QuestItemAddEvent.Empty()) QuestItemAddEvent(this, QuestEventArgs{id, go});
+    if (!QuestItemAddEvent.Empty()) QuestItemAddEvent(this, QuestEventArgs{id, go, {}});
   }
   for (auto& h : questScrollItems)
     if (h) h->UpdateGameObjectName();
@@ -689,7 +684,7 @@ void TopPanel::DeleteSaleScrollItem(eng::GameObject* item) {
 
 void TopPanel::ShowAdsIcon(bool isAvalible) {
   const eng::Scene* scene = eng::SceneManager::GetActiveScene();
-  if (treasureIsland() || friendWorld() || !scene || scene->name() != "81") return;
+  if (treasureIsland() || App::InFriendWorld() || !scene || scene->name() != "81") return;
   setActive(adsIcon, isAvalible);
   if (eng::ui::Panel* p = panelOf(salesGrid)) p->SetClipRegion(376, -45, 400, 290);
   if (auto* sv = scrollOf(salesGrid)) sv->ResetPosition();
@@ -769,7 +764,7 @@ void TopPanel::RefreshTime() { leftTime = static_cast<int>(endTime - now()); }
 
 void TopPanel::AddBankActionInScroll() {
   const UserController* uc = user();
-  if (friendWorld() || (uc && uc->tutorialPhase >= 0) || !salesGrid) return;
+  if (App::InFriendWorld() || (uc && uc->tutorialPhase >= 0) || !salesGrid) return;
   bool found = false;
   for (eng::GameObject* child : salesGrid->gameObject()->children())
     if (auto* item = child->GetComponent<SaleScrollItem>(); item && item->actType == kBankAction) {
@@ -808,8 +803,8 @@ eng::Routine TopPanel::UpdateFriendInfo() {
   if (rec)
     if (const json::value* aka = eng::json::find(*rec, "aka"); aka && !aka->is_null()) name = eng::json::asString(*aka);
   name = Locale::e_(name);
-  setText(friendNameLabel, Locale::e_("flash:1396867993836", {name}));
-  setText(friendLevelLabel, rec ? eng::json::getString(*rec, "level") : "");
+  setLabel(friendNameLabel, Locale::e_("flash:1396867993836", {name}));
+  setLabel(friendLevelLabel, rec ? eng::json::getString(*rec, "level") : "");
   if (!rec) co_return;
 
   if (eng::json::getString(*rec, "uID") == "1") {
@@ -821,7 +816,7 @@ eng::Routine TopPanel::UpdateFriendInfo() {
   if (!photo || photo->is_null() || !friendPhoto) co_return;
   std::string url = eng::json::asString(*photo);
   if (SocialNetworking::IsBase64Encoded(url)) url = SocialNetworking::DecodingPhotoLink(url);
-  if (!isWebAddress(url)) {
+  if (!isWebLink(url)) {
     eng::log::warning("friend photo: not a web address, the default picture stays");
     co_return;
   }

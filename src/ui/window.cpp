@@ -155,7 +155,7 @@ namespace {
 using eng::gfx::Image;
 using eng::gfx::Rgba8;
 
-Rgba8 mix(Rgba8 a, Rgba8 b, float t) {
+Rgba8 blend(Rgba8 a, Rgba8 b, float t) {
   auto m = [t](std::uint8_t x, std::uint8_t y) {
     return static_cast<std::uint8_t>(std::lround(x + (y - x) * std::clamp(t, 0.0f, 1.0f)));
   };
@@ -176,7 +176,7 @@ void drawBox(Image& img, int x0, int y0, int w, int h, int radius, int border, R
       float edgeDist = std::min({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, w - x - 0.5f,
                                  h - y - 0.5f});
       if (d > 0) edgeDist = std::min(edgeDist, radius - d);
-      Rgba8 fill = mix(top, bottom, static_cast<float>(y) / static_cast<float>(std::max(1, h - 1)));
+      Rgba8 fill = blend(top, bottom, static_cast<float>(y) / static_cast<float>(std::max(1, h - 1)));
       Rgba8 c = edgeDist < border ? edge : fill;
       c.a = static_cast<std::uint8_t>(std::lround(c.a * cover));
       img.setStraight(x0 + x, y0 + y, c);

@@ -24,6 +24,7 @@
 #include "quests/quest_manager.h"
 #include "save/user_controller.h"
 #include "shop/construct_confirm.h"
+#include "stock/item_ids.h"
 #include "stock/stock.h"
 #include "stock/treasures.h"
 #include "ui/cloud.h"
@@ -44,7 +45,7 @@ constexpr const char* kPortSid = "789";  // the port: its level is the player's 
 namespace json = boost::json;
 
 namespace {
-constexpr const char* kWorkers = "164";
+using items::kWorkersSid;
 
 
 // The count of item KEY in a pairs object, 0 when absent.
@@ -252,7 +253,7 @@ void ConstructionOver(Unit* unit) {
 void TakeLevelWorkers(Unit* unit, const json::value* devel, int level) {
   const json::value* obj = LevelEntry(devel ? eng::json::find(*devel, "obj") : nullptr, level);
   unit->attachedFurry.clear();
-  takeWorkers(unit, pairCount(obj, kWorkers));
+  takeWorkers(unit, pairCount(obj, kWorkersSid));
   Unit::RefreshTopPanel();
 }
 
@@ -271,7 +272,7 @@ void Building::StartConstruct() {
   if (left >= 1) {
     cantClick = true;
     const json::value* obj = devel ? eng::json::find(*devel, "obj") : nullptr;
-    takeWorkers(this, pairCount(LevelEntry(obj, unitLevel), kWorkers));
+    takeWorkers(this, pairCount(LevelEntry(obj, unitLevel), kWorkersSid));
     RefreshTopPanel();
   }
   if (const json::value* req = LevelEntry(devel ? eng::json::find(*devel, "req") : nullptr, unitLevel))
@@ -292,7 +293,7 @@ void Building::StartProduct() {
   if (left < 1) left = 0;
   if (left >= 1) {
     if (eng::ParticleEmitter* fx = specialEffect.get()) fx->emission = true;
-    takeWorkers(this, pairCount(r ? eng::json::find(*r, "items") : nullptr, kWorkers));
+    takeWorkers(this, pairCount(r ? eng::json::find(*r, "items") : nullptr, kWorkersSid));
     RefreshTopPanel();
   }
   cantClick = true;
@@ -542,7 +543,7 @@ void Building::InvokeCreateIcon() {
   if (const json::object* o = need ? need->if_object() : nullptr) {
     UserController* uc = UserController::instance();
     for (const auto& [item, count] : *o) {
-      const int have = item == kWorkers ? (uc ? static_cast<int>(uc->freeFurry.size()) : 0)
+      const int have = item == kWorkersSid ? (uc ? static_cast<int>(uc->freeFurry.size()) : 0)
                                         : Stock::instance()->GetMaterialCount(eng::json::asInt(json::value(item)));
       if (have < eng::json::asInt(count)) enough = false;
     }

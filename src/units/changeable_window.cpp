@@ -29,7 +29,7 @@ using namespace window_services;
 namespace json = boost::json;
 
 namespace {
-constexpr int kDepth = 130;
+constexpr int kChangeableWindowDepth = 130;
 constexpr float kPictureSide = 148;
 
 // A ui picture showing the unit sprite NAME, fitted within SIDE x SIDE.
@@ -48,10 +48,10 @@ ChangeableItem* ChangeableItem::Create(eng::GameObject* parent) {
   eng::GameObject* row = shop_look::Node("ChangeableItem", parent, {0, 0, 0});
   row->AddComponent<eng::ui::Widget>()->SetDimensions(170, 220);
   auto* item = row->AddComponent<ChangeableItem>();
-  shop_look::Button("Button", row, {0, 0, 0}, "PictureFrame", 170, 220, kDepth + 1, [item] { item->ChangeSprite(); });
-  item->sprite = shop_look::Plate("Picture", row, {0, 20, 0}, "PictureFrame", kPictureSide, kPictureSide, kDepth + 3);
-  item->titleLabel = shop_look::Text("Title", row, {0, -85, 0}, 160, 20, kDepth + 4);
-  item->_lock = shop_look::Plate("Lock", row, {50, 70, 0}, "GreyBttnSliced", 44, 44, kDepth + 5)->gameObject();
+  shop_look::Button("Button", row, {0, 0, 0}, "PictureFrame", 170, 220, kChangeableWindowDepth + 1, [item] { item->ChangeSprite(); });
+  item->sprite = shop_look::Plate("Picture", row, {0, 20, 0}, "PictureFrame", kPictureSide, kPictureSide, kChangeableWindowDepth + 3);
+  item->titleLabel = shop_look::Text("Title", row, {0, -85, 0}, 160, 20, kChangeableWindowDepth + 4);
+  item->_lock = shop_look::Plate("Lock", row, {50, 70, 0}, "GreyBttnSliced", 44, 44, kChangeableWindowDepth + 5)->gameObject();
   return item;
 }
 
@@ -110,28 +110,28 @@ void ChangeableWindow::BuildLook() {
   eng::GameObject* root = gameObject();
   // A tap beside the window closes it.
   eng::GameObject* blocker =
-      shop_look::Button("Blocker", root, {0, 0, 0}, "", 2000, 3000, kDepth - 1, [this] { CloseWindow(); });
-  eng::GameObject* back = shop_look::Plate("Background", root, {0, -200, 0}, "WindowBg", 700, 620, kDepth)->gameObject();
+      shop_look::Button("Blocker", root, {0, 0, 0}, "", 2000, 3000, kChangeableWindowDepth - 1, [this] { CloseWindow(); });
+  eng::GameObject* back = shop_look::Plate("Background", root, {0, -200, 0}, "WindowBg", 700, 620, kChangeableWindowDepth)->gameObject();
   back->AddComponent<eng::ui::WidgetCollider>();
   // A drag over the window closes it too.
   for (eng::GameObject* g : {blocker, back}) DragToClose::Add(g, this, delta);
-  shop_look::Plate("TitleBar", root, {0, 80, 0}, "TitleBar", 460, 70, kDepth + 2);
-  titleLabel = shop_look::Text("Title", root, {0, 80, 0}, 440, 30, kDepth + 4);
+  shop_look::Plate("TitleBar", root, {0, 80, 0}, "TitleBar", 460, 70, kChangeableWindowDepth + 2);
+  titleLabel = shop_look::Text("Title", root, {0, 80, 0}, 440, 30, kChangeableWindowDepth + 4);
   grid = shop_look::Node("Grid", root, {1, 95, 1});
   eng::GameObject* timer = shop_look::Node("Timer", root, {0, 0, 0});
   switchObjects.emplace_back(timer);
-  timeLeftLabel = shop_look::Text("Caption", timer, {-150, 20, 0}, 300, 22, kDepth + 4);
-  shop_look::Plate("BarBack", timer, {-100, -20, 0}, "GreyBttnSliced", 360, 36, kDepth + 2);
-  progressBar = shop_look::Plate("Bar", timer, {-100, -20, 0}, "GreenBttnSliced", 360, 36, kDepth + 3);
+  timeLeftLabel = shop_look::Text("Caption", timer, {-150, 20, 0}, 300, 22, kChangeableWindowDepth + 4);
+  shop_look::Plate("BarBack", timer, {-100, -20, 0}, "GreyBttnSliced", 360, 36, kChangeableWindowDepth + 2);
+  progressBar = shop_look::Plate("Bar", timer, {-100, -20, 0}, "GreenBttnSliced", 360, 36, kChangeableWindowDepth + 3);
   progressBar->setType(eng::ui::SpriteType::Filled);
   progressBar->setFillDirection(eng::ui::FillDirection::Horizontal);
-  leftTimeLabel = shop_look::Text("Left", timer, {-100, -20, 0}, 340, 22, kDepth + 5);
+  leftTimeLabel = shop_look::Text("Left", timer, {-100, -20, 0}, 340, 22, kChangeableWindowDepth + 5);
   eng::ui::Label* caption = nullptr;
-  clickButton = shop_look::Button("SpeedButton", timer, {200, -20, 0}, "GreenBttnSliced", 160, 70, kDepth + 4,
+  clickButton = shop_look::Button("SpeedButton", timer, {200, -20, 0}, "GreenBttnSliced", 160, 70, kChangeableWindowDepth + 4,
                                   [this] { Click(); }, &caption);
   speedPriceLabel = caption;
   caption->setText("1");
-  shop_look::Plate("Gem", clickButton.get(), {-45, 0, 0}, "RedBttnSliced", 30, 30, kDepth + 6);
+  shop_look::Plate("Gem", clickButton.get(), {-45, 0, 0}, "RedBttnSliced", 30, 30, kChangeableWindowDepth + 6);
 }
 
 void ChangeableWindow::ShowTime() {

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "core/material_sprite_manager.h"
+#include "core/random.h"
 #include "engine/json.h"
 #include "engine/particles/particles.h"
 #include "engine/tween/tween.h"
@@ -17,11 +18,6 @@
 namespace sky {
 
 namespace {
-std::mt19937& rng() {
-  static std::mt19937 r(std::random_device{}());
-  return r;
-}
-
 
 // The picture name of an item id: its "preview" when the sprite manager knows it, else the id.
 std::string pictureOf(int sid) {
@@ -180,9 +176,9 @@ void MaterialSampleQueue::MouseUp() {
 eng::Routine MaterialSampleQueue::PuchPosition() {
   for (;;) {
     std::uniform_real_distribution<float> wait(5.f, 10.f);
-    co_await eng::Wait(wait(rng()));
+    co_await eng::Wait(wait(Rng()));
     int index = 1;
-    if (currentItemNumber > 2) index = std::uniform_int_distribution<int>(1, currentItemNumber - 1)(rng());
+    if (currentItemNumber > 2) index = std::uniform_int_distribution<int>(1, currentItemNumber - 1)(Rng());
     if (static_cast<std::size_t>(index) < materialsInQueue.size())
       if (SpriteRenderer* s = materialsInQueue[index].get()) {
         eng::GameObject* go = s->gameObject();

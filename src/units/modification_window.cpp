@@ -25,7 +25,7 @@ using namespace window_services;
 namespace json = boost::json;
 
 namespace {
-constexpr int kDepth = 130;
+constexpr int kModificationWindowDepth = 130;
 }
 
 eng::Event<>& ModificationWindow::InactiveButtonClick() {
@@ -40,19 +40,19 @@ ModificationItem* ModificationItem::Create(eng::GameObject* parent) {
   row->AddComponent<eng::ui::Widget>()->SetDimensions(150, 230);
   row->AddComponent<eng::ui::WidgetCollider>();
   auto* item = row->AddComponent<ModificationItem>();
-  shop_look::Plate("Back", row, {0, 0, 0}, "PictureFrame", 150, 230, kDepth);
-  item->itemSprite = shop_look::Plate("Picture", row, {0, 40, 0}, "PictureFrame", 98, 84, kDepth + 2);
-  item->nameLabel = shop_look::Text("Name", row, {0, 100, 0}, 150, 18, kDepth + 4);
-  item->glow = shop_look::Plate("Glow", row, {0, -75, 0}, "YellowBttnSliced", 150, 70, kDepth + 3)->gameObject();
+  shop_look::Plate("Back", row, {0, 0, 0}, "PictureFrame", 150, 230, kModificationWindowDepth);
+  item->itemSprite = shop_look::Plate("Picture", row, {0, 40, 0}, "PictureFrame", 98, 84, kModificationWindowDepth + 2);
+  item->nameLabel = shop_look::Text("Name", row, {0, 100, 0}, 150, 18, kModificationWindowDepth + 4);
+  item->glow = shop_look::Plate("Glow", row, {0, -75, 0}, "YellowBttnSliced", 150, 70, kModificationWindowDepth + 3)->gameObject();
   item->glow->SetActive(false);
   eng::ui::Label* caption = nullptr;
-  item->replaceButton = shop_look::Button("PutButton", row, {0, -75, 0}, "GreenBttnSliced", 130, 56, kDepth + 4,
+  item->replaceButton = shop_look::Button("PutButton", row, {0, -75, 0}, "GreenBttnSliced", 130, 56, kModificationWindowDepth + 4,
                                           [item] { item->RepleceMaterial(); }, &caption);
   item->replaceButtonLabel = caption;
-  item->completeSpriteGo = shop_look::Plate("Put", row, {0, -75, 0}, "GreenBTTNCon", 56, 56, kDepth + 4)->gameObject();
+  item->completeSpriteGo = shop_look::Plate("Put", row, {0, -75, 0}, "GreenBTTNCon", 56, 56, kModificationWindowDepth + 4)->gameObject();
   item->completeSpriteGo->GetComponent<eng::ui::Widget>();
-  shop_look::Text("Mark", item->completeSpriteGo.get(), {0, 0, 0}, 50, 30, kDepth + 5)->setText("V");
-  shop_look::Button("SearchButton", row, {55, 40, 0}, "YellowBttnSliced", 40, 40, kDepth + 6, [item] { item->Search(); })
+  shop_look::Text("Mark", item->completeSpriteGo.get(), {0, 0, 0}, 50, 30, kModificationWindowDepth + 5)->setText("V");
+  shop_look::Button("SearchButton", row, {55, 40, 0}, "YellowBttnSliced", 40, 40, kModificationWindowDepth + 6, [item] { item->Search(); })
       ->GetComponentInChildren<eng::ui::Label>()
       ->setText("?");
   return item;
@@ -141,11 +141,11 @@ void ModificationWindow::Awake() {
 
 void ModificationWindow::BuildLook() {
   eng::GameObject* root = gameObject();
-  const MaterialsFrame frame = BuildMaterialsFrame(this, kDepth, [this] { CloseWindow(); });
+  const MaterialsFrame frame = BuildMaterialsFrame(this, kModificationWindowDepth, [this] { CloseWindow(); });
   titleLabel = frame.title;
   levelLabel = frame.caption;
   eng::ui::Label* caption = nullptr;
-  completeButton = shop_look::Button("CompleteButton", root, {0, -230, 0}, "GreyBttn50", 280, 90, kDepth + 4,
+  completeButton = shop_look::Button("CompleteButton", root, {0, -230, 0}, "GreyBttn50", 280, 90, kModificationWindowDepth + 4,
                                      [this] { Click(); }, &caption);
   completeButtonLabel = caption;
   buttonBackSprite = completeButton->GetComponent<eng::ui::Sprite>();

@@ -17,6 +17,7 @@
 #include "offers/purchase_window.h"
 #include "quests/quest_manager.h"
 #include "save/user_controller.h"
+#include "stock/item_ids.h"
 #include "stock/stock.h"
 #include "stock/treasures.h"
 #include "ui/hud_text.h"
@@ -34,7 +35,7 @@ namespace sky {
 namespace json = boost::json;
 
 namespace {
-constexpr int kEnergy = 2;
+using items::kEnergy;
 constexpr int kGuestEnergy = 285;
 
 // Pairs {item id: count} of an object node; keys that are no number are skipped.

@@ -15,6 +15,7 @@
 #include "quests/quest_manager.h"
 #include "save/user_controller.h"
 #include "shop/construct_confirm.h"
+#include "stock/item_ids.h"
 #include "stock/stock.h"
 #include "ui/cloud.h"
 #include "ui/simple_window.h"
@@ -31,7 +32,7 @@ namespace json = boost::json;
 using window_services::Text;
 
 namespace {
-constexpr const char* kWorkers = "164";
+using items::kWorkersSid;
 
 void cameraOff() {
   if (App* app = App::instance()) app->EnableDisableCamera(true);
@@ -298,7 +299,7 @@ void Single::InvokeCreateIcon() {
   UserController* uc = UserController::instance();
   Stock* stock = Stock::instance();
   for (const auto& [item, count] : *pairs) {
-    const int have = item == kWorkers ? (uc ? static_cast<int>(uc->freeFurry.size()) : 0)
+    const int have = item == kWorkersSid ? (uc ? static_cast<int>(uc->freeFurry.size()) : 0)
                                       : (stock ? stock->GetMaterialCount(eng::json::asInt(json::value(item))) : 0);
     if (have < eng::json::asInt(count)) {
       enough = false;

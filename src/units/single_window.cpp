@@ -27,7 +27,7 @@ using namespace window_services;
 namespace json = boost::json;
 
 namespace {
-constexpr int kDepth = 130;
+constexpr int kSingleWindowDepth = 130;
 }
 
 eng::Event<>& SingleWindow::InactiveButtonClick() {
@@ -43,19 +43,19 @@ void SingleWindow::Awake() {
 
 void SingleWindow::BuildLook() {
   eng::GameObject* root = gameObject();
-  const MaterialsFrame frame = BuildMaterialsFrame(this, kDepth, [this] { CloseWindow(); });
+  const MaterialsFrame frame = BuildMaterialsFrame(this, kSingleWindowDepth, [this] { CloseWindow(); });
   constructUnitName = frame.title;
   levelLabel = frame.caption;
-  leftArrow = shop_look::Plate("LeftArrow", root, {-320, 20, 0}, "YellowBttnSliced", 36, 60, kDepth + 4)->gameObject();
-  rightArrow = shop_look::Plate("RightArrow", root, {320, 20, 0}, "YellowBttnSliced", 36, 60, kDepth + 4)->gameObject();
+  leftArrow = shop_look::Plate("LeftArrow", root, {-320, 20, 0}, "YellowBttnSliced", 36, 60, kSingleWindowDepth + 4)->gameObject();
+  rightArrow = shop_look::Plate("RightArrow", root, {320, 20, 0}, "YellowBttnSliced", 36, 60, kSingleWindowDepth + 4)->gameObject();
   leftArrow->SetActive(false);
   rightArrow->SetActive(false);
-  upgradeButton = shop_look::Button("UpgradeButton", root, {0, -230, 0}, "YellowBttn50", 280, 90, kDepth + 4,
+  upgradeButton = shop_look::Button("UpgradeButton", root, {0, -230, 0}, "YellowBttn50", 280, 90, kSingleWindowDepth + 4,
                                     [this] { Click(); });
   // Children 1 and 3 are restyled with the button: the clock and the hammer.
-  shop_look::Plate("Clock", upgradeButton.get(), {-105, 0, 0}, "PictureFrame", 40, 40, kDepth + 6);
-  upgradeTimeLabel = shop_look::Text("Time", upgradeButton.get(), {20, 0, 0}, 180, 26, kDepth + 6);
-  shop_look::Plate("Hammer", upgradeButton.get(), {110, 0, 0}, "PictureFrame", 36, 36, kDepth + 6);
+  shop_look::Plate("Clock", upgradeButton.get(), {-105, 0, 0}, "PictureFrame", 40, 40, kSingleWindowDepth + 6);
+  upgradeTimeLabel = shop_look::Text("Time", upgradeButton.get(), {20, 0, 0}, 180, 26, kSingleWindowDepth + 6);
+  shop_look::Plate("Hammer", upgradeButton.get(), {110, 0, 0}, "PictureFrame", 36, 36, kSingleWindowDepth + 6);
 }
 
 void SingleWindow::Start() {

@@ -19,7 +19,7 @@ using namespace window_services;
 namespace json = boost::json;
 
 namespace {
-constexpr int kDepth = 130;
+constexpr int kStorehouseWindowDepth = 130;
 }
 
 Storehouse* StorehouseWindow::PickedStorehouse() { return PickedOf<Storehouse>(); }
@@ -32,30 +32,30 @@ void StorehouseWindow::BuildLook() {
   eng::GameObject* root = gameObject();
   // A tap beside the window closes it.
   eng::GameObject* blocker =
-      shop_look::Button("Blocker", root, {0, 0, 0}, "", 2000, 3000, kDepth - 1, [this] { OnClick(); });
-  eng::GameObject* back = shop_look::Plate("Background", root, {0, 0, 0}, "WindowBg", 600, 520, kDepth)->gameObject();
+      shop_look::Button("Blocker", root, {0, 0, 0}, "", 2000, 3000, kStorehouseWindowDepth - 1, [this] { OnClick(); });
+  eng::GameObject* back = shop_look::Plate("Background", root, {0, 0, 0}, "WindowBg", 600, 520, kStorehouseWindowDepth)->gameObject();
   back->AddComponent<eng::ui::WidgetCollider>();
   // A drag over the window closes it too.
   for (eng::GameObject* g : {blocker, back}) DragToClose::Add(g, this, delta);
-  shop_look::Plate("TitleBar", root, {0, 240, 0}, "TitleBar", 420, 70, kDepth + 2);
-  productUnitName = shop_look::Text("Title", root, {0, 240, 0}, 400, 30, kDepth + 4);
-  shop_look::Button("CloseButton", root, {280, 240, 0}, "RedBttnSliced", 64, 64, kDepth + 6, [this] { CancelClick(); })
+  shop_look::Plate("TitleBar", root, {0, 240, 0}, "TitleBar", 420, 70, kStorehouseWindowDepth + 2);
+  productUnitName = shop_look::Text("Title", root, {0, 240, 0}, 400, 30, kStorehouseWindowDepth + 4);
+  shop_look::Button("CloseButton", root, {280, 240, 0}, "RedBttnSliced", 64, 64, kStorehouseWindowDepth + 6, [this] { CancelClick(); })
       ->GetComponentInChildren<eng::ui::Label>()
       ->setText("X");
-  shop_look::Plate("Frame", root, {-150, 60, 0}, "PictureFrame", 200, 200, kDepth + 1);
-  unitSprite = shop_look::Plate("Picture", root, {-150, 60, 0}, "PictureFrame", 180, 180, kDepth + 2);
-  levelLabel = shop_look::Text("Level", root, {120, 120, 0}, 260, 26, kDepth + 4);
-  shop_look::Plate("BarBack", root, {120, 40, 0}, "GreyBttnSliced", 260, 40, kDepth + 2);
-  progressBar = shop_look::Plate("Bar", root, {120, 40, 0}, "GreenBttnSliced", 260, 40, kDepth + 3);
+  shop_look::Plate("Frame", root, {-150, 60, 0}, "PictureFrame", 200, 200, kStorehouseWindowDepth + 1);
+  unitSprite = shop_look::Plate("Picture", root, {-150, 60, 0}, "PictureFrame", 180, 180, kStorehouseWindowDepth + 2);
+  levelLabel = shop_look::Text("Level", root, {120, 120, 0}, 260, 26, kStorehouseWindowDepth + 4);
+  shop_look::Plate("BarBack", root, {120, 40, 0}, "GreyBttnSliced", 260, 40, kStorehouseWindowDepth + 2);
+  progressBar = shop_look::Plate("Bar", root, {120, 40, 0}, "GreenBttnSliced", 260, 40, kStorehouseWindowDepth + 3);
   progressBar->setType(eng::ui::SpriteType::Filled);
   progressBar->setFillDirection(eng::ui::FillDirection::Horizontal);
-  progressLabel = shop_look::Text("Fill", root, {120, 40, 0}, 240, 24, kDepth + 5);
+  progressLabel = shop_look::Text("Fill", root, {120, 40, 0}, 240, 24, kStorehouseWindowDepth + 5);
   eng::ui::Label* caption = nullptr;
-  buttonUpgrade = shop_look::Button("UpgradeButton", root, {0, -170, 0}, "YellowBttn50", 280, 84, kDepth + 4,
+  buttonUpgrade = shop_look::Button("UpgradeButton", root, {0, -170, 0}, "YellowBttn50", 280, 84, kStorehouseWindowDepth + 4,
                                     [this] { UpgradeClick(); }, &caption);
   upgradeLabel = caption;
   upgradeButtonParticles =
-      shop_look::Plate("Particles", buttonUpgrade.get(), {0, 0, 0}, "YellowBttnSliced", 310, 110, kDepth + 3)
+      shop_look::Plate("Particles", buttonUpgrade.get(), {0, 0, 0}, "YellowBttnSliced", 310, 110, kStorehouseWindowDepth + 3)
           ->gameObject();
   upgradeButtonParticles->SetActive(false);
 }

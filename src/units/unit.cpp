@@ -11,6 +11,7 @@
 #include "engine/log.h"
 #include "engine/physics/layers.h"
 #include "engine/scene.h"
+#include "engine/strings.h"
 #include "engine/templates.h"
 #include "input/replace.h"
 #include "save/user_controller.h"
@@ -26,13 +27,6 @@
 
 namespace sky {
 
-namespace {
-std::string lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-  return s;
-}
-}  // namespace
-
 int Unit::Now() {
   UnixTime* clock = UnixTime::instance();
   return clock ? static_cast<int>(clock->GetNowTime()) : 0;
@@ -43,7 +37,7 @@ bool Unit::FriendWorld() {
   return app && app->isFriendWorld;
 }
 
-std::string Unit::Lower(std::string s) { return lower(std::move(s)); }
+std::string Unit::Lower(std::string s) { return eng::ToLower(std::move(s)); }
 
 void Unit::RefreshTopPanel() {
   if (TopPanel* top = TopPanel::instance()) top->Refresh();
@@ -53,7 +47,7 @@ void Unit::ReadNameAndType() {
   const boost::json::value* entry = StorageEntry();
   if (!entry) return;
   unitName = eng::json::getString(*entry, "title");
-  type = lower(eng::json::getString(*entry, "type"));
+  type = eng::ToLower(eng::json::getString(*entry, "type"));
 }
 
 void Unit::HelpByTap(const void* param) {
@@ -210,7 +204,7 @@ void Unit::CreateNotification(const std::string& type, const std::string& sprite
 eng::Routine Unit::CreateNotificationWait(std::string type, std::string spriteName, bool needRotation) {
   co_await eng::EndOfFrame();
   HideNotification();
-  type = lower(type);
+  type = eng::ToLower(type);
   TemplatesManager* tm = TemplatesManager::instance();
   eng::GameObject* notice = tm && !tm->notificationSample.empty() ? TemplatesManager::Create(tm->notificationSample, gameObject()) : nullptr;
   if (!notice) {

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <random>
 
+#include "core/random.h"
 #include "engine/camera.h"
 #include "engine/log.h"
 #include "engine/particles/particles.h"
@@ -16,11 +17,6 @@
 
 namespace sky {
 namespace {
-
-std::mt19937& rng() {
-  static std::mt19937 r{std::random_device{}()};
-  return r;
-}
 
 bool anyWindowOpen() {
   WindowManager* wm = WindowManager::instance();
@@ -174,16 +170,16 @@ void MoveManager::Start() {
   if (paths.empty()) return;
   std::string base = gameObject()->parent() ? gameObject()->parent()->name() : gameObject()->name();
   for (; stones > 0; --stones) {
-    eng::GameObject* stone = eng::Instantiate(stoneGo[rng()() % stoneGo.size()], gameObject());
+    eng::GameObject* stone = eng::Instantiate(stoneGo[Rng()() % stoneGo.size()], gameObject());
     if (!stone) continue;
     eng::GameObject* mover = stone->childCount() ? stone->child(0) : stone;
     auto* sp = mover->AddComponent<StonePath>();
-    sp->time = std::uniform_real_distribution<float>(timeRange.x, timeRange.y)(rng());
-    sp->rotateSpeed = std::uniform_real_distribution<float>(0.1f, 0.25f)(rng());
+    sp->time = std::uniform_real_distribution<float>(timeRange.x, timeRange.y)(Rng());
+    sp->rotateSpeed = std::uniform_real_distribution<float>(0.1f, 0.25f)(Rng());
     // The candidates include the loops handed to the stones before.
     paths = gameObject()->GetComponentsInChildren<NamedPath>(true);
     std::erase_if(paths, [](NamedPath* p) { return !p || p->nodes.size() < 2; });
-    NamedPath* chosen = paths[rng()() % paths.size()];
+    NamedPath* chosen = paths[Rng()() % paths.size()];
     auto* own = stone->AddComponent<NamedPath>();
     own->nodes = chosen->nodes;
     std::string name = base + "Path" + std::to_string(stones);
@@ -193,7 +189,7 @@ void MoveManager::Start() {
     own->ready = true;
     sp->pathName = name;
     sp->reverse = chosen->reverse;
-    Shift(own->nodes, int(rng()() % (own->nodes.size() + 1)));
+    Shift(own->nodes, int(Rng()() % (own->nodes.size() + 1)));
     mover->setLocalPosition(own->nodes.front());
     sp->StartMove();
   }

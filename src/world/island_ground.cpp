@@ -47,7 +47,7 @@ void paintTile(eng::gfx::Image& img, int cx, int cy, int w, int h, const std::ve
   }
 }
 
-eng::gfx::Rgba8 mix(eng::gfx::Rgba8 a, eng::gfx::Rgba8 b, float t) {
+eng::gfx::Rgba8 shade(eng::gfx::Rgba8 a, eng::gfx::Rgba8 b, float t) {
   auto m = [t](std::uint8_t p, std::uint8_t q) { return std::uint8_t(std::lround(p + (q - p) * t)); };
   return {m(a.r, b.r), m(a.g, b.g), m(a.b, b.b), m(a.a, b.a)};
 }
@@ -67,7 +67,7 @@ void EnsureIslandArt() {
       const float dy = std::abs((py + 0.5f) - TH / 2.0f) / (TH / 2.0f);
       const float d = dx + dy;
       if (d > 1.0f) continue;
-      img.setStraight(px, py, d > 0.9f ? rim : mix(top, bottom, float(py) / TH));
+      img.setStraight(px, py, d > 0.9f ? rim : shade(top, bottom, float(py) / TH));
     }
   // The cloud: a few overlapping discs, white with a soft grey underside.
   struct Disc {
@@ -84,7 +84,7 @@ void EnsureIslandArt() {
         cover = std::max(cover, std::clamp(t * 6.0f, 0.0f, 1.0f));
       }
       if (cover <= 0) continue;
-      eng::gfx::Rgba8 c = mix({255, 255, 255, 255}, {206, 218, 232, 255}, std::clamp((py / float(CH) - 0.45f) * 2.0f, 0.0f, 1.0f));
+      eng::gfx::Rgba8 c = shade({255, 255, 255, 255}, {206, 218, 232, 255}, std::clamp((py / float(CH) - 0.45f) * 2.0f, 0.0f, 1.0f));
       c.a = std::uint8_t(std::lround(cover * 245));
       img.setStraight(TW + 2 + px, py, c);
     }

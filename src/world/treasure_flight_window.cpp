@@ -23,7 +23,7 @@ namespace json = boost::json;
 using namespace window_services;
 
 namespace {
-TravelWindow* Map() {
+TravelWindow* travelMap() {
   WindowManager* wm = WindowManager::instance();
   return wm ? wm->GetTyped<TravelWindow>(TravelWindow::kTemplateName) : nullptr;
 }
@@ -59,7 +59,7 @@ void TreasureFlightWindow::Start() {
 }
 
 void TreasureFlightWindow::Initialization(int land) {
-  if (TravelWindow* map = Map()) map->StopStars();
+  if (TravelWindow* map = travelMap()) map->StopStars();
   sid = land;
   const json::value* storage = App::GetJsonData("storage");
   const json::value* data = storage ? eng::json::find(*storage, std::to_string(land)) : nullptr;
@@ -152,7 +152,7 @@ void TreasureFlightWindow::OnHidden() {
   }
   ClearObjects();
   RemoveFromOpenWindows();
-  if (TravelWindow* map = Map()) map->StartStars();
+  if (TravelWindow* map = travelMap()) map->StartStars();
 }
 
 void TreasureWindowStart::Start() { StartCoroutine(Run(), "TreasureWindowStart"); }

@@ -34,7 +34,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr std::int64_t kMidnight = 1700006400;  // 2023-11-15 00:00:00 UTC
-constexpr std::int64_t kServerTime = 1700000000;
+constexpr std::int64_t kServerNow = 1700000000;
 
 struct FakeNoInternetWindow : NoInternetWindowHook {
   int opens = 0;
@@ -148,9 +148,9 @@ TEST_F(UnixTimeClock, EachTickAdvancesAClockThatHasATime) {
   eng::Engine::SetFrameStepOverride(0.25);
   eng::Engine::RunSeconds(2.1);
   EXPECT_EQ(clock->GetNowTime(), 0);  // nothing to advance before the first reply
-  clock->serverTime = kServerTime;
+  clock->serverTime = kServerNow;
   eng::Engine::RunSeconds(5);
-  EXPECT_EQ(clock->GetNowTime(), kServerTime + 5);
+  EXPECT_EQ(clock->GetNowTime(), kServerNow + 5);
 }
 
 struct ReplyCase {
@@ -257,7 +257,7 @@ TEST_F(UnixTimeClock, StoreVersionIsCheckedOncePerRun) {
 
 TEST_F(UnixTimeClock, AStoreUpdateHoldsTheStartUntilClosedAndOkOpensTheStorePage) {
   testsupport::DevServerProcess server;
-  StartServer(server, {"--time", std::to_string(kServerTime), "--store-version", "9.0.0", "--store-critical", "0"});
+  StartServer(server, {"--time", std::to_string(kServerNow), "--store-version", "9.0.0", "--store-critical", "0"});
   UseServer(server.url("/"));
   UnixTime* clock = LoaderClock();
   ASSERT_TRUE(RunUntil([&] { return storeWindow->opens == 1; }));
@@ -288,7 +288,7 @@ TEST_F(UnixTimeClock, WithoutAStoreWindowAnUpdateDoesNotHoldTheStartForEver) {
 
 TEST_F(UnixTimeClock, SyncsAtStartAndAgainAtEveryResume) {
   testsupport::DevServerProcess server;
-  StartServer(server, {"--time", std::to_string(kServerTime)});
+  StartServer(server, {"--time", std::to_string(kServerNow)});
   UseServer(server.url("/"));
   eng::Platform::Use(std::unique_ptr<eng::platform::Notifications>());
 
@@ -297,12 +297,12 @@ TEST_F(UnixTimeClock, SyncsAtStartAndAgainAtEveryResume) {
   ASSERT_TRUE(RunUntil([&] { return clock->IsTimeGet(); }));
   EXPECT_EQ(syncs, 1);
   EXPECT_EQ(pauses, std::vector<bool>{false});
-  EXPECT_GE(clock->GetNowTime(), kServerTime);
-  EXPECT_LT(clock->GetNowTime(), kServerTime + 30);
+  EXPECT_GE(clock->GetNowTime(), kServerNow);
+  EXPECT_LT(clock->GetNowTime(), kServerNow + 30);
 
   eng::Engine::RunSeconds(20);
   const std::int64_t ticked = clock->GetNowTime();
-  EXPECT_GE(ticked, kServerTime + 20);
+  EXPECT_GE(ticked, kServerNow + 20);
 
   eng::Application::SetPaused(true);
   EXPECT_TRUE(clock->IsTimeGet());
@@ -338,12 +338,12 @@ TEST_F(UnixTimeClock, ServerDownOpensTheLoaderWindowAndItsRetrySucceedsOnceTheSe
   EXPECT_EQ(clock->GetNowTime(), 0);  // never a countdown from a clock of 0
 
   testsupport::DevServerProcess server;
-  StartServer(server, {"--time", std::to_string(kServerTime)});
+  StartServer(server, {"--time", std::to_string(kServerNow)});
   UseServer(server.url("/"));
   EXPECT_TRUE(window->retry());
   ASSERT_TRUE(RunUntil([&] { return clock->IsTimeGet(); }));
   EXPECT_EQ(syncs, 1);
-  EXPECT_GE(clock->GetNowTime(), kServerTime);
+  EXPECT_GE(clock->GetNowTime(), kServerNow);
   EXPECT_EQ(window->opens, 1);
 }
 
@@ -433,7 +433,7 @@ TEST_P(UnreadableTimeReplies, FailLikeALostReplyAndTheRetryRecovers) {
   canned.SetReply(200, R"({"data":{"__time":1700000000}})");
   EXPECT_TRUE(window->retry());
   ASSERT_TRUE(RunUntil([&] { return clock->IsTimeGet(); }));
-  EXPECT_GE(clock->GetNowTime(), kServerTime);
+  EXPECT_GE(clock->GetNowTime(), kServerNow);
 }
 
 INSTANTIATE_TEST_SUITE_P(UnixTimeClock, UnreadableTimeReplies,
@@ -450,7 +450,7 @@ TEST_F(UnixTimeClock, WithNoWindowAtAllTheClockAsksAgainByItself) {
   ASSERT_TRUE(RunUntil([&] { return LoggedAny("no no-internet window"); }));
 
   testsupport::DevServerProcess server;
-  StartServer(server, {"--time", std::to_string(kServerTime)});
+  StartServer(server, {"--time", std::to_string(kServerNow)});
   UseServer(server.url("/"));
   eng::Engine::RunSeconds(UnixTime::kRetryWithoutWindowSeconds + 0.5);
   ASSERT_TRUE(RunUntil([&] { return clock->IsTimeGet(); }));

@@ -44,7 +44,8 @@ TEST_F(FieldTileTest, PlantingTestsEveryPriceItemBeforeTakingAny) {
   int id = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    FieldTile* field = EmptyField(++id, 2.f * id);
+    ++id;
+    FieldTile* field = EmptyField(id, 2.f * id);
     SetStock(3, c.coins);
     SetStock(2, c.energy);
     SetStock(81, c.item81);
@@ -121,7 +122,8 @@ TEST_F(FieldTileTest, AGrowthGoesOnWhileTheGameIsClosed) {
   int id = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    FieldTile* field = Restore<FieldTile>(Record("160", ++id, Now() + c.crafted, {"100"}), 2.f * id, 0);
+    ++id;
+    FieldTile* field = Restore<FieldTile>(Record("160", id, Now() + c.crafted, {"100"}), 2.f * id, 0);
     EXPECT_EQ(field->ripe(), c.ripeAtOnce);
     EXPECT_EQ(field->growing(), !c.ripeAtOnce);
     if (!c.ripeAtOnce) {

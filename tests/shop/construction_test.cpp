@@ -182,7 +182,7 @@ TEST_F(ConstructionTest, TheBubbleAcrossAServerClockResyncAndAClosedGame) {
       if (c.resyncShift && elapsed == 10) {
         SetNow(Now() + c.resyncShift);
         UnixTime::OnServerTimeSync().Invoke();
-        if (c.resyncShift > 0) EXPECT_FALSE(bubble->ready) << "a re-sync never completes the bubble itself";
+        if (c.resyncShift > 0) { EXPECT_FALSE(bubble->ready) << "a re-sync never completes the bubble itself"; }
       }
     };
     if (c.readyAfter == 0) {

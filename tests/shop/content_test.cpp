@@ -32,7 +32,7 @@ json::value ReadJson(const fs::path& path) {
   return v ? *v : json::value();
 }
 
-const fs::path kAssets = fs::path(SKY_SOURCE_DIR) / "assets";
+const fs::path kAssetsDir = fs::path(SKY_SOURCE_DIR) / "assets";
 
 // A whole number, written as a number or as decimal text.
 bool IsInteger(const json::value* v) {
@@ -56,7 +56,7 @@ void ExpectPrice(const json::value* price, const json::object& storage) {
 fs::path TemplateOf(const std::string& sid) {
   fs::path found;
   int count = 0;
-  for (const auto& bundle : fs::directory_iterator(kAssets / "bundles"))
+  for (const auto& bundle : fs::directory_iterator(kAssetsDir / "bundles"))
     if (fs::path p = bundle.path() / "templates" / (sid + ".json"); fs::exists(p)) {
       found = p;
       ++count;
@@ -68,10 +68,10 @@ class ShopContent : public EngineTest {};
 
 TEST_F(ShopContent, EveryShopItemHasOrderPriceLockTextsAndAPlaceableTemplate) {
   app::RegisterScenes();  // every component the game's templates use
-  const json::value game = ReadJson(kAssets / "dataJSON/game.json");
+  const json::value game = ReadJson(kAssetsDir / "dataJSON/game.json");
   const json::object& storage = game.at("storage").as_object();
-  const json::value en = ReadJson(kAssets / "bundles/lang/en.json");
-  const json::value ru = ReadJson(kAssets / "bundles/lang/ru.json");
+  const json::value en = ReadJson(kAssetsDir / "bundles/lang/en.json");
+  const json::value ru = ReadJson(kAssetsDir / "bundles/lang/ru.json");
   std::set<std::string> sold;
   for (const auto& [key, entry] : storage) {
     if (!eng::json::find(entry, "market")) continue;

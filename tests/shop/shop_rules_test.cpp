@@ -92,7 +92,7 @@ TEST_F(ShopRulesTest, LocksTable) {
     EXPECT_EQ(v.notSold, c.notSold);
     EXPECT_EQ(v.limitReached, c.limit);
     EXPECT_EQ(v.countText, c.count);
-    if (c.sid != 589) EXPECT_EQ(v.dimmed, !c.canBuy);  // 589 keeps its full colour
+    if (c.sid != 589) { EXPECT_EQ(v.dimmed, !c.canBuy); }  // 589 keeps its full colour
   }
 }
 
@@ -125,7 +125,7 @@ TEST_F(ShopRulesTest, PricesInEachCurrencyWithEnoughAndTooLittle) {
     EXPECT_EQ(v.priceCount, c.amount);
     EXPECT_EQ(v.priceText, c.text);
     EXPECT_EQ(v.priceShort, c.holding < c.amount);
-    if (v.priceShort) EXPECT_EQ(v.priceColor, (eng::Color{238 / 255.f, 116 / 255.f, 98 / 255.f, 1}));
+    if (v.priceShort) { EXPECT_EQ(v.priceColor, (eng::Color{238 / 255.f, 116 / 255.f, 98 / 255.f, 1})); }
     EXPECT_TRUE(v.canBuy) << "a short price still lets the drag start; the drag opens the dialog";
   }
 }

@@ -42,7 +42,7 @@ TEST_F(BuildingTest, QueuesResumeFromTheSavedTimesAfterAClosedGame) {
     EXPECT_EQ(b->needCollect || c.running > 0, c.needCollect || c.running > 0);
     EXPECT_EQ(b->cantClick, c.running < 3);
     // The finish times follow the saved start whatever happened meanwhile.
-    if (c.running < 3) EXPECT_EQ(b->finishTime, kT0 + 60 * (c.running + 1));
+    if (c.running < 3) { EXPECT_EQ(b->finishTime, kT0 + 60 * (c.running + 1)); }
     ASSERT_NE(b->childMaterial.get(), nullptr);
     EXPECT_EQ(b->childMaterial->ready(), c.running == 3);
   }

@@ -11,7 +11,7 @@
 namespace sky::test {
 namespace {
 
-UnitData Record(const std::string& sid, int id, int level = 0, int upgrade = 0) {
+UnitData BoxRecord(const std::string& sid, int id, int level = 0, int upgrade = 0) {
   return UnitData(sid, id, 2, 3, 1, level, upgrade, 0, {"0"}, 0, "Island1");
 }
 
@@ -25,7 +25,7 @@ class BoxTest : public KindsTest {
 };
 
 TEST_F(BoxTest, ATapPaysTheRollAndRecordsTheRemovalInTheSameStep) {
-  Box* box = Restore<Box>(Record("2603", 5));
+  Box* box = Restore<Box>(BoxRecord("2603", 5));
   eng::Handle<Box> h(box);
   EXPECT_TRUE(box->needCollect);
   EXPECT_EQ(box->type, "box");
@@ -46,7 +46,7 @@ TEST_F(BoxTest, ATapPaysTheRollAndRecordsTheRemovalInTheSameStep) {
 }
 
 TEST_F(BoxTest, ATapInAFriendsWorldDoesNothing) {
-  Box* box = Restore<Box>(Record("2603", 5));
+  Box* box = Restore<Box>(BoxRecord("2603", 5));
   const int coins = Count(Stock::COINS);
   App::instance()->isFriendWorld = true;
   box->Clicked();
@@ -79,7 +79,7 @@ class StorehouseTest : public BoxTest {};
 
 TEST_F(StorehouseTest, ASiloAddsEveryLevelAtLoadAndTheNextLevelWhenCompleted) {
   const int base = Stock::instance()->limit;
-  Storehouse* silo = Restore<Storehouse>(Record("139", 3, 3));
+  Storehouse* silo = Restore<Storehouse>(BoxRecord("139", 3, 3));
   EXPECT_EQ(silo->capacity, 25);
   EXPECT_EQ(Stock::instance()->limit, base + 100 + 50 + 25);
   // Build level 4: the construction runs, ends, and its bubble raises the level.
@@ -98,16 +98,16 @@ TEST_F(StorehouseTest, ASiloAddsEveryLevelAtLoadAndTheNextLevelWhenCompleted) {
 
 TEST_F(StorehouseTest, ASiloAtLevelZeroAddsNothing) {
   const int base = Stock::instance()->limit;
-  Storehouse* silo = Restore<Storehouse>(Record("139", 3, 0));
+  Storehouse* silo = Restore<Storehouse>(BoxRecord("139", 3, 0));
   EXPECT_EQ(silo->capacity, 0);
   EXPECT_EQ(Stock::instance()->limit, base);
 }
 
 TEST_F(StorehouseTest, EnergyStoresShareTheSavedEnergyInTheOrderTheyStart) {
   Stock::instance()->fantasyForStorehouse = 50;
-  Storehouse* a = Restore<Storehouse>(Record("161", 3, 1));
-  Storehouse* b = Restore<Storehouse>(Record("161", 4, 2));
-  Storehouse* c = Restore<Storehouse>(Record("161", 6, 0));
+  Storehouse* a = Restore<Storehouse>(BoxRecord("161", 3, 1));
+  Storehouse* b = Restore<Storehouse>(BoxRecord("161", 4, 2));
+  Storehouse* c = Restore<Storehouse>(BoxRecord("161", 6, 0));
   EXPECT_EQ(a->fantasyInStorehouse, 30);
   EXPECT_EQ(b->fantasyInStorehouse, 20);
   EXPECT_EQ(c->capacity, 0);
@@ -116,7 +116,7 @@ TEST_F(StorehouseTest, EnergyStoresShareTheSavedEnergyInTheOrderTheyStart) {
 }
 
 TEST_F(StorehouseTest, AConstructionResumesFromTheSavedFinishTime) {
-  Storehouse* s = Restore<Storehouse>(Record("161", 3, 0, kT0 + 30));
+  Storehouse* s = Restore<Storehouse>(BoxRecord("161", 3, 0, kT0 + 30));
   EXPECT_TRUE(s->cantClick);
   EXPECT_EQ(s->constructTime, 30);
   EXPECT_EQ(s->startTime, kT0 + 30 - 60);

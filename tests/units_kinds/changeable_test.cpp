@@ -24,7 +24,7 @@
 namespace sky::test {
 namespace {
 
-UnitData Record(int id, int level, int upgrade, int crafted, std::vector<std::string> formula) {
+UnitData ChangeableRecord(int id, int level, int upgrade, int crafted, std::vector<std::string> formula) {
   return UnitData("2850", id, 2, 3, 1, level, upgrade, crafted, std::move(formula), 0, "Island1");
 }
 
@@ -86,7 +86,7 @@ TEST_F(ChangeableTest, ARecordRestoresItsPhaseAndBadValuesFallBack) {
   int id = 10;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Changeable* u = Fountain(Record(++id, c.level, c.upgrade, c.crafted, c.formula));
+    Changeable* u = Fountain(ChangeableRecord(++id, c.level, c.upgrade, c.crafted, c.formula));
     EXPECT_EQ(u->openProductLevel, 2);
     EXPECT_EQ(u->unitLevel, c.level_after);
     EXPECT_EQ(u->formulaId.at(0), c.flags);
@@ -101,7 +101,7 @@ TEST_F(ChangeableTest, ARecordRestoresItsPhaseAndBadValuesFallBack) {
 }
 
 TEST_F(ChangeableTest, TheLastConstructionLevelOpensTheFirstFormAndStartsItsProduct) {
-  Changeable* u = Fountain(Record(5, 1, kT0 + 30, 0, {"000000"}));
+  Changeable* u = Fountain(ChangeableRecord(5, 1, kT0 + 30, 0, {"000000"}));
   EXPECT_TRUE(u->cantClick);
   EXPECT_EQ(u->startTime, kT0);
   SetNow(kT0 + 31);
@@ -122,7 +122,7 @@ TEST_F(ChangeableTest, TheLastConstructionLevelOpensTheFirstFormAndStartsItsProd
 }
 
 TEST_F(ChangeableTest, TheProductsBubblePaysItsRollAndStartsTheProductAgain) {
-  Changeable* u = Fountain(Record(5, 2, 0, kT0 + 1, {"100001"}));
+  Changeable* u = Fountain(ChangeableRecord(5, 2, 0, kT0 + 1, {"100001"}));
   SetNow(kT0 + 2);
   RunSeconds(1.1);
   ASSERT_TRUE(u->needCollect);
@@ -141,7 +141,7 @@ TEST_F(ChangeableTest, TheProductsBubblePaysItsRollAndStartsTheProductAgain) {
 }
 
 TEST_F(ChangeableTest, PickingAFormChangesTheLookAndRestartsTheProductOnlyForAnotherForm) {
-  Changeable* u = Fountain(Record(5, 2, 0, kT0 + 80, {"110001"}));
+  Changeable* u = Fountain(ChangeableRecord(5, 2, 0, kT0 + 80, {"110001"}));
   u->ChangeView(0);  // the one shown: nothing restarts
   EXPECT_EQ(u->crafted, kT0 + 80);
   u->ChangeView(1);
@@ -150,7 +150,7 @@ TEST_F(ChangeableTest, PickingAFormChangesTheLookAndRestartsTheProductOnlyForAno
   EXPECT_EQ(SavedRecord(5).crafted, kT0 + 200);
   u->ChangeView(7);  // no such form: logged, nothing changes
   EXPECT_EQ(u->unitLevel, 3);
-  Changeable* still = Fountain(Record(6, 2, 0, 0, {"110000"}), false);
+  Changeable* still = Fountain(ChangeableRecord(6, 2, 0, 0, {"110000"}), false);
   still->ChangeView(1);
   EXPECT_EQ(Picture(still), "marble");
   EXPECT_EQ(SavedRecord(6).level, 3);
@@ -158,7 +158,7 @@ TEST_F(ChangeableTest, PickingAFormChangesTheLookAndRestartsTheProductOnlyForAno
 }
 
 TEST_F(ChangeableTest, TheWindowListsReleasedFormsAndALockedOneIsOpenedByPaying) {
-  Changeable* u = Fountain(Record(5, 2, 0, 0, {"100000"}), false);
+  Changeable* u = Fountain(ChangeableRecord(5, 2, 0, 0, {"100000"}), false);
   Pick(u);
   u->OpenWindow();
   auto* w = wm_->GetTyped<ChangeableWindow>("ChangeableWindow");
@@ -188,7 +188,7 @@ TEST_F(ChangeableTest, TheWindowListsReleasedFormsAndALockedOneIsOpenedByPaying)
 }
 
 TEST_F(ChangeableTest, TheFinishButtonCostsOneGemAndIsInertWithoutGems) {
-  Changeable* u = Fountain(Record(5, 2, 0, kT0 + 5000, {"100001"}));
+  Changeable* u = Fountain(ChangeableRecord(5, 2, 0, kT0 + 5000, {"100001"}));
   Stock::instance()->SetStockValue(Stock::GEMS, 0);
   Pick(u);
   u->OpenWindow();
@@ -212,7 +212,7 @@ TEST_F(ChangeableTest, TheFinishButtonCostsOneGemAndIsInertWithoutGems) {
 }
 
 TEST_F(ChangeableTest, TheWindowsTimerShowsAtLeastASecondAfterAResyncAndClosesAtZero) {
-  Changeable* u = Fountain(Record(5, 2, 0, kT0 + 3, {"100001"}));
+  Changeable* u = Fountain(ChangeableRecord(5, 2, 0, kT0 + 3, {"100001"}));
   Pick(u);
   u->OpenWindow();
   auto* w = wm_->GetTyped<ChangeableWindow>("ChangeableWindow");

@@ -107,9 +107,11 @@ TEST_F(HomeIslandKinds, SpawnersFillTheIslandAndAKickedResourceAndAnOpenedBoxLea
   const std::size_t restored = eng::FindObjectsOfType<Resource>().size();
   ASSERT_GT(restored, 0u);
   // What the bundles restore lies where the click routing's rays look, or no tap could reach it.
-  for (Unit* u : eng::FindObjectsOfType<Unit>())
-    if (u->GetComponent<eng::Collider>())
+  for (Unit* u : eng::FindObjectsOfType<Unit>()) {
+    if (u->GetComponent<eng::Collider>()) {
       EXPECT_EQ(u->gameObject()->layer(), eng::LayerMask::NameToLayer("Unit")) << u->sid;
+    }
+  }
 
   RunSeconds(120);
   SpawnManager* manager = SpawnManager::instance();
@@ -138,7 +140,7 @@ TEST_F(HomeIslandKinds, SpawnersFillTheIslandAndAKickedResourceAndAnOpenedBoxLea
   for (int k = 0; k < kicks; ++k) {
     ASSERT_TRUE(r->CanCollect());
     r->Collect();
-    if (k + 1 < kicks) EXPECT_EQ(uc->unitData.Find(std::to_string(id))->capacity, kicks - k - 1);
+    if (k + 1 < kicks) { EXPECT_EQ(uc->unitData.Find(std::to_string(id))->capacity, kicks - k - 1); }
   }
   EXPECT_FALSE(uc->unitData.ContainsKey(std::to_string(id)));
   EXPECT_EQ(uc->currentUnitChanges.Find(std::to_string(id))->id, 0);

@@ -20,7 +20,7 @@
 namespace sky::test {
 namespace {
 
-UnitData Record(int id, int level, int upgrade = 0, std::vector<std::string> formula = {}) {
+UnitData ModificationRecord(int id, int level, int upgrade = 0, std::vector<std::string> formula = {}) {
   return UnitData("2900", id, 2, 3, 1, level, upgrade, 0, std::move(formula), 0, "Island1");
 }
 
@@ -50,7 +50,7 @@ class ModificationTest : public KindsTest {
 };
 
 TEST_F(ModificationTest, TheConstructionEndsWithoutACollectAndShowsTheFirstStagesMarkWhenTheStockHoldsIt) {
-  Modification* m = Statue(Record(5, 0, kT0 + 3));
+  Modification* m = Statue(ModificationRecord(5, 0, kT0 + 3));
   EXPECT_EQ(m->maxLevel, 4);
   EXPECT_NE(m->gameObject()->GetComponentInChildren<ConstructConfirm>(true), nullptr);
   EXPECT_EQ(m->startTime, kT0 + 3 - 60);
@@ -69,7 +69,7 @@ TEST_F(ModificationTest, TheConstructionEndsWithoutACollectAndShowsTheFirstStage
 }
 
 TEST_F(ModificationTest, PutsTakeOnePieceAStageAndTheLastReopensTheWindowReadyToComplete) {
-  Modification* m = Statue(Record(5, 1));
+  Modification* m = Statue(ModificationRecord(5, 1));
   Stock::instance()->Add(50, 2);
   Stock::instance()->Add(51, 1);
   ModificationWindow* w = OpenWindow(m);
@@ -108,7 +108,7 @@ TEST_F(ModificationTest, PutsTakeOnePieceAStageAndTheLastReopensTheWindowReadyTo
 }
 
 TEST_F(ModificationTest, CompletingPaysTheTreasureOnceAndARestoredCompleteUnitShowsNoMarkOrButton) {
-  Modification* m = Statue(Record(5, 4));
+  Modification* m = Statue(ModificationRecord(5, 4));
   const int coins = Held(Stock::COINS);
   ModificationWindow* w = OpenWindow(m);
   ASSERT_TRUE(w->enoughToComplete);
@@ -132,7 +132,7 @@ TEST_F(ModificationTest, CompletingPaysTheTreasureOnceAndARestoredCompleteUnitSh
 }
 
 TEST_F(ModificationTest, TheInactiveCompleteButtonMakesTheMissingRowsPunchAndCompletesNothing) {
-  Modification* m = Statue(Record(5, 2));
+  Modification* m = Statue(ModificationRecord(5, 2));
   ModificationWindow* w = OpenWindow(m);
   w->Click();
   EXPECT_FALSE(m->isComplete);
@@ -144,7 +144,7 @@ TEST_F(ModificationTest, TheInactiveCompleteButtonMakesTheMissingRowsPunchAndCom
 
 TEST_F(ModificationTest, APurchasesRecordIsNoCompletionMark) {
   // A bought unit's record holds ["0"] until its first save.
-  Modification* m = Statue(Record(5, 1, 0, {"0"}));
+  Modification* m = Statue(ModificationRecord(5, 1, 0, {"0"}));
   EXPECT_FALSE(m->isComplete);
   EXPECT_TRUE(m->formulaId.empty());
   ASSERT_NE(m->material, nullptr);
@@ -162,12 +162,12 @@ TEST_F(ModificationTest, BadSavedLevelsAndAMirroredUnit) {
   int id = 10;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.saved);
-    Modification* m = Statue(Record(++id, c.saved));
+    Modification* m = Statue(ModificationRecord(++id, c.saved));
     EXPECT_EQ(m->unitLevel, c.restored);
     EXPECT_EQ(m->sprite()->sprite, c.picture);
   }
   // A mirrored unit carries a mirrored mark.
-  Modification* mirrored = static_cast<Modification*>(RestoreObject(Record(20, 1), [](eng::GameObject* go) {
+  Modification* mirrored = static_cast<Modification*>(RestoreObject(ModificationRecord(20, 1), [](eng::GameObject* go) {
     go->setLocalScale({-1, 1, 1});
     auto* m = go->AddComponent<Modification>();
     m->stage = {"plot", "base"};

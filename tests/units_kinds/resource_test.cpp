@@ -21,7 +21,7 @@
 namespace sky::test {
 namespace {
 
-UnitData Record(const std::string& sid, int id, int capacity) {
+UnitData ResourceRecord(const std::string& sid, int id, int capacity) {
   return UnitData(sid, id, 2, 3, 1, 0, 0, 0, {"0"}, capacity, "Island1");
 }
 
@@ -40,7 +40,7 @@ class ResourceTest : public KindsTest {
 };
 
 TEST_F(ResourceTest, RestoresItsKicksLevelAndCostFromTheRecordAndSavesAtOnce) {
-  Resource* r = Restore<Resource>(Record("600", 7, 2));
+  Resource* r = Restore<Resource>(ResourceRecord("600", 7, 2));
   EXPECT_EQ(r->capacity, 2);
   EXPECT_EQ(r->unitLevel, 1);
   EXPECT_EQ(r->require, (std::map<int, int>{{2, 1}}));
@@ -50,7 +50,7 @@ TEST_F(ResourceTest, RestoresItsKicksLevelAndCostFromTheRecordAndSavesAtOnce) {
 }
 
 TEST_F(ResourceTest, ATapRaisesTheClickResourceEventOnceAndAHeldFingerRepeatsIt) {
-  Resource* r = Restore<Resource>(Record("600", 7, 3));
+  Resource* r = Restore<Resource>(ResourceRecord("600", 7, 3));
   auto* cam = eng::GameObject::Create("Main Camera");
   cam->setTag("MainCamera");
   cam->AddComponent<eng::Camera>();
@@ -78,7 +78,7 @@ TEST_F(ResourceTest, ATapRaisesTheClickResourceEventOnceAndAHeldFingerRepeatsIt)
 }
 
 TEST_F(ResourceTest, CanCollectChecksLevelThenTheFirstShortItem) {
-  Resource* low = Restore<Resource>(Record("601", 8, 2));
+  Resource* low = Restore<Resource>(ResourceRecord("601", 8, 2));
   EXPECT_FALSE(low->CanCollect());  // level 3 needed
   uc_->userLevel = 3;
   const int before = PurchaseWindow::instance()->opened;
@@ -89,14 +89,14 @@ TEST_F(ResourceTest, CanCollectChecksLevelThenTheFirstShortItem) {
   Stock::instance()->Add(70, 1);
   EXPECT_TRUE(low->CanCollect());
 
-  Resource* r = Restore<Resource>(Record("600", 9, 3));
+  Resource* r = Restore<Resource>(ResourceRecord("600", 9, 3));
   EXPECT_TRUE(r->CanCollect());
   Stock::instance()->Take(Stock::FANTASY, Count(Stock::FANTASY));
   EXPECT_FALSE(r->CanCollect());
 }
 
 TEST_F(ResourceTest, EachKickPaysAndSavesTheKicksLeftAndTheLastRemovesIt) {
-  Resource* r = Restore<Resource>(Record("600", 7, 2));
+  Resource* r = Restore<Resource>(ResourceRecord("600", 7, 2));
   r->Collect();
   EXPECT_EQ(r->capacity, 1);
   EXPECT_EQ(SavedRecord(7).capacity, 1);
@@ -115,7 +115,7 @@ TEST_F(ResourceTest, EachKickPaysAndSavesTheKicksLeftAndTheLastRemovesIt) {
 }
 
 TEST_F(ResourceTest, AKickWithoutTheCostStillGivesTheGoodsAndTakesNothing) {
-  Resource* r = Restore<Resource>(Record("600", 7, 3));
+  Resource* r = Restore<Resource>(ResourceRecord("600", 7, 3));
   Stock::instance()->Take(Stock::FANTASY, Count(Stock::FANTASY));
   r->Collect();
   EXPECT_EQ(Count(50), 2);
@@ -133,16 +133,16 @@ TEST_F(ResourceTest, CheckCapacityLowersTheKicksOrRemovesTheResource) {
     SCOPED_TRACE(testing::Message() << c.capacity << " - " << c.take);
     static int id = 20;
     ++id;
-    Resource* r = Restore<Resource>(Record("600", id, c.capacity));
+    Resource* r = Restore<Resource>(ResourceRecord("600", id, c.capacity));
     r->CheckCapacity(c.take);
     EXPECT_EQ(RemovalRecorded(id), c.removed);
-    if (!c.removed) EXPECT_EQ(SavedRecord(id).capacity, c.left);
+    if (!c.removed) { EXPECT_EQ(SavedRecord(id).capacity, c.left); }
     EXPECT_EQ(Count(50), 0);  // the small worker pays its own collect
   }
 }
 
 TEST_F(ResourceTest, FireworkBlowsStopAtTheLastKickAndRemoveAfterTheIcons) {
-  Resource* r = Restore<Resource>(Record("600", 7, 2));
+  Resource* r = Restore<Resource>(ResourceRecord("600", 7, 2));
   eng::Handle<Resource> h(r);
   r->damage = 5;
   r->StartCoroutine(r->MakeDamage(), "MakeDamage");
@@ -156,7 +156,7 @@ TEST_F(ResourceTest, FireworkBlowsStopAtTheLastKickAndRemoveAfterTheIcons) {
 }
 
 TEST_F(ResourceTest, OpeningItsZoneFreesAndListsABlockedResource) {
-  Resource* r = Restore<Resource>(Record("600", 7, 2));
+  Resource* r = Restore<Resource>(ResourceRecord("600", 7, 2));
   r->replace()->blockState = IReplace::BlockState::BLOCKED;
   island()->OnZoneOpen.Invoke("1");
   EXPECT_EQ(r->replace()->blockState, IReplace::BlockState::FREE);
@@ -168,8 +168,8 @@ class HighlightTest : public ResourceTest {
   void SetUp() override {
     ResourceTest::SetUp();
     rh = eng::GameObject::Create("ResourceHighlight")->AddComponent<ResourceHighlight>();
-    a = Restore<Resource>(Record("600", 7, 2));
-    b = Restore<Resource>(Record("601", 8, 2));
+    a = Restore<Resource>(ResourceRecord("600", 7, 2));
+    b = Restore<Resource>(ResourceRecord("601", 8, 2));
     a->base_mat = b->base_mat = "Sprite";
     a->Highlight(false);
     b->Highlight(false);
@@ -235,7 +235,7 @@ TEST_F(ResourceTest, TheCapacityRefillRunsOncePerPlayer) {
     SCOPED_TRACE(c.user);
     static int id = 40;
     ++id;
-    Resource* r = Restore<Resource>(Record("600", id, 1));
+    Resource* r = Restore<Resource>(ResourceRecord("600", id, 1));
     auto& user = uc_->userJsonFile();
     if (std::string(c.user) == "absent")
       user.as_object().erase("ResourcesUpdateCapacity2837");

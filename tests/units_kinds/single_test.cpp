@@ -23,7 +23,7 @@
 namespace sky::test {
 namespace {
 
-UnitData Record(const std::string& sid, int id, int level = 0, int upgrade = 0) {
+UnitData SingleRecord(const std::string& sid, int id, int level = 0, int upgrade = 0) {
   return UnitData(sid, id, 2, 3, 1, level, upgrade, 0, {"0"}, 0, "Island1");
 }
 
@@ -67,7 +67,7 @@ TEST_F(SingleTest, ARecordRestoresItsStateAndTheSaveKeepsIt) {
   int id = 10;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Single* s = Restore<Single>(Record("2800", ++id, c.level, c.upgrade));
+    Single* s = Restore<Single>(SingleRecord("2800", ++id, c.level, c.upgrade));
     RunSeconds(0.1);
     EXPECT_EQ(s->unitLevel, c.level);
     EXPECT_EQ(s->cantClick, c.cantClick);
@@ -89,7 +89,7 @@ TEST_F(SingleTest, ATapChoosesTheLastLevelWhoseRangeHoldsThePlayer) {
   };
   // Ranges 1-5, 4-9 and 20-30; 15 is in none and keeps the level chosen before.
   const Case cases[] = {{1, 0}, {4, 1}, {5, 1}, {7, 1}, {15, 1}, {25, 2}, {3, 0}};
-  Single* s = Restore<Single>(Record("2800", 5));
+  Single* s = Restore<Single>(SingleRecord("2800", 5));
   Pick(s);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.playerLevel);
@@ -101,7 +101,7 @@ TEST_F(SingleTest, ATapChoosesTheLastLevelWhoseRangeHoldsThePlayer) {
 }
 
 TEST_F(SingleTest, TheWindowPaysTheChosenLevelAndTheCollectBuildsTheUnitForGood) {
-  Single* s = Restore<Single>(Record("2800", 5));
+  Single* s = Restore<Single>(SingleRecord("2800", 5));
   Pick(s);
   Stock::instance()->Add(Stock::COINS, 100);
   Stock::instance()->Add(50, 3);
@@ -150,7 +150,7 @@ TEST_F(SingleTest, TheWindowPaysTheChosenLevelAndTheCollectBuildsTheUnitForGood)
 }
 
 TEST_F(SingleTest, RisingIntoAnotherRangeBeforeTheCollectPaysTheNewLevelsReward) {
-  Single* s = Restore<Single>(Record("2800", 5, 0, kT0 - 1));
+  Single* s = Restore<Single>(SingleRecord("2800", 5, 0, kT0 - 1));
   Pick(s);
   RunSeconds(0.1);
   ASSERT_TRUE(s->needCollect);
@@ -163,7 +163,7 @@ TEST_F(SingleTest, RisingIntoAnotherRangeBeforeTheCollectPaysTheNewLevelsReward)
 }
 
 TEST_F(SingleTest, TheInactiveButtonPaysNothingAndAStockChangeRestylesIt) {
-  Single* s = Restore<Single>(Record("2800", 5));
+  Single* s = Restore<Single>(SingleRecord("2800", 5));
   Pick(s);
   s->Clicked();
   auto* w = wm_->GetTyped<SingleWindow>("SingleWindow");
@@ -183,7 +183,7 @@ TEST_F(SingleTest, TheInactiveButtonPaysNothingAndAStockChangeRestylesIt) {
 }
 
 TEST_F(SingleTest, APressOnAStaleActiveButtonOpensTheMessageAndPaysNothing) {
-  Single* s = Restore<Single>(Record("2800", 5));
+  Single* s = Restore<Single>(SingleRecord("2800", 5));
   Pick(s);
   Stock::instance()->Add(Stock::COINS, 100);
   Stock::instance()->Add(50, 1);
@@ -200,7 +200,7 @@ TEST_F(SingleTest, APressOnAStaleActiveButtonOpensTheMessageAndPaysNothing) {
 
 TEST_F(SingleTest, SpecialItemIdsReactAsTheirRulesSay) {
   // 2200: with quest 1897 closed and nothing waiting, a tap only reports.
-  Single* bridge = Restore<Single>(Record("2200", 5));
+  Single* bridge = Restore<Single>(SingleRecord("2200", 5));
   Pick(bridge);
   Reports();
   bridge->Clicked();
@@ -211,7 +211,7 @@ TEST_F(SingleTest, SpecialItemIdsReactAsTheirRulesSay) {
   EXPECT_TRUE(wm_->GetWindow("SingleWindow")->isShown());
   wm_->CloseAllWindows();
   // 2210 built: nothing but the report while the port is not built.
-  Single* port = Restore<Single>(Record("2210", 6, Single::SINGLE_BUILDED));
+  Single* port = Restore<Single>(SingleRecord("2210", 6, Single::SINGLE_BUILDED));
   Pick(port);
   uc_->portLevel = 0;
   Reports();
@@ -219,14 +219,14 @@ TEST_F(SingleTest, SpecialItemIdsReactAsTheirRulesSay) {
   EXPECT_EQ(Reports(), (std::vector<std::string>{"single one_click"}));
   EXPECT_TRUE(wm_->openWindows.empty());
   // Any other built unit shows the fixed message.
-  Single* mill = Restore<Single>(Record("2800", 7, Single::SINGLE_BUILDED));
+  Single* mill = Restore<Single>(SingleRecord("2800", 7, Single::SINGLE_BUILDED));
   Pick(mill);
   mill->Clicked();
   EXPECT_TRUE(wm_->simpleWindow()->isShown());
 }
 
 TEST_F(SingleTest, ASpedUpConstructionIsSavedReadyAndComesBackReady) {
-  Single* s = Restore<Single>(Record("2800", 5, 0, kT0 + 50));
+  Single* s = Restore<Single>(SingleRecord("2800", 5, 0, kT0 + 50));
   SetNow(kT0 + 10);
   s->EndCycle();
   EXPECT_TRUE(s->needCollect);
@@ -240,7 +240,7 @@ TEST_F(SingleTest, ASpedUpConstructionIsSavedReadyAndComesBackReady) {
 }
 
 TEST_F(SingleTest, AKindMarkedForDeletionGoesAfterItsCollectAndItsRemovalIsSavedAtOnce) {
-  Single* s = Restore<Single>(Record("2801", 5, 0, kT0 - 1));
+  Single* s = Restore<Single>(SingleRecord("2801", 5, 0, kT0 - 1));
   eng::Handle<Single> h(s);
   RunSeconds(0.1);
   ASSERT_TRUE(s->needCollect);
@@ -255,15 +255,15 @@ TEST_F(SingleTest, AKindMarkedForDeletionGoesAfterItsCollectAndItsRemovalIsSaved
 }
 
 TEST_F(SingleTest, ABuiltStrollerWalksAndAStillOneOnlySwitchesItsWalkOnAtTheCollect) {
-  Single* stroller = RestoreWalking(Record("2800", 5, Single::SINGLE_BUILDED));
+  Single* stroller = RestoreWalking(SingleRecord("2800", 5, Single::SINGLE_BUILDED));
   Walk* walk = stroller->GetComponent<Walk>();
   EXPECT_TRUE(walk->enabled());
   RunSeconds(2.1);
   EXPECT_GE(walk->strolls, 1);
   // 2200 does not stroll: off after a restart, on (idle only) after its collect.
-  Single* still = RestoreWalking(Record("2200", 6, Single::SINGLE_BUILDED));
+  Single* still = RestoreWalking(SingleRecord("2200", 6, Single::SINGLE_BUILDED));
   EXPECT_FALSE(still->GetComponent<Walk>()->enabled());
-  Single* fresh = RestoreWalking(Record("2200", 7, 0, kT0 - 1));
+  Single* fresh = RestoreWalking(SingleRecord("2200", 7, 0, kT0 - 1));
   RunSeconds(0.1);
   fresh->GetReward();
   EXPECT_TRUE(fresh->GetComponent<Walk>()->enabled());

@@ -16,7 +16,7 @@
 namespace sky::test {
 namespace {
 
-UnitData Record(int id, int level) { return UnitData("161", id, 2, 3, 1, level, 0, 0, {"0"}, 0, "Island1"); }
+UnitData StorehouseRecord(int id, int level) { return UnitData("161", id, 2, 3, 1, level, 0, 0, {"0"}, 0, "Island1"); }
 
 class StorehouseWindowTest : public KindsTest {
  protected:
@@ -30,7 +30,7 @@ class StorehouseWindowTest : public KindsTest {
 
 TEST_F(StorehouseWindowTest, ShowsTheFillAndOffersTheNextLevel) {
   Stock::instance()->fantasyForStorehouse = 12;
-  Storehouse* s = Restore<Storehouse>(Record(3, 1));
+  Storehouse* s = Restore<Storehouse>(StorehouseRecord(3, 1));
   Pick(s);
   s->helpFromQuest = true;
   s->OpenWindow();
@@ -53,7 +53,7 @@ TEST_F(StorehouseWindowTest, ShowsTheFillAndOffersTheNextLevel) {
 
 TEST_F(StorehouseWindowTest, TheHighestLevelHasNoUpgradeAndAnEmptyStoreAnEmptyBar) {
   Stock::instance()->fantasyForStorehouse = 0;
-  Storehouse* s = Restore<Storehouse>(Record(3, 2));
+  Storehouse* s = Restore<Storehouse>(StorehouseRecord(3, 2));
   Pick(s);
   s->OpenWindow();
   auto* w = wm_->GetTyped<StorehouseWindow>("StorehouseWindow");
@@ -64,7 +64,7 @@ TEST_F(StorehouseWindowTest, TheHighestLevelHasNoUpgradeAndAnEmptyStoreAnEmptyBa
   w->CancelClick();
   EXPECT_TRUE(wm_->openWindows.empty());
   // A store not yet built opens the construction window instead.
-  Storehouse* fresh = Restore<Storehouse>(Record(4, 0));
+  Storehouse* fresh = Restore<Storehouse>(StorehouseRecord(4, 0));
   Pick(fresh);
   fresh->OpenWindow();
   EXPECT_FALSE(w->isShown());

@@ -53,7 +53,7 @@ namespace json = boost::json;
 namespace fs = std::filesystem;
 constexpr int kStart = 1700000000;
 
-std::string ReadFile(const fs::path& p) {
+std::string ReadWhole(const fs::path& p) {
   std::ifstream in(p);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
@@ -64,7 +64,7 @@ class UnitWindowsScene : public EngineTest {
     EngineTest::SetUp();
     eng::Prefs::Use(std::make_unique<eng::MemoryStore>());
     eng::Device::SetScreenSize(720, 1280);
-    Lang::SetTableFromJson(ReadFile(fs::path(SKY_SOURCE_DIR) / "assets/bundles/lang/en.json"), "en");
+    Lang::SetTableFromJson(ReadWhole(fs::path(SKY_SOURCE_DIR) / "assets/bundles/lang/en.json"), "en");
     App::ResetGameJson();
     RegisterWindowComponents();
     RegisterWidgetKitComponents();

@@ -557,8 +557,8 @@ TEST_F(TravelSceneTest, TheWorldsListGrowsWithItsRowsAndScrollsPastFour) {
       left = std::min(left, row->localPosition().x + list->grid->localPosition().x);
       right = std::max(right, row->localPosition().x + list->grid->localPosition().x);
     }
-    if (c.rows > 0 && !c.scrolls) EXPECT_NEAR(left + right, 0, 0.5f) << "the rows are centred";
-    if (c.scrolls) EXPECT_LT(left, -300);
+    if (c.rows > 0 && !c.scrolls) { EXPECT_NEAR(left + right, 0, 0.5f) << "the rows are centred"; }
+    if (c.scrolls) { EXPECT_LT(left, -300); }
     list->CloseWindow();
     EXPECT_TRUE(list->objectsToClear.empty()) << "the rows go with the showing";
   }
