@@ -30,6 +30,8 @@ function(sky_test_dir dir)
   get_property(game_libs GLOBAL PROPERTY SKY_GAME_LIBS)
   target_link_libraries(${tname} PRIVATE sky_test_support ${game_libs} sky_engine GTest::gtest GTest::gmock sky_warnings)
   target_compile_options(${tname} PRIVATE ${SKY_TEST_OPT})
+  # A test folder is one batch unless it is large: its files share the fixture and GoogleTest.
+  set_target_properties(${tname} PROPERTIES UNITY_BUILD_BATCH_SIZE 16)
   # Scene tests start the very scenes the executables start.
   if(TARGET sky_app_scenes)
     target_link_libraries(${tname} PRIVATE sky_app_scenes)
