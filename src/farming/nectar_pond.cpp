@@ -57,11 +57,6 @@ void NectarPond::ShowPlant(int product) {
   SetInt("SID", isPlantLake ? std::atoi(formulaId.empty() ? "0" : formulaId[0].c_str()) : product);
 }
 
-const json::value* NectarPond::Devel() const {
-  const json::value* entry = StorageEntry();
-  return entry ? eng::json::find(*entry, "devel") : nullptr;
-}
-
 float NectarPond::BubbleHeight() const {
   const SpriteRenderer* own = sprite();
   return own ? own->bounds.height * 0.9f : 0.9f;
@@ -307,11 +302,7 @@ void NectarPond::OpenWindow() {
   Window* w = nullptr;
   if (!cantClick && unitLevel < 1) {
     if (app) app->EnableDisableCamera(true);
-    if ((w = wm->GetWindow("ConstructWindow"))) {
-      unitWindow = w->gameObject();
-      w->gameObject()->SetActive(true);
-      if (const json::value* devel = Devel()) w->Initialization(*devel);
-    }
+    OpenConstructWindow();
     return;
   }
   if (app) app->EnableDisableCamera(true, false, false);

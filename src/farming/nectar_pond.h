@@ -69,7 +69,6 @@ class NectarPond : public Unit, public IPushUnit {
   // The bubble over the pond that waits for its collect, or null.
   Cloud* ReadyBubble() const;
   float BubbleHeight() const;
-  const boost::json::value* Devel() const;
   eng::EventToken syncToken_ = 0, loadToken_ = 0;
   bool started_ = false;
 };

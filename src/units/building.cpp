@@ -106,11 +106,6 @@ void EndConstructionNow(Unit* unit, int& constructTime) {
   unit->SaveUnit();
 }
 
-const json::value* Building::Devel() const {
-  const json::value* entry = StorageEntry();
-  return entry ? eng::json::find(*entry, "devel") : nullptr;
-}
-
 bool Building::RecipeRunning() const {
   if (currentQueueNumber < 0 || currentQueueNumber >= static_cast<int>(formulaId.size())) return false;
   const std::string& f = formulaId[currentQueueNumber];
@@ -597,11 +592,7 @@ void Building::OpenWindow() {
   const json::value* devel = Devel();
   if (constructTime < 1 && unitLevel < openProductLevel) {
     if (app) app->EnableDisableCamera(true);
-    if (Window* w = wm->GetWindow("ConstructWindow")) {
-      unitWindow = w->gameObject();
-      w->gameObject()->SetActive(true);
-      if (devel) w->Initialization(*devel);
-    }
+    OpenConstructWindow();
     return;
   }
   if (app) app->EnableDisableCamera(true, false, false);

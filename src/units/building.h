@@ -88,8 +88,6 @@ class Building : public Unit {
   void InvokeCreateIcon();
   void Click();
 
-  // The "devel" node of the kind, or null.
-  const boost::json::value* Devel() const;
   // Whether a recipe of the queue runs now.
   bool RecipeRunning() const;
 

@@ -40,11 +40,6 @@ int count(const json::value* v) {
 }
 }  // namespace
 
-const json::value* Changeable::Devel() const {
-  const json::value* entry = StorageEntry();
-  return entry ? eng::json::find(*entry, "devel") : nullptr;
-}
-
 const json::value* Changeable::FormReq() const {
   const json::value* entry = StorageEntry();
   return entry ? eng::json::path(*entry, {"form", "req"}) : nullptr;
@@ -188,11 +183,7 @@ void Changeable::OpenWindow() {
   }
   if (unitLevel < openProductLevel) {
     if (app) app->EnableDisableCamera(true);
-    if (Window* w = wm->GetWindow("ConstructWindow")) {
-      unitWindow = w->gameObject();
-      w->gameObject()->SetActive(true);
-      if (const json::value* devel = Devel()) w->Initialization(*devel);
-    }
+    OpenConstructWindow();
     return;
   }
   if (app) app->EnableDisableCamera(true, false, false);

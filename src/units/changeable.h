@@ -66,7 +66,6 @@ class Changeable : public Unit {
   void VisitFields(eng::FieldVisitor& v) override;
 
  private:
-  const boost::json::value* Devel() const;
   void SwitchCollidersOn();
   int FormTime(int form) const;
   void SetLastFlag(char c);

@@ -32,11 +32,6 @@ std::string spriteNameOf(const std::string& sid) {
 }
 }  // namespace
 
-const json::value* Modification::Devel() const {
-  const json::value* entry = StorageEntry();
-  return entry ? eng::json::find(*entry, "devel") : nullptr;
-}
-
 const json::value* Modification::FormObj() const {
   const json::value* entry = StorageEntry();
   return entry ? eng::json::path(*entry, {"form", "obj"}) : nullptr;
@@ -163,11 +158,7 @@ void Modification::Clicked() {
   if (!wm) return;
   if (app) app->EnableDisableCamera(true);
   if (unitLevel < openProductLevel && upgrade == 0) {
-    if (Window* w = wm->GetWindow("ConstructWindow")) {
-      unitWindow = w->gameObject();
-      w->gameObject()->SetActive(true);
-      if (const json::value* devel = Devel()) w->Initialization(*devel);
-    }
+    OpenConstructWindow();
   } else if (unitLevel < openProductLevel) {
     if (auto* w = wm->GetTyped<SpeedWindow>("SpeedWindow")) {
       unitWindow = w->gameObject();

@@ -60,7 +60,6 @@ class Modification : public Unit {
   void VisitFields(eng::FieldVisitor& v) override;
 
  private:
-  const boost::json::value* Devel() const;
   eng::Routine Check();
   eng::Routine CheckComplete();
   eng::EventToken syncToken_ = 0, stockToken_ = 0;

@@ -46,11 +46,6 @@ SimpleWindow* shownMessageWindow() {
 }
 }  // namespace
 
-const json::value* Single::Devel() const {
-  const json::value* entry = StorageEntry();
-  return entry ? eng::json::find(*entry, "devel") : nullptr;
-}
-
 void Single::SetLevelParameter(int level) {
   if (eng::Animator* a = animator.get(); a && a->HasParameter("Level")) a->SetInteger("Level", level);
 }

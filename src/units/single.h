@@ -55,8 +55,6 @@ class Single : public Unit, public ISpawnable {
   void GetReward();
   // Whether a tap may go on ("2200" only while quest "1897" is open or something waits).
   bool CanDestroy2200() const;
-  // The "devel" node of the kind, or null.
-  const boost::json::value* Devel() const;
   // Picks the construction level whose "lfrom".."lto" holds the player's level (the last match wins).
   void ChooseLevel();
   void CreateBuildingNotification();

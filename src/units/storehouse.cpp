@@ -36,11 +36,6 @@ int levelCapacity(const json::value* devel, int level) {
 }
 }  // namespace
 
-const json::value* Storehouse::Devel() const {
-  const json::value* entry = StorageEntry();
-  return entry ? eng::json::find(*entry, "devel") : nullptr;
-}
-
 void Storehouse::SetLevelAnimation(int level) {
   if (eng::Animator* a = animator.get(); a && a->HasParameter("Level")) a->SetInteger("Level", level);
 }
@@ -178,7 +173,6 @@ void Storehouse::OpenWindow() {
   WindowManager* wm = WindowManager::instance();
   InterfaceManager* im = InterfaceManager::instance();
   if (!wm) return;
-  const json::value* devel = Devel();
   if (cantClick) {
     if (app) app->EnableDisableCamera(true);
     if (im) im->SwitchOffInterface({"coins", "exp", "furry"});
@@ -191,11 +185,7 @@ void Storehouse::OpenWindow() {
   }
   if (unitLevel < 1) {
     if (app) app->EnableDisableCamera(true);
-    if (Window* w = wm->GetWindow("ConstructWindow")) {
-      unitWindow = w->gameObject();
-      w->gameObject()->SetActive(true);
-      if (devel) w->Initialization(*devel);
-    }
+    OpenConstructWindow();
     return;
   }
   if (sid == STOREHOUSE) {
@@ -230,11 +220,7 @@ void Storehouse::OpenUpgrade() {
     OpenWindow();
     return;
   }
-  if (Window* w = wm->GetWindow("ConstructWindow")) {
-    unitWindow = w->gameObject();
-    w->gameObject()->SetActive(true);
-    if (const json::value* devel = Devel()) w->Initialization(*devel);
-  }
+  OpenConstructWindow();
 }
 
 void Storehouse::OnHelp(const void* param) {

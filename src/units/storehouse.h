@@ -43,7 +43,6 @@ class Storehouse : public Unit {
   void RefreshCapacity(bool afterUpgrade);
   // The HUD's storehouse button.
   void OpenUpgrade();
-  const boost::json::value* Devel() const;
 
   void Start() override;
   void OnDestroy() override;

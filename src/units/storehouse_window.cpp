@@ -95,14 +95,8 @@ void StorehouseWindow::StopShine() {
 
 void StorehouseWindow::UpgradeClick() {
   StopShine();
-  Storehouse* unit = PickedStorehouse();
-  WindowManager* wm = WindowManager::instance();
-  Window* w = wm ? wm->GetWindow("ConstructWindow") : nullptr;
-  const json::value* devel = unit ? unit->Devel() : nullptr;
-  if (!w || !devel) return;
-  unit->unitWindow = w->gameObject();
-  w->gameObject()->SetActive(true);
-  w->Initialization(*devel);
+  // A storehouse without construction levels has no upgrade to show.
+  if (Storehouse* unit = PickedStorehouse(); unit && unit->Devel()) unit->OpenConstructWindow();
 }
 
 void StorehouseWindow::OnClick() { CloseWindow(); }

@@ -19,6 +19,7 @@
 #include "ui/interface_manager.h"
 #include "ui/sprite_renderer.h"
 #include "ui/top_panel.h"
+#include "ui/window.h"
 #include "ui/window_manager.h"
 #include "units/notification_sample.h"
 #include "units/unit_pool.h"
@@ -75,6 +76,20 @@ const boost::json::value* Unit::StorageEntry() const {
   if (!o) return nullptr;
   auto it = o->find(sid);
   return it == o->end() ? nullptr : &it->value();
+}
+
+const boost::json::value* Unit::Devel() const {
+  const boost::json::value* entry = StorageEntry();
+  return entry ? eng::json::find(*entry, "devel") : nullptr;
+}
+
+void Unit::OpenConstructWindow() {
+  WindowManager* wm = WindowManager::instance();
+  Window* w = wm ? wm->GetWindow("ConstructWindow") : nullptr;
+  if (!w) return;
+  unitWindow = w->gameObject();
+  w->gameObject()->SetActive(true);
+  if (const boost::json::value* devel = Devel()) w->Initialization(*devel);
 }
 
 void Unit::SortBubble(eng::GameObject* bubble, const std::string* layer) const {

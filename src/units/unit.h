@@ -117,6 +117,11 @@ class Unit : public IUnit {
   void HelpByTap(const void* param);
   // The kind's "storage" entry, or null.
   const boost::json::value* StorageEntry() const;
+  // The "devel" node of the kind's entry (its construction levels), or null.
+  const boost::json::value* Devel() const;
+  // Opens the construction window ("ConstructWindow") on this unit's "devel"; the window stays
+  // empty when the kind has none. Does nothing when the scene has no such window.
+  void OpenConstructWindow();
   // Saves the unit's record (UserController.UpdateUnit); the duplicate of a registered id never
   // writes over the other unit's record.
   void SaveUnit();

@@ -35,14 +35,8 @@ Unit* AddFountain(eng::GameObject* go, bool bonus) {
   return c;
 }
 
-class ChangeableTest : public KindsTest {
+class ChangeableTest : public KindsWindowTest {
  protected:
-  void SetUp() override {
-    KindsTest::SetUp();
-    LoadIsland();
-    wm_ = AddWindows();
-    QuestManager::instance()->reported.clear();
-  }
   Changeable* Fountain(const UnitData& r, bool bonus = true) {
     auto* c = static_cast<Changeable*>(RestoreObject(
         r, bonus ? +[](eng::GameObject* go) { return AddFountain(go, true); }
@@ -62,7 +56,6 @@ class ChangeableTest : public KindsTest {
     QuestManager::instance()->reported.clear();
     return out;
   }
-  WindowManager* wm_ = nullptr;
 };
 
 TEST_F(ChangeableTest, ARecordRestoresItsPhaseAndBadValuesFallBack) {

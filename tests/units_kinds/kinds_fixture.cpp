@@ -15,6 +15,7 @@
 #include "engine/scene.h"
 #include "engine/store.h"
 #include "input/replace.h"
+#include "quests/quest_manager.h"
 #include "stock/stock.h"
 #include "stock/treasures.h"
 #include "engine/ui/widget.h"
@@ -115,6 +116,13 @@ void KindsTest::AddTemplate(const std::string& sid, const std::string& type) {
 UnitData KindsTest::SavedRecord(int id) {
   const UnitData* d = UserController::instance()->unitData.Find(std::to_string(id));
   return d ? *d : UnitData();
+}
+
+void KindsWindowTest::SetUp() {
+  KindsTest::SetUp();
+  LoadIsland();
+  wm_ = AddWindows();
+  QuestManager::instance()->reported.clear();
 }
 
 WindowManager* KindsTest::AddWindows() {

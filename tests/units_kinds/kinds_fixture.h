@@ -117,4 +117,12 @@ class KindsTest : public EngineTest {
   int Draw(int n);
 };
 
+// The island with the windows loaded and the quest reports cleared: the tests of the kinds that
+// open windows.
+class KindsWindowTest : public KindsTest {
+ protected:
+  void SetUp() override;
+  WindowManager* wm_ = nullptr;
+};
+
 }  // namespace sky::test

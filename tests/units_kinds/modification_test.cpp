@@ -9,7 +9,6 @@
 #include "core/app.h"
 #include "engine/ui/sprite.h"
 #include "kinds_fixture.h"
-#include "quests/quest_manager.h"
 #include "shop/construct_confirm.h"
 #include "stock/stock.h"
 #include "ui/sprite_renderer.h"
@@ -24,14 +23,8 @@ UnitData ModificationRecord(int id, int level, int upgrade = 0, std::vector<std:
   return UnitData("2900", id, 2, 3, 1, level, upgrade, 0, std::move(formula), 0, "Island1");
 }
 
-class ModificationTest : public KindsTest {
+class ModificationTest : public KindsWindowTest {
  protected:
-  void SetUp() override {
-    KindsTest::SetUp();
-    LoadIsland();
-    wm_ = AddWindows();
-    QuestManager::instance()->reported.clear();
-  }
   Modification* Statue(const UnitData& r) {
     return static_cast<Modification*>(RestoreObject(r, [](eng::GameObject* go) {
       auto* m = go->AddComponent<Modification>();
@@ -46,7 +39,6 @@ class ModificationTest : public KindsTest {
     m->Clicked();
     return wm_->GetTyped<ModificationWindow>("ModificationWindow");
   }
-  WindowManager* wm_ = nullptr;
 };
 
 TEST_F(ModificationTest, TheConstructionEndsWithoutACollectAndShowsTheFirstStagesMarkWhenTheStockHoldsIt) {

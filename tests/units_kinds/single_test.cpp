@@ -27,14 +27,8 @@ UnitData SingleRecord(const std::string& sid, int id, int level = 0, int upgrade
   return UnitData(sid, id, 2, 3, 1, level, upgrade, 0, {"0"}, 0, "Island1");
 }
 
-class SingleTest : public KindsTest {
+class SingleTest : public KindsWindowTest {
  protected:
-  void SetUp() override {
-    KindsTest::SetUp();
-    LoadIsland();
-    wm_ = AddWindows();
-    QuestManager::instance()->reported.clear();
-  }
   Single* RestoreWalking(const UnitData& record) {
     return static_cast<Single*>(RestoreObject(record, [](eng::GameObject* go) {
       go->AddComponent<Walk>();
@@ -49,7 +43,6 @@ class SingleTest : public KindsTest {
   }
   static bool HasBubble(Unit* u) { return u->gameObject()->GetComponentInChildren<ConstructConfirm>(true) != nullptr; }
   static int Held(int sid) { return Stock::instance()->GetMaterialCount(sid); }
-  WindowManager* wm_ = nullptr;
 };
 
 TEST_F(SingleTest, ARecordRestoresItsStateAndTheSaveKeepsIt) {
