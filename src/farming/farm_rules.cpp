@@ -242,12 +242,8 @@ FedTap ClassifyTap(Unit& unit, bool pickedIsKind, bool waitDoubleClick) {
 void OpenSpeedWindowAnimalTree(Unit& unit, int start, int finish) {
   if (App* app = App::instance()) app->EnableDisableCamera(true, false, false);
   if (InterfaceManager* im = InterfaceManager::instance()) im->SwitchOffInterface({"coins", "exp", "furry"});
-  WindowManager* wm = WindowManager::instance();
-  if (Window* w = wm ? wm->GetWindow("SpeedWindowAnimTree") : nullptr) {
-    unit.unitWindow = w->gameObject();
-    w->gameObject()->SetActive(true);
+  if (Window* w = unit.ShowUnitWindow("SpeedWindowAnimTree"))
     w->Initialization(static_cast<std::int64_t>(start), static_cast<std::int64_t>(finish));
-  }
 }
 
 }  // namespace sky::farm

@@ -280,9 +280,7 @@ void MegaField::OpenWindow() {
   if (app) app->EnableDisableCamera(true, false, false);
   if (im) im->SwitchOffInterface({"coins", "exp", "furry"});
   if (growing()) {
-    if (Window* w = wm->GetWindow("SpeedWindow")) {
-      unitWindow = w->gameObject();
-      w->gameObject()->SetActive(true);
+    if (Window* w = ShowUnitWindow("SpeedWindow")) {
       w->Initialization(static_cast<std::int64_t>(startTime), static_cast<std::int64_t>(finishTime));
     }
     return;

@@ -308,16 +308,12 @@ void NectarPond::OpenWindow() {
   if (app) app->EnableDisableCamera(true, false, false);
   if (im) im->SwitchOffInterface({"coins", "exp", "furry"});
   if (!cantClick) {
-    if ((w = wm->GetWindow("ProductFieldWindow"))) {
-      unitWindow = w->gameObject();
-      w->gameObject()->SetActive(true);
+    if ((w = ShowUnitWindow("ProductFieldWindow"))) {
       w->Initialization();
     }
     return;
   }
-  if ((w = wm->GetWindow(unitLevel < 1 ? "SpeedWindow" : "SpeedWindowAnimTree"))) {
-    unitWindow = w->gameObject();
-    w->gameObject()->SetActive(true);
+  if ((w = ShowUnitWindow(unitLevel < 1 ? "SpeedWindow" : "SpeedWindowAnimTree"))) {
     w->Initialization(static_cast<std::int64_t>(startTime), static_cast<std::int64_t>(finishTime));
   }
   fromHelp = false;

@@ -61,8 +61,7 @@ int Feeder::SlotPrice(int slot) const {
 }
 
 int Feeder::maxCapacity() const {
-  const json::value* entry = StorageEntry();
-  const json::value* devel = entry ? eng::json::find(*entry, "devel") : nullptr;
+  const json::value* devel = Devel();
   const json::value* req = devel ? eng::json::find(*devel, "req") : nullptr;
   return RecipeInt(req ? eng::json::find(*req, std::to_string(unitLevel)) : nullptr, "c");
 }
@@ -70,8 +69,7 @@ int Feeder::maxCapacity() const {
 void Feeder::Start() {
   if (started_) return;
   started_ = true;
-  const json::value* entry = StorageEntry();
-  const json::value* devel = entry ? eng::json::find(*entry, "devel") : nullptr;
+  const json::value* devel = Devel();
   const json::value* req = devel ? eng::json::find(*devel, "req") : nullptr;
   maxLevel = req && req->is_object() ? static_cast<int>(req->as_object().size()) : 0;
   Replace* rep = replace();
@@ -196,15 +194,13 @@ void Feeder::UpgradeFeeder() {
   if (App* app = App::instance()) app->EnableDisableCamera(true);
   if (Window* w = wm->GetWindow("ConstructWindow")) {
     w->gameObject()->SetActive(true);
-    const json::value* entry = StorageEntry();
-    if (const json::value* devel = entry ? eng::json::find(*entry, "devel") : nullptr) w->Initialization(*devel);
+    if (const json::value* devel = Devel()) w->Initialization(*devel);
   }
 }
 
 void Feeder::Go(int upgrade_, int, const std::string&) {
   upgrade = finishTime = upgrade_;
-  const json::value* entry = StorageEntry();
-  const json::value* devel = entry ? eng::json::find(*entry, "devel") : nullptr;
+  const json::value* devel = Devel();
   const json::value* next = LevelEntry(devel ? eng::json::find(*devel, "req") : nullptr, unitLevel);
   if (const json::value* t = next ? eng::json::find(*next, "t") : nullptr) startTime = upgrade - eng::json::asInt(*t);
   constructTime = upgrade - Now();
@@ -279,12 +275,7 @@ void Feeder::Clicked() {
 }
 
 void Feeder::OpenWindow() {
-  WindowManager* wm = WindowManager::instance();
-  FeederWindow* w = wm ? wm->GetTyped<FeederWindow>("FeederWindow") : nullptr;
-  if (!w) return;
-  unitWindow = w->gameObject();
-  w->gameObject()->SetActive(true);
-  w->Initialization(this);
+  if (FeederWindow* w = ShowUnitWindow<FeederWindow>("FeederWindow")) w->Initialization(this);
 }
 
 void Feeder::OnHelp(const void* param) {

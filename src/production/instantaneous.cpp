@@ -98,8 +98,7 @@ void InstantaneousUnit::OpenWindow() {
   if (im) im->SwitchOffInterface({"coins", "exp", "furry"});
   w->gameObject()->SetActive(true);
   unitWindow = w->gameObject();
-  const json::value* entry = StorageEntry();
-  const json::value* devel = entry ? eng::json::find(*entry, "devel") : nullptr;
+  const json::value* devel = Devel();
   const json::value* craft = devel ? eng::json::find(*devel, "craft") : nullptr;
   if (craft) w->Initialization(*craft);
 }
@@ -421,8 +420,7 @@ void InstantaneousWindow::Upgrade() {
   Window* construct = wm ? wm->GetWindow("ConstructWindow") : nullptr;
   if (!construct) return;
   construct->gameObject()->SetActive(true);
-  const json::value* entry = pickedUnit->StorageEntry();
-  if (const json::value* devel = entry ? eng::json::find(*entry, "devel") : nullptr) construct->Initialization(*devel);
+  if (const json::value* devel = pickedUnit->Devel()) construct->Initialization(*devel);
 }
 
 bool InstantaneousWindow::TutorialOver() {

@@ -598,16 +598,12 @@ void Building::OpenWindow() {
   if (app) app->EnableDisableCamera(true, false, false);
   if (im) im->SwitchOffInterface({"coins", "exp", "furry"});
   if (constructTime < 1) {
-    if (Window* w = wm->GetWindow("ProductionWindow")) {
-      unitWindow = w->gameObject();
-      w->gameObject()->SetActive(true);
+    if (Window* w = ShowUnitWindow("ProductionWindow")) {
       helpFromQuest = false;
       const json::value* craft = devel ? eng::json::find(*devel, "craft") : nullptr;
       if (craft) w->Initialization(*craft);
     }
-  } else if (Window* w = wm->GetWindow("SpeedWindow")) {
-    unitWindow = w->gameObject();
-    w->gameObject()->SetActive(true);
+  } else if (Window* w = ShowUnitWindow("SpeedWindow")) {
     if (auto* speed = dynamic_cast<SpeedWindow*>(w))
       speed->Initialization(startTime, finishTime, speedHelp);
     else

@@ -174,9 +174,7 @@ void Changeable::OpenWindow() {
   if (cantClick) {
     if (app) app->EnableDisableCamera(true, false, false);
     if (im) im->SwitchOffInterface({"coins", "exp", "furry"});
-    if (auto* w = wm->GetTyped<SpeedWindow>("SpeedWindow")) {
-      unitWindow = w->gameObject();
-      w->gameObject()->SetActive(true);
+    if (auto* w = ShowUnitWindow<SpeedWindow>("SpeedWindow")) {
       w->Initialization(startTime, finishTime, false);
     }
     return;
@@ -188,9 +186,7 @@ void Changeable::OpenWindow() {
   }
   if (app) app->EnableDisableCamera(true, false, false);
   if (im) im->SwitchOffInterface({"coins", "exp", "furry"});
-  if (auto* w = wm->GetTyped<ChangeableWindow>("ChangeableWindow")) {
-    unitWindow = w->gameObject();
-    w->gameObject()->SetActive(true);
+  if (auto* w = ShowUnitWindow<ChangeableWindow>("ChangeableWindow")) {
     w->Initialization(static_cast<std::int64_t>(startTime), static_cast<std::int64_t>(finishTime));
   }
 }

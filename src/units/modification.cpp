@@ -160,14 +160,10 @@ void Modification::Clicked() {
   if (unitLevel < openProductLevel && upgrade == 0) {
     OpenConstructWindow();
   } else if (unitLevel < openProductLevel) {
-    if (auto* w = wm->GetTyped<SpeedWindow>("SpeedWindow")) {
-      unitWindow = w->gameObject();
-      w->gameObject()->SetActive(true);
+    if (auto* w = ShowUnitWindow<SpeedWindow>("SpeedWindow")) {
       w->Initialization(startTime, finishTime, false);
     }
-  } else if (auto* w = wm->GetTyped<ModificationWindow>("ModificationWindow")) {
-    unitWindow = w->gameObject();
-    w->gameObject()->SetActive(true);
+  } else if (auto* w = ShowUnitWindow<ModificationWindow>("ModificationWindow")) {
     static const json::value kNone = json::object();
     const json::value* obj = FormObj();
     w->Init(obj ? *obj : kNone);

@@ -136,9 +136,7 @@ void Single::Clicked() {
     }
     if (cantClick) return;
     cameraOff();
-    if (SingleWindow* w = wm ? wm->GetTyped<SingleWindow>("SingleWindow") : nullptr) {
-      unitWindow = w->gameObject();
-      w->gameObject()->SetActive(true);
+    if (auto* w = ShowUnitWindow<SingleWindow>("SingleWindow")) {
       if (const json::value* devel = Devel()) w->Initialization(*devel);
     }
     return;

@@ -176,9 +176,7 @@ void Storehouse::OpenWindow() {
   if (cantClick) {
     if (app) app->EnableDisableCamera(true);
     if (im) im->SwitchOffInterface({"coins", "exp", "furry"});
-    if (Window* w = wm->GetWindow("SpeedWindow")) {
-      unitWindow = w->gameObject();
-      w->gameObject()->SetActive(true);
+    if (Window* w = ShowUnitWindow("SpeedWindow")) {
       w->Initialization(static_cast<std::int64_t>(startTime), static_cast<std::int64_t>(finishTime));
     }
     return;
@@ -191,9 +189,7 @@ void Storehouse::OpenWindow() {
   if (sid == STOREHOUSE) {
     if (app) app->EnableDisableCamera(true);
     if (im) im->SwitchOffInterface({"coins", "exp", "furry"});
-    if (auto* w = wm->GetTyped<StorehouseWindow>("StorehouseWindow")) {
-      unitWindow = w->gameObject();
-      w->gameObject()->SetActive(true);
+    if (auto* w = ShowUnitWindow<StorehouseWindow>("StorehouseWindow")) {
       w->Initialization(boost::json::value(), helpFromQuest);
     }
     helpFromQuest = false;

@@ -84,12 +84,25 @@ const boost::json::value* Unit::Devel() const {
 }
 
 void Unit::OpenConstructWindow() {
-  WindowManager* wm = WindowManager::instance();
-  Window* w = wm ? wm->GetWindow("ConstructWindow") : nullptr;
+  Window* w = ShowUnitWindow("ConstructWindow");
   if (!w) return;
-  unitWindow = w->gameObject();
-  w->gameObject()->SetActive(true);
   if (const boost::json::value* devel = Devel()) w->Initialization(*devel);
+}
+
+Window* Unit::ShowUnitWindow(std::string_view name) {
+  Window* w = SceneWindow(name);
+  if (w) Show(*w);
+  return w;
+}
+
+Window* Unit::SceneWindow(std::string_view name) {
+  WindowManager* wm = WindowManager::instance();
+  return wm ? wm->GetWindow(name) : nullptr;
+}
+
+void Unit::Show(Window& w) {
+  unitWindow = w.gameObject();
+  w.gameObject()->SetActive(true);
 }
 
 void Unit::SortBubble(eng::GameObject* bubble, const std::string* layer) const {

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/app.h"
@@ -122,6 +123,15 @@ class Unit : public IUnit {
   // Opens the construction window ("ConstructWindow") on this unit's "devel"; the window stays
   // empty when the kind has none. Does nothing when the scene has no such window.
   void OpenConstructWindow();
+  // The scene's window NAME, shown and remembered as the window this unit opened last; null (and
+  // nothing shown) when the scene has none, or, for a W, when that window is not a W.
+  Window* ShowUnitWindow(std::string_view name);
+  template <class W>
+  W* ShowUnitWindow(std::string_view name) {
+    W* w = dynamic_cast<W*>(SceneWindow(name));
+    if (w) Show(*w);
+    return w;
+  }
   // Saves the unit's record (UserController.UpdateUnit); the duplicate of a registered id never
   // writes over the other unit's record.
   void SaveUnit();
@@ -140,6 +150,9 @@ class Unit : public IUnit {
   bool tornDown_ = false;
 
  private:
+  static Window* SceneWindow(std::string_view name);
+  void Show(Window& w);
+
   friend class UnitPool;
   // The placement id the registry holds this unit under (the placement may be gone at tear-down).
   std::optional<int> registeredId_;
