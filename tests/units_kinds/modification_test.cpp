@@ -9,6 +9,7 @@
 #include "core/app.h"
 #include "engine/ui/sprite.h"
 #include "kinds_fixture.h"
+#include "quests/quest_manager.h"
 #include "shop/construct_confirm.h"
 #include "stock/stock.h"
 #include "ui/sprite_renderer.h"
