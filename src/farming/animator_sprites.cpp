@@ -12,13 +12,16 @@ const std::string* AnimatorSprites::SpriteOf(const std::string& state) const {
 }
 
 void AnimatorSprites::Update() {
-  const eng::Animator* animator = GetComponent<eng::Animator>();
+  if (!animator_) animator_ = GetComponent<eng::Animator>();
+  const eng::Animator* animator = animator_.get();
   if (!animator) return;
   const std::string& state = animator->currentStateName();
   if (state == shown_) return;
   shown_ = state;
-  if (const std::string* name = SpriteOf(state))
-    if (SpriteRenderer* look = GetComponent<SpriteRenderer>()) look->sprite = *name;
+  const std::string* name = SpriteOf(state);
+  if (!name) return;
+  if (!look_) look_ = GetComponent<SpriteRenderer>();
+  if (SpriteRenderer* look = look_.get()) look->sprite = *name;
 }
 
 void AnimatorSprites::VisitFields(eng::FieldVisitor& v) {

@@ -7,7 +7,13 @@
 #include "engine/object.h"
 #include "engine/templates.h"
 
+namespace eng {
+class Animator;
+}  // namespace eng
+
 namespace sky {
+
+class SpriteRenderer;
 
 class AnimatorSprites : public eng::Component {
   SKY_COMPONENT(AnimatorSprites)
@@ -23,6 +29,9 @@ class AnimatorSprites : public eng::Component {
 
  private:
   std::string shown_;
+  // Found on the first frames and kept: every growing unit runs this each frame.
+  eng::Handle<eng::Animator> animator_;
+  eng::Handle<SpriteRenderer> look_;
 };
 
 }  // namespace sky
