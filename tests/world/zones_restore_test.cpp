@@ -136,7 +136,7 @@ TEST_F(RestoreTest, AnUnreadableRecordIsKeptUntouchedAndDoesNotHoldTheSignalBack
   LoadWorld("world", World(units));
   RunFrames(3);
   EXPECT_EQ(signals, 1);
-  EXPECT_TRUE(Logged("has no integer id or cells"));
+  EXPECT_TRUE(Logged("unit 2 of world world cannot be read"));
   const json::value doc = WorldManager::instance()->GetCurrentWorld();
   EXPECT_EQ(doc.at("units").at("2"), units["2"]);
 }
