@@ -49,7 +49,17 @@ eng::Vec2 areaOf(const json::value* storage, const std::string& sid) {
   return {eng::json::getFloat(*area, "w", 1), eng::json::getFloat(*area, "h", 1)};
 }
 
+// Grid positions far beyond any island: a float there no longer tells cells apart, and an int made
+// from it may not exist.
+constexpr float kFarCell = 1 << 24;
+
+bool walkable(eng::Vec2 position) {
+  return std::isfinite(position.x) && std::isfinite(position.y) && std::fabs(position.x) < kFarCell &&
+         std::fabs(position.y) < kFarCell;
+}
+
 // Visits the footprint cells column by column, from the truncated position while below the float bound.
+// Callers make sure the footprint fits the grid and the position is walkable first.
 template <class F>
 bool forFootprint(eng::Vec2 position, eng::Vec2 size, F&& f) {
   for (int cx = int(position.x); float(cx) < position.x + size.x; ++cx)
@@ -95,7 +105,12 @@ bool Island::IsZoneOpen(int mapId) const {
   return std::find(openZones.begin(), openZones.end(), std::to_string(mapId)) != openZones.end();
 }
 
+bool Island::FitsGrid(eng::Vec2 size) const {
+  return std::isfinite(size.x) && std::isfinite(size.y) && size.x <= float(cells) && size.y <= float(rows);
+}
+
 bool Island::checkPlace(eng::Vec2 positioninGrid, eng::Vec2 size) const {
+  if (!FitsGrid(size) || !walkable(positioninGrid)) return false;
   const int x0 = int(positioninGrid.x), y0 = int(positioninGrid.y);
   const int w = int(size.x), h = int(size.y);
   if (x0 + w >= cells || y0 + h >= rows) return false;
@@ -106,6 +121,7 @@ bool Island::checkPlace(eng::Vec2 positioninGrid, eng::Vec2 size) const {
 }
 
 bool Island::IsNormPosition(eng::Vec2 position, eng::Vec2 unitSize, bool checkIsWall) const {
+  if (!FitsGrid(unitSize) || !walkable(position)) return false;
   return forFootprint(position, unitSize, [&](int cx, int cy) {
     return IsCorrectPosition(cx, cy) && !(checkIsWall && Node(cx, cy)->isWall);
   });
@@ -138,6 +154,14 @@ eng::GameObject* Island::RootOf(const Unit* unit) const {
 }
 
 void Island::Take(eng::Vec2 position, eng::Vec2 unitSize, Unit* takeUnit) {
+  if (HasGrid() && !FitsGrid(unitSize))
+    throw OutOfGrid("the footprint " + vecText(unitSize) + " cannot fit the " + std::to_string(cells) + " x " +
+                    std::to_string(rows) + " grid");
+  // Every cell that far out (or of an island without a grid) is outside the grid.
+  if (!HasGrid() || !walkable(position)) {
+    if (IsNonBlocking(takeUnit)) throw OutOfGrid("the position " + vecText(position) + " is outside the grid");
+    return;
+  }
   const bool blocks = !IsNonBlocking(takeUnit);
   eng::GameObject* root = RootOf(takeUnit);
   auto list = [&](GridNode& n) {
@@ -158,6 +182,7 @@ void Island::Take(eng::Vec2 position, eng::Vec2 unitSize, Unit* takeUnit) {
 }
 
 void Island::Free(eng::Vec2 position, eng::Vec2 unitSize, Unit* unit) {
+  if (!FitsGrid(unitSize) || !walkable(position)) return;  // it took no cells
   forFootprint(position, unitSize, [&](int cx, int cy) {
     if (!IsCorrectPosition(cx, cy)) return true;
     GridNode& n = *Node(cx, cy);
@@ -314,11 +339,15 @@ void Island::PlaceOnIsland(eng::GameObject* unitObject, const UnitData& record) 
   if (!unitObject) return;
   Unit* unit = unitObject->GetComponentInChildren<Unit>(true);
   Replace* replace = unit ? unit->replace() : nullptr;
-  if (!unit || !replace) {
-    eng::log::error("Island " + islandName + ": unit " + std::to_string(record.id) + " has no unit or placement");
-    eng::Destroy(unitObject);
-    return;
-  }
+  if (!unit || !replace) return NotPlaced(unitObject, record, "its template has no unit or placement");
+  // Checked before anything is set up, so a unit that cannot stand here is not half placed. (An
+  // island without a grid restores nothing itself; what is put on it takes no cells.)
+  eng::Vec2 footprint = areaOf(storage, record.SidKey());
+  const eng::Vec2 taken = record.rotation == -1 ? eng::Vec2{footprint.y, footprint.x} : footprint;
+  if (HasGrid() && !FitsGrid(taken))
+    return NotPlaced(unitObject, record,
+                     "its footprint " + vecText(taken) + " cannot fit the " + std::to_string(cells) + " x " +
+                         std::to_string(rows) + " grid");
   OnZoneOpen.Add(eng::HandlerKey{unit, "Unblock"}, [h = eng::Handle<Unit>(unit)](const std::string& mapId) {
     if (h) h->Unblock(mapId);
   });
@@ -326,7 +355,6 @@ void Island::PlaceOnIsland(eng::GameObject* unitObject, const UnitData& record) 
   if (unit->sid.empty()) unit->sid = record.SidKey();
   if (unit->type == "Resource") createdResources.emplace_back(replace);
 
-  eng::Vec2 footprint = areaOf(storage, record.SidKey());
   unit->setLengthXwidth(footprint);
   const eng::Vec2 position(float(record.x), float(record.z));
   sortPosition = position;
@@ -364,6 +392,13 @@ void Island::PlaceOnIsland(eng::GameObject* unitObject, const UnitData& record) 
     r->order = r->order - base + depth;
   }
   UnitPool::Instance()->AddUnit(record.id, unit);
+}
+
+void Island::NotPlaced(eng::GameObject* unitObject, const UnitData& record, const std::string& why) {
+  eng::log::error("Island " + eng::log::cut(islandName) + ": unit " + std::to_string(record.id) + " (sid " +
+                  eng::log::cut(record.SidKey()) + ") is not placed: " + why + "; its record is kept");
+  eng::Destroy(unitObject);
+  UnitPool::Instance()->SkipLoadUnit();
 }
 
 void Island::OnUnitsLoad() {
