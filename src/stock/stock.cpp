@@ -2,6 +2,7 @@
 
 #include <boost/json/value.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -230,11 +231,30 @@ void Stock::RatingStep(int sid, int count) {
   if (rating->currentGameRatingId != 0 && sid == rating->ratingMaterialSid) rating->RatingStockPushWebRequest(count);
 }
 
+namespace {
+// A count or a total as an int, saturated at the int's ends with a log line: a count that wrapped
+// would turn the player's 2^31 - 1 coins into a debt.
+int saturatedCount(std::int64_t sum, const std::string& what) {
+  if (sum > INT32_MAX) {
+    eng::log::error("Stock: " + what + " stops at the largest count " + std::to_string(INT32_MAX) + " (" +
+                    std::to_string(sum - INT32_MAX) + " more are not kept)");
+    return INT32_MAX;
+  }
+  if (sum < INT32_MIN) {
+    eng::log::error("Stock: " + what + " stops at the smallest count " + std::to_string(INT32_MIN));
+    return INT32_MIN;
+  }
+  return static_cast<int>(sum);
+}
+}  // namespace
+
 void Stock::AddCount(int sid, int count) {
-  if (sidAndCount.ContainsKey(sid))
-    sidAndCount[sid] += count;
-  else
+  if (sidAndCount.ContainsKey(sid)) {
+    int& held = sidAndCount[sid];
+    held = saturatedCount(std::int64_t(held) + count, "item " + std::to_string(sid));
+  } else {
     sidAndCount.Add(sid, count);
+  }
 }
 
 void Stock::AchievementReport(int sid, int count) { AchivementManager::instance()->CheckAction("stock", "add", sid, count); }
@@ -366,8 +386,9 @@ void Stock::DrainStorehouses(int amount) {
 }
 
 void Stock::Take(int sid, int count) {
-  if (sidAndCount.ContainsKey(sid) && sidAndCount[sid] - count >= 0) {
-    sidAndCount[sid] -= count;
+  // In 64 bits: a negative price from the configuration must not wrap the count.
+  if (sidAndCount.ContainsKey(sid) && std::int64_t(sidAndCount[sid]) - count >= 0) {
+    sidAndCount[sid] = saturatedCount(std::int64_t(sidAndCount[sid]) - count, "item " + std::to_string(sid));
     if (sid == FANTASY) DrainStorehouses(count);
   } else {
     sidAndCount[sid] = 0;
@@ -399,10 +420,10 @@ void Stock::TakeAll(const std::map<int, int>& removeSidCount) {
   const bool hasEnergy = energy != removeSidCount.end() && energy->second > 0;
   for (const auto& [sid, n] : removeSidCount) {
     if (sidAndCount.ContainsKey(sid)) {
-      if (sidAndCount[sid] - n < 0) {
+      if (std::int64_t(sidAndCount[sid]) - n < 0) {
         sidAndCount[sid] = 0;
       } else {
-        sidAndCount[sid] -= n;
+        sidAndCount[sid] = saturatedCount(std::int64_t(sidAndCount[sid]) - n, "item " + std::to_string(sid));
         if (sid == FANTASY) DrainStorehouses(n);
       }
     } else {
@@ -419,7 +440,7 @@ void Stock::TakeAll(const std::map<int, int>& removeSidCount) {
 // ---- The stock button's badge ----
 
 int Stock::DraggedMaterialsInStock() const {
-  int sum = 0;
+  std::int64_t sum = 0;
   for (const auto& [sid, count] : sidAndCount.GetStock()) {
     if (sid == FANTASY || sid == COINS || sid == EXP || sid == FANT || sid == FURRY || sid == GUESTFANTASY) continue;
     const json::object* e = storageEntry(sid);
@@ -429,7 +450,7 @@ int Stock::DraggedMaterialsInStock() const {
     if (type == "Material" || type == "Improvement") continue;
     sum += count;
   }
-  return sum;
+  return static_cast<int>(std::clamp<std::int64_t>(sum, 0, INT32_MAX));
 }
 
 void Stock::CheckDraggedMaterialsInStock() {
@@ -619,7 +640,9 @@ void Stock::LoadShip(const json::value& data) {
   for (const auto& [key, v] : needObject(data, "the ship's hold"))
     next[keyInt(key)] = strictInt(v, "the hold count of item " + std::string(key));
   shipSidAndCount = std::move(next);
-  for (const auto& [sid, count] : shipSidAndCount) shipValue += count;
+  std::int64_t total = shipValue;
+  for (const auto& [sid, count] : shipSidAndCount) total += count;
+  shipValue = saturatedCount(total, "the ship's hold");
 }
 
 }  // namespace sky
