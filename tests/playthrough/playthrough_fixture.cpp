@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <random>
 #include <thread>
 
 #include "app/scenes.h"
@@ -36,7 +37,9 @@
 #include "input/replace.h"
 #include "world/island.h"
 #include "ui/sprite_renderer.h"
+#include "units/spawn_manager.h"
 #include "units/unit.h"
+#include "units/unit_pool.h"
 
 namespace sky::test {
 namespace json = boost::json;
@@ -77,12 +80,36 @@ void PlaythroughTest::TearDown() {
   ClearGameServices();
 }
 
-bool PlaythroughTest::RunUntil(const std::function<bool()>& done, double seconds) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (!done()) {
+bool PlaythroughTest::AwaitReplies() {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (WebRequestPost::InFlight() > 0 || eng::net::HttpClient::shared().pendingCount() > 0) {
     if (std::chrono::steady_clock::now() > end) return false;
-    eng::Engine::Step(1.0 / 60);
-    std::this_thread::sleep_for(std::chrono::microseconds(300));
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  return true;
+}
+
+bool PlaythroughTest::Frame() {
+  const bool answered = AwaitReplies();
+  eng::Engine::Step(kFrame);
+  return answered;
+}
+
+void PlaythroughTest::RunFrames(int n) {
+  for (int i = 0; i < n && Frame(); ++i) {
+  }
+}
+
+void PlaythroughTest::RunSeconds(double seconds) {
+  const double end = eng::Time::time() + seconds - 1e-9;
+  while (eng::Time::time() < end && Frame()) {
+  }
+}
+
+bool PlaythroughTest::RunUntil(const std::function<bool()>& done, double seconds) {
+  const double end = eng::Time::time() + seconds;
+  while (!done()) {
+    if (eng::Time::time() > end || !Frame()) return false;
   }
   return true;
 }
@@ -91,11 +118,18 @@ bool PlaythroughTest::StartGame() {
   const eng::StoreOpenReport report = eng::Prefs::OpenFile(storePath.string());
   if (report.outcome == eng::StoreOpenReport::Outcome::Failed) return false;
   eng::SceneManager::LoadScene(app::kStartScene);
-  eng::Engine::Step(1.0 / 60);
   if (!RunUntil(islandRunning)) return false;
+  // The spawners draw where resources and boxes appear: the same draws at every run, from before
+  // the first (they start once the island's units stand).
+  auto draw = std::make_shared<std::mt19937>(28);
+  SpawnManager::instance()->random = [draw](int n) { return std::uniform_int_distribution<int>(0, n - 1)(*draw); };
   // The island's first seconds: its units stand and the server's replies of the start come.
-  RunUntil([] { return false; }, 0.5);
-  eng::Engine::RunSeconds(3);
+  const auto unitsStand = [] {
+    const UnitPool* pool = UnitPool::Instance();
+    return pool->allUnitsCount > 0 && pool->loadedUnitsCount >= pool->allUnitsCount;
+  };
+  if (!RunUntil(unitsStand)) return false;
+  RunSeconds(3);
   uc = UserController::instance();
   return uc != nullptr;
 }
@@ -174,9 +208,9 @@ void PlaythroughTest::Up(eng::Vec2 p, int finger) { eng::Input::Push({finger, en
 
 void PlaythroughTest::Tap(eng::Vec2 p) {
   Down(p);
-  eng::Engine::RunFrames(1);
+  RunFrames(1);
   Up(p);
-  eng::Engine::RunFrames(1);
+  RunFrames(1);
 }
 
 void PlaythroughTest::DoubleTap(eng::Vec2 p) {
@@ -191,10 +225,10 @@ bool PlaythroughTest::RaiseAndDragHand(Unit* unit) {
   if (!hand || hand->calledUnit.get() != unit->gameObject()) return false;
   const eng::Vec2 at = ScreenOfHand(hand->gameObject());
   Down(at);
-  eng::Engine::RunFrames(1);
+  RunFrames(1);
   DragThrough(at, {ScreenOfUnit(unit)});
   Up(ScreenOfUnit(unit));
-  eng::Engine::RunFrames(2);
+  RunFrames(2);
   return true;
 }
 
@@ -202,7 +236,7 @@ void PlaythroughTest::DragThrough(eng::Vec2 from, const std::vector<eng::Vec2>& 
   for (eng::Vec2 to : through) {
     for (int i = 1; i <= steps; ++i) {
       Move(from + (to - from) * (static_cast<float>(i) / steps));
-      eng::Engine::RunFrames(1);
+      RunFrames(1);
     }
     from = to;
   }
@@ -210,10 +244,10 @@ void PlaythroughTest::DragThrough(eng::Vec2 from, const std::vector<eng::Vec2>& 
 
 void PlaythroughTest::Drag(eng::Vec2 from, eng::Vec2 to, int steps) {
   Down(from);
-  eng::Engine::RunFrames(1);
+  RunFrames(1);
   DragThrough(from, {to}, steps);
   Up(to);
-  eng::Engine::RunFrames(2);
+  RunFrames(2);
 }
 
 void PlaythroughTest::BringIntoView(const Unit* unit) {
@@ -228,11 +262,11 @@ void PlaythroughTest::BringIntoView(const Unit* unit) {
     step.y = std::clamp(step.y, -500.f, 500.f);
     const eng::Vec2 from = middle - step * 0.5f, to = middle + step * 0.5f;
     Down(from);
-    eng::Engine::RunFrames(1);
+    RunFrames(1);
     DragThrough(from, {to}, 20);
-    eng::Engine::RunFrames(10);
+    RunFrames(10);
     Up(to);
-    eng::Engine::RunSeconds(1);
+    RunSeconds(1);
   }
 }
 

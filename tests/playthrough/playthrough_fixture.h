@@ -33,8 +33,16 @@ class PlaythroughTest : public EngineTest {
   bool StartGame();
   // The player quits (the game's quit saves) and the store is closed; then a new start on it.
   bool RestartGame();
-  // Steps frames in real time (the replies come) until DONE or the time-out.
-  static bool RunUntil(const std::function<bool()>& done, double seconds = 30);
+  // Game time, a frame of 1/60 s at a time. A frame waits while a reply is on its way, so every
+  // reply comes at the same game moment at every run: the game's clock decides what the island does
+  // in between, not the machine's speed. False once a reply has not come within 30 real seconds.
+  static constexpr double kFrame = 1.0 / 60;
+  static bool AwaitReplies();
+  static bool Frame();
+  static void RunFrames(int n);
+  static void RunSeconds(double seconds);
+  // Frames until DONE; false when SECONDS of game time went by first.
+  static bool RunUntil(const std::function<bool()>& done, double seconds = 120);
 
   // Where a world point or a widget shows on the screen.
   static eng::Vec2 ScreenOf(eng::Vec3 world);
