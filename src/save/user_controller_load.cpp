@@ -232,6 +232,12 @@ void UserController::ReadUserDataFromFile() {
   DontSave = unreadable;
   userWorldsFile = eng::Prefs::GetString("AllWorlds");
   ParseStored(docs_->userWorldsJsonFile, "AllWorlds", userWorldsFile, "DefaultSaveData/AllWorldSave");
+  // Without its worlds as an object, the next travel would save the one island over all the others.
+  if (const json::value* worlds = eng::json::find(userWorldsJsonFile(), "worlds"); worlds && !worlds->is_object()) {
+    eng::log::error("UserController: the stored \"AllWorlds\" holds \"worlds\" that is not an object; saving is off "
+                    "until the next island scene");
+    DontSave = true;
+  }
   userDataFile = save_document::RepairNewSale(std::move(userDataFile));
   ParseStored(docs_->userJsonFile, "User", userDataFile, "DefaultSaveData/Save");
   ParseStored(docs_->userCurrentWorldFile, "UserCurrendWorld", eng::Prefs::GetString("UserCurrendWorld"),

@@ -131,7 +131,14 @@ void WorldManager::LoadCurrentWorld() {
                                 ? eng::json::path(FriendData::instance()->GetFriendData(), {"data", "json", "worlds", scene})
                                 : eng::json::find(uc->userCurrentWorldFile(), scene);
   json::value fallback;
-  if (!found || !found->is_object()) {
+  // A world that is there but no document is a damaged record, not a new world: the player's own
+  // stops the load (saving stays off), so the built-in island is never saved over it.
+  if (found && !found->is_object()) {
+    brokenPart(friendWorld, "the stored world " + eng::log::cut(scene) + " is " +
+                                eng::log::cut(eng::json::serialize(*found)) + ", not a world document");
+    found = nullptr;
+  }
+  if (!found) {
     if (auto t = templateWorld(scene)) {
       fallback = std::move(*t);
     } else {
