@@ -163,7 +163,8 @@ bool UserController::BuildIslandTexts(std::vector<std::pair<std::string, std::st
       if (world && world->is_object()) {
         currentWorldData()[destination] = *world;
       } else {
-        eng::log::warning("UserController: world " + destination + " has no built-in document; it starts empty");
+        eng::log::warning("UserController: world " + eng::log::cut(destination) +
+                          " has no built-in document; it starts empty");
         currentWorldData()[destination] = WorldManager::EmptyWorld();
       }
     }

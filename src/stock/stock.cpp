@@ -56,7 +56,7 @@ std::optional<int> parseCount(std::string_view text) {
 
 int keyInt(std::string_view key) {
   auto i = parseCount(key);
-  if (!i) throw std::runtime_error("item id \"" + std::string(key) + "\" is not an integer");
+  if (!i) throw std::runtime_error("item id \"" + eng::log::cut(key) + "\" is not an integer");
   return *i;
 }
 
@@ -103,7 +103,7 @@ void levelPairs(const json::value* node, const char* what, int level, const auto
     const auto sid = parseCount(key);
     const auto count = configCount(v);
     if (!sid || !count) {
-      eng::log::error("Stock: the " + std::string(what) + " \"" + std::string(key) + "\" of level " +
+      eng::log::error("Stock: the " + std::string(what) + " \"" + eng::log::cut(key) + "\" of level " +
                       std::to_string(level) + " is no count; skipped");
       continue;
     }
@@ -616,7 +616,7 @@ void Stock::LoadStock(const json::value& data) {
   const json::object& o = needObject(data, "the stock");
   for (const auto& [key, v] : o) {
     const int sid = keyInt(key);
-    const int count = strictInt(v, "the count of item " + std::string(key));
+    const int count = strictInt(v, "the count of item " + eng::log::cut(key));
     if (sid == FANTASY) {
       fantasyForStorehouse = count;
       sidAndCount.Add(sid, count);
@@ -631,14 +631,14 @@ void Stock::LoadStock(const json::value& data) {
 void Stock::LoadShop(const json::value& data) {
   std::map<int, int> next;
   for (const auto& [key, v] : needObject(data, "the shop counts"))
-    next[keyInt(key)] = strictInt(v, "the shop count of item " + std::string(key));
+    next[keyInt(key)] = strictInt(v, "the shop count of item " + eng::log::cut(key));
   shopData = std::move(next);
 }
 
 void Stock::LoadShip(const json::value& data) {
   std::map<int, int> next;
   for (const auto& [key, v] : needObject(data, "the ship's hold"))
-    next[keyInt(key)] = strictInt(v, "the hold count of item " + std::string(key));
+    next[keyInt(key)] = strictInt(v, "the hold count of item " + eng::log::cut(key));
   shipSidAndCount = std::move(next);
   std::int64_t total = shipValue;
   for (const auto& [sid, count] : shipSidAndCount) total += count;

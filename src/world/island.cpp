@@ -264,7 +264,7 @@ void Island::Start() {
   islandName = gameObject()->name();
   auto asset = IslandMarkAsset::Load(islandName);
   if (!asset) {
-    eng::log::error("Island " + islandName + ": no map, so no grid and none of its units is restored");
+    eng::log::error("Island " + eng::log::cut(islandName) + ": no map, so no grid and none of its units is restored");
     return;
   }
   BuildGrid(*asset);
@@ -307,7 +307,7 @@ eng::Routine Island::AddUnitRoutine(UnitData record) {
   if (const json::value* t = templates && templates->ContainsUnit(sid) ? templates->GetUnit(sid) : nullptr)
     unitObject = eng::Instantiate(*t, nullptr, "unit " + sid);
   if (unitObject && !unitObject->GetComponentInChildren<Unit>(true)) {
-    eng::log::error("Island " + islandName + ": the template of " + sid + " has no unit");
+    eng::log::error("Island " + eng::log::cut(islandName) + ": the template of " + eng::log::cut(sid) + " has no unit");
     eng::DestroyImmediate(unitObject);
     unitObject = nullptr;
   }
@@ -368,7 +368,7 @@ void Island::PlaceOnIsland(eng::GameObject* unitObject, const UnitData& record) 
   try {
     Take(position, footprint, unit);
   } catch (const std::exception&) {
-    eng::log::error("sid " + record.SidKey() + " /id " + std::to_string(record.id));
+    eng::log::error("sid " + eng::log::cut(record.SidKey()) + " /id " + std::to_string(record.id));
   }
   unitObject->SetParent(gameObject());
   replace->unitIsland = this;
@@ -424,7 +424,7 @@ void Island::RepairUnit(Unit* unit) {
   try {
     Take(position, unit->lengthXwidth(), unit);
   } catch (const std::exception&) {
-    eng::log::error("sid " + unit->sid + " /id " + std::to_string(replace->id));
+    eng::log::error("sid " + eng::log::cut(unit->sid) + " /id " + std::to_string(replace->id));
   }
   if (eng::GameObject* root = unit->gameObject()->parent()) {
     const eng::Vec2 local = ConvertToWorldDimention(position);
@@ -432,11 +432,11 @@ void Island::RepairUnit(Unit* unit) {
   }
   if (UserController* uc = UserController::instance()) uc->UpdateUnit(unit->gameObject());
   if (found)
-    eng::log::error("Unit was recovered sid : " + unit->sid + " ReplaceId :" + std::to_string(replace->id) +
-                    " NewPos :" + vecText(position));
+    eng::log::error("Unit was recovered sid : " + eng::log::cut(unit->sid) +
+                    " ReplaceId :" + std::to_string(replace->id) + " NewPos :" + vecText(position));
   else
-    eng::log::error("Unit was recovered sid :" + unit->sid + " ReplaceId :" + std::to_string(replace->id) +
-                    " Move to middle. NewPos :" + vecText(position));
+    eng::log::error("Unit was recovered sid :" + eng::log::cut(unit->sid) +
+                    " ReplaceId :" + std::to_string(replace->id) + " Move to middle. NewPos :" + vecText(position));
 }
 
 std::string Island::ConvertUnitsFromFlash() {

@@ -36,7 +36,7 @@ std::optional<json::value> templateWorld(std::string_view worldName) {
   if (text.empty()) return std::nullopt;
   auto doc = eng::json::parse(text);
   if (!doc) {
-    eng::log::error("WorldManager: the template of world " + std::string(worldName) + " is not JSON");
+    eng::log::error("WorldManager: the template of world " + eng::log::cut(worldName) + " is not JSON");
     return std::nullopt;
   }
   if (const json::value* w = eng::json::find(*doc, worldName); w && w->is_object()) return *w;
@@ -142,7 +142,7 @@ void WorldManager::LoadCurrentWorld() {
     if (auto t = templateWorld(scene)) {
       fallback = std::move(*t);
     } else {
-      eng::log::warning("WorldManager: no document for world " + scene + "; it starts empty");
+      eng::log::warning("WorldManager: no document for world " + eng::log::cut(scene) + "; it starts empty");
       fallback = EmptyWorld();
     }
     found = &fallback;
