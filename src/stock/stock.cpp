@@ -334,9 +334,18 @@ void Stock::AddAll(const std::map<int, int>& addSidCount) {
 
 void Stock::LevelUps() {
   UserController* uc = UserController::instance();
-  if (!uc) return;
+  // A level's bonus of experience is added inside this loop: the loop that runs counts it, a
+  // second one would pay the same level again and again.
+  if (!uc || levelingUp_) return;
+  levelingUp_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{levelingUp_};
   std::map<int, int> bonuses, shareBonuses;
-  while (GetMaterialCount(EXP) >= uc->needExp) {
+  // Past the table's end no experience raises the level (its figure is the largest count, which
+  // saturated experience reaches).
+  while (GetMaterialCount(EXP) >= uc->needExp && uc->needExp != INT32_MAX) {
     const json::value* levels = App::GetJsonData("levels");
     const json::array* table = levels ? levels->if_array() : nullptr;
     const json::value* entry = table && uc->userLevel >= 0 && std::size_t(uc->userLevel) < table->size()
@@ -350,7 +359,6 @@ void Stock::LevelUps() {
       });
       for (const auto& [sid, count] : LevelPairs(entry, "extra", level)) shareBonuses[sid] += count;
     }
-    // A bonus of experience may already have raised this level in its own add.
     if (uc->userLevel == level) uc->LevelUp();
     if (App* app = App::instance(); app && LevelUpWindow::kShowsWindow) app->EnableDisableCamera(true);
     LevelUpWindow::instance()->Initialization(bonuses, shareBonuses);

@@ -162,6 +162,7 @@ class Stock : public eng::Component {
   void AfterAdd(int sid, int count, EnergyReport energy, bool goodsAreNew, std::vector<QuestReport>* batch);
   eng::Routine checkAction(std::vector<QuestReport> reports);
   void LevelUps();
+  bool levelingUp_ = false;
   void FillStorehouses(int amount);
   void DrainStorehouses(int amount);
   void AddCount(int sid, int count);

@@ -1,4 +1,7 @@
 // Experience raises the level through the player state and pays each level's bonus.
+#include <cstring>
+#include <string>
+
 #include "progression/level_up_window.h"
 #include "save/user_controller.h"
 #include "stock/stock.h"
@@ -56,6 +59,32 @@ TEST_F(LevelUps, BonusesThatAreNoCountsAreSkippedWithALogLine) {
   EXPECT_EQ(stock->GetMaterialCount(3), 0);
   EXPECT_TRUE(Logged("\"x\" of level 3 is no count"));
   EXPECT_TRUE(Logged("\"3\" of level 3 is no count"));
+}
+
+// A level whose bonus is experience once raised the level inside its own add, which paid the same
+// level again until the stack ran out; and experience at the largest count raised levels past the
+// table's end for ever.
+TEST_F(LevelUps, ExperienceFromABonusOrAtTheLargestCountRaisesEachLevelOnce) {
+  struct Case {
+    const char* name;
+    const char* bonus;  // of level 2
+    int exp;
+    int level, coins;
+  };
+  const Case cases[] = {
+      {"a bonus of experience below the next figure", R"({"4": "5", "3": "50"})", 30, 3, 150},
+      {"a bonus of experience that reaches the next figure", R"({"4": "40", "3": "50"})", 30, 4, 150},
+      {"the largest count of experience", R"({"3": "50"})", 2147483647, 5, 150},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    config = std::string(kStockConfig);
+    config.replace(config.find(R"({"3": "50", "1002": "1"})"), std::strlen(R"({"3": "50", "1002": "1"})"), c.bonus);
+    LoadIsland();
+    stock->Add(Stock::EXP, c.exp, false);
+    EXPECT_EQ(user->userLevel, c.level);
+    EXPECT_EQ(stock->GetMaterialCount(Stock::COINS), c.coins) << "each level paid once";
+  }
 }
 
 TEST_F(LevelUps, EveryFormOfAddRaisesTheLevel) {
