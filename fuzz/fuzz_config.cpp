@@ -1,8 +1,9 @@
 // The game configuration as the game reads it. One section of the built-in configuration is
 // replaced by the input and a new player's home island starts on it: its units come back by their
 // footprints, the stock, the level figures, the quests, the producer index and the HUD read their
-// entries. Then the stock's level-ups and queries run over the section's entries. The input is the
-// section's name, a line break and the section's JSON.
+// entries. Then the section's own readers run over its entries: the stock's queries and level-ups,
+// the recipes, the quest feed, the loot tables. The input is the section's name, a line break and
+// the section's JSON.
 #include <boost/json/value.hpp>
 
 #include <cstddef>
@@ -26,7 +27,10 @@
 #include "engine/resources.h"
 #include "engine/scene.h"
 #include "engine/store.h"
+#include "quests/quest_manager.h"
 #include "stock/stock.h"
+#include "stock/treasures.h"
+#include "units/building.h"
 
 namespace {
 
@@ -82,18 +86,38 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   eng::SceneManager::LoadScene("81");
   eng::Engine::RunFrames(10);
 
-  // The section's entries through the stock's own readers.
-  if (sky::Stock* stock = sky::Stock::instance()) {
-    if (const json::object* storage = config["storage"].if_object())
-      for (const auto& [key, entry] : *storage)
-        if (const auto sid = eng::json::parseInt64(key); sid && *sid >= INT32_MIN && *sid <= INT32_MAX) {
-          (void)sky::Stock::IsCurrency(static_cast<int>(*sid));
-          (void)sky::Stock::VisibleInStock(static_cast<int>(*sid));
-          stock->Add(static_cast<int>(*sid), 1, false);
-        }
-    // Every level the figures allow, with its bonuses.
-    stock->Add(sky::Stock::EXP, 1000000, false);
+  // Then the section's own readers over each of its entries (each section takes its own way here,
+  // so that every seed counts as new to the fuzzer).
+  sky::Stock* stock = sky::Stock::instance();
+  const json::value& fuzzed = config[name];
+  const json::object* entries = fuzzed.if_object();
+  if (name == "storage" && entries) {
+    for (const auto& [key, entry] : *entries) {
+      const auto sid = eng::json::parseInt64(key);
+      if (!sid || *sid < INT32_MIN || *sid > INT32_MAX) continue;
+      const int id = static_cast<int>(*sid);
+      (void)sky::Stock::IsCurrency(id);
+      (void)sky::Stock::VisibleInStock(id);
+      try {
+        (void)sky::Stock::IsMaterial(id);
+      } catch (const std::exception&) {
+      }
+      stock->Add(id, 1, false);
+    }
     (void)stock->GetFilterStock(true, true);
+  } else if (name == "levels") {
+    stock->Add(sky::Stock::EXP, 1000000, false);  // every level the figures allow, with its bonuses
+  } else if (name == "crafting" && entries) {
+    for (const auto& [key, entry] : *entries) {
+      const json::value* recipe = sky::Recipe(std::string(key));
+      for (const char* field : {"time", "count", "out"}) (void)sky::RecipeInt(recipe, field);
+    }
+  } else if ((name == "quests" || name == "questsIndex") && entries) {
+    for (const auto& [key, entry] : *entries)
+      sky::QuestManager::instance()->CheckAction("storage", "add", std::string(key), 1);
+  } else if (name == "treasures" && entries) {
+    sky::Treasures::instance()->BuildCollections();
+    for (const auto& [key, entry] : *entries) (void)sky::Treasures::instance()->Generate(key);
   }
   eng::Engine::RunFrames(2);
   eng::Engine::Reset(true);
