@@ -6,6 +6,7 @@
 #include "core/unix_time.h"
 #include "engine/scene.h"
 #include "engine/store.h"
+#include "engine/ui/label.h"
 #include "offers/purchase_window.h"
 #include <boost/json.hpp>
 #include "save/user_controller.h"
@@ -138,6 +139,36 @@ TEST_F(ConstructionTest, ARowBuysItsMissingPiecesForGems) {
   EXPECT_EQ(stock->GetMaterialCount(5), 7);
   EXPECT_EQ(stock->GetMaterialCount(50), 2);
   EXPECT_FALSE(row->buyButton->activeSelf());
+}
+
+TEST_F(ConstructionTest, ARowPressedAfterItsGoodsArrivedBuysOnlyWhatIsStillMissing) {
+  struct Case {
+    const char* name;
+    int arrived;  // boards held at the press; the row was drawn with 1 of 2
+    int gems, boards;
+  };
+  const Case cases[] = {
+      {"more than needed arrived: nothing is bought", 5, 10, 5},
+      {"exactly the need arrived: nothing is bought", 2, 10, 2},
+      {"still one short: one is bought", 1, 7, 2},
+  };
+  int id = 40;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    stock->SetStockValue(50, 1);
+    stock->SetStockValue(5, 10);
+    ConstructWindow* w = Open(PlaceBuilding(++id, 0));
+    ASSERT_EQ(w->citems.size(), 1u);
+    ConstructionItem* row = w->citems[0];
+    stock->SetStockValue(50, c.arrived);
+    row->BuyMaterials();
+    EXPECT_EQ(stock->GetMaterialCount(5), c.gems);
+    EXPECT_EQ(stock->GetMaterialCount(50), c.boards);
+    EXPECT_EQ(row->haveNeedCountLabel->text(), std::to_string(c.boards) + "/2");
+    EXPECT_FALSE(row->buyButton->activeSelf());
+    w->CloseWindow();
+    RunFrames(1);
+  }
 }
 
 TEST_F(ConstructionTest, MissingMaterialWindowsCountUpForTheHelpArrow) {
