@@ -62,6 +62,13 @@ auto matchTitles(const List& list, const std::string& text, Pass pass) {
   return out;
 }
 
+// A search field's hint and its button's caption, where the template leaves them empty.
+void DressField(eng::ui::InputField* input, eng::GameObject* button) {
+  if (input && input->defaultText.empty()) input->defaultText = Text("flash:1487073213840");
+  eng::ui::Label* caption = button ? button->GetComponentInChildren<eng::ui::Label>(true) : nullptr;
+  if (caption && caption->text().empty()) caption->setText(Text("flash:1487073420764"));
+}
+
 std::vector<std::pair<std::string, std::string>> pairsOf(const json::value* node) {
   std::vector<std::pair<std::string, std::string>> out;
   if (const json::object* o = node ? node->if_object() : nullptr)
@@ -418,6 +425,7 @@ void SearchInStockModule::VisitFields(eng::FieldVisitor& v) {
 }
 
 void SearchInStockModule::Awake() {
+  DressField(inputField, searchButton);
   BindClick(searchButton, [this] { Sub(); });
   if (inputField) inputField->onSubmit.Add([this](const std::string&) { Sub(); });
 }
@@ -479,9 +487,12 @@ void SearchInShopModule::VisitFields(eng::FieldVisitor& v) {
 }
 
 void SearchInShopModule::Awake() {
+  DressField(inputField, searchButton);
   BindClick(searchButton, [this] { Sub(); });
   if (inputField) inputField->onSubmit.Add([this](const std::string&) { Sub(); });
 }
+
+void SearchInShopModule::Dress() { DressField(inputField, searchButton); }
 
 void SearchInShopModule::Start() { StartCoroutine(TakeShopItems(), "TakeShopItems"); }
 

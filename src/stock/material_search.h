@@ -165,6 +165,8 @@ class SearchInShopModule : public eng::Component {
   void DownPanel();
   void UpPanel() {}
   void ClearField();
+  // The hint and the button's caption, for a field built in code after its Awake.
+  void Dress();
   // The first entry TEXT finds (two letters at least), or 0.
   int FirstMatch(const std::string& text) const;
   void Search();
