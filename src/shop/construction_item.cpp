@@ -17,6 +17,8 @@
 #include "shop/action_universal_window.h"
 #include "shop/construct_window.h"
 #include "shop/shop_look.h"
+#include "shop/shop_widgets.h"
+#include "engine/tween/widget_tween.h"
 #include "stock/stock.h"
 #include "tutorial/arrow_ui_tip.h"
 #include "ui/top_panel.h"
@@ -56,6 +58,17 @@ ConstructionItem* ConstructionItem::Create(eng::GameObject* parent) {
                                            [item] { item->BuyMaterials(); }, &caption);
   item->buyButton = buy;
   item->buyButtonLabel = caption;
+  // The in-window help lights the button: a shine behind it and a pulse.
+  auto* lit = buy->AddComponent<BuyButton>();
+  eng::GameObject* shine = shop_look::Plate("Shine", buy, {0, 0, 0}, "YellowBttnSliced", 150, 76, kConstructionItemDepth + 3)->gameObject();
+  shine->SetActive(false);
+  lit->buyButtonParticles = shine;
+  auto* pulse = buy->AddComponent<eng::ui::TweenScale>();
+  pulse->from = {1, 1, 1};
+  pulse->to = {1.1f, 1.1f, 1};
+  pulse->duration = 0.5f;
+  pulse->style = eng::ui::TweenStyle::PingPong;
+  pulse->SetEnabled(false);
   caption->gameObject()->setLocalPosition({0, 10, 0});
   eng::GameObject* price = shop_look::Node("Price", buy, {0, -14, 0});
   item->buyPriceLabel = shop_look::Text("Value", price, {0, 0, 0}, 120, 18, kConstructionItemDepth + 6);

@@ -168,6 +168,7 @@ void ShopWindow::BuildLook() {
     auto* buyUi = row->AddComponent<ShopItemBuyUI>();
     buyUi->shopItem = item;
     buyUi->BuyButton = buy;
+    buyUi->priceIcon = shop_look::Plate("PriceIcon", buy, {-46, -34, 0}, "YellowBttnSliced", 31, 31, kShopWindowDepth + 8);
     if (auto* b = buy->GetComponent<ui::Button>()) b->onClick.Add([buyUi] { buyUi->BuyItem(); });
     eng::GameObject* glowObj = shop_look::Plate("Glow", row, {225, 0, 0}, "YellowBttnSliced", 556, 196, kShopWindowDepth + 1)->gameObject();
     glowObj->SetActive(false);

@@ -13,6 +13,8 @@
 #include "shop/construct_confirm.h"
 #include "shop/construct_window.h"
 #include "shop/construction_item.h"
+#include "shop/shop_widgets.h"
+#include "engine/tween/widget_tween.h"
 #include "shop_fixture.h"
 #include "stock/stock.h"
 #include "ui/window_manager.h"
@@ -168,6 +170,23 @@ TEST_F(ConstructionTest, ARowPressedAfterItsGoodsArrivedBuysOnlyWhatIsStillMissi
     EXPECT_FALSE(row->buyButton->activeSelf());
     w->CloseWindow();
     RunFrames(1);
+  }
+}
+
+TEST_F(ConstructionTest, ARowsBuyButtonShinesAndPulsesWhileLit) {
+  stock->SetStockValue(50, 1);
+  ConstructWindow* w = Open(PlaceBuilding(30, 0));
+  ASSERT_EQ(w->citems.size(), 1u);
+  auto* button = w->citems[0]->buyButton->GetComponent<BuyButton>();
+  ASSERT_TRUE(button);
+  auto* pulse = button->GetComponent<eng::ui::TweenScale>();
+  ASSERT_TRUE(pulse);
+  for (const bool light : {true, false}) {
+    SCOPED_TRACE(light);
+    button->HightLight(light);
+    EXPECT_EQ(button->IsHighlight(), light);
+    EXPECT_EQ(button->buyButtonParticles->activeSelf(), light);
+    EXPECT_EQ(pulse->enabled(), light);
   }
 }
 

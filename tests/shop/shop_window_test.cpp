@@ -2,14 +2,24 @@
 // search field under its list, which leads the shop to the first entry whose title matches.
 #include <gtest/gtest.h>
 
+#include <boost/json.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/templates_manager.h"
 #include "engine/scene.h"
 #include "engine/ui/input_field.h"
 #include "shop/shop_window.h"
 #include "shop_fixture.h"
+#include "offers/purchase_window.h"
+#include "stock/collected_item.h"
 #include "stock/material_search.h"
 #include "stock/stock.h"
 #include "ui/simple_window.h"
 #include "ui/small_tweens.h"
+#include "ui/top_panel.h"
 #include "ui/window_manager.h"
 
 namespace sky::test {
@@ -95,6 +105,66 @@ TEST_F(ShopWindowTest, TheSearchFieldLeadsTheShopToTheFirstMatchingEntry) {
     auto* field = shop->GetComponentInChildren<SearchInShopModule>();
     ASSERT_TRUE(field);
     field->ClearField();
+  }
+}
+
+// The shop's configuration with item 700, bought straight into the stock from the resources tab.
+std::string BuyToStockConfig() {
+  std::string config(kShopConfig);
+  const std::string anchor = R"("storage": {)";
+  config.insert(config.find(anchor) + anchor.size(),
+                R"("700": {"type": "Material", "title": "Nails", "market": "13", "order": "1", "price": {"3": "30"}},)");
+  return config;
+}
+
+class BuyToStockTest : public ShopTest {
+ protected:
+  BuyToStockTest() : ShopTest(config_, true) {}
+  void SetUp() override {
+    ShopTest::SetUp();
+    LoadIsland(true);
+    TemplatesManager::instance()->AddUnit(
+        "700", std::make_shared<const boost::json::value>(boost::json::parse(R"({"name": "700", "components": []})")));
+    shop = wm->GetTyped<ShopWindow>("ShopWindow");
+    Tap(eng::FindObject("ButtonShowWindow"));
+    RunSeconds(1.2);
+    Tap(shop->Tabs.at(6)->gameObject());
+    RunFrames(2);
+    ASSERT_EQ(shop->Rows().at(0)->unitSid, "700");
+  }
+  static std::vector<CollectedItem*> Icons() { return eng::FindObjectsOfType<CollectedItem>(); }
+
+  static inline const std::string config_ = BuyToStockConfig();
+  ShopWindow* shop = nullptr;
+};
+
+TEST_F(BuyToStockTest, TheButtonBuysOnePieceAndItsIconFliesToTheTopPanel) {
+  struct Case {
+    const char* name;
+    int coins;
+    bool bought;
+  };
+  const Case cases[] = {{"coins enough", 100, true}, {"coins short: the bank opens instead", 10, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    stock->SetStockValue(Stock::COINS, c.coins);
+    stock->RemoveKeyFromStock(700);
+    const int banks = BankWindowSpecial::instance()->opened;
+    eng::GameObject* button = shop->Rows().at(0)->buyToStockButton.get();
+    ASSERT_TRUE(button && button->activeInHierarchy());
+    Tap(button);
+    EXPECT_EQ(stock->GetMaterialCount(700), c.bought ? 1 : 0);
+    EXPECT_EQ(stock->GetMaterialCount(Stock::COINS), c.bought ? c.coins - 30 : c.coins);
+    EXPECT_EQ(BankWindowSpecial::instance()->opened, banks + (c.bought ? 0 : 1));
+    const std::vector<CollectedItem*> icons = Icons();
+    ASSERT_EQ(icons.size(), c.bought ? 1u : 0u);
+    if (!c.bought) continue;
+    EXPECT_EQ(icons[0]->sid, 700);
+    EXPECT_FALSE(icons[0]->achievement);
+    EXPECT_EQ(icons[0]->gameObject()->parent(), TopPanel::instance()->gameObject());
+    EXPECT_FLOAT_EQ(icons[0]->gameObject()->localScale().x, 1.2f);
+    RunSeconds(6);
+    EXPECT_TRUE(Icons().empty()) << "gone once it reached the panel";
   }
 }
 
