@@ -73,6 +73,8 @@ class ShopTest : public IslandTest {
   // Presses the widget UI and moves the finger STEPS times 20 pixels to the left, a frame each; the
   // finger stays down where this returns.
   eng::Vec2 PressAndDragLeft(eng::GameObject* ui, int steps);
+  // The game's English texts, as a player reads them in pictures.
+  static void UseEnglishTexts();
 
   WindowManager* wm = nullptr;
   eng::ui::Root* root = nullptr;
