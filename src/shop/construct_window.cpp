@@ -162,27 +162,13 @@ void ConstructWindow::BuildLook() {
     x += 250;
   }
   // The rows: a clipped panel that scrolls sideways once there are more than four.
-  eng::GameObject* panel = shop_look::Node("RowsPanel", root, kRowsPanelAt);
-  auto* clip = panel->AddComponent<eng::ui::Panel>();
-  clip->depth = d + 3;
-  clip->clipping = eng::ui::Clipping::SoftClip;
-  clip->SetClipRegion(0, 60, 820, 300);
-  clip->clipOffset = kRowsClipOffset;
-  auto* sv = panel->AddComponent<eng::ui::ScrollView>();
-  sv->movement = eng::ui::Movement::Horizontal;
-  sv->restrictWithinPanel = true;
-  rowsPanel = panel;
-  eng::GameObject* gridGo = shop_look::Node("Grid", panel, {kCentredRowsX, kRowsY, 0});
-  auto* grid = gridGo->AddComponent<eng::ui::Grid>();
-  grid->cellWidth = kRowCell;
-  grid->cellHeight = 240;
-  grid->pivot = eng::ui::Pivot::Center;
-  grid->SortBy([](eng::GameObject* a, eng::GameObject* b) {
-    const auto* ra = a->GetComponent<ConstructionItem>();
-    const auto* rb = b->GetComponent<ConstructionItem>();
-    return ra && rb && ra->SortOrder < rb->SortOrder;
-  });
+  eng::GameObject* gridGo = shop_look::RowStrip(root, kRowsPanelAt, {0, 60}, {820, 300}, d + 3, kRowCell);
+  gridGo->setLocalPosition({kCentredRowsX, kRowsY, 0});
   rowsGrid = gridGo;
+  eng::GameObject* panel = gridGo->parent();
+  panel->GetComponent<eng::ui::Panel>()->clipOffset = kRowsClipOffset;
+  auto* sv = panel->GetComponent<eng::ui::ScrollView>();
+  rowsPanel = panel;
   eng::GameObject* barGo = shop_look::Node("ScrollBar", root, {0, -215, 0});
   auto* bar = barGo->AddComponent<eng::ui::ScrollBar>();
   bar->onChange.Add([this](float v) { UpdateScrollArrows(v); });
@@ -446,16 +432,9 @@ void ConstructWindow::ApplyLayout() {
     if (g) g->setLocalPosition({g->localPosition().x, foot, 0});
   if (Flag) Flag->setLocalPosition({Flag->localPosition().x, foot + 30, 0});
   if (waitProdLabel) waitProdLabel->gameObject()->setLocalPosition({0, foot, 0});
-  if (eng::GameObject* g = rowsGrid.get()) {
+  if (eng::GameObject* g = rowsGrid.get())
     g->setLocalPosition({scrolls ? kLeftRowsX : kCentredRowsX, enableAdditionalBackground ? kTallRowsY : kRowsY, 0});
-    if (auto* grid = g->GetComponent<eng::ui::Grid>()) {
-      grid->pivot = scrolls ? eng::ui::Pivot::Left : eng::ui::Pivot::Center;
-      grid->Reposition();
-      grid->repositionNow = true;
-    }
-  }
-  if (eng::GameObject* panel = rowsPanel.get())
-    if (auto* sv = panel->GetComponent<eng::ui::ScrollView>()) sv->SetEnabled(scrolls);
+  shop_look::LayOutRows(rowsGrid.get(), scrolls);
   const float rowsAt = kRowsPanelAt.y + (enableAdditionalBackground ? kTallRowsY : kRowsY);
   for (eng::GameObject* arrow : {leftArrow.get(), rightArrow.get()})
     if (arrow) arrow->setLocalPosition({arrow->localPosition().x, rowsAt, 0});

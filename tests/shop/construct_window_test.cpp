@@ -5,6 +5,7 @@
 
 #include <boost/json.hpp>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "offers/purchase_window.h"
 #include "progression/helper.h"
 #include "save/user_controller.h"
+#include "shop/action_universal_window.h"
 #include "shop/construct_window.h"
 #include "shop/construction_item.h"
 #include "shop_fixture.h"
@@ -305,6 +307,65 @@ TEST_F(ConstructWindowTest, AUnitWithGoodsWaitingClosesItUnlessItIsAMine) {
     if (window->isShown()) window->CloseWindow();
     RunFrames(1);
   }
+}
+
+// The window that pays items for a unit's action: the same strip of rows, the same focus and the
+// same step back of the window beneath.
+class ActionWindowTest : public ConstructWindowTest {
+ protected:
+  ActionUniversalWindow* OpenFor(Unit* unit, const char* require) {
+    app->pickedUnit = unit->gameObject();
+    auto* w = wm->GetTyped<ActionUniversalWindow>("ActionUniversalWindow");
+    w->gameObject()->SetActive(true);
+    w->Initialization(boost::json::parse(require), 0, "Open the stage", "1");
+    RunFrames(2);
+    return w;
+  }
+};
+
+TEST_F(ActionWindowTest, MoreThanFourRowsScrollFromTheLeft) {
+  struct Case {
+    const char* require;
+    bool scrolls;
+  };
+  const Case cases[] = {{R"({"50": 1, "51": 1, "52": 1, "53": 1})", false},
+                        {R"({"50": 1, "51": 1, "52": 1, "53": 1, "54": 1})", true}};
+  Building* b = PlaceBuilding(14, 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.require);
+    ActionUniversalWindow* w = OpenFor(b, c.require);
+    EXPECT_EQ(w->rowsGrid->parent()->GetComponent<eng::ui::ScrollView>()->enabled(), c.scrolls);
+    // Where the rows stand in the window: the grid's place plus theirs in it.
+    std::vector<float> xs;
+    for (eng::GameObject* row : w->objectsToClear) xs.push_back(w->rowsGrid->localPosition().x + row->localPosition().x);
+    std::sort(xs.begin(), xs.end());
+    ASSERT_FALSE(xs.empty());
+    if (c.scrolls)
+      EXPECT_LT(xs.front(), -250.f) << "from the left";
+    else
+      EXPECT_NEAR(xs.front() + xs.back(), 0.f, 1.f) << "centred";
+    w->CloseWindow();
+    RunFrames(1);
+  }
+}
+
+TEST_F(ActionWindowTest, ItFocusesTheUnitAndStepsTheWindowBeneathBack) {
+  Building* b = PlaceBuilding(15, 1);
+  ActionUniversalWindow* w = OpenFor(b, R"({"50": 1})");
+  EXPECT_TRUE(b->glow) << "the only window focuses its unit";
+  w->CloseWindow();
+  RunFrames(1);
+  EXPECT_FALSE(b->glow);
+  Window* under = wm->GetWindow("SimpleWindow");
+  under->gameObject()->SetActive(true);
+  RunSeconds(0.6);
+  w = OpenFor(b, R"({"50": 1})");
+  EXPECT_FALSE(b->glow) << "over another window it does not";
+  RunSeconds(0.6);
+  EXPECT_FLOAT_EQ(under->gameObject()->localScale().x, 0.5f);
+  w->CloseWindow();
+  RunSeconds(0.6);
+  EXPECT_FLOAT_EQ(under->gameObject()->localScale().x, 1.f);
 }
 
 // The window as a player sees it: the short layout of one row, and five rows that scroll.
