@@ -40,9 +40,7 @@ namespace {
 // The shop's configuration with the units of these tests: 210 a tribute house, 211 a timed event
 // building, 212 a building of five materials, 789 the port and 790 its ship.
 std::string ConstructConfig() {
-  std::string config(kShopConfig);
-  const std::string anchor = R"("storage": {)";
-  config.insert(config.find(anchor) + anchor.size(), R"(
+  return ShopConfigWith(R"(
     "52": {"type": "Material", "title": "Glass", "order": "3", "price": {"5": "1"}},
     "53": {"type": "Material", "title": "Rope", "order": "4", "price": {"5": "1"}},
     "54": {"type": "Material", "title": "Paint", "order": "5", "price": {"5": "1"}},
@@ -55,7 +53,6 @@ std::string ConstructConfig() {
             "devel": {"obj": {"1": {"50": 1, "51": 1, "52": 1, "53": 1, "54": 1}}, "req": [{"t": 60}], "rew": [{}, {}]}},
     "789": {"type": "Port", "title": "Port", "devel": {"obj": {"1": {"50": 1}}, "req": [{"t": 60}], "rew": [{}, {}]}},
     "790": {"type": "Ship", "title": "Ship", "devel": {"obj": {"1": {"50": 1}}, "req": [{"t": 60}], "rew": [{}, {}]}},)");
-  return config;
 }
 
 class ConstructWindowTest : public ShopTest {

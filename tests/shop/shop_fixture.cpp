@@ -57,6 +57,13 @@ void ShopTest::SetUp() {
   eng::Prefs::SetString("LastSceneName", "81");
 }
 
+std::string ShopConfigWith(std::string_view entries) {
+  std::string config(kShopConfig);
+  const std::string anchor = R"("storage": {)";
+  config.insert(config.find(anchor) + anchor.size(), entries);
+  return config;
+}
+
 void ShopTest::UseEnglishTexts() {
   std::ifstream in(std::string(SKY_SOURCE_DIR) + "/assets/bundles/lang/en.json");
   std::stringstream text;

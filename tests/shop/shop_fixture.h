@@ -2,6 +2,7 @@
 // The island scene of tests/support with the windows and the HUD root, a server clock at a fixed
 // time, and a small configuration: building 200 (two levels), its materials, a shop of a few items
 // and a special currency.
+#include <string>
 #include <string_view>
 
 #include "engine/math.h"
@@ -49,6 +50,10 @@ inline constexpr std::string_view kShopConfig = R"({
 })";
 
 inline constexpr int kT0 = 1700000000;
+
+// The shop's configuration with more "storage" entries (ENTRIES: members of that object, each ending
+// in a comma).
+std::string ShopConfigWith(std::string_view entries);
 
 class ShopTest : public IslandTest {
  protected:

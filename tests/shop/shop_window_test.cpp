@@ -110,11 +110,7 @@ TEST_F(ShopWindowTest, TheSearchFieldLeadsTheShopToTheFirstMatchingEntry) {
 
 // The shop's configuration with item 700, bought straight into the stock from the resources tab.
 std::string BuyToStockConfig() {
-  std::string config(kShopConfig);
-  const std::string anchor = R"("storage": {)";
-  config.insert(config.find(anchor) + anchor.size(),
-                R"("700": {"type": "Material", "title": "Nails", "market": "13", "order": "1", "price": {"3": "30"}},)");
-  return config;
+  return ShopConfigWith(R"("700": {"type": "Material", "title": "Nails", "market": "13", "order": "1", "price": {"3": "30"}},)");
 }
 
 class BuyToStockTest : public ShopTest {
