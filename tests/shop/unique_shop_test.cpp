@@ -18,6 +18,7 @@
 #include "shop_fixture.h"
 #include "stock/collected_item.h"
 #include "stock/stock.h"
+#include "stock/stock_widgets.h"
 #include "support/golden.h"
 #include "ui/click_tip_on_collider.h"
 #include "ui/top_panel.h"
@@ -209,6 +210,7 @@ class UniqueShopPicture : public UniqueShopTest {
 };
 
 TEST_F(UniqueShopPicture, AfterAPurchase) {
+  SeedIconRandom(7);  // the icon's bounce, the same in every run
   stock->SetStockValue(2023, 7);
   Open(2023);
   Tap(Row("601")->button.get());
