@@ -180,15 +180,6 @@ TEST(LanguageTables, EveryLanguageHasEveryKeyTheGameUses) {
     EXPECT_TRUE(en.count(key)) << "en lacks " << key;
     EXPECT_TRUE(ru.count(key)) << "ru lacks " << key;
   }
-  // The built-in table the configuration tests read says the same as the English bundle.
-  auto builtIn = eng::json::parse(readFile(fs::path(SKY_SOURCE_DIR) / "assets" / "lang" / "en.json"));
-  auto bundled = eng::json::parse(readFile(kSources / "lang" / "en.json"));
-  ASSERT_TRUE(builtIn && builtIn->is_object() && bundled && bundled->is_object());
-  for (const auto& m : builtIn->as_object()) {
-    const boost::json::value* text = bundled->as_object().if_contains(m.key());
-    ASSERT_NE(text, nullptr) << m.key();
-    EXPECT_EQ(*text, m.value()) << m.key();
-  }
 }
 
 }  // namespace

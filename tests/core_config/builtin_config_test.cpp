@@ -50,7 +50,7 @@ TEST_F(BuiltinConfigTest, HasTheSectionsTheGameReads) {
 }
 
 TEST_F(BuiltinConfigTest, EveryLanguageKeyHasAnEnglishText) {
-  auto text = eng::Resources::LoadText("lang/en");
+  auto text = eng::Resources::LoadText("bundles/lang/en");
   ASSERT_TRUE(text);
   ASSERT_TRUE(Lang::SetTableFromJson(*text, "en"));
   std::vector<std::string> keys;
