@@ -97,7 +97,9 @@ TEST_F(BuiltinConfigTest, ItemsHaveKindsTitlesAndVisibility) {
 TEST_F(BuiltinConfigTest, RecipesAndBuildingLevelsAgree) {
   for (const auto& [id, r] : Section("crafting")) {
     EXPECT_TRUE(InStorage(getString(r, "out"))) << "recipe " << id;
-    EXPECT_TRUE(IsIntText(r.at("count")) && IsIntText(r.at("time"))) << "recipe " << id;
+    // An instant producer's recipe has no time.
+    const auto* time = find(r, "time");
+    EXPECT_TRUE(IsIntText(r.at("count")) && (!time || IsIntText(*time))) << "recipe " << id;
     for (const auto& [item, count] : r.at("items").as_object()) {
       EXPECT_TRUE(InStorage(item)) << "recipe " << id;
       EXPECT_TRUE(IsIntText(count)) << "recipe " << id;
