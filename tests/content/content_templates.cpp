@@ -3,6 +3,7 @@
 // the code builds bubbles from, and each unit the content places has one template of its kind.
 #include <boost/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <map>

@@ -3,6 +3,7 @@
 // description by key.
 #include <boost/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <map>

@@ -2,6 +2,7 @@
 // spawner, in the home island's shop at a level of the first sessions, or as a reward.
 #include <boost/json.hpp>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
