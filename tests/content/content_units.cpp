@@ -91,7 +91,7 @@ std::vector<PlacedUnit> WorldAndSpawnedUnits(const ContentFiles& files) {
 
 const std::vector<UnitKind>& UnitKinds() {
   static const std::vector<UnitKind> kinds = {
-      {"IslandCloudUnit", 5, {"IslandCloud"}},
+      {"IslandCloudUnit", 5, {"Cloud"}},
       {"Building", 7, {"Building"}},
       {"Storehouse", 7, {"Storehouse"}},
       {"Single", 7, {"Single"}},
