@@ -83,7 +83,8 @@ struct PlacedUnit {
 };
 std::vector<PlacedUnit> WorldAndSpawnedUnits(const ContentFiles& files);
 
-// The template files: windows, the HUD's, the fixed templates and the bundles' unit templates.
+// The template files: windows, the HUD's, the fixed and effect templates and the bundles' unit
+// templates.
 std::vector<std::string> TemplateFiles(const ContentFiles& files);
 // The bundle templates of SID ("bundles/<bundle>/templates/<sid>.json").
 std::vector<std::string> UnitTemplatesOf(const ContentFiles& files, const std::string& sid);

@@ -30,7 +30,7 @@ const FixedTemplate kFixedTemplates[] = {
 };
 
 // Folders of the resources that hold templates: a text naming "<folder>/<name>" names a template.
-const char* const kTemplateFolders[] = {"Windows/", "Hud/", "Templates/", "Scenes/"};
+const char* const kTemplateFolders[] = {"Windows/", "Hud/", "Templates/", "Effects/", "Scenes/"};
 
 bool NamesTemplate(std::string_view s) {
   for (const char* f : kTemplateFolders)
@@ -162,7 +162,7 @@ const std::map<std::string, std::string>& ClassFolders(const fs::path& sources) 
 
 std::vector<std::string> TemplateFiles(const ContentFiles& files) {
   std::vector<std::string> out;
-  for (const char* dir : {"Windows", "Hud", "Templates"})
+  for (const char* dir : {"Windows", "Hud", "Templates", "Effects"})
     for (const std::string& f : files.Files(dir, ".json")) out.push_back(f);
   for (const std::string& f : files.Files("bundles", ".json"))
     if (f.find("/templates/") != std::string::npos) out.push_back(f);
