@@ -11,6 +11,7 @@
 #include <boost/json.hpp>
 #include "save/user_controller.h"
 #include "shop/construct_confirm.h"
+#include "shop/action_universal_window.h"
 #include "shop/construct_window.h"
 #include "shop/construction_item.h"
 #include "shop/shop_widgets.h"
@@ -18,7 +19,10 @@
 #include "shop_fixture.h"
 #include "stock/stock.h"
 #include "ui/window_manager.h"
+#include "tutorial/arrow_ui_tip.h"
 #include "units/building.h"
+#include "units/single_window.h"
+#include "world/treasure_flight_window.h"
 #include "workers/factory.h"
 #include "workers/worker_unit.h"
 
@@ -188,6 +192,47 @@ TEST_F(ConstructionTest, ARowsBuyButtonShinesAndPulsesWhileLit) {
     EXPECT_EQ(button->buyButtonParticles->activeSelf(), light);
     EXPECT_EQ(pulse->enabled(), light);
   }
+}
+
+TEST_F(ConstructionTest, ShortRowsPunchWhenAnyPayingWindowsGreyButtonIsPressed) {
+  struct Case {
+    const char* window;
+    eng::Event<>& (*event)();
+  };
+  const Case cases[] = {{"construction", &ConstructWindow::InactiveButtonClick},
+                        {"action", &ActionUniversalWindow::InactiveButtonClick},
+                        {"single construction", &SingleWindow::InactiveButtonClick},
+                        {"treasure flight", &TreasureFlightWindow::InactiveButtonClick}};
+  stock->SetStockValue(50, 1);
+  ConstructWindow* w = Open(PlaceBuilding(31, 0));
+  ASSERT_EQ(w->citems.size(), 1u);
+  ConstructionItem* shortRow = w->citems[0];
+  ConstructionItem* enoughRow = ConstructionItem::Create(w->rowsGrid.get());
+  enoughRow->Initialization(51, "9/4", 4, true, 0, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.window);
+    shortRow->OffShine();
+    enoughRow->OffShine();
+    c.event().Invoke();
+    EXPECT_TRUE(shortRow->glow->activeSelf());
+    EXPECT_FALSE(enoughRow->glow->activeSelf());
+  }
+}
+
+TEST_F(ConstructionTest, TheFirstShortRowGetsTheTopPanelsHelpArrow) {
+  LoadIsland(true);
+  eng::Prefs::DeleteKey(ConstructWindow::STORE_COUNT_KEY);
+  stock->SetStockValue(50, 1);
+  ConstructWindow* w = Open(PlaceBuilding(32, 0));
+  ASSERT_EQ(w->citems.size(), 1u);
+  Tip* arrow = w->citems[0]->arrowTip.get();
+  ASSERT_TRUE(arrow);
+  EXPECT_TRUE(arrow->GetComponent<ArrowUITip>());
+  EXPECT_EQ(arrow->gameObject()->parent()->name(), ConstructionItem::SEARCHED_NAME) << "on the search button";
+  EXPECT_TRUE(ConstructionItem::arrowed);
+  RunSeconds(ConstructionItem::ARROW_TIME + 0.1);
+  EXPECT_FALSE(ConstructionItem::arrowed) << "another row may show it after 3 s";
+  EXPECT_TRUE(w->citems[0]->arrowTip) << "the arrow itself stays with its row";
 }
 
 TEST_F(ConstructionTest, MissingMaterialWindowsCountUpForTheHelpArrow) {
