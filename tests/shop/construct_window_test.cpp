@@ -14,6 +14,7 @@
 #include "engine/scene.h"
 #include "engine/ui/label.h"
 #include "engine/ui/progress_bar.h"
+#include "engine/ui/sprite.h"
 #include "engine/ui/scroll_view.h"
 #include "events/event_message_window.h"
 #include "offers/purchase_window.h"
@@ -130,7 +131,9 @@ TEST_F(ConstructWindowTest, RowsAndLayoutsOfEachKindOfUnit) {
     EXPECT_EQ(window->needLabel->gameObject()->activeSelf(), !c.tribute);
     EXPECT_EQ(Shown(window->timerCloud), c.countdown);
     EXPECT_EQ(Shown(window->helpBttn), c.countdown);
-    if (c.tribute) EXPECT_EQ(window->tributeLabel->text(), units[i]->sid == "210" ? "Pays coins every day" : "Only while the fair lasts");
+    if (c.tribute) {
+      EXPECT_EQ(window->tributeLabel->text(), units[i]->sid == "210" ? "Pays coins every day" : "Only while the fair lasts");
+    }
     window->CloseWindow();
     RunFrames(1);
   }

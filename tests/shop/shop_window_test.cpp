@@ -11,6 +11,7 @@
 #include "core/templates_manager.h"
 #include "engine/scene.h"
 #include "engine/ui/input_field.h"
+#include "shop/shop_item.h"
 #include "shop/shop_window.h"
 #include "shop_fixture.h"
 #include "offers/purchase_window.h"
@@ -19,6 +20,7 @@
 #include "stock/stock.h"
 #include "ui/simple_window.h"
 #include "ui/small_tweens.h"
+#include "ui/tabs.h"
 #include "ui/top_panel.h"
 #include "ui/window_manager.h"
 
