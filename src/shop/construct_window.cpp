@@ -388,6 +388,8 @@ eng::Routine ConstructWindow::initialize(const json::value* data) {
     }
   }
   ApplyLayout();
+  if (Stock* old = addStock_.get()) old->StockAddEvent.Remove(addToken_);
+  addToken_ = 0;
   if (Stock* stock = Stock::instance()) {
     addStock_ = stock;
     addToken_ = stock->StockAddEvent.Add([this](Stock*, const StockAddEventArgs& a) { stockAddHandler(a); });
