@@ -1,7 +1,4 @@
 // Experience raises the level through the player state and pays each level's bonus.
-#include <cstring>
-#include <string>
-
 #include "progression/level_up_window.h"
 #include "save/user_controller.h"
 #include "stock/stock.h"
@@ -61,30 +58,53 @@ TEST_F(LevelUps, BonusesThatAreNoCountsAreSkippedWithALogLine) {
   EXPECT_TRUE(Logged("\"3\" of level 3 is no count"));
 }
 
-// A level whose bonus is experience once raised the level inside its own add, which paid the same
-// level again until the stack ran out; and experience at the largest count raised levels past the
-// table's end for ever.
-TEST_F(LevelUps, ExperienceFromABonusOrAtTheLargestCountRaisesEachLevelOnce) {
+TEST_F(LevelUps, ALevelsBonusOfExperienceIsPaidOnceAndCountsTowardTheNextLevel) {
+  // Level 1 pays 5 experience, level 2 pays 40, level 3 none.
+  config = R"({"storage": {"3": {"type": "Coins"}, "4": {"type": "Exp"}},
+    "levels": [
+      {"experience": 0},
+      {"experience": 10, "bonus": {"4": "5", "3": "100"}},
+      {"experience": 30, "bonus": {"4": "40", "3": "50"}},
+      {"experience": 70, "bonus": {"3": "7"}},
+      {"experience": 1000000}
+    ]})";
   struct Case {
     const char* name;
-    const char* bonus;  // of level 2
     int exp;
-    int level, coins;
+    int level, needExp, held, coins;
   };
   const Case cases[] = {
-      {"a bonus of experience below the next figure", R"({"4": "5", "3": "50"})", 30, 3, 150},
-      {"a bonus of experience that reaches the next figure", R"({"4": "40", "3": "50"})", 30, 4, 150},
-      {"the largest count of experience", R"({"3": "50"})", 2147483647, 5, 150},
+      {"one level: its bonus stays below the next threshold", 10, 2, 30, 15, 100},
+      {"the bonus raises the next level, whose bonus raises the one after", 25, 4, 1000000, 70, 157},
+      {"below the first level nothing is paid", 9, 1, 10, 9, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    config = std::string(kStockConfig);
-    config.replace(config.find(R"({"3": "50", "1002": "1"})"), std::strlen(R"({"3": "50", "1002": "1"})"), c.bonus);
     LoadIsland();
+    LevelUpWindow::instance()->isOpen = false;
+    LevelUpWindow::instance()->opened = 0;
+    int levels = 0;
+    const eng::EventToken t = UserController::OnLevelGet().Add([&] { ++levels; });
     stock->Add(Stock::EXP, c.exp, false);
+    UserController::OnLevelGet().Remove(t);
     EXPECT_EQ(user->userLevel, c.level);
-    EXPECT_EQ(stock->GetMaterialCount(Stock::COINS), c.coins) << "each level paid once";
+    EXPECT_EQ(levels, c.level - 1) << "each level rises once";
+    EXPECT_EQ(user->needExp, c.needExp);
+    EXPECT_EQ(stock->GetMaterialCount(Stock::EXP), c.held);
+    EXPECT_EQ(stock->GetMaterialCount(Stock::COINS), c.coins) << "each level's bonus is paid once";
+    EXPECT_EQ(LevelUpWindow::instance()->opened, c.level > 1 ? 1 : 0);
   }
+}
+
+// Experience saturates at the largest count, which is also the figure past the table's end: the
+// level-ups stop at the end of the table instead of going on for ever.
+TEST_F(LevelUps, ExperienceAtTheLargestCountStopsAtTheTablesEnd) {
+  LoadIsland();
+  stock->Add(Stock::EXP, 2147483647, false);
+  stock->Add(Stock::EXP, 10, false);
+  EXPECT_EQ(stock->GetMaterialCount(Stock::EXP), 2147483647);
+  EXPECT_EQ(user->userLevel, 5) << "one past the last figure, as far as the table goes";
+  EXPECT_EQ(stock->GetMaterialCount(Stock::COINS), 150) << "each level paid once";
 }
 
 TEST_F(LevelUps, EveryFormOfAddRaisesTheLevel) {
