@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/scenes.h"
+#include "support/game_clock.h"
 #include "support/game_services.h"
 #include "core/asset_bundle_cache.h"
 #include "core/game_data_from_server.h"
@@ -87,38 +88,12 @@ void PlaythroughTest::TearDown() {
   ClearGameServices();
 }
 
-bool PlaythroughTest::AwaitReplies() {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (WebRequestPost::InFlight() > 0 || eng::net::HttpClient::shared().pendingCount() > 0) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-  }
-  return true;
-}
+void PlaythroughTest::RunFrames(int n) { RunGameFrames(n); }
 
-bool PlaythroughTest::Frame() {
-  const bool answered = AwaitReplies();
-  eng::Engine::Step(kFrame);
-  return answered;
-}
-
-void PlaythroughTest::RunFrames(int n) {
-  for (int i = 0; i < n && Frame(); ++i) {
-  }
-}
-
-void PlaythroughTest::RunSeconds(double seconds) {
-  const double end = eng::Time::time() + seconds - 1e-9;
-  while (eng::Time::time() < end && Frame()) {
-  }
-}
+void PlaythroughTest::RunSeconds(double seconds) { RunGameSeconds(seconds); }
 
 bool PlaythroughTest::RunUntil(const std::function<bool()>& done, double seconds) {
-  const double end = eng::Time::time() + seconds;
-  while (!done()) {
-    if (eng::Time::time() > end || !Frame()) return false;
-  }
-  return true;
+  return RunGameUntil(done, seconds);
 }
 
 bool PlaythroughTest::StartGame() {

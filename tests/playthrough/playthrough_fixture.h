@@ -33,12 +33,8 @@ class PlaythroughTest : public EngineTest {
   bool StartGame();
   // The player quits (the game's quit saves) and the store is closed; then a new start on it.
   bool RestartGame();
-  // Game time, a frame of 1/60 s at a time. A frame waits while a reply is on its way, so every
-  // reply comes at the same game moment at every run: the game's clock decides what the island does
-  // in between, not the machine's speed. False once a reply has not come within 30 real seconds.
-  static constexpr double kFrame = 1.0 / 60;
-  static bool AwaitReplies();
-  static bool Frame();
+  // Game time, a frame of 1/60 s at a time, each frame waiting while a reply is on its way
+  // (support/game_clock.h): every run plays the same game.
   static void RunFrames(int n);
   static void RunSeconds(double seconds);
   // Frames until DONE; false when SECONDS of game time went by first.
