@@ -106,6 +106,15 @@ class LoopServer : public httplib::Server {
   }
   ~LoopServer() override { loop_.Stop(); }
 
+  // One request of each kind on this thread before the workers share the library: what it makes
+  // on first use (its routes' regular expressions touch the locale's lazily made caches) is made
+  // here, not by two workers at once.
+  void Warm() {
+    const devserver::Peer peer{"127.0.0.1", "127.0.0.1", 0, 0, -1};
+    for (const char* request : {"GET / HTTP/1.1\r\n\r\n", "POST /_debug/echo HTTP/1.1\r\nContent-Length: 0\r\n\r\n"})
+      (void)Answer(request, true, peer);
+  }
+
  private:
   struct InlineQueue : httplib::TaskQueue {
     void enqueue(std::function<void()> fn) override { fn(); }
@@ -353,6 +362,7 @@ int main(int argc, char** argv) {
 
   eng::log::info("devserver: routes " + joinRoutes(router));
   std::cout << "listening on " << kHost << ":" << bound << std::endl;
+  server.Warm();
   bool ok = server.listen_after_bind();
   listeningDone = true;
 
