@@ -267,8 +267,8 @@ void ConfirmReplacePanel::duplicateCycleCheck() {
   const std::string& name = col->gameObject()->name();
   if (name.empty() || name != islandNameRayCast) return;
   const eng::Vec3 p = hit->point - col->gameObject()->position();
-  float u = p.y / Replace::kCellHeight - p.x / Replace::kCellWidth;
-  float v = p.y / Replace::kCellHeight + p.x / Replace::kCellWidth;
+  const eng::Vec2 diagonal = grid::LocalToDiagonal({p.x, p.y});
+  float u = diagonal.x, v = diagonal.y;
   u = std::clamp(u, std::min(islandSize.x, 0.f), 0.f);
   v = std::clamp(v, std::min(islandSize.y, 0.f), 0.f);
   PaintTo({std::trunc(std::fabs(u)), std::trunc(std::fabs(v))});
@@ -344,7 +344,7 @@ Replace* ConfirmReplacePanel::MakeUnitAt(const std::string& sid, Replace* source
       for (eng::GameObject* t : tilesHolder->children()) eng::DestroyImmediate(t);
   }
   if (!root) return nullptr;
-  const eng::Vec2 local = Replace::CellLocalPosition(cell);
+  const eng::Vec2 local = grid::CellToLocal(cell);
   root->setLocalPosition({local.x, local.y, 0});
   Replace* made = root->GetComponentInChildren<Replace>(true);
   if (!made) {

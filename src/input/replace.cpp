@@ -369,8 +369,9 @@ void Replace::Update() {
 }
 
 eng::Vec2 Replace::SnapToGrid(eng::Vec2 p, eng::Vec2 footprint, float off, eng::Vec2 islandSize) {
-  float u = p.y / kCellHeight - p.x / kCellWidth + footprint.x * 0.5f + off;
-  float v = p.y / kCellHeight + p.x / kCellWidth + footprint.y * 0.5f + off;
+  const eng::Vec2 diagonal = grid::LocalToDiagonal(p);
+  float u = diagonal.x + footprint.x * 0.5f + off;
+  float v = diagonal.y + footprint.y * 0.5f + off;
   u = std::clamp(u, std::min(islandSize.x, 0.f), 0.f);
   v = std::clamp(v, std::min(islandSize.y, 0.f), 0.f);
   return {std::trunc(std::fabs(u)), std::trunc(std::fabs(v))};
@@ -386,7 +387,7 @@ void Replace::FollowFinger() {
   const eng::Vec3 origin = island->gameObject()->position();
   point = point - origin;
   positionInGrid = SnapToGrid({point.x, point.y}, Footprint(), CalculateNewOffset(), unitIslandSize);
-  const eng::Vec2 local = CellLocalPosition(positionInGrid);
+  const eng::Vec2 local = grid::CellToLocal(positionInGrid);
   Root()->setLocalPosition({local.x, local.y, oldPosition.z});
   if (unitSprites.empty()) return;
   const int base = unitSprites.front()->order;
@@ -946,23 +947,11 @@ void Replace::ResetConfirmReplacePanel() {
 
 // ---- Shared operations ----
 
-int Replace::CalculateUnitDepth(eng::Vec2 p, eng::Vec2 len) {
-  const float a = (p.x - len.y) + (p.x + len.x);
-  const float b = (p.y + len.y) + (p.y + len.x);
-  const float sum = a + b;
-  return static_cast<int>(std::nearbyint(sum * 10));
-}
+int Replace::CalculateUnitDepth(eng::Vec2 p, eng::Vec2 len) { return grid::Depth(p, len); }
 
 int Replace::calcDepth() const { return CalculateUnitDepth(positionInGrid, Footprint()); }
 
-eng::Vec2 Replace::ConvertToWorldDimention(eng::Vec2 position) {
-  const float x = std::fabs(std::trunc(position.x)), y = std::fabs(std::trunc(position.y));
-  return {(y - x) * -kCellWidth * 0.5f, (y + x) * -kCellHeight * 0.5f};
-}
-
-eng::Vec2 Replace::CellLocalPosition(eng::Vec2 cell) {
-  return {(cell.x - cell.y) * kCellWidth * 0.5f, -(cell.x + cell.y) * kCellHeight * 0.5f};
-}
+eng::Vec2 Replace::ConvertToWorldDimention(eng::Vec2 position) { return Island::ConvertToWorldDimention(position); }
 
 void Replace::SetToPosition(eng::Vec2 gridPosition, Island* island) {
   if (!thisTransform || !thisUnit) {

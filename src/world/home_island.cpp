@@ -10,6 +10,7 @@
 #include "engine/scene.h"
 #include "ui/sprite_renderer.h"
 #include "world/clouds.h"
+#include "world/grid_cell.h"
 #include "world/island.h"
 #include "world/island_ground.h"
 
@@ -50,7 +51,7 @@ Island* BuildLandIsland(const std::string& name, const std::vector<IslandZoneMan
     coverClosedZones(island, *map, closedMapIds);
     // The ground a lifted unit and a press on the island find under the finger: the box around the
     // grid's diamond, whose top corner is the island's origin.
-    constexpr float kCellWidth = 0.44175f, kCellHeight = 0.24225f;
+    using grid::kCellWidth, grid::kCellHeight;
     go->setLayer(eng::LayerMask::Add("Ground"));
     auto* ground = go->AddComponent<eng::BoxCollider2D>();
     const float steps = float(map->mapWidth + map->mapHeight);

@@ -141,7 +141,9 @@ void WorldManager::LoadCurrentWorld() {
       UnitData record = UnitData::FromJson(value);
       ++uc->unitsCount[record.SidKey()];
       highest = std::max(highest, record.id);
-      records.Set(key, std::move(record));
+      // The id decides the key, as every later write stores it: a record kept under another key
+      // would be written twice after a change.
+      records.Set(std::to_string(record.id), std::move(record));
     }
   }
   uc->SetUnitData(std::move(records), json::array());

@@ -114,8 +114,8 @@ TEST_F(CommitTest, SnappingKeepsTheFootprintInsideTheGrid) {
   // On a 10-inch screen the unit stands one cell before the finger.
   const Case cases[] = {
       {{0, 0}, {0, 0}},
-      {Replace::CellLocalPosition({6, 4}), {4, 2}},
-      {Replace::CellLocalPosition({40, 2}), {20, 0}},
+      {grid::CellToLocal({6, 4}), {4, 2}},
+      {grid::CellToLocal({40, 2}), {20, 0}},
   };
   for (const Case& c : cases)
     EXPECT_EQ(Replace::SnapToGrid(c.local, {2, 2}, 1, {-20, -20}), c.cell) << c.local.x << "," << c.local.y;

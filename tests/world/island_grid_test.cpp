@@ -5,6 +5,7 @@
 #include "engine/resources.h"
 #include "units/unit.h"
 #include "workers/hero.h"
+#include "world/grid_cell.h"
 #include "world/island.h"
 #include "world/world_fixture.h"
 #include "world/world_manager.h"
@@ -64,7 +65,7 @@ TEST(IslandGrid, DepthRuleForWholeAndHalfPositions) {
       {{2.5f, 1.5f}, {1, 3}, 100},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(Island::Depth(c.position, c.footprint), c.depth) << c.position.x << "," << c.position.y;
+    EXPECT_EQ(grid::Depth(c.position, c.footprint), c.depth) << c.position.x << "," << c.position.y;
 }
 
 class IslandGridScene : public WorldTest {

@@ -79,6 +79,53 @@ TEST_F(RestoreTest, UnitOutsideTheGridIsRepairedToTheFirstFreePlace) {
   EXPECT_EQ(UserController::instance()->unitData.Find("2")->z, 2);
 }
 
+TEST_F(RestoreTest, CoordinatesAtTheIntegerLimitsAreRepairedLikeAnyUnitOutsideTheGrid) {
+  // Far out a float no longer steps by whole cells: the footprint loops must neither stall nor
+  // visit nothing (which would leave the unit unrepaired).
+  struct Case {
+    int x, z;
+  };
+  const Case cases[] = {{2147483647, 0}, {0, 2147483647}, {2147483000, 2147483000}, {-2147483647 - 1, 0},
+                        {0, -2147483647 - 1}, {16777217, 3}, {-5, 3}};
+  AddMap("TestIsland", 10, 10, 1);
+  json::object units;
+  int id = 0;
+  for (const Case& c : cases) ++id, units[std::to_string(id)] = UnitRecord(id, "200", c.x, c.z);
+  LoadWorld("world", World(units));
+  RunFrames(3);
+  Island* island = eng::FindObject("TestIsland")->GetComponent<Island>();
+  UserController* uc = UserController::instance();
+  // Each 3 x 1 building goes to the first free place, column by column: (0, 0), (0, 1), ...
+  for (int i = 1; i <= id; ++i) {
+    SCOPED_TRACE(std::to_string(cases[i - 1].x) + ", " + std::to_string(cases[i - 1].z));
+    Replace* r = PlaceOf(i);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->positionInGrid, (eng::Vec2{0, float(i - 1)}));
+    EXPECT_TRUE(island->Node(2, i - 1)->isWall);
+    EXPECT_EQ(uc->unitData.Find(std::to_string(i))->z, i - 1);
+  }
+}
+
+TEST_F(RestoreTest, ARecordStoredUnderAnotherKeyIsKeptUnderItsId) {
+  AddMap("TestIsland", 10, 10, 1);
+  json::object units;
+  units["7"] = UnitRecord(3, "500", 4, 4);  // key and id disagree
+  LoadWorld("world", World(units));
+  RunFrames(3);
+  UserController* uc = UserController::instance();
+  ASSERT_TRUE(uc->unitData.Find("3"));
+  EXPECT_FALSE(uc->unitData.Find("7"));
+  ASSERT_TRUE(PlaceOf(3));
+  // After a move the world holds the unit once, under its id.
+  PlaceOf(3)->positionInGrid = {6, 6};
+  uc->ReplaceUnit(PlaceOf(3)->gameObject());
+  const json::value world = WorldManager::instance()->GetCurrentWorld();
+  const json::object& stored = world.at("units").as_object();
+  EXPECT_EQ(stored.size(), 1u);
+  ASSERT_TRUE(stored.contains("3"));
+  EXPECT_EQ(eng::json::asInt(stored.at("3").at("x")), 6);
+}
+
 TEST_F(RestoreTest, RotatedUnitsTurnTheirFootprintAndAreMirrored) {
   AddMap("TestIsland", 10, 10, 1);
   json::object units;
