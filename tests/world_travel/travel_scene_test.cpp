@@ -47,6 +47,7 @@
 #include "offers/purchase_window.h"
 #include "shop/shop_item.h"
 #include "shop/shop_window.h"
+#include "social/friend_data.h"
 #include "ui/hold_window.h"
 #include "ui/tool_tip_manager.h"
 
@@ -77,6 +78,7 @@ class TravelSceneTest : public EngineTest {
     NetworkManager::SetQuickCheckOverride({});
     Lang::Clear();
     UnitPool::OnAllUnitsLoad().Clear();
+    FriendData::instance()->ClearFriendData();
     EngineTest::TearDown();
   }
 
@@ -186,6 +188,60 @@ TEST_F(TravelSceneTest, ToTheValleyAndBackKeepsEveryUnitAndTheStock) {
   auto all = eng::json::parse(eng::Prefs::GetString("AllWorlds"));
   ASSERT_TRUE(all);
   EXPECT_TRUE(eng::json::path(*all, {"worlds", "112"})) << "the valley is kept among the visited islands";
+}
+
+// What a store key holds of land "81" (under "worlds" for the document of all islands): its units
+// and where they stand.
+std::map<std::string, std::tuple<std::string, std::int64_t, std::int64_t>> StoredPlaces(const std::string& key,
+                                                                                         bool inWorlds) {
+  std::map<std::string, std::tuple<std::string, std::int64_t, std::int64_t>> out;
+  auto doc = eng::json::parse(eng::Prefs::GetString(key));
+  const json::value* world = !doc ? nullptr : inWorlds ? eng::json::path(*doc, {"worlds", "81"}) : eng::json::find(*doc, "81");
+  if (const json::value* units = world ? eng::json::find(*world, "units") : nullptr)
+    for (const auto& kv : units->as_object())
+      out[std::string(kv.key())] = {eng::json::getString(kv.value(), "sid"), eng::json::getInt(kv.value(), "x"),
+                                    eng::json::getInt(kv.value(), "z")};
+  return out;
+}
+
+TEST_F(TravelSceneTest, HomeFromAFriendsIslandKeepsThePlayersLandAndForgetsTheFriend) {
+  const UnitsOnMap home = Units();
+  uc->SaveUserData();
+  const auto ownWorld = StoredPlaces("UserCurrendWorld", false);
+  const auto ownWorlds = StoredPlaces("AllWorlds", true);
+  const std::string changes = eng::Prefs::GetString("CurrentSceneChanges");
+  ASSERT_EQ(ownWorld.size(), home.size());
+
+  // The friend's home island: the same land with only the friend's first unit on it.
+  json::value friendWorld = eng::json::parse(WorldManager::ReadNewWorld("81"))->at("81");
+  json::object& friendUnits = friendWorld.at("units").as_object();
+  const json::key_value_pair first = *friendUnits.begin();
+  friendUnits.clear();
+  friendUnits.emplace(first.key(), first.value());
+  json::object save;
+  save["data"].emplace_object()["json"].emplace_object()["worlds"].emplace_object()["81"] = friendWorld;
+  FriendData::instance()->friendId = "friend-1";
+  FriendData::instance()->SetFriendData(save);
+  eng::SceneManager::LoadScene("81");
+  RunFrames(3);
+  ASSERT_TRUE(App::instance()->isFriendWorld);
+  ASSERT_EQ(Units().size(), 1u) << "the friend's island";
+  uc = UserController::instance();
+  uc->tutorialPhase = -1;
+  uc->userLevel = 5;
+
+  TerritoryItem* homeButton = Button("HomeButton");
+  ASSERT_TRUE(homeButton);
+  homeButton->Click();
+  EXPECT_FALSE(FriendData::instance()->isFriendIsland()) << "the friend is forgotten at the start";
+  RunSeconds(1.7);
+  ASSERT_EQ(eng::SceneManager::ActiveSceneName(), "81");
+  RunSeconds(3);
+  EXPECT_FALSE(App::instance()->isFriendWorld);
+  EXPECT_EQ(Units(), home) << "the player arrives back on their own land";
+  EXPECT_EQ(StoredPlaces("UserCurrendWorld", false), ownWorld) << "the friend's world was not saved as the player's";
+  EXPECT_EQ(StoredPlaces("AllWorlds", true), ownWorlds);
+  EXPECT_EQ(eng::Prefs::GetString("CurrentSceneChanges"), changes);
 }
 
 TEST_F(TravelSceneTest, ALandThatNeedsAHigherLevelIsRefused) {
