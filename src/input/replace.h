@@ -143,6 +143,8 @@ class Replace : public IReplace {
   // Whether the stock holds the price of an unpaid shop unit.
   bool CanPay() const;
   static void OpenPurchaseWindow(int sid);
+  // Sends the walkers standing on the footprint out of it.
+  void CheckWalker();
 
   // Rotation, footprint, removal.
   void RotateUnit();
@@ -189,6 +191,12 @@ class Replace : public IReplace {
 
  private:
   eng::Routine SetCanUp();
+  static void StopRing();
+  // The unit's particle sorter, if it has one, follows its sprites.
+  void SortParticles();
+  static int WalkerRandom(int n);
+  static void ReleaseFingerSlideTip();
+  void ShowFingerSlideTip();
   // Casts the pointer into layer "World" and looks up "Ground" under it. With ONLYAVAILABLE, an island
   // counts only when it has an open zone; returns the island found this time (null for none).
   Island* PointerCast(bool onlyAvailable);

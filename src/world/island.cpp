@@ -12,6 +12,7 @@
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/scene.h"
+#include "engine/strings.h"
 #include "quests/quest_manager.h"
 #include "farming/animal.h"
 #include "input/replace.h"
@@ -129,7 +130,7 @@ bool Island::IsNonBlocking(const Unit* unit) {
   if (dynamic_cast<const Animal*>(unit) || dynamic_cast<const WorkerUnit*>(unit) || unit->GetComponent<Hero>())
     return true;
   if (const Replace* replace = unit->replace(); replace && replace->isTile) return true;
-  return unit->type == "Cloud";
+  return eng::ToLower(unit->type) == "cloud";
 }
 
 eng::GameObject* Island::RootOf(const Unit* unit) const {
@@ -321,7 +322,11 @@ void Island::PlaceOnIsland(eng::GameObject* unitObject, const UnitData& record) 
   });
   unit->initializationData = record;
   if (unit->sid.empty()) unit->sid = record.SidKey();
-  if (unit->type == "Resource") createdResources.emplace_back(replace);
+  // The kinds read their type at their first frame; the cells and the resource list need it now.
+  if (unit->type.empty())
+    if (const json::value* type = storage ? eng::json::path(*storage, {record.SidKey(), "type"}) : nullptr)
+      unit->type = eng::ToLower(eng::json::asString(*type));
+  if (eng::ToLower(unit->type) == "resource") createdResources.emplace_back(replace);
 
   eng::Vec2 footprint = areaOf(storage, record.SidKey());
   unit->setLengthXwidth(footprint);

@@ -20,6 +20,7 @@
 #include "ui/sprite_renderer.h"
 #include "units/building.h"
 #include "units/notification_sample.h"
+#include "world/clouds.h"
 
 namespace sky::test {
 namespace {
@@ -95,6 +96,7 @@ TEST_F(UnitTemplates, EveryUnitTemplateCarriesItsUnitAndPlacement) {
   RegisterUnitComponents();
   RegisterFarmingComponents();
   RegisterPlacementComponents();
+  RegisterCloudComponents();
   eng::RegisterPhysicsComponents();
   int templates = 0;
   for (const auto& bundle : std::filesystem::directory_iterator(std::string(SKY_SOURCE_DIR) + "/assets/bundles")) {

@@ -34,6 +34,7 @@
 #include "units/resource_highlight.h"
 #include "units/spawn_manager.h"
 #include "units/unit_pool.h"
+#include "world/clouds.h"
 #include "world/home_island.h"
 #include "world/island.h"
 #include "world/world_manager.h"
@@ -54,6 +55,7 @@ class HomeIslandKinds : public KindsTest {
   void SetUp() override {
     KindsTest::SetUp();
     eng::LayerMask::Add("Unit");  // named at start by the camera's registration in the game
+    RegisterCloudComponents();    // the cover clouds over the closed zones
     const fs::path assets = fs::path(SKY_SOURCE_DIR) / "assets";
     eng::Resources::AddText("dataJSON/game", ReadFile(assets / "dataJSON/game.json"));
     UnitPool::Instance()->RefreshUnitsCount();
@@ -66,7 +68,8 @@ class HomeIslandKinds : public KindsTest {
       auto* templates = eng::GameObject::Create("TemplatesManager")->AddComponent<TemplatesManager>();
       const fs::path bundles = fs::path(SKY_SOURCE_DIR) / "assets/bundles";
       for (const char* t : {"resources/templates/600.json", "resources/templates/601.json",
-                            "resources/templates/2603.json", "buildings/templates/139.json",
+                            "resources/templates/2603.json", "resources/templates/950.json",
+                            "buildings/templates/139.json",
                             "decor/templates/500.json", "decor/templates/501.json", "decor/templates/502.json"}) {
         auto v = eng::json::parse(ReadFile(bundles / t));
         templates->AddUnit(eng::json::getString(*v, "name"), std::make_shared<const boost::json::value>(*v));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <tuple>
@@ -65,6 +66,14 @@ class TravelSceneTest : public EngineTest {
     NetworkManager::SetQuickCheckOverride([] { return true; });
     Lang::SetTableFromJson(eng::Resources::LoadText("lang/en").value_or("{}"), "en");  // the game's own English texts
     app::RegisterScenes();
+    // The test has no bundle server: the cover clouds' template comes from the bundles' source, so
+    // that a finger meets the clouds as in the game (other units stand in as placeholders).
+    std::ifstream in(AssetsRoot() / "bundles/resources/templates/950.json");
+    auto cloud = std::make_shared<const json::value>(
+        eng::json::parse(std::string(std::istreambuf_iterator<char>(in), {})).value_or(nullptr));
+    cloudTemplate_ = eng::SceneManager::sceneLoaded().Add([cloud](eng::Scene&) {
+      if (TemplatesManager* templates = TemplatesManager::instance()) templates->AddUnit("950", cloud);
+    });
     eng::Prefs::SetString("UserCurrendWorld", WorldManager::ReadNewWorld("81"));
     eng::SceneManager::LoadScene("81");
     RunFrames(3);
@@ -79,6 +88,7 @@ class TravelSceneTest : public EngineTest {
     Lang::Clear();
     UnitPool::OnAllUnitsLoad().Clear();
     FriendData::instance()->ClearFriendData();
+    eng::SceneManager::sceneLoaded().Remove(cloudTemplate_);
     EngineTest::TearDown();
   }
 
@@ -148,6 +158,7 @@ class TravelSceneTest : public EngineTest {
   }
 
   UserController* uc = nullptr;
+  eng::EventToken cloudTemplate_ = 0;
 };
 
 TEST_F(TravelSceneTest, ToTheValleyAndBackKeepsEveryUnitAndTheStock) {
@@ -380,7 +391,7 @@ TEST_F(TravelSceneTest, TheZoneWindowOpensAZoneForItsMaterials) {
   EXPECT_FALSE(window->isShown());
   RunSeconds(4);
   EXPECT_EQ(blocked->blockState, IReplace::BlockState::FREE) << "the zone's units are freed";
-  for (const FloatingCloud* c : eng::FindObjectsOfType<FloatingCloud>()) EXPECT_NE(c->zoneId, 3);
+  for (const IslandCloudUnit* c : eng::FindObjectsOfType<IslandCloudUnit>()) EXPECT_NE(c->zoneId, "3");
   auto user = eng::json::parse(eng::Prefs::GetString("User"));
   ASSERT_TRUE(user);
   bool saved = false;
@@ -392,6 +403,66 @@ TEST_F(TravelSceneTest, TheZoneWindowOpensAZoneForItsMaterials) {
   OpenZoneWindow::OpenFor(blocked->Root(), 1004);
   EXPECT_TRUE(window->isShown());
   EXPECT_EQ(window->counter, 3);
+}
+
+TEST_F(TravelSceneTest, ATapOnEachClosedZonesCloudsOpensItsWindow) {
+  struct Case {
+    const char* scene;
+    const char* mapId;
+    int zoneSid;
+    bool opens;  // else the notice that another zone comes first
+  };
+  const Case cases[] = {{"81", "3", 1003, true}, {"81", "4", 1004, false}, {"112", "2", 1121, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.scene) + " map id " + c.mapId);
+    if (eng::SceneManager::ActiveSceneName() != c.scene) {
+      eng::Prefs::SetString("UserCurrendWorld", WorldManager::ReadNewWorld(c.scene));
+      eng::SceneManager::LoadScene(c.scene);
+      RunFrames(3);
+      uc = UserController::instance();
+      uc->tutorialPhase = -1;
+      uc->userLevel = 5;
+      RunSeconds(4);
+    }
+    // The zone's cloud farthest from the clouds of other zones, so that the finger meets this zone.
+    const auto clouds = eng::FindObjectsOfType<IslandCloudUnit>();
+    IslandCloudUnit* target = nullptr;
+    float farthest = -1;
+    for (IslandCloudUnit* cloud : clouds) {
+      if (cloud->zoneId != c.mapId) continue;
+      float nearest = 1e9f;
+      for (const IslandCloudUnit* other : clouds)
+        if (other->zoneId != c.mapId)
+          nearest = std::min(nearest, (other->gameObject()->position() - cloud->gameObject()->position()).length());
+      if (nearest > farthest) farthest = nearest, target = cloud;
+    }
+    ASSERT_TRUE(target) << "the zone lies under cover clouds";
+    EXPECT_EQ(target->cloudReplace->blockState, IReplace::BlockState::BLOCKED);
+
+    // The camera over the cloud, and a finger on it (the test has no game server: its notices go first).
+    for (const char* notice : {"NoInternetWindow", "WaitToLoadWindow"})
+      if (Window* w = WindowManager::instance()->GetWindow(notice); w && w->isShown()) w->CloseWindow();
+    eng::Camera* cam = eng::Camera::main();
+    ASSERT_TRUE(cam);
+    const eng::Vec3 at = target->gameObject()->position() + eng::Vec3{0, 0.25f, 0};
+    cam->gameObject()->setPosition({at.x, at.y, cam->gameObject()->position().z});
+    RunFrames(1);
+    const eng::Vec3 screen = cam->WorldToScreenPoint(at);
+    eng::Input::Push({0, eng::PointerPhase::Down, {screen.x, screen.y}});
+    RunFrames(1);
+    eng::Input::Push({0, eng::PointerPhase::Up, {screen.x, screen.y}});
+    RunFrames(2);
+
+    auto* window = WindowManager::instance()->GetTyped<OpenZoneWindow>(OpenZoneWindow::kTemplateName);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->zoneSid, c.zoneSid);
+    EXPECT_EQ(window->isShown(), c.opens);
+    SimpleWindow* notice = WindowManager::instance()->simpleWindow();
+    EXPECT_EQ(notice->isShown(), !c.opens);
+    if (c.opens) window->CloseWindow();
+    if (!c.opens) notice->CloseWindow();
+    RunSeconds(1);
+  }
 }
 
 TEST_F(TravelSceneTest, TheTravelMapLooksLikeAMap) {
