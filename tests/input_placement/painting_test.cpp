@@ -74,6 +74,16 @@ TEST_F(PaintingTest, StrokesInEachDirectionWithCosts) {
   }
 }
 
+TEST_F(PaintingTest, TheCostLabelLiesOnItsIconWithItsOutlineBelow) {
+  panel->PaintTo({10, 8});
+  const auto* icon = panel->costSprite->GetComponent<SpriteRenderer>();
+  const auto texts = panel->costText->GetComponentsInChildren<TextMesh>(false);
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0]->sortingOrder, icon->order) << "the main text";
+  EXPECT_EQ(texts[1]->sortingOrder, icon->order - 5) << "its outline";
+  for (const TextMesh* t : texts) EXPECT_EQ(t->sortingLayerName, icon->sortingLayerName);
+}
+
 TEST_F(PaintingTest, ConfirmPaysAndPlacesEveryCopy) {
   panel->PaintTo({11, 8});
   panel->StopDuplicate();
