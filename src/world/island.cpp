@@ -23,6 +23,7 @@
 #include "world/clouds.h"
 #include "world/island_ambience.h"
 #include "world/island_markup.h"
+#include "world/area.h"
 #include "world/grid_cell.h"
 #include "world/island_ground.h"
 #include "workers/hero.h"
@@ -468,6 +469,7 @@ void Island::VisitFields(eng::FieldVisitor& v) {
 void RegisterWorldComponents() {
   eng::ComponentTypes::Register<Island>();
   eng::ComponentTypes::Register<IslandGround>();
+  eng::ComponentTypes::Register<Grid>();
   RegisterCloudComponents();
   RegisterOpenZoneWindowComponents();
   RegisterTravelComponents();

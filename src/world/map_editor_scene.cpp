@@ -249,9 +249,16 @@ void EditorCameraControl::Update() {
   if (!EditorMouse::middle) isDown = false;
   if (EditorMouse::wheel != 0) {
     // An orthographic camera zooms by its size where a perspective one would move along z.
-    cam->orthographicSize = std::clamp(cam->orthographicSize * (1 - EditorMouse::wheel * MouseWheelSpeed), 1.0f, 60.0f);
+    cam->orthographicSize =
+        std::clamp(cam->orthographicSize * (1 - EditorMouse::wheel * MouseWheelSpeed), kNearestSize, kFarthestSize);
     EditorMouse::wheel = 0;
   }
+  // The arrow keys jump the whole way in (left) or out (right); a far move along the view does that
+  // for a perspective camera, the size's limits for this orthographic one.
+  if (eng::Input::GetKey(eng::Key::LeftArrow))
+    cam->orthographicSize = kNearestSize;
+  else if (eng::Input::GetKey(eng::Key::RightArrow))
+    cam->orthographicSize = kFarthestSize;
 }
 
 // ---- The scene ----

@@ -130,7 +130,9 @@ TEST_F(HandTest, TheIconShowsWhatTheHandDoesFadesInAndCarriesItsCountOverIt) {
     EXPECT_TRUE(shown->activeSelf());
     EXPECT_NE((c.collect ? hand->itemSprite : hand->gatherIcon)->activeSelf(), true);
     auto* r = shown->GetComponent<SpriteRenderer>();
-    if (!c.collect) EXPECT_EQ(r->sprite, c.picture);
+    if (!c.collect) {
+      EXPECT_EQ(r->sprite, c.picture);
+    }
     EXPECT_EQ(r->color.a, 0.f) << "the icon starts transparent";
     RunSeconds(0.5);
     EXPECT_EQ(r->color.a, 1.f) << "and fades in";

@@ -126,8 +126,12 @@ TEST_F(PressTest, TheHoldRingFillsOverAHeldUnitUntilItLifts) {
     if (c.release) r->MouseUp();
     EXPECT_EQ(ring->isFilled, c.running);
     EXPECT_EQ(ring->gameObject()->parent() == r->gameObject(), c.onTheUnit);
-    if (c.running) EXPECT_GT(ring->filledCoef, 0.f);
-    if (!c.onTheUnit) EXPECT_EQ(ring->gameObject()->position(), FilledCircle::kParked);
+    if (c.running) {
+      EXPECT_GT(ring->filledCoef, 0.f);
+    }
+    if (!c.onTheUnit) {
+      EXPECT_EQ(ring->gameObject()->position(), FilledCircle::kParked);
+    }
     EXPECT_EQ(r->isUp, c.lifted);
     if (r->isUp) r->DeniedConfirmReplace(true);
     if (!c.release && !r->isUp) r->MouseUp();

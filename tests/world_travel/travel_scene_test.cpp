@@ -42,6 +42,7 @@
 #include "engine/input/pointer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
+#include "engine/ui/panel.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/widget.h"
@@ -129,6 +130,11 @@ class TravelSceneTest : public EngineTest {
     return found;
   }
 
+  // The test has no game server: the notices of its missing answers are closed as a player would.
+  static void CloseServerNotices() {
+    for (const char* notice : {"NoInternetWindow", "WaitToLoadWindow"})
+      if (Window* w = WindowManager::instance()->GetWindow(notice); w && w->isShown()) w->CloseWindow();
+  }
   // The frame as a player sees it; the test has no game server, so its notices are put away first.
   static void Shot(const std::string& name) {
     for (const char* notice : {"NoInternetWindow", "WaitToLoadWindow"})
@@ -255,6 +261,32 @@ TEST_F(TravelSceneTest, HomeFromAFriendsIslandKeepsThePlayersLandAndForgetsTheFr
   EXPECT_EQ(eng::Prefs::GetString("CurrentSceneChanges"), changes);
 }
 
+TEST_F(TravelSceneTest, TheLoadingWindowFadesInWithItsBalloonAndFliesBackOutInTheNewScene) {
+  TerritoryItem* valley = Button("112");
+  ASSERT_TRUE(valley);
+  valley->Click();
+  TravelLoadWindow* loading = TravelLoadWindow::Get();
+  ASSERT_TRUE(loading && loading->baloonSprite);
+  auto* panel = loading->GetComponent<eng::ui::Panel>();
+  ASSERT_TRUE(panel);
+  eng::GameObject* balloon = loading->baloonSprite->gameObject();
+  RunFrames(4);
+  EXPECT_LT(panel->alpha, 0.01f) << "the window starts transparent";
+  EXPECT_LT(balloon->localPosition().x, -600) << "the balloon starts off to the left";
+  RunSeconds(1.2);
+  EXPECT_FLOAT_EQ(panel->alpha, 1) << "and has faded in";
+  EXPECT_FLOAT_EQ(balloon->localPosition().x, 0) << "with the balloon over the island";
+  RunSeconds(0.5);
+  ASSERT_EQ(eng::SceneManager::ActiveSceneName(), "112");
+  TravelLoadWindow* carried = TravelLoadWindow::Travelling();
+  ASSERT_EQ(carried, loading) << "the same window in the new scene";
+  RunSeconds(1.0);
+  EXPECT_LT(balloon->localPosition().x, -100) << "it flies back the way it came";
+  EXPECT_LT(panel->alpha, 1) << "while the window fades out";
+  RunSeconds(1.0);
+  EXPECT_FALSE(TravelLoadWindow::Travelling());
+}
+
 TEST_F(TravelSceneTest, ALandThatNeedsAHigherLevelIsRefused) {
   uc->userLevel = 1;
   TerritoryItem* valley = Button("112");
@@ -348,7 +380,11 @@ TEST_F(TravelSceneTest, ATreasureFlightTakesItsPriceAndTheIslandKeepsItsOwnStock
   EXPECT_EQ(Stock::instance()->GetMaterialCount(95), 5) << "the island's own stock";
   EXPECT_EQ(Stock::instance()->GetMaterialCount(Stock::COINS), coins - 200) << "currencies stay global";
   EXPECT_EQ(eng::Prefs::GetInt("TreasureFirstTime", 0), 0);
-  RunSeconds(8);
+  // The arrival asks the server for its time; without a server its notices stand in the way.
+  for (int i = 0; i < 8; ++i) {
+    RunSeconds(1);
+    CloseServerNotices();
+  }
   EXPECT_EQ(eng::Prefs::GetInt("TreasureFirstTime", 0), 1) << "the first visit's help is handled once";
 }
 
@@ -439,9 +475,8 @@ TEST_F(TravelSceneTest, ATapOnEachClosedZonesCloudsOpensItsWindow) {
     ASSERT_TRUE(target) << "the zone lies under cover clouds";
     EXPECT_EQ(target->cloudReplace->blockState, IReplace::BlockState::BLOCKED);
 
-    // The camera over the cloud, and a finger on it (the test has no game server: its notices go first).
-    for (const char* notice : {"NoInternetWindow", "WaitToLoadWindow"})
-      if (Window* w = WindowManager::instance()->GetWindow(notice); w && w->isShown()) w->CloseWindow();
+    // The camera over the cloud, and a finger on it.
+    CloseServerNotices();
     eng::Camera* cam = eng::Camera::main();
     ASSERT_TRUE(cam);
     const eng::Vec3 at = target->gameObject()->position() + eng::Vec3{0, 0.25f, 0};
@@ -515,6 +550,33 @@ TEST_F(TravelSceneTest, TheMapsStarsTwinkleWhereTheyMayAndStopUnderTheFlightWind
   EXPECT_TRUE(again) << "the stars come back with the map";
 }
 
+TEST_F(TravelSceneTest, AFlightPriceOfMoreThanFourRowsScrolls) {
+  auto* flight = WindowManager::instance()->GetTyped<TreasureFlightWindow>(TreasureFlightWindow::kTemplateName);
+  ASSERT_TRUE(flight && flight->scrollView);
+  json::value& land = App::jsonData().at("storage").at("1310");
+  for (int rows : {4, 5}) {
+    SCOPED_TRACE(std::to_string(rows) + " rows");
+    json::object charge;
+    for (int i = 0; i < rows; ++i) charge[std::to_string(10 + i)] = "1";
+    land.as_object()["charge"] = charge;
+    flight->gameObject()->SetActive(true);
+    flight->Initialization(1310);
+    RunFrames(2);
+    EXPECT_EQ(flight->objectsToClear.size(), std::size_t(rows));
+    const auto* scroll = flight->scrollView->GetComponent<eng::ui::ScrollView>();
+    ASSERT_TRUE(scroll);
+    EXPECT_EQ(scroll->enabled(), rows > 4);
+    // Four rows sit in the middle of the window; five start at its left edge.
+    const eng::GameObject* first = flight->objectsToClear.front();
+    ASSERT_TRUE(first);
+    const float x = first->position().x - flight->gameObject()->position().x;
+    const float clipLeft = -flight->scrollView->GetComponent<eng::ui::Panel>()->clipSize.x / 2;
+    EXPECT_NEAR(x, rows == 4 ? -1.5f * 150 : clipLeft + 75, 1) << "four rows centred, five from the clip's left edge";
+    flight->CloseWindow();
+    RunFrames(1);
+  }
+}
+
 TEST_F(TravelSceneTest, TheHelpHighlightsALandButton) {
   TerritoryItem* valley = Button("112");
   TerritoryItem* home = Button("HomeButton");
@@ -572,6 +634,7 @@ TEST_F(TravelSceneTest, TheValleyShopListsTheLandThatSellsABuildingAndItsRowFlie
   valley->Click();
   RunSeconds(5);
   ASSERT_EQ(eng::SceneManager::ActiveSceneName(), "112");
+  CloseServerNotices();
   uc = UserController::instance();
   uc->tutorialPhase = -1;
   uc->userLevel = 5;
