@@ -130,6 +130,9 @@ void RaycastToUnit::Update() {
       }
     }
     Click(true);
+    exitNoted_ = false;
+  } else if (!p->releasedThisFrame) {
+    WatchForExit(p->position);
   }
   if (p->releasedThisFrame) Release(false);
 
@@ -138,6 +141,18 @@ void RaycastToUnit::Update() {
     canEnter = false;
     StopRing();
   }
+}
+
+void RaycastToUnit::WatchForExit(eng::Vec2 screen) {
+  // A hold that leaves the unit's collider can no longer lift it; the unit is told once a press.
+  if (exitNoted_) return;
+  eng::GameObject* pressed = clickObject.get();
+  Replace* rep = pressed ? pressed->GetComponent<Replace>() : nullptr;
+  if (!rep || !rep->isHold) return;
+  for (const eng::RaycastHit& h : UnitHits(screen))
+    if (h.gameObject == pressed) return;
+  exitNoted_ = true;
+  rep->MouseExit();
 }
 
 void RaycastToUnit::Release(bool cancelled) {

@@ -4,7 +4,9 @@
 
 #include "core/app.h"
 #include "engine/anim/animator.h"
+#include "engine/particles/particles.h"
 #include "input/replace.h"
+#include "periphery/particle_sort_order.h"
 #include "placement_fixture.h"
 #include "save/user_controller.h"
 #include "ui/sprite_renderer.h"
@@ -193,6 +195,24 @@ TEST_F(CommitCompanionsTest, WalkersStandingWhereAUnitIsPutDownStepAside) {
   const Walk* walk = walker->GetComponent<Walk>();
   EXPECT_TRUE(walk->walkStoped) << "it stops what it was doing";
   EXPECT_NE(walk->stayAt, (eng::Vec2{-1, -1})) << "and walks off to a cell near the building";
+}
+
+TEST_F(CommitCompanionsTest, AUnitsParticlesFollowItsSpritesWhileItIsDraggedAndPutDown) {
+  Replace* r = PlaceUnit("103", {3, 3}, 10);
+  auto* effect = eng::GameObject::Create("Smoke", r->gameObject());
+  auto* emitter = effect->AddComponent<eng::ParticleEmitter>();
+  auto* sorter = effect->AddComponent<ParticleSortOrder>();
+  sorter->addition = 2;
+  RunFrames(1);
+  Lift(r);
+  DragTo(r, {8, 6});
+  const auto* sprite = r->GetComponent<SpriteRenderer>();
+  EXPECT_EQ(emitter->sortingOrder, sprite->order + 2) << "re-sorted with the sprites while dragged";
+  EXPECT_EQ(emitter->sortingLayer, sprite->sortingLayerName);
+  const int sorts = sorter->sorts;
+  r->DeniedConfirmReplace(false);
+  EXPECT_GT(sorter->sorts, sorts) << "and once more when put down";
+  EXPECT_EQ(emitter->sortingOrder, sprite->order + 2);
 }
 
 TEST_F(CommitCompanionsTest, ALiftedUnitStandsStillAndAWalkerKeepsMoving) {

@@ -5,6 +5,7 @@
 #include "engine/resources.h"
 #include "units/unit.h"
 #include "workers/hero.h"
+#include "world/area.h"
 #include "world/grid_cell.h"
 #include "world/island.h"
 #include "world/world_fixture.h"
@@ -206,6 +207,19 @@ TEST_F(ResourceNamesTest, NamesFromOutsideAreLookedUpNeverJoinedIntoPaths) {
   EXPECT_TRUE(IslandMarkAsset::Load("StartIsland"));
   EXPECT_EQ(WorldManager::ReadNewWorld("../Worlds/81"), "");
   EXPECT_NE(WorldManager::ReadNewWorld("81"), "");
+}
+
+}  // namespace
+}  // namespace sky::test
+
+namespace sky::test {
+namespace {
+
+TEST(AreaRecord, OneCellWhenEmptyAndWholeCellsFromAVector) {
+  EXPECT_EQ(Area(), Area(1, 1));
+  EXPECT_EQ(Area::ToArea({2.9f, 1.2f}), Area(2, 1));
+  EXPECT_EQ(Area::ToArea({-1.5f, 3}), Area(-1, 3)) << "toward zero";
+  EXPECT_EQ(Area::AreaToVector2(Area(3, 2)), (eng::Vec2{3, 2}));
 }
 
 }  // namespace

@@ -287,6 +287,51 @@ TEST_F(TravelSceneTest, TheLoadingWindowFadesInWithItsBalloonAndFliesBackOutInTh
   EXPECT_FALSE(TravelLoadWindow::Travelling());
 }
 
+TEST_F(TravelSceneTest, GoodsInTheShipsHoldAskBeforeTheHomeButtonFliesHome) {
+  TerritoryItem* valley = Button("112");
+  ASSERT_TRUE(valley);
+  valley->Click();
+  RunSeconds(5);
+  ASSERT_EQ(eng::SceneManager::ActiveSceneName(), "112");
+  CloseServerNotices();
+  uc = UserController::instance();
+  uc->tutorialPhase = -1;
+  uc->userLevel = 5;
+  Stock::instance()->shipSidAndCount = {{816, 2}};
+  HoldWindow* question = WindowManager::instance()->holdWindow();
+  ASSERT_TRUE(question);
+
+  // HOLD: the player stays, to unload the ship first.
+  Button("HomeButton")->Click();
+  EXPECT_TRUE(question->isShown());
+  EXPECT_FALSE(App::instance()->needChangeWorld) << "nothing travels before the answer";
+  question->HoldClick();
+  RunSeconds(2);
+  EXPECT_EQ(eng::SceneManager::ActiveSceneName(), "112");
+  EXPECT_FALSE(App::instance()->needChangeWorld);
+
+  // OK: home anyway.
+  Button("HomeButton")->Click();
+  ASSERT_TRUE(question->isShown());
+  question->OKClick();
+  EXPECT_TRUE(App::instance()->needChangeWorld);
+  RunSeconds(1.7);
+  EXPECT_EQ(eng::SceneManager::ActiveSceneName(), "81");
+
+  // An empty hold: home at once.
+  RunSeconds(3);
+  CloseServerNotices();
+  Stock::instance()->shipSidAndCount.clear();
+  valley = Button("112");
+  valley->Click();
+  RunSeconds(5);
+  ASSERT_EQ(eng::SceneManager::ActiveSceneName(), "112");
+  CloseServerNotices();
+  UserController::instance()->tutorialPhase = -1;
+  Button("HomeButton")->Click();
+  EXPECT_TRUE(App::instance()->needChangeWorld) << "no question";
+}
+
 TEST_F(TravelSceneTest, ALandThatNeedsAHigherLevelIsRefused) {
   uc->userLevel = 1;
   TerritoryItem* valley = Button("112");
@@ -498,6 +543,26 @@ TEST_F(TravelSceneTest, ATapOnEachClosedZonesCloudsOpensItsWindow) {
     if (!c.opens) notice->CloseWindow();
     RunSeconds(1);
   }
+}
+
+TEST_F(TravelSceneTest, ATapOnTheCloudsPutsAWaitingUnitDownFirst) {
+  // A unit of the open land in placement, and a cloud of a closed zone.
+  Replace* moved = nullptr;
+  for (const auto& [id, unit] : UnitPool::Instance()->Units())
+    if (Replace* r = unit->replace(); r && r->blockState == IReplace::BlockState::FREE && !moved) moved = r;
+  IslandCloudUnit* cloud = eng::FindObjectsOfType<IslandCloudUnit>().front();
+  ASSERT_TRUE(moved && cloud);
+  const eng::Vec2 cell = moved->positionInGrid;
+  moved->PickUnit();
+  ASSERT_TRUE(moved->isUp);
+  ASSERT_TRUE(App::instance()->replaceMode);
+  OpenZoneWindow::TapOnBlocked(cloud->cloudReplace.get());
+  EXPECT_FALSE(moved->isUp) << "its placement ended";
+  EXPECT_EQ(moved->positionInGrid, cell) << "where it stood";
+  EXPECT_FALSE(App::instance()->replaceMode);
+  EXPECT_FALSE(App::instance()->activeUnitForReplace);
+  auto* window = WindowManager::instance()->GetTyped<OpenZoneWindow>(OpenZoneWindow::kTemplateName);
+  EXPECT_TRUE(window && window->isShown()) << "and the zone's window opens";
 }
 
 TEST_F(TravelSceneTest, TheTravelMapLooksLikeAMap) {
