@@ -130,6 +130,19 @@ class TravelSceneTest : public EngineTest {
     return found;
   }
 
+  // From the map to the valley "112", arrived and settled; false when the travel did not get there.
+  bool FlyToTheValley() {
+    TerritoryItem* valley = Button("112");
+    if (!valley) return false;
+    valley->Click();
+    RunSeconds(5);
+    if (eng::SceneManager::ActiveSceneName() != "112") return false;
+    CloseServerNotices();
+    uc = UserController::instance();
+    uc->tutorialPhase = -1;
+    uc->userLevel = 5;
+    return true;
+  }
   // The test has no game server: the notices of its missing answers are closed as a player would.
   static void CloseServerNotices() {
     for (const char* notice : {"NoInternetWindow", "WaitToLoadWindow"})
@@ -288,15 +301,7 @@ TEST_F(TravelSceneTest, TheLoadingWindowFadesInWithItsBalloonAndFliesBackOutInTh
 }
 
 TEST_F(TravelSceneTest, GoodsInTheShipsHoldAskBeforeTheHomeButtonFliesHome) {
-  TerritoryItem* valley = Button("112");
-  ASSERT_TRUE(valley);
-  valley->Click();
-  RunSeconds(5);
-  ASSERT_EQ(eng::SceneManager::ActiveSceneName(), "112");
-  CloseServerNotices();
-  uc = UserController::instance();
-  uc->tutorialPhase = -1;
-  uc->userLevel = 5;
+  ASSERT_TRUE(FlyToTheValley());
   Stock::instance()->shipSidAndCount = {{816, 2}};
   HoldWindow* question = WindowManager::instance()->holdWindow();
   ASSERT_TRUE(question);
@@ -322,12 +327,7 @@ TEST_F(TravelSceneTest, GoodsInTheShipsHoldAskBeforeTheHomeButtonFliesHome) {
   RunSeconds(3);
   CloseServerNotices();
   Stock::instance()->shipSidAndCount.clear();
-  valley = Button("112");
-  valley->Click();
-  RunSeconds(5);
-  ASSERT_EQ(eng::SceneManager::ActiveSceneName(), "112");
-  CloseServerNotices();
-  UserController::instance()->tutorialPhase = -1;
+  ASSERT_TRUE(FlyToTheValley());
   Button("HomeButton")->Click();
   EXPECT_TRUE(App::instance()->needChangeWorld) << "no question";
 }
@@ -694,15 +694,7 @@ TEST_F(TravelSceneTest, TheMapsPicturesAreLoadedWhileItShows) {
 }
 
 TEST_F(TravelSceneTest, TheValleyShopListsTheLandThatSellsABuildingAndItsRowFliesThere) {
-  TerritoryItem* valley = Button("112");
-  ASSERT_TRUE(valley);
-  valley->Click();
-  RunSeconds(5);
-  ASSERT_EQ(eng::SceneManager::ActiveSceneName(), "112");
-  CloseServerNotices();
-  uc = UserController::instance();
-  uc->tutorialPhase = -1;
-  uc->userLevel = 5;
+  ASSERT_TRUE(FlyToTheValley());
 
   // The buildings' bundle, as if downloaded: the shop lists only what it can build.
   for (const char* sid : {"200", "201"}) {
