@@ -3,6 +3,8 @@
 // zones; a resource is kicked to its end and a box opened, and the save follows every step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <boost/json/value.hpp>
 
 #include <filesystem>
@@ -19,6 +21,7 @@
 #include "engine/resources.h"
 #include "engine/scene.h"
 #include "engine/store.h"
+#include "input/raycast_to_unit.h"
 #include "input/replace.h"
 #include "input/warning_delete_window.h"
 #include "stock/stock.h"
@@ -158,6 +161,33 @@ TEST_F(HomeIslandKinds, SpawnersFillTheIslandAndAKickedResourceAndAnOpenedBoxLea
   RunSeconds(10);
   EXPECT_EQ(eng::FindObjectsOfType<Box>().size(), 2u);
   EXPECT_EQ(manager->spawners[0]->spawnedUnits.size(), std::size_t(manager->spawners[0]->maxCount));
+}
+
+TEST_F(HomeIslandKinds, UnitsUnderTheCloudsEdgeTakeTheirOwnTaps) {
+  eng::Prefs::SetString("UserCurrendWorld", WorldManager::ReadNewWorld("81"));
+  eng::SceneManager::LoadScene("81");
+  RunFrames(3);
+  eng::Camera* cam = eng::Camera::main();
+  ASSERT_TRUE(cam);
+  ASSERT_FALSE(eng::FindObjectsOfType<IslandCloudUnit>().empty());
+  // Every unit whose middle a cloud's collider also covers: the press picks the unit, drawn with its
+  // own sorting, over the cloud, which has none.
+  int covered = 0;
+  for (Unit* u : eng::FindObjectsOfType<Unit>()) {
+    if (dynamic_cast<IslandCloudUnit*>(u) || !u->GetComponent<eng::Collider>()) continue;
+    const eng::Vec3 s = cam->WorldToScreenPoint(u->gameObject()->position());
+    const auto hits = RaycastToUnit::UnitHits({s.x, s.y});
+    const bool underCloud = std::any_of(hits.begin(), hits.end(), [](const eng::RaycastHit& h) {
+      return h.gameObject && h.gameObject->GetComponent<IslandCloudUnit>();
+    });
+    if (!underCloud || std::none_of(hits.begin(), hits.end(), [u](const eng::RaycastHit& h) {
+          return h.gameObject == u->gameObject();
+        }))
+      continue;
+    ++covered;
+    EXPECT_EQ(RaycastToUnit::ChooseHit(hits), u->gameObject()) << u->sid;
+  }
+  EXPECT_GT(covered, 0) << "some units stand under the clouds' edges";
 }
 
 }  // namespace
