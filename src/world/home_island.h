@@ -1,7 +1,7 @@
 #pragma once
 // The islands of the land scenes: the home scene "81" ("StartIsland"), the valley "112"
 // ("ValleyIsland") and the treasure island "1310" ("CoveIsland"), each an island object with its
-// zone table. The clouds over their closed zones are units of the worlds (item 950), restored with
+// zone table. The clouds over their closed zones are units of the worlds (item 1990), restored with
 // the rest, so that a tap on them opens their zone's window.
 #include <string>
 #include <vector>

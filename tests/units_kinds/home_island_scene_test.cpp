@@ -71,7 +71,7 @@ class HomeIslandKinds : public KindsTest {
       auto* templates = eng::GameObject::Create("TemplatesManager")->AddComponent<TemplatesManager>();
       const fs::path bundles = fs::path(SKY_SOURCE_DIR) / "assets/bundles";
       for (const char* t : {"resources/templates/600.json", "resources/templates/601.json",
-                            "resources/templates/2603.json", "resources/templates/950.json",
+                            "resources/templates/2603.json", "resources/templates/1990.json",
                             "buildings/templates/139.json",
                             "decor/templates/500.json", "decor/templates/501.json", "decor/templates/502.json"}) {
         auto v = eng::json::parse(ReadFile(bundles / t));

@@ -48,11 +48,11 @@ class HomeIslandTest : public WorldTest {
       cam->AddComponent<eng::Camera>()->backgroundColor = {0.35f, 0.6f, 0.85f, 1};
       eng::GameObject::Create("App")->AddComponent<App>();
       // The cover clouds' template, as the bundles carry it; the other units stand in as placeholders.
-      std::ifstream in(AssetsRoot() / "bundles/resources/templates/950.json");
+      std::ifstream in(AssetsRoot() / "bundles/resources/templates/1990.json");
       auto cloud = eng::json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
       eng::GameObject::Create("TemplatesManager")
           ->AddComponent<TemplatesManager>()
-          ->AddUnit("950", std::make_shared<const json::value>(cloud.value_or(nullptr)));
+          ->AddUnit("1990", std::make_shared<const json::value>(cloud.value_or(nullptr)));
       BuildHomeIslands();
       eng::GameObject::Create("UserController")->AddComponent<UserController>();
     });

@@ -65,15 +65,15 @@ class TravelSceneTest : public EngineTest {
     EngineTest::SetUp();
     SoundManager::UseBackend(eng::audio::Backend::Silent);
     NetworkManager::SetQuickCheckOverride([] { return true; });
-    Lang::SetTableFromJson(eng::Resources::LoadText("lang/en").value_or("{}"), "en");  // the game's own English texts
+    Lang::SetTableFromJson(eng::Resources::LoadText("bundles/lang/en").value_or("{}"), "en");  // the game's own English texts
     app::RegisterScenes();
     // The test has no bundle server: the cover clouds' template comes from the bundles' source, so
     // that a finger meets the clouds as in the game (other units stand in as placeholders).
-    std::ifstream in(AssetsRoot() / "bundles/resources/templates/950.json");
+    std::ifstream in(AssetsRoot() / "bundles/resources/templates/1990.json");
     auto cloud = std::make_shared<const json::value>(
         eng::json::parse(std::string(std::istreambuf_iterator<char>(in), {})).value_or(nullptr));
     cloudTemplate_ = eng::SceneManager::sceneLoaded().Add([cloud](eng::Scene&) {
-      if (TemplatesManager* templates = TemplatesManager::instance()) templates->AddUnit("950", cloud);
+      if (TemplatesManager* templates = TemplatesManager::instance()) templates->AddUnit("1990", cloud);
     });
     eng::Prefs::SetString("UserCurrendWorld", WorldManager::ReadNewWorld("81"));
     eng::SceneManager::LoadScene("81");
@@ -634,7 +634,8 @@ TEST_F(TravelSceneTest, AFlightPriceOfMoreThanFourRowsScrolls) {
     // Four rows sit in the middle of the window; five start at its left edge.
     const eng::GameObject* first = flight->objectsToClear.front();
     ASSERT_TRUE(first);
-    const float x = first->position().x - flight->gameObject()->position().x;
+    // In the window's own units: the row in its grid, the grid in the scroll area at the window's middle.
+    const float x = first->localPosition().x + flight->grid->localPosition().x;
     const float clipLeft = -flight->scrollView->GetComponent<eng::ui::Panel>()->clipSize.x / 2;
     EXPECT_NEAR(x, rows == 4 ? -1.5f * 150 : clipLeft + 75, 1) << "four rows centred, five from the clip's left edge";
     flight->CloseWindow();
