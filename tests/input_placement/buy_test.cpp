@@ -10,6 +10,8 @@
 #include "input/replace.h"
 #include "offers/purchase_window.h"
 #include "periphery/statistics_collector.h"
+#include "progression/help_manager.h"
+#include "quests/quest_manager.h"
 #include "placement_fixture.h"
 #include "farming/field_tile.h"
 #include "save/user_controller.h"
@@ -226,6 +228,28 @@ TEST_F(BuyTest, AConfirmedShopDecorationOrFieldOffersTheNextOneBesideIt) {
     for (auto& n : island->nodes) n = {};
     RunFrames(1);
   }
+}
+
+TEST_F(BuyTest, WhileThePavingQuestIsOpenAShopTileShowsTheSlidingFinger) {
+  for (bool questOpen : {false, true}) {
+    SCOPED_TRACE(questOpen ? "quest 29 open" : "quest 29 closed");
+    QuestManager::instance()->openQuests = questOpen ? std::vector<std::string>{"1", "29"} : std::vector<std::string>{"1"};
+    Replace* tile = ShopUnit("103", {6, 6}, Stock::COINS, 1, "Decor", true);
+    // The finger that brought it lets go of the raised tile over a free cell.
+    ASSERT_TRUE(tile->isElevated);
+    tile->MouseUp();
+    FingerSlideTipController* tip = HelpManager::Instance()->fingerSlideTip.get();
+    EXPECT_EQ(tip != nullptr, questOpen);
+    if (tip) {
+      EXPECT_EQ(tip->gameObject(), tile->gameObject());
+      EXPECT_EQ(tip->from, (eng::Vec3{0.5f, -0.5f, 0}));
+      EXPECT_EQ(tip->to, (eng::Vec3{1.57f, -1.1f, 0}));
+    }
+    tile->DeniedConfirmReplace(false);  // bought: the hint goes with the purchase
+    EXPECT_FALSE(HelpManager::Instance()->fingerSlideTip) << "released when the tile is bought";
+    RunFrames(1);
+  }
+  QuestManager::instance()->openQuests = {"1"};
 }
 
 TEST_F(BuyTest, TheTutorialShineFollowsTheTutorialField) {
