@@ -1,6 +1,7 @@
 #include "input/confirm_replace.h"
 
 #include "engine/strings.h"
+#include "minigames/freezer.h"
 #include "offers/purchase_window.h"
 
 #include "core/app.h"
@@ -68,6 +69,8 @@ void ConfirmReplace::MakeOne() {
       Replace::confirmPanel = PanelOf(gameObject());
       rep->DeniedConfirmReplace(false);
       MovetToDefaultPosition();
+      // A golden walker put down kicks the freezers around it away.
+      if (UnFreezer* unfreezer = rep->GetComponentInChildren<UnFreezer>(true)) unfreezer->FindFreezer();
     }
     const UserController* uc = UserController::instance();
     if (uc && uc->tutorialPhase != -1) {

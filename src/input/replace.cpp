@@ -401,9 +401,14 @@ void Replace::Update() {
     SwitchOnInterface();
     isOverIsland = false;
     canUp = false;
-    // The bar's cancel is pressed too, so that it lets go of the unit as a cancel does.
+    // The bar's cancel is pressed too: its confirm watch ends and painted copies go. The unit is
+    // already back (or dropped), so the button no longer serves it.
     if (auto* panel = confirmReplaceBar ? confirmReplaceBar->GetComponent<ConfirmReplacePanel>() : nullptr)
-      if (ConfirmReplace* cancel = panel->cancel.get()) cancel->MouseUp();
+      if (ConfirmReplace* cancel = panel->cancel.get()) {
+        if (cancel->replace.get() == this) cancel->replace = nullptr;
+        cancel->MouseUp();
+      }
+    RaycastToUnit::blocked = false;
     ConfirmReplace::MovetToDefaultPosition();
     setIsCatch(false);
     return;

@@ -14,6 +14,7 @@
 #include "quests/quest_manager.h"
 #include "placement_fixture.h"
 #include "farming/field_tile.h"
+#include "minigames/freezer.h"
 #include "save/user_controller.h"
 #include "units/decor.h"
 #include "stock/stock.h"
@@ -250,6 +251,20 @@ TEST_F(BuyTest, WhileThePavingQuestIsOpenAShopTileShowsTheSlidingFinger) {
     RunFrames(1);
   }
   QuestManager::instance()->openQuests = {"1"};
+}
+
+TEST_F(BuyTest, AConfirmedWalkerWithAnUnfreezerLooksForFreezers) {
+  UnFreezer* unfreezer = nullptr;
+  makeUnit = [&unfreezer](eng::GameObject* go) {
+    unfreezer = go->AddComponent<UnFreezer>();
+    return go->AddComponent<Unit>();
+  };
+  stock->SetStockValue(Stock::COINS, 10);
+  ShopUnit("102", {6, 6}, Stock::COINS, 2);
+  RunFrames(1);
+  ASSERT_TRUE(unfreezer);
+  eng::FindObject("ConfirmReplaceBar")->GetComponent<ConfirmReplacePanel>()->confirm->MouseUp();
+  EXPECT_EQ(unfreezer->searches, 1);
 }
 
 TEST_F(BuyTest, TheTutorialShineFollowsTheTutorialField) {

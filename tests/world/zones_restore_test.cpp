@@ -106,24 +106,34 @@ TEST_F(RestoreTest, CoordinatesAtTheIntegerLimitsAreRepairedLikeAnyUnitOutsideTh
   }
 }
 
-TEST_F(RestoreTest, ARecordStoredUnderAnotherKeyIsKeptUnderItsId) {
+TEST_F(RestoreTest, RecordsAreKeptUnderTheirIdWhateverKeyStoredThem) {
+  struct Case {
+    const char* key;
+    int id;
+  };
+  const Case cases[] = {{"7", 3}, {"cart", 4}, {"5", 5}};  // key and id disagree, a word, they agree
   AddMap("TestIsland", 10, 10, 1);
   json::object units;
-  units["7"] = UnitRecord(3, "500", 4, 4);  // key and id disagree
+  for (const Case& c : cases) units[c.key] = UnitRecord(c.id, "500", c.id, 1);
   LoadWorld("world", World(units));
   RunFrames(3);
   UserController* uc = UserController::instance();
-  ASSERT_TRUE(uc->unitData.Find("3"));
-  EXPECT_FALSE(uc->unitData.Find("7"));
-  ASSERT_TRUE(PlaceOf(3));
-  // After a move the world holds the unit once, under its id.
-  PlaceOf(3)->positionInGrid = {6, 6};
-  uc->ReplaceUnit(PlaceOf(3)->gameObject());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    ASSERT_TRUE(uc->unitData.Find(std::to_string(c.id)));
+    ASSERT_TRUE(PlaceOf(c.id));
+    // After a move the world holds the unit once, under its id.
+    PlaceOf(c.id)->positionInGrid = {float(c.id), 6};
+    uc->ReplaceUnit(PlaceOf(c.id)->gameObject());
+  }
+  EXPECT_EQ(uc->unitData.Count(), std::size(cases));
   const json::value world = WorldManager::instance()->GetCurrentWorld();
   const json::object& stored = world.at("units").as_object();
-  EXPECT_EQ(stored.size(), 1u);
-  ASSERT_TRUE(stored.contains("3"));
-  EXPECT_EQ(eng::json::asInt(stored.at("3").at("x")), 6);
+  EXPECT_EQ(stored.size(), std::size(cases));
+  for (const Case& c : cases) {
+    ASSERT_TRUE(stored.contains(std::to_string(c.id))) << c.key;
+    EXPECT_EQ(eng::json::asInt(stored.at(std::to_string(c.id)).at("z")), 6) << c.key;
+  }
 }
 
 TEST_F(RestoreTest, RotatedUnitsTurnTheirFootprintAndAreMirrored) {
