@@ -168,52 +168,49 @@ struct HostileNumber {
 };
 void PrintTo(const HostileNumber& c, std::ostream* os) { *os << c.what; }
 
-class HostileRecordNumbers : public WorldDocumentsTest, public ::testing::WithParamInterface<HostileNumber> {};
+class HostileRecordNumbers : public WorldDocumentsTest, public ::testing::WithParamInterface<HostileNumber> {
+ protected:
+  // Two benches, 1 and 2. Load plays the world of UNITS; StoredWorld is what the store holds of it.
+  static json::object TwoBenches() {
+    return {{"1", UnitRecord(1, "500", 1, 1)}, {"2", UnitRecord(2, "500", 3, 3)}};
+  }
+  UserController* Load(const json::object& units) {
+    AddMap("TestIsland", 10, 10, 1);
+    UserController* uc = LoadWorld("world", json::object{{"isTreasureIsland", 0}, {"zones", json::object()},
+                                                         {"islandStock", json::object()}, {"units", units}});
+    RunFrames(2);
+    return uc;
+  }
+  static json::value StoredWorld() { return *eng::json::parse(eng::Prefs::GetString("UserCurrendWorld")); }
+};
 
 // A stored number the record's 32-bit member cannot hold once read as 0 (an id of 0 a removal): such
 // a record is logged, kept as stored and neither restored nor counted, in the world as in the
 // pending changes.
 TEST_P(HostileRecordNumbers, InAWorldUnitTheRecordIsKeptUnreadAndUncounted) {
   const HostileNumber& c = GetParam();
-  AddMap("TestIsland", 10, 10, 1);
-  json::object units;
-  units["1"] = UnitRecord(1, "500", 1, 1);
-  units["2"] = UnitRecord(2, "500", 3, 3);
+  json::object units = TwoBenches();
   units["2"].as_object()[c.member] = json::parse(c.value);
-  json::object world{{"isTreasureIsland", 0}, {"zones", json::object()}, {"islandStock", json::object()},
-                     {"units", units}};
-  UserController* uc = LoadWorld("world", world);
-  RunFrames(2);
+  UserController* uc = Load(units);
   EXPECT_TRUE(Logged("WorldManager: unit 2 of world world cannot be read"));
   EXPECT_FALSE(uc->unitData.ContainsKey("2"));
   EXPECT_EQ(uc->unitsCount["500"], 1);
-  const auto stored = eng::json::parse(eng::Prefs::GetString("UserCurrendWorld"));
-  ASSERT_TRUE(stored);
-  EXPECT_EQ(stored->at("world").at("units").at("2"), units["2"]);
+  EXPECT_EQ(StoredWorld().at("world").at("units").at("2"), units["2"]);
   EXPECT_GE(uc->id, 2) << "a purchase does not take the kept record's id";
 }
 
 TEST_P(HostileRecordNumbers, InAPendingChangeItTakesTheUnitsPlaceKeptAsStored) {
   const HostileNumber& c = GetParam();
-  AddMap("TestIsland", 10, 10, 1);
-  json::object units;
-  units["1"] = UnitRecord(1, "500", 1, 1);
-  units["2"] = UnitRecord(2, "500", 3, 3);
   json::object change = UnitRecord(2, "500", 4, 4);
   change[c.member] = json::parse(c.value);
   json::object changes{{"2", change}, {"3", UnitRecord(3, "500", 6, 6)}};
   eng::Prefs::SetString("CurrentSceneChanges", eng::json::serialize(changes));
-  json::object world{{"isTreasureIsland", 0}, {"zones", json::object()}, {"islandStock", json::object()},
-                     {"units", units}};
-  UserController* uc = LoadWorld("world", world);
-  RunFrames(2);
+  UserController* uc = Load(TwoBenches());
   EXPECT_TRUE(Logged("the \"CurrentSceneChanges\" entry 2 of world world holds a number outside the 32-bit range"));
   EXPECT_FALSE(uc->unitData.ContainsKey("2")) << "neither the stale unit nor a removal";
   EXPECT_TRUE(uc->unitData.ContainsKey("3")) << "the readable change is merged";
   EXPECT_EQ(uc->unitsCount["500"], 2);
-  const auto stored = eng::json::parse(eng::Prefs::GetString("UserCurrendWorld"));
-  ASSERT_TRUE(stored);
-  EXPECT_EQ(stored->at("world").at("units").at("2"), change);
+  EXPECT_EQ(StoredWorld().at("world").at("units").at("2"), change);
   // Saved again, and after a travel in the document of all islands, it is still the stored change.
   ASSERT_TRUE(uc->SaveUserData());
   EXPECT_EQ(WorldManager::instance()->GetWorldData().at("world").at("units").at("2"), change);
