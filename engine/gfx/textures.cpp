@@ -279,6 +279,9 @@ SpriteRef Textures::sprite(std::string_view atlas, std::string_view name) {
     if (reportOnce("sprite:" + std::string(atlas) + "/" + std::string(name)))
       log::warning("Sprite \"" + std::string(name) + "\" is not in atlas \"" + std::string(atlas) +
                    "\"; drawn as a placeholder");
+  } else if (atlas.empty() && !name.empty() && reportOnce("sprite:/" + std::string(name))) {
+    // A missing atlas was named when it was looked for; a sprite without one is named here.
+    log::warning("Sprite \"" + std::string(name) + "\" names no atlas; drawn as a placeholder");
   }
   return placeholder(name);
 }

@@ -17,6 +17,7 @@
 #include "world/home_island.h"
 #include "world/world_fixture.h"
 #include "world/world_manager.h"
+#include "support/bundle_pictures.h"
 
 namespace sky::test {
 namespace {
@@ -32,6 +33,7 @@ class HomeIslandTest : public WorldTest {
     ASSERT_TRUE(in);
     eng::Resources::AddText("dataJSON/game", std::string(std::istreambuf_iterator<char>(in), {}));
     eng::SceneManager::Register("81", [](eng::Scene&) {
+      AddGamePictures();  // the game's picture tables and unit pictures
       auto* cam = eng::GameObject::Create("Main Camera");
       cam->setTag("MainCamera");
       cam->AddComponent<eng::Camera>()->backgroundColor = {0.35f, 0.6f, 0.85f, 1};
