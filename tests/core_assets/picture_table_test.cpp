@@ -144,6 +144,32 @@ void eachObject(const json::value& o, const std::function<void(const json::value
     for (const json::value& k : kids->as_array()) eachObject(k, f);
 }
 
+// The object at PATH ("Unit/Store") under a template's root, or null.
+const json::value* objectAt(const json::value& root, const std::string& path) {
+  const json::value* at = &root;
+  std::size_t start = 0;
+  while (at && start <= path.size()) {
+    const std::size_t end = std::min(path.find('/', start), path.size());
+    const std::string step = path.substr(start, end - start);
+    const json::value* kids = eng::json::find(*at, "children");
+    at = nullptr;
+    if (kids && kids->is_array())
+      for (const json::value& k : kids->as_array())
+        if (eng::json::getString(k, "name") == step) at = &k;
+    start = end + 1;
+  }
+  return at;
+}
+
+// The bounds of the sprite renderer on OBJECT, or null.
+json::value rendererBounds(const json::value& object) {
+  if (const json::value* comps = eng::json::find(object, "components"); comps && comps->is_array())
+    for (const json::value& c : comps->as_array())
+      if (eng::json::getString(c, "type") == "SpriteRenderer")
+        if (const json::value* b = eng::json::find(c, "bounds")) return *b;
+  return {};
+}
+
 std::vector<std::string> texts(const json::value* v) {
   std::vector<std::string> out;
   if (v && v->is_array())
@@ -181,7 +207,23 @@ std::vector<fs::path> filesIn(const fs::path& dir, const std::string& ext) {
   return out;
 }
 
-TEST(PictureTable, EveryUnitTemplatePictureIsInItsBundleAtItsDrawnSize) {
+class PictureTableUi : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    // The atlases the game makes in code are made as the game makes them.
+    EnsureWindowArt();
+    EnsureIslandArt();
+  }
+  // A sprite of an atlas the game makes in code (the window frames, the island's ground and clouds).
+  static bool madeInCode(const std::string& name) {
+    const std::size_t slash = name.rfind('/');
+    return slash != std::string::npos &&
+           eng::ui::Frame::textures().hasSprite(name.substr(0, slash), name.substr(slash + 1));
+  }
+};
+
+TEST_F(PictureTableUi, EveryUnitTemplatePictureIsInItsBundleAtItsDrawnSize) {
   ASSERT_FALSE(built().bundles.empty()) << "build the sky_bundles target first";
   int checked = 0;
   for (const auto& bundleDir : fs::directory_iterator(kAssets / "bundles")) {
@@ -193,28 +235,32 @@ TEST(PictureTable, EveryUnitTemplatePictureIsInItsBundleAtItsDrawnSize) {
       eachObject(tpl, [&](const json::value& o) {
         const json::value* components = eng::json::find(o, "components");
         if (!components || !components->is_array()) return;
-        // The pictures of one object are drawn in its sprite renderer's bounds.
-        json::value bounds;
-        std::vector<std::string> names;
+        // The pictures of one object are drawn in its sprite renderer's bounds, or in those of the
+        // renderer a component names as its "itemSprite" (the feeding yard's trough).
+        const json::value bounds = rendererBounds(o);
+        std::vector<std::pair<std::string, json::value>> names;
         for (const json::value& c : components->as_array()) {
           const std::string type = eng::json::getString(c, "type");
-          if (type == "SpriteRenderer") {
-            if (const json::value* b = eng::json::find(c, "bounds")) bounds = *b;
-            if (std::string s = eng::json::getString(c, "sprite"); !s.empty()) names.push_back(s);
-          }
-          for (const char* list : {"sprites", "stage", "baseStages"})
-            for (const std::string& s : texts(eng::json::find(c, list))) names.push_back(s);
+          if (type == "SpriteRenderer")
+            if (std::string s = eng::json::getString(c, "sprite"); !s.empty()) names.emplace_back(s, bounds);
+          json::value drawnIn = bounds;
+          if (const std::string item = eng::json::getString(c, "itemSprite"); item.rfind('@', 0) == 0)
+            if (const json::value* target = objectAt(tpl, item.substr(1))) drawnIn = rendererBounds(*target);
+          for (const char* list : {"sprites", "stage"})
+            for (const std::string& s : texts(eng::json::find(c, list))) names.emplace_back(s, bounds);
+          for (const std::string& s : texts(eng::json::find(c, "baseStages"))) names.emplace_back(s, drawnIn);
         }
-        for (const std::string& pattern : names)
+        for (const auto& [pattern, drawnBounds] : names)
           for (const std::string& name : expandSid(pattern, unitSid)) {
             const std::string where = file.filename().string() + " (" + bundle + "): " + name;
             const Size* s = built().world(bundle, name);
             ++checked;
+            if (!s && madeInCode(name)) continue;
             if (!s) {
               ADD_FAILURE() << where << " is not built";
               continue;
             }
-            if (name.find('/') == std::string::npos) expectWorldSize(*s, bounds, where);
+            if (name.find('/') == std::string::npos) expectWorldSize(*s, drawnBounds, where);
           }
       });
     }
@@ -325,14 +371,9 @@ TEST(PictureTable, EveryGoodHasAnIcon) {
   }
 }
 
-class PictureTableUi : public EngineTest {};
-
 // Every sprite of a window, the HUD or a scene, in its atlas; a plain one (not sliced or filled)
 // of a built atlas has its widget's proportions and is not drawn larger than it was built.
 TEST_F(PictureTableUi, EveryWindowHudAndSceneSpriteIsInItsAtlas) {
-  // The atlases the game makes in code are made as the game makes them.
-  EnsureWindowArt();
-  EnsureIslandArt();
   auto& textures = eng::ui::Frame::textures();
   std::vector<fs::path> files = filesIn(kAssets / "Windows", ".json");
   for (const char* dir : {"Hud", "Scenes"})
