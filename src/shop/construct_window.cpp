@@ -121,7 +121,7 @@ void ConstructWindow::BuildLook() {
   buildLabel = build;
   build->gameObject()->setLocalPosition({0, -16, 0});
   upgradeButtonSprite = upgradeButton->GetComponent<eng::ui::Sprite>();
-  clockIcon = shop_look::Plate("Clock", upgradeButton.get(), {-100, 0, 0}, "PictureFrame", 40, 40, kConstructWindowDepth + 6)->gameObject();
+  clockIcon = shop_look::Icon("Clock", upgradeButton.get(), {-100, 0, 0}, "Hud", "clock", 40, 40, kConstructWindowDepth + 6)->gameObject();
   upgradeTimeLabel = shop_look::Text("Time", upgradeButton.get(), {20, 16, 0}, 180, 24, kConstructWindowDepth + 6);
   timeLabel = shop_look::Text("TimeLabel", group, {0, 60, 0}, 280, 20, kConstructWindowDepth + 4);
   eng::ui::Label* gemCaption = nullptr;

@@ -275,3 +275,39 @@ TEST_F(FarmScene, APlayerPlantsAMegaFieldAndANectarPondAndHarvestsBoth) {
 
 }  // namespace
 }  // namespace sky::test
+
+namespace sky::test {
+namespace {
+
+// Each unit's picture follows what it is doing, through its template's animator: the field shows
+// the crop it grows at each stage, the hen whether she is hungry, fed or has laid.
+TEST_F(FarmScene, TheUnitsPicturesFollowWhatTheyAreDoing) {
+  Animal* hen = Place<Animal>("301", 1, -1, 0);
+  FieldTile* field = Place<FieldTile>("160", 2, 1, 0);
+  auto look = [](Unit* u) { return u->GetComponent<SpriteRenderer>()->sprite; };
+  RunFrames(2);
+  EXPECT_EQ(look(hen), "animal_301_hungry");
+  EXPECT_EQ(look(field), "field_160");
+
+  Stock::instance()->SetStockValue(80, 1);
+  Stock::instance()->SetStockValue(3, 100);
+  hen->Action("Feed");
+  field->Action("101");  // corn: 180 s, its growth shows once a third has passed
+  RunFrames(2);
+  EXPECT_EQ(look(hen), "animal_301_producing");
+  EXPECT_EQ(look(field), "field_160_sown");
+  RunSeconds(70);
+  EXPECT_EQ(look(field), "field_160_growing_11");
+  RunSeconds(240);  // the hen's 300 s and the corn's 180 s are over
+  EXPECT_EQ(look(hen), "animal_301_ready");
+  EXPECT_EQ(look(field), "field_160_ripe_11");
+
+  hen->Action("Gather");
+  field->Action("Gather");
+  RunFrames(2);
+  EXPECT_EQ(look(hen), "animal_301_hungry");
+  EXPECT_EQ(look(field), "field_160");
+}
+
+}  // namespace
+}  // namespace sky::test

@@ -57,7 +57,9 @@ const std::vector<BuiltPicture>& builtPictures() {
 
 void InstallBundlePictures() {
   auto& textures = eng::ui::Frame::textures();
-  for (const BuiltPicture& p : builtPictures()) textures.add(p.name, p.image);
+  // A picture already held stays: widgets that show it keep its texture.
+  for (const BuiltPicture& p : builtPictures())
+    if (!textures.hasPicture(p.name)) textures.add(p.name, p.image);
 }
 
 std::vector<std::string> BundlePictureNames(const std::string& bundleName) {
