@@ -212,6 +212,8 @@ void EnsureWindowArt() {
       // The shop's tabs: the chosen one light, the others darker.
       {"ActiveTab", 48, 48, 14, 3, {122, 74, 34, 255}, {255, 244, 214, 255}, {243, 222, 172, 255}},
       {"Tab", 48, 48, 14, 3, {122, 74, 34, 255}, {214, 170, 112, 255}, {184, 136, 80, 255}},
+      // The tooltip's background.
+      {"TipBack", 48, 48, 12, 2, {122, 74, 34, 255}, {255, 250, 232, 255}, {250, 238, 206, 255}},
   };
   int total = 0, height = 0;
   for (const ArtPiece& s : pieces) {
