@@ -46,7 +46,9 @@ inline constexpr std::string_view kSearchConfig = R"({
     "r0": {"out": "1001", "items": {"1008": "1"}, "time": 10},
     "r1": {"out": "1002", "items": {"1001": "5", "3": "100", "164": "1"}, "time": 120}
   },
-  "levels": [{"experience": 0}, {"experience": 1000000}]
+  "levels": [{"experience": 0}, {"experience": 1000000}],
+  "quests": {"12": {"ID": 12, "parent": "0", "type": "0", "enable": "1", "update": "", "dream": [81],
+                    "missions": {"1": {"event": "storage", "target": [1001], "need": "1", "score": "0"}}, "bonus": null}}
 })";
 
 class MaterialSearchTest : public StockTest {
@@ -255,7 +257,7 @@ TEST_F(MaterialSearchTest, TheDeveloperCommandGrantsOnlyInADebugBuild) {
   EXPECT_FALSE(debug);
 #endif
   EXPECT_EQ(stock->GetMaterialCount(1001), debug ? 5 : 0);
-  EXPECT_EQ(QuestManager::instance()->openedQuests, debug ? std::vector<int>{12} : std::vector<int>{});
+  EXPECT_EQ(QuestManager::instance()->openQuests.ContainsKey("12"), debug);
 }
 
 TEST(LowerText, LowersLatinAndCyrillic) {
