@@ -39,7 +39,9 @@ const std::string kChildren =
     QuestRecord(105, "100", R"(, "enable": "0")") + "," + QuestRecord(106, "100", "", "{}") + "," +
     QuestRecord(121, "106") + "," + QuestRecord(107, "100") + "," + QuestRecord(108, "100", R"(, "type": "8")") +
     "," + QuestRecord(109, "100", R"(, "type": 10)") + "," + QuestRecord(110, R"("100")") + "," +
-    QuestRecord(111, "101");
+    QuestRecord(111, "101") + "," +
+    // Two dialogues, each the other's parent: a broken configuration.
+    QuestRecord(700, "701", "", "{}") + "," + QuestRecord(701, "700", "", "{}");
 
 class ChildQuests : public QuestTest {
  protected:
@@ -100,6 +102,12 @@ TEST_F(ChildQuests, AParentsChildrenOpenOnceButADialogueIsReachedEachTime) {
   quests->OpenChildQuests("100");
   EXPECT_TRUE(added.empty());
   EXPECT_EQ(dialogues, (std::vector<std::string>{"106", "106"})) << "a dialogue is not saved";
+}
+
+TEST_F(ChildQuests, DialoguesThatLeadBackToEachOtherAreReachedOnceAndLogged) {
+  quests->OpenChildQuests("700");
+  EXPECT_EQ(dialogues, (std::vector<std::string>{"701", "700"}));
+  EXPECT_TRUE(Logged("the quests under 700 lead back to it"));
 }
 
 // ---- the start ----
