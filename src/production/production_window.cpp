@@ -17,6 +17,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/button.h"
 #include "engine/ui/grid.h"
+#include "engine/ui/panel.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
 #include "offers/purchase_window.h"
@@ -386,6 +387,13 @@ void ProductionWindow::Initialization(const json::value& data) {
     return;
   }
   if (SpriteRenderer* r = pickedUnit->sprite()) ownMat = r->material;
+  // The list's clipping panel starts 40 to the left on small screens, its clip where it was.
+  if (eng::GameObject* list = scrollView) {
+    const bool scaled = App::isNeedScaleElements();
+    const eng::Vec3 p = list->localPosition();
+    list->setLocalPosition({scaled ? -40.f : 0.f, p.y, p.z});
+    if (auto* panel = list->GetComponent<eng::ui::Panel>()) panel->clipOffset.x = scaled ? 40.f : 0.f;
+  }
   SetText(buildingTitle, StorageText(pickedUnit->sid, "title"));
   SetText(buildingDescription, StorageText(pickedUnit->sid, "description"));
 
@@ -697,6 +705,11 @@ void ProductionWindow::ChooseWindowScale() {
   if (buildingTitle) buildingTitle->gameObject()->setLocalPosition(scaled ? eng::Vec3{0, 107.21f, 0} : eng::Vec3{0, 59.31f, 0});
   if (timeLabel) timeLabel->gameObject()->setLocalPosition(scaled ? eng::Vec3{-67.91f, 19.33f, 0} : eng::Vec3{57.5f, -94.5f, 0});
   if (eng::GameObject* g = grid.get()) g->setLocalPosition(scaled ? eng::Vec3{-175, 37.46f, 0} : eng::Vec3{-175, 0, 0});
+  // The list is not enlarged with the elements: its clip is wider instead.
+  if (auto* panel = scrollView ? scrollView->GetComponent<eng::ui::Panel>() : nullptr) {
+    panel->clipping = eng::ui::Clipping::SoftClip;
+    panel->SetClipRegion(0, -118, scaled ? 567.f : 466.f, 626);
+  }
 }
 
 void ProductionWindow::CloseWindow() {

@@ -23,6 +23,8 @@
 #include "save/user_controller.h"
 #include "tutorial/finger_slide_tip_controller.h"
 #include "tutorial/tips_controller.h"
+#include "stock/bonus_item.h"
+#include "stock/bonus_item_resource.h"
 #include "stock/collected_item.h"
 #include "stock/stock.h"
 #include "stock/stock_item.h"
@@ -52,6 +54,9 @@ void RegisterStockComponents() {
   eng::ComponentTypes::Register<StockItemGlowCont>();
   eng::ComponentTypes::Register<StockSpriteTween>();
   eng::ComponentTypes::Register<CollectedItem>();
+  // The bubbles that the scenes' fixed templates build.
+  eng::ComponentTypes::Register<BonusItem>();
+  eng::ComponentTypes::Register<BonusItemResource>();
   eng::ComponentTypes::Register<UIObjectsPool>();
   eng::ComponentTypes::Register<GlowController>();
 }

@@ -1,5 +1,6 @@
 // The planting window: its seeds by group and level, the tip, a double tap that plants and a drag
 // that turns into the seed hand.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "engine/ui/label.h"
@@ -14,6 +15,8 @@
 #include "farming/product_field_window.h"
 #include "input/hand.h"
 #include "ui/window_manager.h"
+#include "engine/device.h"
+#include "support/window_layout.h"
 
 namespace sky::test {
 namespace {
@@ -180,6 +183,24 @@ TEST_F(PlantingWindowTest, ANonFieldUnitIsOutlinedWhileASeedIsNearAndAFieldIsNot
   Open(field)->StartJumpAndShine();
   EXPECT_EQ(field->sprite()->material, "own");
 }
+
+// Both layouts of the planting window (the enlarged one is the default device's) lie on its panel.
+class PlantingWindowLayout : public PlantingWindowTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(PlantingWindowLayout, EverySeedAndLabelLiesOnThePanel) {
+  eng::Device::SetDpi(GetParam());
+  LoadIsland();
+  ASSERT_EQ(App::isNeedScaleElements(), GetParam() > 200);
+  FieldTile* field = Restore<FieldTile>(Record("160", 1));
+  ProductFieldWindow* w = Open(field);
+  ASSERT_NE(w, nullptr);
+  RunSeconds(1);
+  ASSERT_EQ(w->prodItems.size(), 3u);
+  EXPECT_THAT(WidgetsOutside(w->gameObject(), w->gameObject()->Find("Background"), {"Blocker", "Arrow", "Tip"}),
+              ::testing::IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(NormalAndEnlarged, PlantingWindowLayout, ::testing::Values(160.f, 320.f));
 
 }  // namespace
 }  // namespace sky::test
