@@ -202,10 +202,11 @@ std::vector<std::uint32_t> DrawList::drawOrder() const {
   return order;
 }
 
-std::uint64_t frameLook(int width, int height, Color clear) {
+std::uint64_t frameLook(int width, int height, Color clear, std::uint64_t releases) {
   ContentHasher k;
   k.word(static_cast<std::uint32_t>(width) | (std::uint64_t(static_cast<std::uint32_t>(height)) << 32));
   k.color(clear);
+  k.word(releases);
   return k.h;
 }
 

@@ -141,9 +141,9 @@ class DrawList {
   std::vector<std::int32_t> clipStack_;
 };
 
-// What besides its commands decides how a frame looks: its size and clear colour, as FrameHistory's
-// EXTRA.
-std::uint64_t frameLook(int width, int height, Color clear);
+// What besides its commands decides how a frame looks, as FrameHistory's EXTRA: its size, clear
+// colour and the count of pictures released (see Textures::releases).
+std::uint64_t frameLook(int width, int height, Color clear, std::uint64_t releases);
 
 // One command of a frame as FrameHistory keeps it.
 struct CommandMark {

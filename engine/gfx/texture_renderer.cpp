@@ -677,7 +677,7 @@ struct TextureRenderer::Impl {
   bool draw(const DrawList& list, int w, int h, bool force) {
     if (w <= 0 || h <= 0) return false;
     const std::vector<std::uint32_t> order = list.drawOrder();
-    const std::uint64_t extra = frameLook(w, h, clear);
+    const std::uint64_t extra = frameLook(w, h, clear, textures.releases());
     history.update(list, order, extra);
     const std::vector<CommandMark>& marks = history.marks();
     if (++calls % kSweepEvery == 0) sweep();

@@ -74,7 +74,7 @@ struct WindowRenderer::Impl {
 
   bool compose(const DrawList& list, int fw, int fh) {
     const std::vector<std::uint32_t> order = list.drawOrder();
-    history.update(list, order, frameLook(fw, fh, clear));
+    history.update(list, order, frameLook(fw, fh, clear, textures->releases()));
     if (history.same() && !dirty) return false;
     frame->resize(fw, fh);
     frame->setClearColor(clear);

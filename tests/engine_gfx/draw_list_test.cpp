@@ -260,7 +260,7 @@ TEST(FrameHistory, TellsHowMuchOfAFrameStayedAndWhatMovedTogether) {
     DrawList l;
     for (int i = 0; i < 5; ++i) l.add(RectCmd{{i * 10.0f + pan.x, pan.y, 8, 8}}, Sort{-1, i});
     l.add(RectCmd{{front, 0, 8, 8}}, Sort{l.layer("UI")});
-    return std::make_pair(std::move(l), frameLook(64, 64, clear));
+    return std::make_pair(std::move(l), frameLook(64, 64, clear, 0));
   };
   FrameHistory h;
   auto update = [&](const std::pair<DrawList, std::uint64_t>& f) { return h.update(f.first, f.first.drawOrder(), f.second); };

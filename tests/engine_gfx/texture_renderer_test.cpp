@@ -298,6 +298,11 @@ TEST_P(TextureRendererTest, APictureMadeAnewUnderAnOldNameShowsTheNewPixels) {
   ASSERT_TRUE(canvas_->Draw(b));
   EXPECT_EQ(canvas_->Read().straightAt(132, 132), (Rgba8{0, 0, 255, 255}));
   ExpectSamePicture(b, "new ground");
+
+  // Released with nothing in its place: the same list draws the sprite no more.
+  textures_.release(second);
+  EXPECT_TRUE(canvas_->Draw(b)) << "a frame after a release is drawn again";
+  EXPECT_EQ(canvas_->Read().straightAt(132, 132), (Rgba8{0, 0, 0, 255}));
 }
 
 INSTANTIATE_TEST_SUITE_P(BackEnds, TextureRendererTest, ::testing::Values(SdlBackEnd::Software, SdlBackEnd::OpenGl),
