@@ -3,10 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/gfx/fonts.h"
@@ -121,7 +121,7 @@ struct TextureRenderer::Impl {
   std::unordered_map<const GlyphBitmap*, GlyphSlot> glyphs;
   int shelfX = 0, shelfY = 0, shelfH = 0;
   std::vector<std::uint32_t> glyphPixels;
-  std::unordered_map<std::string, bool> reported;
+  std::unordered_set<std::string> reported;  // failures logged once
 
   // The kept back of the frame: its first commands drawn over the clear colour, as they stood
   // then (their layouts kept alive so that their addresses stay theirs), with a margin around.
@@ -192,7 +192,7 @@ struct TextureRenderer::Impl {
   }
 
   void reportOnce(const std::string& what) {
-    if (reported.emplace(what, true).second) log::error(what + ": " + SDL_GetError());
+    if (reported.insert(what).second) log::error(what + ": " + SDL_GetError());
   }
 
   // ---- textures ----
