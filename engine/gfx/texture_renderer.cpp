@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -133,6 +134,7 @@ struct TextureRenderer::Impl {
   std::uint64_t backExtra = 0;
   bool backValid = false;
   bool approximate = false;  // the last frame showed the back moved by a rounded offset
+  int failedBack = std::numeric_limits<int>::max();  // the smallest back area the device refused
 
   // The batch being gathered: consecutive geometry with one texture and one clip.
   SDL_Texture* batchTexture = nullptr;
@@ -181,6 +183,7 @@ struct TextureRenderer::Impl {
     backW = backH = 0;
     backMarks.clear();
     backLayouts.clear();
+    failedBack = std::numeric_limits<int>::max();
   }
 
   void dropGlyphs() {
@@ -648,18 +651,19 @@ struct TextureRenderer::Impl {
 
   bool ensureBack(int w, int h) {
     if (back && backW == w && backH == h) return true;
+    if (w * h >= failedBack) return false;  // a size the device refused is not asked for again
     if (back) SDL_DestroyTexture(back);
     back = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
     backValid = false;
     if (!back) {
       reportOnce("The kept back of the frame could not be made");
-      stats.keptBack = false;
+      failedBack = std::min(failedBack, w * h);
+      backW = backH = 0;
       return false;
     }
     backW = w;
     backH = h;
     SDL_SetTextureBlendMode(back, SDL_BLENDMODE_NONE);
-    SDL_SetTextureScaleMode(back, SDL_ScaleModeNearest);  // shown at whole pixels
     return true;
   }
 
@@ -717,7 +721,8 @@ struct TextureRenderer::Impl {
     const std::size_t together = history.comparable() ? movedPrefix(history.previous(), marks, step) : 0;
     const bool moving = step.x != 0 || step.y != 0;
     const bool rebuild = stats.keptBack && together > 0 && (kept == 0 || together >= kept + kKeepCommands / 4);
-    const int margin = rebuild && moving ? kMoveMargin : 0;
+    int margin = rebuild && moving ? kMoveMargin : 0;
+    if (maxTexW > 0 && maxTexH > 0) margin = std::max(0, std::min({margin, (maxTexW - w) / 2, (maxTexH - h) / 2}));
     screen = {-margin, -margin, w + margin, h + margin};
     planner.build(list, order, w, h, margin, frame);
 
@@ -746,6 +751,11 @@ struct TextureRenderer::Impl {
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
     if (kept > 0) {
+      // At the target's own scale the back goes on whole pixels as it is; scaled to a window, it is
+      // filtered as everything else is.
+      float sx = 1, sy = 1;
+      SDL_RenderGetScale(r, &sx, &sy);
+      SDL_SetTextureScaleMode(back, sx == 1 && sy == 1 ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
       SDL_Rect at{static_cast<int>(offset.x) - backMargin, static_cast<int>(offset.y) - backMargin, backW, backH};
       SDL_RenderCopy(r, back, nullptr, &at);
     } else {
