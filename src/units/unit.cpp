@@ -7,16 +7,21 @@
 
 #include "core/templates_manager.h"
 #include "core/unix_time.h"
+#include "engine/camera.h"
 #include "engine/json.h"
+#include "engine/particles/particles.h"
 #include "engine/log.h"
 #include "engine/physics/layers.h"
 #include "engine/scene.h"
 #include "engine/strings.h"
 #include "engine/templates.h"
+#include "engine/tween/tween.h"
+#include "input/camera_control.h"
 #include "input/replace.h"
 #include "save/user_controller.h"
 #include "ui/cloud.h"
 #include "ui/interface_manager.h"
+#include "ui/small_tweens.h"
 #include "ui/sprite_renderer.h"
 #include "ui/top_panel.h"
 #include "ui/window.h"
@@ -49,6 +54,56 @@ void Unit::ReadNameAndType() {
   if (!entry) return;
   unitName = eng::json::getString(*entry, "title");
   type = eng::ToLower(eng::json::getString(*entry, "type"));
+}
+
+namespace {
+constexpr std::size_t kFocusGlowTemplate = 4;  // of the particle templates
+constexpr float kFocusDepth = -7;
+constexpr float kFocusSeconds = 2;
+}  // namespace
+
+void Unit::MoveToUnit() {
+  if (Replace* rep = replace()) rep->SetOverFade();
+  eng::Camera* cam = eng::Camera::main();
+  if (App* app = App::instance(); app && cam) app->zCamPos = cam->gameObject()->localPosition().z;
+  if (eng::GameObject* old = glow.get()) eng::Destroy(old);
+  eng::GameObject* g = nullptr;
+  if (TemplatesManager* tm = TemplatesManager::instance();
+      tm && tm->particlesTemplates.size() > kFocusGlowTemplate && !tm->particlesTemplates[kFocusGlowTemplate].empty())
+    g = TemplatesManager::Create(tm->particlesTemplates[kFocusGlowTemplate], gameObject());
+  // The focus ends by its glow, so a plain one stands in where the scene has no glow effect.
+  if (!g) g = eng::GameObject::Create("Glow", gameObject());
+  glow = g;
+  const SpriteRenderer* look = sprite();
+  for (eng::ParticleEmitter* p : g->GetComponentsInChildren<eng::ParticleEmitter>(true)) {
+    if (look) p->sortingLayer = look->sortingLayerName;
+    p->sortingOrder = (look ? look->order : 0) - 5;
+  }
+  g->setLocalPosition({0, spriteHeight() / 2, 0});
+  if (cam) {
+    const eng::GameObject* holder = gameObject()->parent();
+    const float y = (holder ? holder->position() : gameObject()->position()).y - 3.5f;
+    eng::Tweens::MoveTo(cam->gameObject(), {gameObject()->position().x, y, kFocusDepth}, kFocusSeconds);
+  }
+  if (CameraControl* control = CameraControl::instance()) control->CloudScale(kFocusDepth);
+}
+
+void Unit::MoveFromUnit() {
+  eng::GameObject* g = glow.get();
+  if (!g) return;
+  eng::Destroy(g);
+  glow.reset();
+  if (Replace* rep = replace()) rep->SetUnderFadeFade();
+  eng::Camera* cam = eng::Camera::main();
+  const App* app = App::instance();
+  if (!cam || !app) return;
+  eng::GameObject* camera = cam->gameObject();
+  eng::Tweens::Stop(camera);
+  // A tap on the island may cut the glide short.
+  if (!camera->GetComponent<RejectTween>()) camera->AddComponent<RejectTween>();
+  const eng::Vec3 p = camera->position();
+  eng::Tweens::MoveTo(camera, {p.x, p.y, app->zCamPos}, kFocusSeconds);
+  if (CameraControl* control = CameraControl::instance()) control->CloudScale(app->zCamPos);
 }
 
 void Unit::HelpByTap(const void* param) {

@@ -95,6 +95,10 @@ class Unit : public IUnit {
 
   // ---- Shared helpers ----
   void MarkWithArrow(eng::Vec3 localPosition);
+  // The camera's focus on the unit while its window is open: the unit over the fade with a glow, the
+  // camera gliding to it in 2 s; MoveFromUnit ends it and glides back to the depth it came from.
+  void MoveToUnit();
+  void MoveFromUnit();
   void AppearDisappear(bool appear);
   // The unit's placement component, or null.
   Replace* replace() const;
