@@ -4,6 +4,7 @@
 // and on OpenGL through SDL's offscreen driver where the machine has a driver for it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "engine/gfx/fonts.h"
@@ -115,7 +116,10 @@ const Scene kScenes[] = {
 class TextureRendererTest : public ::testing::TestWithParam<SdlBackEnd> {
  protected:
   void SetUp() override {
-    dir_ = gfxtest::scratchDir(std::string("texture_renderer_") + testsupport::BackEndName(GetParam()));
+    // A folder of its own: the tests of the suite run side by side.
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    dir_ = gfxtest::scratchDir("texture_renderer_" + name);
     gfxtest::installAtlas(textures_, dir_);
     std::string why;
     canvas_ = SdlCanvas::Make(GetParam(), textures_, fonts_, 360, 480, &why);
