@@ -48,12 +48,6 @@ Vec2 effectOffset(Vec2 d, int k) {
   return all[k & 7];
 }
 
-std::uint32_t passColor(const GlyphPrim& g, Color own, bool ignoreTint, bool effect) {
-  if (effect) return premulPack({g.effect.color.r, g.effect.color.g, g.effect.color.b, g.effect.color.a * g.tint.a * own.a});
-  if (ignoreTint) return premulPack({own.r, own.g, own.b, own.a * g.tint.a});
-  return premulPack(multiply(own, g.tint));
-}
-
 Planner::Planner(Textures& textures, Fonts& fonts) : textures_(textures), fonts_(fonts) {}
 Planner::~Planner() = default;
 

@@ -144,7 +144,11 @@ inline float radialAngle(FillMethod m, float u, float v) {
 int effectCopies(EffectStyle style);
 Vec2 effectOffset(Vec2 distance, int k);
 // The colour of a glyph (or rule) in one pass: the effect colour, or its own colour under the tint.
-std::uint32_t passColor(const GlyphPrim& g, Color own, bool ignoreTint, bool effect);
+inline std::uint32_t passColor(const GlyphPrim& g, Color own, bool ignoreTint, bool effect) {
+  if (effect) return premulPack({g.effect.color.r, g.effect.color.g, g.effect.color.b, g.effect.color.a * g.tint.a * own.a});
+  if (ignoreTint) return premulPack({own.r, own.g, own.b, own.a * g.tint.a});
+  return premulPack(multiply(own, g.tint));
+}
 
 struct Counts {
   std::size_t commands = 0;

@@ -2,7 +2,7 @@
 // The game window: an SDL window and renderer that show each frame's draw list. By default SDL's
 // renderer draws the list itself with textures (accelerated where the machine has a GPU, else
 // SDL's software renderer), and a frame that is the same as the last one shown is not drawn at
-// all. The "software" choice composes each frame with our own software renderer, as headless runs
+// all. The "frame" choice composes each frame with our own software renderer, as headless runs
 // do, and shows it as one texture. Screenshots always come from the software renderer. Works under
 // SDL_VIDEODRIVER=dummy too.
 #include <filesystem>
