@@ -52,6 +52,8 @@ std::filesystem::path screenshotName() {
 std::optional<eng::Key> GameKey(SDL_Keycode key) {
   if (key == SDLK_j) return eng::Key::J;
   if (key == SDLK_LSHIFT) return eng::Key::LeftShift;
+  if (key == SDLK_LEFT) return eng::Key::LeftArrow;
+  if (key == SDLK_RIGHT) return eng::Key::RightArrow;
   return std::nullopt;
 }
 
@@ -209,6 +211,7 @@ int main(int argc, char** argv) {
       .showDefault();
   cli.add("--log-file", logFile, "also write the log to this file");
   cli.add("--assets", start.assets, "folder of the built-in resources").showDefault();
+  cli.add("--art", start.art, "folder of the pictures the build renders (\"\" for none)").showDefault();
   cli.add("--settings", start.settingsFile, "the game's settings file (JSON)");
   cli.add("--set", start.settings, "override one setting: key=value (repeatable)");
   start.store = eng::Prefs::DefaultPath();
