@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <memory>
@@ -50,6 +51,7 @@
 #include "farming/field_tile.h"
 #include "input/replace.h"
 #include "save/user_controller.h"
+#include "ui/sprite_renderer.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
 
@@ -226,15 +228,32 @@ void BM_WindowPanning(benchmark::State& state) {
 void BM_WindowOpen(benchmark::State& state) {
   Island island(state);
   if (!island.ok()) return;
-  sky::FieldTile* field = nullptr;
-  for (sky::FieldTile* f : eng::FindObjectsOfType<sky::FieldTile>())
-    if (f->replace() && f->replace()->blockState == sky::IReplace::BlockState::FREE) field = f;
+  // The free field nearest the middle of the screen, clear of the HUD.
   const eng::Camera* cam = eng::Camera::main();
-  if (!field || !cam) {
+  sky::FieldTile* field = nullptr;
+  eng::Vec3 s;
+  float best = 1e9f;
+  for (sky::FieldTile* f : eng::FindObjectsOfType<sky::FieldTile>()) {
+    if (!cam || !f->replace() || f->replace()->blockState != sky::IReplace::BlockState::FREE) continue;
+    // The middle of its picture, where a player taps it.
+    eng::Vec3 at = f->gameObject()->position();
+    if (const sky::SpriteRenderer* pic = f->gameObject()->GetComponentInChildren<sky::SpriteRenderer>()) {
+      const eng::Vec3 sc = pic->gameObject()->lossyScale();
+      at = pic->gameObject()->position() + eng::Vec3{(pic->bounds.x + pic->bounds.width / 2) * sc.x,
+                                                     (pic->bounds.y + pic->bounds.height / 2) * sc.y, 0};
+    }
+    const eng::Vec3 p = cam->WorldToScreenPoint(at);
+    const float d = std::hypot(p.x - kWidth / 2.0f, p.y - kHeight / 2.0f);
+    if (d < best) {
+      best = d;
+      field = f;
+      s = p;
+    }
+  }
+  if (!field) {
     state.SkipWithError("no field to tap");
     return;
   }
-  const eng::Vec3 s = cam->WorldToScreenPoint(field->gameObject()->position());
   eng::Input::Push({0, eng::PointerPhase::Down, {s.x, s.y}});
   island.Frames(2);
   eng::Input::Push({0, eng::PointerPhase::Up, {s.x, s.y}});

@@ -211,14 +211,18 @@ std::uint64_t frameLook(int width, int height, Color clear, std::uint64_t releas
 }
 
 std::size_t movedPrefix(const std::vector<CommandMark>& a, const std::vector<CommandMark>& b, Vec2& d) {
-  constexpr float kSlack = 1e-3f;  // pixels: what float sums of one move may differ by
+  // What float sums of one move may differ by: a thousandth of a pixel, and a few steps of the
+  // float at the size of the position (an object parked far off the screen moves in coarse steps).
+  auto slack = [](float p, float q) { return 1e-3f + 5e-7f * std::max(std::fabs(p), std::fabs(q)); };
   const std::size_t n = std::min(a.size(), b.size());
   d = {0, 0};
   std::size_t i = 0;
   for (; i < n && a[i].shape == b[i].shape; ++i) {
     const Vec2 step = b[i].pos - a[i].pos;
     if (i == 0) d = step;
-    else if (std::fabs(step.x - d.x) > kSlack || std::fabs(step.y - d.y) > kSlack) break;
+    else if (std::fabs(step.x - d.x) > slack(a[i].pos.x, b[i].pos.x) ||
+             std::fabs(step.y - d.y) > slack(a[i].pos.y, b[i].pos.y))
+      break;
   }
   if (i == 0) d = {0, 0};
   return i;

@@ -297,6 +297,11 @@ TEST(FrameHistory, MovedPrefixStopsWhereACommandMovesOtherwiseOrChanges) {
       {"the second changed", marks({{1, {0, 0}}, {2, {5, 5}}}), marks({{1, {0, 0}}, {7, {5, 5}}}), 1, {0, 0}},
       {"the first changed", marks({{1, {0, 0}}, {2, {5, 5}}}), marks({{7, {0, 0}}, {2, {5, 5}}}), 0, {0, 0}},
       {"one more in the next", marks({{1, {0, 0}}}), marks({{1, {1, 0}}, {2, {5, 5}}}), 1, {1, 0}},
+      // Parked far off the screen, a position moves in the float's coarse steps there.
+      {"one far off", marks({{1, {10, 10}}, {2, {18615.95f, -18734.37f}}}),
+       marks({{1, {14, 10}}, {2, {18619.953f, -18734.37f}}}), 2, {4, 0}},
+      {"one far off by a pixel more", marks({{1, {10, 10}}, {2, {18615.95f, -18734.37f}}}),
+       marks({{1, {14, 10}}, {2, {18620.95f, -18734.37f}}}), 1, {4, 0}},
       {"nothing", {}, marks({{1, {0, 0}}}), 0, {0, 0}},
   };
   for (const Case& c : cases) {

@@ -89,6 +89,26 @@ TEST_F(FrameDrawing, TheIslandAWindowAndALiftedUnitLookTheSameBothWays) {
   Seconds(1);
   ExpectSameBothWays("island_and_hud");
 
+  // A pan moves the whole island: the window's renderer shows its kept back moved, drawing only
+  // the HUD one by one, frame after frame.
+  eng::Vec2 finger{360, 700};
+  Down(finger);
+  Frames(2);
+  for (int i = 0; i < 8; ++i) {
+    finger.x -= 6;
+    Move(finger);
+    Frames(1);
+    if (i == 0) continue;  // the first step of the move is the one that finds it moving
+    for (auto& [b, c] : canvases) {
+      const auto& st = c->renderer().stats();
+      if (!st.keptBack) continue;
+      EXPECT_GT(st.keptCommands, st.commands / 2) << "pan step " << i << " on " << testsupport::BackEndName(b);
+    }
+  }
+  Up(finger);
+  Seconds(2);  // the glide ends and the picture settles
+  ExpectSameBothWays("island_after_a_pan");
+
   // A tap on a field opens the planting window over the island.
   FieldTile* field = nullptr;
   for (FieldTile* f : All<FieldTile>())
