@@ -95,9 +95,16 @@ bool prepared() {
     s.serverUrl = s.statisticsUrl = s.publicPageUrl = server()->url("/");
     s.bundleServerUrl = server()->url(kBundlesPath);
     sky::GameSettings::Set(s);
-    const fs::path cache = fs::temp_directory_path() / ("sky-bench-window-" + std::to_string(::getpid()));
-    fs::create_directories(cache);
-    sky::BundleCache::instance().setFolder(cache);
+    // The bundles come into a cache of this run's own, removed when it ends.
+    static const struct Cache {
+      fs::path dir = fs::temp_directory_path() / ("sky-bench-window-" + std::to_string(::getpid()));
+      ~Cache() {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+      }
+    } cache;
+    fs::create_directories(cache.dir);
+    sky::BundleCache::instance().setFolder(cache.dir);
     return true;
   }();
   return ok;
