@@ -44,7 +44,7 @@ Window* FedUnit::GetWindow() {
   return wm && cantClick ? wm->GetWindow("SpeedWindowAnimTree") : nullptr;
 }
 
-void FedUnit::OnHelp(const void*) {
+void FedUnit::OnHelp(const OnHelpParameter*) {
   farm::FrameForHelp(gameObject());
   fromHelp = true;
   Clicked();

@@ -349,7 +349,7 @@ void FieldTile::SetCapsuleColliderRadiusAndHeight(float radius, float height) {
   collHeight = height;
 }
 
-void FieldTile::OnHelp(const void* param) {
+void FieldTile::OnHelp(const OnHelpParameter* param) {
   farm::FrameForHelp(gameObject());
   if (param || !growing()) Clicked();
 }

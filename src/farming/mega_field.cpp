@@ -299,7 +299,7 @@ Window* MegaField::GetWindow() {
   return wm && growing() ? wm->GetWindow("SpeedWindowAnimTree") : nullptr;
 }
 
-void MegaField::OnHelp(const void* param) {
+void MegaField::OnHelp(const OnHelpParameter* param) {
   farm::FrameForHelp(gameObject());
   if (param || !growing()) Clicked();
 }

@@ -326,7 +326,7 @@ Window* NectarPond::GetWindow() {
   return unitLevel < 1 ? nullptr : wm->GetWindow("ProductFieldWindow");
 }
 
-void NectarPond::OnHelp(const void* param) {
+void NectarPond::OnHelp(const OnHelpParameter* param) {
   if (needCollect)
     if (Cloud* bubble = ReadyBubble()) bubble->MouseUp();
   fromHelp = true;

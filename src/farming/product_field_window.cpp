@@ -246,6 +246,7 @@ void ProductFieldWindow::OnHidden() {
   prodItems.clear();
   moveTip = false;
   HideArrow();
+  if (Unit* u = pickedUnit.get()) u->MoveFromUnit();
   RemoveFromOpenWindows();
   if (InterfaceManager* im = InterfaceManager::instance()) im->SwitchInterface(true);
 }

@@ -103,7 +103,7 @@ void InstantaneousUnit::OpenWindow() {
   if (craft) w->Initialization(*craft);
 }
 
-void InstantaneousUnit::OnHelp(const void* param) {
+void InstantaneousUnit::OnHelp(const OnHelpParameter* param) {
   Unit::OnHelp(param);
   Clicked();
 }

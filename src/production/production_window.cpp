@@ -739,6 +739,7 @@ void ProductionWindow::OnHidden() {
   Window::OnHidden();
   ClearObjects();
   prodItems.clear();
+  if (pickedUnit) pickedUnit->MoveFromUnit();
   RemoveFromOpenWindows();
   if (InterfaceManager* im = InterfaceManager::instance()) im->SwitchInterface(true);
 }

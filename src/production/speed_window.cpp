@@ -194,6 +194,7 @@ void SpeedWindow::OnShown() {
 void SpeedWindow::OnHidden() {
   if (eng::GameObject* go = gameObject(); go && go->localScale().x < 1) go->setLocalScale({1, 1, 1});
   Window::OnHidden();
+  Unit::UnfocusPicked();
   RemoveFromOpenWindows();
   if (InterfaceManager* im = InterfaceManager::instance()) im->SwitchInterface(true);
   OnSpeedWindowClose();

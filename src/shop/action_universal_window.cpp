@@ -64,6 +64,7 @@ void ActionUniversalWindow::Initialization(const json::value& require, int /*wai
                                            const std::string& params) {
   paramsString = params;
   enoughToProduct = true;
+  Unit::FocusPicked();
   Unit* unit = ConstructWindow::PickedUnit();
   if (unitTitleLabel) unitTitleLabel->setText(unit ? unit->unitName : "");
   if (descriptionLabel) descriptionLabel->setText(description);
@@ -135,6 +136,7 @@ void ActionUniversalWindow::OnHidden() {
   Stock::OnUpdate().Remove(stockToken_);
   stockToken_ = 0;
   ClearObjects();
+  Unit::UnfocusPicked(true);
   RemoveFromOpenWindows();
   if (NoWindowOpen()) HudOn();
 }

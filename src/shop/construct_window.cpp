@@ -155,6 +155,7 @@ eng::Routine ConstructWindow::initialize(const json::value* data) {
   co_await eng::NextFrame();
   Unit* unit = PickedUnit();
   if (!unit || !data) co_return;
+  Unit::FocusPicked();
   const int L = unit->unitLevel;
   const int P = unit->openProductLevel;
   const json::value* obj = eng::json::find(*data, "obj");
@@ -393,6 +394,7 @@ void ConstructWindow::OnHidden() {
   needButtonShine = false;
   StopGlow();
   ClearRows();
+  Unit::UnfocusPicked();
   RemoveFromOpenWindows();
   if (InterfaceManager* im = InterfaceManager::instance()) im->SwitchInterface(true);
   if (NoWindowOpen()) HudOn();

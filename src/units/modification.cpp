@@ -175,7 +175,7 @@ Window* Modification::GetWindow() {
   return wm && unitLevel == 0 && upgrade != 0 ? wm->GetWindow("SpeedWindow") : nullptr;
 }
 
-void Modification::OnHelp(const void* param) { HelpByTap(param); }
+void Modification::OnHelp(const OnHelpParameter* param) { HelpByTap(param); }
 
 void Modification::Go(int upgrade_, int crafted_, const std::string&) {
   upgrade = upgrade_;

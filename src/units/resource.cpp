@@ -346,7 +346,7 @@ void Resource::ResetSorting() {
   s->order = prevSortingOrder;
 }
 
-void Resource::OnHelp(const void*) {
+void Resource::OnHelp(const OnHelpParameter*) {
   if (!HasArrow) MarkWithArrowSec(0);
   if (ResourceHighlight* rh = ResourceHighlight::Instance()) rh->HighlightSingle(this, TIME_UNDERLAYER);
 }

@@ -44,7 +44,7 @@ class Resource : public Unit, public ISpawnable {
   // ---- Unit ----
   void Clicked() override;
   void Unblock(const std::string& zoneId) override;
-  void OnHelp(const void* param) override;
+  void OnHelp(const OnHelpParameter* param) override;
   void AfterPurchase() override {}
 
   // ---- ISpawnable ----

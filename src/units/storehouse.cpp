@@ -216,10 +216,11 @@ void Storehouse::OpenUpgrade() {
     OpenWindow();
     return;
   }
+  MoveToUnit();
   OpenConstructWindow();
 }
 
-void Storehouse::OnHelp(const void* param) {
+void Storehouse::OnHelp(const OnHelpParameter* param) {
   if (needCollect)
     if (ConstructConfirm* cc = gameObject()->GetComponentInChildren<ConstructConfirm>(true)) cc->MouseUp();
   Unit::OnHelp(param);

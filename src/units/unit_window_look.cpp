@@ -10,6 +10,7 @@
 #include "stock/stock.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
+#include "units/unit.h"
 
 namespace sky {
 
@@ -66,6 +67,7 @@ void MaterialsWindow::OnHidden() {
   Window::OnHidden();
   ForgetRows();
   ClearObjects();
+  Unit::UnfocusPicked(unfocusOnlyWhenAlone);
   RemoveFromOpenWindows();
   RestoreLastWindowScale();
 }

@@ -68,6 +68,8 @@ class MaterialsWindow : public Window {
   // The window's own row list (the objects go with ClearObjects).
   virtual void ForgetRows() {}
   eng::EventToken stockToken_ = 0;
+  // The hiding ends the focus on the picked unit only while this is the one open window.
+  bool unfocusOnlyWhenAlone = false;
 };
 
 // The end of a unit window's hiding: the window left on top, when shrunk, pops back from half size.
