@@ -280,19 +280,20 @@ void FieldTile::OpenWindow() {
     if (im) im->SwitchInterface(true);
     return;
   }
+  // A field that ripened during the camera's glide has no window: the camera and the HUD stay.
+  Window* w = growing() ? wm->GetWindow("SpeedWindow") : empty() ? wm->GetWindow("ProductFieldWindow") : nullptr;
+  if (!w) {
+    if (im) im->SwitchInterface(true);
+    return;
+  }
   if (app) app->EnableDisableCamera(true, false, false);
   if (im) im->SwitchOffInterface({"coins", "exp", "furry"});
-  Window* w = nullptr;
-  if (growing()) {
-    if ((w = wm->GetWindow("SpeedWindow"))) {
-      w->gameObject()->SetActive(true);
-      w->Initialization(static_cast<std::int64_t>(startTime), static_cast<std::int64_t>(finishTime));
-    }
-  } else if (empty() && (w = wm->GetWindow("ProductFieldWindow"))) {
-    w->gameObject()->SetActive(true);
+  unitWindow = w->gameObject();
+  w->gameObject()->SetActive(true);
+  if (growing())
+    w->Initialization(static_cast<std::int64_t>(startTime), static_cast<std::int64_t>(finishTime));
+  else
     w->Initialization();
-  }
-  if (w) unitWindow = w->gameObject();
 }
 
 Window* FieldTile::GetWindow() {

@@ -93,6 +93,14 @@ void MegaField::Start() {
     crafted = initializationData.crafted;
     if (initializationData.formulaId) formulaId = *initializationData.formulaId;
     capacity = initializationData.capacity;
+    // The count is the window's, 0 to 50: a damaged record must neither take goods at the harvest
+    // (a negative count) nor pay more than a planting can.
+    if (capacity < 0 || capacity > MegaFieldWindowController::kMaxCount) {
+      const int bounded = std::clamp(capacity, 0, MegaFieldWindowController::kMaxCount);
+      eng::log::error("MegaField " + sid + ": saved count " + std::to_string(capacity) + " is out of range; it becomes " +
+                      std::to_string(bounded));
+      capacity = bounded;
+    }
     if (formulaId.empty()) formulaId.push_back("");
     if (farm::FriendWorld())
       FriendWorldAnimation(formulaId[0]);

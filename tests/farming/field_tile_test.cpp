@@ -4,11 +4,13 @@
 
 #include "farm_fixture.h"
 #include "farming/field_tile.h"
+#include "input/camera_control.h"
 #include "input/hand.h"
 #include "offers/purchase_window.h"
 #include "periphery/statistics_collector.h"
 #include "stock/stock.h"
 #include "ui/hold_window.h"
+#include "ui/interface_manager.h"
 #include "ui/window_manager.h"
 
 namespace sky::test {
@@ -188,6 +190,34 @@ TEST_F(FieldTileTest, ATapOnAnEmptyFieldOpensThePlantingWindowAndARipeOneRaisesT
   Hand* hand = Hand::instance();
   EXPECT_EQ(hand->calledUnit.get(), ripe->gameObject());
   EXPECT_TRUE(hand->needCollect);
+}
+
+TEST_F(FieldTileTest, AFieldWithoutAWindowAtTheEndOfTheGlideLeavesTheCameraAndTheHud) {
+  // The tap's glide ends in OpenWindow; a field that ripened meanwhile has no window to open.
+  struct Case {
+    const char* name;
+    int crafted;  // relative to now; 0: never planted
+    std::vector<std::string> formula;
+    const char* window;  // "" for none
+  };
+  const Case cases[] = {
+      {"growing", 100, {"100"}, "SpeedWindow"},
+      {"empty", 0, {}, "ProductFieldWindow"},
+      {"ripe", -1, {"100"}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoadIsland();
+    FieldTile* field = Restore<FieldTile>(Record("160", 1, c.crafted ? Now() + c.crafted : 0, c.formula));
+    RunSeconds(0.1);
+    App::instance()->pickedUnit = field->gameObject();
+    field->OpenWindow();
+    const bool opens = *c.window != 0;
+    EXPECT_EQ(wm_->openWindows.size(), opens ? 1u : 0u);
+    if (opens) EXPECT_EQ(field->unitWindow.get(), wm_->GetWindow(c.window)->gameObject());
+    EXPECT_EQ(CameraControl::instance()->isReplace, opens) << "the camera is frozen only under a window";
+    EXPECT_EQ(InterfaceManager::instance()->isHide, opens) << "the HUD is hidden only under a window";
+  }
 }
 
 }  // namespace

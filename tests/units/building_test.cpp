@@ -6,6 +6,7 @@
 #include "engine/json.h"
 #include "shop/construct_confirm.h"
 #include "stock/bonus_item.h"
+#include "stock/bonus_item_resource.h"
 #include "stock/treasures.h"
 #include "stock/stock.h"
 #include "units/material_sample_queue.h"
@@ -276,6 +277,22 @@ TEST_F(BuildingTest, AFriendsBuildingOffersItsBonusOnlyWhenItPays) {
     EXPECT_EQ(stock->freeGuestFantasy, c.offered ? 0 : 1);
     EXPECT_EQ(b->gameObject()->GetComponentInChildren<BonusItem>(), nullptr);
   }
+}
+
+TEST_F(BuildingTest, ACollectDropsTheIconsOfItsProductsAndOfTheRecipesTreasure) {
+  LoadIsland();
+  Treasures* treasures = Treasures::instance();
+  RunFrames(1);
+  treasures->treasures.UpdateData(*eng::json::parse(
+      R"({"treasures": {"oven": {"oven": {"item": ["302"], "count": ["4"], "probability": ["100"], "try": ["1"]}}}})"));
+  SetNow(kT0 + 130);
+  Building* b = Restore(record(1, 0, kT0, {"1001", "1002"}));
+  b->Clicked();
+  RunSeconds(1);
+  std::map<int, int> icons;
+  for (BonusItemResource* icon : eng::FindObjectsOfType<BonusItemResource>()) ++icons[icon->sid];
+  EXPECT_EQ(icons, (std::map<int, int>{{300, 2}, {301, 1}, {302, 4}}));
+  EXPECT_EQ(Stock::instance()->GetMaterialCount(302), 4);
 }
 
 }  // namespace
