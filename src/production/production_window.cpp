@@ -2,6 +2,7 @@
 
 #include <boost/json/value.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -26,6 +27,7 @@
 #include "progression/achivement_manager.h"
 #include "quests/quest_manager.h"
 #include "save/user_controller.h"
+#include "shop/construct_window.h"
 #include "stock/item_ids.h"
 #include "stock/stock.h"
 #include "stock/stock_widgets.h"
@@ -506,29 +508,42 @@ eng::Routine ProductionWindow::Tick() {
   }
 }
 
+void ProductionWindow::ReadQueue() {
+  // The building's queue from its running recipe on: what the window counts down and shows.
+  const std::vector<std::string>& queue = pickedUnit->formulaId;
+  const std::size_t from = std::min<std::size_t>(std::max(pickedUnit->currentQueueNumber, 0), queue.size());
+  formula.assign(queue.begin() + static_cast<std::ptrdiff_t>(from), queue.end());
+  crafted = 0;
+  leftTime = 0;
+}
+
 void ProductionWindow::SpeedUpProduct() {
   if (!pickedUnit) return;
   Stock* stock = Stock::instance();
-  if (stock->GetMaterialCount(kGems) < speedPriceCount) {
-    OpenBank("Gems");
-    return;
-  }
-  // The window's copy of the queue can lag the building: the building's own state decides.
-  if (!pickedUnit->RecipeRunning()) {
-    eng::log::info("ProductionWindow: the head recipe of " + pickedUnit->sid + " has already ended; no gems taken");
-    formula = pickedUnit->formulaId;
-    crafted = 0;
-    leftTime = 0;
+  // The window's copy of the queue ends with the building's and only loses heads, so its head stands
+  // at this place of the building's queue. When the building has already finished that recipe,
+  // nothing is charged and the window catches up; otherwise the recipe that runs is ended, at the
+  // price of its own time (the window's copy may be a step ahead of it).
+  const int shown = static_cast<int>(pickedUnit->formulaId.size()) - static_cast<int>(formula.size());
+  if (!pickedUnit->RecipeRunning() || shown < pickedUnit->currentQueueNumber) {
+    eng::log::info("ProductionWindow: the recipe shown by " + pickedUnit->sid + " has already ended; no gems taken");
+    ReadQueue();
     RefreshProoductTime();
     return;
   }
+  const int time = RecipeInt(Recipe(pickedUnit->formulaId[pickedUnit->currentQueueNumber]), "time");
+  const int price = time <= 3600 ? 1 : 2;
+  if (stock->GetMaterialCount(kGems) < price) {
+    OpenBank("Gems");
+    return;
+  }
   StopCoroutine("Tick");
-  stock->Take(kGems, speedPriceCount);
-  StatisticsCollector::instance()->AddToStat(StatisticType::Action, speedPriceCount,
-                                             {pickedUnit->type, "speedUp", "5"}, 1, true);
+  stock->Take(kGems, price);
+  StatisticsCollector::instance()->AddToStat(StatisticType::Action, price, {pickedUnit->type, "speedUp", "5"}, 1,
+                                             true);
   pickedUnit->EndCycle();
   ScaleSlot(1);
-  if (!formula.empty()) formula.erase(formula.begin());
+  ReadQueue();
   ScaleSlot(1.5f);
   RefreshProoductTime();
 }
@@ -637,13 +652,15 @@ void ProductionWindow::Upgrade() {
   Window* construct = wm ? wm->GetWindow("ConstructWindow") : nullptr;
   if (!construct) return;
   const json::value* devel = pickedUnit->Devel();
-  if (leftTime > 0) {
+  // While a recipe runs the construction only waits: building now would overwrite the paid recipe.
+  const bool running = leftTime > 0 || pickedUnit->RecipeRunning();
+  if (running)
     if (App* app = App::instance()) app->EnableDisableCamera(true);
-  }
   construct->gameObject()->SetActive(true);
   if (devel) construct->Initialization(*devel);
+  if (running)
+    if (auto* cw = dynamic_cast<ConstructWindow*>(construct)) cw->TurnOnOffButtons(false);
   auto token = std::make_shared<eng::EventToken>(0);
-  const bool running = leftTime > 0;
   *token = construct->CloseWindowEvent.Add([construct, token, running](Window*) {
     construct->CloseWindowEvent.Remove(*token);
     InterfaceManager* im = InterfaceManager::instance();

@@ -154,6 +154,8 @@ class ProductionWindow : public Window, public eng::ui::PointerHandler {
   static bool CheckEnoughMaterial(const std::string& fId);
   static bool CheckEnoughMaterial(const std::map<int, int>& need);
   void SpeedUpProduct();
+  // The window's copy of the queue again from the building: its running recipe and those after it.
+  void ReadQueue();
   void OpenSlot(eng::GameObject* slot);
   void Upgrade();
   void ShowDescription(bool active, const std::string& iconSid);

@@ -8,6 +8,7 @@
 #include "production/production_window.h"
 #include "production/recipe_window.h"
 #include "production_fixture.h"
+#include "shop/construct_window.h"
 #include "stock/stock.h"
 #include "ui/simple_window.h"
 #include "ui/window_manager.h"
@@ -195,16 +196,44 @@ TEST_F(ProductionWindowTest, TheHeadRecipeIsSpedUpByItsWholeTime) {
   EXPECT_FALSE(b_->RecipeRunning());
 }
 
-TEST_F(ProductionWindowTest, ASpeedUpAfterTheBuildingFinishedTakesNoGems) {
-  stock()->SetStockValue(3, 5);
-  stock()->SetStockValue(5, 5);
-  Open(1);
-  Item("1001")->OnDoubleClick();
-  // The building finishes on its own timer while the window's copy still shows the recipe.
-  b_->EndCycle();
-  ASSERT_EQ(w_->formula, std::vector<std::string>{"1001"});
-  w_->SpeedUpProduct();
-  EXPECT_EQ(stock()->GetMaterialCount(5), 5);
+TEST_F(ProductionWindowTest, ASpeedUpEndsTheRecipeThatRunsAtItsOwnPriceAndNothingTheBuildingFinished) {
+  // Recipe 1001 takes 60 s (1 gem), 1002 takes 3601 s (2 gems). The window's copy of the queue can
+  // differ from the building's when one of their clocks ended a recipe first.
+  struct Case {
+    const char* name;
+    std::vector<std::string> queued;
+    int buildingEnds;  // recipes the building finishes on its own timer meanwhile
+    int windowEnds;    // heads the window's countdown dropped meanwhile
+    int gemsTaken;
+    std::vector<std::string> runningAfter;  // the building's queue from its running recipe on
+  };
+  const Case cases[] = {
+      {"the shown recipe runs", {"1002", "1001"}, 0, 0, 2, {"1001"}},
+      {"the building is a recipe ahead", {"1001", "1002"}, 1, 0, 0, {"1002"}},
+      {"the building finished it all", {"1001"}, 1, 0, 0, {}},
+      {"the window is a recipe ahead", {"1001", "1002"}, 0, 1, 1, {"1002"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoadIsland();
+    stock()->SetStockValue(3, 10);
+    stock()->SetStockValue(300, 2);
+    stock()->SetStockValue(5, 5);
+    Open(2);
+    for (const std::string& id : c.queued) Item(id)->OnDoubleClick();
+    ASSERT_EQ(b_->formulaId, c.queued);
+    for (int i = 0; i < c.buildingEnds; ++i) b_->EndCycle();
+    for (int i = 0; i < c.windowEnds; ++i) w_->formula.erase(w_->formula.begin());
+    w_->SpeedUpProduct();
+    EXPECT_EQ(stock()->GetMaterialCount(5), 5 - c.gemsTaken);
+    const std::vector<std::string> running(b_->formulaId.begin() + b_->currentQueueNumber, b_->formulaId.end());
+    EXPECT_EQ(running, c.runningAfter);
+    EXPECT_EQ(b_->RecipeRunning(), !c.runningAfter.empty());
+    EXPECT_EQ(w_->formula, c.runningAfter) << "the window shows the building's queue again";
+    w_->CloseWindow();
+    eng::Destroy(b_->gameObject());
+    RunFrames(1);
+  }
 }
 
 TEST_F(ProductionWindowTest, TwoTapsBuyASlotAndTheThirdWaitsForTheSecond) {
@@ -220,6 +249,36 @@ TEST_F(ProductionWindowTest, TwoTapsBuyASlotAndTheThirdWaitsForTheSecond) {
   EXPECT_TRUE(second->isOpen);
   second->OpenSlotWarning();  // a usable slot ignores taps
   EXPECT_EQ(b_->capacity, 2);
+}
+
+TEST_F(ProductionWindowTest, TheUpgradeOffersTheBuildButtonsOnlyWhileNoRecipeRuns) {
+  // Building now would replace the running recipe by the construction, and the paid recipe with it.
+  struct Case {
+    const char* name;
+    std::vector<std::string> queued;
+    bool buttons;
+  };
+  const Case cases[] = {{"idle", {}, true}, {"a recipe runs", {"1001"}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoadIsland();
+    stock()->SetStockValue(3, 10);
+    Open(1);
+    for (const std::string& id : c.queued) Item(id)->OnDoubleClick();
+    w_->Upgrade();
+    auto* construct = wm_->GetTyped<ConstructWindow>("ConstructWindow");
+    ASSERT_NE(construct, nullptr);
+    ASSERT_TRUE(construct->isShown());
+    RunFrames(2);  // the window fills itself a frame later
+    EXPECT_EQ(construct->Button1->activeSelf(), c.buttons);
+    EXPECT_EQ(construct->Button2->activeSelf(), c.buttons);
+    EXPECT_EQ(construct->waitProdLabel->gameObject()->activeSelf(), !c.buttons);
+    construct->CloseWindow();
+    EXPECT_TRUE(construct->Button1->activeSelf()) << "the next opening offers them again";
+    w_->CloseWindow();
+    eng::Destroy(b_->gameObject());
+    RunFrames(1);
+  }
 }
 
 }  // namespace
