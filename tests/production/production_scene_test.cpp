@@ -150,6 +150,33 @@ TEST_F(ProductionScreenshot, TheProductionWindowWithAQueue) {
   ExpectFrameMatchesGolden("production_window_queue", 720, 1280);
 }
 
+TEST_F(ProductionScreenshot, TheProductionWindowWithNineRecipesInBothLayouts) {
+  // The list holds five at a time and scrolls; the enlarged layout of small screens makes it
+  // larger and moves it up.
+  struct Case {
+    float dpi;
+    bool enlarged;
+    const char* golden;
+  };
+  const Case cases[] = {{160, false, "production_window_nine"}, {400, true, "production_window_nine_enlarged"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.golden);
+    eng::Device::SetDpi(c.dpi);
+    LoadIsland();
+    ASSERT_EQ(App::isNeedScaleElements(), c.enlarged);
+    Stock::instance()->SetStockValue(3, 10);
+    Building* b = Restore(UnitData("210", 8, 0, 0, 1, 1, 0, 0, {"0"}, 2, "Island1"));
+    Pick(b);
+    b->OpenWindow();
+    auto* w = wm_->GetTyped<ProductionWindow>("ProductionWindow");
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->prodItems.size(), 9u);
+    w->prodItems[0]->OnDoubleClick();
+    RunSeconds(2);
+    ExpectFrameMatchesGolden(c.golden, 720, 1280);
+  }
+}
+
 TEST_F(ProductionScreenshot, TheRecipeWindowWithAShortIngredient) {
   Stock::instance()->SetStockValue(300, 1);
   Building* b = Restore(UnitData("200", 7, 0, 0, 1, 1, 0, 0, {"0"}, 1, "Island1"));

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/label.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/widget.h"
+#include "ui/sprite_renderer.h"
 #include "offers/purchase_window.h"
 #include "production/production_window.h"
 #include "production/recipe_window.h"
@@ -279,6 +282,69 @@ TEST_F(ProductionWindowTest, TheUpgradeOffersTheBuildButtonsOnlyWhileNoRecipeRun
     eng::Destroy(b_->gameObject());
     RunFrames(1);
   }
+}
+
+TEST(QueueSlot, TheFirstTapsTextBreaksAfterTheBlankFromItsMiddleOn) {
+  struct Case {
+    const char* text;
+    const char* lines;
+  };
+  const Case cases[] = {
+      {"Tap again to buy", "Tap again \nto buy"},  // the middle falls in "again": the next blank
+      {"one two", "one \ntwo"},
+      {"onetwo", "\nonetwo"},  // no blank after the middle: the break goes first
+      {"", "\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ProductionQueueItem::TwoLines(c.text), c.lines) << c.text;
+}
+
+TEST_F(ProductionWindowTest, TheFirstSevenRecipesOfAGroupFadeInAndTheRestShowAtOnce) {
+  b_ = Restore(UnitData("210", 8, 0, 0, 1, 1, 0, 0, {"0"}, 1, "Island1"));
+  Pick(b_);
+  b_->OpenWindow();
+  w_ = wm_->GetTyped<ProductionWindow>("ProductionWindow");
+  ASSERT_EQ(w_->prodItems.size(), 9u);
+  auto alpha = [](ProductionItem* i) { return i->gameObject()->GetComponent<eng::ui::Widget>()->alpha(); };
+  for (std::size_t i = 0; i < 9; ++i) EXPECT_FLOAT_EQ(alpha(w_->prodItems[i]), i < 7 ? 0.f : 1.f) << i;
+  RunSeconds(0.25);  // the first fades from 0.1 s on, the next 0.1 s after it
+  EXPECT_GT(alpha(w_->prodItems[0]), 0.f);
+  EXPECT_FLOAT_EQ(alpha(w_->prodItems[6]), 0.f);
+  RunSeconds(1.2);
+  for (std::size_t i = 0; i < 9; ++i) EXPECT_FLOAT_EQ(alpha(w_->prodItems[i]), 1.f) << i;
+}
+
+TEST_F(ProductionWindowTest, FiveRecipesStandStillAndSixScroll) {
+  struct Case {
+    const char* sid;
+    std::size_t items;
+    bool scrolls;
+  };
+  for (const Case& c : {Case{"212", 5, false}, Case{"211", 6, true}, Case{"210", 9, true}}) {
+    SCOPED_TRACE(c.sid);
+    LoadIsland();
+    b_ = Restore(UnitData(c.sid, 8, 0, 0, 1, 1, 0, 0, {"0"}, 1, "Island1"));
+    Pick(b_);
+    b_->OpenWindow();
+    w_ = wm_->GetTyped<ProductionWindow>("ProductionWindow");
+    ASSERT_EQ(w_->prodItems.size(), c.items);
+    RunSeconds(0.2);
+    auto* list = w_->scrollView->GetComponent<eng::ui::ScrollView>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->enabled(), c.scrolls);
+  }
+}
+
+TEST_F(ProductionWindowTest, TheFirstTapOnASlotForSaleSaysWhatTheSecondBuys) {
+  Open(1);
+  auto said = [] {
+    for (TextMesh* t : eng::FindObjectsOfType<TextMesh>())
+      if (t->text == ProductionQueueItem::TwoLines("flash:1449662214099")) return true;
+    return false;
+  };
+  ASSERT_FALSE(said());
+  w_->queueElements[1]->OpenSlotWarning();
+  EXPECT_TRUE(said());
+  EXPECT_EQ(b_->capacity, 1) << "only the second tap buys";
 }
 
 }  // namespace
