@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/label.h"
+#include "engine/ui/sprite.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/widget.h"
 #include "ui/sprite_renderer.h"
 #include "offers/purchase_window.h"
+#include "production/production_ui.h"
 #include "production/production_window.h"
+#include "progression/helper.h"
 #include "production/recipe_window.h"
 #include "production_fixture.h"
 #include "shop/construct_window.h"
@@ -18,6 +21,9 @@
 
 namespace sky::test {
 namespace {
+
+using production_ui::KeepTipOnScreen;
+using production_ui::TipEdges;
 
 TEST(RecipeTip, MarksShortAndSufficientIngredients) {
   struct Case {
@@ -345,6 +351,68 @@ TEST_F(ProductionWindowTest, TheFirstTapOnASlotForSaleSaysWhatTheSecondBuys) {
   w_->queueElements[1]->OpenSlotWarning();
   EXPECT_TRUE(said());
   EXPECT_EQ(b_->capacity, 1) << "only the second tap buys";
+}
+
+TEST(RecipeTip, ItCrossesTheSidesItLeavesAndAnEdgeOnTheBorderIsInside) {
+  const eng::Rect screen{0, 0, 720, 1280};  // y grows downward
+  struct Case {
+    eng::Rect tip;
+    int sides;
+  };
+  const Case cases[] = {
+      {{10, 10, 200, 100}, 0},
+      {{0, 0, 720, 1280}, 0},  // on every edge: inside
+      {{600, 10, 200, 100}, Helper::Right},
+      {{-1, 10, 200, 100}, Helper::Left},
+      {{10, -5, 200, 100}, Helper::Top},
+      {{10, 1200, 200, 100}, Helper::Bottom},
+      {{600, -5, 200, 100}, Helper::Right | Helper::Top},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Helper::IsRectangleOut(screen, c.tip), c.sides) << c.tip.x << "," << c.tip.y;
+}
+
+TEST(RecipeTip, BelowTheItemItStandsLowerTheMoreItLists) {
+  struct Case {
+    float ingredients, lift;
+  };
+  for (const Case& c : {Case{0, 0.23f}, Case{2, 0.23f}, Case{3, 0.24f}, Case{4, 0.25f}, Case{5, 0.27f}, Case{8, 0.27f}})
+    EXPECT_FLOAT_EQ(ProductionWindow::TipLift(c.ingredients), c.lift) << c.ingredients;
+}
+
+TEST_F(ProductionWindowTest, ATipThatLeavesTheScreenOnOneSideGoesToTheOtherAndGrowsIn) {
+  Open(1);
+  eng::GameObject* tip = w_->recipeTip;
+  eng::ui::Sprite* back = w_->recipeTipBack;
+  ASSERT_TRUE(tip && back);
+  const TipEdges edges{-0.5f, 0.5f, 0.4f, -0.21f};
+  struct Case {
+    const char* name;
+    eng::Vec2 screenAt;  // where the background's centre stands, in screen pixels
+    bool moves;
+    eng::Vec2 offset;
+  };
+  const eng::Vec2 start{9, 9};
+  const Case cases[] = {
+      {"inside", {360, 640}, false, start},
+      {"out on the right", {740, 640}, true, {-0.5f, 9}},
+      {"out on the left", {-20, 640}, true, {0.5f, 9}},
+      {"out at the bottom", {360, 1300}, true, {9, 0.4f}},
+      {"out at the top", {360, -20}, true, {9, -0.21f}},
+      {"out at a corner", {740, -20}, false, start},
+  };
+  eng::ui::Root* root = back->root();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const eng::Vec2 ui = root->ScreenToUi(c.screenAt);
+    back->gameObject()->setPosition({ui.x, ui.y, 0});
+    eng::Vec2 offset = start;
+    EXPECT_EQ(KeepTipOnScreen(back, 1, edges, offset), c.moves);
+    EXPECT_FLOAT_EQ(offset.x, c.offset.x);
+    EXPECT_FLOAT_EQ(offset.y, c.offset.y);
+    offset = start;
+    EXPECT_FALSE(KeepTipOnScreen(back, 0, edges, offset)) << "a hidden tip stays";
+  }
 }
 
 }  // namespace
