@@ -281,7 +281,7 @@ void FieldTile::OpenWindow() {
     return;
   }
   // A field that ripened during the camera's glide has no window: the camera and the HUD stay.
-  Window* w = growing() ? wm->GetWindow("SpeedWindow") : empty() ? wm->GetWindow("ProductFieldWindow") : nullptr;
+  Window* w = growing() ? wm->speedWindow() : empty() ? wm->GetWindow("ProductFieldWindow") : nullptr;
   if (!w) {
     if (im) im->SwitchInterface(true);
     return;
@@ -298,7 +298,7 @@ void FieldTile::OpenWindow() {
 
 Window* FieldTile::GetWindow() {
   WindowManager* wm = WindowManager::instance();
-  return wm && growing() ? wm->GetWindow("SpeedWindowAnimTree") : nullptr;
+  return wm && growing() ? wm->speedWindowAnimalTree() : nullptr;
 }
 
 void FieldTile::CreateHand(const std::string& item) {
@@ -326,7 +326,7 @@ void FieldTile::CreateHand(const std::string& item) {
 
 void FieldTile::CreateManureHand() {
   WindowManager* wm = WindowManager::instance();
-  CreateManureHand(wm ? dynamic_cast<SpeedWindow*>(wm->GetWindow("SpeedWindow")) : nullptr);
+  CreateManureHand(wm ? dynamic_cast<SpeedWindow*>(wm->speedWindow()) : nullptr);
 }
 
 void FieldTile::CreateManureHand(SpeedWindow* window) {

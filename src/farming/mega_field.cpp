@@ -28,6 +28,7 @@
 #include "ui/sprite_renderer.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
+#include "production/speed_window.h"
 
 namespace sky {
 namespace json = boost::json;
@@ -304,7 +305,7 @@ void MegaField::OpenWindow() {
 
 Window* MegaField::GetWindow() {
   WindowManager* wm = WindowManager::instance();
-  return wm && growing() ? wm->GetWindow("SpeedWindowAnimTree") : nullptr;
+  return wm && growing() ? wm->speedWindowAnimalTree() : nullptr;
 }
 
 void MegaField::OnHelp(const OnHelpParameter* param) {

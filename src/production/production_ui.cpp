@@ -56,6 +56,14 @@ void ShowItem(eng::ui::Sprite* sprite, std::string_view sid, float maxW, float m
     MaterialSpriteManager::MakeSpritePerfect(sprite, maxW, maxH);
 }
 
+void ShowItemByHeight(eng::ui::Sprite* sprite, std::string_view sid, float height) {
+  if (!sprite) return;
+  ShowItem(sprite, sid, height, height);
+  sprite->MakePixelPerfect();
+  const eng::Vec2 native = sprite->nativeSize();
+  if (native.y > 0) sprite->SetDimensions(height * native.x / native.y, height);
+}
+
 void SetShown(eng::GameObject* go, bool shown) {
   if (go) go->SetActive(shown);
 }

@@ -33,6 +33,8 @@ std::map<int, int> Pairs(const boost::json::value* pairs);
 // The item's picture fitted into MAXW x MAXH (enlarged to the box when BIGGER); no picture when the
 // item has none.
 void ShowItem(eng::ui::Sprite* sprite, std::string_view sid, float maxW, float maxH, bool bigger = false);
+// The item's picture at its own proportions, HEIGHT high.
+void ShowItemByHeight(eng::ui::Sprite* sprite, std::string_view sid, float height);
 void SetShown(eng::GameObject* go, bool shown);
 void SetShown(eng::ui::Widget* w, bool shown);
 void SetText(eng::ui::Label* label, const std::string& text);

@@ -259,11 +259,13 @@ void SpeedWindowExtended::VisitFields(eng::FieldVisitor& v) {
   v.Field("upgradeButtonGO", upgradeButtonGO);
   v.Field("upgradeButtonPartGO", upgradeButtonPartGO);
   v.Field("upgradeButtonLabel", upgradeButtonLabel);
+  v.Field("helpButton", helpButton);
 }
 
 void SpeedWindowExtended::Awake() {
   SpeedWindow::Awake();
   OnButton(upgradeButtonGO, [this] { UpgradeButtonPress(); });
+  OnButton(helpButton, [this] { HelpButtonPress(); });
 }
 
 namespace {

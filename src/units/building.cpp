@@ -580,7 +580,7 @@ void Building::Click() {
 Window* Building::GetWindow() {
   WindowManager* wm = WindowManager::instance();
   if (!wm) return nullptr;
-  if (constructTime > 0) return wm->GetWindow("SpeedWindow");
+  if (constructTime > 0) return wm->speedWindow();
   if (unitLevel < openProductLevel) return nullptr;
   return wm->GetWindow("ProductionWindow");
 }

@@ -172,7 +172,7 @@ void Modification::Clicked() {
 
 Window* Modification::GetWindow() {
   WindowManager* wm = WindowManager::instance();
-  return wm && unitLevel == 0 && upgrade != 0 ? wm->GetWindow("SpeedWindow") : nullptr;
+  return wm && unitLevel == 0 && upgrade != 0 ? wm->speedWindow() : nullptr;
 }
 
 void Modification::OnHelp(const OnHelpParameter* param) { HelpByTap(param); }
