@@ -51,6 +51,7 @@ void DragToClose::OnDrag(eng::Vec2 uiDelta) {
   const float w = static_cast<float>(eng::Device::ScreenWidth()), h = static_cast<float>(eng::Device::ScreenHeight());
   if (total_.x < delta.x * w && total_.y < delta.y * h) return;
   total_ = {0, 0};
+  if (allowed && !allowed()) return;
   if (auto* win = dynamic_cast<Window*>(window.get()); win && win->isShown()) win->CloseWindow();
 }
 

@@ -49,6 +49,7 @@ class DragToClose : public eng::Component, public eng::ui::PointerHandler {
  public:
   eng::Vec2 delta{0.15f, 0.1f};
   eng::Handle<eng::Component> window;  // the Window to close
+  std::function<bool()> allowed;       // when set and false, a drag closes nothing
 
   // Puts one on TARGET for WINDOW.
   static DragToClose* Add(eng::GameObject* target, Window* window, eng::Vec2 delta);
