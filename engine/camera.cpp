@@ -61,17 +61,23 @@ Vec3 Camera::right() const { return rotateEuler({1, 0, 0}, gameObject()->localEu
 Vec3 Camera::up() const { return rotateEuler({0, 1, 0}, gameObject()->localEulerAngles()); }
 Vec3 Camera::forward() const { return rotateEuler({0, 0, 1}, gameObject()->localEulerAngles()); }
 
-float Camera::unitsPerPixel() const { return isUI ? 1.0f : 2.0f * orthographicSize / screenHeight(); }
+float Camera::halfHeight() const {
+  // A UI camera without a size of its own maps one unit to one pixel.
+  if (isUI && !(orthographicSize > 0)) return screenHeight() / 2;
+  return orthographicSize;
+}
+
+float Camera::unitsPerPixel() const { return 2.0f * halfHeight() / screenHeight(); }
 
 Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
   Vec3 d = world - gameObject()->position();
-  float halfH = isUI ? screenHeight() / 2 : orthographicSize;
+  float halfH = halfHeight();
   float halfW = halfH * aspect();
   return {Dot(d, right()) / (2 * halfW) + 0.5f, Dot(d, up()) / (2 * halfH) + 0.5f, Dot(d, forward())};
 }
 
 Vec3 Camera::ViewportToWorldPoint(Vec3 vp) const {
-  float halfH = isUI ? screenHeight() / 2 : orthographicSize;
+  float halfH = halfHeight();
   float halfW = halfH * aspect();
   return gameObject()->position() + right() * ((vp.x - 0.5f) * 2 * halfW) + up() * ((vp.y - 0.5f) * 2 * halfH) +
          forward() * vp.z;

@@ -1,6 +1,8 @@
 #pragma once
 // Orthographic cameras. A world camera looks along its forward axis (its euler angles, applied Z,
-// then X, then Y); a UI camera maps one unit to one screen pixel with the origin at the centre, y up.
+// then X, then Y). A UI camera shows orthographicSize world units above and below its centre, as a
+// world camera does (one unit to one screen pixel when it has no size), y up; its UI root scales
+// itself so that its own units stay screen pixels.
 // Screen coordinates are pixels, origin top-left, y down; viewport coordinates are 0..1, origin
 // bottom-left.
 #include <vector>
@@ -21,7 +23,7 @@ class Camera : public Component {
   SKY_COMPONENT(Camera)
  public:
   bool isUI = false;
-  float orthographicSize = 5;  // half the view height in world units (world cameras)
+  float orthographicSize = 5;  // half the view height in world units
   float depth = 0;             // cameras draw and take input in depth order
   int cullingMask = ~0;        // layers drawn
   int eventMask = ~0;          // layers that take input through this camera
@@ -55,6 +57,8 @@ class Camera : public Component {
   Ray ScreenPointToRay(Vec2 screen) const;
   // World units per screen pixel.
   float unitsPerPixel() const;
+  // Half the view height in world units.
+  float halfHeight() const;
 };
 
 // Rotation of V by euler angles in degrees (Z, then X, then Y).

@@ -140,10 +140,10 @@ void DragDropItem::OnDrag(Vec2 delta) {
 
 void DragDropItem::OnDragDropMove(Vec2 delta) {
   GameObject* go = gameObject();
-  Vec2 d = delta;
+  Vec2 d = delta * UnitsPerPixel(go);  // the finger's pixels as UI units
   if (GameObject* p = go->parent()) {
     Xform px = Xform::of(p);
-    d = px.inverse(px.pos + delta);
+    d = px.inverse(px.pos + d);
   }
   Vec3 lp = go->localPosition();
   go->setLocalPosition({lp.x + d.x, lp.y + d.y, lp.z});

@@ -36,14 +36,18 @@ void BuildUi(gfx::DrawList& list, int width, int height) {
     if (cam && !cam->isActiveAndEnabled()) continue;
     const int mask = cam ? cam->cullingMask : ~0;
     const float camDepth = cam ? cam->depth : 0.0f;
-    // UI space to frame pixels: the camera's centre goes to its viewport's centre.
+    // UI space (world units) to frame pixels: the camera's centre goes to its viewport's centre.
+    r->ApplyScale();
     Rect vp = cam ? cam->viewport : Rect{0, 0, 1, 1};
     Vec3 c3 = cam ? cam->gameObject()->position() : r->gameObject()->position();
     const Vec2 centre{c3.x, c3.y};
     const Vec2 origin{fw * (vp.x + vp.width / 2), fh * (1 - vp.y - vp.height / 2)};
-    auto toScreen = [&](Vec2 p) { return Vec2{origin.x + (p.x - centre.x), origin.y - (p.y - centre.y)}; };
+    const float upp = r->unitsPerPixel();
+    const float ppu = 1 / upp;
+    auto toScreen = [&](Vec2 p) { return Vec2{origin.x + (p.x - centre.x) * ppu, origin.y - (p.y - centre.y) * ppu}; };
     auto rectToScreen = [&](const Rect& u) {
-      return Rect{origin.x + (u.x - centre.x), origin.y - (u.y + u.height - centre.y), u.width, u.height};
+      return Rect{origin.x + (u.x - centre.x) * ppu, origin.y - (u.y + u.height - centre.y) * ppu, u.width * ppu,
+                  u.height * ppu};
     };
 
     states.push_back(std::make_unique<WalkState>());
@@ -62,15 +66,15 @@ void BuildUi(gfx::DrawList& list, int width, int height) {
         if (!Overlaps(b, c)) return true;  // children may still show
         // Soft edges cost the renderer per pixel; a widget well inside them does not need them.
         const Vec2 sf = v.panel->softness;
-        constexpr float kMargin = 4;  // outlines and glyphs may reach a little past the box
+        const float kMargin = 4 * upp;  // outlines and glyphs may reach a little past the box
         bool clear = b.x - kMargin >= c.x + sf.x && b.y - kMargin >= c.y + sf.y &&
                      b.x + b.width + kMargin <= c.x + c.width - sf.x && b.y + b.height + kMargin <= c.y + c.height - sf.y;
-        it.softness = clear ? Vec2{0, 0} : sf;
+        it.softness = clear ? Vec2{0, 0} : sf * ppu;
       }
       it.widget = w;
       it.key = {camDepth, v.panel->depth, v.panel->seq, w->depth(), v.index, static_cast<int>(ri)};
       it.args.screenPos = toScreen(v.xf.pos);
-      it.args.scale = v.xf.scale;
+      it.args.scale = v.xf.scale * ppu;
       it.args.rotation = v.xf.rot;
       it.args.alpha = v.alpha;
       it.args.layer = uiLayer;

@@ -28,7 +28,7 @@ class PointerHandler {
   virtual void OnHover(bool /*over*/) {}
   virtual void OnSelect(bool /*selected*/) {}
   virtual void OnDragStart() {}
-  virtual void OnDrag(Vec2 /*delta*/) {}  // UI units, y up
+  virtual void OnDrag(Vec2 /*delta*/) {}  // screen pixels, y up (the root's own units)
   virtual void OnDragEnd() {}
   virtual void OnDrop(GameObject* /*dragged*/) {}
 };
@@ -38,8 +38,8 @@ struct Touch {
   int id = 0;
   Vec2 position;       // screen pixels
   Vec2 pressPosition;  // screen pixels
-  Vec2 delta;          // last move, UI units (y up)
-  Vec2 totalDelta;     // since the press, UI units
+  Vec2 delta;          // last move, screen pixels (y up)
+  Vec2 totalDelta;     // since the press, screen pixels (y up)
   double pressTime = 0;  // unscaled seconds
   Handle<GameObject> pressed;  // took the press
   Handle<GameObject> dragged;  // hears the drag (a clone may take it over)

@@ -282,11 +282,12 @@ void ScrollView::Drag(Vec2 delta) {
     case Movement::Custom: off = {off.x * customMovement.x, off.y * customMovement.y}; break;
   }
   dragTotal_ = dragTotal_ + off;
+  const Vec2 move = off * UnitsPerPixel(gameObject());  // the finger's pixels as UI units
   if (dragEffect == DragEffect::None)
     momentum_ = {0, 0};
   else
-    momentum_ = momentum_ + off * (0.01f * momentumAmount * 0.67f);
-  MoveAbsolute(off);
+    momentum_ = momentum_ + move * (0.01f * momentumAmount * 0.67f);
+  MoveAbsolute(move);
   Panel* p = panel();
   if (restrictWithinPanel && p && p->clips() && dragEffect != DragEffect::MomentumAndSpring)
     RestrictWithinBounds(true, canMoveHorizontally(), canMoveVertically());
@@ -325,7 +326,8 @@ void ScrollView::LateUpdate() {
     springDampen(momentum_, 9, dt);  // held still, the throw fades
     return;
   }
-  if (sqr(momentum_) > 1e-8f) {
+  const float upp = UnitsPerPixel(gameObject());
+  if (sqr(momentum_) > 1e-8f * upp * upp) {
     Vec2 off = springDampen(momentum_, dampenStrength, dt);
     MoveAbsolute(off);
     Panel* p = panel();

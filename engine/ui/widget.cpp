@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <vector>
 
 #include "engine/camera.h"
 #include "engine/device.h"
@@ -85,6 +87,11 @@ Rect BoundsOf(const Vec2* pts, std::size_t n) {
 
 bool Overlaps(const Rect& a, const Rect& b) {
   return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+float UnitsPerPixel(const GameObject* uiObject) {
+  const Root* r = uiObject ? uiObject->GetComponentInParent<Root>() : nullptr;
+  return r ? r->unitsPerPixel() : 1.0f;
 }
 
 Vec2 TransformPoint(const GameObject* go, Vec2 local) { return Xform::of(go).apply(local); }
@@ -257,9 +264,22 @@ float Root::cameraDepth() const {
   return c ? c->depth : 0.0f;
 }
 
+float Root::unitsPerPixel() const {
+  Camera* c = uiCamera();
+  return c ? c->unitsPerPixel() : 1.0f;
+}
+
+void Root::ApplyScale() {
+  GameObject* go = gameObject();
+  if (!go) return;
+  const float upp = unitsPerPixel();
+  const Vec3 s = go->localScale();
+  if (s.x != upp || s.y != upp) go->setLocalScale({upp, upp, s.z});
+}
+
 float Root::pixelSizeAdjustment() const {
-  float s = gameObject() ? gameObject()->lossyScale().y : 1.0f;
-  return s != 0 ? 1.0f / std::fabs(s) : 1.0f;
+  float s = gameObject() ? std::fabs(gameObject()->lossyScale().y) : 1.0f;
+  return s != 0 ? unitsPerPixel() / s : 1.0f;
 }
 
 Vec2 Root::UiToScreen(Vec2 ui, float fw, float fh) const {
@@ -267,7 +287,8 @@ Vec2 Root::UiToScreen(Vec2 ui, float fw, float fh) const {
   Rect vp = c ? c->viewport : Rect{0, 0, 1, 1};
   Vec3 centre = c ? c->gameObject()->position() : (gameObject() ? gameObject()->position() : Vec3{});
   float ox = fw * (vp.x + vp.width / 2), oy = fh * (1 - vp.y - vp.height / 2);
-  return {ox + (ui.x - centre.x), oy - (ui.y - centre.y)};
+  const float ppu = 1 / unitsPerPixel();
+  return {ox + (ui.x - centre.x) * ppu, oy - (ui.y - centre.y) * ppu};
 }
 
 Vec2 Root::ScreenToUi(Vec2 s, float fw, float fh) const {
@@ -275,7 +296,8 @@ Vec2 Root::ScreenToUi(Vec2 s, float fw, float fh) const {
   Rect vp = c ? c->viewport : Rect{0, 0, 1, 1};
   Vec3 centre = c ? c->gameObject()->position() : (gameObject() ? gameObject()->position() : Vec3{});
   float ox = fw * (vp.x + vp.width / 2), oy = fh * (1 - vp.y - vp.height / 2);
-  return {centre.x + (s.x - ox), centre.y - (s.y - oy)};
+  const float upp = unitsPerPixel();
+  return {centre.x + (s.x - ox) * upp, centre.y - (s.y - oy) * upp};
 }
 
 Vec2 Root::UiToScreen(Vec2 ui) const {
@@ -286,13 +308,18 @@ Vec2 Root::ScreenToUi(Vec2 s) const {
   return ScreenToUi(s, static_cast<float>(Device::ScreenWidth()), static_cast<float>(Device::ScreenHeight()));
 }
 
+Vec2 Root::ScreenDeltaToUi(Vec2 pixels) const { return pixels * unitsPerPixel(); }
+
 void Root::VisitFields(FieldVisitor& v) { v.Field("camera", camera); }
 
 void Root::OnEnable() {
   detail::RegisterStaticReset();
   Frame::EnsureHooks();
   roots().push_back(this);
+  ApplyScale();
 }
+
+void Root::Update() { ApplyScale(); }
 
 void Root::OnDisable() { std::erase(roots(), this); }
 
@@ -310,7 +337,9 @@ Root* Root::Create(std::string name, GameObject* parent) {
   camGo->setLayer(5);
   auto* cam = camGo->AddComponent<Camera>();
   cam->isUI = true;  // masks stay open: objects made in code sit on layer 0 until told otherwise
+  cam->orthographicSize = kViewHalfHeight;
   root->camera = cam;
+  root->ApplyScale();
   return root;
 }
 
@@ -339,9 +368,25 @@ GameObject* AddChildFromTemplate(GameObject* parent, const boost::json::value& n
   return placeAdded(Instantiate(node, parent), parent);
 }
 
+namespace {
+// CONTENT's placement in the space of its ancestor ANCESTOR, built down from it, so a layout in
+// whole pixels stays whole however the root is scaled; none when ANCESTOR is not above it.
+std::optional<Xform> xformBelow(const GameObject* ancestor, const GameObject* content) {
+  std::vector<const GameObject*> chain;
+  for (const GameObject* g = content; g != ancestor; g = g->parent()) {
+    if (!g) return std::nullopt;
+    chain.push_back(g);
+  }
+  Xform x;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) x = x.child(**it);
+  return x;
+}
+}  // namespace
+
 Rect CalculateRelativeBounds(const GameObject* relativeTo, const GameObject* content) {
   if (!content) return {};
-  Xform rel = Xform::of(relativeTo);
+  const std::optional<Xform> below = relativeTo ? xformBelow(relativeTo, content) : std::nullopt;
+  Xform rel = below ? Xform{} : Xform::of(relativeTo);
   bool any = false;
   float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   std::function<void(const GameObject&, const Xform&)> visit = [&](const GameObject& g, const Xform& x) {
@@ -365,7 +410,7 @@ Rect CalculateRelativeBounds(const GameObject* relativeTo, const GameObject* con
     }
     for (std::size_t i = 0; i < g.childCount(); ++i) visit(*g.child(i), x.child(*g.child(i)));
   };
-  visit(*content, Xform::of(content));
+  visit(*content, below ? *below : Xform::of(content));
   if (!any) return {};
   return {x0, y0, x1 - x0, y1 - y0};
 }

@@ -161,23 +161,40 @@ class Root : public Component {
 
   Camera* uiCamera() const;
   float cameraDepth() const;
-  // UI units per screen pixel (1 while the root is not scaled).
+  // World units a screen pixel spans in the UI: the UI camera's view height in world units over
+  // the screen's height. Distances the game gives in world units for its windows are measured by
+  // this one scale, never per window.
+  float unitsPerPixel() const;
+  // The root scales itself by unitsPerPixel, so that one unit of its own space (where windows and
+  // the HUD are laid out) is one screen pixel. Runs when it is enabled and every frame.
+  void ApplyScale();
+  // Units of the root's own space per screen pixel (1 while the root keeps its scale).
   float pixelSizeAdjustment() const;
-  // UI space to screen pixels in a frame of the given size, and back.
+  // UI space (world units) to screen pixels in a frame of the given size, and back.
   Vec2 UiToScreen(Vec2 ui, float frameWidth, float frameHeight) const;
   Vec2 ScreenToUi(Vec2 screen, float frameWidth, float frameHeight) const;
   // The same with the device's screen size.
   Vec2 UiToScreen(Vec2 ui) const;
   Vec2 ScreenToUi(Vec2 screen) const;
+  // A move of the pointer in screen pixels (y up) as a move in UI space (world units).
+  Vec2 ScreenDeltaToUi(Vec2 pixels) const;
 
   void VisitFields(FieldVisitor& v) override;
   void OnEnable() override;
   void OnDisable() override;
+  void Update() override;
+
+  // The half height in world units that Create gives its UI camera (the game's scenes give theirs
+  // the same): the screen is two world units high in the UI, whatever its pixels. The windows'
+  // distances in world units (a tip's offset of half a unit beside its item, the limits at which
+  // it hides near the screen's sides, a drop point a quarter unit below the window's middle) fit
+  // their windows at this scale.
+  static constexpr float kViewHalfHeight = 1.0f;
 
   // Enabled roots, lowest camera depth first.
   static std::vector<Root*> all();
-  // A root object (layer 5, "UI") with a UI camera below it, named "Camera"; the camera's culling
-  // and event masks take every layer.
+  // A root object (layer 5, "UI") with a UI camera below it, named "Camera", showing
+  // kViewHalfHeight; the camera's culling and event masks take every layer.
   static Root* Create(std::string name = "UI Root", GameObject* parent = nullptr);
 };
 
@@ -191,6 +208,9 @@ GameObject* AddChildFromTemplate(GameObject* parent, const boost::json::value& t
 // Bounds of every active, enabled widget at or below CONTENT, in the space of RELATIVE_TO
 // (an empty rectangle at 0 when there is none).
 Rect CalculateRelativeBounds(const GameObject* relativeTo, const GameObject* content);
+
+// World units of UI space per screen pixel for an object under a root (1 outside one).
+float UnitsPerPixel(const GameObject* uiObject);
 
 // Point conversions between an object's own space and UI space.
 Vec2 TransformPoint(const GameObject* go, Vec2 local);

@@ -361,7 +361,7 @@ eng::Routine ProductFieldWindow::ShowTipRoutine(std::string fId, int unlockLevel
   if (!tip) co_return;
   if (eng::GameObject* anchor = anchorTransform.get()) {
     const eng::Vec3 at = anchor->position();
-    tip->setPosition({at.x, at.y + 150, at.z});
+    tip->setPosition({at.x, at.y + 150 * eng::ui::UnitsPerPixel(tip), at.z});  // 150 pixels above
   }
   tip->SetActive(true);
   if (tipWaitsForFrame) {
@@ -371,12 +371,6 @@ eng::Routine ProductFieldWindow::ShowTipRoutine(std::string fId, int unlockLevel
   }
   StopCoroutine("Move");
   StartCoroutine(Move(), "Move");
-}
-
-float ProductFieldWindow::UiPerWorld() {
-  eng::ui::Root* root = eng::ui::Root::all().empty() ? nullptr : eng::ui::Root::all().front();
-  const float adjust = root ? root->pixelSizeAdjustment() : 1.f;
-  return 0.5f * static_cast<float>(eng::Device::ScreenHeight()) * adjust;
 }
 
 int ProductFieldWindow::RectangleOut(eng::Rect r, float w, float h) {
@@ -391,11 +385,10 @@ int ProductFieldWindow::RectangleOut(eng::Rect r, float w, float h) {
 // The tip follows the pressed seed or its copy, keeps inside the screen by moving to the other side
 // of it, fades when the seed is scrolled away, and lights the unit up when a copy comes near it.
 eng::Routine ProductFieldWindow::Move() {
-  const float unit = UiPerWorld();
   eng::Vec2 offset{-0.45f, 0.1f};
   const bool scaled = App::isNeedScaleElements();
-  const float refY = gameObject()->position().y - 0.2f * unit;
-  const production_ui::TipFollow follow{(scaled ? 0.6875f : 0.55f) * unit, (scaled ? 0.625f : 0.5f) * unit, 0.45f * unit,
+  const float refY = gameObject()->position().y - 0.2f;
+  const production_ui::TipFollow follow{scaled ? 0.6875f : 0.55f, scaled ? 0.625f : 0.5f, 0.45f,
                                         {gameObject()->position().x, refY}, {}};
   while (moveTip) {
     eng::GameObject* tip = recipeTip.get();
@@ -415,7 +408,7 @@ eng::Routine ProductFieldWindow::Move() {
       }
     }
     production_ui::TipFollow f = follow;
-    f.offset = {offset.x * unit, offset.y * unit};
+    f.offset = offset;
     const bool wasNear = enteredForShine;
     enteredForShine = production_ui::FollowAnchor(anchor, tip, windowWorldPosX, f, enteredForShine,
                                                   [this](bool on) { on ? StartJumpAndShine() : StopJumpAndShine(); });

@@ -69,8 +69,6 @@ class ProductFieldWindow : public Window {
   static int TipLines(int priceEntries) { return (priceEntries + 1) / 2; }
   // Sides of RECT (screen pixels, y down) outside a screen of W x H: Top 1, Left 2, Bottom 4, Right 8.
   static int RectangleOut(eng::Rect rect, float w, float h);
-  // World units of the UI for one unit of the island's world (half the UI's height).
-  static float UiPerWorld();
   // The construct window, filled with the "devel" section of the picked unit's "storage" entry.
   void Upgrade();
   // The text of a price line: red when the stock holds less than AMOUNT.

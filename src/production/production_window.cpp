@@ -415,13 +415,6 @@ void ProductionWindow::Initialization(const json::value& data) {
   tipWithTitle = true;
   if (gameObject()->localScale().x < 0.99f) gameObject()->setLocalScale({1, 1, 1});
   PlayOpeningTweens(gameObject());
-  // With the enlarged layout the list's clip moves left and shifts its view back the same way.
-  if (eng::ui::Panel* clip = scrollView ? scrollView->GetComponent<eng::ui::Panel>() : nullptr) {
-    const bool scaled = App::isNeedScaleElements();
-    const eng::Vec3 p = scrollView->localPosition();
-    scrollView->setLocalPosition({scaled ? -40.f : 0.f, p.y, p.z});
-    clip->clipOffset.x = scaled ? 40.f : 0.f;
-  }
   App* app = App::instance();
   eng::GameObject* picked = app ? app->pickedUnit.get() : nullptr;
   pickedUnit = picked ? picked->GetComponentInChildren<Building>() : nullptr;
@@ -432,6 +425,13 @@ void ProductionWindow::Initialization(const json::value& data) {
   unitRenders.clear();
   for (SpriteRenderer* r : pickedUnit->gameObject()->GetComponentsInChildren<SpriteRenderer>()) unitRenders.emplace_back(r);
   if (SpriteRenderer* r = pickedUnit->sprite()) ownMat = r->material;
+  // The list's clipping panel starts 40 to the left on small screens, its clip where it was.
+  if (eng::GameObject* list = scrollView) {
+    const bool scaled = App::isNeedScaleElements();
+    const eng::Vec3 p = list->localPosition();
+    list->setLocalPosition({scaled ? -40.f : 0.f, p.y, p.z});
+    if (auto* panel = list->GetComponent<eng::ui::Panel>()) panel->clipOffset.x = scaled ? 40.f : 0.f;
+  }
   SetText(buildingTitle, StorageText(pickedUnit->sid, "title"));
   SetText(buildingDescription, StorageText(pickedUnit->sid, "description"));
 
@@ -792,8 +792,11 @@ void ProductionWindow::ChooseWindowScale() {
   if (buildingTitle) buildingTitle->gameObject()->setLocalPosition(scaled ? eng::Vec3{0, 107.21f, 0} : eng::Vec3{0, 59.31f, 0});
   if (timeLabel) timeLabel->gameObject()->setLocalPosition(scaled ? eng::Vec3{-67.91f, 19.33f, 0} : eng::Vec3{57.5f, -94.5f, 0});
   if (eng::GameObject* g = grid.get()) g->setLocalPosition(scaled ? eng::Vec3{-175, 37.46f, 0} : eng::Vec3{-175, 0, 0});
-  if (eng::ui::Panel* clip = scrollView ? scrollView->GetComponent<eng::ui::Panel>() : nullptr)
-    clip->SetClipRegion(0, -118, scaled ? 567.f : 466.f, 626);
+  // The list is not enlarged with the elements: its clip is wider instead.
+  if (auto* panel = scrollView ? scrollView->GetComponent<eng::ui::Panel>() : nullptr) {
+    panel->clipping = eng::ui::Clipping::SoftClip;
+    panel->SetClipRegion(0, -118, scaled ? 567.f : 466.f, 626);
+  }
 }
 
 void ProductionWindow::CloseWindow() {

@@ -90,14 +90,8 @@ void StockItem::OnDragStart() {
 }
 
 void StockItem::OnDrag(eng::Vec2 delta) {
-  // The finger's world x follows the drag in the UI's world units (the root's scale; an unscaled
-  // root counts half the screen height as one unit, as the UI camera does).
-  float perUnit = 1;
-  if (auto* w = gameObject()->GetComponent<eng::ui::Widget>(); w && w->root()) {
-    perUnit = w->root()->gameObject()->lossyScale().x;
-    if (perUnit == 1) perUnit = 2.f / float(std::max(1, eng::Device::ScreenHeight()));
-  }
-  dragX_ += delta.x * perUnit;
+  // The finger's world x follows the drag (pixels) in the UI's world units.
+  dragX_ += delta.x * eng::ui::UnitsPerPixel(gameObject());
   if (!notMaterial || !canPlace) return;
   if (dragX_ < maxOffsetX) {
     canPlace = false;

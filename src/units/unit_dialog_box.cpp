@@ -107,7 +107,7 @@ void TalkDialogManager::position(UnitDialogBox* dialog, eng::Vec3 pos) {
   // World -> the main camera's viewport -> the screen -> the interface.
   const eng::Vec3 viewport = camera->WorldToViewportPoint(pos);
   const eng::Vec2 ui = roots.front()->ScreenToUi(camera->ViewportToScreenPoint({viewport.x, viewport.y}));
-  tip->setLocalPosition({ui.x, ui.y, 0});
+  tip->setPosition({ui.x, ui.y, tip->position().z});
 }
 
 void TalkDialogManager::release(UnitDialogBox* dialog) {

@@ -41,13 +41,10 @@ DragToClose* DragToClose::Add(eng::GameObject* target, Window* w, eng::Vec2 d) {
   return c;
 }
 
-void DragToClose::OnDrag(eng::Vec2 uiDelta) {
-  const auto roots = eng::ui::Root::all();
-  if (roots.empty()) return;
+void DragToClose::OnDrag(eng::Vec2 pixels) {
   // The drag in screen pixels, against the thresholds turned into pixels.
-  const eng::Vec2 a = roots.front()->UiToScreen({0, 0}), b = roots.front()->UiToScreen(uiDelta);
-  total_.x += std::abs(b.x - a.x);
-  total_.y += std::abs(b.y - a.y);
+  total_.x += std::abs(pixels.x);
+  total_.y += std::abs(pixels.y);
   const float w = static_cast<float>(eng::Device::ScreenWidth()), h = static_cast<float>(eng::Device::ScreenHeight());
   if (total_.x < delta.x * w && total_.y < delta.y * h) return;
   total_ = {0, 0};

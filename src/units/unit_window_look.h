@@ -54,7 +54,7 @@ class DragToClose : public eng::Component, public eng::ui::PointerHandler {
   // Puts one on TARGET for WINDOW.
   static DragToClose* Add(eng::GameObject* target, Window* window, eng::Vec2 delta);
   void OnDragStart() override { total_ = {0, 0}; }
-  void OnDrag(eng::Vec2 uiDelta) override;
+  void OnDrag(eng::Vec2 pixels) override;
 
  private:
   eng::Vec2 total_{0, 0};  // pixels of this touch

@@ -41,13 +41,13 @@ class DragDropTest : public UiTest {
 TEST_F(DragDropTest, ADropOnATaggedSurfaceOrItsChildMovesTheItemThere) {
   DragPath({-200, 0}, {200, 0}, 8, false);
   EXPECT_TRUE(item->isDragging());
-  EXPECT_NEAR(itemGo->position().x, 200, 1);
+  EXPECT_NEAR(Px(itemGo).x, 200, 1);
   Up({200, 0});
   EXPECT_FALSE(item->isDragging());
   EXPECT_EQ(drops, 1);
   EXPECT_EQ(surface, bin);
   EXPECT_EQ(itemGo->parent(), bin);
-  EXPECT_NEAR(itemGo->position().x, 200, 1);
+  EXPECT_NEAR(Px(itemGo).x, 200, 1);
   EXPECT_TRUE(itemGo->GetComponent<WidgetCollider>()->enabled());  // hit again after the drop
 }
 
@@ -66,7 +66,7 @@ TEST_F(DragDropTest, CloneOnDragLeavesTheOriginalAndDropsTheClone) {
   ASSERT_NE(clone, nullptr);
   EXPECT_TRUE(clone->isClone());
   EXPECT_TRUE(clone->isDragging());
-  EXPECT_NEAR(clone->gameObject()->position().x, 200, 1);
+  EXPECT_NEAR(Px(clone->gameObject()).x, 200, 1);
   EXPECT_EQ(itemGo->localPosition(), (eng::Vec3{0, 0, 0}));
   Up({200, 0});
   EXPECT_EQ(droppedItem, clone);
@@ -89,7 +89,7 @@ TEST_F(DragDropTest, PressAndHoldStartsOnlyAfterTheDelay) {
   RunSeconds(0.3);
   EXPECT_TRUE(item->isDragging());
   MoveTo({-196, 0});  // after the hold even a small move drags
-  EXPECT_NEAR(itemGo->position().x, -196, 0.5f);
+  EXPECT_NEAR(Px(itemGo).x, -196, 0.5f);
   Up({200, 0});
   EXPECT_EQ(surface, bin);
 }
@@ -119,7 +119,7 @@ TEST_F(UiTest, AnAxisRestrictionLeavesTheOtherAxisToTheScrollView) {
 
   DragPath({0, 100}, {100, 100}, 5, false);  // the item is at y 100 now
   EXPECT_TRUE(item->isDragging());
-  EXPECT_NEAR(itemGo->position().x, 100, 0.5f);
+  EXPECT_NEAR(Px(itemGo).x, 100, 0.5f);
   EXPECT_NEAR(view->localPosition().y, 100, 0.5f);  // the view stays put
   Up({100, 100});
 }

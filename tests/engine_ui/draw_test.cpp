@@ -133,8 +133,40 @@ TEST_F(DrawTest, ScaledAndRotatedObjectsPlaceTheirSprites) {
   EXPECT_NEAR(cmd.dst.y + cmd.dst.height / 2, 640 - 70, 0.01f);
   EXPECT_NEAR(cmd.dst.width, 40, 0.01f);
   EXPECT_NEAR(cmd.rotation, 90, 0.01f);
-  EXPECT_NEAR(s->rect().width, 20, 0.01f);  // the bounding box of the turned widget
-  EXPECT_NEAR(s->rect().height, 40, 0.01f);
+  // The bounding box of the turned widget, in world units of the UI.
+  EXPECT_NEAR(s->rect().width / root->unitsPerPixel(), 20, 0.01f);
+  EXPECT_NEAR(s->rect().height / root->unitsPerPixel(), 40, 0.01f);
+}
+
+// Windows give distances in world units: one scale, the UI camera's, turns them into pixels (the
+// screen two units high), while what the root lays out in its own units stays in pixels.
+TEST_F(DrawTest, AWorldUnitOfTheUiIsHalfTheScreensHeightAndTheRootsOwnUnitsArePixels) {
+  const float unit = 1280 / (2 * Root::kViewHalfHeight);
+  EXPECT_NEAR(root->UiToScreen({1, 0}).x - root->UiToScreen({0, 0}).x, unit, 0.01f);
+  EXPECT_NEAR(root->UiToScreen({0, 0.5f}).y, 640 - unit / 2, 0.01f);
+  EXPECT_NEAR(root->ScreenToUi({360 + unit, 640}).x, 1, 1e-5f);
+
+  // A sprite laid out 100 pixels right of the root's middle, and one placed a world unit from it.
+  auto* px = Named("px", {100, 0}, 0, nullptr, {50, 10});
+  auto* one = Named("one", {0, 0}, 1, nullptr, {50, 10});
+  one->gameObject()->setPosition({1, 0, 0});
+  Frame::Build(720, 1280);
+  const auto& list = Frame::drawList();
+  ASSERT_EQ(list.drawOrder().size(), 2u);
+  const auto& a = list.sprite(list.commands()[list.drawOrder()[0]]);
+  const auto& b = list.sprite(list.commands()[list.drawOrder()[1]]);
+  EXPECT_NEAR(a.dst.x + a.dst.width / 2, 360 + 100, 0.01f);
+  EXPECT_NEAR(a.dst.width, 50, 0.01f);
+  EXPECT_NEAR(b.dst.x + b.dst.width / 2, 360 + unit, 0.01f);
+  EXPECT_NEAR(b.dst.width, 50, 0.01f);
+  EXPECT_NEAR(px->screenRect().width, 50, 0.01f);
+
+  // On a larger screen the root's units stay pixels and a world unit is still half its height.
+  eng::Device::SetScreenSize(1080, 1920);
+  RunFrames(1);
+  EXPECT_NEAR(root->UiToScreen(eng::ui::TransformPoint(root->gameObject(), {100, 0})).x, 540 + 100, 0.01f);
+  EXPECT_NEAR(root->UiToScreen({1, 0}).x - root->UiToScreen({0, 0}).x, 1920 / (2 * Root::kViewHalfHeight), 0.01f);
+  EXPECT_NEAR(root->pixelSizeAdjustment(), 1, 1e-5f);
 }
 
 // ---- Screenshot ----------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
-// A UI root on a 720x1280 screen (UI point (0, 0) is screen pixel (360, 640), y up), with helpers
-// to build widgets and to feed the pointer.
+// A UI root on a 720x1280 screen (the root's point (0, 0) is screen pixel (360, 640), y up; its
+// own units are screen pixels, world units are the UI camera's), with helpers to build widgets and
+// to feed the pointer.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -73,6 +74,12 @@ class UiTest : public EngineTest {
     Down(from);
     for (int i = 1; i <= steps; ++i) MoveTo(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
     if (release) Up(to);
+  }
+
+  // Where an object lies in the root's own space: screen pixels from the screen's middle, y up.
+  eng::Vec2 Px(const eng::GameObject* go) const {
+    const eng::Vec3 w = go->position();
+    return eng::ui::InverseTransformPoint(root->gameObject(), {w.x, w.y});
   }
 
   static std::string PickedName(eng::Vec2 ui) {

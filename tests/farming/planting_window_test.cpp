@@ -1,5 +1,6 @@
 // The planting window: its seeds by group and level, the tip, a double tap that plants and a drag
 // that turns into the seed hand.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "engine/ui/label.h"
@@ -16,6 +17,8 @@
 #include "ui/window_manager.h"
 #include "units/unit_window_look.h"
 #include "engine/ui/widget.h"
+#include "engine/device.h"
+#include "support/window_layout.h"
 
 namespace sky::test {
 namespace {
@@ -223,15 +226,31 @@ TEST_F(PlantingWindowTest, ADragAcrossTheBackgroundClosesTheWindowButNotDuringTh
     ASSERT_TRUE(w->isShown());
     auto* drag = w->background->GetComponent<DragToClose>();
     ASSERT_NE(drag, nullptr);
-    eng::ui::Root* root = eng::ui::Root::all().front();
-    const eng::Vec2 step = root->ScreenToUi({0, c.dragPixels / 4}) - root->ScreenToUi({0, 0});
     drag->OnDragStart();
-    for (int i = 0; i < 4; ++i) drag->OnDrag(step);
+    for (int i = 0; i < 4; ++i) drag->OnDrag({0, c.dragPixels / 4});  // the toolkit's drags come in pixels
     EXPECT_EQ(!w->isShown(), c.closes);
     uc_->tutorialPhase = -1;
     w->CloseWindow();
   }
 }
+
+// Both layouts of the planting window (the enlarged one is the default device's) lie on its panel.
+class PlantingWindowLayout : public PlantingWindowTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(PlantingWindowLayout, EverySeedAndLabelLiesOnThePanel) {
+  eng::Device::SetDpi(GetParam());
+  LoadIsland();
+  ASSERT_EQ(App::isNeedScaleElements(), GetParam() > 200);
+  FieldTile* field = Restore<FieldTile>(Record("160", 1));
+  ProductFieldWindow* w = Open(field);
+  ASSERT_NE(w, nullptr);
+  RunSeconds(1);
+  ASSERT_EQ(w->prodItems.size(), 3u);
+  EXPECT_THAT(WidgetsOutside(w->gameObject(), w->gameObject()->Find("Background"), {"Blocker", "Arrow", "Tip"}),
+              ::testing::IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(NormalAndEnlarged, PlantingWindowLayout, ::testing::Values(160.f, 320.f));
 
 }  // namespace
 }  // namespace sky::test

@@ -1,6 +1,7 @@
 // The production road played on the island: a tap opens the building's window, a double tap
 // queues a recipe, the speed-up button finishes it for gems, a tap collects it; the stock and the
 // save agree. Also the windows drawn headless against the stored pictures.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <boost/json/parse.hpp>
@@ -26,6 +27,7 @@
 #include "production_fixture.h"
 #include "stock/stock.h"
 #include "support/golden.h"
+#include "support/window_layout.h"
 #include "ui/window_manager.h"
 
 namespace sky::test {
@@ -120,20 +122,38 @@ TEST_F(ProductionSceneTest, TapQueueSpeedUpCollectAndTheSaveAgrees) {
 
 class ProductionScreenshot : public ProductionTest {
  protected:
-  void SetUp() override {
+  void SetUp() override { SetUpAt(160); }  // a screen of 9 inches: the windows' normal layout
+  void SetUpAt(float dpi) {
     ProductionTest::SetUp();
     // The game's own texts, as a player reads them.
     std::ifstream in(std::string(SKY_SOURCE_DIR) + "/assets/bundles/lang/en.json");
     std::stringstream text;
     text << in.rdbuf();
     ASSERT_TRUE(Lang::SetTableFromJson(text.str(), "en"));
-    eng::Device::SetDpi(160);  // a screen of 9 inches: the windows' normal layout
+    eng::Device::SetDpi(dpi);
     LoadIsland();
-    ASSERT_FALSE(App::isNeedScaleElements());
   }
 };
 
-TEST_F(ProductionScreenshot, TheProductionWindowWithAQueue) {
+// Both layouts of the production window: the normal one, and the enlarged one of small screens
+// (the default device, 720 x 1280 at 320 dpi). Everything the window shows lies on its panel.
+struct WindowLayout {
+  const char* name;
+  float dpi;
+  bool enlarged;
+  const char* golden;      // the queue of two recipes
+  const char* nineGolden;  // nine recipes, the first queued
+};
+
+void PrintTo(const WindowLayout& layout, std::ostream* os) { *os << layout.name; }
+
+class ProductionLayout : public ProductionScreenshot, public ::testing::WithParamInterface<WindowLayout> {
+ protected:
+  void SetUp() override { SetUpAt(GetParam().dpi); }
+};
+
+TEST_P(ProductionLayout, TheProductionWindowWithAQueueLiesOnItsPanel) {
+  ASSERT_EQ(App::isNeedScaleElements(), GetParam().enlarged);
   Stock::instance()->SetStockValue(3, 10);
   Building* b = Restore(UnitData("200", 7, 0, 0, 1, 1, 0, 0, {"0"}, 2, "Island1"));
   Pick(b);
@@ -147,35 +167,33 @@ TEST_F(ProductionScreenshot, TheProductionWindowWithAQueue) {
       break;
     }
   RunSeconds(2);
-  ExpectFrameMatchesGolden("production_window_queue", 720, 1280);
+  EXPECT_THAT(WidgetsOutside(w->gameObject(), w->gameObject()->Find("Body/Background"),
+                             {"RecipeTip", "PointerArrow", "DropArea", "ItemTemplate", "TipElementTemplate"}),
+              ::testing::IsEmpty());
+  ExpectFrameMatchesGolden(GetParam().golden, 720, 1280);
 }
 
-TEST_F(ProductionScreenshot, TheProductionWindowWithNineRecipesInBothLayouts) {
-  // The list holds five at a time and scrolls; the enlarged layout of small screens makes it
-  // larger and moves it up.
-  struct Case {
-    float dpi;
-    bool enlarged;
-    const char* golden;
-  };
-  const Case cases[] = {{160, false, "production_window_nine"}, {400, true, "production_window_nine_enlarged"}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.golden);
-    eng::Device::SetDpi(c.dpi);
-    LoadIsland();
-    ASSERT_EQ(App::isNeedScaleElements(), c.enlarged);
-    Stock::instance()->SetStockValue(3, 10);
-    Building* b = Restore(UnitData("210", 8, 0, 0, 1, 1, 0, 0, {"0"}, 2, "Island1"));
-    Pick(b);
-    b->OpenWindow();
-    auto* w = wm_->GetTyped<ProductionWindow>("ProductionWindow");
-    ASSERT_NE(w, nullptr);
-    ASSERT_EQ(w->prodItems.size(), 9u);
-    w->prodItems[0]->OnDoubleClick();
-    RunSeconds(2);
-    ExpectFrameMatchesGolden(c.golden, 720, 1280);
-  }
+// Nine recipes: the list holds five at a time and scrolls the others into view.
+TEST_P(ProductionLayout, TheProductionWindowWithNineRecipesScrollsThemOnItsPanel) {
+  ASSERT_EQ(App::isNeedScaleElements(), GetParam().enlarged);
+  Stock::instance()->SetStockValue(3, 10);
+  Building* b = Restore(UnitData("210", 8, 0, 0, 1, 1, 0, 0, {"0"}, 2, "Island1"));
+  Pick(b);
+  b->OpenWindow();
+  auto* w = wm_->GetTyped<ProductionWindow>("ProductionWindow");
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(w->prodItems.size(), 9u);
+  w->prodItems[0]->OnDoubleClick();
+  RunSeconds(2);
+  ExpectFrameMatchesGolden(GetParam().nineGolden, 720, 1280);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    BothLayouts, ProductionLayout,
+    ::testing::Values(WindowLayout{"Normal", 160, false, "production_window_queue", "production_window_nine"},
+                      WindowLayout{"Enlarged", 320, true, "production_window_queue_enlarged",
+                                   "production_window_nine_enlarged"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProductionScreenshot, TheRecipeWindowWithAShortIngredient) {
   Stock::instance()->SetStockValue(300, 1);

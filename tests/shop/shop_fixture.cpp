@@ -112,7 +112,8 @@ Building* ShopTest::PlaceBuilding(int id, int level) {
 
 eng::Vec2 ShopTest::ScreenOf(eng::GameObject* ui) {
   const eng::Vec3 p = ui->position();
-  return {360 + p.x, 640 - p.y};
+  eng::ui::Root* r = ui->GetComponentInParent<eng::ui::Root>();
+  return r ? r->UiToScreen({p.x, p.y}) : eng::Vec2{360 + p.x, 640 - p.y};
 }
 
 void ShopTest::Tap(eng::GameObject* ui) {

@@ -31,11 +31,13 @@ item = obj("ItemTemplate", (0, 0), [
     obj("Arrow", (0, 110), [label("v", 40, 40, 24, size=36, color="#F5AA1EFF")], active=False),
 ], active=False)
 
-def slot(n, x):
-    return obj(str(n), (x, 0), [
-        {"type": "ProductionQueueItem", "itemSprite": f"@Body/Queue/{n}/Item", "background": f"@Body/Queue/{n}/Background",
-         "priceObject": f"@Body/Queue/{n}/Price", "priceLabel": f"@Body/Queue/{n}/Price/Label",
-         "button": f"@Body/Queue/{n}/Button", "glow": f"@Body/Queue/{n}/Glow"}], [
+QUEUE = "@Body/QueueAnchor/Queue"
+
+def slot(n, x, y):
+    return obj(str(n), (x, y), [
+        {"type": "ProductionQueueItem", "itemSprite": f"{QUEUE}/{n}/Item", "background": f"{QUEUE}/{n}/Background",
+         "priceObject": f"{QUEUE}/{n}/Price", "priceLabel": f"{QUEUE}/{n}/Price/Label",
+         "button": f"{QUEUE}/{n}/Button", "glow": f"{QUEUE}/{n}/Glow"}], [
         obj("Glow", (0, 0), [sprite("YellowBttnSliced", 88, 88, 9, color="#FFFFFF88")], active=False),
         obj("Frame", (0, 0), [sprite("PictureFrame", 80, 80, 10)]),
         obj("Background", (0, 4), [sprite("Plus", 48, 48, 11, atlas="", sliced=False)]),
@@ -59,53 +61,70 @@ tip = obj("RecipeTip", (0, 0), [widget(10, 10, 50)], [
     obj("Grid", (0, 8), [{"type": "UIGrid", "arrangement": 1, "sorting": 1, "cellWidth": 200, "cellHeight": 25}]),
 ])
 
-# The device-class layout (ChooseWindowScale) puts the title, the list, the queue, the timer and the
-# two buttons at fixed local places around the window's middle; the body carries them all to where
-# the window stands on the screen.
-body = obj("Body", (0, -280), [], [
-    obj("Background", (0, -127), [sprite("WindowBg", 700, 460, 1), collider()]),
-    obj("TitleBar", (0, 59.31), [sprite("TitleBar", 420, 60, 2)]),
-    obj("Title", (0, 59.31), [label("", 380, 48, 3, size=28)]),
-    obj("Description", (-190, -122), [plain("", 280, 26, 3, size=18, alignment=1)]),
+# The device-class layout (ChooseWindowScale) puts the title, the item grid, the queue, the timer,
+# the two buttons and the description at fixed local places, and enlarges the queue, the two
+# buttons and the description on small screens. Each of them therefore hangs from an anchor of its
+# own here, and the enlarged ones carry their content at an offset inside them: the offset grows
+# with the element, which is what puts both layouts on the one panel. The panel hangs at the top of the
+# screen, so the building, framed below the middle of the screen, stays in view under it; the
+# drop area and the arrow's far end lie over the building.
+queue = obj("QueueAnchor", (-10, 135), [], [
+    obj("Queue", (0, -192), [], [slot(1, 0, -38), slot(2, 100, -38), slot(3, 200, -38),
+                                 obj("TimeLabel", (57.5, -94.5), [plain("", 220, 30, 3, size=24)])])])
+speed_up = obj("SpeedUpAnchor", (-868.7, 6.6), [], [
+    obj("SpeedUp", (-112.1, -243.32), [], [
+        obj("Button", (810.8, 36.7), [sprite("GreenBttnSliced", 150, 60, 5), collider(),
+                                      {"type": "UIButton", "normalSprite": "GreenBttnSliced"}], [
+            obj("Gem", (-20, 2), [sprite("5", 32, 32, 6, atlas="", sliced=False)]),
+            obj("Price", (18, 2), [label("", 40, 40, 6, size=26)])])])])
+body = obj("Body", (0, 317), [], [
+    obj("Background", (0, -40), [sprite("WindowBg", 680, 560, 1), collider()]),
+    obj("TitleAnchor", (0, 85), [], [
+        obj("Title", (0, 59.31), [label("", 380, 48, 3, size=28)], [obj("TitleBar", (0, 0), [sprite("TitleBar", 420, 60, 2)])])]),
+    obj("DescriptionAnchor", (-193.5, 542.4), [], [
+        obj("DescriptionBox", (19.66, -67.4), [], [
+            obj("Description", (13.8, -607), [plain("", 200, 26, 3, size=16, alignment=1)])])]),
     # The list: a clipped, sideways scrolling view (its region set by the layout) over the grid; five
     # items fit in it side by side.
-    obj("Items", (19.66, -67.4), [], [
+    obj("Items", (0, 0), [], [
         obj("Clip", (0, 0), [{"type": "UIPanel", "depth": 115, "clipping": 1, "clipCenter": [0, -118],
                               "clipSize": [466, 626]},
                              {"type": "UIScrollView", "movement": 0, "dragEffect": 2}], [
             obj("Grid", (-175, 0), [{"type": "UIGrid", "arrangement": 0, "cellWidth": 90, "cellHeight": 95}])])]),
-    obj("Queue", (0, -192), [], [slot(1, 20), slot(2, 120), slot(3, 220)]),
-    obj("TimeLabel", (57.5, -94.5), [plain("", 220, 30, 3, size=24)]),
-    obj("SpeedUpButton", (-112.1, -243.32), [sprite("GreenBttnSliced", 150, 60, 5), collider(),
-                                             {"type": "UIButton", "normalSprite": "GreenBttnSliced"}], [
-        obj("Gem", (-20, 2), [sprite("5", 32, 32, 6, atlas="", sliced=False)]),
-        obj("Price", (18, 2), [label("", 40, 40, 6, size=26)])]),
-    button("UpgradeButton", (0, -303.7), 200, 60, 5, "", look="YellowBttnSliced",
-           children=[obj("Particles", (0, 0), [sprite("YellowBttnSliced", 220, 76, 4, color="#FFFFFF66")],
-                         active=False)],
-           # It pulses while it shines (a quest's help asks for the upgrade).
-           extra=[{"type": "UITweenScale", "from": [1, 1, 1], "to": [1.08, 1.08, 1], "duration": 0.6, "style": 2,
-                   "enabled": False}]),
+    queue,
+    speed_up,
+    obj("UpgradeAnchor", (172.8, 28.3), [], [
+        obj("Upgrade", (0, -303.7), [], [
+            button("UpgradeButton", (-132.8, 10.4), 200, 60, 5, "", look="YellowBttnSliced",
+                   children=[obj("Particles", (0, 0), [sprite("YellowBttnSliced", 220, 76, 4, color="#FFFFFF66")],
+                                 active=False)],
+                   # It pulses while it shines (a quest's help asks for the upgrade).
+                   extra=[{"type": "UITweenScale", "from": [1, 1, 1], "to": [1.08, 1.08, 1], "duration": 0.6,
+                           "style": 2, "enabled": False}])])]),
     obj("DescriptionPanel", (-190, -150), [], [obj("Icon", (-110, 0), [picture(30, 30, 3)]),
                                               obj("Label", (20, 0), [plain("", 240, 26, 3, size=16)])], active=False),
-    obj("LookTarget", (0, 250), []),
 ])
 prod = {"type": "ProductionWindow", "grid": "@Body/Items/Clip/Grid", "scrollView": "@Body/Items/Clip",
-        "productionItem": "@ItemTemplate", "recipeTipElement": "@TipElementTemplate", "timeLabel": "@Body/TimeLabel",
-        "buildingTitle": "@Body/Title", "buildingDescription": "@Body/Description",
-        "speedUpButton": "@Body/SpeedUpButton", "speedPriceLabel": "@Body/SpeedUpButton/Price",
-        "arrow": "@PointerArrow", "lookArrowTarget": "@Body/LookTarget",
-        "queueElements": ["@Body/Queue/1", "@Body/Queue/2", "@Body/Queue/3"], "recipeTip": "@RecipeTip",
+        "productionItem": "@ItemTemplate", "recipeTipElement": "@TipElementTemplate",
+        "timeLabel": "@Body/QueueAnchor/Queue/TimeLabel",
+        "buildingTitle": "@Body/TitleAnchor/Title", "buildingDescription": "@Body/DescriptionAnchor/DescriptionBox/Description",
+        "speedUpButton": "@Body/SpeedUpAnchor/SpeedUp/Button", "speedPriceLabel": "@Body/SpeedUpAnchor/SpeedUp/Button/Price",
+        "arrow": "@PointerArrow", "lookArrowTarget": "@LookTarget",
+        "queueElements": ["@Body/QueueAnchor/Queue/1", "@Body/QueueAnchor/Queue/2", "@Body/QueueAnchor/Queue/3"],
+        "recipeTip": "@RecipeTip",
         "recipeTipGrid": "@RecipeTip/Grid", "recipeTipBack": "@RecipeTip/Back", "recipeTipTitle": "@RecipeTip/Title",
         "recipeTipTime": "@RecipeTip/TimeRow/Time", "recipeTipNotification": "@RecipeTip/Notification",
-        "upgradeButton": "@Body/UpgradeButton", "upgradeButtonLabel": "@Body/UpgradeButton/Label",
-        "upgradeButtonParticles": "@Body/UpgradeButton/Particles", "dropArea": "@DropArea",
+        "upgradeButton": "@Body/UpgradeAnchor/Upgrade/UpgradeButton", "upgradeButtonLabel": "@Body/UpgradeAnchor/Upgrade/UpgradeButton/Label",
+        "upgradeButtonParticles": "@Body/UpgradeAnchor/Upgrade/UpgradeButton/Particles", "dropArea": "@DropArea",
         "description": "@Body/DescriptionPanel", "descriptionLabel": "@Body/DescriptionPanel/Label",
         "descriptionIcon": "@Body/DescriptionPanel/Icon", "delta": [0.15, 0.1],
-        "elementsScaledByInch": ["@Body/Queue", "@Body/UpgradeButton", "@Body/SpeedUpButton", "@Body/Items"]}
+        "elementsScaledByInch": ["@Body/QueueAnchor/Queue", "@Body/UpgradeAnchor/Upgrade",
+                                 "@Body/SpeedUpAnchor/SpeedUp", "@Body/DescriptionAnchor/DescriptionBox"]}
+# The building stands a tenth of the screen's height below its middle once the camera framed it.
 write(f"{out}/ProductionWindow.json", window("ProductionWindow", prod, 110, [
-    obj("DropArea", (0, 420), [widget(720, 420, 1), collider()]),
+    obj("DropArea", (0, -350), [widget(720, 580, 1), collider()]),
     body,
+    obj("LookTarget", (0, -256), []),
     obj("PointerArrow", (0, 0), [label(">", 50, 50, 40, size=44, color="#F5AA1EFF")], active=False),
     tip, item, tip_element,
 ]))
