@@ -46,7 +46,7 @@ Window* FedUnit::GetWindow() {
 }
 
 void FedUnit::OnHelp(const OnHelpParameter*) {
-  farm::FrameForHelp(gameObject());
+  FrameForHelp(gameObject());
   fromHelp = true;
   Clicked();
 }

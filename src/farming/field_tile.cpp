@@ -7,6 +7,8 @@
 #include "core/app.h"
 #include "core/locale.h"
 #include "core/unix_time.h"
+#include "quests/on_help_parameter.h"
+#include "quests/unit_window_help.h"
 #include "engine/anim/animator.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
@@ -351,12 +353,36 @@ void FieldTile::SetCapsuleColliderRadiusAndHeight(float radius, float height) {
 }
 
 void FieldTile::OnHelp(const OnHelpParameter* param) {
-  farm::FrameForHelp(gameObject());
-  if (param || !growing()) Clicked();
+  FrameForHelp(gameObject());
+  if (param) {
+    // The tap opens the window or raises the hand; the help's wish may take one or two more.
+    const App::ActionEnum wish = param->HelpParam ? param->HelpParam->ActionType : App::ActionEnum::Null;
+    if (param->Collect || !growing()) Clicked();
+    if (wish == App::ActionEnum::Boost || wish == App::ActionEnum::Collect) Clicked();
+    if (wish == App::ActionEnum::Collect) Clicked();
+  }
+  if (!ripe() && !growing())
+    UnitWindowHelp::WindowHelpSub(param ? param->jsonData : boost::json::value(),
+                                  UnitWindowHelp::WindowType::ProductionFieldWindow);
 }
 
 IUnit* FieldTile::FindUnit(const std::vector<std::string>& sids, bool collect, const std::string&) {
   return farm::FindFieldLike(sids, collect);
+}
+
+IUnit* FieldTile::NewFindUnit(const std::vector<std::string>& sids, bool, const std::string&,
+                              const OnHelpParameterNew* helpParam) {
+  App* app = App::instance();
+  if (!app) return nullptr;
+  const App::ActionEnum wish = helpParam ? helpParam->ActionType : App::ActionEnum::Null;
+  farm::FieldWish order = farm::FieldWish::Craft;
+  if (wish == App::ActionEnum::Collect) {
+    order = farm::FieldWish::Collect;
+  } else if (wish == App::ActionEnum::Boost) {
+    eng::log::debug("CreateBoostArgs");
+    order = farm::FieldWish::Boost;
+  }
+  return app->ChooseUnitBySids(sids, farm::FieldSearch(order), "");
 }
 
 void FieldTile::CheckForDuplicate() {

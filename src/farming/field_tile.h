@@ -62,6 +62,8 @@ class FieldTile : public Unit, public IPushUnit {
   void AfterPurchase() override {}
   void CheckForDuplicate() override;
   IUnit* FindUnit(const std::vector<std::string>& sids, bool needCollect, const std::string& targetSid) override;
+  IUnit* NewFindUnit(const std::vector<std::string>& sids, bool needCollect, const std::string& targetSid,
+                     const OnHelpParameterNew* helpParam) override;
 
   // Puts the hand cursor on this field: the gathering hand when ripe, else the hand of item FID
   // (a seed follows the finger at once; manure waits for it).

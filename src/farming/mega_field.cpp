@@ -21,6 +21,7 @@
 #include "input/replace.h"
 #include "periphery/statistics_collector.h"
 #include "progression/achivement_manager.h"
+#include "quests/on_help_parameter.h"
 #include "stock/stock.h"
 #include "stock/treasures.h"
 #include "ui/interface_manager.h"
@@ -309,8 +310,9 @@ Window* MegaField::GetWindow() {
 }
 
 void MegaField::OnHelp(const OnHelpParameter* param) {
-  farm::FrameForHelp(gameObject());
-  if (param || !growing()) Clicked();
+  FrameForHelp(gameObject());
+  // Unlike a field, the mega field hands the help to no window.
+  if (param && (param->Collect || !growing())) Clicked();
 }
 
 IUnit* MegaField::FindUnit(const std::vector<std::string>& sids, bool collect, const std::string&) {

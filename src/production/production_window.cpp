@@ -249,8 +249,8 @@ void ProductionItem::OnDrag(eng::Vec2 d) {
   // The picture follows the finger up a little before the item is taken out of the list.
   if (foiled || !itemSprite) return;
   eng::GameObject* picture = itemSprite->gameObject();
-  const eng::Vec3 p = picture->localPosition();
-  picture->setLocalPosition({p.x, p.y + d.y / 1.5f, p.z});
+  const eng::Vec3 p = picture->position();  // the drag comes in pixels
+  picture->setPosition({p.x, p.y + d.y / 1.5f * eng::ui::UnitsPerPixel(picture), p.z});
 }
 
 void ProductionItem::Update() {

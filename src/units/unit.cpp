@@ -158,6 +158,14 @@ void Unit::MoveCamera(eng::Vec3 target, float seconds) {
   if (CameraControl* control = cam->GetComponent<CameraControl>()) control->CloudScale(target.z);
 }
 
+void Unit::FrameForHelp(eng::GameObject* go) {
+  eng::Camera* cam = eng::Camera::main();
+  if (!cam || !go) return;
+  eng::GameObject* parent = go->parent();
+  const float y = (parent ? parent->position().y : go->position().y) - 2;
+  eng::Tweens::MoveTo(cam->gameObject(), {go->position().x, y, cam->gameObject()->position().z}, 2);
+}
+
 float Unit::ParentY() const {
   const eng::GameObject* parent = gameObject()->parent();
   return parent ? parent->position().y : gameObject()->position().y;

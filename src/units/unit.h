@@ -107,6 +107,8 @@ class Unit : public IUnit {
   // ends when the window hides (with ONLYWHENALONE, only when it is still the only one open).
   static void FocusPicked();
   static void UnfocusPicked(bool onlyWhenAlone = false);
+  // The help's glide of the camera over GO in 2 s: its x, its parent's y less 2, the depth kept.
+  static void FrameForHelp(eng::GameObject* go);
   // Tweens the main camera in SECONDS to TARGET and sets the bubbles' scale for its distance.
   static void MoveCamera(eng::Vec3 target, float seconds);
   // The world y of the unit's parent (the root the island places), where the camera aims.
