@@ -295,10 +295,11 @@ eng::GameObject* ProductFieldWindow::AddPriceElement(int sid, int amount, bool i
   } else {
     el = eng::ui::AddChild(grid, "Price");
     auto* pic = eng::ui::AddChild(el, "Sprite")->AddComponent<eng::ui::Sprite>();
-    pic->gameObject()->setLocalPosition({-20, 0, 0});
+    // A line below the time: the picture, then the amount.
+    pic->gameObject()->setLocalPosition({-20, -14, 0});
     pic->setDepth(42);
     auto* text = eng::ui::AddChild(el, "Label")->AddComponent<eng::ui::Label>();
-    text->gameObject()->setLocalPosition({20, 0, 0});
+    text->gameObject()->setLocalPosition({20, -14, 0});
     text->SetDimensions(50, 30);
     text->setFontSize(18);
     text->setDepth(42);

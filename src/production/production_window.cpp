@@ -400,7 +400,11 @@ void ProductionWindow::VisitFields(eng::FieldVisitor& v) {
 void ProductionWindow::Awake() {
   OnButton(speedUpButton, [this] { SpeedUpProduct(); });
   OnButton(upgradeButton, [this] { Upgrade(); });
-  if (dropArea) dropArea->setTag("DropArea");
+  if (dropArea) {
+    dropArea->setTag("DropArea");
+    // It lies over the building, below the panel: a tap there is a tap beside the window.
+    OnButton(dropArea, [this] { OnClick(); });
+  }
 }
 
 void ProductionWindow::Start() {

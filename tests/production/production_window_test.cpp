@@ -3,6 +3,7 @@
 // messages of a full queue.
 #include <gtest/gtest.h>
 
+#include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/scroll_view.h"
@@ -413,6 +414,13 @@ TEST_F(ProductionWindowTest, ATipThatLeavesTheScreenOnOneSideGoesToTheOtherAndGr
     offset = start;
     EXPECT_FALSE(KeepTipOnScreen(back, 0, edges, offset)) << "a hidden tip stays";
   }
+}
+
+TEST_F(ProductionWindowTest, ATapBesideThePanelClosesTheWindow) {
+  Open(1);
+  ASSERT_TRUE(w_->isShown());
+  w_->dropArea->GetComponent<eng::ui::Button>()->onClick();  // over the building, below the panel
+  EXPECT_FALSE(w_->isShown());
 }
 
 }  // namespace
