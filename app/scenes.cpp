@@ -41,6 +41,7 @@
 #include "input/warning_delete_window.h"
 #include "world/home_island.h"
 #include "world/map_editor_scene.h"
+#include "save/sync_manager.h"
 #include "save/user_controller.h"
 #include "world/island.h"
 #include "ui/hud.h"
@@ -178,6 +179,7 @@ void RegisterScenes() {
   RegisterAppComponents();
   RegisterAssetComponents();
   RegisterSaveComponents();
+  RegisterSyncComponents();  // the save choice window and its rows
   RegisterWindowComponents();
   RegisterPlacementComponents();
   RegisterStockComponents();

@@ -33,4 +33,12 @@ inline const FontColors kGreyFont{{0.45f, 0.43f, 0.4f, 1}, {0.85f, 0.85f, 0.85f,
 // Deactivates every open window (the end of a paid step: the island comes back).
 void DeactivateOpenWindows();
 
+// A strip of material rows: a panel at POS clipped around CLIPCENTRE (in its own space) to CLIPSIZE
+// that scrolls sideways, and under it the grid (returned) that lays the rows out in cells of
+// CELLWIDTH, by their sort keys.
+eng::GameObject* RowStrip(eng::GameObject* parent, eng::Vec3 pos, eng::Vec2 clipCentre, eng::Vec2 clipSize, int depth,
+                          float cellWidth);
+// Lays the rows of a strip out: centred when they fit, else from the left where the strip scrolls.
+void LayOutRows(eng::GameObject* grid, bool scrolls);
+
 }  // namespace sky::shop_look

@@ -25,6 +25,8 @@
 #include "ui/hud_text.h"
 #include "ui/top_panel.h"
 #include "ui/window.h"
+#include "progression/helper.h"
+#include "shop/shop_window.h"
 #include "stock/stock_window.h"
 #include "ui/window_manager.h"
 #include "units/storehouse.h"
@@ -34,15 +36,14 @@ namespace json = boost::json;
 
 namespace {
 
-// Saved counts are numbers; older saves also wrote them as decimal texts, which still load.
+// Saved counts are JSON integers. A count written as text, a fraction or a number out of range is a
+// damaged record: the load stops there, and the caller keeps the saved record from being overwritten.
 int strictInt(const json::value& v, const std::string& what) {
   std::optional<std::int64_t> i;
   if (v.is_int64())
     i = v.get_int64();
   else if (v.is_uint64() && v.get_uint64() <= static_cast<std::uint64_t>(INT32_MAX))
     i = static_cast<std::int64_t>(v.get_uint64());
-  else if (v.is_string())
-    i = eng::json::parseInt64(v.get_string());
   if (i && *i >= INT32_MIN && *i <= INT32_MAX) return static_cast<int>(*i);
   throw std::runtime_error(what + " is not an integer");
 }
@@ -63,6 +64,18 @@ const json::object& needObject(const json::value& data, const char* what) {
   const json::object* o = data.if_object();
   if (!o) throw std::runtime_error(std::string(what) + " is not an object");
   return *o;
+}
+
+// The pairs of a saved record of id to count, each id once ("7" and "07" name one id).
+std::map<int, int> strictPairs(const json::value& data, const char* what, const std::string& countOf) {
+  std::map<int, int> out;
+  for (const auto& [key, v] : needObject(data, what)) {
+    const int sid = keyInt(key);
+    const int count = strictInt(v, countOf + std::string(key));
+    if (!out.emplace(sid, count).second)
+      throw std::runtime_error(std::string(what) + " names item " + std::to_string(sid) + " twice");
+  }
+  return out;
 }
 
 const json::object* storageEntry(int sid) {
@@ -283,7 +296,15 @@ void Stock::AfterAdd(int sid, int count, EnergyReport energy, bool goodsAreNew, 
   StockAddEvent.Invoke(this, StockAddEventArgs{sid, count});
 }
 
+bool Stock::Refused(const char* operation, int sid, int count) {
+  if (count >= 0) return false;
+  eng::log::error("Stock." + std::string(operation) + ": the count " + std::to_string(count) + " of item " +
+                  std::to_string(sid) + " is negative; refused");
+  return true;
+}
+
 void Stock::Add(int sid, int count, bool putToGlobalStock) {
+  if (Refused("Add", sid, count)) return;
   RatingStep(sid, count);
   UserController* uc = putToGlobalStock ? UserController::instance() : nullptr;
   if (uc) uc->isTreasureIsland = 0;
@@ -294,8 +315,9 @@ void Stock::Add(int sid, int count, bool putToGlobalStock) {
 }
 
 void Stock::Add(int sid, int count, bool& isPlaced, bool newMaterials) {
-  RatingStep(sid, count);
   isPlaced = true;
+  if (Refused("Add", sid, count)) return;
+  RatingStep(sid, count);
   AddCount(sid, count);
   OnUpdate().Invoke();
   AfterAdd(sid, count, newMaterials ? EnergyReport::NewGoods : EnergyReport::None, newMaterials, nullptr);
@@ -304,6 +326,7 @@ void Stock::Add(int sid, int count, bool& isPlaced, bool newMaterials) {
 void Stock::AddAll(const std::map<int, int>& addSidCount) {
   std::vector<QuestReport> reports;
   for (const auto& [sid, count] : addSidCount) {
+    if (Refused("AddAll", sid, count)) continue;
     RatingStep(sid, count);
     AddCount(sid, count);
     AfterAdd(sid, count, EnergyReport::NewGoods, true, &reports);
@@ -314,7 +337,14 @@ void Stock::AddAll(const std::map<int, int>& addSidCount) {
 
 void Stock::LevelUps() {
   UserController* uc = UserController::instance();
-  if (!uc) return;
+  // A level's bonus may hold experience: its add comes back here while this loop runs. The loop
+  // takes that experience itself once the level has risen, so each level rises once and pays once.
+  if (!uc || levelingUp_) return;
+  levelingUp_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{levelingUp_};
   std::map<int, int> bonuses, shareBonuses;
   while (GetMaterialCount(EXP) >= uc->needExp) {
     const json::value* levels = App::GetJsonData("levels");
@@ -330,8 +360,7 @@ void Stock::LevelUps() {
       });
       for (const auto& [sid, count] : LevelPairs(entry, "extra", level)) shareBonuses[sid] += count;
     }
-    // A bonus of experience may already have raised this level in its own add.
-    if (uc->userLevel == level) uc->LevelUp();
+    uc->LevelUp();
     if (App* app = App::instance(); app && LevelUpWindow::kShowsWindow) app->EnableDisableCamera(true);
     LevelUpWindow::instance()->Initialization(bonuses, shareBonuses);
     SalesManager::instance()->UpdateOffers();
@@ -366,6 +395,7 @@ void Stock::DrainStorehouses(int amount) {
 }
 
 void Stock::Take(int sid, int count) {
+  if (Refused("Take", sid, count)) return;
   if (sidAndCount.ContainsKey(sid) && sidAndCount[sid] - count >= 0) {
     sidAndCount[sid] -= count;
     if (sid == FANTASY) DrainStorehouses(count);
@@ -398,6 +428,7 @@ void Stock::TakeAll(const std::map<int, int>& removeSidCount) {
   const auto energy = removeSidCount.find(FANTASY);
   const bool hasEnergy = energy != removeSidCount.end() && energy->second > 0;
   for (const auto& [sid, n] : removeSidCount) {
+    if (Refused("TakeAll", sid, n)) continue;
     if (sidAndCount.ContainsKey(sid)) {
       if (sidAndCount[sid] - n < 0) {
         sidAndCount[sid] = 0;
@@ -433,7 +464,6 @@ int Stock::DraggedMaterialsInStock() const {
 }
 
 void Stock::CheckDraggedMaterialsInStock() {
-  badgeDirty_ = false;
   TopPanel* top = TopPanel::instance();
   if (!top) return;
   const int sum = DraggedMaterialsInStock();
@@ -445,12 +475,7 @@ void Stock::Start() {
   const App* app = App::instance();
   if (UserController::OnTreasureIsland() || (app && app->isFriendWorld)) limit = 99999;
   CheckDraggedMaterialsInStock();
-  // The badge sums the whole stock: it is counted once a frame, after the frame's changes.
-  badgeToken_ = OnUpdate().Add({this, "CheckDraggedMaterialsInStock"}, [this] { badgeDirty_ = true; });
-}
-
-void Stock::LateUpdate() {
-  if (badgeDirty_) CheckDraggedMaterialsInStock();
+  badgeToken_ = OnUpdate().Add({this, "CheckDraggedMaterialsInStock"}, [this] { CheckDraggedMaterialsInStock(); });
 }
 
 void Stock::OnDestroy() {
@@ -567,7 +592,10 @@ void Stock::OnHelp(const std::vector<int>& tarSid) {
 
 void Stock::ShowStorehouseInShop() {
   WindowManager* wm = WindowManager::instance();
-  if (Window* shop = wm ? wm->GetWindow("ShopWindow") : nullptr) shop->ShowWindow();
+  ShopWindow* shop = wm ? wm->shopWindow() : nullptr;
+  if (!shop) return;
+  shop->ShowWindow();
+  Helper::GoToShop(shop, "161");  // the energy storehouse
 }
 
 void Stock::OpenStorehouseToUpgrade() {
@@ -589,9 +617,15 @@ void Stock::RecieveReward(const std::map<int, int>& reward) {
   for (const auto& [sid, count] : reward) Add(sid, count, false);
 }
 
+eng::Routine Stock::initStockRefresh() {
+  co_await eng::NextFrame();
+  if (TopPanel* top = TopPanel::instance()) top->InitRefresh();
+}
+
 // ---- Records ----
 
 void Stock::LoadStock(const json::value& data) {
+  stockData = std::make_shared<const json::value>(data);
   const json::object& o = needObject(data, "the stock");
   for (const auto& [key, v] : o) {
     const int sid = keyInt(key);
@@ -607,18 +641,10 @@ void Stock::LoadStock(const json::value& data) {
   }
 }
 
-void Stock::LoadShop(const json::value& data) {
-  std::map<int, int> next;
-  for (const auto& [key, v] : needObject(data, "the shop counts"))
-    next[keyInt(key)] = strictInt(v, "the shop count of item " + std::string(key));
-  shopData = std::move(next);
-}
+void Stock::LoadShop(const json::value& data) { shopData = strictPairs(data, "the shop counts", "the shop count of item "); }
 
 void Stock::LoadShip(const json::value& data) {
-  std::map<int, int> next;
-  for (const auto& [key, v] : needObject(data, "the ship's hold"))
-    next[keyInt(key)] = strictInt(v, "the hold count of item " + std::string(key));
-  shipSidAndCount = std::move(next);
+  shipSidAndCount = strictPairs(data, "the ship's hold", "the hold count of item ");
   for (const auto& [sid, count] : shipSidAndCount) shipValue += count;
 }
 

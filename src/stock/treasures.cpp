@@ -528,21 +528,13 @@ eng::Routine Treasures::InstantiateBonusRoutine(std::map<int, int> bonusSidCount
 
 eng::Routine Treasures::InstantiateBonus(std::map<int, int> bonusSidCount, eng::Handle<eng::GameObject> parent,
                                          bool) {
-  const TopPanel* top = TopPanel::instance();
   for (const auto& [sid, v] : bonusSidCount) {
     const int n = IconCount(sid, v);
     const double pause = IconPause(n);
     for (int i = 0; i < n; ++i) {
       eng::GameObject* at = parent.get();
       if (!at) co_return;
-      CollectedItem* icon = CollectedItem::Create(sid, at);
-      eng::GameObject* go = icon->gameObject();
-      go->setPosition(at->position());
-      go->setLocalScale({1.6f, 1.6f, 1.6f});
-      if (top) go->SetParent(top->gameObject(), true);
-      if (auto* w = go->GetComponent<eng::ui::Widget>()) w->setDepth(76);
-      icon->achievement = true;
-      if (eng::GameObject* shine = icon->shine.get()) shine->SetActive(true);
+      CollectedItem* icon = CollectedItem::AtElement(sid, at);
       icon->StartCoroutine(icon->boom(true, {}, 2.5f, 1), "boom");
       co_await eng::Wait(pause);
     }

@@ -44,6 +44,20 @@ void HudOn() {
   if (InterfaceManager* im = InterfaceManager::instance()) im->SwitchOnInterface({});
 }
 
+void ShrinkFirstOpenWindow() {
+  WindowManager* wm = WindowManager::instance();
+  eng::GameObject* first = wm && !wm->openWindows.empty() ? wm->openWindows.front().get() : nullptr;
+  if (first) eng::Tweens::ScaleTo(first, {0.5f, 0.5f, 0.5f}, Window::kPopInSeconds);
+}
+
+void RegrowLastOpenWindow() {
+  WindowManager* wm = WindowManager::instance();
+  eng::GameObject* last = wm ? wm->GetLastOpenWindow() : nullptr;
+  if (!last || last->localScale().x >= 1) return;
+  last->setLocalScale({1, 1, 1});
+  eng::Tweens::ScaleTo(last, {1, 1, 1}, Window::kPopInSeconds).from(eng::Vec3{0.5f, 0.5f, 0.5f});
+}
+
 std::size_t OpenWindowCount() {
   WindowManager* wm = WindowManager::instance();
   return wm ? wm->openWindows.size() : 0;

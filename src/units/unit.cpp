@@ -9,8 +9,8 @@
 #include "core/material_sprite_manager.h"
 #include "core/templates_manager.h"
 #include "core/unix_time.h"
-#include "engine/json.h"
 #include "engine/camera.h"
+#include "engine/json.h"
 #include "engine/log.h"
 #include "engine/particles/particles.h"
 #include "engine/physics/colliders.h"
@@ -226,7 +226,8 @@ void Unit::MoveFromUnit() {
   App* app = App::instance();
   if (!cam || !app) return;
   eng::GameObject* camGo = cam->gameObject();
-  camGo->AddComponent<RejectTween>();  // a tap may stop the way back
+  eng::Tweens::Stop(camGo);
+  if (!camGo->GetComponent<RejectTween>()) camGo->AddComponent<RejectTween>();  // a tap may stop the way back
   const eng::Vec3 p = camGo->position();
   MoveCamera({p.x, p.y, app->zCamPos}, 2);
 }

@@ -70,12 +70,6 @@ void MaterialsWindow::OnHidden() {
   RestoreLastWindowScale();
 }
 
-void RestoreLastWindowScale() {
-  WindowManager* wm = WindowManager::instance();
-  eng::GameObject* last = wm ? wm->GetLastOpenWindow() : nullptr;
-  if (!last || last->localScale().x >= 1) return;
-  last->setLocalScale({1, 1, 1});
-  eng::Tweens::ScaleTo(last, {1, 1, 1}, Window::kPopInSeconds).from(eng::Vec3{0.5f, 0.5f, 0.5f});
-}
+void RestoreLastWindowScale() { window_services::RegrowLastOpenWindow(); }
 
 }  // namespace sky

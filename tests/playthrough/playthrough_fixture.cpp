@@ -31,9 +31,16 @@
 #include "save/user_controller.h"
 #include "stock/stock.h"
 #include "core/app.h"
+#include "input/confirm_replace.h"
+#include "input/confirm_replace_panel.h"
 #include "input/hand.h"
 #include "input/raycast_to_unit.h"
 #include "input/replace.h"
+#include "shop/shop_item.h"
+#include "shop/shop_rules.h"
+#include "shop/shop_window.h"
+#include "ui/tabs.h"
+#include "ui/window_manager.h"
 #include "world/island.h"
 #include "ui/sprite_renderer.h"
 #include "units/unit.h"
@@ -65,7 +72,7 @@ void PlaythroughTest::SetUp() {
   useServer(server);
   storePath = TempDir() / "prefs.db";
   std::error_code ec;
-  std::filesystem::remove_all(std::filesystem::path(SKY_BINARY_DIR) / "playthrough", ec);
+  if (!keepShots_) std::filesystem::remove_all(std::filesystem::path(SKY_BINARY_DIR) / "playthrough", ec);
   std::filesystem::create_directories(std::filesystem::path(SKY_BINARY_DIR) / "playthrough");
 }
 
@@ -267,6 +274,86 @@ std::optional<eng::Vec2> PlaythroughTest::FreeSpot(eng::Vec2 footprint, eng::Vec
       if (d < bestDistance) bestDistance = d, best = eng::Vec2{float(x), float(y)};
     }
   return best;
+}
+
+Unit* PlaythroughTest::BuyAndPlace(const std::string& sid, eng::Vec2 near,
+                                   const std::function<void(const std::string&)>& step) {
+  eng::GameObject* button = eng::FindObject("ButtonShowWindow");
+  if (!button) {
+    ADD_FAILURE() << "the HUD has no shop button";
+    return nullptr;
+  }
+  Tap(ScreenOfWidget(button));
+  eng::Engine::RunSeconds(1);
+  auto* shop = WindowManager::instance()->GetTyped<ShopWindow>("ShopWindow");
+  if (!shop || !shop->isShown()) {
+    ADD_FAILURE() << "the HUD's shop button opens no shop";
+    return nullptr;
+  }
+  if (step) step("shop");
+  const json::value* entry = eng::json::path(*App::GetJsonData("storage"), {sid});
+  const std::string market = entry ? eng::json::getString(*entry, "market") : std::string();
+  int tab = -1;
+  for (int t = 0; t < int(shop->Tabs.size()); ++t)
+    if (MarketOfTab(t) == market && shop->Tabs[std::size_t(t)]) tab = t;
+  if (tab < 0) {
+    ADD_FAILURE() << "no tab of the shop sells the market " << market << " of " << sid;
+    return nullptr;
+  }
+  Tap(ScreenOfWidget(shop->Tabs[std::size_t(tab)]->gameObject()));
+  eng::Engine::RunSeconds(0.5);
+  ShopItem* row = nullptr;
+  for (ShopItem* r : shop->Rows())
+    if (r->unitSid == sid) row = r;
+  if (!row || !row->canBuy) {
+    ADD_FAILURE() << sid << (row ? " cannot be bought" : " is not in its tab");
+    return nullptr;
+  }
+  const eng::Vec2 at = ScreenOfWidget(row->gameObject());
+  Down(at);
+  eng::Engine::RunFrames(1);
+  DragThrough(at, {at + eng::Vec2{-240, 0}, {360, 640}}, 12);
+  EXPECT_FALSE(shop->isShown()) << "the shop closes when the unit leaves it";
+  Unit* unit = nullptr;
+  for (Unit* u : All<Unit>())
+    if (u->sid == sid && u->replace() && u->replace()->fromShop) unit = u;
+  if (!unit) {
+    ADD_FAILURE() << "no " << sid << " under the finger";
+    Up({360, 640});
+    return nullptr;
+  }
+  // On to a free spot of the open zones; the finger corrects by what it sees, a cell at a time.
+  const eng::Vec2 footprint = unit->replace()->Footprint();
+  const std::optional<eng::Vec2> spot = FreeSpot(footprint, near);
+  if (!spot) {
+    ADD_FAILURE() << "no free spot for " << sid;
+    Up({360, 640});
+    return nullptr;
+  }
+  eng::Vec2 there = FingerFor(*spot, footprint);
+  DragThrough({360, 640}, {there}, 12);
+  eng::Engine::RunFrames(3);
+  for (int i = 0; i < 4 && unit->replace()->positionInGrid != *spot; ++i) {
+    const eng::Vec2 next = there + FingerFor(*spot, footprint) - FingerFor(unit->replace()->positionInGrid, footprint);
+    DragThrough(there, {next}, 4);
+    there = next;
+    eng::Engine::RunFrames(3);
+  }
+  EXPECT_EQ(unit->replace()->positionInGrid, *spot);
+  EXPECT_TRUE(unit->replace()->canPlace);
+  Up(there);
+  eng::Engine::RunFrames(2);
+  if (step) step("placing");
+  // The confirm bar's tick puts it down where it fits.
+  eng::GameObject* bar = eng::FindObject("ConfirmReplaceBar");
+  auto* panel = bar ? bar->GetComponent<ConfirmReplacePanel>() : nullptr;
+  if (!panel || !panel->confirm) {
+    ADD_FAILURE() << "no confirm bar";
+    return nullptr;
+  }
+  Tap(ScreenOfPicture(panel->confirm->gameObject()));
+  eng::Engine::RunFrames(2);
+  return unit;
 }
 
 void PlaythroughTest::Shot(const std::string& name) {

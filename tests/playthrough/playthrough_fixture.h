@@ -61,6 +61,10 @@ class PlaythroughTest : public EngineTest {
   static eng::Vec2 FingerFor(eng::Vec2 cell, eng::Vec2 footprint);
   // The free open cells nearest NEAR where FOOTPRINT fits.
   static std::optional<eng::Vec2> FreeSpot(eng::Vec2 footprint, eng::Vec2 near);
+  // Buys SID as a player does: the HUD's shop button, the tab of its market, its row dragged out onto
+  // the island and on to the free spot nearest NEAR, then the confirm bar's tick. STEP is told "shop"
+  // once the shop shows and "placing" before the tick. The unit, or null (with the failure said).
+  Unit* BuyAndPlace(const std::string& sid, eng::Vec2 near, const std::function<void(const std::string&)>& step = {});
   // Pans the island, as a player does, until the unit stands near the middle of the screen.
   static void BringIntoView(const Unit* unit);
   // The frame saved as playthrough/NN_NAME.png under the build folder.
@@ -78,6 +82,8 @@ class PlaythroughTest : public EngineTest {
     return {found.begin(), found.end()};
   }
 
+  // A test that writes no pictures of the play-through leaves the folder of those pictures alone.
+  bool keepShots_ = false;
   std::filesystem::path storePath;
   testsupport::DevServerProcess server;
   UserController* uc = nullptr;

@@ -332,63 +332,13 @@ TEST_F(Playthrough, ANewPlayersFirstSessionOnTheHomeIsland) {
   // ---- The shop: the dock bought, placed, built ----
   {
     SCOPED_TRACE("buy a unit, place it and build it");
-    eng::GameObject* button = eng::FindObject("ButtonShowWindow");
-    ASSERT_TRUE(button);
-    Tap(ScreenOfWidget(button));
-    eng::Engine::RunSeconds(1);
-    auto* shop = WindowManager::instance()->GetTyped<ShopWindow>("ShopWindow");
-    ASSERT_TRUE(shop && shop->isShown()) << "the HUD's shop button opens the shop";
-    Shot("shop");
-    // The port is among the important buildings: that tab first.
-    int important = -1;
-    for (int tab = 0; tab < int(shop->Tabs.size()); ++tab)
-      if (MarketOfTab(tab) == "14") important = tab;
-    ASSERT_GE(important, 0);
-    ASSERT_TRUE(shop->Tabs[std::size_t(important)]);
-    Tap(ScreenOfWidget(shop->Tabs[std::size_t(important)]->gameObject()));
-    eng::Engine::RunSeconds(0.5);
-    ShopItem* row = nullptr;
-    for (ShopItem* r : shop->Rows())
-      if (r->unitSid == ShopWindow::DOCK) row = r;
-    ASSERT_TRUE(row) << "the port is in the important tab";
-    ASSERT_TRUE(row->canBuy);
     const int coins = Held(Stock::COINS);
-    eng::Vec2 at = ScreenOfWidget(row->gameObject());
-    Down(at);
-    eng::Engine::RunFrames(1);
-    DragThrough(at, {at + eng::Vec2{-240, 0}, {360, 640}}, 12);
-    EXPECT_FALSE(shop->isShown()) << "the shop closes when the unit leaves it";
-    Building* dock = nullptr;
-    for (Building* b : All<Building>())
-      if (b->sid == ShopWindow::DOCK) dock = b;
-    ASSERT_TRUE(dock) << "the dock is under the finger";
-    // On to a free spot of the open zones.
-    // Down on the south side, clear of the fields (the drag hand over them must stay in front).
-    const std::optional<eng::Vec2> spot = FreeSpot(dock->replace()->Footprint(), {6, 27});
-    ASSERT_TRUE(spot);
-    const eng::Vec2 footprint = dock->replace()->Footprint();
-    eng::Vec2 there = FingerFor(*spot, footprint);
-    DragThrough({360, 640}, {there}, 12);
-    eng::Engine::RunFrames(3);
-    // The finger corrects by what it sees, a cell at a time.
-    for (int i = 0; i < 4 && dock->replace()->positionInGrid != *spot; ++i) {
-      const eng::Vec2 next = there + FingerFor(*spot, footprint) - FingerFor(dock->replace()->positionInGrid, footprint);
-      DragThrough(there, {next}, 4);
-      there = next;
-      eng::Engine::RunFrames(3);
-    }
-    EXPECT_EQ(dock->replace()->positionInGrid, *spot);
-    EXPECT_TRUE(dock->replace()->canPlace);
-    Up(there);
-    eng::Engine::RunFrames(2);
-    Shot("dock_placing");
-    // The confirm bar's tick puts it down where it fits.
-    auto* bar = eng::FindObject("ConfirmReplaceBar");
-    ASSERT_TRUE(bar);
-    auto* panel = bar->GetComponent<ConfirmReplacePanel>();
-    ASSERT_TRUE(panel && panel->confirm);
-    Tap(ScreenOfPicture(panel->confirm->gameObject()));
-    eng::Engine::RunFrames(2);
+    // The port is among the important buildings; down on the south side, clear of the fields (the
+    // drag hand over them must stay in front).
+    Building* dock = dynamic_cast<Building*>(BuyAndPlace(ShopWindow::DOCK, {6, 27}, [&](const std::string& step) {
+      Shot(step == "shop" ? "shop" : "dock_placing");
+    }));
+    ASSERT_TRUE(dock);
     EXPECT_EQ(Held(Stock::COINS), coins - 500) << "paid on the confirmation";
     EXPECT_EQ(uc->unitsCount["789"], 1);
     const int dockId = dock->replace()->id;

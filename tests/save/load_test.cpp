@@ -58,7 +58,8 @@ TEST_F(LoadTest, StockMembers) {
   };
   const Case cases[] = {
       {"energy below zero loads as zero", R"({"stock": {"2": -5, "3": 7}})", false, 0},
-      {"counts written as text", R"({"stock": {"2": "12"}})", false, 12},
+      {"a count written as text", R"({"stock": {"3": 7, "2": "12"}})", true, 0},
+      {"a count that is a fraction", R"({"stock": {"2": 1.5}})", true, 0},
       {"a count that is no number", R"({"stock": {"2": 5, "3": "lots"}})", true, 5},
       {"an item id that is no number", R"({"stock": {"coins": 5}})", true, 0},
       {"a stock that is no object", R"({"stock": [1, 2]})", true, 0},

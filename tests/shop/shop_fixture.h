@@ -2,6 +2,7 @@
 // The island scene of tests/support with the windows and the HUD root, a server clock at a fixed
 // time, and a small configuration: building 200 (two levels), its materials, a shop of a few items
 // and a special currency.
+#include <string>
 #include <string_view>
 
 #include "engine/math.h"
@@ -50,6 +51,10 @@ inline constexpr std::string_view kShopConfig = R"({
 
 inline constexpr int kT0 = 1700000000;
 
+// The shop's configuration with more "storage" entries (ENTRIES: members of that object, each ending
+// in a comma).
+std::string ShopConfigWith(std::string_view entries);
+
 class ShopTest : public IslandTest {
  protected:
   ShopTest() : IslandTest(kShopConfig) {}
@@ -73,6 +78,8 @@ class ShopTest : public IslandTest {
   // Presses the widget UI and moves the finger STEPS times 20 pixels to the left, a frame each; the
   // finger stays down where this returns.
   eng::Vec2 PressAndDragLeft(eng::GameObject* ui, int steps);
+  // The game's English texts, as a player reads them in pictures.
+  static void UseEnglishTexts();
 
   WindowManager* wm = nullptr;
   eng::ui::Root* root = nullptr;

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "engine/json.h"
+#include "engine/ui/label.h"
 #include "save/user_controller.h"
 #include "stock/stock.h"
 #include "stock_fixture.h"
+#include "ui/top_panel.h"
 #include "units/storehouse.h"
 
 namespace sky::test {
@@ -162,6 +164,55 @@ TEST_F(StockCounts, TheBadgeCountsGoodsPlacedFromTheStock) {
   LoadIsland();
   stock->AddAll({{3, 10}, {1001, 4}, {4001, 2}, {5001, 1}, {6001, 2}, {2314, 1}, {9999, 8}});
   EXPECT_EQ(stock->DraggedMaterialsInStock(), 3);  // the decor pieces only
+}
+
+TEST_F(StockCounts, TheBadgeFollowsEveryChangeAtOnce) {
+  LoadIsland();
+  auto* top = eng::GameObject::Create("TopPanel")->AddComponent<TopPanel>();
+  top->roundForStock = eng::GameObject::Create("Round");
+  top->labelForStock = eng::GameObject::Create("Count")->AddComponent<eng::ui::Label>();
+  stock->Add(6001, 2, false);
+  EXPECT_TRUE(top->roundForStock->activeSelf());
+  EXPECT_EQ(top->labelForStock->text(), "2");
+  stock->Take(6001, 1);
+  EXPECT_EQ(top->labelForStock->text(), "1") << "within the same frame";
+  stock->Take(6001, 1);
+  EXPECT_FALSE(top->roundForStock->activeSelf());
+}
+
+TEST_F(StockCounts, ANegativeCountIsRefusedByEveryAddAndTake) {
+  struct Case {
+    const char* name;
+    void (*change)(Stock*);
+  };
+  const Case cases[] = {
+      {"Add", [](Stock* s) { s->Add(1001, -3, false); }},
+      {"Add from the hold", [](Stock* s) {
+         bool placed = false;
+         s->Add(1001, -3, placed, true);
+       }},
+      {"Take", [](Stock* s) { s->Take(1001, -3); }},
+      {"Take of gems", [](Stock* s) { s->Take(5, -3); }},
+      {"AddAll", [](Stock* s) { s->AddAll({{1001, -3}}); }},
+      {"TakeAll", [](Stock* s) { s->TakeAll({{1001, -3}}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoadIsland();
+    stock->AddAll({{1001, 5}, {5, 5}});
+    int events = 0;
+    stock->StockAddEvent.Add([&](Stock*, const StockAddEventArgs&) { ++events; });
+    stock->StockMinusEvent.Add([&](Stock*, const StockAddEventArgs&) { ++events; });
+    Stock::OnHardSpend().Add([&](int) { ++events; });
+    const std::size_t lines = LoggedLines().size();
+    c.change(stock);
+    EXPECT_EQ(stock->GetMaterialCount(1001), 5);
+    EXPECT_EQ(stock->GetMaterialCount(5), 5);
+    EXPECT_EQ(events, 0);
+    ASSERT_EQ(LoggedLines().size(), lines + 1);
+    EXPECT_NE(LoggedLines().back().find("the count -3 of item"), std::string::npos) << LoggedLines().back();
+    Stock::OnHardSpend().Clear();
+  }
 }
 
 }  // namespace

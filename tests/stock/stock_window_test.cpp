@@ -12,6 +12,7 @@
 #include "engine/resources.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/button.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/label.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/widget.h"
@@ -20,6 +21,7 @@
 #include "tutorial/finger_slide_tip_controller.h"
 #include "save/user_controller.h"
 #include "stock/collected_item.h"
+#include "stock/material_search.h"
 #include "stock/stock.h"
 #include "stock/stock_item.h"
 #include "stock/stock_sell_window.h"
@@ -64,7 +66,10 @@ class StockWindowTest : public StockTest {
     eng::Device::SetScreenSize(720, 1280);
     RegisterWindowComponents();
     RegisterStockComponents();
+    RegisterMaterialSearchComponents();
     Lang::SetTable({{"flash:1382952379767", "Stock"},
+                    {"flash:1487073213840", "Item name..."},
+                    {"flash:1487073420764", "Search"},
                     {"flash:1449506290859", "Drag decorations out; sell what you do not need."},
                     {"flash:1382952380131", "Sell for:"},
                     {"flash:1382952380277", "Sell"}},
@@ -194,6 +199,24 @@ TEST_F(StockWindowTest, HighlightMovesItemsUpAndTheGiftBoxKeepsFirstPlace) {
   w->HideWindow();
   RunSeconds(1.5);
   EXPECT_TRUE(w->HiglightedItemsList.empty());
+}
+
+TEST_F(StockWindowTest, TheWindowsSearchFieldHighlightsWhatItFinds) {
+  wm->windowsPrefabs.push_back("MaterialSearchController");
+  Hold({{1001, 2}, {1002, 4}, {1005, 1}});
+  StockWindow* w = Open();
+  auto* field = w->GetComponentInChildren<SearchInStockModule>();
+  ASSERT_TRUE(field) << "the field sits in the window's template";
+  ASSERT_TRUE(field->inputField);
+  EXPECT_FALSE(field->inputField->defaultText.empty()) << "a hint while it is empty";
+  field->inputField->setValue("STO");
+  field->searchButton->GetComponent<eng::ui::Button>()->OnClick();
+  RunSeconds(0.2);
+  EXPECT_EQ(w->itemsList.front(), 1002);
+  EXPECT_TRUE(WidgetOf(1002)->glowControl->Glow->activeSelf());
+  w->HideWindow();
+  RunSeconds(1.5);
+  EXPECT_TRUE(field->inputField->value().empty()) << "closing clears the field";
 }
 
 TEST_F(StockWindowTest, TheHelpPutsAFingerOnUnitsTheSearchDoesNot) {

@@ -62,7 +62,7 @@ class TravelSceneTest : public EngineTest {
     EngineTest::SetUp();
     SoundManager::UseBackend(eng::audio::Backend::Silent);
     NetworkManager::SetQuickCheckOverride([] { return true; });
-    Lang::SetTableFromJson(eng::Resources::LoadText("lang/en").value_or("{}"), "en");  // the game's own English texts
+    Lang::SetTableFromJson(eng::Resources::LoadText("bundles/lang/en").value_or("{}"), "en");  // the game's own English texts
     app::RegisterScenes();
     eng::Prefs::SetString("UserCurrendWorld", WorldManager::ReadNewWorld("81"));
     eng::SceneManager::LoadScene("81");
