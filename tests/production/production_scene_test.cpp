@@ -150,15 +150,19 @@ void PrintTo(const WindowLayout& layout, std::ostream* os) { *os << layout.name;
 class ProductionLayout : public ProductionScreenshot, public ::testing::WithParamInterface<WindowLayout> {
  protected:
   void SetUp() override { SetUpAt(GetParam().dpi); }
+  // The production window of building SID (level 1, two open slots) as a tap opens it, 10 coins held.
+  ProductionWindow* OpenFor(const std::string& sid, int id) {
+    Stock::instance()->SetStockValue(3, 10);
+    Building* b = Restore(UnitData(sid, id, 0, 0, 1, 1, 0, 0, {"0"}, 2, "Island1"));
+    Pick(b);
+    b->OpenWindow();
+    return wm_->GetTyped<ProductionWindow>("ProductionWindow");
+  }
 };
 
 TEST_P(ProductionLayout, TheProductionWindowWithAQueueLiesOnItsPanel) {
   ASSERT_EQ(App::isNeedScaleElements(), GetParam().enlarged);
-  Stock::instance()->SetStockValue(3, 10);
-  Building* b = Restore(UnitData("200", 7, 0, 0, 1, 1, 0, 0, {"0"}, 2, "Island1"));
-  Pick(b);
-  b->OpenWindow();
-  auto* w = wm_->GetTyped<ProductionWindow>("ProductionWindow");
+  ProductionWindow* w = OpenFor("200", 7);
   ASSERT_NE(w, nullptr);
   for (ProductionItem* i : w->prodItems)
     if (i->fId == "1001") {
@@ -176,11 +180,7 @@ TEST_P(ProductionLayout, TheProductionWindowWithAQueueLiesOnItsPanel) {
 // Nine recipes: the list holds five at a time and scrolls the others into view.
 TEST_P(ProductionLayout, TheProductionWindowWithNineRecipesScrollsThemOnItsPanel) {
   ASSERT_EQ(App::isNeedScaleElements(), GetParam().enlarged);
-  Stock::instance()->SetStockValue(3, 10);
-  Building* b = Restore(UnitData("210", 8, 0, 0, 1, 1, 0, 0, {"0"}, 2, "Island1"));
-  Pick(b);
-  b->OpenWindow();
-  auto* w = wm_->GetTyped<ProductionWindow>("ProductionWindow");
+  ProductionWindow* w = OpenFor("210", 8);
   ASSERT_NE(w, nullptr);
   ASSERT_EQ(w->prodItems.size(), 9u);
   w->prodItems[0]->OnDoubleClick();
