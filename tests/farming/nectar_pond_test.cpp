@@ -3,6 +3,8 @@
 // growth across a closed game, and the speed-up of each.
 #include <gtest/gtest.h>
 
+#include <boost/json/value.hpp>
+
 #include "engine/json.h"
 #include "farm_fixture.h"
 #include "farming/nectar_pond.h"
