@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/button.h"
+#include "engine/ui/detail.h"
+#include "engine/ui/events.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/scroll_view.h"
@@ -421,6 +423,20 @@ TEST_F(ProductionWindowTest, ATapBesideThePanelClosesTheWindow) {
   ASSERT_TRUE(w_->isShown());
   w_->dropArea->GetComponent<eng::ui::Button>()->onClick();  // over the building, below the panel
   EXPECT_FALSE(w_->isShown());
+}
+
+TEST_F(ProductionWindowTest, APressOnARecipesPictureOrTitleReachesItsItem) {
+  Open(1);
+  RunSeconds(1.5);  // the items have come in
+  ProductionItem* item = Item("1001");
+  ASSERT_NE(item, nullptr);
+  eng::ui::Root* root = eng::ui::Root::all().front();
+  for (eng::GameObject* part : {item->itemSprite->gameObject(), item->titleLabel->gameObject()}) {
+    SCOPED_TRACE(part->name());
+    const eng::Vec2 at = root->UiToScreen(eng::ui::Xform::of(part).pos);
+    eng::GameObject* hit = eng::ui::Events::PickObject(at);
+    EXPECT_EQ(hit, item->gameObject()) << (hit ? hit->name() : std::string("nothing"));
+  }
 }
 
 }  // namespace

@@ -20,7 +20,8 @@ item = obj("ItemTemplate", (0, 0), [
      "cloneOnDrag": True, "restriction": 2, "surfaceTag": "DropArea"},
     # A sideways drag scrolls the list; an upward one takes a copy of the recipe out of it.
     {"type": "UIDragScrollView"},
-    {"type": "UIWidget", "width": 100, "height": 95, "depth": 20, "pivot": [0.5, 0]}, collider()], [
+    # Its taps land on the whole item above its foot (pivot 7: bottom).
+    {"type": "UIWidget", "width": 100, "height": 95, "depth": 20, "pivot": 7}, collider()], [
     obj("Shine", (0, 55), [sprite("YellowBttnSliced", 86, 86, 19, color="#FFFFFF88")], active=False),
     obj("Back", (0, 55), [sprite("PictureFrame", 78, 78, 20)]),
     obj("Sprite", (0, 55), [picture(60, 60, 21)]),
