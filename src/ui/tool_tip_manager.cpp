@@ -20,6 +20,7 @@
 #include "engine/ui/sprite.h"
 #include "engine/ui/widget.h"
 #include "ui/top_panel.h"
+#include "ui/window.h"
 
 namespace sky {
 
@@ -61,6 +62,8 @@ eng::GameObject* ToolTipWindow::CreateDefault(eng::GameObject* parent) {
   auto* go = eng::ui::AddChild(parent, "ToolTip");
   auto* tipw = go->AddComponent<ToolTipWindow>();
   auto* back = eng::ui::AddChild(go, "Background")->AddComponent<eng::ui::Sprite>();
+  EnsureWindowArt();
+  back->setAtlas(kWindowAtlas);
   back->setSpriteName("TipBack");
   back->setType(eng::ui::SpriteType::Sliced);
   back->setRawPivot(eng::ui::Pivot::BottomLeft);

@@ -217,7 +217,9 @@ TEST_F(FieldTileTest, AFieldWithoutAWindowAtTheEndOfTheGlideLeavesTheCameraAndTh
     field->OpenWindow();
     const bool opens = *c.window != 0;
     EXPECT_EQ(wm_->openWindows.size(), opens ? 1u : 0u);
-    if (opens) EXPECT_EQ(field->unitWindow.get(), wm_->GetWindow(c.window)->gameObject());
+    if (opens) {
+      EXPECT_EQ(field->unitWindow.get(), wm_->GetWindow(c.window)->gameObject());
+    }
     EXPECT_EQ(CameraControl::instance()->isReplace, opens) << "the camera is frozen only under a window";
     EXPECT_EQ(InterfaceManager::instance()->isHide, opens) << "the HUD is hidden only under a window";
   }

@@ -115,6 +115,7 @@ bool PlaythroughTest::RestartGame() {
   eng::Prefs::Use(std::make_unique<eng::MemoryStore>());  // the file store closes
   eng::Resources::Reset();
   eng::Resources::SetRoot(AssetsRoot());
+  eng::Resources::AddRoot(ArtRoot());
   GameDataFromServer::Reset();
   Lang::Clear();
   eng::Device::SetScreenSize(720, 1280);

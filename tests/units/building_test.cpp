@@ -269,7 +269,9 @@ TEST_F(BuildingTest, AFriendsBuildingOffersItsBonusOnlyWhenItPays) {
     EXPECT_EQ(b->needCollect, c.offered);
     BonusItem* bonus = b->gameObject()->GetComponentInChildren<BonusItem>();
     ASSERT_EQ(bonus != nullptr, c.offered);
-    if (bonus) EXPECT_EQ(bonus->sidAndCount, (std::map<int, int>{{300, 3}}));
+    if (bonus) {
+      EXPECT_EQ(bonus->sidAndCount, (std::map<int, int>{{300, 3}}));
+    }
     b->Clicked();
     RunFrames(1);
     EXPECT_FALSE(b->needCollect);
