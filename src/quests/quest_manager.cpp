@@ -17,13 +17,15 @@ QuestManager* QuestManager::instance() { return eng::SceneInstance<QuestManager>
 void QuestManager::CheckAction(const std::string& controller, const std::string& event, const std::string& fId,
                                double delay) {
   reported.push_back({controller, event, fId, 1, delay});
-  eng::log::debug("QuestManager: action " + controller + " " + event + " " + fId + " in " + std::to_string(delay) + " s");
+  eng::log::debug("QuestManager: action " + eng::log::cut(controller) + " " + eng::log::cut(event) + " " +
+                  eng::log::cut(fId) + " in " + std::to_string(delay) + " s");
 }
 
 void QuestManager::CheckAction(const std::string& controller, const std::string& event, const std::string& fId,
                                int count) {
   reported.push_back({controller, event, fId, count, 0});
-  eng::log::debug("QuestManager: " + std::to_string(count) + " x " + controller + " " + event + " " + fId);
+  eng::log::debug("QuestManager: " + std::to_string(count) + " x " + eng::log::cut(controller) + " " +
+                  eng::log::cut(event) + " " + eng::log::cut(fId));
 }
 
 void QuestManager::CheckUpdatesInSave() {

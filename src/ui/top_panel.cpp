@@ -569,7 +569,7 @@ void TopPanel::UpdateQuestScroll(const std::vector<std::string>& openQuestIds) {
     if (has) continue;
     const json::value* dream = quests ? eng::json::path(*quests, {id, "dream"}) : nullptr;
     if (!dream || !dream->is_array()) {
-      eng::log::warning("quest " + id + " has no \"dream\" list; not shown on the strip");
+      eng::log::warning("quest " + eng::log::cut(id) + " has no \"dream\" list; not shown on the strip");
       continue;
     }
     bool here = false;
@@ -664,7 +664,7 @@ void TopPanel::UpdateSalesScroll(const std::vector<SalesItem>& sales) {
         if (auto n = eng::json::parseInt64(text))
           item->SortOrder = static_cast<int>(*n);
         else
-          eng::log::warning("offer " + key + ": \"order\" is not a number: " + text);
+          eng::log::warning("offer " + eng::log::cut(key) + ": \"order\" is not a number: " + eng::log::cut(text));
       }
     }
     if (!SaleItemAddEvent.Empty()) SaleItemAddEvent(this, SaleEventArg{s.sid, go});
@@ -851,7 +851,8 @@ eng::Routine TopPanel::UpdateFriendInfo() {
     co_return;
   }
   if (!fetch->ok) {
-    eng::log::warning("friend photo: the download failed (" + fetch->bytes + "), the default picture stays");
+    eng::log::warning("friend photo: the download failed (" + eng::log::cut(fetch->bytes) +
+                      "), the default picture stays");
     co_return;
   }
   auto image = eng::gfx::decodeImage(fetch->bytes, "friend photo");

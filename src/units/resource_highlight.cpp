@@ -136,7 +136,7 @@ void ResourcesUpdateCapacity::UpdateCapacity() {
     const boost::json::value* cap = eng::json::find(*entry, "capacity");
     auto n = cap ? eng::json::parseInt64(eng::json::asString(*cap)) : std::nullopt;
     if (!n) {
-      eng::log::error("Sid: " + unit->sid + " has no number under \"capacity\"");
+      eng::log::error("Sid: " + eng::log::cut(unit->sid) + " has no number under \"capacity\"");
       continue;
     }
     unit->capacity = static_cast<int>(*n);

@@ -116,6 +116,19 @@ TEST_F(BuyTest, AShopUnitFreesNoCellsWhenPlacementStarts) {
   EXPECT_TRUE(Wall(0, 0));
 }
 
+TEST_F(BuyTest, AShopUnitLargerThanTheIslandGetsNoTilesAndIsDroppedUnpaid) {
+  stock->SetStockValue(Stock::COINS, 10);
+  Replace* r = ShopUnit("105", {6, 6}, Stock::COINS, 1);
+  EXPECT_FALSE(r->FootprintFits());
+  EXPECT_TRUE(r->grid.empty()) << "no tile for each of its 10^10 cells";
+  r->DeniedConfirmReplace(false);
+  RunFrames(1);
+  EXPECT_FALSE(eng::FindObject("Island1/105(Clone)"));
+  EXPECT_EQ(stock->GetMaterialCount(Stock::COINS), 10);
+  EXPECT_EQ(uc->unitsCount["105"], 0);
+  EXPECT_FALSE(Wall(6, 6));
+}
+
 TEST_F(BuyTest, ConfirmBarLayouts) {
   struct Case {
     const char* name;

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <random>
 #include <thread>
 
 #include "app/scenes.h"
+#include "support/game_clock.h"
 #include "support/game_services.h"
 #include "core/asset_bundle_cache.h"
 #include "core/game_data_from_server.h"
@@ -43,7 +45,9 @@
 #include "ui/window_manager.h"
 #include "world/island.h"
 #include "ui/sprite_renderer.h"
+#include "units/spawn_manager.h"
 #include "units/unit.h"
+#include "units/unit_pool.h"
 
 namespace sky::test {
 namespace json = boost::json;
@@ -84,25 +88,30 @@ void PlaythroughTest::TearDown() {
   ClearGameServices();
 }
 
+void PlaythroughTest::RunFrames(int n) { RunGameFrames(n); }
+
+void PlaythroughTest::RunSeconds(double seconds) { RunGameSeconds(seconds); }
+
 bool PlaythroughTest::RunUntil(const std::function<bool()>& done, double seconds) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    eng::Engine::Step(1.0 / 60);
-    std::this_thread::sleep_for(std::chrono::microseconds(300));
-  }
-  return true;
+  return RunGameUntil(done, seconds);
 }
 
 bool PlaythroughTest::StartGame() {
   const eng::StoreOpenReport report = eng::Prefs::OpenFile(storePath.string());
   if (report.outcome == eng::StoreOpenReport::Outcome::Failed) return false;
   eng::SceneManager::LoadScene(app::kStartScene);
-  eng::Engine::Step(1.0 / 60);
   if (!RunUntil(islandRunning)) return false;
+  // The spawners draw where resources and boxes appear: the same draws at every run, from before
+  // the first (they start once the island's units stand).
+  auto draw = std::make_shared<std::mt19937>(28);
+  SpawnManager::instance()->random = [draw](int n) { return std::uniform_int_distribution<int>(0, n - 1)(*draw); };
   // The island's first seconds: its units stand and the server's replies of the start come.
-  RunUntil([] { return false; }, 0.5);
-  eng::Engine::RunSeconds(3);
+  const auto unitsStand = [] {
+    const UnitPool* pool = UnitPool::Instance();
+    return pool->allUnitsCount > 0 && pool->loadedUnitsCount >= pool->allUnitsCount;
+  };
+  if (!RunUntil(unitsStand)) return false;
+  RunSeconds(3);
   uc = UserController::instance();
   return uc != nullptr;
 }
@@ -182,9 +191,9 @@ void PlaythroughTest::Up(eng::Vec2 p, int finger) { eng::Input::Push({finger, en
 
 void PlaythroughTest::Tap(eng::Vec2 p) {
   Down(p);
-  eng::Engine::RunFrames(1);
+  RunFrames(1);
   Up(p);
-  eng::Engine::RunFrames(1);
+  RunFrames(1);
 }
 
 void PlaythroughTest::DoubleTap(eng::Vec2 p) {
@@ -199,10 +208,10 @@ bool PlaythroughTest::RaiseAndDragHand(Unit* unit) {
   if (!hand || hand->calledUnit.get() != unit->gameObject()) return false;
   const eng::Vec2 at = ScreenOfHand(hand->gameObject());
   Down(at);
-  eng::Engine::RunFrames(1);
+  RunFrames(1);
   DragThrough(at, {ScreenOfUnit(unit)});
   Up(ScreenOfUnit(unit));
-  eng::Engine::RunFrames(2);
+  RunFrames(2);
   return true;
 }
 
@@ -210,7 +219,7 @@ void PlaythroughTest::DragThrough(eng::Vec2 from, const std::vector<eng::Vec2>& 
   for (eng::Vec2 to : through) {
     for (int i = 1; i <= steps; ++i) {
       Move(from + (to - from) * (static_cast<float>(i) / steps));
-      eng::Engine::RunFrames(1);
+      RunFrames(1);
     }
     from = to;
   }
@@ -218,10 +227,10 @@ void PlaythroughTest::DragThrough(eng::Vec2 from, const std::vector<eng::Vec2>& 
 
 void PlaythroughTest::Drag(eng::Vec2 from, eng::Vec2 to, int steps) {
   Down(from);
-  eng::Engine::RunFrames(1);
+  RunFrames(1);
   DragThrough(from, {to}, steps);
   Up(to);
-  eng::Engine::RunFrames(2);
+  RunFrames(2);
 }
 
 void PlaythroughTest::BringIntoView(const Unit* unit) {
@@ -236,11 +245,11 @@ void PlaythroughTest::BringIntoView(const Unit* unit) {
     step.y = std::clamp(step.y, -500.f, 500.f);
     const eng::Vec2 from = middle - step * 0.5f, to = middle + step * 0.5f;
     Down(from);
-    eng::Engine::RunFrames(1);
+    RunFrames(1);
     DragThrough(from, {to}, 20);
-    eng::Engine::RunFrames(10);
+    RunFrames(10);
     Up(to);
-    eng::Engine::RunSeconds(1);
+    RunSeconds(1);
   }
 }
 
@@ -285,7 +294,7 @@ Unit* PlaythroughTest::BuyAndPlace(const std::string& sid, eng::Vec2 near,
     return nullptr;
   }
   Tap(ScreenOfWidget(button));
-  eng::Engine::RunSeconds(1);
+  RunSeconds(1);
   auto* shop = WindowManager::instance()->GetTyped<ShopWindow>("ShopWindow");
   if (!shop || !shop->isShown()) {
     ADD_FAILURE() << "the HUD's shop button opens no shop";
@@ -302,7 +311,7 @@ Unit* PlaythroughTest::BuyAndPlace(const std::string& sid, eng::Vec2 near,
     return nullptr;
   }
   Tap(ScreenOfWidget(shop->Tabs[std::size_t(tab)]->gameObject()));
-  eng::Engine::RunSeconds(0.5);
+  RunSeconds(0.5);
   ShopItem* row = nullptr;
   for (ShopItem* r : shop->Rows())
     if (r->unitSid == sid) row = r;
@@ -312,7 +321,7 @@ Unit* PlaythroughTest::BuyAndPlace(const std::string& sid, eng::Vec2 near,
   }
   const eng::Vec2 at = ScreenOfWidget(row->gameObject());
   Down(at);
-  eng::Engine::RunFrames(1);
+  RunFrames(1);
   DragThrough(at, {at + eng::Vec2{-240, 0}, {360, 640}}, 12);
   EXPECT_FALSE(shop->isShown()) << "the shop closes when the unit leaves it";
   Unit* unit = nullptr;
@@ -333,17 +342,17 @@ Unit* PlaythroughTest::BuyAndPlace(const std::string& sid, eng::Vec2 near,
   }
   eng::Vec2 there = FingerFor(*spot, footprint);
   DragThrough({360, 640}, {there}, 12);
-  eng::Engine::RunFrames(3);
+  RunFrames(3);
   for (int i = 0; i < 4 && unit->replace()->positionInGrid != *spot; ++i) {
     const eng::Vec2 next = there + FingerFor(*spot, footprint) - FingerFor(unit->replace()->positionInGrid, footprint);
     DragThrough(there, {next}, 4);
     there = next;
-    eng::Engine::RunFrames(3);
+    RunFrames(3);
   }
   EXPECT_EQ(unit->replace()->positionInGrid, *spot);
   EXPECT_TRUE(unit->replace()->canPlace);
   Up(there);
-  eng::Engine::RunFrames(2);
+  RunFrames(2);
   if (step) step("placing");
   // The confirm bar's tick puts it down where it fits.
   eng::GameObject* bar = eng::FindObject("ConfirmReplaceBar");
@@ -353,7 +362,7 @@ Unit* PlaythroughTest::BuyAndPlace(const std::string& sid, eng::Vec2 near,
     return nullptr;
   }
   Tap(ScreenOfPicture(panel->confirm->gameObject()));
-  eng::Engine::RunFrames(2);
+  RunFrames(2);
   return unit;
 }
 

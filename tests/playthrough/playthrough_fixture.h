@@ -33,8 +33,12 @@ class PlaythroughTest : public EngineTest {
   bool StartGame();
   // The player quits (the game's quit saves) and the store is closed; then a new start on it.
   bool RestartGame();
-  // Steps frames in real time (the replies come) until DONE or the time-out.
-  static bool RunUntil(const std::function<bool()>& done, double seconds = 30);
+  // Game time, a frame of 1/60 s at a time, each frame waiting while a reply is on its way
+  // (support/game_clock.h): every run plays the same game.
+  static void RunFrames(int n);
+  static void RunSeconds(double seconds);
+  // Frames until DONE; false when SECONDS of game time went by first.
+  static bool RunUntil(const std::function<bool()>& done, double seconds = 120);
 
   // Where a world point or a widget shows on the screen.
   static eng::Vec2 ScreenOf(eng::Vec3 world);
