@@ -36,6 +36,7 @@
 #include "input/dublicate.h"
 #include "input/filled_circle.h"
 #include "farming/farming_components.h"
+#include "workers/workers_components.h"
 #include "input/hand.h"
 #include "input/raycast_to_unit.h"
 #include "input/warning_delete_window.h"
@@ -200,6 +201,7 @@ void RegisterScenes() {
   RegisterClickBlockComponents();
   RegisterHandComponents();
   RegisterFarmingComponents();
+  RegisterWorkerComponents();
   RegisterFilledCircleComponents();
   eng::ComponentTypes::Register<eng::Camera>();
   eng::ComponentTypes::Register<LoaderWindows>();

@@ -3,6 +3,10 @@
 // that issue replaces this file.
 #include "engine/singleton.h"
 
+namespace eng {
+class GameObject;
+}
+
 namespace sky {
 
 class DailyQuestManager {
@@ -11,6 +15,14 @@ class DailyQuestManager {
   void LoadQuests() {}
   // The daily quests keep their own keys ("dailyQuests", "dailyQuestStage"); nothing to store yet.
   void SaveDailyQuestsData() {}
+
+  // The stage of the daily quests; none runs before they land.
+  int stage = 0;
+  // Whether the hero 162 brings the daily quests' sender onto its island.
+  bool NeedInstantiateFurry() const { return stage > 0; }
+  // Places the sender beside PARENT (the hero); counted until the sender exists.
+  void CreateSender(eng::GameObject* /*parent*/) { ++sendersCreated; }
+  int sendersCreated = 0;
 };
 
 }  // namespace sky

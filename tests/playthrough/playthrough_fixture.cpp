@@ -265,11 +265,11 @@ void PlaythroughTest::Drag(eng::Vec2 from, eng::Vec2 to, int steps) {
   RunFrames(2);
 }
 
-void PlaythroughTest::BringIntoView(const Unit* unit) {
+bool PlaythroughTest::BringIntoView(const Unit* unit) {
   for (int attempt = 0; attempt < 10; ++attempt) {
     const eng::Vec2 at = ScreenOfUnit(unit);
     const eng::Vec2 middle{360, 640};
-    if (std::abs(at.x - middle.x) < 120 && std::abs(at.y - middle.y) < 150) return;
+    if (std::abs(at.x - middle.x) < 120 && std::abs(at.y - middle.y) < 150) break;
     // The finger takes the ground under the unit towards the middle, a screenful at most a drag,
     // on the island's part of the screen (clear of the HUD); it holds still and lifts: no glide.
     eng::Vec2 step = middle - at;
@@ -283,6 +283,16 @@ void PlaythroughTest::BringIntoView(const Unit* unit) {
     Up(to);
     RunSeconds(1);
   }
+  // The player waits until no walker strolls in front of it (20 s at most).
+  const Replace* r = unit->replace();
+  const eng::GameObject* root = r ? r->Root() : unit->gameObject();
+  for (int wait = 0; wait < 40; ++wait) {
+    const eng::GameObject* front = RaycastToUnit::ChooseHit(RaycastToUnit::UnitHits(ScreenOfUnit(unit)));
+    if (front == root || (front && front->IsChildOf(root))) return true;
+    if (!front) return false;
+    eng::Engine::RunSeconds(0.5);
+  }
+  return false;
 }
 
 Island* PlaythroughTest::Home() {

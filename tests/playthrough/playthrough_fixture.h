@@ -77,8 +77,9 @@ class PlaythroughTest : public EngineTest {
   // the island and on to the free spot nearest NEAR, then the confirm bar's tick. STEP is told "shop"
   // once the shop shows and "placing" before the tick. The unit, or null (with the failure said).
   Unit* BuyAndPlace(const std::string& sid, eng::Vec2 near, const std::function<void(const std::string&)>& step = {});
-  // Pans the island, as a player does, until the unit stands near the middle of the screen.
-  static void BringIntoView(const Unit* unit);
+  // Pans the island, as a player does, until the unit stands near the middle of the screen, and waits
+  // until no walker stands in front of it; false when a finger there would not reach it.
+  static bool BringIntoView(const Unit* unit);
   // The frame saved as playthrough/NN_NAME.png under the build folder.
   void Shot(const std::string& name);
   // The game's own save (its timer's and its pause's), then the stored "User".

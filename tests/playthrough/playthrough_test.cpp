@@ -50,6 +50,7 @@
 #include "units/spawn_manager.h"
 #include "units/storehouse.h"
 #include "units/unit_pool.h"
+#include "workers/walk.h"
 #include "world/island.h"
 #include "world/open_zone_window.h"
 #include "world/travel_window.h"
@@ -68,7 +69,12 @@ IslandUnits UnitsNow() {
     Replace* r = unit->replace();
     if (!r || !r->unitIsland || r->id <= 0) continue;
     const int id = r->id;
-    out[id] = {unit->sid, int(r->positionInGrid.x), int(r->positionInGrid.y), r->rotation(), 0};
+    eng::Vec2 cell = r->positionInGrid;
+    // A walker strolls off the cell of its record, which is where it comes back.
+    if (unit->GetComponent<Walk>())
+      if (const UnitData* record = UserController::instance()->unitData.Find(std::to_string(id)))
+        cell = {float(record->x), float(record->z)};
+    out[id] = {unit->sid, int(cell.x), int(cell.y), r->rotation(), 0};
   }
   return out;
 }
@@ -222,6 +228,7 @@ TEST_F(Playthrough, ANewPlayersFirstSessionOnTheHomeIsland) {
     ASSERT_TRUE(hen->ready());
     Shot("animal_ready");
     const int eggs = Held(31);
+    BringIntoView(hen);  // it strolled while it produced
     DoubleTap(ScreenOfUnit(hen));
     EXPECT_EQ(Held(31), eggs + 1);
     EXPECT_EQ(StoredCount(SavedUser(), 31), eggs + 1);
@@ -434,7 +441,8 @@ TEST_F(Playthrough, ANewPlayersFirstSessionOnTheHomeIsland) {
         RunSeconds(30);  // the spawner brings another
         continue;
       }
-      BringIntoView(box);
+      // A box behind a building is left: the tap would open the building.
+      if (!BringIntoView(box)) continue;
       Tap(ScreenOfUnit(box));
       RunSeconds(2);
     }
