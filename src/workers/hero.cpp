@@ -31,7 +31,7 @@ void Hero::Start() {
   }
   Replace* rep = replace();
   if (Walk* walk = GetComponent<Walk>(); walk && rep) walk->walkCenter = rep->positionInGrid;
-  if (sid == PRINCESS) {
+  if (sid == UserController::PRINCESS) {
     // Its size, whichever way it faces.
     const float facing = gameObject()->localScale().x < 0 ? -1.0f : 1.0f;
     gameObject()->setLocalScale({facing * kPrincessScale, kPrincessScale, kPrincessScale});

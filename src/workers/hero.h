@@ -18,7 +18,6 @@ namespace sky {
 class Hero : public Unit {
   SKY_COMPONENT(Hero)
  public:
-  static constexpr const char* PRINCESS = "163";  // the prince is UserController::PRINCE
   // Only a hero created this soon after the scene's load is the scene's hero of its kind.
   static constexpr double kSceneHeroSeconds = 10;
   static constexpr float kPrincessScale = 0.8f;
