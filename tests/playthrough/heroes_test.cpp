@@ -123,6 +123,7 @@ TEST_F(HeroesInPlay, TheyStrollOnOpenCellsTheyCanBeCarriedAndTheyStepAsideForABu
     Walk* walk = prince->GetComponent<Walk>();
     EXPECT_EQ(walk->walkCenter, *spot) << "his strolls centre on the new cell";
     EXPECT_FALSE(walk->walkStoped);
+    RunSeconds(1);
     Picture("prince_carried");
     const auto visited = CellsVisited({prince}, 30);
     EXPECT_GE(visited.at(prince), 2) << "he strolls on";
