@@ -72,9 +72,12 @@ void WorkerUnit::Go(int upgrade_, int crafted_, const std::string& fId) {
   if (fId.empty() || fId == "0") return;
   const boost::json::value* entry = farm::Storage(fId);
   const std::string text = farm::TextOf(entry, "jobtime");
-  const std::optional<std::int64_t> jobtime = eng::json::parseInt64(text);
+  const bool whole = !text.empty() && text.size() < 10 && std::all_of(text.begin(), text.end(), [](char c) {
+    return c >= '0' && c <= '9';
+  });
+  const std::optional<std::int64_t> jobtime = whole ? eng::json::parseInt64(text) : std::nullopt;
   // The takes are counted from it: a broken entry starts no job rather than dividing by it.
-  if (!jobtime || *jobtime < 1 || *jobtime > 1000000000) {
+  if (!jobtime || *jobtime < 1) {
     eng::log::error("WorkerUnit: the \"jobtime\" of " + eng::log::cut(fId) + " is not a whole number above 0: \"" +
                     eng::log::cut(text) + "\"; no job");
     return;

@@ -21,7 +21,15 @@ const char* const kWalkConfig = R"({
     "100": {"type": "Building", "area": {"w": "3", "h": "3"}},
     "162": {"type": "Character", "area": {"w": "1", "h": "1"}},
     "163": {"type": "Character", "area": {"w": "1", "h": "1"}},
-    "900": {"type": "Decor", "area": {"w": "1", "h": "1"}}
+    "900": {"type": "Decor", "area": {"w": "1", "h": "1"}},
+    "10": {"type": "Material"}, "20": {"type": "Material"},
+    "164": {"type": "Material"},
+    "165": {"type": "WorkerUnit", "time": "5"}, "166": {"type": "WorkerUnit", "time": "0"},
+    "167": {"type": "WorkerUnit"},
+    "700": {"type": "Resource", "jobtime": "60", "outs": {"10": "2"}, "treasure": "w"},
+    "701": {"type": "Resource", "jobtime": "0", "outs": {"10": "1"}, "treasure": ""},
+    "702": {"type": "Resource", "jobtime": "", "outs": {"10": "1"}, "treasure": ""},
+    "703": {"type": "Resource", "jobtime": "1.5", "outs": {"10": "1"}, "treasure": ""}
   }
 })";
 }  // namespace
@@ -54,6 +62,7 @@ Walk* WalkTest::Walker(eng::Vec2 cell, const std::string& sid, const std::functi
   for (const char* state : {"Idle", "WalkFace", "WalkBack"}) animator->AddState(state, 1, true);
   animator->SetDefaultState("Idle");
   animator->AddParameter("NumberOfRestAnimation", eng::Animator::ParamType::Int);
+  animator->AddParameter("Work", eng::Animator::ParamType::Bool);
   for (const char* trigger : {"WalkFace", "WalkBack", "StopWalk"})
     animator->AddParameter(trigger, eng::Animator::ParamType::Trigger);
   auto* r = go->AddComponent<Replace>();
