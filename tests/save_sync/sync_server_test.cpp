@@ -29,6 +29,10 @@ class SyncServerTest : public SyncTest {
     GameSettings s = GameSettings::Get();
     s.serverUrl = s.statisticsUrl = server_.url("/");
     GameSettings::Set(s);
+    // The scene's profile sync; its own push of the scene start is in before the cases begin.
+    eng::GameObject::Create("SocialNetworking")->AddComponent<SocialNetworking>();
+    RunFrames(1);
+    ASSERT_TRUE(RunUntil([&] { return Pushes() == 1; }));
   }
   void TearDown() override {
     WebRequestPost::Shutdown();
@@ -57,6 +61,14 @@ class SyncServerTest : public SyncTest {
   std::string Link(const std::string& uid, const std::string& fk) {
     return Send({{"ctr", "user"}, {"act", "link"}, {"uID", uid}, {"fk", fk}});
   }
+  // The profile pushes the server has answered ("sync"/"push" of this device, PushFrom's included).
+  std::size_t Pushes() const { return server_.requestsReceived("sync", "push"); }
+  // Waits until the server has answered N more pushes than BEFORE, then a little longer for any extra.
+  bool PushedSince(std::size_t before, std::size_t n) {
+    const bool reached = RunUntil([&] { return Pushes() >= before + n; });
+    RunUntil([] { return false; }, std::chrono::milliseconds(150));
+    return reached && Pushes() == before + n;
+  }
   GameSyncWindow* Window() { return wm->GetTyped<GameSyncWindow>(GameSyncWindow::kTemplate); }
   std::vector<SyncItem*> Entries() {
     std::vector<SyncItem*> out;
@@ -76,12 +88,12 @@ class SyncServerTest : public SyncTest {
 
 TEST_F(SyncServerTest, NoLinkedSavesKeepsTheCurrentOneAndOpensNothing) {
   PushFrom("dev-A", "fb-alone", 3, 10);  // only this device's own copy
-  const int pushesBefore = SocialNetworking::instance()->syncRequests;
+  const std::size_t pushesBefore = Pushes();
   sync->OpenSyncWindow(Link("dev-A", "fb-alone"));
   EXPECT_EQ(eng::Prefs::GetInt("needSyncSave"), 1);
   EXPECT_TRUE(wm->openWindows.empty());
   EXPECT_TRUE(Logged("RETURN"));
-  EXPECT_EQ(SocialNetworking::instance()->syncRequests, pushesBefore + 1);
+  EXPECT_TRUE(PushedSince(pushesBefore, 1));
 }
 
 TEST_F(SyncServerTest, TwoLinkedSavesListThreeRowsAndTakingOneRestoresIt) {
@@ -124,7 +136,7 @@ TEST_F(SyncServerTest, OkOnTheCurrentSaveOrXPushesAndMarksTheChoice) {
     SCOPED_TRACE(viaX ? "X button" : "OK on the current save");
     eng::Prefs::DeleteKey("needSyncSave");
     StoreCurrentSave();
-    const int pushesBefore = SocialNetworking::instance()->syncRequests;
+    const std::size_t pushesBefore = Pushes();
     sync->OpenSyncWindow(Link("dev-A", "fb-2"));
     ASSERT_EQ(Entries().size(), 2u);
     if (viaX) {
@@ -138,7 +150,7 @@ TEST_F(SyncServerTest, OkOnTheCurrentSaveOrXPushesAndMarksTheChoice) {
     EXPECT_FALSE(GameSyncWindow::IsWorking());
     EXPECT_TRUE(wm->openWindows.empty());
     EXPECT_EQ(eng::Prefs::GetInt("needSyncSave"), 1);
-    EXPECT_EQ(SocialNetworking::instance()->syncRequests, pushesBefore + 1);
+    EXPECT_TRUE(PushedSince(pushesBefore, 1));
     EXPECT_EQ(StoredJson("User").at("levels"), 2);  // the current save stays
   }
 }
