@@ -53,6 +53,8 @@ std::filesystem::path screenshotName() {
 std::optional<eng::Key> GameKey(SDL_Keycode key) {
   if (key == SDLK_j) return eng::Key::J;
   if (key == SDLK_LSHIFT) return eng::Key::LeftShift;
+  if (key == SDLK_LEFT) return eng::Key::LeftArrow;
+  if (key == SDLK_RIGHT) return eng::Key::RightArrow;
   return std::nullopt;
 }
 

@@ -9,6 +9,7 @@
 
 #include "core/app.h"
 #include "core/locale.h"
+#include "core/material_sprite_manager.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/input/pointer.h"
@@ -17,6 +18,7 @@
 #include "engine/physics/physics.h"
 #include "engine/scene.h"
 #include "engine/time.h"
+#include "engine/tween/tween.h"
 #include "farming/animal.h"
 #include "farming/farm_rules.h"
 #include "farming/feed_sample.h"
@@ -138,6 +140,7 @@ void Hand::Initialization(const std::string& sid, bool collect) {
   setAlpha(background.get(), 1);
   setAlpha(backgroundArrow.get(), 1);
   // The need is the last entry of "require", else "in", else "price" (which makes a sowing hand).
+  bool sows = false;
   for (const char* key : {"require", "in", "price"}) {
     const boost::json::value* entry = StorageEntry(sid);
     if (!entry || !eng::json::find(*entry, key)) continue;
@@ -146,14 +149,26 @@ void Hand::Initialization(const std::string& sid, bool collect) {
       needSid = list.back().first;
       needCount = list.back().second;
     }
-    if (std::string_view(key) == "price") fId = sid;
+    if (std::string_view(key) == "price") {
+      fId = sid;
+      sows = true;
+    }
     break;
   }
+  // The icon: the gather sign, the crop a seed gives, or the item the action needs.
   if (eng::GameObject* icon = itemSprite.get()) icon->SetActive(!collect);
   if (eng::GameObject* gather = gatherIcon.get()) gather->SetActive(collect);
+  if (!collect) {
+    int shown = needSid;
+    if (sows)
+      if (const auto outs = priceList(sid, "outs"); !outs.empty()) shown = outs.front().first;
+    ShowItem(shown);
+  }
+  FadeInIcon(collect ? gatherIcon.get() : itemSprite.get());
   if (eng::GameObject* t = text.get()) t->SetActive(!collect);
   if (!collect) {
     ShowCalledMaterial(false);
+    SortCountText();
     hideText = false;
     UpdateHand();
   }
@@ -163,13 +178,42 @@ void Hand::Initialization(const std::string& sid, bool collect) {
 void Hand::InitializationSprite(const std::string& sid, int count) {
   setAlpha(background.get(), 1);
   setAlpha(backgroundArrow.get(), 1);
-  if (eng::GameObject* t = text.get()) t->SetActive(true);
+  if (eng::GameObject* gather = gatherIcon.get()) gather->SetActive(false);
+  if (eng::GameObject* icon = itemSprite.get()) icon->SetActive(true);
   needSid = eng::json::parseInt64(sid).value_or(0);
   needCount = count;
+  ShowItem(needSid);
+  FadeInIcon(itemSprite.get());
+  if (eng::GameObject* t = text.get()) t->SetActive(true);
+  SortCountText();
   UpdateHand();
 }
 
-void Hand::InitializeSwitch(const std::string& /*sid*/) {
+void Hand::ShowItem(int sid) {
+  auto* r = itemSprite ? itemSprite->GetComponent<SpriteRenderer>() : nullptr;
+  if (!r) return;
+  const MaterialSpriteManager* pictures = MaterialSpriteManager::instance();
+  const SpriteAsset* s = pictures ? pictures->GetSprite(sid) : nullptr;
+  r->sprite = s ? (s->atlas.empty() ? s->name : s->atlas + "/" + s->name) : "storage_" + std::to_string(sid);
+}
+
+void Hand::FadeInIcon(eng::GameObject* icon) {
+  auto* r = icon ? icon->GetComponent<SpriteRenderer>() : nullptr;
+  if (!r) return;
+  eng::Tweens::Stop(icon, "iconFade");
+  r->color.a = 0;
+  eng::Tweens::FadeTo(icon, 1, kIconFade, false).from(0.f).delay(0.05f).name("iconFade").owner(this);
+}
+
+void Hand::SortCountText() {
+  const auto* icon = itemSprite ? itemSprite->GetComponent<SpriteRenderer>() : nullptr;
+  auto* count = text ? text->GetComponent<TextMesh>() : nullptr;
+  if (!icon || !count) return;
+  count->sortingLayerName = icon->sortingLayerName;
+  count->sortingOrder = icon->order + 3;
+}
+
+void Hand::InitializeSwitch(const std::string& sid) {
   _switch = true;
   needCollect = false;
   if (eng::GameObject* t = text.get()) {
@@ -178,11 +222,14 @@ void Hand::InitializeSwitch(const std::string& /*sid*/) {
   }
   setAlpha(background.get(), 1);
   setAlpha(backgroundArrow.get(), 1);
+  if (eng::GameObject* gather = gatherIcon.get()) gather->SetActive(false);
   if (eng::GameObject* icon = itemSprite.get()) icon->SetActive(true);
+  ShowItem(int(eng::json::parseInt64(sid).value_or(0)));
 }
 
 void Hand::UpdateHand() {
-  if (auto* r = itemSprite ? itemSprite->GetComponent<SpriteRenderer>() : nullptr) r->color = eng::Color::white();
+  // White again (no longer red), at whatever alpha its fade has reached.
+  if (auto* r = itemSprite ? itemSprite->GetComponent<SpriteRenderer>() : nullptr) r->color = {1, 1, 1, r->color.a};
   UpdateText();
   canAction = held(needSid) >= needCount;
   if (auto* tm = text ? text->GetComponent<TextMesh>() : nullptr) tm->color = canAction ? kEnough : kShort;

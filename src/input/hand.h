@@ -56,6 +56,7 @@ class Hand : public Cloud {
   static eng::Event<eng::GameObject*>& onHandDestroy();
   static Hand* instance();  // the scene's "Hand", or null
 
+  static constexpr float kIconFade = 0.3f;  // seconds the icon takes to appear
   static constexpr eng::Color kEnough{178 / 255.f, 223 / 255.f, 98 / 255.f, 1};
   static constexpr eng::Color kShort{238 / 255.f, 116 / 255.f, 98 / 255.f, 1};
 
@@ -80,6 +81,12 @@ class Hand : public Cloud {
   void Update() override;
 
  private:
+  // The icon shows item SID's picture.
+  void ShowItem(int sid);
+  // The icon starts transparent and fades in.
+  void FadeInIcon(eng::GameObject* icon);
+  // The count text on the icon's layer, just over it.
+  void SortCountText();
   void Park();
   void ShowCalledMaterial(bool show);
   void OpenPurchaseFor(eng::GameObject* touched);

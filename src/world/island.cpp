@@ -12,6 +12,7 @@
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/scene.h"
+#include "engine/strings.h"
 #include "quests/quest_manager.h"
 #include "farming/animal.h"
 #include "input/replace.h"
@@ -22,6 +23,8 @@
 #include "world/clouds.h"
 #include "world/island_ambience.h"
 #include "world/island_markup.h"
+#include "world/area.h"
+#include "world/grid_cell.h"
 #include "world/island_ground.h"
 #include "workers/hero.h"
 #include "workers/worker_unit.h"
@@ -50,8 +53,12 @@ eng::Vec2 areaOf(const json::value* storage, const std::string& sid) {
 }
 
 // Visits the footprint cells column by column, from the truncated position while below the float bound.
+// A position no grid reaches (a damaged record) is one cell outside the grid: far out, float steps
+// are no longer whole cells, so the loops would stall or visit nothing.
 template <class F>
 bool forFootprint(eng::Vec2 position, eng::Vec2 size, F&& f) {
+  constexpr float kFar = 1 << 20;
+  if (!(std::fabs(position.x) < kFar && std::fabs(position.y) < kFar)) return size.x <= 0 || size.y <= 0 || f(-1, -1);
   for (int cx = int(position.x); float(cx) < position.x + size.x; ++cx)
     for (int cy = int(position.y); float(cy) < position.y + size.y; ++cy)
       if (!f(cx, cy)) return false;
@@ -65,11 +72,7 @@ bool IsBubbleSprite(const SpriteRenderer& r) {
 }  // namespace
 
 eng::Vec2 Island::ConvertToWorldDimention(eng::Vec2 position) {
-  const int a = int(std::fabs(position.y));
-  const int b = int(std::fabs(position.x));
-  const float X = float(a - b) * -0.44175f * 0.5f;
-  const float Y = float(a + b) * -0.24225f * 0.5f;
-  return {X, Y};
+  return grid::CellToLocal({std::trunc(std::fabs(position.x)), std::trunc(std::fabs(position.y))});
 }
 
 void Island::BuildGrid(const IslandMarkAsset& asset) {
@@ -128,7 +131,7 @@ bool Island::IsNonBlocking(const Unit* unit) {
   if (dynamic_cast<const Animal*>(unit) || dynamic_cast<const WorkerUnit*>(unit) || unit->GetComponent<Hero>())
     return true;
   if (const Replace* replace = unit->replace(); replace && replace->isTile) return true;
-  return unit->type == "Cloud";
+  return eng::ToLower(unit->type) == "cloud";
 }
 
 eng::GameObject* Island::RootOf(const Unit* unit) const {
@@ -170,12 +173,7 @@ void Island::Free(eng::Vec2 position, eng::Vec2 unitSize, Unit* unit) {
   });
 }
 
-int Island::Depth(eng::Vec2 s, eng::Vec2 l) {
-  const float d = ((s.x - l.y) + (s.y + l.y) + (s.x + l.x) + (s.y + l.x)) * 10.0f;
-  return int(std::nearbyint(d));  // halves to even
-}
-
-int Island::calcDepth(eng::Vec2 lengthXwidth) const { return Depth(sortPosition, lengthXwidth); }
+int Island::calcDepth(eng::Vec2 lengthXwidth) const { return grid::Depth(sortPosition, lengthXwidth); }
 
 // ---- Zones ----
 
@@ -304,8 +302,9 @@ eng::GameObject* Island::MakePlaceholderUnit(const std::string& sid, const json:
   const eng::Vec2 area = areaOf(storage, sid);
   auto* picture = body->AddComponent<SpriteRenderer>();
   picture->sprite = "unit_" + sid;
-  const float w = (area.x + area.y) * 0.220875f;
-  picture->bounds = {-w / 2 + (area.y - area.x) * -0.1104375f, -(area.x + area.y) * 0.121125f, w, w * 0.9f};
+  const float w = (area.x + area.y) * grid::kCellWidth / 2;
+  const eng::Vec2 corner = grid::CellToLocal(area);  // the footprint's far corner
+  picture->bounds = {-w / 2 + corner.x / 2, corner.y, w, w * 0.9f};
   eng::GameObject::Create("Grid", body);
   return root;
 }
@@ -324,7 +323,11 @@ void Island::PlaceOnIsland(eng::GameObject* unitObject, const UnitData& record) 
   });
   unit->initializationData = record;
   if (unit->sid.empty()) unit->sid = record.SidKey();
-  if (unit->type == "Resource") createdResources.emplace_back(replace);
+  // The kinds read their type at their first frame; the cells and the resource list need it now.
+  if (unit->type.empty())
+    if (const json::value* type = storage ? eng::json::path(*storage, {record.SidKey(), "type"}) : nullptr)
+      unit->type = eng::ToLower(eng::json::asString(*type));
+  if (eng::ToLower(unit->type) == "resource") createdResources.emplace_back(replace);
 
   eng::Vec2 footprint = areaOf(storage, record.SidKey());
   unit->setLengthXwidth(footprint);
@@ -466,6 +469,7 @@ void Island::VisitFields(eng::FieldVisitor& v) {
 void RegisterWorldComponents() {
   eng::ComponentTypes::Register<Island>();
   eng::ComponentTypes::Register<IslandGround>();
+  eng::ComponentTypes::Register<Grid>();
   RegisterCloudComponents();
   RegisterOpenZoneWindowComponents();
   RegisterTravelComponents();

@@ -98,7 +98,6 @@ class Island : public eng::Component {
   eng::GameObject* RootOf(const Unit* unit) const;
   // The sorting depth at sortPosition for a unit of the footprint LENGTHXWIDTH; larger draws in front.
   int calcDepth(eng::Vec2 lengthXwidth) const;
-  static int Depth(eng::Vec2 position, eng::Vec2 lengthXwidth);
 
   // ---- Zones ----
   void OpenIslandZone(const std::string& zoneId, bool openAdjacentIslands);

@@ -9,13 +9,14 @@
 #include "engine/gfx/textures.h"
 #include "engine/ui/frame.h"
 #include "ui/sprite_renderer.h"
+#include "world/grid_cell.h"
 #include "world/island.h"
 
 namespace sky {
 namespace {
 
-constexpr float kTileWidth = 0.44175f;
-constexpr float kTileHeight = 0.24225f;
+constexpr float kTileWidth = grid::kCellWidth;
+constexpr float kTileHeight = grid::kCellHeight;
 
 // The tile's look, W x H pixels tinted by COLOR, packed as the picture's pixels (0 outside the
 // diamond; inside it is opaque, so premultiplied and straight are the same).

@@ -1,5 +1,8 @@
 #include "world/open_zone_window.h"
 
+#include "input/confirm_replace.h"
+#include "world/clouds.h"
+
 #include <boost/json.hpp>
 
 #include "core/app.h"
@@ -181,6 +184,14 @@ void OpenZoneWindow::TapOnBlocked(Replace* unit) {
     ShowNotHereNotice(unit);
     return;
   }
+  // A tap on the clouds ends a placement that waits: the unit stays where it is, if it may.
+  if (unit->GetComponent<IslandCloudUnit>() && app && app->activeUnitForReplace)
+    if (Replace* placed = app->activeUnitForReplace->GetComponentInChildren<Replace>(true); placed && placed != unit) {
+      placed->Take(false);
+      app->replaceMode = false;
+      app->activeUnitForReplace = nullptr;
+      ConfirmReplace::MovetToDefaultPosition();
+    }
   if (eng::Time::timeSinceLevelLoad() < 3.1 || unit->blockState != IReplace::BlockState::BLOCKED) return;
   Island* island = unit->unitIsland.get();
   if (!island) return;

@@ -98,6 +98,10 @@ void WorldManager::LoadCurrentWorld() {
   if (!found || !found->is_object()) {
     if (auto t = templateWorld(scene)) {
       fallback = std::move(*t);
+    } else if (friendWorld) {
+      // Nothing to show of the friend's island: the load ends before any record is handed over.
+      throw std::runtime_error("WorldManager: the friend's world " + eng::log::cut(scene) +
+                               " has neither a document nor a template");
     } else {
       eng::log::warning("WorldManager: no document for world " + scene + "; it starts empty");
       fallback = EmptyWorld();
@@ -141,7 +145,9 @@ void WorldManager::LoadCurrentWorld() {
       UnitData record = UnitData::FromJson(value);
       ++uc->unitsCount[record.SidKey()];
       highest = std::max(highest, record.id);
-      records.Set(key, std::move(record));
+      // The id decides the key, as every later write stores it: a record kept under another key
+      // would be written twice after a change.
+      records.Set(std::to_string(record.id), std::move(record));
     }
   }
   uc->SetUnitData(std::move(records), json::array());
@@ -201,19 +207,41 @@ json::value WorldManager::GetCurrentWorld(const json::storage_ptr& sp) {
 
 json::value WorldManager::GetWorldData() { return GetWorldData({}); }
 
-json::value WorldManager::GetWorldData(const json::storage_ptr& sp) {
+void WorldManager::LoadWorlds() {
   UserController* uc = UserController::instance();
-  json::object worlds(sp);
-  if (!uc) return worlds;
-  const bool own = !uc->IsFriendWorld();
-  const std::string scene = uc->SceneName();
-  if (const json::value* w = eng::json::find(uc->userWorldsJsonFile(), "worlds"); w && w->is_object()) {
-    worlds.reserve(w->get_object().size() + 1);
-    for (const auto& [name, doc] : w->get_object())
-      worlds.emplace(name, own && name == scene ? json::value(sp) : json::value(doc, sp));  // the loaded one is rebuilt below
+  allWorldsData = json::object();
+  worldData = json::object();
+  unitData.Clear();
+  if (!uc) return;
+  currentScene = uc->SceneName();
+  const json::value* worlds = eng::json::find(uc->userWorldsJsonFile(), "worlds");
+  if (!worlds || !worlds->is_object()) return;
+  allWorldsData.reserve(worlds->get_object().size() + 1);
+  for (const auto& [name, doc] : worlds->get_object()) {
+    // The world's units raise the player's id, so a new unit never takes an id another world holds.
+    unitData.Clear();
+    if (const json::value* units = eng::json::find(doc, "units"); units && units->is_object())
+      for (const auto& [key, record] : units->get_object())
+        if (IsReadableRecord(record)) {
+          UnitData d = UnitData::FromJson(record);
+          uc->id = std::max(uc->id, d.id);
+          unitData.Set(std::to_string(d.id), std::move(d));
+        }
+    // Kept as stored (with its spawn flags and what this build cannot read); GetWorldData puts the
+    // loaded world of the player's own islands in its place.
+    allWorldsData.emplace(name, doc);
   }
-  if (own) worlds[scene] = CurrentDocument(true, sp);
-  return worlds;
+}
+
+json::value WorldManager::GetWorldData(const json::storage_ptr& sp) {
+  // Kept in the manager's own memory: the caller's (a save's arena) does not outlive the save.
+  LoadWorlds();
+  const UserController* uc = UserController::instance();
+  if (uc) {
+    worldData = CurrentDocument(true, {}).as_object();
+    if (!uc->IsFriendWorld()) allWorldsData[currentScene] = worldData;
+  }
+  return json::value(allWorldsData, sp);
 }
 
 }  // namespace sky

@@ -31,7 +31,7 @@ namespace {
 Replace* MakeUnit(Island* island, const std::string& sid, const std::string& type, eng::Vec2 cell,
                   const std::function<Unit*(eng::GameObject*)>& make) {
   auto* root = eng::GameObject::Create(sid + "(Clone)", island->gameObject());
-  const eng::Vec2 local = Replace::CellLocalPosition(cell);
+  const eng::Vec2 local = grid::CellToLocal(cell);
   root->setLocalPosition({local.x, local.y, 0});
   auto* go = eng::GameObject::Create("Unit", root);
   go->setLayer(eng::LayerMask::NameToLayer("Unit"));

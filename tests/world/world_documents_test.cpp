@@ -103,6 +103,45 @@ TEST_F(WorldDocumentsTest, OwnSpawnFlagsAreTakenFromTheWorld) {
   EXPECT_EQ(eng::Prefs::GetInt("freezersSpawned", 0), 1);
 }
 
+TEST_F(WorldDocumentsTest, AFriendsWorldWithNeitherDocumentNorTemplateHandsNothingOver) {
+  AddMap("TestIsland", 10, 10, 1);
+  FriendData::instance()->friendId = "friend-1";
+  FriendData::instance()->SetFriendData(json::parse(R"({"data": {"json": {"worlds": {}}}})"));
+  RegisterScene("world");
+  eng::SceneManager::LoadScene("world");
+  RunFrames(2);
+  UserController* uc = UserController::instance();
+  EXPECT_TRUE(Logged("has neither a document nor a template"));
+  EXPECT_EQ(uc->unitData.Count(), 0u);
+  EXPECT_TRUE(uc->DontSave) << "a world that did not load is never saved";
+}
+
+TEST_F(WorldDocumentsTest, TheOtherWorldsAreReadWithTheirUnitsRaisingThePlayersId) {
+  AddMap("TestIsland", 10, 10, 1);
+  // The stored worlds: this one as it was when the player left it, and a territory with higher ids.
+  json::object stored;
+  stored["world"] = json::object{{"isTreasureIsland", 0}, {"zones", json::object()}, {"islandStock", json::object()},
+                                 {"units", json::object()}};
+  stored["112"] = json::object{{"isTreasureIsland", 0}, {"zones", json::object{{"1", "ValleyIsland"}}},
+                               {"islandStock", json::object()}, {"freezersSpawned", 1},
+                               {"units", json::object{{"40", UnitRecord(40, "500", 1, 1, "ValleyIsland")},
+                                                      {"41", UnitRecord(41, "500", 2, 2, "ValleyIsland")}}}};
+  eng::Prefs::SetString("AllWorlds", eng::json::serialize(json::object{{"worlds", stored}}));
+  json::object here{{"isTreasureIsland", 0}, {"zones", json::object()}, {"islandStock", json::object()},
+                    {"units", json::object{{"3", UnitRecord(3, "500", 4, 4)}}}};
+  UserController* uc = LoadWorld("world", here);
+  RunFrames(2);
+  EXPECT_EQ(uc->id, 3) << "the scene start reads its own world only";
+  WorldManager* wm = WorldManager::instance();
+  const json::value worlds = wm->GetWorldData();
+  EXPECT_EQ(uc->id, 41) << "a new unit takes no id another world holds";
+  ASSERT_TRUE(worlds.as_object().contains("112"));
+  EXPECT_EQ(worlds.at("112"), stored.at("112")) << "the territory as stored, its spawn flag with it";
+  EXPECT_EQ(worlds.at("world").at("units").as_object().size(), 1u) << "this world as it is now";
+  EXPECT_EQ(wm->allWorldsData.size(), 2u);
+  EXPECT_EQ(json::value(wm->worldData), worlds.at("world"));
+}
+
 TEST(WorldManagerRecords, ReadableRecordsHaveIntegerIdsAndCells) {
   struct Case {
     const char* record;

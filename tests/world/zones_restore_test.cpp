@@ -79,6 +79,63 @@ TEST_F(RestoreTest, UnitOutsideTheGridIsRepairedToTheFirstFreePlace) {
   EXPECT_EQ(UserController::instance()->unitData.Find("2")->z, 2);
 }
 
+TEST_F(RestoreTest, CoordinatesAtTheIntegerLimitsAreRepairedLikeAnyUnitOutsideTheGrid) {
+  // Far out a float no longer steps by whole cells: the footprint loops must neither stall nor
+  // visit nothing (which would leave the unit unrepaired).
+  struct Case {
+    int x, z;
+  };
+  const Case cases[] = {{2147483647, 0}, {0, 2147483647}, {2147483000, 2147483000}, {-2147483647 - 1, 0},
+                        {0, -2147483647 - 1}, {16777217, 3}, {-5, 3}};
+  AddMap("TestIsland", 10, 10, 1);
+  json::object units;
+  int id = 0;
+  for (const Case& c : cases) ++id, units[std::to_string(id)] = UnitRecord(id, "200", c.x, c.z);
+  LoadWorld("world", World(units));
+  RunFrames(3);
+  Island* island = eng::FindObject("TestIsland")->GetComponent<Island>();
+  UserController* uc = UserController::instance();
+  // Each 3 x 1 building goes to the first free place, column by column: (0, 0), (0, 1), ...
+  for (int i = 1; i <= id; ++i) {
+    SCOPED_TRACE(std::to_string(cases[i - 1].x) + ", " + std::to_string(cases[i - 1].z));
+    Replace* r = PlaceOf(i);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->positionInGrid, (eng::Vec2{0, float(i - 1)}));
+    EXPECT_TRUE(island->Node(2, i - 1)->isWall);
+    EXPECT_EQ(uc->unitData.Find(std::to_string(i))->z, i - 1);
+  }
+}
+
+TEST_F(RestoreTest, RecordsAreKeptUnderTheirIdWhateverKeyStoredThem) {
+  struct Case {
+    const char* key;
+    int id;
+  };
+  const Case cases[] = {{"7", 3}, {"cart", 4}, {"5", 5}};  // key and id disagree, a word, they agree
+  AddMap("TestIsland", 10, 10, 1);
+  json::object units;
+  for (const Case& c : cases) units[c.key] = UnitRecord(c.id, "500", c.id, 1);
+  LoadWorld("world", World(units));
+  RunFrames(3);
+  UserController* uc = UserController::instance();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    ASSERT_TRUE(uc->unitData.Find(std::to_string(c.id)));
+    ASSERT_TRUE(PlaceOf(c.id));
+    // After a move the world holds the unit once, under its id.
+    PlaceOf(c.id)->positionInGrid = {float(c.id), 6};
+    uc->ReplaceUnit(PlaceOf(c.id)->gameObject());
+  }
+  EXPECT_EQ(uc->unitData.Count(), std::size(cases));
+  const json::value world = WorldManager::instance()->GetCurrentWorld();
+  const json::object& stored = world.at("units").as_object();
+  EXPECT_EQ(stored.size(), std::size(cases));
+  for (const Case& c : cases) {
+    ASSERT_TRUE(stored.contains(std::to_string(c.id))) << c.key;
+    EXPECT_EQ(eng::json::asInt(stored.at(std::to_string(c.id)).at("z")), 6) << c.key;
+  }
+}
+
 TEST_F(RestoreTest, RotatedUnitsTurnTheirFootprintAndAreMirrored) {
   AddMap("TestIsland", 10, 10, 1);
   json::object units;
