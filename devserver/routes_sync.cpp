@@ -86,7 +86,10 @@ Reply syncPush(const Request& request, Context& context) {
     const std::int64_t now = context.now();
     context.players().update(std::string(kLinkPrefix) + fk, now, [&](std::string& document) {
       json::object links = parseObject(document).value_or(json::object());
-      json::object& entry = ObjectAt(ObjectAt(links, "uids"), request.uid);
+      // The device that pushed last is listed last, so that it wins a tie of the clock.
+      json::object& uids = ObjectAt(links, "uids");
+      uids.erase(request.uid);
+      json::object& entry = ObjectAt(uids, request.uid);
       entry["lastvisit"] = now;
       document = json::serialize(links);
     });
@@ -172,12 +175,12 @@ std::vector<std::pair<std::string, std::int64_t>> linkedDevices(Context& context
   return out;
 }
 
-// The device that pushed last under FK (the first named on a tie), or nullopt.
+// The device that pushed last under FK, or nullopt.
 std::optional<std::string> newestDevice(Context& context, const std::string& fk) {
   std::optional<std::string> best;
   std::int64_t bestVisit = 0;
   for (const auto& [uid, visit] : linkedDevices(context, fk))
-    if (!best || visit > bestVisit) {
+    if (!best || visit >= bestVisit) {
       best = uid;
       bestVisit = visit;
     }

@@ -45,4 +45,38 @@ inline std::string WorldText(const std::string& scene, boost::json::object zones
   return eng::json::serialize(boost::json::object{{scene, std::move(doc)}});
 }
 
+// The home island "81" grown to UNITS units on a SIDE x SIDE map: the small kinds on a lattice of
+// 2 x 2 blocks over the first 66 rows, the bakeries (3 x 3) on the rest. Even ids run a timer that
+// ends an hour after NOW, odd ones are done and show their bubble.
+inline std::string GrownHomeIsland(int unitCount, int side, int now) {
+  namespace json = boost::json;
+  json::object units;
+  int id = 0;
+  auto state = [now](int n, int duration) { return n % 2 == 0 ? now + duration : now - 1; };
+  static const char* kSmall[] = {"160", "301", "400", "600", "601", "500", "2603", "300"};
+  for (int z = 0; z + 2 <= 66 && id < unitCount; z += 2)
+    for (int x = 0; x + 2 <= side && id < unitCount; x += 2) {
+      ++id;
+      const std::string sid = kSmall[id % 8];
+      json::object r;
+      if (sid == "160")
+        r = UnitRecord(id, sid, x, z, "StartIsland", json::array{"100"}, state(id, 3600), 0);
+      else if (sid == "301" || sid == "300")
+        r = UnitRecord(id, sid, x, z, "StartIsland", json::array{"1"}, state(id, 3600), 10);
+      else if (sid == "400")
+        r = UnitRecord(id, sid, x, z, "StartIsland", json::array{"1"}, state(id, 3600), 6);
+      else if (sid == "600" || sid == "601")
+        r = UnitRecord(id, sid, x, z, "StartIsland", json::array(), 0, 3);
+      else
+        r = UnitRecord(id, sid, x, z, "StartIsland", json::array(), 0, 0);
+      units[std::to_string(id)] = std::move(r);
+    }
+  for (int z = 66; z + 3 <= side && id < unitCount; z += 3)
+    for (int x = 0; x + 3 <= side && id < unitCount; x += 3) {
+      ++id;
+      units[std::to_string(id)] = UnitRecord(id, "200", x, z, "StartIsland", json::array{"1000"}, state(id, 3600), 1);
+    }
+  return WorldText("81", json::object{{"1", "StartIsland"}, {"2", "StartIsland"}}, std::move(units));
+}
+
 }  // namespace bench

@@ -112,6 +112,10 @@ class SocialNetworking : public eng::Component {
   void SendTutorialQuestsWebRequest();
   // The save-link check, with the wait window; H is not read.
   void GetSyncInfoFromServerWebRequest(const NamedArgs* h = nullptr);
+  // The answer steps: the read-back, the tutorial key check and the save-link check.
+  void ReadBackAnswer(const std::string& answer);
+  void TutorialKeyAnswer(const std::string& answer);
+  void SyncInfoAnswer(const std::string& answer);
   // The operator gift of the last read-back; the visits of friends bring it.
   void CheckForAdminGift() {}
 
@@ -189,9 +193,6 @@ class SocialNetworking : public eng::Component {
  private:
   // Sends FIELDS and, once finished, runs THEN with the answer text.
   void Send(RequestFields fields, std::function<void(const std::string&)> then, const char* routine);
-  void ReadBackAnswer(const std::string& answer);
-  void TutorialKeyAnswer(const std::string& answer);
-  void SyncInfoAnswer(const std::string& answer);
 
   std::unique_ptr<boost::json::value> userData_;
   std::array<bool, 3> fbCallbacks_{};

@@ -238,7 +238,7 @@ json::value WorldManager::GetWorldData(const json::storage_ptr& sp) {
   LoadWorlds();
   const UserController* uc = UserController::instance();
   if (uc) {
-    worldData = CurrentDocument(true, {}).as_object();
+    worldData = std::move(CurrentDocument(true, {}).as_object());
     if (!uc->IsFriendWorld()) allWorldsData[currentScene] = worldData;
   }
   return json::value(allWorldsData, sp);
