@@ -17,6 +17,7 @@
 
 #include "app/scenes.h"
 #include "bench/support/bench_game.h"
+#include "bench/support/bench_scenes.h"
 #include "core/lang.h"
 #include "core/network_manager.h"
 #include "core/sound_manager.h"
@@ -43,26 +44,12 @@ constexpr int kUnits = 2000;
 constexpr int kSide = 100;
 constexpr int kNow = 1700000000;
 
-std::string readFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 class Fixture {
  public:
   Fixture() {
-    bench::ResetGame("StartIsland", kSide);
-    sky::Lang::SetTableFromJson(eng::Resources::LoadText("bundles/lang/en").value_or("{}"), "en");
-    sky::SoundManager::UseBackend(eng::audio::Backend::Silent);
-    sky::NetworkManager::SetQuickCheckOverride([] { return true; });
-    eng::Device::SetScreenSize(720, 1280);
-    sky::app::RegisterScenes();
+    bench::PrepareGameScenes("StartIsland", kSide);
     world_ = bench::GrownHomeIsland(kUnits, kSide, kNow);
-    json::value user = json::parse(readFile(std::filesystem::path(SKY_SOURCE_DIR) / "assets/DefaultSaveData/Save.json"));
-    user.as_object()["levels"] = 10;
-    user_ = eng::json::serialize(user);
+    user_ = bench::DefaultUserAtLevel(10);
   }
   ~Fixture() { eng::Engine::Reset(true); }
 

@@ -1,25 +1,19 @@
 // The full profile push of the home island "81" grown to 2,000 units, with the valley "112" and the
 // cove "1310" stored beside it, on the game's own scene: building the push record and writing it
-// (the JSON text, then the signed form body the transport posts), all on the main thread. The
-// sending itself runs on the transport's worker threads. Target: median under 8 ms.
+// (the JSON text, then the signed form body the transport posts), all on the main thread; the
+// sending itself runs on the transport's worker threads. Also each part alone. Target: the whole
+// push, median under 8 ms.
 #include <benchmark/benchmark.h>
 #include <boost/json.hpp>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include "app/scenes.h"
 #include "bench/support/bench_game.h"
-#include "core/lang.h"
-#include "core/network_manager.h"
+#include "bench/support/bench_scenes.h"
 #include "core/settings.h"
-#include "core/sound_manager.h"
 #include "core/unix_time.h"
 #include "core/web_request_post.h"
-#include "engine/audio/sound.h"
-#include "engine/device.h"
 #include "engine/engine.h"
 #include "engine/resources.h"
 #include "engine/scene.h"
@@ -35,102 +29,86 @@ constexpr int kUnits = 2000;
 constexpr int kSide = 100;
 constexpr int kNow = 1700000000;
 
-std::string readFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // The built-in documents of the two other worlds, as the store keeps all worlds.
 std::string otherWorlds() {
   json::object worlds;
-  for (const char* scene : {"112", "1310"}) {
-    const json::value doc = json::parse(readFile(std::filesystem::path(SKY_SOURCE_DIR) / "assets/Worlds" /
-                                                 (std::string(scene) + ".json")));
+  for (const std::string scene : {"112", "1310"}) {
+    const json::value doc =
+        json::parse(bench::ReadFile(std::filesystem::path(SKY_SOURCE_DIR) / "assets/Worlds" / (scene + ".json")));
     worlds[scene] = doc.at(scene);
   }
   return eng::json::serialize(json::object{{"worlds", std::move(worlds)}});
 }
 
-sky::SocialNetworking* startIsland() {
-  bench::ResetGame("StartIsland", kSide);
-  sky::Lang::SetTableFromJson(eng::Resources::LoadText("bundles/lang/en").value_or("{}"), "en");
-  sky::SoundManager::UseBackend(eng::audio::Backend::Silent);
-  sky::NetworkManager::SetQuickCheckOverride([] { return true; });
-  eng::Device::SetScreenSize(720, 1280);
-  sky::app::RegisterScenes();
-  json::value user = json::parse(readFile(std::filesystem::path(SKY_SOURCE_DIR) / "assets/DefaultSaveData/Save.json"));
-  user.as_object()["levels"] = 10;
-  eng::Prefs::SetString("User", eng::json::serialize(user));
-  eng::Prefs::SetString("UserCurrendWorld", bench::GrownHomeIsland(kUnits, kSide, kNow));
-  eng::Prefs::SetString("AllWorlds", otherWorlds());
-  sky::UnixTime::instance()->serverTime = kNow;
-  bool loaded = false;
-  const auto token = sky::UnitPool::OnAllUnitsLoad().Add([&] { loaded = true; });
-  sky::UnitPool::Instance()->RefreshUnitsCount();
-  eng::SceneManager::LoadScene("81");
-  for (int frame = 0; frame < 30 && !loaded; ++frame) eng::Engine::RunFrames(1);
-  sky::UnitPool::OnAllUnitsLoad().Remove(token);
-  // Past the friends manager's start, so the record carries the friends and the social members.
-  eng::Engine::RunSeconds(1);
-  return loaded ? sky::SocialNetworking::instance() : nullptr;
-}
-
-// Both parts, one after the other: the full push as the main thread makes it.
-void BM_ProfilePush(benchmark::State& state) {
-  sky::SocialNetworking* sn = startIsland();
-  if (!sn) {
-    state.SkipWithError("the island did not load");
-    return;
+// The island running, past the friends manager's start (so the record carries the friends and the
+// social members); ends the engine when it goes.
+class Island {
+ public:
+  Island() {
+    bench::PrepareGameScenes("StartIsland", kSide);
+    eng::Prefs::SetString("User", bench::DefaultUserAtLevel(10));
+    eng::Prefs::SetString("UserCurrendWorld", bench::GrownHomeIsland(kUnits, kSide, kNow));
+    eng::Prefs::SetString("AllWorlds", otherWorlds());
+    sky::UnixTime::instance()->serverTime = kNow;
+    bool loaded = false;
+    const auto token = sky::UnitPool::OnAllUnitsLoad().Add([&] { loaded = true; });
+    sky::UnitPool::Instance()->RefreshUnitsCount();
+    eng::SceneManager::LoadScene("81");
+    for (int frame = 0; frame < 30 && !loaded; ++frame) eng::Engine::RunFrames(1);
+    sky::UnitPool::OnAllUnitsLoad().Remove(token);
+    eng::Engine::RunSeconds(1);
+    sn = loaded ? sky::SocialNetworking::instance() : nullptr;
   }
+  ~Island() {
+    sky::WebRequestPost::Shutdown();
+    eng::Engine::Reset(true);
+  }
+  sky::RequestFields Push() const {
+    return {{"ctr", "sync"}, {"act", "push"}, {"uID", sn->uId}, {"data", sn->BuildPushRecord()}};
+  }
+  static std::string Body(const sky::RequestFields& fields) {
+    return sky::WebRequestPost::BuildBody(fields, sky::GameSettings::Get().signingSalt,
+                                          sky::WebRequestPost::LocalPid(), 1);
+  }
+
+  sky::SocialNetworking* sn = nullptr;
+};
+
+void BM_ProfilePush(benchmark::State& state) {
+  Island island;
+  if (!island.sn) return state.SkipWithError("the island did not load");
   std::size_t bytes = 0;
   for (auto _ : state) {
-    sky::RequestFields fields{{"ctr", "sync"}, {"act", "push"}, {"uID", sn->uId}, {"data", sn->BuildPushRecord()}};
-    const std::string body =
-        sky::WebRequestPost::BuildBody(fields, sky::GameSettings::Get().signingSalt, sky::WebRequestPost::LocalPid(), 1);
+    const std::string body = Island::Body(island.Push());
     bytes = body.size();
     benchmark::DoNotOptimize(body.data());
   }
   state.counters["units"] = static_cast<double>(sky::UnitPool::Instance()->Units().size());
   state.counters["body_KB"] = static_cast<double>(bytes) / 1024.0;
-  sky::WebRequestPost::Shutdown();
-  eng::Engine::Reset(true);
 }
 
 // The record alone (its JSON text).
 void BM_ProfilePushRecord(benchmark::State& state) {
-  sky::SocialNetworking* sn = startIsland();
-  if (!sn) {
-    state.SkipWithError("the island did not load");
-    return;
-  }
+  Island island;
+  if (!island.sn) return state.SkipWithError("the island did not load");
   std::size_t bytes = 0;
   for (auto _ : state) {
-    const std::string record = sn->BuildPushRecord();
+    const std::string record = island.sn->BuildPushRecord();
     bytes = record.size();
     benchmark::DoNotOptimize(record.data());
   }
   state.counters["record_KB"] = static_cast<double>(bytes) / 1024.0;
-  sky::WebRequestPost::Shutdown();
-  eng::Engine::Reset(true);
 }
 
 // The signed form body of a record built once.
 void BM_ProfilePushBody(benchmark::State& state) {
-  sky::SocialNetworking* sn = startIsland();
-  if (!sn) {
-    state.SkipWithError("the island did not load");
-    return;
-  }
-  const sky::RequestFields fields{{"ctr", "sync"}, {"act", "push"}, {"uID", sn->uId}, {"data", sn->BuildPushRecord()}};
+  Island island;
+  if (!island.sn) return state.SkipWithError("the island did not load");
+  const sky::RequestFields fields = island.Push();
   for (auto _ : state) {
-    const std::string body =
-        sky::WebRequestPost::BuildBody(fields, sky::GameSettings::Get().signingSalt, sky::WebRequestPost::LocalPid(), 1);
+    const std::string body = Island::Body(fields);
     benchmark::DoNotOptimize(body.data());
   }
-  sky::WebRequestPost::Shutdown();
-  eng::Engine::Reset(true);
 }
 
 }  // namespace

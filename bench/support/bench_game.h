@@ -5,6 +5,8 @@
 #include <boost/json.hpp>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "engine/engine.h"
@@ -15,6 +17,14 @@
 #include "world/island_mark_asset.h"
 
 namespace bench {
+
+// The bytes of a file ("" when it cannot be read).
+inline std::string ReadFile(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
 
 // A clean engine on the built-in assets with an in-memory store; ISLAND gets a SIDE x SIDE map of
 // open cells.

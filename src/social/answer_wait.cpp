@@ -3,7 +3,10 @@
 namespace sky {
 
 eng::Routine WaitForAnswer(WebRequestResultPtr result, std::function<void(const std::string&)> then) {
-  while (!result->finish()) co_await eng::Wait(WebRequestPost::WAIT);
+  // The first look comes one interval after the send, so an answer step never runs inside the call
+  // that sent its request, however quickly the server answers.
+  do co_await eng::Wait(WebRequestPost::WAIT);
+  while (!result->finish());
   if (then) then(result->resultString());
 }
 

@@ -44,15 +44,7 @@ const std::vector<std::string>& FacebookFriendsData::ReadPermissions() {
   return permissions;
 }
 
-eng::Event<>& FacebookFriendsData::OnFirstFBConnect() {
-  static eng::Event<> e;
-  static bool registered = false;
-  if (!registered) {
-    registered = true;
-    eng::Engine::RegisterStaticReset([] { e.Clear(); });
-  }
-  return e;
-}
+eng::Event<>& FacebookFriendsData::OnFirstFBConnect() { return SocialNetworking::OnFirstFBConnect(); }
 
 FacebookFriendsData::FacebookFriendsData(SocialFriendsManager* manager) : manager_(manager) {}
 FacebookFriendsData::~FacebookFriendsData() = default;

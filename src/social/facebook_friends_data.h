@@ -47,6 +47,7 @@ class FacebookFriendsData final : public ISocialFriendsData {
   FriendTable allFriends;      // friends who do not play (after the levels answer)
   FriendTable playingFriends;  // the back end's friends list
   eng::Event<> OnFBConnect;    // nothing listens; SocialNetworking forwards its own
+  // The one first-login notice, SocialNetworking's (which raises it).
   static eng::Event<>& OnFirstFBConnect();
   std::string userInfo;
   std::string userTextute;  // the picture answer; nothing shows it
@@ -86,6 +87,8 @@ class FacebookFriendsData final : public ISocialFriendsData {
   void FriendsCallback(const eng::platform::GraphResult& result);
   void LevelsAnswer(const std::string& answer);
   void RandomAnswer(const std::string& answer);
+  // KIND is "invite" or "request".
+  void RequestAnswer(const char* kind, const eng::platform::AppRequestResult& result);
 
  private:
   // Wraps a service callback so that it does nothing once this back end is gone.
@@ -99,7 +102,6 @@ class FacebookFriendsData final : public ISocialFriendsData {
   void SendRequest(const char* kind, bool invite, const std::string& message, const std::vector<std::string>& to,
                    const std::vector<std::string>& filters, const std::vector<std::string>& excludeIds,
                    std::optional<int> maxRecipients, const std::string& data, const std::string& title);
-  void RequestAnswer(const char* kind, const eng::platform::AppRequestResult& result);
   static void SwitchCamera(bool off);
 
   SocialFriendsManager* manager_;

@@ -32,7 +32,7 @@ class SyncServerTest : public SyncTest {
     // The scene's profile sync; its own push of the scene start is in before the cases begin.
     eng::GameObject::Create("SocialNetworking")->AddComponent<SocialNetworking>();
     RunFrames(1);
-    ASSERT_TRUE(RunUntil([&] { return Pushes() == 1; }));
+    ASSERT_TRUE(PushesReach(1));
   }
   void TearDown() override {
     WebRequestPost::Shutdown();
@@ -63,11 +63,12 @@ class SyncServerTest : public SyncTest {
   }
   // The profile pushes the server has answered ("sync"/"push" of this device, PushFrom's included).
   std::size_t Pushes() const { return server_.requestsReceived("sync", "push"); }
-  // Waits until the server has answered N more pushes than BEFORE, then a little longer for any extra.
-  bool PushedSince(std::size_t before, std::size_t n) {
-    const bool reached = RunUntil([&] { return Pushes() >= before + n; });
+  // Waits until the server has answered N pushes in all, then a little longer for any extra. (Its
+  // log reaches the test a moment after each answer, so counts are awaited, never sampled.)
+  bool PushesReach(std::size_t n) {
+    const bool reached = RunUntil([&] { return Pushes() >= n; });
     RunUntil([] { return false; }, std::chrono::milliseconds(150));
-    return reached && Pushes() == before + n;
+    return reached && Pushes() == n;
   }
   GameSyncWindow* Window() { return wm->GetTyped<GameSyncWindow>(GameSyncWindow::kTemplate); }
   std::vector<SyncItem*> Entries() {
@@ -88,12 +89,12 @@ class SyncServerTest : public SyncTest {
 
 TEST_F(SyncServerTest, NoLinkedSavesKeepsTheCurrentOneAndOpensNothing) {
   PushFrom("dev-A", "fb-alone", 3, 10);  // only this device's own copy
-  const std::size_t pushesBefore = Pushes();
+  ASSERT_TRUE(PushesReach(2));
   sync->OpenSyncWindow(Link("dev-A", "fb-alone"));
   EXPECT_EQ(eng::Prefs::GetInt("needSyncSave"), 1);
   EXPECT_TRUE(wm->openWindows.empty());
   EXPECT_TRUE(Logged("RETURN"));
-  EXPECT_TRUE(PushedSince(pushesBefore, 1));
+  EXPECT_TRUE(PushesReach(3));
 }
 
 TEST_F(SyncServerTest, TwoLinkedSavesListThreeRowsAndTakingOneRestoresIt) {
@@ -132,11 +133,12 @@ TEST_F(SyncServerTest, TwoLinkedSavesListThreeRowsAndTakingOneRestoresIt) {
 
 TEST_F(SyncServerTest, OkOnTheCurrentSaveOrXPushesAndMarksTheChoice) {
   PushFrom("dev-B", "fb-2", 12, 900);
+  std::size_t pushes = 2;
+  ASSERT_TRUE(PushesReach(pushes));
   for (bool viaX : {false, true}) {
     SCOPED_TRACE(viaX ? "X button" : "OK on the current save");
     eng::Prefs::DeleteKey("needSyncSave");
     StoreCurrentSave();
-    const std::size_t pushesBefore = Pushes();
     sync->OpenSyncWindow(Link("dev-A", "fb-2"));
     ASSERT_EQ(Entries().size(), 2u);
     if (viaX) {
@@ -150,7 +152,7 @@ TEST_F(SyncServerTest, OkOnTheCurrentSaveOrXPushesAndMarksTheChoice) {
     EXPECT_FALSE(GameSyncWindow::IsWorking());
     EXPECT_TRUE(wm->openWindows.empty());
     EXPECT_EQ(eng::Prefs::GetInt("needSyncSave"), 1);
-    EXPECT_TRUE(PushedSince(pushesBefore, 1));
+    EXPECT_TRUE(PushesReach(++pushes));
     EXPECT_EQ(StoredJson("User").at("levels"), 2);  // the current save stays
   }
 }

@@ -222,7 +222,13 @@ TEST_F(ProfileSync, TheTutorialQuestsGoOnlyToACopyWithoutASocialAccount) {
   EXPECT_EQ(ServerCopy().at("quest").at("3").at("1"), 2);
 }
 
-TEST_F(ProfileSync, TheSaveLinkCheck) {
+// The server holds every save-link question, so each case's own answer comes instead.
+class SaveLinkCheck : public ProfileSync {
+ protected:
+  SaveLinkCheck() { serverArgs = {"--stall-ms", "20000", "--stall-route", "user/link"}; }
+};
+
+TEST_F(SaveLinkCheck, ItsAnswers) {
   struct Case {
     const char* name;
     const char* answer;
@@ -254,7 +260,6 @@ TEST_F(ProfileSync, TheSaveLinkCheck) {
     EXPECT_EQ(*sn->request.Find("fk"), "fb-7");
     EXPECT_TRUE(WaitToLoadWindow::instance()->IsWaiting());
     EXPECT_TRUE(CameraOff());
-    sn->StopCoroutine("GetSyncInfoFromServerWebRequest");  // the case's answer comes instead
     sn->request = {};
     sn->SyncInfoAnswer(c.answer);
     EXPECT_FALSE(WaitToLoadWindow::instance()->IsWaiting());

@@ -11,12 +11,15 @@
 #include "core/unix_time.h"
 #include "core/web_request_post.h"
 #include "engine/json.h"
+#include "engine/particles/particles.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/social.h"
 #include "engine/ui/widget.h"
 #include "save/sync_manager.h"
 #include "social/social_friends_manager.h"
+#include "social/friends_panel.h"
 #include "social/social_networking.h"
+#include "ui/top_panel.h"
 #include "ui/window_manager.h"
 
 namespace sky::test {
@@ -28,6 +31,7 @@ void SocialTest::SetUp() {
   RegisterWindowComponents();
   RegisterSyncComponents();
   RegisterSocialComponents();
+  eng::RegisterParticleComponents();
   std::vector<std::string> args = serverArgs;
   ASSERT_TRUE(server.start(args)) << server.error();
   GameSettings s = GameSettings::Get();
@@ -59,6 +63,11 @@ void SocialTest::AddToScene(eng::GameObject* camera, eng::GameObject*) {
   wm->rootToParent = root->gameObject();
   wmGo->SetActive(true);
   sync = eng::GameObject::Create("SyncManager")->AddComponent<SyncManager>();
+  auto* hud = eng::GameObject::Create("HUD");
+  hud->SetActive(false);
+  auto* top = hud->AddComponent<TopPanel>();
+  top->friendPanel = eng::GameObject::Create("FriendsPanel", hud);
+  strip = top->friendPanel->AddComponent<FriendsPanel>();
   sn = eng::GameObject::Create("SocialNetworking")->AddComponent<SocialNetworking>();
   friends = withFriends ? eng::GameObject::Create("SocialFriendsManager")->AddComponent<SocialFriendsManager>()
                         : nullptr;

@@ -19,6 +19,7 @@ class LocalSocialNetwork;
 }
 
 namespace sky {
+class FriendsPanel;
 class SocialFriendsManager;
 class SocialNetworking;
 class SyncManager;
@@ -89,6 +90,8 @@ class SocialTest : public IslandTest {
   SocialFriendsManager* friends = nullptr;
   SyncManager* sync = nullptr;
   WindowManager* wm = nullptr;
+  // The HUD's friends strip, as the top panel hands it the friends (the panel itself stays asleep).
+  FriendsPanel* strip = nullptr;
 };
 
 }  // namespace sky::test
