@@ -207,6 +207,7 @@ int main(int argc, char** argv) {
   cli.add("--wheel-step", wheelStep, "pinch pixels per wheel notch").showDefault();
   cli.add("--log-file", logFile, "also write the log to this file");
   cli.add("--assets", start.assets, "folder of the built-in resources").showDefault();
+  cli.add("--art", start.art, "folder of the pictures the build renders (\"\" for none)").showDefault();
   cli.add("--settings", start.settingsFile, "the game's settings file (JSON)");
   cli.add("--set", start.settings, "override one setting: key=value (repeatable)");
   start.store = eng::Prefs::DefaultPath();

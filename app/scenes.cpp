@@ -222,6 +222,9 @@ std::vector<std::string> SceneNames() { return names(); }
 bool Start(const StartOptions& options) {
   bool ok = eng::Resources::SetRoot(options.assets);
   if (!ok) eng::log::error("No built-in resources at " + options.assets);
+  // Without the rendered art the game still runs; what lacks a picture draws as a labelled box.
+  if (!options.art.empty() && !eng::Resources::AddRoot(options.art))
+    eng::log::error("No rendered pictures at " + options.art + " (build the sky_art target)");
   if (!options.settingsFile.empty() && !sky::GameSettings::LoadFile(options.settingsFile)) ok = false;
   // Refusals are logged by the settings, with the key only: the value may be the salt.
   for (auto& kv : options.settings)

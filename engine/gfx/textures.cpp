@@ -251,6 +251,11 @@ bool Textures::loadAtlas(std::string_view name) {
   return ok;
 }
 
+bool Textures::hasPicture(std::string_view name) const {
+  auto it = byName_.find(std::string(name));
+  return it != byName_.end() && it->second != 0 && image(it->second);
+}
+
 bool Textures::hasAtlas(std::string_view atlas) const { return atlases_.find(atlas) != atlases_.end(); }
 
 bool Textures::hasSprite(std::string_view atlas, std::string_view sprite) const {
@@ -266,6 +271,8 @@ std::vector<std::string> Textures::spriteNames(std::string_view atlas) const {
 }
 
 SpriteRef Textures::sprite(std::string_view atlas, std::string_view name) {
+  // A sprite of no atlas is a whole picture: a built-in one or one a bundle brought.
+  if (atlas.empty()) return pictureSprite(name);
   auto it = atlases_.find(atlas);
   if (it == atlases_.end() && !atlas.empty() && missingAtlases_.find(atlas) == missingAtlases_.end()) {
     loadAtlas(atlas);

@@ -59,10 +59,13 @@ class Textures {
   bool loadAtlas(std::string_view name);
   bool loadAtlasFile(std::string name, const std::filesystem::path& json);
   bool hasAtlas(std::string_view atlas) const;
+  // Whether the picture NAME is held (added, or loaded by an earlier look-up).
+  bool hasPicture(std::string_view name) const;
   bool hasSprite(std::string_view atlas, std::string_view sprite) const;
   std::vector<std::string> spriteNames(std::string_view atlas) const;
 
-  // A sprite of an atlas (loaded on first use); a placeholder named after the sprite when missing.
+  // A sprite of an atlas (loaded on first use), or with no atlas the whole picture NAME; a
+  // placeholder named after the sprite when missing.
   SpriteRef sprite(std::string_view atlas, std::string_view name);
   // A whole picture as a sprite; a placeholder named after the picture when missing.
   SpriteRef pictureSprite(std::string_view name);

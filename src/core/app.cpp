@@ -110,7 +110,7 @@ bool isMissionHouse(const std::string& id) {
   const json::value* storage = App::GetJsonData("storage");
   const json::value* entry = storage ? eng::json::find(*storage, id) : nullptr;
   if (!entry) {
-    eng::log::warning("App: the help names item " + id + ", which \"storage\" lacks");
+    eng::log::warning("App: the help names item " + eng::log::cut(id) + ", which \"storage\" lacks");
     return false;
   }
   return eng::json::getString(*entry, "type") == "Missionhouse";

@@ -46,7 +46,8 @@ Pairs PairsOf(const json::value* entry, std::string_view key) {
   for (const auto& [k, v] : *o) {
     auto id = eng::json::parseInt64(std::string_view(k.data(), k.size()));
     if (!id) {
-      eng::log::error("Farming: the item id \"" + std::string(k) + "\" under \"" + std::string(key) + "\" is no number");
+      eng::log::error("Farming: the item id \"" + eng::log::cut(k) + "\" under \"" + std::string(key) +
+                      "\" is no number");
       continue;
     }
     out.emplace_back(static_cast<int>(*id), eng::json::asInt(v));
@@ -134,7 +135,8 @@ bool PriceCovered(const Pairs& price, eng::Component* owner, const std::string& 
 
 const json::value* GrowingEntry(Unit& unit, const std::string& seed) {
   if (const json::value* entry = Storage(seed)) return entry;
-  eng::log::error("Unit " + unit.sid + ": \"" + seed + "\" is not in the configuration; it grows nothing");
+  eng::log::error("Unit " + eng::log::cut(unit.sid) + ": \"" + eng::log::cut(seed) +
+                  "\" is not in the configuration; it grows nothing");
   if (unit.formulaId.empty()) unit.formulaId.push_back("0");
   unit.formulaId[0] = "0";
   unit.crafted = 0;
@@ -145,7 +147,7 @@ const json::value* GrowingEntry(Unit& unit, const std::string& seed) {
 std::optional<int> PayToPlant(Unit& unit, const std::string& seed) {
   const json::value* entry = Storage(seed);
   if (!entry) {
-    eng::log::error("Unit " + unit.sid + ": no seed \"" + seed + "\" to plant");
+    eng::log::error("Unit " + eng::log::cut(unit.sid) + ": no seed \"" + eng::log::cut(seed) + "\" to plant");
     return std::nullopt;
   }
   const Pairs price = PairsOf(entry, "price");
@@ -165,7 +167,7 @@ void ReportCounted(const std::string& controller, const std::string& event, cons
   try {
     if (QuestManager* q = QuestManager::instance()) q->CheckAction(controller, event, id, count);
   } catch (...) {
-    eng::log::error("No pair " + controller + "-" + event + " in quest.json");
+    eng::log::error("No pair " + eng::log::cut(controller) + "-" + eng::log::cut(event) + " in quest.json");
   }
 }
 

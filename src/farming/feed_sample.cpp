@@ -57,7 +57,7 @@ void FeedSample::Initialization(int start, int finish) {
   if (SpriteRenderer* s = GetComponent<SpriteRenderer>()) {
     MaterialSpriteManager* m = MaterialSpriteManager::instance();
     const SpriteAsset* a = m ? m->GetSprite(sid) : nullptr;
-    s->sprite = a ? a->name : std::to_string(sid);
+    s->sprite = a ? a->WorldName() : std::to_string(sid);
   }
   allTime = static_cast<float>(finish - start);
   time = 0;

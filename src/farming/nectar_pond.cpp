@@ -169,7 +169,7 @@ void NectarPond::Go(int upgrade_, int crafted_, const std::string& fId) {
       if (auto* s = go->GetComponent<SpriteRenderer>()) {
         MaterialSpriteManager* m = MaterialSpriteManager::instance();
         const SpriteAsset* a = m ? m->GetSprite(productSid) : nullptr;
-        s->sprite = a ? a->name : productSid;
+        s->sprite = a ? a->WorldName() : productSid;
       }
       // The product's picture draws over the pond a little higher than a construction bubble.
       const SpriteRenderer* own = sprite();

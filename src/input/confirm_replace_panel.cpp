@@ -216,7 +216,11 @@ void ConfirmReplacePanel::updateCostView() {
     for (auto* t : text->GetComponentsInChildren<TextMesh>(false)) t->text = std::to_string(totalCost.totalCost);
   if (totalCost.costType != 0)
     if (auto* icon = costSprite.get())
-      if (auto* r = icon->GetComponent<SpriteRenderer>()) r->sprite = std::to_string(totalCost.costType);
+      if (auto* r = icon->GetComponent<SpriteRenderer>()) {
+        const MaterialSpriteManager* sprites = MaterialSpriteManager::instance();
+        const SpriteAsset* asset = sprites ? sprites->GetSprite(totalCost.costType) : nullptr;
+        r->sprite = asset ? asset->WorldName() : std::to_string(totalCost.costType);
+      }
   const int holding = Stock::instance()->GetMaterialCount(totalCost.costType);
   const bool enough = holding >= totalCost.totalCost;
   changeCostLabel(enough);

@@ -111,7 +111,8 @@ void InstantaneousUnit::OnHelp(const void* param) {
 void InstantaneousUnit::Go(int, int, const std::string& fid) {
   const json::value* r = Recipe(fid);
   if (!r) {
-    eng::log::error("InstantaneousUnit " + sid + ": recipe \"" + fid + "\" is not in the configuration");
+    eng::log::error("InstantaneousUnit " + eng::log::cut(sid) + ": recipe \"" + eng::log::cut(fid) +
+                    "\" is not in the configuration");
     return;
   }
   const std::map<int, int> goods{{RecipeInt(r, "out"), RecipeInt(r, "count")}};

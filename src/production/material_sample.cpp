@@ -56,7 +56,7 @@ void MaterialSample::Initialization(int start, int finish) {
   if (SpriteRenderer* s = GetComponent<SpriteRenderer>()) {
     MaterialSpriteManager* m = MaterialSpriteManager::instance();
     const SpriteAsset* a = m ? m->GetSprite(sid) : nullptr;
-    s->sprite = a ? a->name : std::to_string(sid);
+    s->sprite = a ? a->WorldName() : std::to_string(sid);
   }
   time = 0;
   startTime = start;

@@ -190,7 +190,7 @@ void ConstructWindow::BuildLook() {
   buildLabel = build;
   build->gameObject()->setLocalPosition({0, -18, 0});
   upgradeButtonSprite = upgradeButton->GetComponent<eng::ui::Sprite>();
-  clockIcon = shop_look::Plate("Clock", upgradeButton.get(), {-105, 0, 0}, "PictureFrame", 42, 42, d + 6)->gameObject();
+  clockIcon = shop_look::Icon("Clock", upgradeButton.get(), {-105, 0, 0}, "Hud", "clock", 42, 42, d + 6)->gameObject();
   upgradeTimeLabel = shop_look::Text("Time", upgradeButton.get(), {20, 16, 0}, 200, 26, d + 6);
   timeLabel = shop_look::Text("TimeLabel", group, {0, 58, 0}, 280, 22, d + 4);
   eng::ui::Label* gemCaption = nullptr;

@@ -33,6 +33,16 @@ ui::Sprite* Plate(const char* name, eng::GameObject* parent, eng::Vec3 pos, cons
   return s;
 }
 
+ui::Sprite* Icon(const char* name, eng::GameObject* parent, eng::Vec3 pos, const char* atlas, const char* sprite,
+                 float w, float h, int depth) {
+  auto* s = Node(name, parent, pos)->AddComponent<ui::Sprite>();
+  s->setAtlas(atlas);
+  s->setSpriteName(sprite);
+  s->SetDimensions(w, h);
+  s->setDepth(depth);
+  return s;
+}
+
 ui::Label* Text(const char* name, eng::GameObject* parent, eng::Vec3 pos, float w, int size, int depth,
                 eng::Color color) {
   auto* l = Node(name, parent, pos)->AddComponent<ui::Label>();

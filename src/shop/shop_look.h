@@ -18,6 +18,9 @@ namespace sky::shop_look {
 eng::GameObject* Node(const char* name, eng::GameObject* parent, eng::Vec3 pos);
 eng::ui::Sprite* Plate(const char* name, eng::GameObject* parent, eng::Vec3 pos, const char* art, float w, float h,
                        int depth);
+// A picture of an atlas drawn whole (a good's icon, a clock): "Materials"/"gems", "Hud"/"clock".
+eng::ui::Sprite* Icon(const char* name, eng::GameObject* parent, eng::Vec3 pos, const char* atlas, const char* sprite,
+                      float w, float h, int depth);
 eng::ui::Label* Text(const char* name, eng::GameObject* parent, eng::Vec3 pos, float w, int size, int depth,
                      eng::Color color = {1, 1, 1, 1});
 // A full-screen touch catcher under a window's widgets, so taps do not reach the island.

@@ -14,6 +14,7 @@
 #include "periphery/statistics_collector.h"
 #include "progression/achivement_manager.h"
 #include "progression/mbox_manager.h"
+#include "quests/quest_item_data.h"
 #include "quests/quest_manager.h"
 #include "save/user_controller.h"
 #include "social/freebie_manager.h"
@@ -160,17 +161,15 @@ json::object SocialNetworking::PushUserQuests() const {
   const UserController* uc = UserController::instance();
   if (!uc) return out;
   for (const auto& [id, text] : uc->questData) {
-    auto record = eng::json::parse(text);
-    if (!record || !record->is_object()) {
-      eng::log::error("SocialNetworking: the record of quest " + id + " is not JSON; it is not pushed");
+    const std::optional<QuestItemData> record = QuestItemData::FromSavedText(text);
+    if (!record) {
+      eng::log::error("SocialNetworking: the saved record of quest " + id + " cannot be read; it is not pushed");
       continue;
     }
     json::object quest;
-    quest["finished"] = eng::json::getInt(*record, "finish");
-    if (const json::value* counts = eng::json::find(*record, "missionAndCount"); counts && counts->is_array()) {
-      int n = 0;
-      for (const json::value& count : counts->get_array()) quest[std::to_string(++n)] = eng::json::asInt(count);
-    }
+    quest["finished"] = record->finish;
+    int mission = 1;
+    for (const auto& [number, count] : record->missionAndCount) quest[std::to_string(mission++)] = count;
     out[id] = std::move(quest);
   }
   return out;

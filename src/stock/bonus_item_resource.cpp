@@ -49,7 +49,7 @@ void BonusItemResource::OnFirstFrame() {
   if (auto* r = gameObject()->GetComponent<SpriteRenderer>()) {
     if (auto* m = MaterialSpriteManager::instance()) {
       if (!m->defaultSpriteMaterial.empty()) r->material = m->defaultSpriteMaterial;
-      if (const auto* s = m->GetSprite(sid)) r->sprite = s->atlas.empty() ? s->name : s->atlas + "/" + s->name;
+      if (const auto* s = m->GetSprite(sid)) r->sprite = s->WorldName();
     }
     // An item without a picture still shows, as the placeholder named after it.
     if (r->sprite.empty()) r->sprite = "storage_" + std::to_string(sid);

@@ -124,13 +124,13 @@ Window* WindowManager::GetWindow(std::string_view wndName) {
   }
   auto tpl = allWindows.find(wndName);
   if (tpl == allWindows.end()) {
-    eng::log::error("NO " + std::string(wndName));
+    eng::log::error("NO " + eng::log::cut(wndName));
     return nullptr;
   }
   eng::GameObject* go = CreateFromTemplate(tpl->second);
   Window* w = go ? go->GetComponent<Window>() : nullptr;
   if (!w) {
-    eng::log::error("WindowManager: the template " + std::string(wndName) + " carries no window");
+    eng::log::error("WindowManager: the template " + eng::log::cut(wndName) + " carries no window");
     if (go) eng::Destroy(go);
     return nullptr;
   }
@@ -146,7 +146,7 @@ eng::GameObject* WindowManager::GetGoWindow(std::string_view wndName) {
   }
   auto tpl = allWindows.find(wndName);
   if (tpl == allWindows.end()) {
-    eng::log::error("NO " + std::string(wndName));
+    eng::log::error("NO " + eng::log::cut(wndName));
     return nullptr;
   }
   eng::GameObject* go = CreateFromTemplate(tpl->second);

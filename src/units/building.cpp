@@ -145,7 +145,7 @@ void Building::Start() {
   if (!(rep && rep->fromShop)) {
     unitLevel = initializationData.level;
     if (unitLevel > maxLevel || unitLevel < 0) {
-      eng::log::error("Building " + sid + ": saved level " + std::to_string(unitLevel) +
+      eng::log::error("Building " + eng::log::cut(sid) + ": saved level " + std::to_string(unitLevel) +
                       " has no configuration; it becomes " + std::to_string(std::clamp(unitLevel, 0, maxLevel)));
       unitLevel = std::clamp(unitLevel, 0, maxLevel);
     }
@@ -182,7 +182,8 @@ void Building::StartWorkOnAllUnitsLoad() {
   for (const std::string& id : saved) {
     // Entries that name no recipe were never paid for here: drop them one by one.
     if (id != "0" && !id.empty() && !Recipe(id)) {
-      eng::log::error("Building " + sid + ": saved recipe \"" + id + "\" is not in the configuration; dropped");
+      eng::log::error("Building " + eng::log::cut(sid) + ": saved recipe \"" + eng::log::cut(id) +
+                      "\" is not in the configuration; dropped");
       continue;
     }
     if (id.empty()) continue;
@@ -202,7 +203,8 @@ void Building::Go(int upgrade_, int crafted_, const std::string& fId) {
     return;
   }
   if (!Recipe(fId)) {
-    eng::log::error("Building " + sid + ": recipe \"" + fId + "\" is not in the configuration");
+    eng::log::error("Building " + eng::log::cut(sid) + ": recipe \"" + eng::log::cut(fId) +
+                    "\" is not in the configuration");
     return;
   }
   if (formulaId.size() == 1 && (formulaId[0].empty() || formulaId[0] == "0")) {
@@ -416,7 +418,7 @@ void Building::Collect(bool isConstruct) {
       try {
         if (quests) quests->CheckAction(type, "storage", std::to_string(out), count);
       } catch (...) {
-        eng::log::error("No pair " + type + "-storage in quest.json");
+        eng::log::error("No pair " + eng::log::cut(type) + "-storage in quest.json");
       }
       EventSystemManager::instance()->CheckAction(this, GetCraftPowerForEvent(out), "");
       stock->Add(out, count, false);
@@ -467,7 +469,7 @@ void Building::EndCycle() {
     Product(0, 0);
   } else {
     // Nothing runs: a speed-up here would move the queue past its end.
-    eng::log::warning("Building " + sid + ": nothing to finish");
+    eng::log::warning("Building " + eng::log::cut(sid) + ": nothing to finish");
     return;
   }
   SaveUnit();

@@ -131,7 +131,7 @@ void ChangeableWindow::BuildLook() {
                                   [this] { Click(); }, &caption);
   speedPriceLabel = caption;
   caption->setText("1");
-  shop_look::Plate("Gem", clickButton.get(), {-45, 0, 0}, "RedBttnSliced", 30, 30, kChangeableWindowDepth + 6);
+  shop_look::Icon("Gem", clickButton.get(), {-45, 0, 0}, "Materials", "gems", 30, 30, kChangeableWindowDepth + 6);
 }
 
 void ChangeableWindow::ShowTime() {

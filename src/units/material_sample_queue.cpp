@@ -23,7 +23,7 @@ namespace {
 std::string pictureOf(int sid) {
   MaterialSpriteManager* m = MaterialSpriteManager::instance();
   const SpriteAsset* a = m ? m->GetSprite(sid) : nullptr;
-  return a ? a->name : std::to_string(sid);
+  return a ? a->WorldName() : std::to_string(sid);
 }
 }  // namespace
 

@@ -26,9 +26,13 @@ namespace sky {
 namespace json = boost::json;
 
 namespace {
+// The mark's picture: the material's picture name, drawn from the table that holds it.
 std::string spriteNameOf(const std::string& sid) {
   MaterialSpriteManager* m = MaterialSpriteManager::instance();
-  return m ? m->GetSpriteName(eng::json::asInt(json::value(sid))) : sid;
+  if (!m) return sid;
+  const std::string name = m->GetSpriteName(eng::json::asInt(json::value(sid)));
+  const SpriteAsset* asset = m->GetSpriteByNameFull(name);
+  return asset ? asset->WorldName() : name;
 }
 }  // namespace
 

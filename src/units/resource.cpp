@@ -95,7 +95,7 @@ void Resource::Start() {
     sidCountProductMaterial = pairs(eng::json::find(*entry, "outs"));
     type = "resource";
   } else {
-    eng::log::error("Resource " + sid + ": no configuration");
+    eng::log::error("Resource " + eng::log::cut(sid) + ": no configuration");
   }
   static const char* kQuestMarked[] = {"2468", "2469", "2470", "2471", "2472", "2473"};
   for (const char* s : kQuestMarked)

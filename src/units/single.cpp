@@ -95,8 +95,7 @@ void Single::startAnimation() { SetLevelParameter(unitLevel); }
 
 bool Single::CanDestroy2200() const {
   if (sid != "2200") return true;
-  QuestManager* q = QuestManager::instance();
-  if (q && std::find(q->openQuests.begin(), q->openQuests.end(), "1897") != q->openQuests.end()) return true;
+  if (QuestManager::IsQuestOpen("1897")) return true;
   return needCollect;
 }
 

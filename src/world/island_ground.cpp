@@ -57,7 +57,8 @@ eng::gfx::Rgba8 shade(eng::gfx::Rgba8 a, eng::gfx::Rgba8 b, float t) {
 
 void EnsureIslandArt() {
   auto& textures = eng::ui::Frame::textures();
-  if (textures.hasAtlas(kIslandArtAtlas)) return;
+  // The drawn atlas the build renders, when the game has it; else the same pieces made here.
+  if (textures.hasAtlas(kIslandArtAtlas) || textures.loadAtlas(kIslandArtAtlas)) return;
   constexpr int TW = 88, TH = 48, CW = 128, CH = 80;
   eng::gfx::Image img(TW + 2 + CW, std::max(TH, CH));
   // The tile: a diamond of grass, lighter at the top, with a thin dark rim.

@@ -184,9 +184,9 @@ TEST_F(ExtendedSpeedWindowTest, APayoutInGemsCannotBeSpedUpWithGems) {
   struct Case {
     const char* sid;
     bool button;
-    const char* shown;  // the reward's picture
+    const char* shown;  // the reward's picture: gems (5) or flour (300)
   };
-  for (const Case& c : {Case{"601", false, "5"}, Case{"602", true, "300"}}) {
+  for (const Case& c : {Case{"601", false, "gems"}, Case{"602", true, "flour"}}) {
     SpeedWindowExtended* w = Open(c.sid, "golden", 0, 100);
     EXPECT_EQ(w->speedButton->activeSelf(), c.button) << c.sid;
     EXPECT_EQ(w->toIcon->spriteName(), c.shown) << c.sid;

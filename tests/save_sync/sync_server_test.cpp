@@ -5,6 +5,9 @@
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 
+#include <chrono>
+#include <thread>
+
 #include "core/settings.h"
 #include "core/web_request_post.h"
 #include "engine/scene.h"
@@ -66,9 +69,13 @@ class SyncServerTest : public SyncTest {
   // Waits until the server has answered N pushes in all, then a little longer for any extra. (Its
   // log reaches the test a moment after each answer, so counts are awaited, never sampled.)
   bool PushesReach(std::size_t n) {
-    const bool reached = RunUntil([&] { return Pushes() >= n; });
-    RunUntil([] { return false; }, std::chrono::milliseconds(150));
-    return reached && Pushes() == n;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (Pushes() < n && std::chrono::steady_clock::now() < end) {
+      RunFrames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    return Pushes() == n;
   }
   GameSyncWindow* Window() { return wm->GetTyped<GameSyncWindow>(GameSyncWindow::kTemplate); }
   std::vector<SyncItem*> Entries() {
@@ -170,14 +177,14 @@ TEST_F(SyncServerTest, AnswerAlreadyThereRestoresTheSaveFromTheFirstRun) {
   EXPECT_EQ(eng::SceneManager::ActiveSceneName(), "81");
   EXPECT_FALSE(manager);
   EXPECT_EQ(StoredJson("User").at("levels"), 12);
-  RunUntil([] { return false; }, std::chrono::milliseconds(200));
+  RunUntil([] { return false; }, 5);
 }
 
 TEST_F(SyncServerTest, UnknownDeviceAnswerChangesNothing) {
   StoreCurrentSave();
   const auto before = Snapshot();
   sync->LoadAnotherSave("dev-nobody");
-  RunUntil([] { return false; }, std::chrono::milliseconds(800));
+  RunUntil([] { return false; }, 15);
   EXPECT_EQ(Snapshot(), before);
   EXPECT_NE(eng::SceneManager::ActiveSceneName(), "81");
 }

@@ -42,7 +42,7 @@ namespace sky::test {
 namespace {
 // Building 200 as its bundle holds it.
 constexpr const char* kBuildingTemplate = R"({"name": "200", "active": true, "components": [
-  {"type": "SpriteRenderer", "sprite": "bakery", "bounds": [-1, 0, 2, 2]},
+  {"type": "SpriteRenderer", "sprite": "building_201", "bounds": [-1, 0, 2, 2]},
   {"type": "BoxCollider", "center": [0, 1, 0], "size": [2, 2, 1]},
   {"type": "Building", "sid": "200"}, {"type": "ProdwindowShift"}]})";
 }  // namespace

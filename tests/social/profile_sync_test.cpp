@@ -196,6 +196,7 @@ TEST_F(ProfileSync, TheTutorialQuestsGoOnlyToACopyWithoutASocialAccount) {
   };
   LoadIsland();
   Settle();
+  uc->questData.Clear();
   uc->questData.Set("3", R"({"finish": 0, "missionAndCount": [2, 1]})");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -172,6 +172,7 @@ TEST_F(PushRecord, EventAndClickerTravelAsJsonTextsOfTheSavedUser) {
 
 TEST_F(PushRecord, QuestsFromTheStoredRecords) {
   LoadIsland();
+  uc->questData.Clear();
   uc->questData.Set("12", R"({"finish": 0, "missionAndCount": [3, 0]})");
   uc->questData.Set("40", R"({"finish": 1700000000, "missionAndCount": [5]})");
   uc->questData.Set("41", R"({"finish": "2"})");

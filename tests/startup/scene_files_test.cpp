@@ -83,7 +83,7 @@ TEST_F(SceneFilesTest, TheHomeIslandAndItsHudFromTheirFiles) {
                                                    "WindowManager", "ToolTipManager", "UserController", "SyncManager",
                                                    "SocialNetworking", "SocialFriendsManager", "UniversalFriendManager",
                                                    "SpawnManager", "ResourceHighlight", "ResourcesUpdateCapacity",
-                                                   "ResourceHand"}));
+                                                   "ResourceHand", "AtlasManager"}));
   EXPECT_FALSE(Logged("unknown component type"));
   EXPECT_FALSE(Logged("no object at"));
   EXPECT_NE(Top(tops, "App")->GetComponent<App>(), nullptr);

@@ -41,20 +41,27 @@ namespace sky::test {
 // Goods with titles and prices: 1xxx materials, 1101/1102 of mtype "6", 6xxx decor kept in store.
 inline constexpr std::string_view kWindowConfig = R"({
   "storage": {
-    "2": {"type": "Energy"}, "3": {"type": "Coins", "title": "Coins"}, "4": {"type": "Exp"}, "5": {"type": "Gems"},
-    "164": {"type": "Furry"},
-    "566": {"type": "Decor", "title": "Gift box", "enabled": "1", "visible": "1"},
-    "1001": {"type": "Material", "mtype": "1", "title": "Wood", "cost": "20", "enabled": "1", "visible": "1"},
-    "1002": {"type": "Material", "mtype": "1", "title": "Stone", "cost": "5", "enabled": "1", "visible": "1"},
-    "1003": {"type": "Material", "mtype": "1", "title": "Apple", "cost": "0", "enabled": "1", "visible": "1"},
-    "1004": {"type": "Material", "mtype": "1", "title": "Milk", "enabled": "1", "visible": "1"},
-    "1005": {"type": "Material", "mtype": "1", "title": "Egg", "cost": "3", "enabled": "1", "visible": "1"},
-    "1006": {"type": "Material", "mtype": "1", "title": "Flour", "cost": "3", "enabled": "1", "visible": "1"},
+    "2": {"preview": "energy", "type": "Energy"}, "3": {"preview": "coins", "type": "Coins", "title": "Coins"},
+    "4": {"preview": "experience", "type": "Exp"}, "5": {"preview": "gems", "type": "Gems"},
+    "164": {"preview": "workers", "type": "Furry"},
+    "566": {"preview": "chest", "type": "Decor", "title": "Gift box", "enabled": "1", "visible": "1"},
+    "1001": {"preview": "wood", "type": "Material", "mtype": "1", "title": "Wood",
+            "cost": "20", "enabled": "1", "visible": "1"},
+    "1002": {"preview": "stone", "type": "Material", "mtype": "1", "title": "Stone",
+            "cost": "5", "enabled": "1", "visible": "1"},
+    "1003": {"preview": "apple", "type": "Material", "mtype": "1", "title": "Apple",
+            "cost": "0", "enabled": "1", "visible": "1"},
+    "1004": {"preview": "milk", "type": "Material", "mtype": "1", "title": "Milk",
+            "enabled": "1", "visible": "1"},
+    "1005": {"preview": "eggs", "type": "Material", "mtype": "1", "title": "Egg",
+            "cost": "3", "enabled": "1", "visible": "1"},
+    "1006": {"preview": "flour", "type": "Material", "mtype": "1", "title": "Flour",
+            "cost": "3", "enabled": "1", "visible": "1"},
     "1101": {"type": "Material", "mtype": "6", "title": "Hammer", "cost": "9", "enabled": "1", "visible": "1"},
     "1102": {"type": "Material", "mtype": "6", "title": "Saw", "cost": "9", "enabled": "1", "visible": "1"},
     "3158": {"type": "Decor", "title": "Barrel", "enabled": "1", "visible": "1"},
-    "6001": {"type": "Decor", "title": "Bench", "enabled": "1", "visible": "1"},
-    "6002": {"type": "Decor", "title": "Lamp", "enabled": "1", "visible": "1"}
+    "6001": {"preview": "bench", "type": "Decor", "title": "Bench", "enabled": "1", "visible": "1"},
+    "6002": {"preview": "sky_lantern", "type": "Decor", "title": "Lamp", "enabled": "1", "visible": "1"}
   },
   "levels": [{"experience": 0}, {"experience": 1000000}]
 })";

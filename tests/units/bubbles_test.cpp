@@ -150,9 +150,10 @@ TEST_F(BubblesTest, TheQueueBubbleShowsTheLatestProductFirstAndTheEarlierOnesInO
   MaterialSampleQueue* q = b->childMaterial.get();
   ASSERT_NE(q, nullptr);
   EXPECT_EQ(q->currentItemNumber, 3);
-  EXPECT_EQ(q->SlotSprite(0), "302");
-  EXPECT_EQ(q->SlotSprite(1), "300");
-  EXPECT_EQ(q->SlotSprite(2), "301");
+  // The products' pictures: 302, then 300 and 301.
+  EXPECT_EQ(q->SlotSprite(0), "Materials/apple_pie");
+  EXPECT_EQ(q->SlotSprite(1), "Materials/flour");
+  EXPECT_EQ(q->SlotSprite(2), "Materials/bread");
   const std::map<int, int> taken = q->Take();
   EXPECT_EQ(taken, (std::map<int, int>{{300, 2}, {301, 1}}));
   EXPECT_EQ(q->currentItemNumber, 1);

@@ -24,7 +24,8 @@ namespace sky::test {
 inline constexpr std::string_view kUnitsConfig = R"({
   "storage": {
     "2": {"type": "Energy"}, "3": {"type": "Coins"}, "4": {"type": "Exp"}, "5": {"type": "Gems"},
-    "300": {"type": "Material"}, "301": {"type": "Material"}, "302": {"type": "Material"},
+    "300": {"preview": "flour", "type": "Material"}, "301": {"preview": "bread", "type": "Material"},
+    "302": {"preview": "apple_pie", "type": "Material"},
     "200": {"type": "Building", "title": "Bakery",
             "devel": {"obj": {"1": {"3": "10", "164": "1"}, "2": {"3": "20"}},
                       "req": [{"t": "60"}, {"t": "120"}],

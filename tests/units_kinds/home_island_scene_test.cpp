@@ -43,6 +43,7 @@
 #include "world/world_manager.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/layers.h"
+#include "support/bundle_pictures.h"
 
 namespace sky::test {
 namespace {
@@ -63,6 +64,7 @@ class HomeIslandKinds : public KindsTest {
     eng::Resources::AddText("dataJSON/game", ReadFile(assets / "dataJSON/game.json"));
     UnitPool::Instance()->RefreshUnitsCount();
     eng::SceneManager::Register("81", [](eng::Scene&) {
+      AddGamePictures();  // the game's picture tables and unit pictures
       auto* cam = eng::GameObject::Create("Main Camera");
       cam->setTag("MainCamera");
       cam->AddComponent<eng::Camera>()->backgroundColor = {0.35f, 0.6f, 0.85f, 1};

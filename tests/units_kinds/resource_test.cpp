@@ -206,9 +206,13 @@ TEST_F(HighlightTest, TheQuestStateOutlinesOnlyItsTargetsUntilQuest106Completes)
   rh->HighlightAll(true, nullptr);
   EXPECT_EQ(Mat(a), rh->GeneralLight);
   EXPECT_EQ(Mat(b), "Sprite");
-  QuestManager::QuestCompleteEvent().Invoke("105");
+  QuestManager* quests = QuestManager::instance();
+  QuestEventArgs done;
+  done.QuestID = "105";
+  quests->QuestCompleteEvent(quests, done);
   EXPECT_EQ(rh->rstate->Name(), "106");
-  QuestManager::QuestCompleteEvent().Invoke("106");
+  done.QuestID = "106";
+  quests->QuestCompleteEvent(quests, done);
   EXPECT_EQ(rh->rstate->Name(), "Simple");
 }
 

@@ -49,6 +49,7 @@
 #include "units/storehouse_window.h"
 #include "units/unit_pool.h"
 #include "world/island.h"
+#include "support/bundle_pictures.h"
 
 namespace sky::test {
 namespace {
@@ -81,6 +82,7 @@ class UnitWindowsScene : public EngineTest {
     user.as_object()["tPhase"] = -1;
     eng::Prefs::SetString("User", eng::json::serialize(user));
     eng::SceneManager::Register("81", [](eng::Scene&) {
+      AddGamePictures();  // the game's picture tables and unit pictures
       CameraControl::SetUpIslandCamera(eng::GameObject::Create("Main Camera"));
       eng::GameObject::Create("App")->AddComponent<App>();
       auto* island = eng::GameObject::Create("Island1");

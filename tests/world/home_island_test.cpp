@@ -22,6 +22,7 @@
 #include "world/home_island.h"
 #include "world/world_fixture.h"
 #include "world/world_manager.h"
+#include "support/bundle_pictures.h"
 
 namespace sky::test {
 namespace {
@@ -43,6 +44,7 @@ class HomeIslandTest : public WorldTest {
     RegisterWorldComponents();
     eng::RegisterPhysicsComponents();
     eng::SceneManager::Register("81", [](eng::Scene&) {
+      AddGamePictures();  // the game's picture tables and unit pictures
       auto* cam = eng::GameObject::Create("Main Camera");
       cam->setTag("MainCamera");
       cam->AddComponent<eng::Camera>()->backgroundColor = {0.35f, 0.6f, 0.85f, 1};

@@ -38,11 +38,11 @@ def slot(n, x, y):
          "button": f"{QUEUE}/{n}/Button", "glow": f"{QUEUE}/{n}/Glow"}], [
         obj("Glow", (0, 0), [sprite("YellowBttnSliced", 88, 88, 9, color="#FFFFFF88")], active=False),
         obj("Frame", (0, 0), [sprite("PictureFrame", 80, 80, 10)]),
-        obj("Background", (0, 4), [sprite("Plus", 48, 48, 11, atlas="", sliced=False)]),
+        obj("Background", (0, 4), [sprite("Plus", 48, 48, 11, atlas="Hud", sliced=False)]),
         obj("Item", (0, 0), [picture(55, 55, 12)]),
         obj("Price", (0, -30), [sprite("GreenBttnSliced", 64, 26, 13)], [
             obj("Label", (8, 0), [label("", 40, 22, 14, size=18)]),
-            obj("Gem", (-18, 0), [sprite("5", 20, 20, 14, atlas="", sliced=False)])]),
+            obj("Gem", (-18, 0), [goods("5", 20, 20, 14)])]),
         obj("Button", (0, 0), [widget(80, 80, 15), collider(), {"type": "UIButton"}]),
     ])
 
@@ -73,7 +73,7 @@ speed_up = obj("SpeedUpAnchor", (-868.7, 6.6), [], [
     obj("SpeedUp", (-112.1, -243.32), [], [
         obj("Button", (810.8, 36.7), [sprite("GreenBttnSliced", 150, 60, 5), collider(),
                                       {"type": "UIButton", "normalSprite": "GreenBttnSliced"}], [
-            obj("Gem", (-20, 2), [sprite("5", 32, 32, 6, atlas="", sliced=False)]),
+            obj("Gem", (-20, 2), [goods("5", 32, 32, 6)]),
             obj("Price", (18, 2), [label("", 40, 40, 6, size=26)])])])])
 body = obj("Body", (0, 317), [], [
     obj("Background", (0, -40), [sprite("WindowBg", 680, 560, 1), collider()]),
@@ -133,17 +133,17 @@ row = obj("RowTemplate", (0, 0), [
     obj("Buy", (0, -100), [sprite("GreenBttnSliced", 130, 44, 13), collider(),
                            {"type": "UIButton", "normalSprite": "GreenBttnSliced"}], [
         obj("Price", (14, 0), [label("", 60, 36, 14, size=20)]),
-        obj("Gem", (-30, 0), [sprite("5", 26, 26, 14, atlas="", sliced=False)])], active=False),
+        obj("Gem", (-30, 0), [goods("5", 26, 26, 14)])], active=False),
     obj("BuyEnergy", (0, -100), [sprite("YellowBttnSliced", 130, 44, 13), collider(),
                                  {"type": "UIButton", "normalSprite": "YellowBttnSliced"}],
         [obj("Label", (0, 0), [label("+", 60, 36, 14, size=24)])], active=False),
-    obj("Plus", (82, 40), [sprite("PlusSign", 30, 30, 12, atlas="", sliced=False, color="#00000000")],
+    obj("Plus", (82, 40), [sprite("PlusSign", 30, 30, 12, atlas="Hud", sliced=False, color="#00000000")],
         [obj("Label", (0, 0), [label("+", 30, 40, 13, size=34, color=BROWN, effect=0)])]),
 ], active=False)
 
 def need_line(name, sid, x):
     return obj(sid, (x, 0), [widget(150, 60, 12), collider()], [
-        obj("Icon", (-40, 0), [sprite(sid, 44, 44, 13, atlas="", sliced=False)]),
+        obj("Icon", (-40, 0), [goods(sid, 44, 44, 13)]),
         obj("Need", (20, 0), [label("", 80, 36, 13, size=24)]),
         obj("Buy", (60, 0), [sprite("GreenBttnSliced", 36, 36, 13)], [obj("Label", (0, 0), [label("+", 30, 30, 14)])],
             active=False)], active=False)

@@ -22,7 +22,7 @@ def speed_button(y=-110, x=0):
         obj("SpeedButton", (x, 0), [sprite("GreenBttnSliced", 230, 72, 5), collider(),
                                     {"type": "UIButton", "normalSprite": "GreenBttnSliced"}], [
             obj("Label", (-38, 4.9), [label("", 140, 50, 6, size=24)]),
-            obj("GemIcon", (60, 2), [sprite("5", 40, 40, 6, atlas="", sliced=False)]),
+            obj("GemIcon", (60, 2), [goods("5", 40, 40, 6)]),
             obj("Price", (92, 2), [label("", 40, 40, 6, size=26)]),
         ]),
     ])

@@ -11,6 +11,12 @@ def sprite(name, w, h, depth, atlas="WindowUI", sliced=True, **kw):
     c.update(kw)
     return c
 
+# The pictures of goods by item id: sprites of the "Materials" atlas (the items' "preview" names).
+GOODS = {"2": "energy", "3": "coins", "5": "gems", "13": "nectar", "164": "workers"}
+
+def goods(sid, w, h, depth, **kw):
+    return sprite(GOODS[sid], w, h, depth, atlas="Materials", sliced=False, **kw)
+
 def label(text, w, h, depth, size=24, color="#FFFFFFFF", outline="#7A4A10FF", align=2, effect=2, **kw):
     c = {"type": "UILabel", "text": text, "width": w, "height": h, "depth": depth, "fontSize": size,
          "color": color, "overflow": 0, "alignment": align, "effectStyle": effect, "effectColor": outline}
