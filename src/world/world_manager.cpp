@@ -1,10 +1,12 @@
 #include "world/world_manager.h"
 
+#include <boost/json/monotonic_resource.hpp>
 #include <boost/json/value.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -274,8 +276,13 @@ json::value WorldManager::GetWorldData() { return GetWorldData({}); }
 
 void WorldManager::LoadWorlds() {
   UserController* uc = UserController::instance();
-  allWorldsData = json::object();
-  worldData = json::object();
+  // The last read goes in one piece (no node is freed on its own), and a new arena takes the next.
+  // The arena is counted: a copy taken out of the documents keeps it alive after the next read.
+  json::storage_ptr arena = json::make_shared_resource<json::monotonic_resource>();
+  std::destroy_at(&allWorldsData);
+  std::destroy_at(&worldData);
+  std::construct_at(&allWorldsData, arena);
+  std::construct_at(&worldData, arena);
   unitData.Clear();
   if (!uc) return;
   currentScene = uc->SceneName();
@@ -303,7 +310,7 @@ json::value WorldManager::GetWorldData(const json::storage_ptr& sp) {
   LoadWorlds();
   const UserController* uc = UserController::instance();
   if (uc) {
-    worldData = std::move(CurrentDocument(true, {}).as_object());
+    worldData = std::move(CurrentDocument(true, worldData.storage()).as_object());
     if (!uc->IsFriendWorld()) allWorldsData[currentScene] = worldData;
   }
   return json::value(allWorldsData, sp);

@@ -45,7 +45,9 @@ class WorldManager : public eng::Component {
   // Zone id to island name of the loaded world.
   OrderedDict<std::string> zonesData;
   // What the last LoadWorlds read: scene name to world document, the loaded world's document, the
-  // unit records of the world read last, and the loaded scene.
+  // unit records of the world read last, and the loaded scene. The two documents live in an arena
+  // of their own, made afresh by each LoadWorlds: a push or a save copies islands of thousands of
+  // units through them.
   boost::json::object allWorldsData;
   boost::json::object worldData;
   UnitRecords unitData;

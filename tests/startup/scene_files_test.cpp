@@ -2,6 +2,8 @@
 // the game looks up by name or by tag are there, wired as the code expects.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/scenes.h"
 #include "core/app.h"
 #include "core/application_loader.h"
@@ -92,9 +94,11 @@ TEST_F(SceneFilesTest, TheHomeIslandAndItsHudFromTheirFiles) {
   EXPECT_NE(Top(tops, "SocialFriendsManager")->GetComponent<SocialFriendsManager>(), nullptr);
   auto* photos = Top(tops, "UniversalFriendManager")->GetComponent<UniversalFriendManager>();
   ASSERT_NE(photos, nullptr);
+  // The five placeholder photos are pictures the build draws.
   for (const std::string* picture : {&photos->defaultFBSprite, &photos->downloadingSprite, &photos->defaultSprite,
                                      &photos->defaultAddSprite, &photos->defaultQuestionMark})
-    EXPECT_FALSE(picture->empty());
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(SKY_BINARY_DIR) / "art" / (*picture + ".png")))
+        << *picture;
   eng::GameObject* uiRoot = Top(tops, "UI Root");
   EXPECT_EQ(Top(tops, "WindowManager")->GetComponent<WindowManager>()->rootToParent.get(), uiRoot);
 
