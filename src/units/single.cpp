@@ -164,7 +164,7 @@ void Single::Clicked() {
     w->Initialization(Text("flash:1382952380260"), Text("flash:1513154847849"), "top_fur", false, "");
 }
 
-void Single::OnHelp(const void* param) { HelpByTap(param); }
+void Single::OnHelp(const OnHelpParameter* param) { HelpByTap(param); }
 
 void Single::Go(int upgrade_, int crafted_, const std::string& fId) {
   upgrade = upgrade_;
