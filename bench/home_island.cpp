@@ -60,12 +60,7 @@ class Fixture {
     eng::Prefs::SetString("UserCurrendWorld", world_);
     eng::Prefs::DeleteKey("CurrentSceneChanges");
     sky::UnixTime::instance()->serverTime = kNow;
-    bool loaded = false;
-    const auto token = sky::UnitPool::OnAllUnitsLoad().Add([&] { loaded = true; });
-    sky::UnitPool::Instance()->RefreshUnitsCount();
-    eng::SceneManager::LoadScene("81");
-    for (int frame = 0; frame < 30 && !loaded; ++frame) eng::Engine::RunFrames(1);
-    sky::UnitPool::OnAllUnitsLoad().Remove(token);
+    const bool loaded = bench::LoadUntilUnitsPlaced("81", 30);
     eng::ui::Frame::Render(720, 1280);
     return loaded;
   }

@@ -50,12 +50,7 @@ class Island {
     eng::Prefs::SetString("UserCurrendWorld", bench::GrownHomeIsland(kUnits, kSide, kNow));
     eng::Prefs::SetString("AllWorlds", otherWorlds());
     sky::UnixTime::instance()->serverTime = kNow;
-    bool loaded = false;
-    const auto token = sky::UnitPool::OnAllUnitsLoad().Add([&] { loaded = true; });
-    sky::UnitPool::Instance()->RefreshUnitsCount();
-    eng::SceneManager::LoadScene("81");
-    for (int frame = 0; frame < 30 && !loaded; ++frame) eng::Engine::RunFrames(1);
-    sky::UnitPool::OnAllUnitsLoad().Remove(token);
+    const bool loaded = bench::LoadUntilUnitsPlaced("81", 30);
     eng::Engine::RunSeconds(1);
     sn = loaded ? sky::SocialNetworking::instance() : nullptr;
   }

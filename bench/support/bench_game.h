@@ -13,7 +13,9 @@
 #include "engine/json.h"
 #include "engine/log.h"
 #include "engine/resources.h"
+#include "engine/scene.h"
 #include "engine/store.h"
+#include "units/unit_pool.h"
 #include "world/island_mark_asset.h"
 
 namespace bench {
@@ -87,6 +89,18 @@ inline std::string GrownHomeIsland(int unitCount, int side, int now) {
       units[std::to_string(id)] = UnitRecord(id, "200", x, z, "StartIsland", json::array{"1000"}, state(id, 3600), 1);
     }
   return WorldText("81", json::object{{"1", "StartIsland"}, {"2", "StartIsland"}}, std::move(units));
+}
+
+// Loads SCENE and runs frames, at most MAX_FRAMES, until every unit of the stored island is placed;
+// false when the signal never came.
+inline bool LoadUntilUnitsPlaced(const std::string& scene, int maxFrames) {
+  bool loaded = false;
+  const auto token = sky::UnitPool::OnAllUnitsLoad().Add([&] { loaded = true; });
+  sky::UnitPool::Instance()->RefreshUnitsCount();
+  eng::SceneManager::LoadScene(scene);
+  for (int frame = 0; frame < maxFrames && !loaded; ++frame) eng::Engine::RunFrames(1);
+  sky::UnitPool::OnAllUnitsLoad().Remove(token);
+  return loaded;
 }
 
 }  // namespace bench
