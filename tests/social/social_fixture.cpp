@@ -51,7 +51,7 @@ void SocialTest::TearDown() {
 }
 
 void SocialTest::AddToScene(eng::GameObject* camera, eng::GameObject*) {
-  cameraControl = camera->AddComponent<CameraSwitches>();
+  cameraControl = camera->AddComponent<RecordingCameraControl>();
   // The server clock, asleep at a fixed time.
   auto* sleeping = eng::GameObject::Create("Clock");
   sleeping->SetActive(false);

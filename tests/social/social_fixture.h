@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "support/devserver_process.h"
-#include "core/app.h"
 #include "support/island_fixture.h"
+#include "support/recording_camera_control.h"
 
 namespace eng::platform {
 class LocalSocialNetwork;
@@ -36,25 +36,6 @@ inline constexpr std::string_view kSocialConfig = R"({
 })";
 
 inline constexpr std::int64_t kServerTime = 1'700'000'000;
-
-// The main camera's control as App switches it.
-class CameraSwitches : public ICameraControl {
- public:
-  eng::GameObject* GetFade() override { return nullptr; }
-  void PlayFadeTween(bool) override {}
-  eng::GameObject* GetTutorialFade() override { return nullptr; }
-  void PlayTutorialFadeTween(bool) override {}
-  void SetIsReplace(bool frozen) override {
-    frozen_ = frozen;
-    ++switches;
-  }
-  bool IsReplace() const override { return frozen_; }
-  void SetCameraColliderEnabled(bool) override {}
-  int switches = 0;
-
- private:
-  bool frozen_ = false;
-};
 
 class SocialTest : public IslandTest {
  protected:
@@ -85,7 +66,7 @@ class SocialTest : public IslandTest {
   std::vector<std::string> serverArgs;
 
   testsupport::DevServerProcess server;
-  CameraSwitches* cameraControl = nullptr;
+  RecordingCameraControl* cameraControl = nullptr;
   SocialNetworking* sn = nullptr;
   SocialFriendsManager* friends = nullptr;
   SyncManager* sync = nullptr;

@@ -107,7 +107,7 @@ TEST_F(SocialLogin, EachLoginScriptStoresItsFlagAndGivesTheCameraBack) {
     Network().ScriptLogin(c.script);
     Network().ClearCalls();
     NetworkManager::SetQuickCheckOverride([&] { return c.online; });
-    const int switchesBefore = cameraControl->switches;
+    const std::size_t switchesBefore = cameraControl->switches.size();
     friends->ConnectToFB();
     RunFrames(2);  // the service starts, the dialog opens
     if (c.online) {
@@ -121,7 +121,9 @@ TEST_F(SocialLogin, EachLoginScriptStoresItsFlagAndGivesTheCameraBack) {
     Settle();
     EXPECT_EQ(eng::Prefs::GetInt("needConnectFB"), c.stored);
     EXPECT_FALSE(CameraOff());
-    EXPECT_EQ(cameraControl->switches - switchesBefore, c.online ? 2 : 0);  // off for the dialog, then on
+    const std::vector<bool> made(cameraControl->switches.begin() + static_cast<std::ptrdiff_t>(switchesBefore),
+                                 cameraControl->switches.end());
+    EXPECT_EQ(made, (c.online ? std::vector<bool>{true, false} : std::vector<bool>{}));  // off for the dialog, then on
     EXPECT_EQ(Network().IsLoggedIn(), c.loggedIn);
     EXPECT_EQ(GraphCalls().size(), c.loggedIn ? 3u : 0u);
     EXPECT_EQ(Backend().tryingConnect, c.loggedIn);
@@ -142,7 +144,7 @@ TEST_F(SocialLogin, AKeptLoginSendsTheThreeRequestsWithoutADialog) {
   ASSERT_TRUE(LoggedIn());
   // The camera was never switched off; the profile answer only switches it on.
   EXPECT_FALSE(CameraOff());
-  EXPECT_EQ(cameraControl->switches, 1);
+  EXPECT_EQ(cameraControl->switches, std::vector<bool>{false});
   EXPECT_EQ(*sn->platformId, Network().Profile().id);
   EXPECT_EQ(eng::Prefs::GetInt("needConnectFB"), 1);
 }
