@@ -277,10 +277,11 @@ json::value WorldManager::GetWorldData() { return GetWorldData({}); }
 void WorldManager::LoadWorlds() {
   UserController* uc = UserController::instance();
   // The last read goes in one piece (no node is freed on its own), and a new arena takes the next.
-  // The arena is counted: a copy taken out of the documents keeps it alive after the next read.
-  json::storage_ptr arena = json::make_shared_resource<json::monotonic_resource>();
+  // The documents go before their arena does.
   std::destroy_at(&allWorldsData);
   std::destroy_at(&worldData);
+  documentsArena_ = std::make_unique<json::monotonic_resource>();
+  const json::storage_ptr arena(documentsArena_.get());
   std::construct_at(&allWorldsData, arena);
   std::construct_at(&worldData, arena);
   unitData.Clear();
