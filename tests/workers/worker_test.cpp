@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 #include "core/templates_manager.h"
 #include "engine/anim/animator.h"
@@ -27,14 +30,18 @@
 namespace sky::test {
 namespace {
 
-constexpr const char* kCloudTemplate = R"({"name": "WorkCloud", "components": [{"type": "WorkCloud"}],
-  "children": [{"name": "Back", "tag": "Cloud", "components": [{"type": "SpriteRenderer", "sprite": "cloud"}]},
-               {"name": "Good", "components": [{"type": "SpriteRenderer", "sprite": ""}]}]})";
+// The game's own bubble template.
+std::string CloudTemplate() {
+  std::ifstream in(std::string(SKY_SOURCE_DIR) + "/assets/Templates/WorkCloud.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
 
 class WorkerTest : public WalkTest {
  protected:
   void AddToScene(eng::GameObject*, eng::GameObject*) override {
-    eng::Resources::AddText("Templates/WorkCloud", kCloudTemplate);
+    eng::Resources::AddText("Templates/WorkCloud", CloudTemplate());
     eng::GameObject::Create("Arrow");  // the scene's marking arrow, copied over the units
     eng::GameObject::Create("TemplatesManager")->AddComponent<TemplatesManager>()->workCloud = "Templates/WorkCloud";
   }
