@@ -131,10 +131,10 @@ std::string openGlDeviceOf(SDL_Renderer* r) {
 // SDL shows a software renderer's window surface through an accelerated renderer where it can; on
 // X11 that is OpenGL, and on a CPU rasteriser its upload and fill of every frame cost more than all
 // our drawing. The X server takes the surface as it is.
-SDL_Renderer* makeSoftwareRenderer(SDL_Window* window, int index) {
+SDL_Renderer* makeSoftwareRenderer(SDL_Window* window, int index, Uint32 flags) {
   const char* video = SDL_GetCurrentVideoDriver();
   if (video && std::string_view(video) == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  return index >= 0 ? SDL_CreateRenderer(window, index, 0) : SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  return SDL_CreateRenderer(window, index, index >= 0 ? flags : flags | SDL_RENDERER_SOFTWARE);
 }
 
 bool isSoftwareDriver(int index) {
@@ -184,7 +184,7 @@ std::unique_ptr<WindowRenderer> WindowRenderer::open(Textures& textures, Fonts& 
   const Uint32 vsync = o.vsync ? Uint32{SDL_RENDERER_PRESENTVSYNC} : 0u;
   std::string why;  // why "auto" took the software renderer
   if (index >= 0) {
-    im.renderer = isSoftwareDriver(index) ? makeSoftwareRenderer(im.window, index)
+    im.renderer = isSoftwareDriver(index) ? makeSoftwareRenderer(im.window, index, vsync)
                                           : SDL_CreateRenderer(im.window, index, vsync);
     if (im.renderer) im.glDevice = openGlDeviceOf(im.renderer);
   } else {
@@ -199,7 +199,12 @@ std::unique_ptr<WindowRenderer> WindowRenderer::open(Textures& textures, Fonts& 
     } else {
       why = "no accelerated renderer";
     }
-    if (!im.renderer) im.renderer = makeSoftwareRenderer(im.window, -1);
+    if (!im.renderer) im.renderer = makeSoftwareRenderer(im.window, -1, 0);
+    if (!im.renderer && !im.glDevice.empty()) {
+      // No software renderer on this window after all: OpenGL on the CPU draws, slowly.
+      im.renderer = SDL_CreateRenderer(im.window, -1, SDL_RENDERER_ACCELERATED | vsync);
+      why.clear();
+    }
   }
   if (!im.renderer) {
     log::error(std::string("Window renderer could not be made: ") + SDL_GetError());
