@@ -1,6 +1,10 @@
 #pragma once
 // Stand-in for the daily quests until the feature that owns it lands;
 // that issue replaces this file.
+#include <cstddef>
+#include <string>
+#include <vector>
+
 #include "engine/singleton.h"
 
 namespace sky {
@@ -11,6 +15,19 @@ class DailyQuestManager {
   void LoadQuests() {}
   // The daily quests keep their own keys ("dailyQuests", "dailyQuestStage"); nothing to store yet.
   void SaveDailyQuestsData() {}
+
+  // One action report as the feed hands it on, before any quest sees it. No stage runs yet, so the
+  // latest reports are only kept.
+  struct Report {
+    std::string controller, event, fId;
+    int count = 0;
+  };
+  static constexpr std::size_t kReportsKept = 64;
+  void CheckAction(const std::string& controller, const std::string& event, const std::string& fId, int count) {
+    if (reports.size() >= kReportsKept) reports.erase(reports.begin());
+    reports.push_back({controller, event, fId, count});
+  }
+  std::vector<Report> reports;
 };
 
 }  // namespace sky

@@ -125,6 +125,8 @@ void UserController::BuildUserDocument() {
   put("newSale", [] { return Part(json::value(eng::Prefs::GetString("newSale", ""))); });
   put("rewardedVideo", [] { return RewardedVideoManager::instance()->GetSaveData(); });
   put("gameRatingSave", [] { return GameRatingManager::instance()->gameRatingSaveData(); });
+  // The quest rewards not yet paid by their window.
+  put("questRewards", [] { return Part(QuestManager::instance()->KeptRewardsSaveData()); });
 
   // Members of a later version, or of features this build leaves out, go back as they came.
   for (const auto& [member, value] : last)

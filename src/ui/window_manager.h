@@ -27,6 +27,7 @@ class SpeedWindowWithoutBorder;
 class TerritoryHelpWindow;
 class MaterialSearchController;
 class QuestWindow;
+class QuestRewardWindow;
 class InvitesWindow;
 class ShopWindow;
 class ShipWindow;
@@ -110,6 +111,7 @@ class WindowManager : public eng::Component {
   TerritoryHelpWindow* territoryHelpWindow();
   MaterialSearchController* materialSearchController();
   QuestWindow* questWIndow();
+  QuestRewardWindow* questRewardWindow();
   InvitesWindow* invitesWindow();
   ShopWindow* shopWindow();
   ShipWindow* shipWindow();
