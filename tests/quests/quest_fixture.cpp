@@ -48,7 +48,8 @@ std::string QuestRecord(int id, const std::string& parent, const std::string& ex
 std::string QuestConfig(const std::string& quests, const std::string& index) {
   return R"({
   "storage": {
-    "2": {"type": "Material"}, "3": {"type": "Material"}, "4": {"type": "Material"}, "5": {"type": "Material"},
+    "2": {"type": "Material", "preview": "energy"}, "3": {"type": "Material", "preview": "coins"},
+    "4": {"type": "Material", "preview": "experience"}, "5": {"type": "Material", "preview": "gems"},
     "10": {"type": "Material"},
     "200": {"type": "Building", "devel": {"obj": {"1": {}, "2": {}}}},
     "201": {"type": "Building", "devel": {"obj": {"1": {}, "2": {}, "3": {}}}}
@@ -105,7 +106,9 @@ void QuestTest::LoadWithQuests(const json::object& records, int tutorialPhase) {
     camGo->AddComponent<eng::Camera>();
     eng::GameObject::Create("App")->AddComponent<App>();
     wm = eng::GameObject::Create("WindowManager")->AddComponent<WindowManager>();
-    top = BuildHud(eng::ui::Root::Create()->gameObject());
+    eng::GameObject* root = eng::ui::Root::Create()->gameObject();
+    top = BuildHud(root);
+    wm->rootToParent = root;  // the windows show over the HUD
     eng::GameObject::Create("Stock")->AddComponent<Stock>();
     uc = eng::GameObject::Create("UserController")->AddComponent<UserController>();
   });
