@@ -3,7 +3,7 @@
 // that issue replaces this file.
 #include <cstddef>
 #include <string>
-#include <vector>
+#include <deque>
 
 #include "engine/singleton.h"
 
@@ -24,10 +24,10 @@ class DailyQuestManager {
   };
   static constexpr std::size_t kReportsKept = 64;
   void CheckAction(const std::string& controller, const std::string& event, const std::string& fId, int count) {
-    if (reports.size() >= kReportsKept) reports.erase(reports.begin());
+    if (reports.size() >= kReportsKept) reports.pop_front();
     reports.push_back({controller, event, fId, count});
   }
-  std::vector<Report> reports;
+  std::deque<Report> reports;
 };
 
 }  // namespace sky

@@ -43,6 +43,13 @@ const json::object& ObjectOf(const json::value& v, std::string_view what) {
   return v.get_object();
 }
 
+// The same, the message WHAT OF QUEST ID built only when it is needed: these run for every mission
+// of every report.
+const json::object& ObjectOf(const json::value& v, std::string_view what, std::string_view id) {
+  if (!v.is_object()) throw ConfigError(std::string(what) + " of quest " + std::string(id) + " is not an object");
+  return v.get_object();
+}
+
 // The plain text of a value: a number's digits, a text itself, "" for null.
 std::string PlainText(const json::value& v) { return v.is_null() ? std::string() : eng::json::asString(v); }
 
@@ -51,6 +58,21 @@ int NumberOf(const json::value& v, std::string_view what) {
   const std::optional<std::int64_t> n = eng::json::parseInt64(PlainText(v));
   if (!n) throw ConfigError(std::string(what) + " is not a whole number: " + eng::json::serialize(v));
   return int(*n);
+}
+
+int NumberOf(const json::value& v, std::string_view what, std::string_view id) {
+  if (v.is_int64()) return int(v.get_int64());  // its plain text is its digits
+  const std::optional<std::int64_t> n = eng::json::parseInt64(PlainText(v));
+  if (!n)
+    throw ConfigError(std::string(what) + " of quest " + std::string(id) + " is not a whole number: " +
+                      eng::json::serialize(v));
+  return int(*n);
+}
+
+// Whether V's plain text is TEXT, without making the text of a text.
+bool PlainTextIs(const json::value& v, std::string_view text) {
+  if (const json::string* str = v.if_string()) return std::string_view(*str) == text;
+  return PlainText(v) == text;
 }
 
 // The scene's number for the "dream" lists: its name, "ZozudaIsland" counting as 196.
@@ -119,7 +141,7 @@ void QuestManager::VisitFields(eng::FieldVisitor& v) { v.Field("needOpenQuest", 
 
 void QuestManager::Report(const std::string& controller, const std::string& event, const std::string& fId, int count,
                           double delay) {
-  if (reported.size() >= kReportedKept) reported.erase(reported.begin());
+  if (reported.size() >= kReportedKept) reported.pop_front();
   reported.push_back({controller, event, fId, count, delay});
 }
 
@@ -164,6 +186,20 @@ int AddCount(int count, int more) {
   return sum > INT32_MAX ? INT32_MAX : sum < count ? count : int(sum);
 }
 
+// TEXT as a number when it is a number's JSON text (its digits, no sign of "+", no leading zero).
+std::optional<std::int64_t> CanonicalNumber(const std::string& text) {
+  const std::optional<std::int64_t> n = eng::json::parseInt64(text);
+  return n && std::to_string(*n) == text ? n : std::nullopt;
+}
+
+// Whether V's JSON text is TEXT (NUMBER: TEXT read by CanonicalNumber); whole numbers are compared
+// without writing their text.
+bool JsonTextIs(const json::value& v, const std::string& text, std::optional<std::int64_t> number) {
+  if (v.is_int64()) return number && v.get_int64() == *number;
+  if (v.is_uint64()) return number && *number >= 0 && v.get_uint64() == std::uint64_t(*number);
+  return eng::json::serialize(v) == text;
+}
+
 // The open quests that PAIR lists, in its order (a quest listed twice comes twice).
 std::vector<std::string> Candidates(const json::array* listed, const OpenQuests& open) {
   std::vector<std::string> out;
@@ -179,7 +215,8 @@ std::vector<std::string> Candidates(const json::array* listed, const OpenQuests&
 const json::object& MissionAt(const json::object& missions, int n, std::string_view questId) {
   const json::value* mission = missions.if_contains(std::to_string(n));
   if (!mission) throw ConfigError("quest " + std::string(questId) + " has no mission " + std::to_string(n));
-  return ObjectOf(*mission, "mission " + std::to_string(n) + " of quest " + std::string(questId));
+  if (!mission->is_object()) return ObjectOf(*mission, "mission " + std::to_string(n), questId);
+  return mission->get_object();
 }
 
 // A quest's "missions": null or an empty list means none.
@@ -225,10 +262,13 @@ void QuestManager::CountDelayed(const std::string& controller, const std::string
         if (!record) break;
         int& count = record->missionAndCount[k];
         count = AddCount(count, 1);
-        changed.push_back(id);
         counted = true;
       }
-      if (counted) SaveRecord(id);
+      // Once a quest: the completion check reads all of its missions.
+      if (counted) {
+        SaveRecord(id);
+        changed.push_back(id);
+      }
     }
   } catch (const std::exception& e) {
     // What was counted stays; the quests are checked at the next report.
@@ -245,6 +285,7 @@ void QuestManager::CountNow(const std::string& controller, const std::string& ev
   if (!listed) return;
   const std::vector<std::string> candidates = Candidates(listed, openQuests);
   const std::optional<std::int64_t> scene = SceneNumber();
+  const std::optional<std::int64_t> fNumber = CanonicalNumber(fId);
   std::vector<std::string> changed;
   try {
     for (const std::string& id : candidates) {
@@ -254,28 +295,31 @@ void QuestManager::CountNow(const std::string& controller, const std::string& ev
       if (!dream.is_array()) throw ConfigError("the scenes of quest " + id + " are not a list");
       bool shown = false;
       for (const json::value& s : dream.get_array())
-        shown = shown || (scene && NumberOf(s, "a scene of quest " + id) == *scene);
+        shown = shown || (scene && NumberOf(s, "a scene", id) == *scene);
       if (!shown) continue;
       const json::object* missions = MissionsOf(*quest, id);
       const int n = missions ? int(missions->size()) : 0;
       bool counted = false;
       for (int k = 1; k <= n; ++k) {
         const json::object& mission = MissionAt(*missions, k, id);
-        if (PlainText(Member(mission, "event", id)) != event) continue;
+        if (!PlainTextIs(Member(mission, "event", id), event)) continue;
         const json::value& target = Member(mission, "target", id);
         if (!target.is_array()) throw ConfigError("mission " + std::to_string(k) + " of quest " + id + " has no target list");
         for (const json::value& t : target.get_array()) {
-          if (eng::json::serialize(t) != fId) continue;
+          if (!JsonTextIs(t, fId, fNumber)) continue;
           if (QuestItemData* record = openQuests.Find(id)) {
             int& c = record->missionAndCount[k];
             c = AddCount(c, count);
-            changed.push_back(id);
             counted = true;
           }
           break;
         }
       }
-      if (counted) SaveRecord(id);
+      // Once a quest: the completion check reads all of its missions.
+      if (counted) {
+        SaveRecord(id);
+        changed.push_back(id);
+      }
     }
   } catch (const std::exception& e) {
     // The collecting units' own line, so a log reads the same wherever the report came from.
@@ -756,8 +800,7 @@ void QuestManager::CheckQuestComplete(const std::vector<std::string>& changedQue
       for (int number : numbers) {
         const json::value* mission = missions.is_object() ? missions.get_object().if_contains(std::to_string(number)) : nullptr;
         if (!mission) continue;
-        const int need = NumberOf(Member(ObjectOf(*mission, "a mission of quest " + id), "need", id),
-                                  "the need of quest " + id);
+        const int need = NumberOf(Member(ObjectOf(*mission, "a mission", id), "need", id), "the need", id);
         QuestItemData* record = openQuests.Find(id);
         if (!record) break;
         const int count = record->missionAndCount[number];

@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <deque>
 #include <vector>
 
 #include "engine/event.h"
@@ -81,7 +82,7 @@ class QuestManager : public eng::Component {
     double delay = 0;
   };
   static constexpr std::size_t kReportedKept = 100;
-  std::vector<Reported> reported;
+  std::deque<Reported> reported;
 
   // ---- Rewards waiting for the reward window ----
   // A reward from its quest's completion (or a daily stage's) until the reward window pays it.
