@@ -29,6 +29,7 @@ class MaterialSearchController;
 class QuestWindow;
 class QuestRewardWindow;
 class InvitesWindow;
+class LoginNoticeWindow;
 class ShopWindow;
 class ShipWindow;
 class AchivementWindow;
@@ -113,6 +114,7 @@ class WindowManager : public eng::Component {
   QuestWindow* questWIndow();
   QuestRewardWindow* questRewardWindow();
   InvitesWindow* invitesWindow();
+  LoginNoticeWindow* loginNoticeWindow();
   ShopWindow* shopWindow();
   ShipWindow* shipWindow();
   AchivementWindow* achivementWindow();

@@ -16,6 +16,7 @@
 #include "quests/quest_manager.h"
 #include "quests/quest_reward_window.h"
 #include "save/user_controller.h"
+#include "social/social_networking.h"
 #include "stock/stock.h"
 #include "ui/hud.h"
 #include "ui/hud_strip_items.h"
@@ -111,6 +112,8 @@ void QuestTest::LoadWithQuests(const json::object& records, int tutorialPhase) {
     wm->rootToParent = root;  // the windows show over the HUD
     eng::GameObject::Create("Stock")->AddComponent<Stock>();
     uc = eng::GameObject::Create("UserController")->AddComponent<UserController>();
+    // The profile sync, which the tutorial's quests go through.
+    eng::GameObject::Create("SocialNetworking")->AddComponent<SocialNetworking>();
   });
   eng::SceneManager::LoadScene("81");
   RunFrames(1);
