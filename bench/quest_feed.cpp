@@ -9,7 +9,7 @@
 #include "quests/quest_manager.h"
 #include "save/user_controller.h"
 #include "stock/stock.h"
-#include "support/bench_game.h"
+#include "support/bench_quests.h"
 
 namespace {
 
@@ -50,18 +50,7 @@ std::string FeedUser() {
 
 void BM_CountedReport(benchmark::State& state) {
   bench::ResetGame("Island1", 10);
-  eng::Resources::AddText("dataJSON/game", FeedConfig());
-  eng::Prefs::SetString("User", FeedUser());
-  eng::SceneManager::Register("81", [](eng::Scene&) {
-    eng::GameObject::Create("App")->AddComponent<sky::App>();
-    eng::GameObject::Create("Stock")->AddComponent<sky::Stock>();
-    eng::GameObject::Create("UserController")->AddComponent<sky::UserController>();
-  });
-  sky::App::ResetGameJson();
-  sky::App::SerializeJSON();
-  eng::SceneManager::LoadScene("81");
-  eng::Engine::RunFrames(1);
-  sky::QuestManager* quests = sky::QuestManager::instance();
+  sky::QuestManager* quests = bench::LoadQuestIsland(FeedConfig(), FeedUser());
   quests->questsData = sky::App::GetJsonData("questsIndex");
   if (quests->openQuests.Count() != std::size_t(kOpen)) state.SkipWithError("the quests did not open");
   for (auto _ : state) quests->CheckAction("field", "harvest", "10", 1);

@@ -468,7 +468,8 @@ void QuestManager::DropKeptReward(std::uint64_t token) {
   std::erase_if(keptRewards, [token](const KeptReward& k) { return k.token == token; });
 }
 
-json::array QuestManager::KeptRewardsSaveData() const {
+std::optional<json::array> QuestManager::KeptRewardsSaveData() const {
+  if (!keptRewardsRead_) return std::nullopt;
   json::array out;
   for (const KeptReward& k : keptRewards) {
     json::object items;
@@ -483,6 +484,7 @@ json::array QuestManager::KeptRewardsSaveData() const {
 void QuestManager::LoadKeptRewards() {
   keptRewards.clear();
   unreadRewards_.clear();
+  keptRewardsRead_ = true;
   UserController* uc = UserController::instance();
   const json::value* saved = uc ? eng::json::find(uc->userJsonFile(), "questRewards") : nullptr;
   if (!saved || saved->is_null()) return;  // a save of an earlier version

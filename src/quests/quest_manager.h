@@ -22,6 +22,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <deque>
+#include <optional>
 #include <vector>
 
 #include "engine/event.h"
@@ -96,8 +97,9 @@ class QuestManager : public eng::Component {
   // Keeps a reward; the token names it until it is paid or dropped.
   std::uint64_t KeepReward(const std::string& id, bool daily, const std::map<int, int>& items);
   void DropKeptReward(std::uint64_t token);
-  // The user member "questRewards": [{"id": "103", "daily": false, "items": {"3": 50}}, ...].
-  boost::json::array KeptRewardsSaveData() const;
+  // The user member "questRewards": [{"id": "103", "daily": false, "items": {"3": 50}}, ...]; none
+  // before the save's member was read, so a save made first keeps what it holds.
+  std::optional<boost::json::array> KeptRewardsSaveData() const;
 
   // ---- Loading ----
   // Appends the ids of the user document's "newUpdateQuests". Throws when an element is no integer.
@@ -195,6 +197,7 @@ class QuestManager : public eng::Component {
   std::uint64_t nextRewardToken_ = 0;
   // Saved entries of "questRewards" that could not be read, as JSON texts, written back as they came.
   std::vector<std::string> unreadRewards_;
+  bool keptRewardsRead_ = false;
 };
 
 }  // namespace sky

@@ -49,7 +49,10 @@ class RewardWindow : public QuestTest {
   }
   bool Shown() const { return window->gameObject()->activeSelf(); }
   int Coins() const { return Stock::instance()->GetMaterialCount(Stock::COINS); }
-  std::string Kept() const { return json::serialize(quests->KeptRewardsSaveData()); }
+  std::string Kept() const {
+    const std::optional<json::array> kept = quests->KeptRewardsSaveData();
+    return kept ? json::serialize(*kept) : "(not read)";
+  }
   // A quit (the game saves) and the next start of the island.
   void Restart() {
     ASSERT_TRUE(uc->SaveUserData());
