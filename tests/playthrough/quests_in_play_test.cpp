@@ -61,8 +61,10 @@ class QuestsInPlay : public PlaythroughTest {
     const std::string* text = uc->questData.Find(id);
     return text ? *text : "";
   }
-  std::int64_t FinishOf(const std::string& id) const {
-    const std::optional<json::value> record = eng::json::parse(Saved(id));
+  // The finish time of quest ID in the stored "User".
+  static std::int64_t StoredFinish(const json::value& user, const std::string& id) {
+    const json::value* text = eng::json::path(user, {"quests", id});
+    const std::optional<json::value> record = text && text->is_string() ? eng::json::parse(text->get_string()) : std::nullopt;
     return record ? eng::json::getInt64(*record, "finish") : -1;
   }
   static std::map<int, int> Counts(const std::string& id) {
@@ -124,8 +126,11 @@ TEST_F(QuestsInPlay, TheFirstStartLeadsOnFromTheTutorialAndAHarvestsLevelOpensTh
   QuestRewardWindow* reward = WindowManager::instance()->questRewardWindow();
   ASSERT_TRUE(reward->gameObject()->activeSelf()) << "the reward window opens";
   Picture("reward_shown");
-  EXPECT_GT(FinishOf("2"), 0);
-  EXPECT_EQ(KeptRewards(SavedUser()), "[{\"id\":\"2\",\"daily\":false,\"items\":{\"3\":30,\"4\":10}}]");
+  {
+    const json::value saved = SavedUser();
+    EXPECT_GT(StoredFinish(saved, "2"), 1) << "saved as finished at once";
+    EXPECT_EQ(KeptRewards(saved), "[{\"id\":\"2\",\"daily\":false,\"items\":{\"3\":30,\"4\":10}}]");
+  }
   ASSERT_TRUE(RestartGame());
   RunSeconds(1);
   reward = WindowManager::instance()->questRewardWindow();
@@ -144,6 +149,7 @@ TEST_F(QuestsInPlay, TheFirstStartLeadsOnFromTheTutorialAndAHarvestsLevelOpensTh
   EXPECT_EQ(Saved("6"), R"({"finish":0,"missionAndCount":{"1":0,"2":0}})");
   const json::value stored = SavedUser();
   EXPECT_EQ(KeptRewards(stored), "[]");
+  EXPECT_GT(StoredFinish(stored, "2"), 1);
   EXPECT_EQ(StoredCount(stored, Stock::COINS), coins + 30 + levelCoins);
   ASSERT_TRUE(RestartGame());
   RunSeconds(1);
