@@ -1,6 +1,10 @@
 #pragma once
 // Stand-in for the daily quests until the feature that owns it lands;
 // that issue replaces this file.
+#include <cstddef>
+#include <string>
+#include <deque>
+
 #include "engine/singleton.h"
 
 namespace eng {
@@ -23,6 +27,19 @@ class DailyQuestManager {
   // Places the sender beside PARENT (the hero); counted until the sender exists.
   void CreateSender(eng::GameObject* /*parent*/) { ++sendersCreated; }
   int sendersCreated = 0;
+
+  // One action report as the feed hands it on, before any quest sees it. No stage runs yet, so the
+  // latest reports are only kept.
+  struct Report {
+    std::string controller, event, fId;
+    int count = 0;
+  };
+  static constexpr std::size_t kReportsKept = 64;
+  void CheckAction(const std::string& controller, const std::string& event, const std::string& fId, int count) {
+    if (reports.size() >= kReportsKept) reports.pop_front();
+    reports.push_back({controller, event, fId, count});
+  }
+  std::deque<Report> reports;
 };
 
 }  // namespace sky

@@ -26,6 +26,7 @@
 #include "progression/collection_window.h"
 #include "shop/shop_window.h"
 #include "trade/ship_window.h"
+#include "quests/quest_reward_window.h"
 #include "quests/quest_window.h"
 #include "social/invites_window.h"
 #include "stock/material_search.h"
@@ -54,6 +55,7 @@ void RegisterWindowComponents() {
   eng::ComponentTypes::Register<LitheWindow>();
   eng::ComponentTypes::Register<CalendarWindowController>();
   eng::ComponentTypes::Register<QuestWindow>();
+  RegisterQuestComponents();
   eng::ComponentTypes::Register<InvitesWindow>();
   eng::ComponentTypes::Register<LoginNoticeWindow>();
   // Other windows open and close the wait window themselves.
@@ -159,6 +161,9 @@ HoldWindow* WindowManager::holdWindow() { return GetTyped<HoldWindow>("HoldWindo
 QuitWindow* WindowManager::quitWindow() { return GetTyped<QuitWindow>("QuitWindow"); }
 NoInternetWindow* WindowManager::noInternetWindow() { return GetTyped<NoInternetWindow>("NoInternetWindow"); }
 QuestWindow* WindowManager::questWIndow() { return GetTyped<QuestWindow>("QuestWindow"); }
+QuestRewardWindow* WindowManager::questRewardWindow() {
+  return GetTyped<QuestRewardWindow>(QuestRewardWindow::kTemplateName);
+}
 InvitesWindow* WindowManager::invitesWindow() { return GetTyped<InvitesWindow>("InvitesWindow"); }
 LoginNoticeWindow* WindowManager::loginNoticeWindow() {
   return GetTyped<LoginNoticeWindow>(LoginNoticeWindow::kTemplateName);

@@ -27,6 +27,7 @@ class SpeedWindowWithoutBorder;
 class TerritoryHelpWindow;
 class MaterialSearchController;
 class QuestWindow;
+class QuestRewardWindow;
 class InvitesWindow;
 class LoginNoticeWindow;
 class ShopWindow;
@@ -111,6 +112,7 @@ class WindowManager : public eng::Component {
   TerritoryHelpWindow* territoryHelpWindow();
   MaterialSearchController* materialSearchController();
   QuestWindow* questWIndow();
+  QuestRewardWindow* questRewardWindow();
   InvitesWindow* invitesWindow();
   LoginNoticeWindow* loginNoticeWindow();
   ShopWindow* shopWindow();

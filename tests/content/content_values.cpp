@@ -104,6 +104,8 @@ const ValueReader kReaders[] = {
     {"quests/*/bonus/materials", kObject, "QuestManager: the reward by item id"},
     {"quests/*/bonus/materials/*", kNumber, "QuestRewardWindow: reward counts are read through their JSON text"},
     {"quests/*/missions/*/target/*", kNumber, "QuestManager: the counted reports compare the JSON text"},
+    {"quests/*/tstartAndroid|tendAndroid|bTime|eTime", kWhole,
+     "TimerQuestController: a timed quest's window in Unix seconds, read through its text"},
     {"questsIndex/*", kObject, "QuestManager: a reporting feature's events"},
     {"questsIndex/*/*", kArray, "QuestManager: the quests an event counts for"},
     {"questsIndex/*/*/*", kWhole, "QuestManager: quest ids, compared by their text"},

@@ -40,6 +40,7 @@
 #include "input/hand.h"
 #include "input/raycast_to_unit.h"
 #include "input/replace.h"
+#include "quests/quest_reward_window.h"
 #include "shop/shop_item.h"
 #include "shop/shop_rules.h"
 #include "shop/shop_window.h"
@@ -173,6 +174,16 @@ eng::Vec2 PlaythroughTest::ScreenOfPicture(eng::GameObject* target) {
 eng::Vec2 PlaythroughTest::ScreenOfWidget(eng::GameObject* go) {
   eng::ui::Root* root = eng::ui::Root::all().front();
   return root->UiToScreen(eng::ui::Xform::of(go).pos);
+}
+
+bool PlaythroughTest::TakeReward() {
+  WindowManager* wm = WindowManager::instance();
+  QuestRewardWindow* window = wm ? wm->questRewardWindow() : nullptr;
+  if (!window || !window->gameObject()->activeSelf()) return false;
+  RunSeconds(0.6);
+  Tap(ScreenOfWidget(window->goodButton));
+  RunSeconds(0.5);
+  return !window->gameObject()->activeSelf();
 }
 
 eng::Vec2 PlaythroughTest::ScreenOfHand(eng::GameObject* hand) {

@@ -67,6 +67,8 @@ class PlaythroughTest : public EngineTest {
   static void DragThrough(eng::Vec2 from, const std::vector<eng::Vec2>& through, int steps = 8);
   // Down, drag, up.
   static void Drag(eng::Vec2 from, eng::Vec2 to, int steps = 8);
+  // Once a quest's reward window has shown and scaled in, a tap on its button; false when none shows.
+  static bool TakeReward();
 
   static Island* Home();
   // Where the finger holds a lifted unit of FOOTPRINT so that it stands on CELL.

@@ -40,6 +40,7 @@
 #include "shop/shop_window.h"
 #include "input/replace.h"
 #include "playthrough_fixture.h"
+#include "progression/level_up_window.h"
 #include "save/user_controller.h"
 #include "stock/stock.h"
 #include "ui/window_manager.h"
@@ -200,6 +201,9 @@ TEST_F(Playthrough, ANewPlayersFirstSessionOnTheHomeIsland) {
       ASSERT_TRUE(rec);
       EXPECT_GT(eng::json::getInt(*rec, "crafted"), 0) << "the stored field grows";
     }
+    // The first sowing completes the quest that asks for it; its reward window is closed as a player does.
+    RunSeconds(1);
+    TakeReward();
 
     RunSeconds(61);
     for (FieldTile* f : fields) ASSERT_TRUE(f->ripe());
@@ -285,6 +289,8 @@ TEST_F(Playthrough, ANewPlayersFirstSessionOnTheHomeIsland) {
     // The window closes with a tap on its shade, the time passes, a tap collects.
     window->CloseWindow();
     RunSeconds(121);
+    // The recipe is what the next quest asks; its reward window closed the production window.
+    EXPECT_TRUE(TakeReward()) << "the recipe's quest pays";
     ASSERT_TRUE(bakery->needCollect);
     Shot("recipe_ready");
     const int bread = Held(20);
@@ -311,6 +317,8 @@ TEST_F(Playthrough, ANewPlayersFirstSessionOnTheHomeIsland) {
     EXPECT_FALSE(eng::json::path(SavedWorld(), {"81", "units", std::to_string(id)})) << "the opened box left the save";
     RunSeconds(2);
     Shot("box_opened");
+    // The box was the last thing the harvest's quest asked for: its reward shows and is taken.
+    EXPECT_TRUE(TakeReward()) << "the box's quest pays";
   }
 
   // ---- The shop: the dock bought, placed, built ----
@@ -426,9 +434,8 @@ TEST_F(Playthrough, ANewPlayersFirstSessionOnTheHomeIsland) {
   // ---- A level: the experience of the session ----
   {
     SCOPED_TRACE("level up");
-    // A second harvest and the second box bring the rest of the experience to the next level.
+    // The quests' rewards, a second harvest and the boxes bring the experience of the next level.
     const int need = eng::json::getInt(App::GetJsonData("levels")->as_array().at(1), "experience");
-    const int coins = Held(Stock::COINS), energy = Held(Stock::FANTASY);
     int guard = 0;
     std::set<const Box*> tried;  // one the finger could not reach is left for the next
     while (Held(Stock::EXP) < need && guard++ < 16) {
@@ -450,8 +457,9 @@ TEST_F(Playthrough, ANewPlayersFirstSessionOnTheHomeIsland) {
     RunFrames(2);
     EXPECT_EQ(uc->userLevel, 2);
     EXPECT_FALSE(eng::Camera::main()->GetComponent<CameraControl>()->isReplace) << "the camera pans after the level";
-    EXPECT_GT(Held(Stock::COINS), coins) << "the level's bonus";
-    EXPECT_GE(Held(Stock::FANTASY), energy + 10);
+    // The level may have risen on the way, with a quest's reward: its bonus was paid with the level.
+    EXPECT_EQ(LevelUpWindow::instance()->lastBonuses, (std::map<int, int>{{Stock::FANTASY, 10}, {Stock::COINS, 20}}))
+        << "the level's bonus";
     const json::value user = SavedUser();
     EXPECT_EQ(StoredLevel(user), 2);
     EXPECT_EQ(StoredCount(user, Stock::COINS), Held(Stock::COINS));

@@ -241,6 +241,8 @@ class PreCountedQuests : public QuestTest {
     eng::Prefs::DeleteKey("needConnectFB");
     eng::Prefs::DeleteKey("clickRateButton?");
     if (eng::GameObject* chest = eng::FindObject("1980(Clone)")) eng::DestroyImmediate(chest);
+    // The reward of the case before would hold back this case's completion.
+    CloseRewardWindow();
   }
 };
 
@@ -275,6 +277,7 @@ TEST_F(PreCountedQuests, AQuestDoneAheadWaitsForTheWindowsToClose) {
   EXPECT_TRUE(quests->openQuests.ContainsKey("401")) << "the windows are looked at every 0.2 s";
   RunSeconds(0.15);
   EXPECT_FALSE(quests->openQuests.ContainsKey("401"));
+  EXPECT_TRUE(CloseRewardWindow()) << "its reward shows";
   EXPECT_EQ(Stock::instance()->GetMaterialCount(Stock::COINS), coins + 10) << "its reward is paid";
 }
 
@@ -301,7 +304,7 @@ TEST_F(ChildQuests, OneQuestOpensByIdWithTheSameRulesAndShowsInTheStrip) {
 const std::string kLevelQuests =
     QuestRecord(501, R"("0")", R"(, "level": "3")") + "," + QuestRecord(502, R"("0")", R"(, "level": "10")") + "," +
     QuestRecord(503, R"("0")", R"(, "level": 10, "dream": ["82"])") + "," +
-    QuestRecord(504, R"("0")", R"(, "level": "10", "type": "8")") + "," +
+    QuestRecord(504, R"("0")", R"(, "level": "10", "type": "8", "tstartAndroid": 1, "tendAndroid": 2)") + "," +
     QuestRecord(505, "null", R"(, "level": "10")", "{}") + "," + QuestRecord(506, "505") + "," +
     QuestRecord(507, "501", R"(, "level": "10")") + "," +
     QuestRecord(508, R"("0")", R"(, "level": "10", "enable": "0")") + "," +
