@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/engine.h"
 #include "engine/event.h"
 #include "engine/net/codec.h"
 #include "engine/platform/platform.h"
@@ -13,6 +14,8 @@
 #include "engine/singleton.h"
 
 namespace sky {
+
+struct OnFirstFBConnectTag;
 
 class SocialNetworking {
  public:
@@ -25,6 +28,8 @@ class SocialNetworking {
 
   // Whether the player is connected to the social network.
   bool CheckConnection() const { return eng::Platform::Social().IsLoggedIn(); }
+  // Meant for the player's first login to the social network; nothing raises it yet.
+  static eng::Event<>& OnFirstFBConnect() { return eng::StaticEvent<OnFirstFBConnectTag>(); }
   // Raised when the friends' list has been read.
   eng::Event<SocialNetworking*> finishedReadNeighbors;
 

@@ -36,7 +36,8 @@
 
 namespace sky {
 
-void RegisterShopComponents();  // src/shop
+void RegisterShopComponents();       // src/shop
+void RegisterPeripheryComponents();  // src/periphery
 
 void RegisterWindowComponents() {
   eng::ui::RegisterComponents();
@@ -58,6 +59,7 @@ void RegisterWindowComponents() {
   eng::ComponentTypes::Register<WaitToLoadWindow>();
   RegisterShopComponents();
   RegisterProductionComponents();
+  RegisterPeripheryComponents();
 }
 
 WindowManager* WindowManager::instance() { return eng::SceneInstance<WindowManager>::Get(); }

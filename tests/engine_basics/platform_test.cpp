@@ -233,8 +233,12 @@ TEST_F(PlatformTest, SocialAppRequestsFeedAndEvents) {
   ASSERT_EQ(social().Posts().size(), 1u);
   EXPECT_EQ(social().Posts()[0].link, "https://example.invalid/game");
 
-  Platform::Social().LogAppEvent("tutorial_completed", {{"level", "3"}});
-  EXPECT_EQ(social().Last("LogAppEvent")->args, (std::vector<std::string>{"tutorial_completed", "level=3"}));
+  Platform::Social().LogAppEvent("tutorial_completed", 1, {{"level", "3"}});
+  EXPECT_EQ(social().Last("LogAppEvent")->args, (std::vector<std::string>{"tutorial_completed", "1", "level=3"}));
+  Platform::Social().LogAppEvent("spent", 2.5, {});
+  EXPECT_EQ(social().Last("LogAppEvent")->args, (std::vector<std::string>{"spent", "2.5"}));
+  ASSERT_EQ(social().AppEvents().size(), 2u);
+  EXPECT_EQ(social().AppEvents()[1].valueToSum, 2.5);
   Platform::Flush();
 }
 

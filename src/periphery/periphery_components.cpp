@@ -1,0 +1,14 @@
+// The component types of the statistics, the sessions and the update news, for scene files and
+// templates.
+#include "engine/templates.h"
+#include "periphery/session_checker.h"
+#include "periphery/statistics_collector.h"
+
+namespace sky {
+
+void RegisterPeripheryComponents() {
+  eng::ComponentTypes::Register<StatisticsCollector>();
+  eng::ComponentTypes::Register<SessionChecker>();
+}
+
+}  // namespace sky
