@@ -15,7 +15,9 @@
 #include "ui/sprite_renderer.h"
 #include "engine/json.h"
 #include "engine/log.h"
+#include "engine/camera.h"
 #include "engine/object.h"
+#include "engine/tween/tween.h"
 #include "input/camera_control.h"
 #include "input/replace.h"
 #include "ui/interface_manager.h"
@@ -175,21 +177,29 @@ void ReportLater(const std::string& controller, const std::string& event, const 
   if (QuestManager* q = QuestManager::instance()) q->CheckAction(controller, event, id, 0.5);
 }
 
-IUnit* FindFieldLike(const std::vector<std::string>& sids, bool collect) {
+std::vector<App::findUnitArg> FieldSearch(FieldWish wish) {
   using F = App::findUnitEnum;
+  App* app = App::instance();
+  auto holdWindow = [app](const std::string& s) {
+    if (app) app->CreateHoldWindow(s);
+  };
+  switch (wish) {
+    case FieldWish::Collect:
+      return {{F::COLLECTED, {}, {}}, {F::BUSY, {}, {}}, {F::FREE, {}, {}}, {F::BLOCKED, {}, {}}};
+    case FieldWish::Boost:
+      return {{F::BUSY, {}, {}}, {F::FREE, {}, {}}, {F::COLLECTED, {}, {}}, {F::UNFINISHED, {}, {}}, {F::BLOCKED, {}, {}}};
+    case FieldWish::Craft:
+      break;
+  }
+  return {{F::FREE, {}, {}}, {F::COLLECTED, {}, {}}, {F::BUSY, {}, holdWindow}, {F::UNFINISHED, {}, {}},
+          {F::BLOCKED, {}, {}}};
+}
+
+IUnit* FindFieldLike(const std::vector<std::string>& sids, bool collect) {
   App* app = App::instance();
   if (!app) return nullptr;
   eng::log::debug("Need " + std::string(collect ? "True" : "False"));
-  std::vector<App::findUnitArg> steps;
-  if (collect)
-    steps = {{F::COLLECTED, {}, {}}, {F::BUSY, {}, {}}, {F::FREE, {}, {}}, {F::BLOCKED, {}, {}}};
-  else
-    steps = {{F::FREE, {}, {}},
-             {F::COLLECTED, {}, {}},
-             {F::BUSY, {}, [app](const std::string& s) { app->CreateHoldWindow(s); }},
-             {F::UNFINISHED, {}, {}},
-             {F::BLOCKED, {}, {}}};
-  return app->ChooseUnitBySids(sids, steps, "");
+  return app->ChooseUnitBySids(sids, FieldSearch(collect ? FieldWish::Collect : FieldWish::Craft), "");
 }
 
 namespace {
@@ -212,13 +222,6 @@ eng::GameObject* MaterialBubble(eng::GameObject* parent) {
   TemplatesManager* tm = TemplatesManager::instance();
   eng::GameObject* go = tm && !tm->materialSample.empty() ? TemplatesManager::Create(tm->materialSample, parent) : nullptr;
   return go ? go : bareMaterialBubble(parent);
-}
-
-void FrameForHelp(eng::GameObject* go) {
-  CameraControl* cam = CameraControl::instance();
-  if (!cam || !go) return;
-  eng::GameObject* parent = go->parent();
-  cam->MoveTo({go->position().x, (parent ? parent->position().y : 0) - 2, 0}, 2);
 }
 
 bool FriendWorld() {

@@ -329,10 +329,7 @@ void Replace::MouseUp() {
     LowerUnit(0.4f, true);
     GenerateParticle(0, gameObject(), {}, 5, {});
     // The first painted tile of the paving quest shows the finger that slides it into a row.
-    const QuestManager* quests = QuestManager::instance();
-    if (isTile && fromShop && quests &&
-        std::find(quests->openQuests.begin(), quests->openQuests.end(), "29") != quests->openQuests.end())
-      ShowFingerSlideTip();
+    if (isTile && fromShop && QuestManager::IsQuestOpen("29")) ShowFingerSlideTip();
   }
   dragged = false;
   OnReplace().Invoke(false);

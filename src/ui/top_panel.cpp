@@ -250,7 +250,7 @@ void TopPanel::Start() {
   if (const QuestManager* quests = QuestManager::instance())
     UpdateQuestScroll(quests->openQuests);
   else
-    UpdateQuestScroll({});
+    UpdateQuestScroll(OpenQuests{});
 
   if (!subscribed_) {
     subscribed_ = true;
@@ -547,12 +547,10 @@ void TopPanel::SetStripScrollBar(eng::ui::Grid* grid, float value) {
     hbar->setValue(value);
 }
 
-void TopPanel::UpdateQuestScroll(const std::vector<std::string>& openQuestIds) {
+void TopPanel::UpdateQuestScroll(const OpenQuests& openQuests) {
   if (App::InFriendWorld()) return;
   ResetStrip(questsGrid);
-  auto isOpen = [&](const std::string& id) {
-    return std::find(openQuestIds.begin(), openQuestIds.end(), id) != openQuestIds.end();
-  };
+  auto isOpen = [&](const std::string& id) { return openQuests.ContainsKey(id); };
   for (auto item : std::vector<eng::Handle<QuestScrollItem>>(questScrollItems)) {
     if (item && isOpen(item->QuestId)) continue;
     std::erase(questScrollItems, item);
@@ -563,7 +561,10 @@ void TopPanel::UpdateQuestScroll(const std::vector<std::string>& openQuestIds) {
   const eng::Scene* scene = eng::SceneManager::GetActiveScene();
   const auto sceneNumber = scene ? eng::json::parseInt64(scene->name()) : std::nullopt;
   const json::value* quests = App::GetJsonData("quests");
-  for (const std::string& id : openQuestIds) {
+  // A handler of the add event may open or close quests: the walk goes over the ids as they were.
+  std::vector<std::string> ids;
+  for (const auto& [id, record] : openQuests) ids.push_back(id);
+  for (const std::string& id : ids) {
     const bool has = std::any_of(questScrollItems.begin(), questScrollItems.end(),
                                  [&](const eng::Handle<QuestScrollItem>& h) { return h && h->QuestId == id; });
     if (has) continue;

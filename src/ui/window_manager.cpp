@@ -166,6 +166,13 @@ AchivementWindow* WindowManager::achivementWindow() { return GetTyped<Achivement
 CollectionWindow* WindowManager::collectionWindow() { return GetTyped<CollectionWindow>("CollectionWindow"); }
 SettingsWindow* WindowManager::settingsWindow() { return GetTyped<SettingsWindow>("SettingsWindow"); }
 ProductionWindow* WindowManager::productWindow() { return GetTyped<ProductionWindow>("ProductionWindow"); }
+SpeedWindowSimple* WindowManager::speedWindow() { return GetTyped<SpeedWindowSimple>("SpeedWindow"); }
+SpeedWindowExtended* WindowManager::speedWindowAnimalTree() {
+  return GetTyped<SpeedWindowExtended>("SpeedWindowAnimTree");
+}
+SpeedWindowWithoutBorder* WindowManager::speedWindowWithoutBorder() {
+  return GetTyped<SpeedWindowWithoutBorder>("SpeedWindowWithoutBorder");
+}
 CalendarWindowController* WindowManager::calendarWindow() {
   eng::GameObject* go = GetGoWindow(CalendarWindowController::kTemplateName);
   return go ? go->GetComponent<CalendarWindowController>() : nullptr;

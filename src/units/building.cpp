@@ -20,8 +20,12 @@
 #include "engine/singleton.h"
 #include "events/event_system_manager.h"
 #include "input/replace.h"
+#include "production/production_window.h"
 #include "production/speed_window.h"
+#include "quests/on_help_parameter.h"
 #include "quests/quest_manager.h"
+#include "quests/quest_window.h"
+#include "quests/unit_window_help.h"
 #include "save/user_controller.h"
 #include "shop/construct_confirm.h"
 #include "stock/item_ids.h"
@@ -384,6 +388,7 @@ void Building::Collect(bool isConstruct) {
       quests->CheckAction(type, "reward", sid, 0.5);
       quests->CheckAction(type, "upgrade", sid, 0.5);
     }
+    if (Replace* rep = replace()) rep->GenerateConstructParticle();
     if (unitLevel < openProductLevel) CreateNotification("", "", false);
     upgrade = 0;
     // The port's level is the player's: it opens the travel map and the lands it sails to.
@@ -577,7 +582,7 @@ void Building::Click() {
 Window* Building::GetWindow() {
   WindowManager* wm = WindowManager::instance();
   if (!wm) return nullptr;
-  if (constructTime > 0) return wm->GetWindow("SpeedWindow");
+  if (constructTime > 0) return wm->speedWindow();
   if (unitLevel < openProductLevel) return nullptr;
   return wm->GetWindow("ProductionWindow");
 }
@@ -601,6 +606,7 @@ void Building::OpenWindow() {
   if (im) im->SwitchOffInterface({"coins", "exp", "furry"});
   if (constructTime < 1) {
     if (Window* w = ShowUnitWindow("ProductionWindow")) {
+      if (auto* production = dynamic_cast<ProductionWindow*>(w)) production->needButonShine = helpFromQuest;
       helpFromQuest = false;
       const json::value* craft = devel ? eng::json::find(*devel, "craft") : nullptr;
       if (craft) w->Initialization(*craft);
@@ -614,15 +620,25 @@ void Building::OpenWindow() {
   }
 }
 
-void Building::OnHelp(const void* param) {
+void Building::OnHelp(const OnHelpParameter* param) {
   speedHelp = true;
-  StartCoroutine(help_cor(param != nullptr), "help_cor");
+  std::optional<OnHelpParameter> copy;
+  if (param) copy = *param;
+  StartCoroutine(help_cor(std::move(copy)), "help_cor");
 }
 
-eng::Routine Building::help_cor(bool) {
+eng::Routine Building::help_cor(std::optional<OnHelpParameter> param) {
   co_await eng::NextFrame();
   if (needCollect) Collect(false);
+  if (WindowManager* wm = WindowManager::instance())
+    if (QuestWindow* quests = wm->questWIndow(); quests && quests->isShown()) quests->CloseWindow();
   Clicked();
+  if (!param) co_return;
+  helpFromQuest = eng::json::getString(param->jsonData, "event") == "reward";
+  if (unitLevel < 1)
+    UnitWindowHelp::WindowHelpSub(nullptr, UnitWindowHelp::WindowType::ConstructionWindow);
+  else
+    UnitWindowHelp::WindowHelpSub(param->jsonData, UnitWindowHelp::WindowType::ProductionWindow);
 }
 
 void Building::OnDestroy() {

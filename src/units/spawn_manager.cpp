@@ -103,10 +103,8 @@ int SpawnerBase::GetSidToSpawn() {
   UserController* uc = UserController::instance();
   if ((uc ? uc->userLevel : 0) < startSpawnLevel) return 0;
   if (!validQuestsID || validQuestsID->empty()) return 0;
-  const std::vector<std::string>& open = QuestManager::instance()->openQuests;
-  const bool questOpen = std::any_of(validQuestsID->begin(), validQuestsID->end(), [&](const std::string& q) {
-    return std::find(open.begin(), open.end(), q) != open.end();
-  });
+  const bool questOpen = std::any_of(validQuestsID->begin(), validQuestsID->end(),
+                                     [](const std::string& q) { return QuestManager::IsQuestOpen(q); });
   if (!questOpen) return 0;
   std::vector<int> candidates = sidsToSpawn;
   if (!canSpawnEquals) {

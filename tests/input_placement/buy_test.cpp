@@ -241,7 +241,8 @@ TEST_F(BuyTest, AConfirmedShopDecorationOrFieldOffersTheNextOneBesideIt) {
 TEST_F(BuyTest, WhileThePavingQuestIsOpenAShopTileShowsTheSlidingFinger) {
   for (bool questOpen : {false, true}) {
     SCOPED_TRACE(questOpen ? "quest 29 open" : "quest 29 closed");
-    QuestManager::instance()->openQuests = questOpen ? std::vector<std::string>{"1", "29"} : std::vector<std::string>{"1"};
+    QuestManager::instance()->openQuests.Clear();
+    if (questOpen) QuestManager::instance()->openQuests.Set("29", QuestItemData());
     Replace* tile = ShopUnit("103", {6, 6}, Stock::COINS, 1, "Decor", true);
     // The finger that brought it lets go of the raised tile over a free cell.
     ASSERT_TRUE(tile->isElevated);
@@ -257,7 +258,7 @@ TEST_F(BuyTest, WhileThePavingQuestIsOpenAShopTileShowsTheSlidingFinger) {
     EXPECT_FALSE(HelpManager::Instance()->fingerSlideTip) << "released when the tile is bought";
     RunFrames(1);
   }
-  QuestManager::instance()->openQuests = {"1"};
+  QuestManager::instance()->openQuests.Clear();
 }
 
 TEST_F(BuyTest, AConfirmedWalkerWithAnUnfreezerLooksForFreezers) {

@@ -35,6 +35,8 @@
 #include "core/app.h"
 #include "input/confirm_replace.h"
 #include "input/confirm_replace_panel.h"
+#include "farming/field_tile.h"
+#include "farming/plant_item.h"
 #include "input/hand.h"
 #include "input/raycast_to_unit.h"
 #include "input/replace.h"
@@ -96,9 +98,10 @@ bool PlaythroughTest::RunUntil(const std::function<bool()>& done, double seconds
   return RunGameUntil(done, seconds);
 }
 
-bool PlaythroughTest::StartGame() {
+bool PlaythroughTest::StartGame(const std::function<void()>& beforeLoader) {
   const eng::StoreOpenReport report = eng::Prefs::OpenFile(storePath.string());
   if (report.outcome == eng::StoreOpenReport::Outcome::Failed) return false;
+  if (beforeLoader) beforeLoader();
   eng::SceneManager::LoadScene(app::kStartScene);
   if (!RunUntil(islandRunning)) return false;
   // The spawners draw where resources and boxes appear: the same draws at every run, from before
@@ -116,7 +119,7 @@ bool PlaythroughTest::StartGame() {
   return uc != nullptr;
 }
 
-bool PlaythroughTest::RestartGame() {
+bool PlaythroughTest::RestartGame(const std::function<void()>& between) {
   eng::Application::Quit();
   eng::Engine::Step(1.0 / 60);  // the quit is heard: the game saves
   WebRequestPost::Shutdown();
@@ -131,7 +134,7 @@ bool PlaythroughTest::RestartGame() {
   app::RegisterScenes();
   useServer(server);
   uc = nullptr;
-  return StartGame();
+  return StartGame(between);
 }
 
 eng::Vec2 PlaythroughTest::ScreenOf(eng::Vec3 world) {
@@ -211,6 +214,35 @@ bool PlaythroughTest::RaiseAndDragHand(Unit* unit) {
   RunFrames(1);
   DragThrough(at, {ScreenOfUnit(unit)});
   Up(ScreenOfUnit(unit));
+  RunFrames(2);
+  return true;
+}
+
+void PlaythroughTest::DragSeedOver(PlantItem* seed, const std::vector<FieldTile*>& fields) {
+  // The camera framed the field; its screen points are read again.
+  const eng::Vec2 start = ScreenOfWidget(seed->gameObject());
+  Down(start);
+  RunFrames(1);
+  DragThrough(start, {start + eng::Vec2{0, -60}});
+  std::vector<eng::Vec2> over;
+  for (FieldTile* f : fields) over.push_back(ScreenOfUnit(f));
+  DragThrough(start + eng::Vec2{0, -60}, over);
+  Up(over.back());
+  RunFrames(2);
+}
+
+bool PlaythroughTest::HarvestWithHand(const std::vector<FieldTile*>& fields) {
+  if (fields.empty()) return false;
+  Tap(ScreenOfUnit(fields[0]));
+  Hand* hand = Hand::instance();
+  if (!hand || !hand->needCollect || hand->calledUnit.get() != fields[0]->gameObject()) return false;
+  const eng::Vec2 handAt = ScreenOfHand(hand->gameObject());
+  std::vector<eng::Vec2> over;
+  for (FieldTile* f : fields) over.push_back(ScreenOfUnit(f));
+  Down(handAt);
+  RunFrames(1);
+  DragThrough(handAt, over);
+  Up(over.back());
   RunFrames(2);
   return true;
 }

@@ -182,16 +182,7 @@ TEST_F(Playthrough, ANewPlayersFirstSessionOnTheHomeIsland) {
     if (shots) Shot("planting_window");
     PlantItem* seed = window->prodItems.front().get();
     ASSERT_EQ(seed->fId, "100");
-    // The camera framed the field; its screen points are read again.
-    const eng::Vec2 start = ScreenOfWidget(seed->gameObject());
-    Down(start);
-    RunFrames(1);
-    DragThrough(start, {start + eng::Vec2{0, -60}});
-    std::vector<eng::Vec2> over;
-    for (FieldTile* f : fields) over.push_back(ScreenOfUnit(f));
-    DragThrough(start + eng::Vec2{0, -60}, over);
-    Up(over.back());
-    RunFrames(2);
+    DragSeedOver(seed, fields);
     for (FieldTile* f : fields) EXPECT_TRUE(f->growing()) << "field " << f->replace()->id;
     EXPECT_EQ(Held(Stock::COINS), coins - int(fields.size())) << "a coin a field";
     if (shots) Shot("fields_sown");
@@ -207,18 +198,7 @@ TEST_F(Playthrough, ANewPlayersFirstSessionOnTheHomeIsland) {
     RunSeconds(61);
     for (FieldTile* f : fields) ASSERT_TRUE(f->ripe());
     if (shots) Shot("fields_ripe");
-    Tap(ScreenOfUnit(fields[0]));
-    Hand* hand = Hand::instance();
-    ASSERT_TRUE(hand && hand->needCollect) << "the gathering hand shows";
-    ASSERT_TRUE(hand->calledUnit) << "raised by the ripe field";
-    const eng::Vec2 handAt = ScreenOfHand(hand->gameObject());
-    over.clear();
-    for (FieldTile* f : fields) over.push_back(ScreenOfUnit(f));
-    Down(handAt);
-    RunFrames(1);
-    DragThrough(handAt, over);
-    Up(over.back());
-    RunFrames(2);
+    ASSERT_TRUE(HarvestWithHand(fields)) << "the gathering hand shows, raised by the ripe field";
     EXPECT_EQ(Held(wheat), wheatBefore + 2 * int(fields.size()));
     for (FieldTile* f : fields) EXPECT_FALSE(f->growing() || f->ripe());
     user = SavedUser();
