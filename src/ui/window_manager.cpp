@@ -18,6 +18,7 @@
 #include "ui/quit_window.h"
 #include "ui/simple_window.h"
 #include "events/calendar_window_controller.h"
+#include "events/event_message_window.h"
 #include "offers/purchase_window.h"
 #include "periphery/settings_window.h"
 #include "production/production_window.h"
@@ -53,6 +54,7 @@ void RegisterWindowComponents() {
   eng::ComponentTypes::Register<TipWindow>();
   eng::ComponentTypes::Register<LitheWindow>();
   eng::ComponentTypes::Register<CalendarWindowController>();
+  eng::ComponentTypes::Register<EventMessageWindow>();
   eng::ComponentTypes::Register<QuestWindow>();
   eng::ComponentTypes::Register<InvitesWindow>();
   // Other windows open and close the wait window themselves.
