@@ -45,6 +45,13 @@ class StatisticsUploadTest : public StatisticsTest {
     RunSeconds(1.1);
     return stats;
   }
+  // Back from the background: the clock's own request for the time is answered (so no late reply
+  // moves the clock, or starts a session report, while the test goes on), then the time is T.
+  void ResumeAt(std::int64_t t) {
+    Resume();
+    ASSERT_TRUE(RunRealUntil([&] { return clock->IsTimeGet(); })) << "the local server tells the time";
+    SetNow(t);
+  }
   bool Cleared(StatisticsCollector* stats) const {
     return !stats->sendStatistics && !eng::Prefs::HasKey(StatisticsCollector::kLogKey);
   }
@@ -61,6 +68,8 @@ TEST_F(StatisticsUploadTest, ADaySendsItsSixSectionsInOrderAndIsClearedOnceRecei
                      R"("rewardedvideo":{}})"}});
   StatisticsCollector* stats = StartRunAndUpload(kT0 + 60);
   ASSERT_TRUE(RunRealUntil([&] { return Cleared(stats); })) << "the watched request came back";
+  // The requests travel side by side: the watched one may be answered before the others arrive.
+  ASSERT_TRUE(RunRealUntil([&] { return SentInOrder().size() == 6; }));
   const std::vector<json::value> sent = SentInOrder();
   EXPECT_EQ(Acts(sent), (std::vector<std::string>{"costs", "costs", "costs", "sessions", "crafts", "advertising"}));
   const std::string d = std::to_string(kDay0);
@@ -134,8 +143,7 @@ TEST_F(StatisticsUploadTest, ADayEndingWithTheSocialSectionWatchesNothingAndStay
   EXPECT_TRUE(stats->sendStatistics);
   EXPECT_TRUE(eng::Prefs::HasKey(std::to_string(kDay0)));
   Pause();
-  Resume();
-  SetNow(kT0 + 100);
+  ResumeAt(kT0 + 100);
   RunSeconds(2);
   RunRealFor(std::chrono::milliseconds(300));
   EXPECT_EQ(SentInOrder().size(), 2u) << "no further upload in this run";
@@ -150,15 +158,14 @@ TEST_F(StatisticsUploadTest, WithoutInternetNothingIsSentUntilTheNextRun) {
   EXPECT_TRUE(stats->sendStatistics);
   online = true;
   Pause();
-  Resume();
-  SetNow(kT0 + 100);
+  ResumeAt(kT0 + 100);
   RunSeconds(2);
   RunRealFor(std::chrono::milliseconds(300));
   EXPECT_TRUE(SentInOrder().empty()) << "the resume does not try again";
   EXPECT_TRUE(eng::Prefs::HasKey(std::to_string(kDay0)));
   stats = StartRunAndUpload(kT0 + 200);
   ASSERT_TRUE(RunRealUntil([&] { return Cleared(stats); })) << "the next run sends the day";
-  EXPECT_EQ(SentInOrder().size(), 6u);
+  EXPECT_TRUE(RunRealUntil([&] { return SentInOrder().size() == 6; }));
 }
 
 TEST_F(StatisticsUploadTest, AFailedUploadKeepsTheLogForTheNextRun) {
@@ -181,7 +188,7 @@ TEST_F(StatisticsUploadTest, AResumeTriesTheUploadOnceTheTimeHasArrived) {
   RunRealFor(std::chrono::milliseconds(200));
   EXPECT_FALSE(stats->sendStatistics) << "not before the new time";
   ASSERT_TRUE(RunRealUntil([&] { return clock->IsTimeGet(); }));
-  ASSERT_TRUE(RunRealUntil([&] { return !SentInOrder().empty() && !stats->sendStatistics; }));
+  ASSERT_TRUE(RunRealUntil([&] { return SentInOrder().size() == 6 && !stats->sendStatistics; }));
   EXPECT_EQ(Kept().at("days").as_object().begin()->value().at("total"), json::parse(R"({"5":5})"));
 }
 

@@ -131,6 +131,12 @@ TEST_F(StatisticsPlaythrough, TheSessionsSpendsReachTheServerAfterAResume) {
   eng::Application::SetPaused(false);
   ASSERT_TRUE(RunUntil([&] { return stats->sendStatistics; }, 30)) << "the resume starts the upload";
   ASSERT_TRUE(RunUntil([&] { return !stats->sendStatistics; }, 30)) << "and it comes through";
+  // The day's six sections travel side by side; the watched last one may be answered first.
+  ASSERT_TRUE(RunUntil([&] {
+    const json::value now = Kept();
+    const json::value* sent = eng::json::path(now, {"sent"});
+    return sent && sent->is_array() && sent->as_array().size() == 6;
+  }, 30));
 
   const json::value kept = Kept();
   const json::value* record = eng::json::path(kept, {"days", day});
