@@ -3,12 +3,17 @@
 #include "engine/templates.h"
 #include "periphery/session_checker.h"
 #include "periphery/statistics_collector.h"
+#include "periphery/update_news_manager.h"
+#include "periphery/update_news_window.h"
 
 namespace sky {
 
 void RegisterPeripheryComponents() {
   eng::ComponentTypes::Register<StatisticsCollector>();
   eng::ComponentTypes::Register<SessionChecker>();
+  eng::ComponentTypes::Register<UpdateNewsManager>();
+  eng::ComponentTypes::Register<UpdateNewsWindow>();
+  eng::ComponentTypes::Register<UpdateWindowItem>();
 }
 
 }  // namespace sky
