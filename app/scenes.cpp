@@ -43,6 +43,7 @@
 #include "world/home_island.h"
 #include "world/map_editor_scene.h"
 #include "save/sync_manager.h"
+#include "social/social_networking.h"
 #include "save/user_controller.h"
 #include "world/island.h"
 #include "ui/hud.h"
@@ -183,6 +184,7 @@ void RegisterScenes() {
   RegisterAssetComponents();
   RegisterSaveComponents();
   RegisterSyncComponents();  // the save choice window and its rows
+  RegisterSocialComponents();
   RegisterWindowComponents();
   RegisterPlacementComponents();
   RegisterStockComponents();

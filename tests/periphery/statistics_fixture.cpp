@@ -15,6 +15,7 @@
 #include "engine/engine.h"
 #include "engine/net/http.h"
 #include "engine/platform/platform.h"
+#include "engine/singleton.h"
 #include "engine/store.h"
 #include "engine/time.h"
 #include "periphery/statistics_collector.h"
