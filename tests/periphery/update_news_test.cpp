@@ -142,6 +142,14 @@ TEST_F(UpdateNews, TheNewestReleaseIsTheUpdateAndItsQuestIsHandedOnOnce) {
   EXPECT_TRUE(QuestManager::instance()->GetNewQuests().empty()) << "a quest already handed on is not again";
 }
 
+TEST_F(UpdateNews, TheNewsOpensTwoSecondsAfterTheCheck) {
+  UpdateNewsManager::instance()->CheckMaxUpdate();
+  RunSeconds(1.9);
+  EXPECT_FALSE(News());
+  RunSeconds(0.2);
+  EXPECT_TRUE(News());
+}
+
 TEST_F(UpdateNews, TheFirstMeetingNeedsLevelTenOnTheOwnHomeIsland) {
   const struct Case {
     const char* name;
