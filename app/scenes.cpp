@@ -40,6 +40,7 @@
 #include "input/hand.h"
 #include "input/raycast_to_unit.h"
 #include "input/warning_delete_window.h"
+#include "periphery/statistics_collector.h"
 #include "world/home_island.h"
 #include "world/map_editor_scene.h"
 #include "save/sync_manager.h"
@@ -125,6 +126,8 @@ void BuildLoader(eng::Scene&) {
     eng::GameObject::Create("StartSceneComponent")->AddComponent<StartSceneComponent>();
   EnsureWindowArt();
   clock();
+  // The day's statistics and the sessions are counted from the run's first time sync on.
+  StatisticsCollector::instance();
   AssetBundleLoader::instance();
   eng::InstantiateSceneResource(kLoaderSceneFile);
 }

@@ -18,6 +18,7 @@
 #include "ui/quit_window.h"
 #include "ui/simple_window.h"
 #include "events/calendar_window_controller.h"
+#include "events/event_message_window.h"
 #include "offers/purchase_window.h"
 #include "periphery/login_notice_window.h"
 #include "periphery/settings_window.h"
@@ -38,7 +39,8 @@
 
 namespace sky {
 
-void RegisterShopComponents();  // src/shop
+void RegisterShopComponents();       // src/shop
+void RegisterPeripheryComponents();  // src/periphery
 
 void RegisterWindowComponents() {
   eng::ui::RegisterComponents();
@@ -54,6 +56,7 @@ void RegisterWindowComponents() {
   eng::ComponentTypes::Register<TipWindow>();
   eng::ComponentTypes::Register<LitheWindow>();
   eng::ComponentTypes::Register<CalendarWindowController>();
+  eng::ComponentTypes::Register<EventMessageWindow>();
   eng::ComponentTypes::Register<QuestWindow>();
   RegisterQuestComponents();
   eng::ComponentTypes::Register<InvitesWindow>();
@@ -62,6 +65,7 @@ void RegisterWindowComponents() {
   eng::ComponentTypes::Register<WaitToLoadWindow>();
   RegisterShopComponents();
   RegisterProductionComponents();
+  RegisterPeripheryComponents();
 }
 
 WindowManager* WindowManager::instance() { return eng::SceneInstance<WindowManager>::Get(); }

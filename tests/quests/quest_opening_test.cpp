@@ -2,12 +2,13 @@
 // one quest by id, and the root quests that open by themselves at a level.
 #include <gtest/gtest.h>
 
+#include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
 
 #include <functional>
 
 #include "engine/store.h"
-#include "periphery/update_news_manager.h"
+#include "core/app.h"
 #include "quest_fixture.h"
 #include "quests/quest_manager.h"
 #include "save/user_controller.h"
@@ -357,7 +358,10 @@ TEST_F(LevelQuests, ALevelReachedBeforeTheSceneOpensItsQuestsAtTheStart) {
 TEST_F(LevelQuests, AQuestOfTheNewestUpdateReachedByLevelIsNew) {
   for (const char* newest : {"1", "2", ""}) {
     SCOPED_TRACE(newest);
-    UpdateNewsManager::instance()->updateId = newest;
+    // The newest release of the platform names the update (none without a release list).
+    boost::json::object& config = App::jsonData().as_object();
+    config.erase("updatelist");
+    if (*newest) config["updatelist"] = boost::json::object{{"Android", boost::json::object{{newest, "1700000000"}}}};
     Load(12);
     RunSeconds(1);
     EXPECT_EQ(quests->GetNewQuests(), std::string(newest) == "1" ? std::vector<int>{511} : std::vector<int>{});
