@@ -43,6 +43,7 @@
 #include "world/map_editor_scene.h"
 #include "save/sync_manager.h"
 #include "save/user_controller.h"
+#include "trade/trade_manager.h"
 #include "world/island.h"
 #include "ui/hud.h"
 #include "units/notification_sample.h"
@@ -200,6 +201,7 @@ void RegisterScenes() {
   RegisterClickBlockComponents();
   RegisterHandComponents();
   RegisterFarmingComponents();
+  RegisterTradeComponents();
   RegisterFilledCircleComponents();
   eng::ComponentTypes::Register<eng::Camera>();
   eng::ComponentTypes::Register<LoaderWindows>();

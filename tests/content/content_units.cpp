@@ -108,6 +108,7 @@ const std::vector<UnitKind>& UnitKinds() {
       {"Animal", 8, {"Animal"}},
       {"InstantaneousUnit", 9, {"Instantaneous"}},
       {"Feeder", 9, {"Feeder"}},
+      {"Barter", 17, {"Barter"}},
       // Kinds of the subsystems still to land: offered once their subsystem brings its content.
       {"Rush", 14, {}},
       {"WorkerUnit", 16, {}},

@@ -1,0 +1,17 @@
+#include "engine/templates.h"
+#include "quests/daily_quest_sample.h"
+#include "trade/barter.h"
+#include "trade/barter_window.h"
+#include "trade/trade_manager.h"
+
+namespace sky {
+
+void RegisterTradeComponents() {
+  eng::ComponentTypes::Register<TradeManager>();
+  eng::ComponentTypes::Register<Barter>();
+  eng::ComponentTypes::Register<BarterWindow>();
+  eng::ComponentTypes::Register<BarterItem>();
+  eng::ComponentTypes::Register<DailyQuestSample>();
+}
+
+}  // namespace sky
