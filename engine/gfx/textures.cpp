@@ -120,6 +120,7 @@ TextureId Textures::add(std::string name, Image image) {
 
 void Textures::release(TextureId id) {
   if (id == 0 || id > images_.size()) return;
+  if (images_[id - 1]) ++releases_;
   images_[id - 1].reset();
   for (auto it = byFile_.begin(); it != byFile_.end();) it = it->second == id ? byFile_.erase(it) : std::next(it);
   for (auto it = byName_.begin(); it != byName_.end();) it = it->second == id ? byName_.erase(it) : std::next(it);

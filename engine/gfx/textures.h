@@ -51,6 +51,9 @@ class Textures {
   TextureId add(std::string name, Image image);
   // Frees the pixels; the id is never handed out again (a stale id draws nothing).
   void release(TextureId id);
+  // How many pictures were released so far: a frame drawn before a release may show one that
+  // draws nothing now.
+  std::uint64_t releases() const { return releases_; }
   const Image* image(TextureId id) const;
   std::size_t count() const;
 
@@ -88,6 +91,7 @@ class Textures {
   std::vector<std::string> placeholderNames_;  // id - 1
   std::unordered_map<std::string, std::uint32_t> placeholderIds_;
   std::set<std::string> reported_;
+  std::uint64_t releases_ = 0;
 };
 
 }  // namespace eng::gfx

@@ -23,6 +23,7 @@
 #include "units/building.h"
 #include "workers/worker_unit.h"
 #include "ui/cloud.h"
+#include "production/speed_window.h"
 
 namespace sky {
 namespace json = boost::json;
@@ -322,11 +323,11 @@ void NectarPond::OpenWindow() {
 Window* NectarPond::GetWindow() {
   WindowManager* wm = WindowManager::instance();
   if (!wm) return nullptr;
-  if (cantClick) return wm->GetWindow("SpeedWindowAnimTree");
+  if (cantClick) return wm->speedWindowAnimalTree();
   return unitLevel < 1 ? nullptr : wm->GetWindow("ProductFieldWindow");
 }
 
-void NectarPond::OnHelp(const void* param) {
+void NectarPond::OnHelp(const OnHelpParameter* param) {
   if (needCollect)
     if (Cloud* bubble = ReadyBubble()) bubble->MouseUp();
   fromHelp = true;

@@ -165,6 +165,19 @@ eng::Vec2 Replace::defaultLength() {
 
 eng::Vec2 Replace::Footprint() const { return thisUnit ? thisUnit->lengthXwidth() : eng::Vec2{1, 1}; }
 
+bool Replace::FootprintFits() const {
+  const Island* island = unitIsland.get();
+  return island && island->FitsGrid(Footprint());
+}
+
+namespace {
+// One tile a footprint cell; none for a footprint that cannot stand on its island.
+std::size_t tileCount(const Replace& r) {
+  const eng::Vec2 len = r.Footprint();
+  return r.FootprintFits() ? static_cast<std::size_t>(std::max(0.f, len.x * len.y)) : 0;
+}
+}  // namespace
+
 eng::GameObject* Replace::Root() const {
   eng::GameObject* go = gameObject();
   eng::GameObject* parent = go ? go->parent() : nullptr;
@@ -316,10 +329,7 @@ void Replace::MouseUp() {
     LowerUnit(0.4f, true);
     GenerateParticle(0, gameObject(), {}, 5, {});
     // The first painted tile of the paving quest shows the finger that slides it into a row.
-    const QuestManager* quests = QuestManager::instance();
-    if (isTile && fromShop && quests &&
-        std::find(quests->openQuests.begin(), quests->openQuests.end(), "29") != quests->openQuests.end())
-      ShowFingerSlideTip();
+    if (isTile && fromShop && QuestManager::IsQuestOpen("29")) ShowFingerSlideTip();
   }
   dragged = false;
   OnReplace().Invoke(false);
@@ -494,7 +504,7 @@ void Replace::ChangeIsland(Island* island) {
     if (auto* r = first->gameObject()->GetComponent<SpriteRenderer>()) layer = r->sortingLayerName;
   if (firstArrival) {
     if (auto* r = GetComponent<SpriteRenderer>(); r && !Cloud::CheckCloud(r)) r->sortingLayerName = layer;
-    grid.assign(static_cast<std::size_t>(Footprint().x * Footprint().y), {});
+    grid.assign(tileCount(*this), {});
     BuildTiles(false, false);
     return;
   }
@@ -510,10 +520,11 @@ void Replace::ChangeIsland(Island* island) {
 void Replace::CheckDecorPlace() {
   canPlace = true;
   Island* island = unitIsland.get();
-  const eng::Vec2 len = Footprint();
+  const eng::Vec2 len = FootprintFits() ? Footprint() : eng::Vec2{0, 0};
   const int x0 = int(positionInGrid.x), y0 = int(positionInGrid.y), L = int(len.x), W = int(len.y);
   const bool isField = thisUnit && thisUnit->IsFieldTile();
-  if (island && x0 + L < island->cells && y0 + W < island->rows) {
+  if (island && !FootprintFits()) canPlace = false;
+  if (island && FootprintFits() && x0 + L < island->cells && y0 + W < island->rows) {
     for (int x = x0; x < x0 + L && canPlace; ++x)
       for (int y = y0; y < y0 + W && canPlace; ++y) {
         Island::GridNode* n = island->Node(x, y);
@@ -537,6 +548,10 @@ void Replace::CheckDecorPlace() {
 void Replace::CheckPlace() {
   Island* island = unitIsland.get();
   if (!island) return;
+  if (!FootprintFits()) {
+    canPlace = false;
+    return;
+  }
   const eng::Vec2 len = Footprint();
   const int x0 = int(positionInGrid.x), y0 = int(positionInGrid.y), L = int(len.x), W = int(len.y);
   if (!(x0 + L < island->cells && y0 + W < island->rows)) return;  // keeps the last answer
@@ -590,8 +605,7 @@ void Replace::Free() {
     isUp = true;
     isDrag = true;
   }
-  const eng::Vec2 len = Footprint();
-  grid.assign(static_cast<std::size_t>(std::max(0.f, len.x * len.y)), {});
+  grid.assign(tileCount(*this), {});
   oldPositionInGrid = positionInGrid;
   oldPosition = Root()->localPosition();
   oldRotation = rotation();
@@ -605,7 +619,7 @@ void Replace::Free() {
 void Replace::BuildTiles(bool freeCells, bool setOrder) {
   DestroyTiles();
   Island* island = unitIsland.get();
-  if (!island) return;
+  if (!island || !FootprintFits()) return;
   eng::GameObject* root = Root();
   eng::GameObject* holder = root->Find("Grid");
   if (!holder) holder = eng::GameObject::Create("Grid", root);
@@ -614,7 +628,7 @@ void Replace::BuildTiles(bool freeCells, bool setOrder) {
   const std::string layer = UnitSpriteLayer();
   const int order = UnitSpriteOrder() - 5;
   const std::string& cellTemplate = TemplatesManager::instance()->cell;
-  grid.assign(static_cast<std::size_t>(std::max(0.f, len.x * len.y)), {});
+  grid.assign(tileCount(*this), {});
   std::size_t i = 0;
   for (int x = x0; x < positionInGrid.x + len.x; ++x)
     for (int y = y0; y < positionInGrid.y + len.y; ++y, ++i) {
@@ -773,7 +787,8 @@ void Replace::Take(bool isDenied) {
   const eng::Vec2 len = Footprint();
   Island* island = unitIsland.get();
   if (positionInGrid == eng::Vec2{0, 0}) isDenied = true;
-  if (island && (positionInGrid.x + len.x >= island->cells || positionInGrid.y + len.y >= island->rows))
+  if (island && (!FootprintFits() || positionInGrid.x + len.x >= island->cells ||
+                 positionInGrid.y + len.y >= island->rows))
     isDenied = true;
   // Every way into a purchase checks the price first: a shop unit the player cannot pay is dropped.
   if (fromShop && !CanPay()) isDenied = true;
@@ -873,7 +888,7 @@ void Replace::Take(bool isDenied) {
   if (!refused && !dynamic_cast<const Animal*>(thisUnit) && !GetComponent<Hero>() && !GetComponent<FurryCollect>())
     CheckWalker();
 
-  if (island) {
+  if (island && FootprintFits()) {
     const eng::Vec2 now = Footprint();
     eng::GameObject* root = Root();
     for (int x = int(positionInGrid.x); x < positionInGrid.x + now.x; ++x)
@@ -1008,6 +1023,7 @@ void Replace::RotateUnit() {
 
 bool Replace::TintFootprint(bool tileRule, bool tint) {
   Island* island = unitIsland.get();
+  if (island && !FootprintFits()) return false;
   const eng::Vec2 len = Footprint();
   const int order = UnitSpriteOrder() - 5;
   bool valid = true;
@@ -1086,7 +1102,7 @@ void Replace::DeleteUnit() {
 void Replace::FreeAfterDelete() {
   thisUnit = GetComponent<Unit>();
   Island* island = unitIsland.get();
-  if (!island) return;
+  if (!island || !FootprintFits()) return;
   const eng::Vec2 len = Footprint();
   for (int x = int(positionInGrid.x); x < positionInGrid.x + len.x; ++x)
     for (int y = int(positionInGrid.y); y < positionInGrid.y + len.y; ++y)

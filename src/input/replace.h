@@ -181,6 +181,9 @@ class Replace : public IReplace {
 
   // The footprint now (Unit.lengthXwidth), 1 x 1 without a unit.
   eng::Vec2 Footprint() const;
+  // Whether the footprint can stand on the unit's island at all. One that cannot (a hostile "area")
+  // gets no tiles, walks no cells and is never put down.
+  bool FootprintFits() const;
   // The unit's root: the object under the island that carries the grid position.
   eng::GameObject* Root() const;
 

@@ -278,7 +278,7 @@ void Feeder::OpenWindow() {
   if (FeederWindow* w = ShowUnitWindow<FeederWindow>("FeederWindow")) w->Initialization(this);
 }
 
-void Feeder::OnHelp(const void* param) {
+void Feeder::OnHelp(const OnHelpParameter* param) {
   fromHelp = true;
   Unit::OnHelp(param);
   Clicked();

@@ -45,7 +45,7 @@ class Feeder : public Unit {
   bool SlotOpen(int slot) const { return crafted >= slot + 1; }
 
   void Clicked() override;
-  void OnHelp(const void* param) override;
+  void OnHelp(const OnHelpParameter* param) override;
   void Go(int upgrade, int crafted, const std::string& fId) override;
   void Construct() override;
   void EndCycle() override;

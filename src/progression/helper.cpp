@@ -24,6 +24,15 @@ void Helper::ItemDoubleHelp(const std::string& sid) {
   if (!self->failHelp.empty()) throw std::runtime_error(self->failHelp);
 }
 
+int Helper::IsRectangleOut(eng::Rect base, eng::Rect target) {
+  int sides = 0;
+  if (target.y < base.y) sides |= Top;
+  if (target.x < base.x) sides |= Left;
+  if (target.y + target.height > base.y + base.height) sides |= Bottom;
+  if (target.x + target.width > base.x + base.width) sides |= Right;
+  return sides;
+}
+
 bool Helper::GoToShop(ShopWindow* shop, const std::string& sid) {
   Instance()->shopHelps.push_back(sid);
   const auto id = eng::json::parseInt64(sid);

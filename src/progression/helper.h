@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/math.h"
 #include "engine/singleton.h"
 
 namespace eng {
@@ -18,6 +19,11 @@ class ShopWindow;
 
 class Helper {
  public:
+  // The sides of a rectangle: what IsRectangleOut reports.
+  enum Corners { Top = 1, Left = 2, Bottom = 4, Right = 8 };
+  // The sides where TARGET sticks out of BASE (two screen rectangles, y growing downward); an edge
+  // lying on the base's edge is inside.
+  static int IsRectangleOut(eng::Rect base, eng::Rect target);
   static Helper* Instance() { return &eng::Lazy<Helper>::Get(); }
   // Leads the player to where item SID comes from. Throws std::runtime_error(failHelp) while
   // failHelp is set, so callers can be shown a help that fails.

@@ -363,7 +363,7 @@ void SearchItem::Init(const std::string& newSid) {
   if (itemTitle) itemTitle->setText(StorageText(sid, "title"));
   const std::string producer = Producer(sid);
   if (producer.empty()) {
-    eng::log::error("SearchItem: no visible producer of " + sid);
+    eng::log::error("SearchItem: no visible producer of " + eng::log::cut(sid));
   } else {
     ShowItemPicture(prodactorSprite, producer, 135, 135);
     if (prodactorLable) prodactorLable->setText(StorageText(producer, "title"));

@@ -2,6 +2,7 @@
 
 #include <boost/json/value.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -56,7 +57,7 @@ std::optional<int> parseCount(std::string_view text) {
 
 int keyInt(std::string_view key) {
   auto i = parseCount(key);
-  if (!i) throw std::runtime_error("item id \"" + std::string(key) + "\" is not an integer");
+  if (!i) throw std::runtime_error("item id \"" + eng::log::cut(key) + "\" is not an integer");
   return *i;
 }
 
@@ -71,7 +72,7 @@ std::map<int, int> strictPairs(const json::value& data, const char* what, const 
   std::map<int, int> out;
   for (const auto& [key, v] : needObject(data, what)) {
     const int sid = keyInt(key);
-    const int count = strictInt(v, countOf + std::string(key));
+    const int count = strictInt(v, countOf + eng::log::cut(key));
     if (!out.emplace(sid, count).second)
       throw std::runtime_error(std::string(what) + " names item " + std::to_string(sid) + " twice");
   }
@@ -115,7 +116,7 @@ void levelPairs(const json::value* node, const char* what, int level, const auto
     const auto sid = parseCount(key);
     const auto count = configCount(v);
     if (!sid || !count) {
-      eng::log::error("Stock: the " + std::string(what) + " \"" + std::string(key) + "\" of level " +
+      eng::log::error("Stock: the " + std::string(what) + " \"" + eng::log::cut(key) + "\" of level " +
                       std::to_string(level) + " is no count; skipped");
       continue;
     }
@@ -243,11 +244,30 @@ void Stock::RatingStep(int sid, int count) {
   if (rating->currentGameRatingId != 0 && sid == rating->ratingMaterialSid) rating->RatingStockPushWebRequest(count);
 }
 
+namespace {
+// A count or a total as an int, saturated at the int's ends with a log line: a count that wrapped
+// would turn the player's 2^31 - 1 coins into a debt.
+int saturatedCount(std::int64_t sum, const std::string& what) {
+  if (sum > INT32_MAX) {
+    eng::log::error("Stock: " + what + " stops at the largest count " + std::to_string(INT32_MAX) + " (" +
+                    std::to_string(sum - INT32_MAX) + " more are not kept)");
+    return INT32_MAX;
+  }
+  if (sum < INT32_MIN) {
+    eng::log::error("Stock: " + what + " stops at the smallest count " + std::to_string(INT32_MIN));
+    return INT32_MIN;
+  }
+  return static_cast<int>(sum);
+}
+}  // namespace
+
 void Stock::AddCount(int sid, int count) {
-  if (sidAndCount.ContainsKey(sid))
-    sidAndCount[sid] += count;
-  else
+  if (sidAndCount.ContainsKey(sid)) {
+    int& held = sidAndCount[sid];
+    held = saturatedCount(std::int64_t(held) + count, "item " + std::to_string(sid));
+  } else {
     sidAndCount.Add(sid, count);
+  }
 }
 
 void Stock::AchievementReport(int sid, int count) { AchivementManager::instance()->CheckAction("stock", "add", sid, count); }
@@ -346,7 +366,9 @@ void Stock::LevelUps() {
     ~Done() { flag = false; }
   } done{levelingUp_};
   std::map<int, int> bonuses, shareBonuses;
-  while (GetMaterialCount(EXP) >= uc->needExp) {
+  // Past the table's end no experience raises the level (its figure is the largest count, which
+  // saturated experience reaches).
+  while (GetMaterialCount(EXP) >= uc->needExp && uc->needExp != INT32_MAX) {
     const json::value* levels = App::GetJsonData("levels");
     const json::array* table = levels ? levels->if_array() : nullptr;
     const json::value* entry = table && uc->userLevel >= 0 && std::size_t(uc->userLevel) < table->size()
@@ -396,8 +418,9 @@ void Stock::DrainStorehouses(int amount) {
 
 void Stock::Take(int sid, int count) {
   if (Refused("Take", sid, count)) return;
-  if (sidAndCount.ContainsKey(sid) && sidAndCount[sid] - count >= 0) {
-    sidAndCount[sid] -= count;
+  // In 64 bits: the count never wraps.
+  if (sidAndCount.ContainsKey(sid) && std::int64_t(sidAndCount[sid]) - count >= 0) {
+    sidAndCount[sid] = saturatedCount(std::int64_t(sidAndCount[sid]) - count, "item " + std::to_string(sid));
     if (sid == FANTASY) DrainStorehouses(count);
   } else {
     sidAndCount[sid] = 0;
@@ -430,10 +453,10 @@ void Stock::TakeAll(const std::map<int, int>& removeSidCount) {
   for (const auto& [sid, n] : removeSidCount) {
     if (Refused("TakeAll", sid, n)) continue;
     if (sidAndCount.ContainsKey(sid)) {
-      if (sidAndCount[sid] - n < 0) {
+      if (std::int64_t(sidAndCount[sid]) - n < 0) {
         sidAndCount[sid] = 0;
       } else {
-        sidAndCount[sid] -= n;
+        sidAndCount[sid] = saturatedCount(std::int64_t(sidAndCount[sid]) - n, "item " + std::to_string(sid));
         if (sid == FANTASY) DrainStorehouses(n);
       }
     } else {
@@ -450,7 +473,7 @@ void Stock::TakeAll(const std::map<int, int>& removeSidCount) {
 // ---- The stock button's badge ----
 
 int Stock::DraggedMaterialsInStock() const {
-  int sum = 0;
+  std::int64_t sum = 0;
   for (const auto& [sid, count] : sidAndCount.GetStock()) {
     if (sid == FANTASY || sid == COINS || sid == EXP || sid == FANT || sid == FURRY || sid == GUESTFANTASY) continue;
     const json::object* e = storageEntry(sid);
@@ -460,7 +483,7 @@ int Stock::DraggedMaterialsInStock() const {
     if (type == "Material" || type == "Improvement") continue;
     sum += count;
   }
-  return sum;
+  return static_cast<int>(std::clamp<std::int64_t>(sum, 0, INT32_MAX));
 }
 
 void Stock::CheckDraggedMaterialsInStock() {
@@ -629,7 +652,7 @@ void Stock::LoadStock(const json::value& data) {
   const json::object& o = needObject(data, "the stock");
   for (const auto& [key, v] : o) {
     const int sid = keyInt(key);
-    const int count = strictInt(v, "the count of item " + std::string(key));
+    const int count = strictInt(v, "the count of item " + eng::log::cut(key));
     if (sid == FANTASY) {
       fantasyForStorehouse = count;
       sidAndCount.Add(sid, count);
@@ -645,7 +668,9 @@ void Stock::LoadShop(const json::value& data) { shopData = strictPairs(data, "th
 
 void Stock::LoadShip(const json::value& data) {
   shipSidAndCount = strictPairs(data, "the ship's hold", "the hold count of item ");
-  for (const auto& [sid, count] : shipSidAndCount) shipValue += count;
+  std::int64_t total = shipValue;
+  for (const auto& [sid, count] : shipSidAndCount) total += count;
+  shipValue = saturatedCount(total, "the ship's hold");
 }
 
 }  // namespace sky

@@ -30,26 +30,6 @@ int EventTime(const json::value* entry, const char* key) {
   return t ? eng::json::asInt(*t) : 0;
 }
 
-// The quest mark when the scene has no template of it: the picture on a bubble, the particles first.
-eng::GameObject* BareQuestMark(eng::GameObject* parent) {
-  eng::GameObject* mark = eng::GameObject::Create("QuestSample", parent);
-  auto* fx = eng::GameObject::Create("Particles", mark)->AddComponent<eng::ParticleEmitter>();
-  fx->rate = 3;
-  fx->startLifetime = 1.2f;
-  fx->startSize = 0.06f;
-  fx->startSpeed = 0.25f;
-  fx->spread = 80;
-  fx->worldSpace = false;
-  fx->seed = 17;  // the same sparkle every run
-  auto* bubble = eng::GameObject::Create("Bubble", mark)->AddComponent<SpriteRenderer>();
-  bubble->sprite = "QuestMark";
-  bubble->bounds = {-0.26f, -0.24f, 0.52f, 0.56f};
-  bubble->order = -1;
-  auto* icon = mark->AddComponent<SpriteRenderer>();
-  icon->bounds = {-0.18f, -0.1f, 0.36f, 0.36f};
-  mark->AddComponent<DailyQuestSample>();
-  return mark;
-}
 }  // namespace
 
 void Barter::Start() {
@@ -81,27 +61,13 @@ eng::Routine Barter::Tick() {
 }
 
 void Barter::CreateQuestMark() {
-  TemplatesManager* tm = TemplatesManager::instance();
-  eng::GameObject* mark = tm && !tm->questSample.empty() ? TemplatesManager::Create(tm->questSample, gameObject()) : nullptr;
-  if (!mark) mark = BareQuestMark(gameObject());
+  eng::GameObject* mark = DailyQuestSample::CreateOver(this);
+  if (!mark) return;
   material = mark;
-  const eng::Vec3 s = mark->localScale();
-  const float sign = gameObject()->localScale().x < 0 ? -1.f : 1.f;
-  mark->setLocalScale({std::fabs(s.x) * sign, s.y, s.z});
-  mark->setLocalEulerAngles({0, 0, 0});
-  SortBubble(mark);
-  const eng::Vec3 top = Cloud::getTopOfSprite(gameObject(), mark, Cloud::CloudPos::BOTTOMCENTER);
-  mark->setLocalPosition({top.x, top.y + 0.5f, top.z});
-  if (DailyQuestSample* q = mark->GetComponent<DailyQuestSample>())
+  if (DailyQuestSample* q = mark->GetComponentInChildren<DailyQuestSample>(true))
     q->SetSprite(data ? eng::json::getString(*data, "IconView") : "");
   if (!mark->children().empty())
-    if (auto* fx = mark->children().front()->GetComponent<eng::ParticleEmitter>()) {
-      fx->startColor = kMarkParticles;
-      if (const SpriteRenderer* own = sprite()) {
-        fx->sortingLayer = own->sortingLayerName;
-        fx->sortingOrder = own->order + 3;
-      }
-    }
+    if (auto* fx = mark->children().front()->GetComponent<eng::ParticleEmitter>()) fx->startColor = kMarkParticles;
 }
 
 void Barter::Clicked() {

@@ -195,7 +195,7 @@ void Changeable::OpenWindow() {
 Window* Changeable::GetWindow() {
   WindowManager* wm = WindowManager::instance();
   if (!wm) return nullptr;
-  if (cantClick) return wm->GetWindow("SpeedWindow");
+  if (cantClick) return wm->speedWindow();
   if (unitLevel < openProductLevel) return nullptr;
   return wm->GetWindow("ChangeableWindow");
 }

@@ -21,6 +21,7 @@
 #include "ui/window_manager.h"
 #include "units/building.h"
 #include "units/changeable.h"
+#include "units/unit.h"
 #include "units/unit_window_look.h"
 
 namespace sky {
@@ -228,6 +229,7 @@ void ChangeableWindow::OnHidden() {
   Window::OnHidden();
   rows.clear();
   ClearObjects();
+  Unit::UnfocusPicked();
   RemoveFromOpenWindows();
   UnixTime::OnServerTimeSync().Remove(syncToken_);
   syncToken_ = 0;

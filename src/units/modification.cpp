@@ -176,10 +176,10 @@ void Modification::Clicked() {
 
 Window* Modification::GetWindow() {
   WindowManager* wm = WindowManager::instance();
-  return wm && unitLevel == 0 && upgrade != 0 ? wm->GetWindow("SpeedWindow") : nullptr;
+  return wm && unitLevel == 0 && upgrade != 0 ? wm->speedWindow() : nullptr;
 }
 
-void Modification::OnHelp(const void* param) { HelpByTap(param); }
+void Modification::OnHelp(const OnHelpParameter* param) { HelpByTap(param); }
 
 void Modification::Go(int upgrade_, int crafted_, const std::string&) {
   upgrade = upgrade_;

@@ -66,6 +66,7 @@ void SingleWindow::Initialization(const json::value& data) {
   Unit* unit = PickedUnit();
   enoughToProduct = true;
   if (!unit) return;
+  Unit::FocusPicked();
   const json::value* req = LevelEntry(eng::json::find(data, "req"), unit->unitLevel);
   const json::value* t = req ? eng::json::find(*req, "t") : nullptr;
   // A level without a readable time shows and uses 0 s.

@@ -57,7 +57,7 @@ void IslandCloudUnit::Unblock(const std::string& mapId) {
   StartCoroutine(Fade(), "Fade");
 }
 
-void IslandCloudUnit::OnHelp(const void* param) {
+void IslandCloudUnit::OnHelp(const OnHelpParameter* param) {
   Unit::OnHelp(param);
   MarkWithArrowSec(3);
 }

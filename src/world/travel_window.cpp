@@ -96,7 +96,8 @@ bool TravelWindow::IsKnownLand(const std::string& sid) { return !sid.empty() && 
 bool TravelWindow::StartTravel(const std::string& sid, const TravelStart& start) {
   // A land id from the configuration or a save that names no scene: refused before anything changes.
   if (!IsKnownLand(sid)) {
-    eng::log::error("TravelWindow: land '" + sid + "' has no scene in this build; the travel does not start");
+    eng::log::error("TravelWindow: land '" + eng::log::cut(sid) +
+                    "' has no scene in this build; the travel does not start");
     return false;
   }
   App* app = App::instance();
@@ -137,7 +138,7 @@ eng::Routine TravelWindow::LoadTerritory(std::string sid, std::map<int, int> ref
   co_await eng::Until(done);
   // Still running: the scene did not replace this one, so the player stays where they were. What
   // the travel's save wrote for the target is put back.
-  eng::log::error("TravelWindow: scene '" + sid + "' failed to load; staying on '" + here + "'");
+  eng::log::error("TravelWindow: scene '" + eng::log::cut(sid) + "' failed to load; staying on '" + here + "'");
   if (app) {
     app->needChangeWorld = false;
     app->changeWorldName = lastChange;
@@ -168,7 +169,7 @@ std::map<std::string, int> TravelWindow::PortOpenLevels(const json::value* port,
     if (!entry.is_object()) continue;
     for (const auto& kv : entry.as_object()) {
       if (!levels.emplace(std::string(kv.key()), i + 1).second) {
-        eng::log::error("TravelWindow: land " + std::string(kv.key()) + " is listed at two port levels");
+        eng::log::error("TravelWindow: land " + eng::log::cut(kv.key()) + " is listed at two port levels");
         if (complete) *complete = false;
         return levels;
       }
@@ -486,7 +487,7 @@ void TerritoryItem::Click() {
       if (auto v = eng::json::parseInt64(eng::json::asString(*level)))
         f.landLevel = int(*v);
       else
-        eng::log::error("TerritoryItem: land " + sid + " has a level that is not an integer");
+        eng::log::error("TerritoryItem: land " + eng::log::cut(sid) + " has a level that is not an integer");
     }
   f.userLevel = uc ? uc->userLevel : 0;
   f.isTreasureIsland = isTreasureIsland;

@@ -83,8 +83,8 @@ void TreasureFlightWindow::Initialization(int land) {
       const auto id = eng::json::parseInt64(kv.key());
       const auto count = eng::json::parseInt64(eng::json::asString(kv.value()));
       if (!id || !count) {
-        eng::log::error("TreasureFlightWindow: the charge " + std::string(kv.key()) + " of land " + std::to_string(land) +
-                        " is not an item with a count");
+        eng::log::error("TreasureFlightWindow: the charge " + eng::log::cut(kv.key()) + " of land " +
+                        std::to_string(land) + " is not an item with a count");
         continue;
       }
       need[int(*id)] = int(*count);
@@ -148,7 +148,8 @@ void TreasureFlightWindow::Click() {
   const std::string land = std::to_string(sid);
   // The land must have a scene before the price is taken.
   if (!TravelWindow::IsKnownLand(land)) {
-    eng::log::error("TreasureFlightWindow: land '" + land + "' has no scene in this build; nothing is paid");
+    eng::log::error("TreasureFlightWindow: land '" + eng::log::cut(land) +
+                    "' has no scene in this build; nothing is paid");
     return;
   }
   stock->TakeAll(need);

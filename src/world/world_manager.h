@@ -50,11 +50,16 @@ class WorldManager : public eng::Component {
   boost::json::object worldData;
   UnitRecords unitData;
   std::string currentScene;
-  // Unit records of the loaded world that cannot be read (id or cells not integers), as they were.
+  // Unit records of the loaded world that cannot be read, as they were: their id or cells are no
+  // integers, or a number is beyond the record's 32 bits (also a pending change that holds one).
   std::vector<std::pair<std::string, std::string>> unreadableUnits;  // key, JSON text
 
-  // Whether a unit record has an integer "id", "x" and "z" (a number or a text of one).
+  // Whether a unit record has an integer "id", "x" and "z" (a number or a text of one) and every
+  // number fits its 32-bit member.
   static bool IsReadableRecord(const boost::json::value& record);
+  // Whether every int member that holds a number (or a text of one) holds one within 32 bits: a
+  // larger one would read as 0.
+  static bool NumbersFit(const boost::json::value& record);
 
  private:
   boost::json::value CurrentDocument(bool withSpawnCounters, const boost::json::storage_ptr& sp) const;

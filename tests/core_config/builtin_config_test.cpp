@@ -187,14 +187,23 @@ TEST_F(BuiltinConfigTest, QuestsChainAndAreIndexed) {
     int n = 1;
     for (const auto& [key, m] : q.at("missions").as_object()) {
       EXPECT_EQ(key, std::to_string(n++)) << id;
-      for (const char* k : {"event", "need", "score", "target"}) EXPECT_TRUE(m.as_object().contains(k)) << id;
+      for (const char* k : {"event", "need", "score", "target", "title", "skip", "find"})
+        EXPECT_TRUE(m.as_object().contains(k)) << id << " mission " << key << " lacks " << k;
       for (const auto& t : m.at("target").as_array()) EXPECT_TRUE(t.is_number()) << id << ": count-form targets are numbers";
+      const boost::json::value* events = Section("questsIndex").if_contains(getString(m, "controller"));
+      const boost::json::value* listed =
+          events && events->is_object() ? events->as_object().if_contains(getString(m, "event")) : nullptr;
+      bool reported = false;
+      if (listed && listed->is_array())
+        for (const auto& q : listed->as_array()) reported |= eng::json::asString(q) == std::string(id);
+      EXPECT_TRUE(reported) << "quest " << id << " mission " << key << " is not indexed under its controller and event";
     }
+    EXPECT_TRUE(indexed.count(std::string(id))) << "quest " << id << " is never reported to";
+    if (q.at("bonus").is_null()) continue;  // a quest that pays nothing (the tutorial's talks)
     for (const auto& [item, count] : q.at("bonus").at("materials").as_object()) {
       EXPECT_TRUE(InStorage(item)) << id;
       EXPECT_TRUE(count.is_number()) << id << ": bonus counts are JSON numbers";
     }
-    EXPECT_TRUE(indexed.count(std::string(id))) << "quest " << id << " is never reported to";
   }
 }
 

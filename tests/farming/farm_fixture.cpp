@@ -65,7 +65,8 @@ UserController* FarmTest::LoadIsland() {
       auto* wm = go->AddComponent<WindowManager>();
       wm->rootToParent = root->gameObject();
       // No server here: the windows of this play only, not the no-internet window.
-      wm->windowsPrefabs = {"HoldWindow", "SimpleWindow", "ProductFieldWindow", "MegaFieldWindow", "SpeedWindow"};
+      wm->windowsPrefabs = {"HoldWindow",      "SimpleWindow", "ProductFieldWindow", "MegaFieldWindow",
+                            "SpeedWindow",     "SpeedWindowAnimTree"};
       go->SetActive(true);
       eng::GameObject::Create("UserController")->AddComponent<UserController>();
     });

@@ -134,9 +134,9 @@ TEST_F(FarmScene, APlayerSowsThreeFieldsHarvestsThemAndFeedsAChicken) {
   Stock::instance()->SetStockValue(80, 1);
   const int coins = Held(3);
 
-  // A tap on the first field frames it and opens the planting window.
+  // A tap on the first field frames it and opens the planting window; its seeds come in.
   Tap(ScreenOf(Middle(fields[0])));
-  RunSeconds(1);
+  RunSeconds(2);
   auto* window = dynamic_cast<ProductFieldWindow*>(WindowManager::instance()->GetWindow("ProductFieldWindow"));
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(window->gameObject()->activeSelf());

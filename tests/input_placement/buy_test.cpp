@@ -116,6 +116,19 @@ TEST_F(BuyTest, AShopUnitFreesNoCellsWhenPlacementStarts) {
   EXPECT_TRUE(Wall(0, 0));
 }
 
+TEST_F(BuyTest, AShopUnitLargerThanTheIslandGetsNoTilesAndIsDroppedUnpaid) {
+  stock->SetStockValue(Stock::COINS, 10);
+  Replace* r = ShopUnit("105", {6, 6}, Stock::COINS, 1);
+  EXPECT_FALSE(r->FootprintFits());
+  EXPECT_TRUE(r->grid.empty()) << "no tile for each of its 10^10 cells";
+  r->DeniedConfirmReplace(false);
+  RunFrames(1);
+  EXPECT_FALSE(eng::FindObject("Island1/105(Clone)"));
+  EXPECT_EQ(stock->GetMaterialCount(Stock::COINS), 10);
+  EXPECT_EQ(uc->unitsCount["105"], 0);
+  EXPECT_FALSE(Wall(6, 6));
+}
+
 TEST_F(BuyTest, ConfirmBarLayouts) {
   struct Case {
     const char* name;
@@ -234,7 +247,8 @@ TEST_F(BuyTest, AConfirmedShopDecorationOrFieldOffersTheNextOneBesideIt) {
 TEST_F(BuyTest, WhileThePavingQuestIsOpenAShopTileShowsTheSlidingFinger) {
   for (bool questOpen : {false, true}) {
     SCOPED_TRACE(questOpen ? "quest 29 open" : "quest 29 closed");
-    QuestManager::instance()->openQuests = questOpen ? std::vector<std::string>{"1", "29"} : std::vector<std::string>{"1"};
+    QuestManager::instance()->openQuests.Clear();
+    if (questOpen) QuestManager::instance()->openQuests.Set("29", QuestItemData());
     Replace* tile = ShopUnit("103", {6, 6}, Stock::COINS, 1, "Decor", true);
     // The finger that brought it lets go of the raised tile over a free cell.
     ASSERT_TRUE(tile->isElevated);
@@ -250,7 +264,7 @@ TEST_F(BuyTest, WhileThePavingQuestIsOpenAShopTileShowsTheSlidingFinger) {
     EXPECT_FALSE(HelpManager::Instance()->fingerSlideTip) << "released when the tile is bought";
     RunFrames(1);
   }
-  QuestManager::instance()->openQuests = {"1"};
+  QuestManager::instance()->openQuests.Clear();
 }
 
 TEST_F(BuyTest, AConfirmedWalkerWithAnUnfreezerLooksForFreezers) {

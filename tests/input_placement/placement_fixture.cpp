@@ -23,7 +23,8 @@ const char* const kPlacementConfig = R"({
     "101": {"type": "Decor", "area": {"w": "3", "h": "1"}},
     "102": {"type": "Decor", "area": {"w": 2, "h": 2}},
     "103": {"type": "Decor"},
-    "104": {"type": "Building", "area": {"w": 2, "h": 3}}
+    "104": {"type": "Building", "area": {"w": 2, "h": 3}},
+    "105": {"type": "Decor", "area": {"w": "100000", "h": "100000"}}
   }
 })";
 

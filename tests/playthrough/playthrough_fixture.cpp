@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <random>
 #include <thread>
 
 #include "app/scenes.h"
+#include "support/game_clock.h"
 #include "support/game_services.h"
 #include "core/asset_bundle_cache.h"
 #include "core/game_data_from_server.h"
@@ -33,6 +35,8 @@
 #include "core/app.h"
 #include "input/confirm_replace.h"
 #include "input/confirm_replace_panel.h"
+#include "farming/field_tile.h"
+#include "farming/plant_item.h"
 #include "input/hand.h"
 #include "input/raycast_to_unit.h"
 #include "input/replace.h"
@@ -43,7 +47,9 @@
 #include "ui/window_manager.h"
 #include "world/island.h"
 #include "ui/sprite_renderer.h"
+#include "units/spawn_manager.h"
 #include "units/unit.h"
+#include "units/unit_pool.h"
 
 namespace sky::test {
 namespace json = boost::json;
@@ -84,30 +90,36 @@ void PlaythroughTest::TearDown() {
   ClearGameServices();
 }
 
+void PlaythroughTest::RunFrames(int n) { RunGameFrames(n); }
+
+void PlaythroughTest::RunSeconds(double seconds) { RunGameSeconds(seconds); }
+
 bool PlaythroughTest::RunUntil(const std::function<bool()>& done, double seconds) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    eng::Engine::Step(1.0 / 60);
-    std::this_thread::sleep_for(std::chrono::microseconds(300));
-  }
-  return true;
+  return RunGameUntil(done, seconds);
 }
 
-bool PlaythroughTest::StartGame() {
+bool PlaythroughTest::StartGame(const std::function<void()>& beforeLoader) {
   const eng::StoreOpenReport report = eng::Prefs::OpenFile(storePath.string());
   if (report.outcome == eng::StoreOpenReport::Outcome::Failed) return false;
+  if (beforeLoader) beforeLoader();
   eng::SceneManager::LoadScene(app::kStartScene);
-  eng::Engine::Step(1.0 / 60);
   if (!RunUntil(islandRunning)) return false;
+  // The spawners draw where resources and boxes appear: the same draws at every run, from before
+  // the first (they start once the island's units stand).
+  auto draw = std::make_shared<std::mt19937>(28);
+  SpawnManager::instance()->random = [draw](int n) { return std::uniform_int_distribution<int>(0, n - 1)(*draw); };
   // The island's first seconds: its units stand and the server's replies of the start come.
-  RunUntil([] { return false; }, 0.5);
-  eng::Engine::RunSeconds(3);
+  const auto unitsStand = [] {
+    const UnitPool* pool = UnitPool::Instance();
+    return pool->allUnitsCount > 0 && pool->loadedUnitsCount >= pool->allUnitsCount;
+  };
+  if (!RunUntil(unitsStand)) return false;
+  RunSeconds(3);
   uc = UserController::instance();
   return uc != nullptr;
 }
 
-bool PlaythroughTest::RestartGame() {
+bool PlaythroughTest::RestartGame(const std::function<void()>& between) {
   eng::Application::Quit();
   eng::Engine::Step(1.0 / 60);  // the quit is heard: the game saves
   WebRequestPost::Shutdown();
@@ -122,7 +134,7 @@ bool PlaythroughTest::RestartGame() {
   app::RegisterScenes();
   useServer(server);
   uc = nullptr;
-  return StartGame();
+  return StartGame(between);
 }
 
 eng::Vec2 PlaythroughTest::ScreenOf(eng::Vec3 world) {
@@ -182,9 +194,9 @@ void PlaythroughTest::Up(eng::Vec2 p, int finger) { eng::Input::Push({finger, en
 
 void PlaythroughTest::Tap(eng::Vec2 p) {
   Down(p);
-  eng::Engine::RunFrames(1);
+  RunFrames(1);
   Up(p);
-  eng::Engine::RunFrames(1);
+  RunFrames(1);
 }
 
 void PlaythroughTest::DoubleTap(eng::Vec2 p) {
@@ -199,10 +211,39 @@ bool PlaythroughTest::RaiseAndDragHand(Unit* unit) {
   if (!hand || hand->calledUnit.get() != unit->gameObject()) return false;
   const eng::Vec2 at = ScreenOfHand(hand->gameObject());
   Down(at);
-  eng::Engine::RunFrames(1);
+  RunFrames(1);
   DragThrough(at, {ScreenOfUnit(unit)});
   Up(ScreenOfUnit(unit));
-  eng::Engine::RunFrames(2);
+  RunFrames(2);
+  return true;
+}
+
+void PlaythroughTest::DragSeedOver(PlantItem* seed, const std::vector<FieldTile*>& fields) {
+  // The camera framed the field; its screen points are read again.
+  const eng::Vec2 start = ScreenOfWidget(seed->gameObject());
+  Down(start);
+  RunFrames(1);
+  DragThrough(start, {start + eng::Vec2{0, -60}});
+  std::vector<eng::Vec2> over;
+  for (FieldTile* f : fields) over.push_back(ScreenOfUnit(f));
+  DragThrough(start + eng::Vec2{0, -60}, over);
+  Up(over.back());
+  RunFrames(2);
+}
+
+bool PlaythroughTest::HarvestWithHand(const std::vector<FieldTile*>& fields) {
+  if (fields.empty()) return false;
+  Tap(ScreenOfUnit(fields[0]));
+  Hand* hand = Hand::instance();
+  if (!hand || !hand->needCollect || hand->calledUnit.get() != fields[0]->gameObject()) return false;
+  const eng::Vec2 handAt = ScreenOfHand(hand->gameObject());
+  std::vector<eng::Vec2> over;
+  for (FieldTile* f : fields) over.push_back(ScreenOfUnit(f));
+  Down(handAt);
+  RunFrames(1);
+  DragThrough(handAt, over);
+  Up(over.back());
+  RunFrames(2);
   return true;
 }
 
@@ -210,7 +251,7 @@ void PlaythroughTest::DragThrough(eng::Vec2 from, const std::vector<eng::Vec2>& 
   for (eng::Vec2 to : through) {
     for (int i = 1; i <= steps; ++i) {
       Move(from + (to - from) * (static_cast<float>(i) / steps));
-      eng::Engine::RunFrames(1);
+      RunFrames(1);
     }
     from = to;
   }
@@ -218,10 +259,10 @@ void PlaythroughTest::DragThrough(eng::Vec2 from, const std::vector<eng::Vec2>& 
 
 void PlaythroughTest::Drag(eng::Vec2 from, eng::Vec2 to, int steps) {
   Down(from);
-  eng::Engine::RunFrames(1);
+  RunFrames(1);
   DragThrough(from, {to}, steps);
   Up(to);
-  eng::Engine::RunFrames(2);
+  RunFrames(2);
 }
 
 void PlaythroughTest::BringIntoView(const Unit* unit) {
@@ -236,11 +277,11 @@ void PlaythroughTest::BringIntoView(const Unit* unit) {
     step.y = std::clamp(step.y, -500.f, 500.f);
     const eng::Vec2 from = middle - step * 0.5f, to = middle + step * 0.5f;
     Down(from);
-    eng::Engine::RunFrames(1);
+    RunFrames(1);
     DragThrough(from, {to}, 20);
-    eng::Engine::RunFrames(10);
+    RunFrames(10);
     Up(to);
-    eng::Engine::RunSeconds(1);
+    RunSeconds(1);
   }
 }
 
@@ -285,7 +326,7 @@ Unit* PlaythroughTest::BuyAndPlace(const std::string& sid, eng::Vec2 near,
     return nullptr;
   }
   Tap(ScreenOfWidget(button));
-  eng::Engine::RunSeconds(1);
+  RunSeconds(1);
   auto* shop = WindowManager::instance()->GetTyped<ShopWindow>("ShopWindow");
   if (!shop || !shop->isShown()) {
     ADD_FAILURE() << "the HUD's shop button opens no shop";
@@ -302,7 +343,7 @@ Unit* PlaythroughTest::BuyAndPlace(const std::string& sid, eng::Vec2 near,
     return nullptr;
   }
   Tap(ScreenOfWidget(shop->Tabs[std::size_t(tab)]->gameObject()));
-  eng::Engine::RunSeconds(0.5);
+  RunSeconds(0.5);
   ShopItem* row = nullptr;
   for (ShopItem* r : shop->Rows())
     if (r->unitSid == sid) row = r;
@@ -312,7 +353,7 @@ Unit* PlaythroughTest::BuyAndPlace(const std::string& sid, eng::Vec2 near,
   }
   const eng::Vec2 at = ScreenOfWidget(row->gameObject());
   Down(at);
-  eng::Engine::RunFrames(1);
+  RunFrames(1);
   DragThrough(at, {at + eng::Vec2{-240, 0}, {360, 640}}, 12);
   EXPECT_FALSE(shop->isShown()) << "the shop closes when the unit leaves it";
   Unit* unit = nullptr;
@@ -333,17 +374,17 @@ Unit* PlaythroughTest::BuyAndPlace(const std::string& sid, eng::Vec2 near,
   }
   eng::Vec2 there = FingerFor(*spot, footprint);
   DragThrough({360, 640}, {there}, 12);
-  eng::Engine::RunFrames(3);
+  RunFrames(3);
   for (int i = 0; i < 4 && unit->replace()->positionInGrid != *spot; ++i) {
     const eng::Vec2 next = there + FingerFor(*spot, footprint) - FingerFor(unit->replace()->positionInGrid, footprint);
     DragThrough(there, {next}, 4);
     there = next;
-    eng::Engine::RunFrames(3);
+    RunFrames(3);
   }
   EXPECT_EQ(unit->replace()->positionInGrid, *spot);
   EXPECT_TRUE(unit->replace()->canPlace);
   Up(there);
-  eng::Engine::RunFrames(2);
+  RunFrames(2);
   if (step) step("placing");
   // The confirm bar's tick puts it down where it fits.
   eng::GameObject* bar = eng::FindObject("ConfirmReplaceBar");
@@ -353,7 +394,7 @@ Unit* PlaythroughTest::BuyAndPlace(const std::string& sid, eng::Vec2 near,
     return nullptr;
   }
   Tap(ScreenOfPicture(panel->confirm->gameObject()));
-  eng::Engine::RunFrames(2);
+  RunFrames(2);
   return unit;
 }
 

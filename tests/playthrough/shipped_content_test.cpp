@@ -63,7 +63,7 @@ TEST_F(ShippedContent, TheMillsRecipeTitlesSlotPricesAndUpgradeTimeAreTheConfigu
   ASSERT_LE(building->capacity, 1) << "one queue slot open";
   BringIntoView(building);
   Tap(ScreenOfUnit(building));
-  eng::Engine::RunSeconds(1);
+  RunSeconds(1);
   auto* window = WindowManager::instance()->GetTyped<ProductionWindow>("ProductionWindow");
   ASSERT_TRUE(window && window->isShown()) << "the tap opens the production window";
   Picture("production_window");
@@ -93,7 +93,7 @@ TEST_F(ShippedContent, TheMillsRecipeTitlesSlotPricesAndUpgradeTimeAreTheConfigu
   for (const auto& [item, count] : mill.at("devel").at("obj").at("2").as_object())
     Stock::instance()->Add(eng::json::asInt(json::value(item)), eng::json::asInt(count), false);
   Tap(ScreenOfWidget(window->upgradeButton));
-  eng::Engine::RunSeconds(1);
+  RunSeconds(1);
   auto* construct = WindowManager::instance()->GetTyped<ConstructWindow>("ConstructWindow");
   ASSERT_TRUE(construct && construct->isShown()) << "the upgrade button opens the construction window";
   EXPECT_EQ(construct->upgradeTime, seconds);
@@ -102,14 +102,14 @@ TEST_F(ShippedContent, TheMillsRecipeTitlesSlotPricesAndUpgradeTimeAreTheConfigu
   ASSERT_TRUE(construct->upgradeBttnActive) << "the materials are at hand";
   const int started = Unit::Now();
   Tap(ScreenOfWidget(construct->upgradeButton.get()));
-  eng::Engine::RunFrames(2);
+  RunFrames(2);
   EXPECT_FALSE(construct->isShown());
   EXPECT_EQ(building->upgrade, started + seconds) << "the build finishes when its time has passed";
   ConstructConfirm* bubble = building->gameObject()->GetComponentInChildren<ConstructConfirm>(true);
   ASSERT_TRUE(bubble);
-  eng::Engine::RunSeconds(seconds / 2.0);
+  RunSeconds(seconds / 2.0);
   EXPECT_FALSE(bubble->ready) << "half way it is still being built";
-  eng::Engine::RunSeconds(seconds / 2.0 + 2);
+  RunSeconds(seconds / 2.0 + 2);
   EXPECT_TRUE(bubble->ready);
   Picture("upgrade_ready");
 }
@@ -130,7 +130,7 @@ TEST_F(ShippedContent, TheWellAndTheFeedingYardAreBoughtPlacedAndWorked) {
     Picture("well_placed");
     BringIntoView(well);
     Tap(ScreenOfUnit(well));
-    eng::Engine::RunSeconds(1.5);
+    RunSeconds(1.5);
     auto* window = WindowManager::instance()->GetTyped<InstantaneousWindow>("InstantaneousWindow");
     ASSERT_TRUE(window && window->isShown()) << "the tap opens the well's window";
     Picture("well_window");
@@ -146,14 +146,14 @@ TEST_F(ShippedContent, TheWellAndTheFeedingYardAreBoughtPlacedAndWorked) {
     const int energy = Held(2), goods = Held(out);
     const eng::Vec2 at = ScreenOfWidget(item->gameObject());
     Down(at);
-    eng::Engine::RunFrames(1);
+    RunFrames(1);
     DragThrough(at, {at + eng::Vec2{0, -60}, ScreenOfWidget(window->dropArea)}, 12);
     Up(ScreenOfWidget(window->dropArea));
-    eng::Engine::RunFrames(2);
+    RunFrames(2);
     EXPECT_EQ(Held(2), energy - count) << "the recipe's count is its energy price";
     EXPECT_EQ(Held(out), goods + count);
     window->CloseWindow();
-    eng::Engine::RunSeconds(2);
+    RunSeconds(2);
   }
 
   // The feeding yard: filled with feed, an animal comes to a slot, waits, and leaves its reward.
@@ -166,32 +166,32 @@ TEST_F(ShippedContent, TheWellAndTheFeedingYardAreBoughtPlacedAndWorked) {
     const std::string feed(kicks.as_object().begin()->key());
     stock->Add(eng::json::asInt(json::value(feed)), 5, false);
     Tap(ScreenOfUnit(feeder));
-    eng::Engine::RunSeconds(1);
+    RunSeconds(1);
     auto* window = WindowManager::instance()->GetTyped<FeederWindow>("FeederWindow");
     ASSERT_TRUE(window && window->isShown()) << "the tap opens the feeding yard's window";
     ASSERT_FALSE(window->feedItems.empty());
     FeederFeedItem* fill = window->feedItems.front();
     EXPECT_EQ(fill->sid, feed);
     Tap(ScreenOfWidget(fill->kickButtonGO));
-    eng::Engine::RunFrames(2);
+    RunFrames(2);
     const int gained = eng::json::asInt(kicks.at(feed).at("k"));
     EXPECT_EQ(feeder->capacity, gained) << "one filling";
     Picture("feeder_window");
     ASSERT_FALSE(window->slotItems.empty());
     FeederSlotItem* slot = window->slotItems.front();
     Tap(ScreenOfWidget(slot->feedButton));
-    eng::Engine::RunFrames(2);
+    RunFrames(2);
     EXPECT_NE(feeder->formulaId[0], "0") << "an animal comes to the first slot";
-    eng::Engine::RunSeconds(3);
+    RunSeconds(3);
     EXPECT_FALSE(feeder->busySlots[0]) << "it waits there";
     Picture("feeder_animal_waits");
     const int coins = Held(Stock::COINS);
     Tap(ScreenOfWidget(slot->feedButton));
-    eng::Engine::RunFrames(2);
+    RunFrames(2);
     EXPECT_EQ(feeder->formulaId[0], "0") << "the reward is taken";
     EXPECT_GT(Held(Stock::COINS), coins) << "the yard's loot table pays coins";
     window->CloseWindow();
-    eng::Engine::RunSeconds(1);
+    RunSeconds(1);
   }
 }
 

@@ -173,6 +173,28 @@ TEST_F(FeederTest, TheSlotButtonsPlaceAnAnimalAndBuyTheNextSlot) {
   EXPECT_EQ(stock()->GetMaterialCount(5), 6);
 }
 
+TEST_F(FeederTest, ItsWindowOutlivesTheFeeder) {
+  // The scene can end with the window open; the feeder may go first.
+  NewFeeder(50);
+  FeederWindow* w = OpenWindow();
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(w->isShown());
+  ASSERT_FALSE(w->slotItems.empty());
+  FeederSlotItem* slot = w->slotItems.front();
+  eng::Destroy(f_->gameObject());
+  RunFrames(1);
+  EXPECT_FALSE(w->feeder) << "the window knows the feeder is gone";
+  w->UseSlot(slot);  // a tap that was on its way: nothing happens
+  w->UpgradeFeeder();
+  w->CloseWindow();
+  EXPECT_FALSE(w->isShown());
+
+  NewFeeder(50);
+  ASSERT_TRUE(OpenWindow()->isShown());
+  LoadIsland();  // the scene is replaced while the window is open
+  RunFrames(2);
+}
+
 // The shipped feeding yard: the animal of a slot comes, waits and goes through the slot's own
 // animations, and shows only while it is there.
 TEST_F(FeederTest, TheShippedTemplatesAnimalsComeWaitAndGoByTheirAnimations) {

@@ -117,6 +117,10 @@ TEST_F(LoadTest, BrokenUnitsAndChangesAreKeptAndSavingIsOff) {
       {"UserCurrendWorld", R"({"81":{"units":[1,2]}})", "has \"units\" that is not an object"},
       {"UserCurrendWorld", R"({"81":{"units":{"1":{"id":1,"sid":"101"},"2":"x"}}})", "unit record 2 of world 81"},
       {"CurrentSceneChanges", R"({"5":{"id":5,"sid":"101"},"6":7})", "\"CurrentSceneChanges\" entry 6"},
+      // A world entry that is no document once gave the built-in island, saved over the stored one.
+      {"UserCurrendWorld", R"({"81":5})", "the stored world 81 is 5, not a world document"},
+      {"UserCurrendWorld", R"({"81":"x"})", "the stored world 81 is \"x\", not a world document"},
+      {"AllWorlds", R"({"worlds":"x"})", "\"AllWorlds\" holds \"worlds\" that is not an object"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -96,6 +96,17 @@ TEST_F(LevelUps, ALevelsBonusOfExperienceIsPaidOnceAndCountsTowardTheNextLevel) 
   }
 }
 
+// Experience saturates at the largest count, which is also the figure past the table's end: the
+// level-ups stop at the end of the table instead of going on for ever.
+TEST_F(LevelUps, ExperienceAtTheLargestCountStopsAtTheTablesEnd) {
+  LoadIsland();
+  stock->Add(Stock::EXP, 2147483647, false);
+  stock->Add(Stock::EXP, 10, false);
+  EXPECT_EQ(stock->GetMaterialCount(Stock::EXP), 2147483647);
+  EXPECT_EQ(user->userLevel, 5) << "one past the last figure, as far as the table goes";
+  EXPECT_EQ(stock->GetMaterialCount(Stock::COINS), 150) << "each level paid once";
+}
+
 TEST_F(LevelUps, EveryFormOfAddRaisesTheLevel) {
   LoadIsland();
   bool placed = false;

@@ -47,7 +47,9 @@ inline constexpr std::string_view kSearchConfig = R"({
     "r0": {"out": "1001", "items": {"1008": "1"}, "time": 10},
     "r1": {"out": "1002", "items": {"1001": "5", "3": "100", "164": "1"}, "time": 120}
   },
-  "levels": [{"experience": 0}, {"experience": 1000000}]
+  "levels": [{"experience": 0}, {"experience": 1000000}],
+  "quests": {"12": {"ID": 12, "parent": "0", "type": "0", "enable": "1", "update": "", "dream": [81],
+                    "missions": {"1": {"event": "storage", "target": [1001], "need": "1", "score": "0"}}, "bonus": null}}
 })";
 
 class MaterialSearchTest : public StockTest {
@@ -253,14 +255,14 @@ TEST_F(MaterialSearchTest, TheDeveloperCommandGrantsOnlyInADebugBuild) {
   for (const bool debug : {false, true}) {
     SCOPED_TRACE(debug ? "a debug build" : "a release build");
     stock->RemoveKeyFromStock(1001);
-    QuestManager::instance()->openedQuests.clear();
+    QuestManager::instance()->openQuests.Clear();
     eng::Build::setDebugBuild(debug);
     search->AddExp(" 1001 5 ");
     search->AddExp("q 12");
     search->AddExp("1001 5 6");
     search->AddExp("x 5");
     EXPECT_EQ(stock->GetMaterialCount(1001), debug ? 5 : 0);
-    EXPECT_EQ(QuestManager::instance()->openedQuests, debug ? std::vector<int>{12} : std::vector<int>{});
+    EXPECT_EQ(QuestManager::instance()->openQuests.ContainsKey("12"), debug);
   }
   eng::Build::setDebugBuild(wasDebug);
 }

@@ -92,6 +92,25 @@ TEST_F(Records, ShopAndShipHold) {
   EXPECT_EQ(stock->shopData, (std::map<int, int>{{100, 3}}));
 }
 
+// The hold's total once wrapped to a negative fill; it is summed wide and stops at the largest count.
+TEST_F(Records, AShipsHoldTotalIsSummedWithoutOverflow) {
+  struct Case {
+    const char* hold;
+    int total;
+    const char* logged;
+  };
+  for (const Case& c : {Case{R"({"80": 2147483647, "90": 1})", 2147483647, "Stock: the ship's hold stops at the largest count 2147483647 (1 more are not kept)"},
+                        Case{R"({"80": 2147483646, "90": 1})", 2147483647, ""},
+                        Case{R"({"80": -2147483648, "90": -1})", -2147483647 - 1, "Stock: the ship's hold stops at the smallest count"}}) {
+    SCOPED_TRACE(c.hold);
+    LoadIsland();
+    stock->LoadShip(parse(c.hold));
+    EXPECT_EQ(stock->shipValue, c.total);
+    if (*c.logged) EXPECT_TRUE(Logged(c.logged));
+    EXPECT_EQ(stock->shipSidAndCount.at(80), parse(c.hold).at("80").to_number<int>()) << "the hold itself as stored";
+  }
+}
+
 TEST_F(Records, RoundTripGivesTheSameCounts) {
   LoadIsland();
   stock->AddAll({{2, 5}, {3, 10}, {4, 0}, {1001, 2}});

@@ -100,6 +100,37 @@ TEST_F(StockCounts, Take) {
   }
 }
 
+// A count wrapped past the int turned the largest count of coins plus 10 into a debt of
+// -2147483639: counts stop at the int's ends, with a log line, by every way in.
+TEST_F(StockCounts, CountsSaturateAtTheLargestValue) {
+  constexpr int kMax = 2147483647;
+  struct Case {
+    const char* name;
+    int sid, held;
+    std::map<int, int> add;  // through AddAll when it holds more than one pair, else Add
+    int count;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"coins plus 10", 3, kMax, {{3, 10}}, kMax, "Stock: item 3 stops at the largest count 2147483647 (10 more are not kept)"},
+      {"goods plus the largest count", 1001, 5, {{1001, kMax}}, kMax, "Stock: item 1001 stops at the largest count 2147483647 (5 more"},
+      {"both of an AddAll", 1001, kMax - 1, {{3, 1}, {1001, 2}}, kMax, "Stock: item 1001 stops at the largest count 2147483647 (1 more"},
+      {"up to the largest exactly", 3, kMax - 10, {{3, 10}}, kMax, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoadIsland();
+    stock->Add(c.sid, c.held, false);
+    if (c.add.size() == 1)
+      stock->Add(c.add.begin()->first, c.add.begin()->second, false);
+    else
+      stock->AddAll(c.add);
+    EXPECT_EQ(stock->GetMaterialCount(c.sid), c.count);
+    if (*c.logged) EXPECT_TRUE(Logged(c.logged));
+    EXPECT_EQ(c.count, stock->GetStockByWorldState(0)[c.sid]) << "what the save writes";
+  }
+}
+
 TEST_F(StockCounts, SpendingChecksFirstSoAShortPriceTakesNothing) {
   LoadIsland();
   stock->AddAll({{1001, 3}, {1002, 1}});

@@ -7,6 +7,7 @@
 #include "engine/store.h"
 #include "social/friend_data.h"
 #include "core/app.h"
+#include "save/user_controller.h"
 #include "world/world_fixture.h"
 #include "world/world_manager.h"
 
@@ -149,9 +150,80 @@ TEST(WorldManagerRecords, ReadableRecordsHaveIntegerIdsAndCells) {
   };
   for (const Case& c : {Case{R"({"id": 1, "x": 2, "z": 3})", true}, Case{R"({"id": "1", "x": "2", "z": "-3"})", true},
                         Case{R"({"id": 1, "x": "two", "z": 3})", false}, Case{R"({"id": 1, "x": 2})", false},
-                        Case{R"({"id": 1.5, "x": 2, "z": 3})", false}, Case{R"({"id": 1, "x": 2.0, "z": 3})", true}, Case{R"([1])", false}})
+                        Case{R"({"id": 1.5, "x": 2, "z": 3})", false}, Case{R"({"id": 1, "x": 2.0, "z": 3})", true}, Case{R"([1])", false},
+                        // Numbers beyond the record's 32 bits would read as 0.
+                        Case{R"({"id": 99999999999, "x": 2, "z": 3})", false}, Case{R"({"id": 1, "x": 1e300, "z": 3})", false},
+                        Case{R"({"id": 1, "x": 2, "z": 4294967296})", false}, Case{R"({"id": "99999999999", "x": 2, "z": 3})", false},
+                        Case{R"({"id": 2147483647, "x": -2147483648, "z": 3})", true},
+                        Case{R"({"id": 1, "x": 2, "z": 3, "upgrade": 1099511627776})", false},
+                        Case{R"({"id": 1, "x": 2, "z": 3, "crafted": "-3e10"})", false},
+                        Case{R"({"id": 1, "x": 2, "z": 3, "level": "high", "capacity": null})", true}})
     EXPECT_EQ(WorldManager::IsReadableRecord(json::parse(c.record)), c.readable) << c.record;
 }
+
+struct HostileNumber {
+  const char* what;
+  const char* member;
+  const char* value;  // JSON
+};
+void PrintTo(const HostileNumber& c, std::ostream* os) { *os << c.what; }
+
+class HostileRecordNumbers : public WorldDocumentsTest, public ::testing::WithParamInterface<HostileNumber> {
+ protected:
+  // Two benches, 1 and 2. Load plays the world of UNITS; StoredWorld is what the store holds of it.
+  static json::object TwoBenches() {
+    return {{"1", UnitRecord(1, "500", 1, 1)}, {"2", UnitRecord(2, "500", 3, 3)}};
+  }
+  UserController* Load(const json::object& units) {
+    AddMap("TestIsland", 10, 10, 1);
+    UserController* uc = LoadWorld("world", json::object{{"isTreasureIsland", 0}, {"zones", json::object()},
+                                                         {"islandStock", json::object()}, {"units", units}});
+    RunFrames(2);
+    return uc;
+  }
+  static json::value StoredWorld() { return *eng::json::parse(eng::Prefs::GetString("UserCurrendWorld")); }
+};
+
+// A stored number the record's 32-bit member cannot hold once read as 0 (an id of 0 a removal): such
+// a record is logged, kept as stored and neither restored nor counted, in the world as in the
+// pending changes.
+TEST_P(HostileRecordNumbers, InAWorldUnitTheRecordIsKeptUnreadAndUncounted) {
+  const HostileNumber& c = GetParam();
+  json::object units = TwoBenches();
+  units["2"].as_object()[c.member] = json::parse(c.value);
+  UserController* uc = Load(units);
+  EXPECT_TRUE(Logged("WorldManager: unit 2 of world world cannot be read"));
+  EXPECT_FALSE(uc->unitData.ContainsKey("2"));
+  EXPECT_EQ(uc->unitsCount["500"], 1);
+  EXPECT_EQ(StoredWorld().at("world").at("units").at("2"), units["2"]);
+  EXPECT_GE(uc->id, 2) << "a purchase does not take the kept record's id";
+}
+
+TEST_P(HostileRecordNumbers, InAPendingChangeItTakesTheUnitsPlaceKeptAsStored) {
+  const HostileNumber& c = GetParam();
+  json::object change = UnitRecord(2, "500", 4, 4);
+  change[c.member] = json::parse(c.value);
+  json::object changes{{"2", change}, {"3", UnitRecord(3, "500", 6, 6)}};
+  eng::Prefs::SetString("CurrentSceneChanges", eng::json::serialize(changes));
+  UserController* uc = Load(TwoBenches());
+  EXPECT_TRUE(Logged("the \"CurrentSceneChanges\" entry 2 of world world holds a number outside the 32-bit range"));
+  EXPECT_FALSE(uc->unitData.ContainsKey("2")) << "neither the stale unit nor a removal";
+  EXPECT_TRUE(uc->unitData.ContainsKey("3")) << "the readable change is merged";
+  EXPECT_EQ(uc->unitsCount["500"], 2);
+  EXPECT_EQ(StoredWorld().at("world").at("units").at("2"), change);
+  // Saved again, and after a travel in the document of all islands, it is still the stored change.
+  ASSERT_TRUE(uc->SaveUserData());
+  EXPECT_EQ(WorldManager::instance()->GetWorldData().at("world").at("units").at("2"), change);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, HostileRecordNumbers,
+    ::testing::Values(HostileNumber{"AnIdOfElevenDigits", "id", "99999999999"},
+                      HostileNumber{"AnIdOfElevenDigitsInText", "id", R"("99999999999")"},
+                      HostileNumber{"ACellOf1e300", "x", "1e300"}, HostileNumber{"ARowOf2To32", "z", "4294967296"},
+                      HostileNumber{"AFinishTimeOf2To40", "upgrade", "1099511627776"},
+                      HostileNumber{"ACapacityBelowTheRange", "capacity", "-2147483649"}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace
 }  // namespace sky::test

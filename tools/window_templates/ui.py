@@ -39,8 +39,8 @@ def widget(w, h, depth=0):
 def collider():
     return {"type": "UIWidgetCollider"}
 
-def button(name, pos, w, h, depth, text, look="YellowBttnSliced", children=(), active=True, size=24):
-    return obj(name, pos, [sprite(look, w, h, depth), collider(), {"type": "UIButton", "normalSprite": look}],
+def button(name, pos, w, h, depth, text, look="YellowBttnSliced", children=(), active=True, size=24, extra=()):
+    return obj(name, pos, [sprite(look, w, h, depth), collider(), {"type": "UIButton", "normalSprite": look}] + list(extra),
                [obj("Label", (0, 2), [label(text, w - 20, h - 16, depth + 1, size=size)])] + list(children), active)
 
 def window(name, component, panel_depth, children):
