@@ -77,9 +77,9 @@ TEST_F(SceneFilesTest, TheHomeIslandAndItsHudFromTheirFiles) {
   auto tops = Build(app::kIslandSceneFile);
   EXPECT_EQ(Names(tops), (std::vector<std::string>{"Main Camera", "NetworkManager", "App", "TemplatesManager",
                                                    "MaterialSpriteManager", "SoundManager", "UI Root",
-                                                   "WindowManager", "ToolTipManager", "UserController", "SpawnManager",
-                                                   "ResourceHighlight", "ResourcesUpdateCapacity", "ResourceHand",
-                                                   "AtlasManager"}));
+                                                   "WindowManager", "ToolTipManager", "TradeManager", "UserController",
+                                                   "SpawnManager", "ResourceHighlight", "ResourcesUpdateCapacity",
+                                                   "ResourceHand", "AtlasManager"}));
   EXPECT_FALSE(Logged("unknown component type"));
   EXPECT_FALSE(Logged("no object at"));
   EXPECT_NE(Top(tops, "App")->GetComponent<App>(), nullptr);
