@@ -2,6 +2,8 @@
 #include "quests/daily_quest_sample.h"
 #include "trade/barter.h"
 #include "trade/barter_window.h"
+#include "trade/trade.h"
+#include "trade/trade_window.h"
 #include "trade/trade_manager.h"
 
 namespace sky {
@@ -12,6 +14,10 @@ void RegisterTradeComponents() {
   eng::ComponentTypes::Register<BarterWindow>();
   eng::ComponentTypes::Register<BarterItem>();
   eng::ComponentTypes::Register<DailyQuestSample>();
+  eng::ComponentTypes::Register<Trade>();
+  eng::ComponentTypes::Register<TradeWindow>();
+  eng::ComponentTypes::Register<TradeItem>();
+  eng::ComponentTypes::Register<TradeItemGlowCont>();
 }
 
 }  // namespace sky

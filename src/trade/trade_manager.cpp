@@ -70,6 +70,10 @@ bool TradeBoard::Remove(int id) {
   return true;
 }
 
+void TradeBoard::SetOpenTime(int id, int openTime) {
+  if (auto it = index_.find(id); it != index_.end()) places_[it->second]->openTime = openTime;
+}
+
 std::vector<TradeItemData> TradeBoard::Orders() const {
   std::vector<TradeItemData> out;
   out.reserve(index_.size());
@@ -217,6 +221,10 @@ void TradeManager::RemoveOrder(int ID) {
   eng::log::info(std::to_string(order->openTime) + " activeEventCount " + std::to_string(activeEventOrdersCount) +
                  " seconRewardSid " + std::to_string(order->secondRewardSid));
   activeOrders->Remove(ID);
+}
+
+void TradeManager::SetOpenTime(int ID, int openTime) {
+  if (activeOrders) activeOrders->SetOpenTime(ID, openTime);
 }
 
 void TradeManager::CheckForEventOrders() {

@@ -27,6 +27,7 @@ class TradeBoard {
   // Adds ITEM under its id; false, and nothing changed, when that id is on the board.
   bool Add(const TradeItemData& item);
   bool Remove(int id);
+  void SetOpenTime(int id, int openTime);
   int Count() const { return static_cast<int>(index_.size()); }
   // The orders in board order.
   std::vector<TradeItemData> Orders() const;
@@ -72,6 +73,8 @@ class TradeManager : public eng::Component {
   void CreateOrder(int orderCount, int userLevel, int addTime);
   std::optional<TradeDataOrder> GetOrder();
   void RemoveOrder(int ID);
+  // Opens order ID at OPENTIME (a speed-up); nothing for an order not on the board.
+  void SetOpenTime(int ID, int openTime);
   // Whether no order on the board wants material SID.
   bool CheckSid(int sid) const;
   void SetEventOrdersCount();

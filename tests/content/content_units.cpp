@@ -109,6 +109,7 @@ const std::vector<UnitKind>& UnitKinds() {
       {"InstantaneousUnit", 9, {"Instantaneous"}},
       {"Feeder", 9, {"Feeder"}},
       {"Barter", 17, {"Barter"}},
+      {"Trade", 17, {"Trade"}},
       // Kinds of the subsystems still to land: offered once their subsystem brings its content.
       {"Rush", 14, {}},
       {"WorkerUnit", 16, {}},

@@ -77,7 +77,7 @@ TEST_F(SceneFilesTest, TheHomeIslandAndItsHudFromTheirFiles) {
   auto tops = Build(app::kIslandSceneFile);
   EXPECT_EQ(Names(tops), (std::vector<std::string>{"Main Camera", "NetworkManager", "App", "TemplatesManager",
                                                    "MaterialSpriteManager", "SoundManager", "UI Root",
-                                                   "WindowManager", "ToolTipManager", "TradeManager", "UserController",
+                                                   "WindowManager", "ToolTipManager", "LeftPosition", "TradeManager", "UserController",
                                                    "SpawnManager", "ResourceHighlight", "ResourcesUpdateCapacity",
                                                    "ResourceHand", "AtlasManager"}));
   EXPECT_FALSE(Logged("unknown component type"));
