@@ -5,10 +5,18 @@
 
 #include <boost/json.hpp>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "core/app.h"
+#include "core/lang.h"
+#include "engine/camera.h"
+#include "input/replace.h"
+#include "support/bundle_pictures.h"
+#include "support/golden.h"
+#include "world/island.h"
 #include "core/time_converter.h"
 #include "engine/json.h"
 #include "engine/resources.h"
@@ -22,6 +30,7 @@
 #include "trade/trade_manager.h"
 #include "trade/trade_window.h"
 #include "trade_fixture.h"
+#include "units/unit_pool.h"
 #include "ui/glow_controller.h"
 #include "ui/window_manager.h"
 #include "workers/worker_unit.h"
@@ -299,6 +308,53 @@ TEST_F(TradeBuilding, TheHelpGlowsTheSellableOrEventCardsAndASaleOrSwapPutsTheGl
   EXPECT_TRUE(w->GlowEvent->activeSelf());
   w->tradeItems[1]->ChangeTradeItem();
   EXPECT_TRUE(glowing().empty());
+}
+
+// ---- Pictures ----
+
+class TradePictures : public TradeBuilding {
+ protected:
+  void SetUp() override {
+    TradeBuilding::SetUp();
+    std::ifstream in(std::string(SKY_SOURCE_DIR) + "/assets/bundles/lang/en.json");
+    ASSERT_TRUE(Lang::SetTableFromJson(std::string(std::istreambuf_iterator<char>(in), {}), "en"));
+    InstallBundlePictures();
+    auto* cam = eng::GameObject::Create("Main Camera");
+    cam->setTag("MainCamera");
+    cam->setLocalPosition({0, 1, -10});
+    cam->AddComponent<eng::Camera>()->orthographicSize = 2.5f;
+  }
+};
+
+TEST_F(TradePictures, TheWindowWithAFillableAGreyAndAClosedCardMatchesItsPicture) {
+  uc->tutorialPhase = 3;  // the board as it stands, not topped up
+  stock->SetStockValue(10, 5);
+  stock->SetStockValue(11, 1);
+  Trade* t = Building({Order(1, 10, 3, kT0, 4, 30), Order(2, 11, 2, kT0, 4, 20), Order(3, 12, 1, kT0 + 600)});
+  Open(t);
+  RunSeconds(1.2);
+  ExpectFrameMatchesGolden("trade_order_window", 720, 1280);
+}
+
+TEST_F(TradePictures, TheShippedBuildingMarksTheOrdersItsStockFills) {
+  std::ifstream in(std::string(SKY_SOURCE_DIR) + "/assets/bundles/buildings/templates/179.json");
+  const auto tpl = eng::json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+  ASSERT_TRUE(tpl);
+  Board({Order(1, 10, 3), Order(2, 11, 2), Order(3, 12, 1), Order(4, 13, 1, kT0 + 60), Order(5, 14, 1)});
+  stock->SetStockValue(10, 3);
+  stock->SetStockValue(12, 1);
+  stock->SetStockValue(13, 1);
+  stock->SetStockValue(14, 1);
+  eng::GameObject* go = eng::Instantiate(*tpl, eng::FindObject("Island1"));
+  UnitPool::Instance()->RegistrateLoadUnits(1);
+  island()->PlaceOnIsland(go, UnitData("179", 9, 3, 3, 1, 1, 0, 0, {"0"}, 0, "Island1"));
+  go->GetComponentInChildren<Replace>()->blockState = IReplace::BlockState::FREE;
+  RunSeconds(0.5);
+  Trade* t = go->GetComponentInChildren<Trade>();
+  ASSERT_TRUE(t);
+  EXPECT_EQ(Marks(t), "x.x.x....");
+  eng::Camera::main()->gameObject()->setPosition(t->gameObject()->position() + eng::Vec3{0, 0.4f, -10});
+  ExpectFrameMatchesGolden("trade_building_marks", 720, 1280);
 }
 
 // ---- The construction cycle, as each building that shares it runs it ----

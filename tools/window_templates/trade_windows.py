@@ -98,13 +98,16 @@ card = obj("TradeItem", (0, 0), [
 ], active=False)
 
 trade = {"type": "TradeWindow", "tradeItem": "@Body/TradeItem", "grid": "@Body/Grid",
-         "titleLabel": "@Body/TitleBar/Title", "description": "@Body/Description", "titleBar": "@Body/TitleBar",
+         "titleLabel": "@Body/TitleSlot/TitleBar/Title", "description": "@Body/Description",
+         "titleBar": "@Body/TitleSlot/TitleBar",
          "closeButton": "@Body/Close", "GlowEvent": "@Body/GlowEvent", "background": "@Body/Background"}
 write(f"{out}/TradeWindow.json", window("TradeWindow", trade, 120, [
     obj("Body", (0, 0), [], [
         obj("Background", (0, -10), [sprite("WindowBg", 690, 1000, 1), collider()]),
-        obj("TitleBar", (0, 480), [sprite("TitleBar", 420, 60, 2)], [
-            obj("Title", (0, 0), [label("", 380, 48, 3, size=28)])]),
+        # The title bar waits to the right and slides in to the middle of its slot.
+        obj("TitleSlot", (497, 480), [], [
+            obj("TitleBar", (0, 0), [sprite("TitleBar", 420, 60, 2)], [
+                obj("Title", (0, 0), [label("", 380, 48, 3, size=28)])])]),
         obj("Description", (0, 410), [plain("", 600, 56, 3, size=20, maxLineCount=2)]),
         obj("GlowEvent", (0, 360), [plain("", 1, 1, 3)], [
             obj("Seal", (0, 0), [sprite("trade_seal", 44, 44, 4, atlas="Materials", sliced=False)])], active=False),
