@@ -76,9 +76,9 @@ card = obj("TradeItem", (0, 0), [
         obj("Material", (0, 62), [picture(84, 84, 12)]),
         obj("HaveNeed", (0, 8), [label("", 180, 32, 12, size=24, color=BROWN, effect=0)]),
         obj("CoinIcon", (-60, -28), [goods("3", 34, 34, 12)]),
-        obj("Coins", (-22, -28), [plain("", 60, 30, 12, size=22, alignment=1)]),
+        obj("Coins", (-6, -28), [plain("", 60, 30, 12, size=22, alignment=1)]),
         obj("Reward", (34, -28), [picture(34, 34, 12)]),
-        obj("RewardCount", (72, -28), [plain("", 50, 30, 12, size=22, alignment=1)]),
+        obj("RewardCount", (78, -28), [plain("", 50, 30, 12, size=22, alignment=1)]),
     ]),
     obj("Open", (0, 0), [], [
         button("Sell", (-22, -86), 130, 52, 12, "", look="YellowBttn50", size=20),
