@@ -42,6 +42,7 @@
 #include "world/home_island.h"
 #include "world/map_editor_scene.h"
 #include "save/sync_manager.h"
+#include "social/social_networking.h"
 #include "save/user_controller.h"
 #include "trade/trade_manager.h"
 #include "world/island.h"
@@ -181,6 +182,7 @@ void RegisterScenes() {
   RegisterAssetComponents();
   RegisterSaveComponents();
   RegisterSyncComponents();  // the save choice window and its rows
+  RegisterSocialComponents();
   RegisterWindowComponents();
   RegisterPlacementComponents();
   RegisterStockComponents();
