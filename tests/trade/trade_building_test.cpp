@@ -229,6 +229,34 @@ TEST_F(TradeBuilding, TwoCardsForOneMaterialWithStockForOneTheSecondSalePaysNoth
   EXPECT_EQ(Reports("trades", "sell"), 1);
 }
 
+TEST_F(TradeBuilding, ASaleOrSwapThatDrawsNoOrderLeavesTheCardEmpty) {
+  for (const bool sale : {true, false}) {
+    SCOPED_TRACE(sale ? "sale" : "swap");
+    stock->SetStockValue(10, 3);
+    Trade* t = Building({Order(1, 10, 3), Order(2, 11, 2)});
+    TradeWindow* w = Open(t);
+    trades->tradeDataAsset.poolList.clear();  // nothing left to draw
+    const int orders = trades->Count();
+    TradeItem* card = w->tradeItems.front();
+    if (sale)
+      card->Sold();
+    else
+      card->ChangeTradeItem();
+    RunSeconds(1.1);
+    EXPECT_EQ(card->tradeItemData.id, 0) << "no order shown under the last key (" << trades->lastKey << ")";
+    EXPECT_FALSE(card->open->activeSelf());
+    EXPECT_FALSE(card->close->activeSelf());
+    EXPECT_EQ(trades->Count(), orders - 1);
+    card->Sold();
+    EXPECT_EQ(stock->GetMaterialCount(10), sale ? 0 : 3) << "an empty card sells nothing";
+    w->CloseWindow();
+    RunSeconds(1.5);
+    eng::Destroy(t->gameObject());
+    RunFrames(1);
+    trades->LoadTradeData();
+  }
+}
+
 TEST_F(TradeBuilding, ASwapDrawsAnOrderThatOpensInTenMinutesAndCountsDown) {
   Trade* t = Building({Order(1, 10, 3)});
   TradeWindow* w = Open(t);
