@@ -46,6 +46,7 @@
 #include "save/sync_manager.h"
 #include "social/social_networking.h"
 #include "save/user_controller.h"
+#include "trade/trade_manager.h"
 #include "world/island.h"
 #include "ui/hud.h"
 #include "units/notification_sample.h"
@@ -207,6 +208,7 @@ void RegisterScenes() {
   RegisterHandComponents();
   RegisterFarmingComponents();
   RegisterWorkerComponents();
+  RegisterTradeComponents();
   RegisterFilledCircleComponents();
   eng::ComponentTypes::Register<eng::Camera>();
   eng::ComponentTypes::Register<LoaderWindows>();

@@ -94,7 +94,10 @@ void UserController::BuildUserDocument() {
   put("stock", [&] { return Part(countsToJson(stock->GetStockByWorldState(0))); });
   put("shipHold", [&] { return Part(countsToJson(stock->shipSidAndCount)); });
   put("shipLevel", [&] { return Part(shipLevel); });
-  put("trades2", [] { return TradeManager::instance()->GetSaveData(); });
+  put("trades2", [] {
+    const TradeManager* trades = TradeManager::instance();
+    return trades ? Part(trades->GetSaveData()) : Part();
+  });
   put("buyedCharacters", [&] {
     json::object roster;
     openCharacters.saveData(roster);
