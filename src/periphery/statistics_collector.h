@@ -19,6 +19,7 @@
 #include "core/web_request_post.h"
 #include "engine/object.h"
 #include "engine/templates.h"
+#include "periphery/statistic_collector_interface.h"
 
 namespace sky {
 
@@ -35,15 +36,6 @@ enum class StatisticType : std::int32_t {
 
 // The kinds of an order report.
 enum class TransactionType { Reals = 0, Coins = 1, Promo = 2, Sales = 3, Bigsales = 4 };
-
-// What the collector keeps besides the day record: it is started once with the collector.
-class IStatisticCollector {
- public:
-  virtual ~IStatisticCollector() = default;
-  virtual void Initialize() = 0;
-  virtual void StartCollect() = 0;
-  virtual void StopCollect() = 0;
-};
 
 // A base nothing derives from; kept for the collectors of later kinds.
 class BaseStatisticCollector {};

@@ -189,14 +189,14 @@ TEST_F(TradeBuilding, ASaleReportsOncePaysIntoTheStockAndTheSameCardShowsTheNewO
   EXPECT_EQ(card->haveNeedLabel->text(), "5/3");
   EXPECT_TRUE(card->tick->activeSelf());
   const int coins = stock->GetMaterialCount(3), exp = stock->GetMaterialCount(4);
-  StatisticsCollector::instance()->entries.clear();
+  StatisticsCollector* stats = StatisticsCollector::instance();
+  stats->CreateNewStatLog();
   card->Sold();
   EXPECT_EQ(stock->GetMaterialCount(10), 2);
   EXPECT_EQ(stock->GetMaterialCount(3), coins + 30);
   EXPECT_EQ(stock->GetMaterialCount(4), exp + 2);
   EXPECT_EQ(Reports("trades", "sell"), 1);
-  ASSERT_EQ(StatisticsCollector::instance()->entries.size(), 1u);
-  EXPECT_EQ(StatisticsCollector::instance()->entries[0].path, (std::vector<std::string>{"trade", "sold", "1"}));
+  EXPECT_EQ(stats->Counter(StatisticsCollector::SectionKey(StatisticType::Action), {"trade", "sold", "1"}), 1);
   EXPECT_FALSE(trades->Order(1));
   EXPECT_EQ(trades->Count(), TradeManager::MAX_ORDERS);
   EXPECT_TRUE(card->afterSoldLabel->gameObject()->activeSelf());
