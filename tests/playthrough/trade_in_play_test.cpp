@@ -132,18 +132,19 @@ TEST_F(TradeInPlay, TheTradingPostsWindowSellsSwapsAndSpeedsUpOrdersAndTheBoardK
   Tap(ScreenOfWidget(sold->soldButton));
   RunFrames(2);
   EXPECT_EQ(stock->GetMaterialCount(3), coins + board[0].firstRewardCount);
-  EXPECT_FALSE(trades->Order(board[0].id));
+  // The sold order goes back into its pool, so the draw that fills its place may bring it again.
+  EXPECT_EQ(trades->Count(), TradeManager::MAX_ORDERS);
   RunSeconds(1.5);
   const int afterSale = sold->tradeItemData.id;
   EXPECT_NE(afterSale, 0);
-  EXPECT_NE(afterSale, board[0].id);
+  EXPECT_TRUE(trades->Order(afterSale));
 
   // Swap the second, then open the swapped order at once for a gem.
   TradeItem* swapped = window->tradeItems[1];
   Tap(ScreenOfWidget(swapped->changeButton));
   RunFrames(2);
   const int afterSwap = swapped->tradeItemData.id;
-  EXPECT_NE(afterSwap, board[1].id);
+  EXPECT_TRUE(trades->Order(afterSwap));
   ASSERT_TRUE(swapped->close->activeSelf()) << "the new order opens in ten minutes";
   Picture("order_window_swapped");
   Tap(ScreenOfWidget(swapped->speedButton));
