@@ -39,6 +39,8 @@
 #include "input/hand.h"
 #include "input/raycast_to_unit.h"
 #include "input/warning_delete_window.h"
+#include "minigames/scene_rocks.h"
+#include "periphery/scene_effects.h"
 #include "world/home_island.h"
 #include "world/map_editor_scene.h"
 #include "save/sync_manager.h"
@@ -201,6 +203,8 @@ void RegisterScenes() {
   RegisterHandComponents();
   RegisterFarmingComponents();
   RegisterFilledCircleComponents();
+  RegisterSceneEffectComponents();
+  RegisterSceneRockComponents();
   eng::ComponentTypes::Register<eng::Camera>();
   eng::ComponentTypes::Register<LoaderWindows>();
   eng::ComponentTypes::Register<Island>();

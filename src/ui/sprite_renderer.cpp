@@ -11,6 +11,7 @@
 #include "engine/gfx/fonts.h"
 #include "engine/gfx/sorting_layers.h"
 #include "engine/gfx/textures.h"
+#include "engine/material.h"
 #include "engine/physics/layers.h"
 #include "engine/ui/frame.h"
 
@@ -86,7 +87,11 @@ void drawSprite(eng::gfx::DrawList& list, const eng::Camera& camera, const Sprit
   cmd.color = r.color;
   cmd.flipX = scale.x < 0;  // a mirrored unit shows its bubble mirrored
   cmd.flipY = scale.y < 0;
-  list.add(cmd, eng::gfx::Sort{list.layer(r.sortingLayerName), r.order, 0});
+  const eng::gfx::Sort sort{list.layer(r.sortingLayerName), r.order, 0};
+  if (const eng::Material* m = r.material.empty() ? nullptr : eng::Material::Find(r.material))
+    eng::AddMaterialSprite(list, eng::ui::Frame::textures(), cmd, *m, sort);
+  else
+    list.add(cmd, sort);
 }
 
 eng::Vec2 anchorPivot(TextAnchor a) {
@@ -120,6 +125,21 @@ void drawText(eng::gfx::DrawList& list, const eng::Camera& camera, const TextMes
 }
 
 }  // namespace
+
+eng::Material* SpriteRenderer::sharedMaterial() const { return eng::Material::Shared(material); }
+
+bool SpriteRenderer::worldBounds(eng::Rect& out) const {
+  if (!hasSprite() || !gameObject()) return false;
+  const eng::GameObject& go = *gameObject();
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  for (const eng::Vec3 corner : {eng::Vec3{bounds.x, bounds.y, 0}, eng::Vec3{right(), bounds.y, 0},
+                                 eng::Vec3{bounds.x, top(), 0}, eng::Vec3{right(), top(), 0}}) {
+    const eng::Vec3 w = toWorld(go, corner);
+    x0 = std::min(x0, w.x), y0 = std::min(y0, w.y), x1 = std::max(x1, w.x), y1 = std::max(y1, w.y);
+  }
+  out = {x0, y0, x1 - x0, y1 - y0};
+  return true;
+}
 
 int SpriteRenderer::sortingLayerRank() const { return eng::gfx::SortingLayers::standard()->rank(sortingLayerName); }
 
