@@ -7,6 +7,7 @@
 
 #include "core/random.h"
 #include "engine/camera.h"
+#include "engine/gfx/draw_list.h"
 #include "engine/input/pointer.h"
 #include "engine/material.h"
 #include "engine/particles/particles.h"
@@ -348,6 +349,28 @@ TEST_F(SceneryTest, StonesTurnOnlyOnScreenAndARotatorTakesANewSpeedEachTime) {
   // One pass over, it goes round again.
   RunSeconds(4);
   EXPECT_TRUE(eng::Tweens::IsTweening(pathStone));
+}
+
+TEST_F(SceneryTest, ATurnAboutTheVerticalAxisShowsAsTheSpriteNarrowing) {
+  struct Case {
+    float parentY, ownY;
+    float width;  // of the unturned one
+    bool mirrored;
+  };
+  auto* parent = eng::GameObject::Create("Stand");
+  auto* go = eng::GameObject::Create("Stone", parent);
+  Sprite(go)->bounds = {-1, -1, 2, 2};
+  for (const Case& c : {Case{0, 0, 1, false}, Case{60, 0, 0.5f, false}, Case{30, 30, 0.5f, false}, Case{180, 0, 1, true}, Case{200, 0, 0.94f, true}}) {
+    SCOPED_TRACE(testing::Message() << c.parentY << " + " << c.ownY);
+    parent->setLocalEulerAngles({0, c.parentY, 0});
+    go->setLocalEulerAngles({0, c.ownY, 0});
+    eng::gfx::DrawList list;
+    DrawWorldRenderers(list, *cam);
+    ASSERT_EQ(list.size(), 1u);
+    const auto& cmd = list.sprite(list.commands()[0]);
+    EXPECT_NEAR(cmd.dst.width / cmd.dst.height, c.width, 2e-3f);
+    EXPECT_EQ(cmd.flipX, c.mirrored);
+  }
 }
 
 // ---- Rocks ----
