@@ -145,8 +145,9 @@ void RockThrow::Update() {
       time -= 0.2f;
       start = hit.point;
     }
+    // The rock keeps its depth: the area may lie behind the island, so taps elsewhere reach the island.
     const eng::Pointer* p = eng::Input::pointer(pointer_);
-    if (p && Cast(p->position)) gameObject()->setPosition(hit.point);
+    if (p && Cast(p->position)) gameObject()->setPosition({hit.point.x, hit.point.y, gameObject()->position().z});
   }
   if (!throwRock) return;
   if (force.x > 0.01f && force.y > 0.01f) {

@@ -79,7 +79,7 @@ TEST_F(SceneFilesTest, TheHomeIslandAndItsHudFromTheirFiles) {
                                                    "MaterialSpriteManager", "SoundManager", "UI Root",
                                                    "WindowManager", "ToolTipManager", "UserController", "SpawnManager",
                                                    "ResourceHighlight", "ResourcesUpdateCapacity", "ResourceHand",
-                                                   "AtlasManager"}));
+                                                   "AtlasManager", "Scenery"}));
   EXPECT_FALSE(Logged("unknown component type"));
   EXPECT_FALSE(Logged("no object at"));
   EXPECT_NE(Top(tops, "App")->GetComponent<App>(), nullptr);
