@@ -44,6 +44,7 @@
 #include "world/home_island.h"
 #include "world/map_editor_scene.h"
 #include "save/sync_manager.h"
+#include "social/social_networking.h"
 #include "save/user_controller.h"
 #include "world/island.h"
 #include "ui/hud.h"
@@ -188,6 +189,7 @@ void RegisterScenes() {
   RegisterAssetComponents();
   RegisterSaveComponents();
   RegisterSyncComponents();  // the save choice window and its rows
+  RegisterSocialComponents();
   RegisterWindowComponents();
   RegisterPlacementComponents();
   RegisterStockComponents();

@@ -17,6 +17,7 @@
 
 #include "app/scenes.h"
 #include "bench/support/bench_game.h"
+#include "bench/support/bench_scenes.h"
 #include "core/lang.h"
 #include "core/network_manager.h"
 #include "core/sound_manager.h"
@@ -43,58 +44,12 @@ constexpr int kUnits = 2000;
 constexpr int kSide = 100;
 constexpr int kNow = 1700000000;
 
-std::string readFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// The small kinds on a lattice of 2 x 2 blocks over the first 66 rows, the bakeries (3 x 3) on the
-// rest. Even ids run a timer, odd ones are done and show their bubble.
-std::string world() {
-  json::object units;
-  int id = 0;
-  auto state = [](int n, int duration) { return n % 2 == 0 ? kNow + duration : kNow - 1; };
-  static const char* kSmall[] = {"160", "301", "400", "600", "601", "500", "2603", "300"};
-  for (int z = 0; z + 2 <= 66 && id < kUnits; z += 2)
-    for (int x = 0; x + 2 <= kSide && id < kUnits; x += 2) {
-      ++id;
-      const std::string sid = kSmall[id % 8];
-      json::object r;
-      if (sid == "160")
-        r = bench::UnitRecord(id, sid, x, z, "StartIsland", json::array{"100"}, state(id, 3600), 0);
-      else if (sid == "301" || sid == "300")
-        r = bench::UnitRecord(id, sid, x, z, "StartIsland", json::array{"1"}, state(id, 3600), 10);
-      else if (sid == "400")
-        r = bench::UnitRecord(id, sid, x, z, "StartIsland", json::array{"1"}, state(id, 3600), 6);
-      else if (sid == "600" || sid == "601")
-        r = bench::UnitRecord(id, sid, x, z, "StartIsland", json::array(), 0, 3);
-      else
-        r = bench::UnitRecord(id, sid, x, z, "StartIsland", json::array(), 0, 0);
-      units[std::to_string(id)] = std::move(r);
-    }
-  for (int z = 66; z + 3 <= kSide && id < kUnits; z += 3)
-    for (int x = 0; x + 3 <= kSide && id < kUnits; x += 3) {
-      ++id;
-      units[std::to_string(id)] = bench::UnitRecord(id, "200", x, z, "StartIsland", json::array{"1000"}, state(id, 3600), 1);
-    }
-  return bench::WorldText("81", json::object{{"1", "StartIsland"}, {"2", "StartIsland"}}, std::move(units));
-}
-
 class Fixture {
  public:
   Fixture() {
-    bench::ResetGame("StartIsland", kSide);
-    sky::Lang::SetTableFromJson(eng::Resources::LoadText("bundles/lang/en").value_or("{}"), "en");
-    sky::SoundManager::UseBackend(eng::audio::Backend::Silent);
-    sky::NetworkManager::SetQuickCheckOverride([] { return true; });
-    eng::Device::SetScreenSize(720, 1280);
-    sky::app::RegisterScenes();
-    world_ = world();
-    json::value user = json::parse(readFile(std::filesystem::path(SKY_SOURCE_DIR) / "assets/DefaultSaveData/Save.json"));
-    user.as_object()["levels"] = 10;
-    user_ = eng::json::serialize(user);
+    bench::PrepareGameScenes("StartIsland", kSide);
+    world_ = bench::GrownHomeIsland(kUnits, kSide, kNow);
+    user_ = bench::DefaultUserAtLevel(10);
   }
   ~Fixture() { eng::Engine::Reset(true); }
 
@@ -105,12 +60,7 @@ class Fixture {
     eng::Prefs::SetString("UserCurrendWorld", world_);
     eng::Prefs::DeleteKey("CurrentSceneChanges");
     sky::UnixTime::instance()->serverTime = kNow;
-    bool loaded = false;
-    const auto token = sky::UnitPool::OnAllUnitsLoad().Add([&] { loaded = true; });
-    sky::UnitPool::Instance()->RefreshUnitsCount();
-    eng::SceneManager::LoadScene("81");
-    for (int frame = 0; frame < 30 && !loaded; ++frame) eng::Engine::RunFrames(1);
-    sky::UnitPool::OnAllUnitsLoad().Remove(token);
+    const bool loaded = bench::LoadUntilUnitsPlaced("81", 30);
     eng::ui::Frame::Render(720, 1280);
     return loaded;
   }

@@ -79,13 +79,7 @@ class Fixture {
   bool Restore() {
     eng::Prefs::SetString("UserCurrendWorld", worldText_);
     eng::Prefs::DeleteKey("CurrentSceneChanges");
-    bool loaded = false;
-    const auto token = sky::UnitPool::OnAllUnitsLoad().Add([&] { loaded = true; });
-    sky::UnitPool::Instance()->RefreshUnitsCount();
-    eng::SceneManager::LoadScene("bench");
-    for (int frame = 0; frame < 20 && !loaded; ++frame) eng::Engine::RunFrames(1);
-    sky::UnitPool::OnAllUnitsLoad().Remove(token);
-    return loaded;
+    return bench::LoadUntilUnitsPlaced("bench", 20);
   }
 
  private:

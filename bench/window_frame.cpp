@@ -4,9 +4,10 @@
 // over all its threads (the game's, SDL's and the graphics driver's). Run it on a display, or under
 // a virtual one:
 //   xvfb-run -a -s "-screen 0 1280x1400x24" build/bench/bench_window_frame
-// The argument is how the window draws: 0 SDL's renderer with textures (the default: the GPU, or
-// Mesa's llvmpipe where there is none, as under Xvfb), 1 the software renderer composing every
-// frame (as the window did before), 2 SDL's own software renderer with textures.
+// The argument is how the window draws: 0 "auto", SDL's renderer with textures (the default: the
+// GPU; where OpenGL draws on the CPU, as Mesa's llvmpipe under Xvfb, SDL's software renderer), 1 the
+// software renderer composing every frame (as the window did before), 2 SDL's own software renderer
+// with textures, 3 SDL's OpenGL renderer with textures, whatever it runs on.
 //   BM_WindowAtRest   the island left alone
 //   BM_WindowPanning  a finger drags the island to and fro, every frame
 //   BM_WindowOpen     the planting window open over the island, after its opening
@@ -127,8 +128,8 @@ class Island {
     o.logicalWidth = kWidth;
     o.logicalHeight = kHeight;
     o.vsync = false;
-    static const char* kRenderers[] = {"auto", "frame", "software"};
-    o.renderer = kRenderers[std::clamp<std::int64_t>(state.range(0), 0, 2)];
+    static const char* kRenderers[] = {"auto", "frame", "software", "opengl"};
+    o.renderer = kRenderers[std::clamp<std::int64_t>(state.range(0), 0, 3)];
     window_ = eng::gfx::WindowRenderer::open(eng::ui::Frame::textures(), eng::ui::Frame::fonts(), o);
     if (!window_) {
       state.SkipWithError("no window: run it on a display (xvfb-run -a ...)");
@@ -146,7 +147,9 @@ class Island {
     }
     Frames(180);  // the units stand, the server's replies come, the fade-in ends
     Reset();
-    state.SetLabel(window_->driverName() + (window_->drawsWithTextures() ? ", textures" : ", software frame"));
+    const std::string gl = window_->openGlDevice();
+    state.SetLabel(window_->driverName() + (window_->drawsWithTextures() ? ", textures" : ", software frame") +
+                   (gl.empty() ? "" : " (OpenGL: " + gl + ")"));
   }
   ~Island() {
     if (!window_) return;
@@ -277,7 +280,7 @@ void BM_WindowOpen(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_WindowAtRest)->DenseRange(0, 2)->UseManualTime()->Iterations(600)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WindowPanning)->DenseRange(0, 2)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WindowOpen)->DenseRange(0, 2)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowAtRest)->DenseRange(0, 3)->UseManualTime()->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowPanning)->DenseRange(0, 3)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowOpen)->DenseRange(0, 3)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

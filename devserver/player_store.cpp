@@ -104,6 +104,23 @@ bool PlayerStore::update(const std::string& uid, std::int64_t now,
   return exec("COMMIT");
 }
 
+std::vector<std::string> PlayerStore::uidsWithPrefix(const std::string& prefix, std::size_t limit) {
+  std::lock_guard lock(mutex_);
+  std::vector<std::string> out;
+  // A range on the key, not LIKE: the prefix is the client's text and may hold "%" or "_".
+  Statement s(db_, "SELECT uid FROM players WHERE uid >= ?1 AND substr(uid, 1, ?2) = ?1"
+                   " ORDER BY updated DESC, uid LIMIT ?3");
+  if (!s) return out;
+  s.bind(1, prefix);
+  s.bind(2, static_cast<std::int64_t>(prefix.size()));
+  s.bind(3, static_cast<std::int64_t>(limit));
+  while (sqlite3_step(s.stmt) == SQLITE_ROW) {
+    auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, 0));
+    out.emplace_back(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(s.stmt, 0)));
+  }
+  return out;
+}
+
 void PlayerStore::touchOnline(const std::string& uid, std::int64_t now) {
   std::lock_guard lock(mutex_);
   Statement s(db_,

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 
@@ -24,6 +25,9 @@ class PlayerStore {
   // Reads, changes and writes one player's document in one transaction; a new player starts as "{}".
   // Returns false (and changes nothing) when the database fails.
   bool update(const std::string& uid, std::int64_t now, const std::function<void(std::string& document)>& change);
+
+  // The row keys that start with PREFIX, most recently updated first, at most LIMIT of them.
+  std::vector<std::string> uidsWithPrefix(const std::string& prefix, std::size_t limit);
 
   void touchOnline(const std::string& uid, std::int64_t now);
   std::optional<std::int64_t> lastOnline(const std::string& uid);

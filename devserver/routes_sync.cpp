@@ -1,6 +1,7 @@
 // The players' copies of their saves: "sync"/"push" keeps what a device sends, "sync"/"pop" hands a
 // device's copy back, and "user"/"link" lists the copies pushed under the same social-network id
-// from other devices.
+// from other devices. The social ids also find players: "user"/"uidsbyfk" names the friends who
+// play, "invites"/"get" offers players to invite.
 //
 // A player's row (keyed by uID) holds the pushed document: "user", "worlds", "ach", "quests",
 // "stock" and the rest, each member replaced by the next push that carries it. The links live in rows
@@ -8,6 +9,10 @@
 #include <boost/json/object.hpp>
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
+
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "devserver/json_reply.h"
 #include "devserver/player_store.h"
@@ -81,7 +86,10 @@ Reply syncPush(const Request& request, Context& context) {
     const std::int64_t now = context.now();
     context.players().update(std::string(kLinkPrefix) + fk, now, [&](std::string& document) {
       json::object links = parseObject(document).value_or(json::object());
-      json::object& entry = ObjectAt(ObjectAt(links, "uids"), request.uid);
+      // The device that pushed last is listed last, so that it wins a tie of the clock.
+      json::object& uids = ObjectAt(links, "uids");
+      uids.erase(request.uid);
+      json::object& entry = ObjectAt(uids, request.uid);
       entry["lastvisit"] = now;
       document = json::serialize(links);
     });
@@ -153,10 +161,106 @@ Reply userLink(const Request& request, Context& context) {
   return Reply::json(WithData(std::move(data)));
 }
 
+// The devices linked to social id FK: uID -> unix seconds of its last push.
+std::vector<std::pair<std::string, std::int64_t>> linkedDevices(Context& context, const std::string& fk) {
+  std::vector<std::pair<std::string, std::int64_t>> out;
+  auto text = context.players().document(std::string(kLinkPrefix) + fk);
+  auto links = text ? parseObject(*text) : std::nullopt;
+  const json::value* uids = links ? links->if_contains("uids") : nullptr;
+  if (!uids || !uids->is_object()) return out;
+  for (const auto& [uid, meta] : uids->as_object()) {
+    const json::value* visit = meta.is_object() ? meta.as_object().if_contains("lastvisit") : nullptr;
+    out.emplace_back(std::string(uid), visit && visit->is_int64() ? visit->as_int64() : 0);
+  }
+  return out;
+}
+
+// The device that pushed last under FK, or nullopt.
+std::optional<std::string> newestDevice(Context& context, const std::string& fk) {
+  std::optional<std::string> best;
+  std::int64_t bestVisit = 0;
+  for (const auto& [uid, visit] : linkedDevices(context, fk))
+    if (!best || visit >= bestVisit) {
+      best = uid;
+      bestVisit = visit;
+    }
+  return best;
+}
+
+// The "user" member of a device's stored copy ({} when it has none).
+json::object storedUser(Context& context, const std::string& uid) {
+  auto text = context.players().document(uid);
+  auto doc = text ? parseObject(*text) : std::nullopt;
+  const json::value* user = doc ? doc->if_contains("user") : nullptr;
+  return user && user->is_object() ? user->as_object() : json::object();
+}
+
+// More social ids than this in one question are not looked at.
+constexpr std::size_t kMaxAskedIds = 5000;
+constexpr std::size_t kRandomPlayers = 20;
+
+// {"error": "0", "data": {"result": {fk: {"level", "uID"}}}} for the asked ids linked to a player.
+Reply userUidsByFk(const Request& request, Context& context) {
+  json::object reply;
+  json::object result;
+  const std::string* asked = request.field("fk");
+  json::error_code ec;
+  json::value keys = asked ? json::parse(*asked, ec) : json::value();
+  if (!asked || ec || !keys.is_array()) {
+    reply["error"] = "1";
+  } else {
+    reply["error"] = "0";
+    std::size_t n = 0;
+    for (const json::value& key : keys.as_array()) {
+      if (++n > kMaxAskedIds) break;
+      if (!key.is_string() || key.as_string().empty()) continue;
+      const std::string fk(key.as_string());
+      if (result.contains(fk)) continue;
+      std::optional<std::string> uid = newestDevice(context, fk);
+      if (!uid) continue;
+      const json::object user = storedUser(context, *uid);
+      const json::value* level = user.if_contains("level");
+      json::object entry;
+      entry["level"] = level && level->is_number() ? *level : json::value(0);
+      entry["uID"] = *uid;
+      result[fk] = std::move(entry);
+    }
+  }
+  json::object data;
+  data["result"] = std::move(result);
+  reply["data"] = std::move(data);
+  return Reply::json(json::serialize(reply));
+}
+
+// Up to 20 players who pushed a social id, the asking device's own accounts left out, newest first.
+Reply invitesGet(const Request& request, Context& context) {
+  json::array random;
+  for (const std::string& row : context.players().uidsWithPrefix(std::string(kLinkPrefix), 10 * kRandomPlayers)) {
+    const std::string fk = row.substr(kLinkPrefix.size());
+    const auto devices = linkedDevices(context, fk);
+    bool asker = false;
+    for (const auto& [uid, visit] : devices) asker = asker || uid == request.uid;
+    std::optional<std::string> uid = newestDevice(context, fk);
+    if (asker || !uid) continue;
+    const json::object user = storedUser(context, *uid);
+    const json::value* aka = user.if_contains("aka");
+    json::object player;
+    player["aka"] = aka && aka->is_string() ? *aka : json::value(nullptr);
+    player["fk"] = fk;
+    random.push_back(std::move(player));
+    if (random.size() == kRandomPlayers) break;
+  }
+  json::object data;
+  data["random"] = std::move(random);
+  return Reply::json(WithData(std::move(data)));
+}
+
 }  // namespace
 
 DEVSERVER_ROUTE("sync", "push", syncPush);
 DEVSERVER_ROUTE("sync", "pop", syncPop);
 DEVSERVER_ROUTE("user", "link", userLink);
+DEVSERVER_ROUTE("user", "uidsbyfk", userUidsByFk);
+DEVSERVER_ROUTE("invites", "get", invitesGet);
 
 }  // namespace devserver

@@ -38,7 +38,8 @@ fi
 URL="http://127.0.0.1:$PORT/"
 echo "Local game server on $URL"
 SERVER_ARGS=(--set "serverUrl=$URL" --set "statisticsUrl=$URL" --set "publicPageUrl=$URL"
-  --set "bundleServerUrl=http://127.0.0.1:$PORT$BUNDLES_PATH" --set "quickCheckHost=127.0.0.1")
+  --set "bundleServerUrl=http://127.0.0.1:$PORT$BUNDLES_PATH" --set "quickCheckHost=127.0.0.1"
+  --set "socialPictureUrl=${URL}graph/" --set "webServerUrl=$URL")
 
 status=0
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -z "${SKY_HEADLESS:-}" ]; then

@@ -115,6 +115,9 @@ struct TextureRenderer::Impl {
   bool everDrawn = false;
   std::size_t calls = 0;  // frames given, drawn or not
   bool filtering = true;  // the back end filters textures across texels
+  // The kept back's pixel format: the window surface's where SDL's software renderer draws into
+  // one, so that showing the back is a plain copy of rows, not a conversion of every pixel.
+  Uint32 backFormat = SDL_PIXELFORMAT_RGBA32;
 
   std::unordered_map<PictureKey, Texture> pictures;
   std::vector<SDL_Texture*> pages;  // every glyph texture; the last shared one is filled shelf by shelf
@@ -155,6 +158,9 @@ struct TextureRenderer::Impl {
       // outside the picture), and fills a triangle whose texture coordinates do not vary in one
       // direction with plain white.
       filtering = !info.name || std::string(info.name) != "software";
+      if (!filtering)
+        if (SDL_Window* window = SDL_RenderGetWindow(r))
+          if (SDL_Surface* surface = SDL_GetWindowSurface(window)) backFormat = surface->format->format;
     }
     // Premultiplied blending where the back end has it; its textures then keep our pixels as they are.
     const SDL_BlendMode pm =
@@ -653,7 +659,7 @@ struct TextureRenderer::Impl {
     if (back && backW == w && backH == h) return true;
     if (w * h >= failedBack) return false;  // a size the device refused is not asked for again
     if (back) SDL_DestroyTexture(back);
-    back = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+    back = SDL_CreateTexture(r, backFormat, SDL_TEXTUREACCESS_TARGET, w, h);
     backValid = false;
     if (!back) {
       reportOnce("The kept back of the frame could not be made");
@@ -748,13 +754,18 @@ struct TextureRenderer::Impl {
       offset = {0, 0};
       approximate = false;
     }
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
+    // Where the frame is all the target, the kept back (which moves within its margin) or the clear
+    // colour covers every pixel; else the bars beside the frame are cleared.
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(r, &sx, &sy);
+    int ow = 0, oh = 0;
+    if (!(sx == 1 && sy == 1 && SDL_GetRendererOutputSize(r, &ow, &oh) == 0 && ow == w && oh == h)) {
+      SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+      SDL_RenderClear(r);
+    }
     if (kept > 0) {
       // At the target's own scale the back goes on whole pixels as it is; scaled to a window, it is
       // filtered as everything else is.
-      float sx = 1, sy = 1;
-      SDL_RenderGetScale(r, &sx, &sy);
       SDL_SetTextureScaleMode(back, sx == 1 && sy == 1 ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
       SDL_Rect at{static_cast<int>(offset.x) - backMargin, static_cast<int>(offset.y) - backMargin, backW, backH};
       SDL_RenderCopy(r, back, nullptr, &at);

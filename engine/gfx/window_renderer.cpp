@@ -1,12 +1,14 @@
 #include "engine/gfx/window_renderer.h"
 
 #include <SDL.h>
+#include <SDL_opengl.h>
 
 #include <algorithm>
 
 #include "engine/gfx/software_renderer.h"
 #include "engine/gfx/texture_renderer.h"
 #include "engine/log.h"
+#include "engine/strings.h"
 
 namespace eng::gfx {
 
@@ -21,6 +23,7 @@ struct WindowRenderer::Impl {
   bool accelerated = false;
   bool watching = false;
   std::string driver;
+  std::string glDevice;  // GL_RENDERER of the OpenGL renderer made, if one was
   int logicalW = 0, logicalH = 0;
   Color clear{0, 0, 0, 1};
   std::unique_ptr<TextureRenderer> drawer;   // SDL's renderer draws the list
@@ -99,10 +102,45 @@ struct WindowRenderer::Impl {
   }
 };
 
+bool IsSoftwareGl(std::string_view glRenderer) {
+  const std::string name = ToLower(glRenderer);
+  for (std::string_view cpu : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "software renderer",
+                               "basic render driver"})
+    if (name.find(cpu) != std::string::npos) return true;
+  return false;
+}
+
 WindowRenderer::WindowRenderer() : impl_(std::make_unique<Impl>()) {}
 WindowRenderer::~WindowRenderer() = default;
 
 namespace {
+
+// The device an OpenGL renderer draws on (GL_RENDERER), read in its context, which SDL leaves current
+// once it made the renderer; empty for any other renderer.
+std::string openGlDeviceOf(SDL_Renderer* r) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(r, &info) != 0 || !info.name || std::string_view(info.name).rfind("opengl", 0) != 0)
+    return "";
+  if (!SDL_GL_GetCurrentContext()) return "";
+  using GetString = const GLubyte*(APIENTRY*)(GLenum);
+  auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const GLubyte* name = get ? get(GL_RENDERER) : nullptr;
+  return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+// SDL shows a software renderer's window surface through an accelerated renderer where it can; on
+// X11 that is OpenGL, and on a CPU rasteriser its upload and fill of every frame cost more than all
+// our drawing. The X server takes the surface as it is.
+SDL_Renderer* makeSoftwareRenderer(SDL_Window* window, int index, Uint32 flags) {
+  const char* video = SDL_GetCurrentVideoDriver();
+  if (video && std::string_view(video) == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  return SDL_CreateRenderer(window, index, index >= 0 ? flags : flags | SDL_RENDERER_SOFTWARE);
+}
+
+bool isSoftwareDriver(int index) {
+  SDL_RendererInfo info{};
+  return SDL_GetRenderDriverInfo(index, &info) == 0 && info.name && std::string_view(info.name) == "software";
+}
 
 // The index of an SDL render driver by name, or -1 (and the names there are, in the log).
 int renderDriver(const std::string& name) {
@@ -144,11 +182,29 @@ std::unique_ptr<WindowRenderer> WindowRenderer::open(Textures& textures, Fonts& 
     return nullptr;
   }
   const Uint32 vsync = o.vsync ? Uint32{SDL_RENDERER_PRESENTVSYNC} : 0u;
+  std::string why;  // why "auto" took the software renderer
   if (index >= 0) {
-    im.renderer = SDL_CreateRenderer(im.window, index, vsync);
+    im.renderer = isSoftwareDriver(index) ? makeSoftwareRenderer(im.window, index, vsync)
+                                          : SDL_CreateRenderer(im.window, index, vsync);
+    if (im.renderer) im.glDevice = openGlDeviceOf(im.renderer);
   } else {
     im.renderer = SDL_CreateRenderer(im.window, -1, SDL_RENDERER_ACCELERATED | vsync);
-    if (!im.renderer) im.renderer = SDL_CreateRenderer(im.window, -1, SDL_RENDERER_SOFTWARE);
+    if (im.renderer) {
+      im.glDevice = openGlDeviceOf(im.renderer);
+      if (IsSoftwareGl(im.glDevice)) {
+        why = "OpenGL here is \"" + im.glDevice + "\", which draws on the CPU";
+        SDL_DestroyRenderer(im.renderer);
+        im.renderer = nullptr;
+      }
+    } else {
+      why = "no accelerated renderer";
+    }
+    if (!im.renderer) im.renderer = makeSoftwareRenderer(im.window, -1, 0);
+    if (!im.renderer && !im.glDevice.empty()) {
+      // No software renderer on this window after all: OpenGL on the CPU draws, slowly.
+      im.renderer = SDL_CreateRenderer(im.window, -1, SDL_RENDERER_ACCELERATED | vsync);
+      why.clear();
+    }
   }
   if (!im.renderer) {
     log::error(std::string("Window renderer could not be made: ") + SDL_GetError());
@@ -177,8 +233,11 @@ std::unique_ptr<WindowRenderer> WindowRenderer::open(Textures& textures, Fonts& 
   std::string how = composed ? "each frame composed by the software renderer"
                              : std::string("drawing with textures") +
                                    (im.drawer->stats().premultiplied ? "" : " (straight alpha)");
+  std::string about = im.accelerated ? "accelerated" : "";
+  if (!im.glDevice.empty() && why.empty()) about += (about.empty() ? "on \"" : ", on \"") + im.glDevice + "\"";
+  if (!why.empty()) about += (about.empty() ? "" : ", ") + why;
   log::info("Window " + std::to_string(o.width) + "x" + std::to_string(o.height) + " with renderer \"" + im.driver +
-            "\"" + (im.accelerated ? " (accelerated)" : "") + ", " + how);
+            "\"" + (about.empty() ? "" : " (" + about + ")") + ", " + how);
   return w;
 }
 
@@ -229,6 +288,7 @@ int WindowRenderer::frameHeight() const {
 }
 bool WindowRenderer::accelerated() const { return impl_->accelerated; }
 std::string WindowRenderer::driverName() const { return impl_->driver; }
+std::string WindowRenderer::openGlDevice() const { return impl_->glDevice; }
 bool WindowRenderer::drawsWithTextures() const { return impl_->drawer != nullptr; }
 std::size_t WindowRenderer::framesDrawn() const { return impl_->drawn; }
 std::size_t WindowRenderer::framesSkipped() const { return impl_->skipped; }

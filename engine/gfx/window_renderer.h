@@ -20,11 +20,16 @@ class Fonts;
 class SoftwareRenderer;
 
 // How the window draws: "auto" (SDL's accelerated renderer where there is one, else its software
-// renderer, drawing with textures), an SDL render driver by name ("opengl", "opengles2", "software"
-// and whatever else this SDL has), drawing with textures, or "frame" (our software renderer
-// composes the frame).
+// renderer, drawing with textures; an OpenGL that rasterises on the CPU counts as none), an SDL
+// render driver by name ("opengl", "opengles2", "software" and whatever else this SDL has), drawing
+// with textures, or "frame" (our software renderer composes the frame).
 inline constexpr std::string_view kRendererAuto = "auto";
 inline constexpr std::string_view kRendererFrame = "frame";
+
+// Whether an OpenGL device name (GL_RENDERER) is a rasteriser that runs on the CPU: Mesa's
+// llvmpipe, softpipe and swrast, and the system software renderers of Windows and macOS. There SDL's
+// software renderer, whose copies are plain blits, costs a fraction of what OpenGL's fill does.
+bool IsSoftwareGl(std::string_view glRenderer);
 
 struct WindowOptions {
   std::string title = "Sky Islands";
@@ -55,6 +60,9 @@ class WindowRenderer {
   int frameHeight() const;
   bool accelerated() const;
   std::string driverName() const;
+  // The OpenGL device (GL_RENDERER) an OpenGL renderer of this window ran on, also where "auto"
+  // left it for the software renderer; empty where no OpenGL renderer was made.
+  std::string openGlDevice() const;
   // Whether SDL's renderer draws the list with textures (else the software renderer composes it).
   bool drawsWithTextures() const;
   // Frames drawn and frames left as they were since the window opened.

@@ -2,6 +2,9 @@
 
 #include <openssl/evp.h>
 
+#include <array>
+#include <cstdint>
+
 namespace eng::net {
 namespace {
 
@@ -23,18 +26,36 @@ int hexValue(char c) {
 }  // namespace
 
 std::string percentEncode(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() * 3 / 2 + 8);
-  for (char ch : text) {
-    auto c = static_cast<unsigned char>(ch);
-    if (isUnreserved(c)) {
-      out.push_back(ch);
-    } else {
-      out.push_back('%');
-      out.push_back(kHex[c >> 4]);
-      out.push_back(kHex[c & 0x0F]);
+  // Each byte's encoding from a table, three bytes written every time and the pointer moved by the
+  // encoding's length: profile pushes run to hundreds of kilobytes, most of them escaped.
+  struct Code {
+    char bytes[3];
+    std::uint8_t length;
+  };
+  static const auto codes = [] {
+    std::array<Code, 256> t{};
+    for (int c = 0; c < 256; ++c) {
+      Code& code = t[static_cast<std::size_t>(c)];
+      if (isUnreserved(static_cast<unsigned char>(c))) {
+        code = {{static_cast<char>(c), 0, 0}, 1};
+      } else {
+        code = {{'%', kHex[c >> 4], kHex[c & 0x0F]}, 3};
+      }
     }
+    return t;
+  }();
+  std::size_t size = 0;
+  for (char ch : text) size += codes[static_cast<unsigned char>(ch)].length;
+  std::string out(size + 2, '\0');
+  char* o = out.data();
+  for (char ch : text) {
+    const Code& code = codes[static_cast<unsigned char>(ch)];
+    o[0] = code.bytes[0];
+    o[1] = code.bytes[1];
+    o[2] = code.bytes[2];
+    o += code.length;
   }
+  out.resize(size);
   return out;
 }
 

@@ -52,6 +52,12 @@ void ensureDrawer() {
   });
 }
 
+// Particles take a material's tint as particle shaders do: 0.5 leaves them as they are, 1 doubles them.
+Color particleTint(Color t) {
+  auto twice = [](float v) { return std::min(1.0f, 2 * v); };
+  return {twice(t.r), twice(t.g), twice(t.b), twice(t.a)};
+}
+
 }  // namespace
 
 float ParticleEmitter::Random01() {
@@ -152,7 +158,7 @@ void ParticleEmitter::Draw(gfx::DrawList& list, const Camera& camera) const {
     if (px <= 0) continue;
     gfx::RectCmd r;
     r.dst = {s.x - px / 2, s.y - px / 2, px, px};
-    r.color = tint ? p.color * tint->color : p.color;
+    r.color = tint ? p.color * particleTint(tint->color) : p.color;
     r.radius = px / 2;
     list.add(r, sort);
   }

@@ -52,7 +52,8 @@ class ParticleEmitter : public Component, public Renderable {
   int sortingOrder = 0;
   int seed = 0;                // 0: a different sequence every run
   bool destroyWhenDone = false;  // a one-off effect removes its object once its last particle died
-  // The drawing: off, the system runs on unseen. Its material (a shared one, by name) tints it.
+  // The drawing: off, the system runs on unseen. Its material (a shared one, by name) tints it, with
+  // a tint of 0.5 leaving the particles' own colour (1 doubles it, within white).
   bool rendererEnabled = true;
   std::string material;
 

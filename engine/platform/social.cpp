@@ -96,16 +96,55 @@ bool LocalSocialNetwork::ready(std::string& why) const {
   return false;
 }
 
-std::string LocalSocialNetwork::profileJson() const {
+namespace {
+
+// "/me/picture?width=50" -> "/me/picture" and "width=50".
+std::pair<std::string_view, std::string_view> splitQuery(std::string_view query) {
+  const size_t q = query.find('?');
+  if (q == std::string_view::npos) return {query, {}};
+  return {query.substr(0, q), query.substr(q + 1)};
+}
+
+// The value of NAME in "a=1&b=2", or nullopt.
+std::optional<std::string_view> queryValue(std::string_view params, std::string_view name) {
+  while (!params.empty()) {
+    const size_t amp = params.find('&');
+    std::string_view item = params.substr(0, amp);
+    const size_t eq = item.find('=');
+    if (item.substr(0, eq) == name) return eq == std::string_view::npos ? std::string_view() : item.substr(eq + 1);
+    if (amp == std::string_view::npos) break;
+    params.remove_prefix(amp + 1);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string LocalSocialNetwork::profileJson(std::string_view fields) const {
   if (profileReply_) return *profileReply_;
+  // Without a field list the network answers the id and the name.
+  if (fields.empty()) fields = "id,name";
+  auto asked = [&](std::string_view name) {
+    std::string_view rest = fields;
+    while (!rest.empty()) {
+      const size_t comma = rest.find(',');
+      if (rest.substr(0, comma) == name) return true;
+      if (comma == std::string_view::npos) break;
+      rest.remove_prefix(comma + 1);
+    }
+    return false;
+  };
   boost::json::object o;
-  o["id"] = profile_.id;
-  o["name"] = profile_.name;
-  if (!profile_.gender.empty()) o["gender"] = profile_.gender;
-  if (!profile_.email.empty()) o["email"] = profile_.email;
-  if (!profile_.firstName.empty()) o["first_name"] = profile_.firstName;
-  if (!profile_.lastName.empty()) o["last_name"] = profile_.lastName;
-  if (!profile_.birthday.empty()) o["birthday"] = profile_.birthday;
+  auto put = [&](const char* name, const std::string& value) {
+    if (!value.empty() && asked(name)) o[name] = value;
+  };
+  put("id", profile_.id);
+  put("name", profile_.name);
+  put("gender", profile_.gender);
+  put("email", profile_.email);
+  put("first_name", profile_.firstName);
+  put("last_name", profile_.lastName);
+  put("birthday", profile_.birthday);
   return json::serialize(o);
 }
 
@@ -118,54 +157,52 @@ std::string LocalSocialNetwork::friendsJson() const {
   return json::serialize(o);
 }
 
-void LocalSocialNetwork::answer(std::function<void(const SocialResult&)> done, SocialResult r) {
+void LocalSocialNetwork::API(const std::string& query, HttpMethod method,
+                             std::function<void(const GraphResult&)> done, const KeyValues& form) {
+  std::vector<std::string> args{query, method == HttpMethod::GET ? "GET" : "POST"};
+  for (const auto& [k, v] : form) args.push_back(k + "=" + v);
+  Record("API", std::move(args));
+
+  const auto [path, params] = splitQuery(query);
+  std::optional<Request> kind;
+  if (path == "/me" && method == HttpMethod::GET) kind = Request::Profile;
+  else if (path == "/me/picture" && method == HttpMethod::GET) kind = Request::Picture;
+  else if (path == "/me/friends" && method == HttpMethod::GET) kind = Request::Friends;
+  else if (path == "/me/feed" && method == HttpMethod::POST) kind = Request::Feed;
+
+  GraphResult r;
+  std::string why;
+  if (!kind) {
+    r.error = true;
+    r.errorText = "unknown graph request " + std::string(path);
+  } else if (!ready(why) || !requestError_[static_cast<int>(*kind)].empty()) {
+    r.error = true;
+    r.errorText = why.empty() ? requestError_[static_cast<int>(*kind)] : why;
+  } else if (*kind == Request::Profile) {
+    r.text = profileJson(queryValue(params, "fields").value_or(std::string_view()));
+  } else if (*kind == Request::Picture) {
+    r.text = pictureUrl_;
+  } else if (*kind == Request::Friends) {
+    r.text = friendsJson();
+  } else {
+    FeedPost post;
+    for (const auto& [k, v] : form) {
+      if (k == "message") post.message = v;
+      else if (k == "link") post.link = v;
+      else if (k == "photo") post.photo = v;
+    }
+    posts_.push_back(std::move(post));
+    r.text = json::serialize(boost::json::object{{"id", profile_.id + "_" + std::to_string(posts_.size())}});
+  }
   if (!done) return;
   Later([r = std::move(r), done = std::move(done)] { done(r); });
-}
-
-void LocalSocialNetwork::reply(Request kind, std::function<void(const SocialResult&)> done,
-                               const std::function<std::string()>& produce) {
-  SocialResult r;
-  std::string why;
-  const std::string& scripted = requestError_[static_cast<int>(kind)];
-  if (!ready(why) || !scripted.empty()) {
-    r.error = true;
-    r.errorText = why.empty() ? scripted : why;
-  } else {
-    r.text = produce();
-  }
-  answer(std::move(done), std::move(r));
-}
-
-void LocalSocialNetwork::RequestProfile(std::function<void(const SocialResult&)> done) {
-  Record("RequestProfile");
-  reply(Request::Profile, std::move(done), [this] { return profileJson(); });
-}
-
-void LocalSocialNetwork::RequestPicture(int width, int height,
-                                        std::function<void(const SocialResult&)> done) {
-  Record("RequestPicture", {std::to_string(width), std::to_string(height)});
-  reply(Request::Picture, std::move(done), [this] { return pictureUrl_; });
-}
-
-void LocalSocialNetwork::RequestFriends(std::function<void(const SocialResult&)> done) {
-  Record("RequestFriends");
-  reply(Request::Friends, std::move(done), [this] { return friendsJson(); });
-}
-
-void LocalSocialNetwork::PostToFeed(const FeedPost& post,
-                                    std::function<void(const SocialResult&)> done) {
-  Record("PostToFeed", {post.message, post.link, post.photo});
-  reply(Request::Feed, std::move(done), [this, &post] {
-    posts_.push_back(post);
-    return profile_.id + "_" + std::to_string(posts_.size());
-  });
 }
 
 void LocalSocialNetwork::AppRequest(const AppRequestParams& params,
                                     std::function<void(const AppRequestResult&)> done) {
   Record("AppRequest", {params.message, JoinList(params.to), JoinList(params.filters),
-                        JoinList(params.excludeIds), std::to_string(params.maxRecipients),
+                        JoinList(params.excludeIds),
+                        params.maxRecipients ? std::to_string(*params.maxRecipients) : std::string("none"),
                         params.data, params.title});
   AppRequestResult r;
   std::string why;
@@ -184,7 +221,7 @@ void LocalSocialNetwork::AppRequest(const AppRequestParams& params,
     for (const auto& id : params.to.empty() ? recipients_ : params.to) {
       if (std::find(params.excludeIds.begin(), params.excludeIds.end(), id) != params.excludeIds.end())
         continue;
-      if (params.maxRecipients > 0 && static_cast<int>(to.size()) >= params.maxRecipients) break;
+      if (params.maxRecipients && static_cast<int>(to.size()) >= *params.maxRecipients) break;
       to.push_back(id);
     }
     r.requestId = "request-" + std::to_string(nextRequestId_++);

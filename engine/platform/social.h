@@ -1,5 +1,7 @@
 #pragma once
-// The social-network service: login, the player's profile, picture and friends, feed posts,
+// The social-network service: initialisation and the application's activation report, login
+// with read and publish permissions, logout and the access token's permissions, graph requests
+// (a path, GET or POST, an optional form: the player's profile, picture and friends, feed posts),
 // app requests (invitations and gifts) and app events.
 //
 // Answers are texts as the network sends them (JSON for the profile and the friends), so the
@@ -8,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -23,18 +26,18 @@ struct LoginResult {
   std::vector<std::string> permissions;  // granted, after the login
 };
 
-// The answer to a profile, picture, friends or feed request.
-struct SocialResult {
+enum class HttpMethod { GET, POST };
+
+using KeyValues = std::vector<std::pair<std::string, std::string>>;
+
+// The answer to a graph request.
+struct GraphResult {
   bool error = false;
   std::string errorText;
-  // Profile: a JSON object ("id", "name", "first_name", "last_name", "email", "gender",
-  // "birthday"). Picture: the picture's address. Friends: {"data": [{"id", "name"}, ...]}.
-  // Feed: the post id.
+  // "/me?fields=...": a JSON object of the fields asked for that the profile has.
+  // "/me/picture?...": the picture's address. "/me/friends": {"data": [{"id", "name"}, ...]}.
+  // "/me/feed" (POST): {"id": the post's id}.
   std::string text;
-};
-
-struct FeedPost {
-  std::string message, link, photo;  // link and photo may be empty
 };
 
 struct AppRequestParams {
@@ -42,7 +45,7 @@ struct AppRequestParams {
   std::vector<std::string> to;  // empty: the player picks
   std::vector<std::string> filters;
   std::vector<std::string> excludeIds;
-  int maxRecipients = 0;  // 0: no limit
+  std::optional<int> maxRecipients;  // none: no limit
   std::string data, title;
 };
 
@@ -54,8 +57,6 @@ struct AppRequestResult {
   std::optional<std::vector<std::string>> to;  // the recipients, when the answer lists them
   std::string raw;                             // the whole answer as JSON text
 };
-
-using KeyValues = std::vector<std::pair<std::string, std::string>>;
 
 class SocialNetwork {
  public:
@@ -71,15 +72,12 @@ class SocialNetwork {
                                std::function<void(const LoginResult&)> done) = 0;
   virtual void LogOut() = 0;
   virtual bool IsLoggedIn() const = 0;
-  virtual std::vector<std::string> Permissions() const = 0;  // of the current login
+  virtual std::vector<std::string> Permissions() const = 0;  // of the current access token
   virtual std::string UserId() const = 0;                    // "" when logged out
 
-  virtual void RequestProfile(std::function<void(const SocialResult&)> done) = 0;
-  virtual void RequestPicture(int width, int height,
-                              std::function<void(const SocialResult&)> done) = 0;
-  virtual void RequestFriends(std::function<void(const SocialResult&)> done) = 0;
-  // DONE may be empty.
-  virtual void PostToFeed(const FeedPost& post, std::function<void(const SocialResult&)> done) = 0;
+  // QUERY is a graph path with its query text ("/me/picture?width=50&height=50"). DONE may be empty.
+  virtual void API(const std::string& query, HttpMethod method, std::function<void(const GraphResult&)> done,
+                   const KeyValues& form = {}) = 0;
   virtual void AppRequest(const AppRequestParams& params,
                           std::function<void(const AppRequestResult&)> done) = 0;
   virtual void LogAppEvent(const std::string& name, const KeyValues& params) = 0;
@@ -96,11 +94,17 @@ struct SocialFriend {
   std::string id, name;
 };
 
+struct FeedPost {
+  std::string message, link, photo;  // link and photo may be empty
+};
+
 // The local stand-in. Scripted: a login succeeds (with the profile set here), is cancelled
 // or fails; each request kind can be made to fail; app requests are sent, cancelled or fail.
+// Every call is in its call log: "API" with the query, the method and the form as "key=value".
 class LocalSocialNetwork final : public SocialNetwork, public StandIn {
  public:
   enum class Script { Succeed, Cancel, Fail };
+  // The graph paths it answers; any other path fails.
   enum class Request { Profile, Picture, Friends, Feed };
 
   void Init(std::function<void()> done) override;
@@ -114,10 +118,8 @@ class LocalSocialNetwork final : public SocialNetwork, public StandIn {
   bool IsLoggedIn() const override { return loggedIn_; }
   std::vector<std::string> Permissions() const override { return permissions_; }
   std::string UserId() const override { return loggedIn_ ? profile_.id : std::string(); }
-  void RequestProfile(std::function<void(const SocialResult&)> done) override;
-  void RequestPicture(int width, int height, std::function<void(const SocialResult&)> done) override;
-  void RequestFriends(std::function<void(const SocialResult&)> done) override;
-  void PostToFeed(const FeedPost& post, std::function<void(const SocialResult&)> done) override;
+  void API(const std::string& query, HttpMethod method, std::function<void(const GraphResult&)> done,
+           const KeyValues& form = {}) override;
   void AppRequest(const AppRequestParams& params,
                   std::function<void(const AppRequestResult&)> done) override;
   void LogAppEvent(const std::string& name, const KeyValues& params) override;
@@ -152,10 +154,7 @@ class LocalSocialNetwork final : public SocialNetwork, public StandIn {
 
  private:
   bool ready(std::string& why) const;
-  void answer(std::function<void(const SocialResult&)> done, SocialResult r);
-  // Answers a request of KIND: its scripted error or a not-ready service, else the text PRODUCE makes.
-  void reply(Request kind, std::function<void(const SocialResult&)> done, const std::function<std::string()>& produce);
-  std::string profileJson() const;
+  std::string profileJson(std::string_view fields) const;
   std::string friendsJson() const;
 
   bool initialized_ = false;

@@ -160,7 +160,7 @@ void ApplicationLoader::ConnectToServices() {
   (void)eng::Prefs::GetInt(kNeedConnectGameServicesKey, 2);
   if (eng::Prefs::GetInt(kNeedConnectFBKey, 0) == 1) {
     eng::Handle<ApplicationLoader> self(this);
-    SocialNetworking::instance()->Init([self] {
+    SocialNetworking::Init([self] {
       if (ApplicationLoader* loader = self.get()) loader->ConnectToFB();
     });
   }

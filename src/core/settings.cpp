@@ -71,6 +71,30 @@ std::function<bool(GameSettings&, std::string_view, std::string&)> address(std::
   };
 }
 
+// A store page: an address the platform's opener takes.
+std::function<bool(GameSettings&, std::string_view, std::string&)> storePageSetting(std::string GameSettings::*field) {
+  return [field](GameSettings& s, std::string_view v, std::string& why) {
+    if (!eng::platform::IsOpenableUrl(v)) {
+      why = "not an address the platform opens";
+      return false;
+    }
+    s.*field = std::string(v);
+    return true;
+  };
+}
+
+// A web address that paths are added to: it ends in "/" and carries no query.
+std::function<bool(GameSettings&, std::string_view, std::string&)> folderSetting(std::string GameSettings::*field) {
+  return [field](GameSettings& s, std::string_view v, std::string& why) {
+    if (!isWebAddress(v) || !v.ends_with('/') || v.find_first_of("?#") != std::string_view::npos) {
+      why = "not an http:// or https:// address ending in /";
+      return false;
+    }
+    s.*field = std::string(v);
+    return true;
+  };
+}
+
 std::function<bool(GameSettings&, std::string_view, std::string&)> millis(std::chrono::milliseconds GameSettings::*field,
                                                                           long long max) {
   return [field, max](GameSettings& s, std::string_view v, std::string& why) {
@@ -109,13 +133,17 @@ const std::vector<Key>& keys() {
        }},
       {"publicPageUrl", address(&GameSettings::publicPageUrl)},
       {"bundleServerUrl", address(&GameSettings::bundleServerUrl)},
-      {"storePageUrl",
+      {"storePageUrl", storePageSetting(&GameSettings::storePageUrl)},
+      {"appStorePageUrl", storePageSetting(&GameSettings::appStorePageUrl)},
+      {"socialPictureUrl", folderSetting(&GameSettings::socialPictureUrl)},
+      {"webServerUrl", folderSetting(&GameSettings::webServerUrl)},
+      {"socialProbeObject",
        [](GameSettings& s, std::string_view v, std::string& why) {
-         if (!eng::platform::IsOpenableUrl(v)) {
-           why = "not an address the platform opens";
+         if (v.empty() || v.size() > 64 || v.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_.") != std::string_view::npos) {
+           why = "not a graph object id";
            return false;
          }
-         s.storePageUrl = std::string(v);
+         s.socialProbeObject = std::string(v);
          return true;
        }},
       {"quickCheckTimeoutMs", millis(&GameSettings::quickCheckTimeout, 60'000)},

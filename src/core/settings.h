@@ -18,6 +18,15 @@ struct GameSettings {
   std::string publicPageUrl = "http://127.0.0.1:7780/";
   std::string bundleServerUrl = "http://127.0.0.1:7780/resources/AssetBundles/Android/Ravive42/";
   std::string storePageUrl = "https://play.google.com/store/apps/details?id=com.skyislands.game";
+  // The store page of the other platform.
+  std::string appStorePageUrl = "https://apps.apple.com/app/sky-islands/id1000000000";
+  // The social network's public picture address (ends in "/"): a player's picture is this, the
+  // player's id and "/picture?...". The local server stands in for the network.
+  std::string socialPictureUrl = "http://127.0.0.1:7780/graph/";
+  // The game's own web server, where the built-in friend's avatar lives.
+  std::string webServerUrl = "http://127.0.0.1:7780/";
+  // The graph object whose friends a developer probe asks for.
+  std::string socialProbeObject = "me";
   std::chrono::milliseconds quickCheckTimeout{2000};
   std::chrono::milliseconds pageFetchTimeout{5000};
   // A transfer that moves no byte for this long fails like a network failure.

@@ -13,6 +13,8 @@ enum class StatisticType { Total = 0, Action = 1, Object = 2, FB = 3, Session = 
 class StatisticsCollector {
  public:
   static StatisticsCollector* instance() { return &eng::Lazy<StatisticsCollector>::Get(); }
+  // The platform name the statistics and the profile report.
+  static const char* GetPlatform() { return "Android"; }
   // Adds VALUE at PATH of today's log; nothing is written yet, the entries are only kept.
   void AddToStat(StatisticType type, int value, const std::vector<std::string>& path, int /*count*/,
                  bool /*needMerge*/) {

@@ -612,7 +612,7 @@ void QuestManager::TutorialQuestComplete(int completedQuestId, int nextQuestId) 
   uc->questData.Set(std::to_string(completedQuestId), QuestItemData(int(Now()), {{1, 1}}).ToJson());
   if (nextQuestId != -1 && !uc->questData.ContainsKey(std::to_string(nextQuestId)))
     uc->questData.Set(std::to_string(nextQuestId), QuestItemData(0, {{1, 0}}).ToJson());
-  SocialNetworking::instance()->SendTutorialQuestsWebRequest();
+  if (SocialNetworking* social = SocialNetworking::instance()) social->SendTutorialQuestsWebRequest();
 }
 
 // ---- New updates ----

@@ -19,10 +19,7 @@ namespace sky {
 SyncManager* SyncManager::instance() { return eng::SceneInstance<SyncManager>::Get(); }
 
 void SyncManager::PushCurrentSave() {
-  App* app = App::instance();
-  if (app && app->isFriendWorld) return;
-  if (GameSyncWindow::IsWorking()) return;
-  SocialNetworking::instance()->SyncUserData();
+  if (SocialNetworking* social = SocialNetworking::instance()) social->StartPushUserDataToServer();
 }
 
 void SyncManager::OpenSyncWindow(const std::string& serverInfo) {

@@ -32,8 +32,8 @@ class SyncManager : public eng::Component {
   // The fetched answer: only a text that parses as a save is restored; anything else changes nothing.
   void LoadAnotherSave_RequestComplete(const std::string& resultString);
 
-  // The push of the current save that keeping it asks for (nothing on a friend's island or while the
-  // choice window is open).
+  // The push of the current save that keeping it asks for (nothing on a friend's island, while the
+  // choice window is open or in a scene without the profile sync).
   static void PushCurrentSave();
 };
 

@@ -66,6 +66,7 @@ json::object& UserController::userData() { return docs_->userData; }
 json::object& UserController::currentWorldData() { return docs_->currentWorldData.get().as_object(); }
 json::object& UserController::allWorldsData() { return docs_->allWorldsData.get().as_object(); }
 json::value& UserController::islandData() { return docs_->islandData; }
+const json::object& UserController::savedUserDocument() const { return docs_->lastSavedUser; }
 
 eng::Event<>& UserController::InvokedOnAllUnitsLoad() { return staticEvents().invokedOnAllUnitsLoad; }
 eng::Event<>& UserController::OnLevelGet() { return staticEvents().onLevelGet; }

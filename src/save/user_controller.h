@@ -137,6 +137,8 @@ class UserController : public eng::Component {
   boost::json::object& currentWorldData();
   boost::json::object& allWorldsData();
   boost::json::value& islandData();
+  // The "User" document as last loaded or saved.
+  const boost::json::object& savedUserDocument() const;
 
   // While set, saves do nothing; it lasts until the next island scene.
   bool DontSave = false;

@@ -226,7 +226,8 @@ void UserController::SaveAndSyncUserData() {
   SaveUserData();
   const bool friendWorld = IsFriendWorld();
   eng::log::info(std::string("App.instance.isFriendWorld: ") + (friendWorld ? "True" : "False"));
-  if (!friendWorld) SocialNetworking::instance()->SyncUserData();
+  if (friendWorld) return;
+  if (SocialNetworking* social = SocialNetworking::instance()) social->SyncUserData();
 }
 
 }  // namespace sky

@@ -1,8 +1,5 @@
 #pragma once
 // Stand-in for the friends strip until the friends feature lands; its issue completes this class.
-#include <map>
-#include <string>
-
 #include "engine/object.h"
 #include "engine/templates.h"
 #include "social/facebook_friend_data.h"
@@ -14,8 +11,12 @@ class FriendsPanel : public eng::Component {
 
  public:
   // Fills the strip with the given friends; this stand-in keeps them.
-  void UpdateFriendPanel(const std::map<std::string, FacebookFriendData>& comeNeighbors) { friends = comeNeighbors; }
-  std::map<std::string, FacebookFriendData> friends;
+  void UpdateFriendPanel(const FriendTable& comeNeighbors) {
+    friends = comeNeighbors;
+    ++updates;
+  }
+  FriendTable friends;
+  int updates = 0;
 };
 
 }  // namespace sky

@@ -49,6 +49,12 @@ void closeWaitWindow() {
   if (WaitToLoadWindow* wait = WaitToLoadWindow::instance()) wait->CloseWindow();
 }
 
+// Whether the profile sync has heard the game server in this scene.
+bool serverConnected() {
+  const SocialNetworking* social = SocialNetworking::instance();
+  return social && social->CheckConnection();
+}
+
 void mapButton() {
   eng::GameObject* port = eng::FindObject("Port");
   const UserController* uc = UserController::instance();
@@ -79,8 +85,9 @@ void ButtonManager::Awake() {
 }
 
 void ButtonManager::OnDestroy() {
-  // The social network lives for the run; this button ends with its scene.
-  if (neighborsToken_) SocialNetworking::instance()->finishedReadNeighbors.Remove(neighborsToken_);
+  // The button may outlive the scene's profile sync at the scene's end.
+  if (SocialNetworking* social = SocialNetworking::instance(); social && neighborsToken_)
+    social->finishedReadNeighbors.Remove(neighborsToken_);
   neighborsToken_ = 0;
 }
 
@@ -95,7 +102,7 @@ void ButtonManager::OpenAddFriendCheckedWebRequest() {
 }
 
 eng::Routine ButtonManager::WaitConnectionToserver() {
-  while (!SocialNetworking::instance()->CheckConnection()) {
+  while (!serverConnected()) {
     eng::log::debug("checkConnection is false");
     co_await eng::Wait(0.5);
   }
@@ -105,7 +112,9 @@ eng::Routine ButtonManager::WaitConnectionToserver() {
 void ButtonManager::StartLoadNeighbors() {
   const WaitToLoadWindow* wait = WaitToLoadWindow::instance();
   if (!wait || !wait->IsWaiting() || neighborsToken_) return;
-  neighborsToken_ = SocialNetworking::instance()->finishedReadNeighbors.Add(
+  SocialNetworking* social = SocialNetworking::instance();
+  if (!social) return;
+  neighborsToken_ = social->finishedReadNeighbors.Add(
       {this, "ReadNeighborsFinished"}, [this](SocialNetworking* sender) { ReadNeighborsFinished(sender); });
 }
 
@@ -129,7 +138,7 @@ eng::Routine ButtonManager::OpenAddFriendChecked() {
     openNoInternetWindow();
     co_return;
   }
-  while (!SocialNetworking::instance()->CheckConnection()) co_await eng::Wait(0.5);
+  while (!serverConnected()) co_await eng::Wait(0.5);
 }
 
 void ButtonManager::Costul() {

@@ -868,7 +868,7 @@ void TopPanel::UpdateFriendTerritories() {
     if (item) item->CheckIfOpen(worlds);
 }
 
-void TopPanel::UpdateFriendsScroll(const std::map<std::string, FacebookFriendData>& comeNeighbors) {
+void TopPanel::UpdateFriendsScroll(const FriendTable& comeNeighbors) {
   if (!friendPanel) return;
   if (auto* panel = friendPanel->GetComponent<FriendsPanel>()) panel->UpdateFriendPanel(comeNeighbors);
 }

@@ -160,7 +160,7 @@ class TopPanel : public eng::Component {
   void DeleteSaleScrollItem(eng::GameObject* item);
   void ShowAdsIcon(bool isAvalible);
   // Hands the friends to the friends strip.
-  void UpdateFriendsScroll(const std::map<std::string, FacebookFriendData>& comeNeighbors);
+  void UpdateFriendsScroll(const FriendTable& comeNeighbors);
   // Marks the visited friend's open territories.
   void UpdateFriendTerritories();
 

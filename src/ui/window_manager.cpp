@@ -19,6 +19,7 @@
 #include "ui/simple_window.h"
 #include "events/calendar_window_controller.h"
 #include "offers/purchase_window.h"
+#include "periphery/login_notice_window.h"
 #include "periphery/settings_window.h"
 #include "production/production_window.h"
 #include "progression/achivement_window.h"
@@ -54,6 +55,7 @@ void RegisterWindowComponents() {
   eng::ComponentTypes::Register<CalendarWindowController>();
   eng::ComponentTypes::Register<QuestWindow>();
   eng::ComponentTypes::Register<InvitesWindow>();
+  eng::ComponentTypes::Register<LoginNoticeWindow>();
   // Other windows open and close the wait window themselves.
   eng::ComponentTypes::Register<WaitToLoadWindow>();
   RegisterShopComponents();
@@ -158,6 +160,9 @@ QuitWindow* WindowManager::quitWindow() { return GetTyped<QuitWindow>("QuitWindo
 NoInternetWindow* WindowManager::noInternetWindow() { return GetTyped<NoInternetWindow>("NoInternetWindow"); }
 QuestWindow* WindowManager::questWIndow() { return GetTyped<QuestWindow>("QuestWindow"); }
 InvitesWindow* WindowManager::invitesWindow() { return GetTyped<InvitesWindow>("InvitesWindow"); }
+LoginNoticeWindow* WindowManager::loginNoticeWindow() {
+  return GetTyped<LoginNoticeWindow>(LoginNoticeWindow::kTemplateName);
+}
 ShopWindow* WindowManager::shopWindow() { return GetTyped<ShopWindow>("ShopWindow"); }
 ShipWindow* WindowManager::shipWindow() { return GetTyped<ShipWindow>("ShipWindow"); }
 AchivementWindow* WindowManager::achivementWindow() { return GetTyped<AchivementWindow>("AchivementWindow"); }

@@ -28,6 +28,7 @@ class TerritoryHelpWindow;
 class MaterialSearchController;
 class QuestWindow;
 class InvitesWindow;
+class LoginNoticeWindow;
 class ShopWindow;
 class ShipWindow;
 class AchivementWindow;
@@ -111,6 +112,7 @@ class WindowManager : public eng::Component {
   MaterialSearchController* materialSearchController();
   QuestWindow* questWIndow();
   InvitesWindow* invitesWindow();
+  LoginNoticeWindow* loginNoticeWindow();
   ShopWindow* shopWindow();
   ShipWindow* shipWindow();
   AchivementWindow* achivementWindow();

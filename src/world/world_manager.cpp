@@ -1,10 +1,12 @@
 #include "world/world_manager.h"
 
+#include <boost/json/monotonic_resource.hpp>
 #include <boost/json/value.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -274,8 +276,14 @@ json::value WorldManager::GetWorldData() { return GetWorldData({}); }
 
 void WorldManager::LoadWorlds() {
   UserController* uc = UserController::instance();
-  allWorldsData = json::object();
-  worldData = json::object();
+  // The last read goes in one piece (no node is freed on its own), and a new arena takes the next.
+  // The documents go before their arena does.
+  std::destroy_at(&allWorldsData);
+  std::destroy_at(&worldData);
+  documentsArena_ = std::make_unique<json::monotonic_resource>();
+  const json::storage_ptr arena(documentsArena_.get());
+  std::construct_at(&allWorldsData, arena);
+  std::construct_at(&worldData, arena);
   unitData.Clear();
   if (!uc) return;
   currentScene = uc->SceneName();
@@ -303,7 +311,7 @@ json::value WorldManager::GetWorldData(const json::storage_ptr& sp) {
   LoadWorlds();
   const UserController* uc = UserController::instance();
   if (uc) {
-    worldData = CurrentDocument(true, {}).as_object();
+    worldData = std::move(CurrentDocument(true, worldData.storage()).as_object());
     if (!uc->IsFriendWorld()) allWorldsData[currentScene] = worldData;
   }
   return json::value(allWorldsData, sp);

@@ -6,8 +6,10 @@
 //   "islandStock": {item id: count}, "units": {unit id: unit record}} (and, in the document of all
 // islands, "freezersSpawned" and "invaders2199Spawned").
 #include <boost/json/fwd.hpp>
+#include <boost/json/monotonic_resource.hpp>
 #include <boost/json/object.hpp>
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -45,7 +47,14 @@ class WorldManager : public eng::Component {
   // Zone id to island name of the loaded world.
   OrderedDict<std::string> zonesData;
   // What the last LoadWorlds read: scene name to world document, the loaded world's document, the
-  // unit records of the world read last, and the loaded scene.
+  // unit records of the world read last, and the loaded scene. The two documents live in an arena
+  // of their own, made afresh by each LoadWorlds: a push or a save copies islands of thousands of
+  // units through them. The arena is not counted (a count taken by every node slows the push): a
+  // copy kept past the next LoadWorlds must be made with storage of its own.
+ private:
+  std::unique_ptr<boost::json::monotonic_resource> documentsArena_;  // declared first: outlives them
+
+ public:
   boost::json::object allWorldsData;
   boost::json::object worldData;
   UnitRecords unitData;

@@ -58,7 +58,7 @@ inline constexpr const char* kConfigFile = "dataJSON/game.json";
 // the landed subsystems (each folder adds itself when it lands).
 inline constexpr const char* kCheckedCode[] = {"app",       "src/core",  "src/save",    "src/ui",
                                                "src/stock", "src/world", "src/input",   "src/units",
-                                               "src/farming", "src/production", "src/shop"};
+                                               "src/farming", "src/production", "src/shop", "src/social"};
 
 // A unit kind: the component that makes a unit of it, its subsystem, and the "storage" types whose
 // units it makes. Kinds of subsystems 4 to 10 must be offered to a new player.

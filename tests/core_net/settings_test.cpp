@@ -75,6 +75,33 @@ TEST_F(GameSettingsFile, ARefusedSaltIsNotEchoed) {
   EXPECT_EQ(GameSettings::Get().signingSalt, eng::net::kDefaultSigningSalt);
 }
 
+TEST_F(GameSettingsFile, StorePagesAndPictureAddressesTakeOnlyWhatTheyCanUse) {
+  struct Case {
+    const char* key;
+    std::string GameSettings::*field;
+    const char* value;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"appStorePageUrl", &GameSettings::appStorePageUrl, "https://apps.apple.com/app/id42", true},
+      {"appStorePageUrl", &GameSettings::appStorePageUrl, "javascript:alert(1)", false},
+      {"socialPictureUrl", &GameSettings::socialPictureUrl, "https://graph.example/", true},
+      // Picture paths are added to it.
+      {"socialPictureUrl", &GameSettings::socialPictureUrl, "https://graph.example", false},
+      {"socialPictureUrl", &GameSettings::socialPictureUrl, "https://graph.example/?a=", false},
+      {"socialPictureUrl", &GameSettings::socialPictureUrl, "file:///tmp/", false},
+      {"webServerUrl", &GameSettings::webServerUrl, "http://127.0.0.1:9100/", true},
+      {"webServerUrl", &GameSettings::webServerUrl, "ftp://127.0.0.1/", false},
+  };
+  const GameSettings defaults;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+    GameSettings::ResetToDefaults();
+    EXPECT_EQ(GameSettings::ApplySet(std::string(c.key) + "=" + c.value), c.taken);
+    EXPECT_EQ(GameSettings::Get().*c.field, c.taken ? std::string(c.value) : defaults.*c.field);
+  }
+}
+
 TEST_F(GameSettingsFile, CommandLineLoadsTheFileThenAppliesEachSet) {
   const std::string path = std::string(SKY_BINARY_DIR) + "/core_net_settings_test.json";
   {

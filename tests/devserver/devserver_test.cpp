@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <boost/json/parse.hpp>
+#include <boost/json/serialize.hpp>
 #include <boost/json/value.hpp>
 
 #include <atomic>
@@ -481,3 +482,87 @@ TEST(DevserverLifecycle, HeldRepliesDoNotDelayTheStop) {
 }
 
 }  // namespace
+
+// ---- the players' copies and the social ids ----
+
+class DevserverProfiles : public Devserver {
+ protected:
+  // A full push from device UID; FK links it to a social id when not empty.
+  void push(const std::string& uid, const std::string& fk, int level, const std::string& aka = "") {
+    boost::json::object user{{"uID", uid}, {"level", level}};
+    if (!fk.empty()) user["fk"] = fk;
+    if (!aka.empty()) user["aka"] = aka;
+    boost::json::object data = boost::json::parse(R"({"worlds":{"81":{"units":{"1":{"sid":"100"}}}},
+                                                      "stock":{"3":10}})").as_object();
+    data["user"] = user;
+    ASSERT_EQ(send({{"ctr", "sync"}, {"act", "push"}, {"uID", uid}, {"data", boost::json::serialize(data)}}).status,
+              200);
+  }
+  boost::json::value pop(const std::string& uid, const std::string& field = "") {
+    FieldList f{{"ctr", "sync"}, {"act", "pop"}, {"uID", uid}};
+    if (!field.empty()) f.emplace_back("field", field);
+    return parsed(send(f));
+  }
+  boost::json::value ask(const FieldList& f) { return parsed(send(f)); }
+};
+
+TEST_F(DevserverProfiles, APushComesBackAndAUnitPushMergesIntoTheWorlds) {
+  push("prof-a", "", 4);
+  ASSERT_EQ(send({{"ctr", "sync"}, {"act", "push"}, {"synctype", "1"}, {"uID", "prof-a"},
+                  {"data", R"({"worlds":{"81":{"units":{"2":{"sid":"200"}}}, "112":{"units":{"5":{"sid":"7"}}}}})"}})
+                .status,
+            200);
+  const boost::json::value copy = pop("prof-a").at("data").at("json");
+  EXPECT_EQ(copy.at("user").at("level"), 4);
+  EXPECT_EQ(copy.at("stock").at("3"), 10);
+  const auto& units81 = copy.at("worlds").at("81").at("units").as_object();
+  EXPECT_TRUE(units81.contains("1"));  // kept beside the merged unit
+  EXPECT_EQ(units81.at("2").at("sid"), "200");
+  EXPECT_EQ(copy.at("worlds").at("112").at("units").at("5").at("sid"), "7");
+  // A later full push replaces its members whole.
+  push("prof-a", "", 5);
+  EXPECT_EQ(pop("prof-a").at("data").at("json").at("user").at("level"), 5);
+}
+
+TEST_F(DevserverProfiles, TheKeyCheckAnswersTheLinkedSocialId) {
+  push("prof-b", "", 1);
+  push("prof-c", "fb-c", 1);
+  EXPECT_EQ(pop("prof-b", "fk").at("data").at("json").at("fk"), "");
+  EXPECT_EQ(pop("prof-c", "fk").at("data").at("json").at("fk"), "fb-c");
+  // Nobody pushed from that device: no copy at all.
+  EXPECT_FALSE(pop("prof-nobody", "fk").at("data").as_object().contains("json"));
+}
+
+TEST_F(DevserverProfiles, PlayingFriendsAnswerWithTheirNewestDevice) {
+  push("old-phone", "fb-ann", 3);
+  push("new-phone", "fb-ann", 9);
+  push("bob-phone", "fb-bob", 2);
+  const boost::json::value reply = ask({{"ctr", "user"}, {"uID", "asker"}, {"act", "uidsbyfk"},
+                                        {"fk", R"(["fb-ann","fb-bob","fb-nobody",7,""])"}});
+  EXPECT_EQ(reply.at("error"), "0");
+  const auto& result = reply.at("data").at("result").as_object();
+  EXPECT_EQ(result.size(), 2u);
+  EXPECT_EQ(result.at("fb-ann").at("uID"), "new-phone");
+  EXPECT_EQ(result.at("fb-ann").at("level"), 9);
+  EXPECT_EQ(result.at("fb-bob").at("level"), 2);
+  for (const char* broken : {"not json", R"({"a":1})"}) {
+    SCOPED_TRACE(broken);
+    const boost::json::value bad = ask({{"ctr", "user"}, {"uID", "asker"}, {"act", "uidsbyfk"}, {"fk", broken}});
+    EXPECT_NE(bad.at("error"), "0");
+    EXPECT_TRUE(bad.at("data").at("result").as_object().empty());
+  }
+}
+
+TEST_F(DevserverProfiles, RandomPlayersAreTwentyPlayersWithASocialIdButNotTheAsker) {
+  for (int i = 0; i < 25; ++i) push("rnd-" + std::to_string(i), "fb-rnd-" + std::to_string(i), 1, i % 2 ? "P" : "");
+  push("rnd-self", "fb-rnd-self", 1, "Me");
+  push("rnd-unlinked", "", 1, "Nobody");
+  const boost::json::value reply = ask({{"ctr", "invites"}, {"act", "get"}, {"uID", "rnd-self"}});
+  const auto& random = reply.at("data").at("random").as_array();
+  EXPECT_EQ(random.size(), 20u);
+  for (const auto& player : random) {
+    const std::string fk(player.at("fk").as_string());
+    EXPECT_NE(fk, "fb-rnd-self");
+    EXPECT_TRUE(player.at("aka").is_null() || player.at("aka") == "P") << fk;
+  }
+}

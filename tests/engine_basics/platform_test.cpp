@@ -128,46 +128,56 @@ TEST_F(PlatformTest, SocialProfilePictureAndFriendsAnswers) {
   social().SetFriends({{"7", "Bob"}, {"8", "Eve \"E\""}});
   social().SetLoggedIn(true);
 
-  std::vector<SocialResult> got;
-  auto keep = [&](const SocialResult& r) { got.push_back(r); };
-  Platform::Social().RequestProfile(keep);
-  Platform::Social().RequestPicture(50, 50, keep);
-  Platform::Social().RequestFriends(keep);
+  std::vector<GraphResult> got;
+  auto keep = [&](const GraphResult& r) { got.push_back(r); };
+  Platform::Social().API("/me?fields=id,first_name,birthday", HttpMethod::GET, keep);
+  Platform::Social().API("/me/picture?width=50&height=50", HttpMethod::GET, keep);
+  Platform::Social().API("/me/friends", HttpMethod::GET, keep);
+  Platform::Social().API("/me", HttpMethod::GET, keep);
   Platform::Flush();
-  ASSERT_EQ(got.size(), 3u);
+  ASSERT_EQ(got.size(), 4u);
 
-  auto profile = eng::json::parse(got[0].text);
-  ASSERT_TRUE(profile);
-  EXPECT_EQ(eng::json::getString(*profile, "id"), "42");
-  EXPECT_EQ(eng::json::getString(*profile, "first_name"), "Ann");
-  EXPECT_EQ(eng::json::getString(*profile, "birthday"), "02/03/1990");
+  // The fields asked for, and only those.
+  EXPECT_EQ(got[0].text, R"({"id":"42","first_name":"Ann","birthday":"02/03/1990"})");
   EXPECT_FALSE(got[1].error);
   EXPECT_FALSE(got[1].text.empty());
   auto friends = eng::json::parse(got[2].text);
   ASSERT_TRUE(friends);
   EXPECT_EQ(eng::json::asString(*eng::json::path(*friends, {"data", "1", "name"})), "Eve \"E\"");
-  EXPECT_EQ(social().Last("RequestPicture")->args, (std::vector<std::string>{"50", "50"}));
+  EXPECT_EQ(got[3].text, R"({"id":"42","name":"Ann Lee"})");
+  EXPECT_EQ(social().Last("API")->args, (std::vector<std::string>{"/me", "GET"}));
+  EXPECT_EQ(social().Count("API"), 4u);
 }
 
 TEST_F(PlatformTest, SocialRequestFailures) {
   initSocial();
-  std::optional<SocialResult> got;
-  auto keep = [&](const SocialResult& r) { got = r; };
+  std::optional<GraphResult> got;
+  auto keep = [&](const GraphResult& r) { got = r; };
 
-  Platform::Social().RequestProfile(keep);  // logged out
+  Platform::Social().API("/me?fields=id", HttpMethod::GET, keep);  // logged out
   Platform::Flush();
   ASSERT_TRUE(got);
   EXPECT_TRUE(got->error);
 
   social().SetLoggedIn(true);
   social().SetRequestError(LocalSocialNetwork::Request::Friends, "graph error");
-  Platform::Social().RequestFriends(keep);
+  Platform::Social().API("/me/friends", HttpMethod::GET, keep);
   Platform::Flush();
   EXPECT_TRUE(got->error);
   EXPECT_EQ(got->errorText, "graph error");
 
+  for (const auto& [query, method] : std::vector<std::pair<std::string, HttpMethod>>{
+           {"/me/albums", HttpMethod::GET}, {"/me/friends", HttpMethod::POST}, {"/me/feed", HttpMethod::GET}}) {
+    SCOPED_TRACE(query);
+    got.reset();
+    Platform::Social().API(query, method, keep);
+    Platform::Flush();
+    ASSERT_TRUE(got);
+    EXPECT_TRUE(got->error);
+  }
+
   social().SetProfileReply(R"({"id": "1", "first_name": )");  // a broken answer passes through
-  Platform::Social().RequestProfile(keep);
+  Platform::Social().API("/me?fields=id", HttpMethod::GET, keep);
   Platform::Flush();
   EXPECT_FALSE(got->error);
   EXPECT_FALSE(eng::json::parse(got->text));
@@ -229,9 +239,13 @@ TEST_F(PlatformTest, SocialAppRequestsFeedAndEvents) {
   EXPECT_FALSE(got->to);
   EXPECT_EQ(social().AppRequests().size(), 2u);  // the cancelled one was not sent
 
-  Platform::Social().PostToFeed({"I reached level 5", "https://example.invalid/game", ""}, nullptr);
+  Platform::Social().API("/me/feed", HttpMethod::POST, nullptr,
+                         {{"message", "I reached level 5"}, {"link", "https://example.invalid/game"}});
   ASSERT_EQ(social().Posts().size(), 1u);
+  EXPECT_EQ(social().Posts()[0].message, "I reached level 5");
   EXPECT_EQ(social().Posts()[0].link, "https://example.invalid/game");
+  EXPECT_EQ(social().Last("API")->args,
+            (std::vector<std::string>{"/me/feed", "POST", "message=I reached level 5", "link=https://example.invalid/game"}));
 
   Platform::Social().LogAppEvent("tutorial_completed", {{"level", "3"}});
   EXPECT_EQ(social().Last("LogAppEvent")->args, (std::vector<std::string>{"tutorial_completed", "level=3"}));

@@ -343,7 +343,7 @@ TEST_P(TextureRendererTest, APictureMadeAnewUnderAnOldNameShowsTheNewPixels) {
   EXPECT_EQ(canvas_->Read().straightAt(132, 132), (Rgba8{0, 0, 0, 255}));
 }
 
-INSTANTIATE_TEST_SUITE_P(BackEnds, TextureRendererTest, ::testing::Values(SdlBackEnd::Software, SdlBackEnd::OpenGl),
+INSTANTIATE_TEST_SUITE_P(BackEnds, TextureRendererTest, ::testing::Values(SdlBackEnd::Software, SdlBackEnd::SoftwareWindow, SdlBackEnd::OpenGl),
                          [](const auto& info) { return std::string(testsupport::BackEndName(info.param)); });
 
 }  // namespace

@@ -115,6 +115,57 @@ TEST(WindowRenderer, UnknownRendererIsRefusedWithTheChoices) {
   EXPECT_EQ(log.count("No renderer \"vulkan9\"; there are: auto, frame"), 1);
 }
 
+TEST(WindowRenderer, TellsAnOpenGlOnTheCpuFromAGpu) {
+  struct Case {
+    const char* device;
+    bool cpu;
+  } cases[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+      {"softpipe", true},
+      {"Software Rasterizer", true},  // Mesa's classic swrast
+      {"zink (llvmpipe (LLVM 15.0.6, 256 bits))", true},
+      {"D3D12 (Microsoft Basic Render Driver)", true},
+      {"Apple Software Renderer", true},
+      // LLVM compiles the shaders of some GPUs too: the name alone says nothing.
+      {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)", false},
+      {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+      {"NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2", false},
+      {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsSoftwareGl(c.device), c.cpu) << c.device;
+}
+
+// SDL's offscreen driver has OpenGL where the machine has Mesa, on the CPU as on a machine without a
+// GPU: "auto" leaves it for SDL's software renderer and says why, while OpenGL asked for by name is
+// kept. Either draws into the window.
+TEST(WindowRenderer, AutoTakesTheSoftwareRendererOverAnOpenGlOnTheCpu) {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) GTEST_SKIP() << "video is already started with another driver";
+  Fonts fonts;
+  Textures textures;
+  DrawList red;
+  red.add(RectCmd{{0, 0, 120, 80}, {1, 0, 0, 1}});
+  log::setLevel(log::Level::Info);  // the window's line says what it chose
+  struct Quiet {
+    ~Quiet() { log::setLevel(log::Level::Warning); }
+  } quiet;
+  for (const char* asked : {"auto", "opengl"}) {
+    SCOPED_TRACE(asked);
+    gfxtest::LogCapture log;
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    auto window = WindowRenderer::open(textures, fonts, hiddenWindow(120, 80, asked));
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (!window || window->openGlDevice().empty()) GTEST_SKIP() << "no OpenGL on the offscreen driver here";
+    const std::string device = window->openGlDevice();
+    const bool cpu = IsSoftwareGl(device);
+    const bool software = std::string(asked) == kRendererAuto && cpu;
+    EXPECT_EQ(window->driverName() == "software", software) << device;
+    EXPECT_EQ(log.count("OpenGL here is \"" + device + "\", which draws on the CPU"), software ? 1 : 0);
+    if (!software) EXPECT_EQ(log.count("on \"" + device + "\")"), 1);
+    EXPECT_TRUE(window->present(red));
+    EXPECT_EQ(windowPixels(*window).straightAt(60, 40), (Rgba8{255, 0, 0, 255}));
+  }
+}
+
 TEST(WindowRenderer, LogicalSizeFixesTheFrameSize) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   Fonts fonts;

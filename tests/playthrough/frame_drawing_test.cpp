@@ -29,7 +29,7 @@ using testsupport::SdlCanvas;
 class FrameDrawing : public PlaythroughTest {
  protected:
   void OpenCanvases() {
-    for (SdlBackEnd b : {SdlBackEnd::Software, SdlBackEnd::OpenGl}) {
+    for (SdlBackEnd b : {SdlBackEnd::Software, SdlBackEnd::SoftwareWindow, SdlBackEnd::OpenGl}) {
       std::string why;
       auto c = SdlCanvas::Make(b, eng::ui::Frame::textures(), eng::ui::Frame::fonts(), 720, 1280, &why);
       if (c) {
@@ -37,7 +37,7 @@ class FrameDrawing : public PlaythroughTest {
       } else if (b == SdlBackEnd::Software) {
         ADD_FAILURE() << "SDL's software renderer: " << why;
       } else {
-        std::cout << "OpenGL is not here (" << why << "); SDL's software renderer stands in\n";
+        std::cout << testsupport::BackEndName(b) << " is not here (" << why << "); SDL's software renderer stands in\n";
       }
     }
   }

@@ -15,6 +15,7 @@
 #include "engine/ui/widget.h"
 #include "quests/quest_manager.h"
 #include "save/user_controller.h"
+#include "social/social_networking.h"
 #include "stock/stock.h"
 #include "ui/hud.h"
 #include "ui/hud_strip_items.h"
@@ -107,6 +108,8 @@ void QuestTest::LoadWithQuests(const json::object& records, int tutorialPhase) {
     top = BuildHud(eng::ui::Root::Create()->gameObject());
     eng::GameObject::Create("Stock")->AddComponent<Stock>();
     uc = eng::GameObject::Create("UserController")->AddComponent<UserController>();
+    // The profile sync, which the tutorial's quests go through.
+    eng::GameObject::Create("SocialNetworking")->AddComponent<SocialNetworking>();
   });
   eng::SceneManager::LoadScene("81");
   RunFrames(1);

@@ -13,9 +13,11 @@
 #include "core/settings.h"
 #include "core/web_request_post.h"
 #include "engine/device.h"
+#include "engine/json.h"
 #include "quest_fixture.h"
 #include "quests/quest_manager.h"
 #include "save/user_controller.h"
+#include "social/social_networking.h"
 #include "support/devserver_process.h"
 
 namespace sky::test {
@@ -33,6 +35,8 @@ class TutorialQuestPush : public QuestTest {
     s.serverUrl = s.statisticsUrl = server_.url("/");
     GameSettings::Set(s);
     LoadWithQuests({}, 5);
+    // The scene's own profile push and its read-back come first.
+    ASSERT_TRUE(RunUntil([] { return SocialNetworking::instance()->CheckConnection() && WebRequestPost::InFlight() == 0; }));
   }
   void TearDown() override {
     WebRequestPost::Shutdown();
@@ -81,7 +85,10 @@ TEST_F(TutorialQuestPush, AProfileLinkedToASocialAccountGetsNoPush) {
   ASSERT_TRUE(RunUntil([&] { return Settled(before + 1); }));
   for (int i = 0; i < 30; ++i) eng::Engine::Step(1.0 / 60);  // time for a push that must not come
   EXPECT_EQ(WebRequestPost::ResultCount(), before + 1) << "only the key check";
-  EXPECT_FALSE(ServerCopy().as_object().contains("quest"));
+  // The copy keeps what the scene's own push sent, from before the tutorial finished quest 90.
+  const json::value copy = ServerCopy();
+  const json::value* finished = eng::json::path(copy, {"quest", "90", "finished"});
+  EXPECT_TRUE(!finished || eng::json::asInt64(*finished) != kNow) << json::serialize(copy);
 }
 
 }  // namespace

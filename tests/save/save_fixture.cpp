@@ -5,6 +5,7 @@
 #include "engine/resources.h"
 #include "engine/scene.h"
 #include "social/friend_data.h"
+#include "social/social_networking.h"
 #include "world/island.h"
 #include "input/replace.h"
 #include "units/unit.h"
@@ -28,13 +29,14 @@ void SaveTest::TearDown() {
   EngineTest::TearDown();
 }
 
-void SaveTest::RegisterIsland(const std::string& name) {
-  eng::SceneManager::Register(name, [](eng::Scene&) {
+void SaveTest::RegisterIsland(const std::string& name, bool withProfileSync) {
+  eng::SceneManager::Register(name, [withProfileSync](eng::Scene&) {
     eng::GameObject::Create("App")->AddComponent<App>();
     auto* island = eng::GameObject::Create("Island1");
     island->AddComponent<Island>();
     eng::GameObject::Create("Units", island);
     eng::GameObject::Create("UserController")->AddComponent<UserController>();
+    if (withProfileSync) eng::GameObject::Create("SocialNetworking")->AddComponent<SocialNetworking>();
   });
 }
 

@@ -27,8 +27,9 @@ inline constexpr std::string_view kTestConfig = R"({
 class SaveTest : public EngineTest {
  public:
   // Registers island scene NAME: App, an island object "Island1" with a "Units" child, and the
-  // player state (loaded when the scene goes live).
-  static void RegisterIsland(const std::string& name);
+  // player state (loaded when the scene goes live); with WITHPROFILESYNC also the profile sync,
+  // which pushes to the game server of the settings.
+  static void RegisterIsland(const std::string& name, bool withProfileSync = false);
   // Loads island NAME (registering it when needed) and returns its player state.
   UserController* LoadIsland(const std::string& name);
   // Places a unit object of item SID at POSITION on "Island1"; FROMSHOP marks it as not bought yet.

@@ -1,10 +1,16 @@
 // Saving: when it runs, what it writes, and that it writes everything or nothing.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "engine/json.h"
 #include "engine/resources.h"
 #include "engine/time.h"
+#include "core/settings.h"
+#include "core/web_request_post.h"
 #include "social/social_networking.h"
+#include "support/devserver_process.h"
 #include "stock/stock.h"
 #include "save/save_document.h"
 #include "save_fixture.h"
@@ -70,7 +76,40 @@ TEST_F(SaveUserDataTest, PauseAndQuitSaveAndResumeDoesNot) {
   EXPECT_FALSE(store_->HasUnsavedChanges());
 }
 
-TEST_F(SaveUserDataTest, PushFollowsTheCycleEvenWhenTheSaveIsSkipped) {
+// The periodic save against the local game server, which counts the profile pushes it answers.
+class SaveCycleTest : public SaveUserDataTest {
+ protected:
+  void SetUp() override {
+    SaveUserDataTest::SetUp();
+    ASSERT_TRUE(server_.start()) << server_.error();
+    GameSettings s = GameSettings::Get();
+    s.serverUrl = s.statisticsUrl = server_.url("/");
+    GameSettings::Set(s);
+    RegisterIsland("81", true);
+  }
+  void TearDown() override {
+    WebRequestPost::Shutdown();
+    server_.stop();
+    GameSettings::ResetToDefaults();
+    SaveUserDataTest::TearDown();
+  }
+  std::size_t Pushes() const { return server_.requestsReceived("sync", "push"); }
+  // Steps frames in real time until the server has answered N pushes; then a little longer, so an
+  // extra push would show.
+  bool WaitForPushes(std::size_t n) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (Pushes() < n && std::chrono::steady_clock::now() < end) {
+      RunFrames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    RunFrames(1);
+    return Pushes() == n;
+  }
+  testsupport::DevServerProcess server_;
+};
+
+TEST_F(SaveCycleTest, PushFollowsTheCycleEvenWhenTheSaveIsSkipped) {
   struct Case {
     const char* name;
     int tPhase;
@@ -86,17 +125,19 @@ TEST_F(SaveUserDataTest, PushFollowsTheCycleEvenWhenTheSaveIsSkipped) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SetFriendWorld(c.friendWorld);
+    const std::size_t before = Pushes();
     UserController* uc = PlayerOn("81", "{\"tPhase\": " + std::to_string(c.tPhase) + "}");
-    const int pushesBefore = SocialNetworking::instance()->syncRequests;
+    // Every island scene pushes at its first frame, a friend's too.
+    ASSERT_TRUE(WaitForPushes(before + 1));
     uc->userLevel = 6;
 
     RunSeconds(UserController::kSaveInterval - 1);
-    EXPECT_EQ(SocialNetworking::instance()->syncRequests, pushesBefore);
+    EXPECT_TRUE(WaitForPushes(before + 1));
     EXPECT_EQ(eng::json::getInt(Stored("User"), "levels"), 1);
     RunSeconds(2);
     EXPECT_EQ(eng::json::getInt(Stored("User"), "levels"), c.saved ? 6 : 1);
     RunSeconds(UserController::kSaveInterval);
-    EXPECT_EQ(SocialNetworking::instance()->syncRequests - pushesBefore, c.pushesAfterTwoCycles);
+    EXPECT_TRUE(WaitForPushes(before + 1 + c.pushesAfterTwoCycles));
     SetFriendWorld(false);
   }
 }

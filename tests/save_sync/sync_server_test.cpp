@@ -5,6 +5,9 @@
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 
+#include <chrono>
+#include <thread>
+
 #include "core/settings.h"
 #include "core/web_request_post.h"
 #include "engine/scene.h"
@@ -29,6 +32,10 @@ class SyncServerTest : public SyncTest {
     GameSettings s = GameSettings::Get();
     s.serverUrl = s.statisticsUrl = server_.url("/");
     GameSettings::Set(s);
+    // The scene's profile sync; its own push of the scene start is in before the cases begin.
+    eng::GameObject::Create("SocialNetworking")->AddComponent<SocialNetworking>();
+    RunFrames(1);
+    ASSERT_TRUE(PushesReach(1));
   }
   void TearDown() override {
     WebRequestPost::Shutdown();
@@ -57,6 +64,19 @@ class SyncServerTest : public SyncTest {
   std::string Link(const std::string& uid, const std::string& fk) {
     return Send({{"ctr", "user"}, {"act", "link"}, {"uID", uid}, {"fk", fk}});
   }
+  // The profile pushes the server has answered ("sync"/"push" of this device, PushFrom's included).
+  std::size_t Pushes() const { return server_.requestsReceived("sync", "push"); }
+  // Waits until the server has answered N pushes in all, then a little longer for any extra. (Its
+  // log reaches the test a moment after each answer, so counts are awaited, never sampled.)
+  bool PushesReach(std::size_t n) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (Pushes() < n && std::chrono::steady_clock::now() < end) {
+      RunFrames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    return Pushes() == n;
+  }
   GameSyncWindow* Window() { return wm->GetTyped<GameSyncWindow>(GameSyncWindow::kTemplate); }
   std::vector<SyncItem*> Entries() {
     std::vector<SyncItem*> out;
@@ -76,12 +96,12 @@ class SyncServerTest : public SyncTest {
 
 TEST_F(SyncServerTest, NoLinkedSavesKeepsTheCurrentOneAndOpensNothing) {
   PushFrom("dev-A", "fb-alone", 3, 10);  // only this device's own copy
-  const int pushesBefore = SocialNetworking::instance()->syncRequests;
+  ASSERT_TRUE(PushesReach(2));
   sync->OpenSyncWindow(Link("dev-A", "fb-alone"));
   EXPECT_EQ(eng::Prefs::GetInt("needSyncSave"), 1);
   EXPECT_TRUE(wm->openWindows.empty());
   EXPECT_TRUE(Logged("RETURN"));
-  EXPECT_EQ(SocialNetworking::instance()->syncRequests, pushesBefore + 1);
+  EXPECT_TRUE(PushesReach(3));
 }
 
 TEST_F(SyncServerTest, TwoLinkedSavesListThreeRowsAndTakingOneRestoresIt) {
@@ -120,11 +140,12 @@ TEST_F(SyncServerTest, TwoLinkedSavesListThreeRowsAndTakingOneRestoresIt) {
 
 TEST_F(SyncServerTest, OkOnTheCurrentSaveOrXPushesAndMarksTheChoice) {
   PushFrom("dev-B", "fb-2", 12, 900);
+  std::size_t pushes = 2;
+  ASSERT_TRUE(PushesReach(pushes));
   for (bool viaX : {false, true}) {
     SCOPED_TRACE(viaX ? "X button" : "OK on the current save");
     eng::Prefs::DeleteKey("needSyncSave");
     StoreCurrentSave();
-    const int pushesBefore = SocialNetworking::instance()->syncRequests;
     sync->OpenSyncWindow(Link("dev-A", "fb-2"));
     ASSERT_EQ(Entries().size(), 2u);
     if (viaX) {
@@ -138,7 +159,7 @@ TEST_F(SyncServerTest, OkOnTheCurrentSaveOrXPushesAndMarksTheChoice) {
     EXPECT_FALSE(GameSyncWindow::IsWorking());
     EXPECT_TRUE(wm->openWindows.empty());
     EXPECT_EQ(eng::Prefs::GetInt("needSyncSave"), 1);
-    EXPECT_EQ(SocialNetworking::instance()->syncRequests, pushesBefore + 1);
+    EXPECT_TRUE(PushesReach(++pushes));
     EXPECT_EQ(StoredJson("User").at("levels"), 2);  // the current save stays
   }
 }

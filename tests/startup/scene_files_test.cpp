@@ -2,6 +2,8 @@
 // the game looks up by name or by tag are there, wired as the code expects.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/scenes.h"
 #include "core/app.h"
 #include "core/application_loader.h"
@@ -12,6 +14,9 @@
 #include "engine/ui/sprite.h"
 #include "engine/ui/widget.h"
 #include "save/user_controller.h"
+#include "social/social_friends_manager.h"
+#include "social/social_networking.h"
+#include "social/universal_friend_manager.h"
 #include "startup_fixture.h"
 #include "ui/hud.h"
 #include "ui/interface_manager.h"
@@ -77,13 +82,23 @@ TEST_F(SceneFilesTest, TheHomeIslandAndItsHudFromTheirFiles) {
   auto tops = Build(app::kIslandSceneFile);
   EXPECT_EQ(Names(tops), (std::vector<std::string>{"Main Camera", "NetworkManager", "App", "TemplatesManager",
                                                    "MaterialSpriteManager", "SoundManager", "UI Root",
-                                                   "WindowManager", "ToolTipManager", "UserController", "SpawnManager",
-                                                   "ResourceHighlight", "ResourcesUpdateCapacity", "ResourceHand",
-                                                   "AtlasManager", "Scenery"}));
+                                                   "WindowManager", "ToolTipManager", "UserController", "SyncManager",
+                                                   "SocialNetworking", "SocialFriendsManager", "UniversalFriendManager",
+                                                   "SpawnManager", "ResourceHighlight", "ResourcesUpdateCapacity",
+                                                   "ResourceHand", "AtlasManager", "Scenery"}));
   EXPECT_FALSE(Logged("unknown component type"));
   EXPECT_FALSE(Logged("no object at"));
   EXPECT_NE(Top(tops, "App")->GetComponent<App>(), nullptr);
   EXPECT_NE(Top(tops, "UserController")->GetComponent<UserController>(), nullptr);
+  EXPECT_NE(Top(tops, "SocialNetworking")->GetComponent<SocialNetworking>(), nullptr);
+  EXPECT_NE(Top(tops, "SocialFriendsManager")->GetComponent<SocialFriendsManager>(), nullptr);
+  auto* photos = Top(tops, "UniversalFriendManager")->GetComponent<UniversalFriendManager>();
+  ASSERT_NE(photos, nullptr);
+  // The five placeholder photos are pictures the build draws.
+  for (const std::string* picture : {&photos->defaultFBSprite, &photos->downloadingSprite, &photos->defaultSprite,
+                                     &photos->defaultAddSprite, &photos->defaultQuestionMark})
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(SKY_BINARY_DIR) / "art" / (*picture + ".png")))
+        << *picture;
   eng::GameObject* uiRoot = Top(tops, "UI Root");
   EXPECT_EQ(Top(tops, "WindowManager")->GetComponent<WindowManager>()->rootToParent.get(), uiRoot);
 

@@ -2,6 +2,8 @@
 // island scene.
 #include <gtest/gtest.h>
 
+#include <boost/json/value.hpp>
+
 #include <filesystem>
 #include <vector>
 
@@ -10,11 +12,14 @@
 #include "core/lang.h"
 #include "core/settings.h"
 #include "core/unix_time.h"
+#include "engine/device.h"
+#include "engine/json.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/url_opener.h"
 #include "engine/store.h"
 #include "engine/ui/label.h"
 #include "save/user_controller.h"
+#include "social/social_networking.h"
 #include "startup_fixture.h"
 #include "ui/need_update_from_market_window.h"
 #include "ui/no_internet_window.h"
@@ -50,6 +55,15 @@ TEST_F(StartupTest, FreshStoreReachesTheHomeIsland) {
   EXPECT_TRUE(UnixTime::instance()->IsTimeGet());
   EXPECT_TRUE(SawTitle("Downloading ")) << "the bundle phase shows its progress";
   EXPECT_TRUE(SawTitle("Loading ")) << "the scene phase shows its percentage";
+  // The island pushed the player's profile and read it back: the server holds it.
+  SocialNetworking* social = SocialNetworking::instance();
+  ASSERT_NE(social, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return social->CheckConnection(); }));
+  const boost::json::value& copy = UserController::instance()->serverUserJsonFile();
+  const boost::json::value* user = eng::json::find(copy, "user");
+  ASSERT_NE(user, nullptr);
+  EXPECT_EQ(eng::json::getString(*user, "uID"), eng::Device::UniqueId());
+  EXPECT_TRUE(eng::json::path(copy, {"worlds", "81", "units"}));
 }
 
 // A stored scene that is not an island of this build must not hold the loader for ever: neither

@@ -46,6 +46,10 @@ class IslandWindowsTest : public StartupTest {
     RunFrames(2);
     // Every time reply of the clock closes the wait window; these tests watch the window alone.
     if (UnixTime* clock = eng::SceneInstance<UnixTime>::Get()) eng::DestroyImmediate(clock->gameObject());
+    // Without a server the clock's first request can fail within those frames and show the
+    // no-internet window; it goes with the clock, and so does the wait window its closing opens.
+    if (WindowManager* wm = WindowManager::instance()) wm->CloseAllWindows();
+    if (WaitToLoadWindow* shown = WaitToLoadWindow::instance(); shown && shown->IsWaiting()) shown->CloseWindow();
     // The island's own camera control gives way to the recording one.
     eng::GameObject* camGo = eng::FindObject("Main Camera");
     if (auto* control = camGo->GetComponent<CameraControl>()) control->SetEnabled(false);
@@ -54,6 +58,7 @@ class IslandWindowsTest : public StartupTest {
     wait = WaitToLoadWindow::instance();
     ASSERT_NE(wait, nullptr);
     RunFrames(1);
+    ASSERT_TRUE(WindowManager::instance()->openWindows.empty());
   }
   RecordingCamera* camera = nullptr;
   WaitToLoadWindow* wait = nullptr;

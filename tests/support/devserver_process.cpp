@@ -51,6 +51,14 @@ bool DevServerProcess::waitForOutput(std::string_view text, std::chrono::millise
   }) && output_.find(text) != std::string::npos;
 }
 
+std::size_t DevServerProcess::requestsReceived(std::string_view ctr, std::string_view act) const {
+  const std::string line = "request ctr=" + std::string(ctr) + " act=" + std::string(act) + " ";
+  std::lock_guard lock(mutex_);
+  std::size_t n = 0;
+  for (auto at = output_.find(line); at != std::string::npos; at = output_.find(line, at + line.size())) ++n;
+  return n;
+}
+
 void DevServerProcess::readLoop(int fd) {
   char buffer[4096];
   for (;;) {

@@ -42,6 +42,8 @@ class DevServerProcess {
   // Everything the server printed on stdout and stderr so far.
   std::string output() const;
   bool waitForOutput(std::string_view text, std::chrono::milliseconds timeout) const;
+  // How many requests of CTR/ACT the server has answered so far (by its log lines).
+  std::size_t requestsReceived(std::string_view ctr, std::string_view act) const;
 
   // SKY_DEVSERVER from the environment, else the build tree's devserver/sky_devserver.
   static std::string binaryPath();

@@ -4,7 +4,13 @@
 
 namespace testsupport {
 
-const char* BackEndName(SdlBackEnd b) { return b == SdlBackEnd::Software ? "software" : "opengl"; }
+const char* BackEndName(SdlBackEnd b) {
+  switch (b) {
+    case SdlBackEnd::Software: return "software";
+    case SdlBackEnd::SoftwareWindow: return "software_window";
+    default: return "opengl";
+  }
+}
 
 eng::gfx::CompareOptions SameLook(SdlBackEnd b) {
   eng::gfx::CompareOptions o;
@@ -54,27 +60,36 @@ std::unique_ptr<SdlCanvas> SdlCanvas::Make(SdlBackEnd backEnd, eng::gfx::Texture
     s.renderer = SDL_CreateSoftwareRenderer(s.surface);
     if (!s.renderer) return fail(std::string("no software renderer: ") + SDL_GetError());
   } else {
-    // The video driver is chosen when video starts: only a test process that holds no video yet
-    // can take the offscreen one.
-    if (SDL_WasInit(SDL_INIT_VIDEO)) return fail("video is already started with another driver");
+    // The video driver is chosen when video starts: only a test process that holds no video yet,
+    // or holds the offscreen one, can take it.
+    const char* driver = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
+    if (SDL_WasInit(SDL_INIT_VIDEO) && !(driver && std::string(driver) == "offscreen"))
+      return fail("video is already started with another driver");
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     if (!started) return fail(std::string("no offscreen video: ") + SDL_GetError());
     s.video = true;
-    s.window = SDL_CreateWindow("canvas", 0, 0, 16, 16, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+    const bool gl = backEnd == SdlBackEnd::OpenGl;
+    // The software renderer draws straight into the window's own surface, as on X11.
+    if (!gl) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    s.window = SDL_CreateWindow("canvas", 0, 0, gl ? 16 : width, gl ? 16 : height,
+                                SDL_WINDOW_HIDDEN | (gl ? Uint32{SDL_WINDOW_OPENGL} : 0u));
     if (!s.window) return fail(std::string("no offscreen window: ") + SDL_GetError());
+    const std::string name = gl ? "opengl" : "software";
     int index = -1;
     for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
       SDL_RendererInfo info{};
-      if (SDL_GetRenderDriverInfo(i, &info) == 0 && info.name && std::string(info.name) == "opengl") index = i;
+      if (SDL_GetRenderDriverInfo(i, &info) == 0 && info.name && info.name == name) index = i;
     }
-    if (index < 0) return fail("this SDL has no OpenGL renderer");
-    s.renderer = SDL_CreateRenderer(s.window, index, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    if (!s.renderer) return fail(std::string("no OpenGL renderer: ") + SDL_GetError());
-    s.target = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
-    if (!s.target) return fail(std::string("no target texture: ") + SDL_GetError());
-    SDL_SetRenderTarget(s.renderer, s.target);
+    if (index < 0) return fail("this SDL has no " + name + " renderer");
+    s.renderer = SDL_CreateRenderer(s.window, index, gl ? SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE : 0);
+    if (!s.renderer) return fail("no " + name + " renderer on a window: " + SDL_GetError());
+    if (gl) {
+      s.target = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+      if (!s.target) return fail(std::string("no target texture: ") + SDL_GetError());
+      SDL_SetRenderTarget(s.renderer, s.target);
+    }
   }
   c->renderer_ = std::make_unique<eng::gfx::TextureRenderer>(textures, fonts, s.renderer);
   return c;

@@ -1,8 +1,9 @@
 #pragma once
 // A place where the texture renderer draws in a test, with no display: SDL's own software renderer
-// on a surface (always there), or OpenGL on SDL's offscreen video driver (where the machine has an
-// OpenGL driver, such as Mesa's). The picture drawn is read back to compare with what the software
-// renderer draws.
+// on a surface (always there) or on a window of SDL's offscreen video driver (its surface in the
+// window's pixel format, as the game's window has it), or OpenGL on the offscreen driver (where the
+// machine has an OpenGL driver, such as Mesa's). The picture drawn is read back to compare with
+// what the software renderer draws.
 #include <memory>
 #include <string>
 
@@ -18,7 +19,7 @@ class Fonts;
 
 namespace testsupport {
 
-enum class SdlBackEnd { Software, OpenGl };
+enum class SdlBackEnd { Software, SoftwareWindow, OpenGl };
 const char* BackEndName(SdlBackEnd b);
 
 // How far a back end's picture may lie from the software renderer's and still be the same picture:

@@ -289,23 +289,35 @@ TEST_F(FriendWorld, AMissingTooLargeOrBrokenPhotoKeepsTheDefaultPicture) {
 
 TEST_F(FriendWorld, FriendsGoToTheFriendsStrip) {
   LoadIsland();
-  top->UpdateFriendsScroll({{"7", FacebookFriendData{"Bob", "k", "7", "3", ""}}});
+  FriendTable friends;
+  friends.Set("7", FacebookFriendData("Bob", "k", 3, "", "7"));
+  top->UpdateFriendsScroll(friends);
   auto* panel = top->friendPanel->GetComponent<FriendsPanel>();
   ASSERT_NE(panel, nullptr);
-  ASSERT_EQ(panel->friends.size(), 1u);
-  EXPECT_EQ(panel->friends.at("7").aka, "Bob");
+  ASSERT_EQ(panel->friends.Count(), 1u);
+  EXPECT_EQ(panel->friends.Find("7")->aka, "Bob");
 }
 
 // ---- the invitation behind connection checks ----
 
 class InviteChecked : public WithWindows {
  protected:
+  void SetUp() override {
+    WithWindows::SetUp();
+    // The profile sync stays asleep: the test says when the server has answered.
+    buildScene = [this] {
+      ActivateWindows();
+      auto* go = eng::GameObject::Create("SocialNetworking");
+      go->SetActive(false);
+      go->AddComponent<SocialNetworking>();
+    };
+  }
   void TearDown() override {
     NetworkManager::SetQuickCheckOverride(nullptr);
-    eng::Platform::LocalSocial()->SetLoggedIn(false, {});
     HudTest::TearDown();
   }
-  static void LogIn() { eng::Platform::LocalSocial()->SetLoggedIn(true, {}); }
+  // The profile sync's read-back has come.
+  static void ServerAnswers() { SocialNetworking::instance()->isConnected = true; }
   ButtonManager* Button() {
     return eng::GameObject::Create("Invite", top->gameObject())->AddComponent<ButtonManager>();
   }
@@ -329,7 +341,11 @@ TEST_F(InviteChecked, WaitsForTheConnectionAndTheFriendsThenOpensTheInvitations)
   RunSeconds(1.2);
   EXPECT_TRUE(WaitToLoadWindow::instance()->IsWaiting());
   EXPECT_TRUE(SocialNetworking::instance()->finishedReadNeighbors.Empty());
-  LogIn();
+  // A social login is not the server's answer.
+  eng::Platform::LocalSocial()->SetLoggedIn(true, {});
+  RunSeconds(0.6);
+  EXPECT_TRUE(SocialNetworking::instance()->finishedReadNeighbors.Empty());
+  ServerAnswers();
   RunSeconds(0.6);
   ASSERT_FALSE(SocialNetworking::instance()->finishedReadNeighbors.Empty());
   SocialNetworking::instance()->finishedReadNeighbors(SocialNetworking::instance());
@@ -343,8 +359,8 @@ TEST_F(InviteChecked, WaitsForTheConnectionAndTheFriendsThenOpensTheInvitations)
 
 TEST_F(InviteChecked, AButtonThatGoesStopsListening) {
   NetworkManager::SetQuickCheckOverride([] { return true; });
-  LogIn();
   LoadIsland();
+  ServerAnswers();
   ButtonManager* button = Button();
   button->OpenAddFriendCheckedWebRequest();
   RunFrames(2);

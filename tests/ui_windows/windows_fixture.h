@@ -9,6 +9,7 @@
 #include "core/app.h"
 #include "engine/object.h"
 #include "support/engine_fixture.h"
+#include "support/recording_camera_control.h"
 #include "ui/window.h"
 
 namespace eng::ui {
@@ -21,25 +22,6 @@ class WindowManager;
 }  // namespace sky
 
 namespace sky::test {
-
-// The main camera's control as App drives it.
-class RecordingCameraControl : public ICameraControl {
- public:
-  eng::GameObject* GetFade() override { return nullptr; }
-  void PlayFadeTween(bool) override {}
-  eng::GameObject* GetTutorialFade() override { return nullptr; }
-  void PlayTutorialFadeTween(bool) override {}
-  void SetIsReplace(bool frozen) override {
-    frozen_ = frozen;
-    switches.push_back(frozen);
-  }
-  bool IsReplace() const override { return frozen_; }
-  void SetCameraColliderEnabled(bool) override {}
-  std::vector<bool> switches;  // every switch, true = camera off
-
- private:
-  bool frozen_ = false;
-};
 
 // The standard window of the base class's protocol: the HUD off when shown, back on at the hiding
 // only when no other window is left.

@@ -1,0 +1,18 @@
+// The components of the friends code that scenes and templates name.
+#include "social/facebook_manager.h"
+#include "social/sharp_init_friends.h"
+#include "social/social_friends_manager.h"
+#include "social/social_networking.h"
+#include "social/universal_friend_manager.h"
+
+namespace sky {
+
+void RegisterSocialComponents() {
+  eng::ComponentTypes::Register<SocialNetworking>();
+  eng::ComponentTypes::Register<SocialFriendsManager>();
+  eng::ComponentTypes::Register<UniversalFriendManager>();
+  eng::ComponentTypes::Register<SharpInitFriends>();
+  eng::ComponentTypes::Register<FacebookManager>();
+}
+
+}  // namespace sky
