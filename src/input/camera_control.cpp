@@ -19,6 +19,7 @@
 #include "engine/physics/physics.h"
 #include "engine/time.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/events.h"
 #include "input/raycast_to_unit.h"
 #include "input/replace.h"
 #include "offers/sales_manager.h"
@@ -256,7 +257,7 @@ void CameraControl::standAloneControl() {
     return;
   }
   if (mouse && mouse->down && WindowOpen()) return;
-  DesktopWheel(eng::Input::pinchDelta(), -5.5f);
+  DesktopWheel(eng::ui::WorldPinchDelta(), -5.5f);
   if (!mouse) return;
   auto ground = groundPoint(*cam, mouse->position);
   if (mouse->pressedThisFrame && ground) {
@@ -298,7 +299,7 @@ void CameraControl::pcControlTest() {
     desktopDrag_ = false;
     return;
   }
-  DesktopWheel(eng::Input::pinchDelta(), maxScale);
+  DesktopWheel(eng::ui::WorldPinchDelta(), maxScale);
   if (!mouse) return;
   auto ground = groundPoint(*cam, mouse->position);
   if (mouse->pressedThisFrame && ground) {
@@ -436,7 +437,7 @@ void CameraControl::PinchZoom() {
     change = current - previous;
   } else if (ts.size() < 2) {
     // The mouse wheel pinches in the window: a turn up brings the camera closer.
-    change = eng::Input::pinchDelta();
+    change = eng::ui::WorldPinchDelta();
     if (change == 0) return;
   } else {
     return;

@@ -20,6 +20,7 @@
 #include "engine/camera.h"
 #include "engine/device.h"
 #include "engine/input/pointer.h"
+#include "engine/input/pointer_bridge.h"
 #include "engine/json.h"
 #include "engine/net/http.h"
 #include "engine/resources.h"
@@ -58,6 +59,7 @@ void PlaythroughTest::SetUp() {
   EngineTest::SetUp();
   ResetGameServices(TempDir() / "bundles");
   eng::Device::SetScreenSize(720, 1280);
+  Pointers() = eng::PointerBridge{};
   app::RegisterScenes();
   ASSERT_TRUE(server.start({"--bundles", std::string(SKY_BINARY_DIR) + "/bundles", "--bundles-path", kBundlesPath,
                             "--lifetime", "600"}))
@@ -168,9 +170,37 @@ eng::Vec2 PlaythroughTest::ScreenOfHand(eng::GameObject* hand) {
   return at;
 }
 
-void PlaythroughTest::Down(eng::Vec2 p, int finger) { eng::Input::Push({finger, eng::PointerPhase::Down, p}); }
-void PlaythroughTest::Move(eng::Vec2 p, int finger) { eng::Input::Push({finger, eng::PointerPhase::Move, p}); }
-void PlaythroughTest::Up(eng::Vec2 p, int finger) { eng::Input::Push({finger, eng::PointerPhase::Up, p}); }
+// The window's road: the left button is the finger, further fingers are touches (points of the
+// window, which is the frame's size here).
+eng::PointerBridge& PlaythroughTest::Pointers() {
+  static eng::PointerBridge bridge;
+  return bridge;
+}
+
+void PlaythroughTest::TouchAt(int finger, eng::PointerPhase phase, eng::Vec2 p) {
+  eng::PointerBridge& b = Pointers();
+  b.Touch(finger, phase, {p.x / b.fit.window.x, p.y / b.fit.window.y});
+}
+
+void PlaythroughTest::Down(eng::Vec2 p, int finger) {
+  if (finger == 0)
+    Pointers().MouseButton(eng::PointerBridge::Button::Left, true, p);
+  else
+    TouchAt(finger, eng::PointerPhase::Down, p);
+}
+void PlaythroughTest::Move(eng::Vec2 p, int finger) {
+  if (finger == 0)
+    Pointers().MouseMove(p);
+  else
+    TouchAt(finger, eng::PointerPhase::Move, p);
+}
+void PlaythroughTest::Up(eng::Vec2 p, int finger) {
+  if (finger == 0)
+    Pointers().MouseButton(eng::PointerBridge::Button::Left, false, p);
+  else
+    TouchAt(finger, eng::PointerPhase::Up, p);
+}
+void PlaythroughTest::Wheel(float notches, eng::Vec2 p) { Pointers().MouseWheel(notches, p); }
 
 void PlaythroughTest::Tap(eng::Vec2 p) {
   Down(p);

@@ -160,7 +160,7 @@ TEST_F(Playthrough, ANewPlayersFirstSessionOnTheHomeIsland) {
     Shot("pan_and_zoom");
     // The wheel (the desktop's pinch) takes it back out.
     const float z = CameraPos().z;
-    eng::Input::PushWheel(-2);
+    Wheel(-1, {360, 700});
     eng::Engine::RunFrames(2);
     EXPECT_LT(CameraPos().z, z);
   }
