@@ -691,7 +691,6 @@ struct SoftwareRenderer::Impl {
     h = std::clamp(h, 1, kMaxPlaceholderSide);
     auto key = std::make_tuple(id, w, h);
     if (auto it = placeholders.find(key); it != placeholders.end()) return it->second.get();
-    if (placeholders.size() >= kPlaceholderCacheLimit) placeholders.clear();
     auto img = std::make_unique<Image>(w, h);
     std::string name(textures.placeholderName(id));
     Color base = placeholderColor(name);
@@ -935,6 +934,8 @@ struct SoftwareRenderer::Impl {
     stats = {};
     stats.commands = list.size();
     prims.clear();
+    // Only between frames: the prims of a frame point at the pictures they draw.
+    if (placeholders.size() >= kPlaceholderCacheLimit) placeholders.clear();
     const Win screen{0, 0, target.width(), target.height()};
     if (screen.empty()) return;
     for (std::uint32_t idx : list.drawOrder()) {

@@ -221,6 +221,23 @@ TEST_F(RendererTest, PlaceholderIsABoxInItsColourAndFollowsTheTint) {
   EXPECT_EQ(renderer_->stats().placeholders, 2u);
 }
 
+TEST_F(RendererTest, AFrameOfManyPlaceholderSizesDrawsEachOfThem) {
+  // More sizes in one frame than the placeholder cache keeps: the first box is still drawn whole
+  // after the others filled the cache (a large box, so a freed picture would not be read by luck).
+  const SpriteRef box = textures_.placeholder("shop_icon");
+  DrawList list;
+  list.add(sprite(box, {0, 0, 300, 300}));
+  for (int i = 1; i <= 700; ++i) list.add(sprite(box, {300, 300, float(i % 40 + 1), float(i / 40 + 1)}));
+  const Image& img = draw(list, 400, 400, 2);
+  const Rgba8 base = toRgba8(placeholderColor("shop_icon"));
+  EXPECT_TRUE(pixelIs(img, 20, 150, base, 2));
+  EXPECT_TRUE(pixelIs(img, 280, 150, base, 2));
+  EXPECT_EQ(renderer_->stats().placeholders, 701u);
+  // And the next frame draws them again.
+  renderer_->render(list);
+  EXPECT_TRUE(pixelIs(renderer_->image(), 20, 150, base, 2));
+}
+
 TEST_F(RendererTest, TextTakesTintCodesAndOutline) {
   if (!fonts_->available()) GTEST_SKIP() << "DejaVu Sans is not installed";
   DrawList list;
