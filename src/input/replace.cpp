@@ -254,7 +254,16 @@ void Replace::MouseUp() {
     SetCameraFreeze(false);
     return;
   }
-  if (!RaycastToUnit::canEnter && !isUp) return;
+  if (!RaycastToUnit::canEnter && !isUp) {
+    // A pan that started on the unit: no tap, and the press is over (its hold must not lift the
+    // unit when the next press comes before the lift time).
+    StopCoroutine(holdRoutine_);
+    dragged = false;
+    isHold = false;
+    holdTime = 0;
+    SetEnabled(false);
+    return;
+  }
   if (isUp && canPlace && isElevated) {
     rotateBlocked = true;
     LowerUnit(0.4f, true);
