@@ -15,6 +15,7 @@
 #include <optional>
 #include <thread>
 
+#include "app/play_report.h"
 #include "app/scenes.h"
 #include "world/map_editor_scene.h"
 #include "engine/camera.h"
@@ -36,7 +37,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr double kLongestFrame = 0.25;  // a stall (a dragged window, a debugger) is not replayed
+// A stall (a busy machine, a dragged window, a debugger) is not replayed: a frame counts a tenth
+// of a second at most, so a press held over one long frame still reads as a tap (a tap lasts at
+// most 0.2 s of game time) and a double tap as a double tap.
+constexpr double kLongestFrame = 0.1;
 
 // A free name in the current folder: screenshot-YYYYMMDD-HHMMSS.png, then -2, -3 ...
 std::filesystem::path screenshotName() {
@@ -214,6 +218,9 @@ int main(int argc, char** argv) {
   cli.flag("--list-scenes", list, "print the registered scenes and exit");
   std::string mapFile;
   cli.add("--map-editor", mapFile, "start the island map editor on this map file (saved there, loaded when it exists)");
+  std::string reportFile;
+  cli.add("--report", reportFile,
+          "test support: keep writing what the screen shows (units, widgets, windows) to this JSON file");
   if (int status = cli.parse(argc, argv); status >= 0) return status;
   if (!mapFile.empty()) {
     scene = sky::kMapEditorScene;
@@ -249,6 +256,8 @@ int main(int argc, char** argv) {
   int frame = 0;
   bool closed = false;
   auto last = Clock::now();
+  auto lastReport = last - std::chrono::seconds(1);
+  bool reportFailed = false;
   double dt = eng::Engine::FrameStep();
   while (!eng::Application::quitRequested()) {
     auto frameStart = Clock::now();
@@ -271,6 +280,13 @@ int main(int argc, char** argv) {
         eng::log::info("Screenshot saved to " + file.string());
       else
         eng::log::error("Screenshot could not be saved to " + file.string());
+    }
+    if (!reportFile.empty() && frameStart - lastReport >= std::chrono::milliseconds(100)) {
+      lastReport = frameStart;
+      if (!sky::app::WritePlayReport(reportFile) && !reportFailed) {
+        reportFailed = true;
+        eng::log::error("The report could not be written to " + reportFile);
+      }
     }
     if (frames > 0 && ++frame >= frames) break;
 

@@ -4,11 +4,26 @@
 
 namespace eng {
 
+namespace {
+bool fits(const WindowFit& fit) { return fit.window.x > 0 && fit.window.y > 0 && fit.frame.x > 0 && fit.frame.y > 0; }
+float scaleOf(const WindowFit& fit) { return std::min(fit.window.x / fit.frame.x, fit.window.y / fit.frame.y); }
+Vec2 offsetOf(const WindowFit& fit, float scale) {
+  return {(fit.window.x - fit.frame.x * scale) / 2, (fit.window.y - fit.frame.y * scale) / 2};
+}
+}  // namespace
+
 Vec2 WindowToScreen(const WindowFit& fit, Vec2 p) {
-  if (fit.window.x <= 0 || fit.window.y <= 0 || fit.frame.x <= 0 || fit.frame.y <= 0) return p;
-  const float scale = std::min(fit.window.x / fit.frame.x, fit.window.y / fit.frame.y);
-  const Vec2 offset{(fit.window.x - fit.frame.x * scale) / 2, (fit.window.y - fit.frame.y * scale) / 2};
+  if (!fits(fit)) return p;
+  const float scale = scaleOf(fit);
+  const Vec2 offset = offsetOf(fit, scale);
   return {(p.x - offset.x) / scale, (p.y - offset.y) / scale};
+}
+
+Vec2 ScreenToWindow(const WindowFit& fit, Vec2 p) {
+  if (!fits(fit)) return p;
+  const float scale = scaleOf(fit);
+  const Vec2 offset = offsetOf(fit, scale);
+  return {p.x * scale + offset.x, p.y * scale + offset.y};
 }
 
 void PointerBridge::MouseButton(Button button, bool down, Vec2 windowPoint) {

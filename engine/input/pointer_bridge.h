@@ -25,6 +25,8 @@ struct WindowFit {
 // A point of the window as a point of the frame (outside the frame's picture it lies beyond the
 // frame's edges).
 Vec2 WindowToScreen(const WindowFit& fit, Vec2 windowPoint);
+// And back: where a point of the frame shows in the window.
+Vec2 ScreenToWindow(const WindowFit& fit, Vec2 screenPoint);
 
 class PointerBridge {
  public:

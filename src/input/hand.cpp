@@ -9,6 +9,9 @@
 
 #include "core/app.h"
 #include "core/locale.h"
+#include "engine/physics/layers.h"
+#include "engine/physics/colliders.h"
+#include "core/material_sprite_manager.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/input/pointer.h"
@@ -112,6 +115,52 @@ Hand* Hand::instance() {
   return go ? go->GetComponent<Hand>() : nullptr;
 }
 
+Hand* Hand::CreateInScene() {
+  auto* go = eng::GameObject::Create(kName);
+  go->setLayer(eng::LayerMask::NameToLayer("Unit"));
+  go->setPosition(kParked);
+  go->AddComponent<eng::SphereCollider>()->radius = 0.3f;
+  // The hand is grabbed over whatever unit stands behind it: its hits sort in front of the units'.
+  go->AddComponent<eng::SortingGroup>()->layerName = "LevelTop";
+  auto picture = [go](const char* name, const std::string& sprite, eng::Rect bounds, int order) {
+    auto* child = eng::GameObject::Create(name, go);
+    child->setTag("Cloud");
+    auto* r = child->AddComponent<SpriteRenderer>();
+    r->sprite = sprite;
+    r->bounds = bounds;
+    r->sortingLayerName = "LevelTop";
+    r->order = order;
+    return child;
+  };
+  eng::GameObject* body = picture("Background", "hand", {-0.4f, -0.3f, 0.8f, 0.8f}, 30000);
+  eng::GameObject* arrow = picture("BackgroundArrow", "hand_pointer", {-0.12f, -0.42f, 0.24f, 0.16f}, 30000);
+  eng::GameObject* item = picture("Item", "", {-0.25f, -0.15f, 0.5f, 0.5f}, 30001);
+  eng::GameObject* gather = picture("Gather", "gather", {-0.25f, -0.15f, 0.5f, 0.5f}, 30001);
+  gather->SetActive(false);
+  auto* textGo = eng::GameObject::Create("Count", go);
+  textGo->setLocalPosition({0, -0.2f, 0});
+  auto* text = textGo->AddComponent<TextMesh>();
+  text->characterSize = 0.03f;
+  text->fontSize = 140;
+  text->anchor = TextAnchor::MiddleCenter;
+  text->sortingLayerName = "LevelTop";
+  text->sortingOrder = 30004;
+  auto* hand = go->AddComponent<Hand>();
+  hand->background = body;
+  hand->backgroundArrow = arrow;
+  hand->itemSprite = item;
+  hand->gatherIcon = gather;
+  hand->text = textGo;
+  return hand;
+}
+
+std::string Hand::ItemPicture(int sid) {
+  MaterialSpriteManager* m = MaterialSpriteManager::instance();
+  const SpriteAsset* a = m ? m->GetSprite(std::to_string(sid)) : nullptr;
+  if (!a) return std::to_string(sid);
+  return a->atlas.empty() ? a->name : a->atlas + "/" + a->name;
+}
+
 void Hand::VisitFields(eng::FieldVisitor& v) {
   Cloud::VisitFields(v);
   v.Field("gatherIcon", gatherIcon);
@@ -149,7 +198,17 @@ void Hand::Initialization(const std::string& sid, bool collect) {
     if (std::string_view(key) == "price") fId = sid;
     break;
   }
-  if (eng::GameObject* icon = itemSprite.get()) icon->SetActive(!collect);
+  if (eng::GameObject* icon = itemSprite.get()) {
+    icon->SetActive(!collect);
+    // A sowing hand shows the crop, any other the item it needs.
+    int shown = needSid;
+    if (!fId.empty() && fId == sid)
+      if (const boost::json::value* entry = StorageEntry(sid))
+        if (const boost::json::value* outs = eng::json::find(*entry, "outs"); outs && outs->is_object() &&
+                                                                             !outs->as_object().empty())
+          shown = int(eng::json::parseInt64(outs->as_object().begin()->key()).value_or(needSid));
+    if (auto* r = icon->GetComponent<SpriteRenderer>()) r->sprite = ItemPicture(shown);
+  }
   if (eng::GameObject* gather = gatherIcon.get()) gather->SetActive(collect);
   if (eng::GameObject* t = text.get()) t->SetActive(!collect);
   if (!collect) {

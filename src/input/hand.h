@@ -55,6 +55,11 @@ class Hand : public Cloud {
   static eng::Event<eng::GameObject*>& onHandCreate();
   static eng::Event<eng::GameObject*>& onHandDestroy();
   static Hand* instance();  // the scene's "Hand", or null
+  // The scene's hand, parked: a ball the press and the units' colliders meet, and its look (the
+  // bubble, its pointer, the item or gathering icon and the count), drawn over the units.
+  static Hand* CreateInScene();
+  // The picture the hand shows for item SID (the placeholder's name when the item has none).
+  static std::string ItemPicture(int sid);
 
   static constexpr eng::Color kEnough{178 / 255.f, 223 / 255.f, 98 / 255.f, 1};
   static constexpr eng::Color kShort{238 / 255.f, 116 / 255.f, 98 / 255.f, 1};

@@ -42,9 +42,7 @@ eng::GameObject* PutAnDrag::PutAt(const std::string& unitSid, eng::Vec3 point) {
     point = point - island->position();
   }
   TemplatesManager* templates = TemplatesManager::instance();
-  const boost::json::value* unitTemplate = templates ? templates->GetUnit(unitSid) : nullptr;
-  if (!unitTemplate) return nullptr;
-  eng::GameObject* unit = eng::Instantiate(*unitTemplate, island);
+  eng::GameObject* unit = templates ? templates->InstantiateUnit(unitSid, island) : nullptr;
   if (!unit) return nullptr;
   const float u = point.y / 0.24225f;
   const float w = point.x / 0.44175f;

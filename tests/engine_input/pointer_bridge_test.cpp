@@ -109,6 +109,9 @@ TEST_F(PointerBridgeTest, WindowPointsBecomeScreenPointsAndEveryGestureReachesTh
     const Vec2 s = eng::WindowToScreen(bridge.fit, c.at);
     EXPECT_NEAR(s.x, c.screen.x, 0.5f);
     EXPECT_NEAR(s.y, c.screen.y, 0.5f);
+    const Vec2 back = eng::ScreenToWindow(bridge.fit, s);
+    EXPECT_NEAR(back.x, c.at.x, 0.01f);
+    EXPECT_NEAR(back.y, c.at.y, 0.01f);
     const float listBefore = list->localPosition().y;
     switch (c.gesture) {
       case Gesture::Click: {
