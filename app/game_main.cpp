@@ -22,7 +22,6 @@
 #include "engine/cli.h"
 #include "engine/device.h"
 #include "engine/engine.h"
-#include "engine/gfx/software_renderer.h"
 #include "engine/gfx/window_renderer.h"
 #include "engine/input/pointer.h"
 #include "engine/input/pointer_bridge.h"
@@ -59,6 +58,8 @@ std::filesystem::path screenshotName() {
 std::optional<eng::Key> GameKey(SDL_Keycode key) {
   if (key == SDLK_j) return eng::Key::J;
   if (key == SDLK_LSHIFT) return eng::Key::LeftShift;
+  if (key == SDLK_LEFT) return eng::Key::LeftArrow;
+  if (key == SDLK_RIGHT) return eng::Key::RightArrow;
   return std::nullopt;
 }
 
@@ -208,8 +209,14 @@ int main(int argc, char** argv) {
       .showDefault()
       .nonNegative();
   cli.add("--wheel-step", wheelStep, "pinch pixels per wheel notch").showDefault();
+  std::string renderer{eng::gfx::kRendererAuto};
+  cli.add("--renderer", renderer,
+          "how the window draws: auto (SDL's renderer with textures, on the GPU where there is one), an SDL render "
+          "driver (opengl, opengles2, software ...), or frame (the software renderer composes each frame)")
+      .showDefault();
   cli.add("--log-file", logFile, "also write the log to this file");
   cli.add("--assets", start.assets, "folder of the built-in resources").showDefault();
+  cli.add("--art", start.art, "folder of the pictures the build renders (\"\" for none)").showDefault();
   cli.add("--settings", start.settingsFile, "the game's settings file (JSON)");
   cli.add("--set", start.settings, "override one setting: key=value (repeatable)");
   start.store = eng::Prefs::DefaultPath();
@@ -245,6 +252,7 @@ int main(int argc, char** argv) {
   options.logicalWidth = width;
   options.logicalHeight = height;
   options.vsync = false;  // the loop keeps the pace itself
+  options.renderer = renderer;
   auto window = eng::gfx::WindowRenderer::open(eng::ui::Frame::textures(), eng::ui::Frame::fonts(), options);
   if (!window) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -272,11 +280,11 @@ int main(int argc, char** argv) {
     }
     eng::Engine::Step(dt);
     auto cams = eng::Camera::allCameras();
-    window->frame().setClearColor(cams.empty() ? eng::Color{0, 0, 0, 1} : cams.front()->backgroundColor);
+    window->setClearColor(cams.empty() ? eng::Color{0, 0, 0, 1} : cams.front()->backgroundColor);
     window->present(eng::ui::Frame::drawList());
     if (screenshot) {
       auto file = screenshotName();
-      if (window->saveScreenshot(file))
+      if (window->saveScreenshot(eng::ui::Frame::drawList(), file))
         eng::log::info("Screenshot saved to " + file.string());
       else
         eng::log::error("Screenshot could not be saved to " + file.string());
@@ -299,7 +307,8 @@ int main(int argc, char** argv) {
     last = now;
   }
   eng::log::info("Window closed after " + std::to_string(eng::Time::frameCount()) + " frames, " +
-                 std::to_string(eng::Time::time()) + " game seconds");
+                 std::to_string(eng::Time::time()) + " game seconds (" + std::to_string(window->framesDrawn()) +
+                 " drawn, " + std::to_string(window->framesSkipped()) + " as they were)");
   window.reset();
   sky::app::Stop();
   eng::Engine::Reset(true);

@@ -99,6 +99,7 @@ int main(int argc, char** argv) {
   cli.add("--log-file", logFile, "also write the log to this file");
   cli.add("--screenshot", screenshot, "save the frame as a PNG after the run");
   cli.add("--assets", start.assets, "folder of the built-in resources").showDefault();
+  cli.add("--art", start.art, "folder of the pictures the build renders (\"\" for none)").showDefault();
   cli.add("--settings", start.settingsFile, "the game's settings file (JSON)");
   cli.add("--set", start.settings, "override one setting: key=value (repeatable)");
   cli.add("--store", start.store, "the key-value store's file (default: in memory, a fresh start)");

@@ -116,6 +116,13 @@ std::optional<eng::Vec2> TapPointOfHand(eng::GameObject* hand) {
   return std::nullopt;
 }
 
+eng::Vec2 ScreenCentreOf(const eng::GameObject* go) {
+  if (!go || !eng::Camera::main()) return {};
+  for (eng::Collider* c : go->GetComponentsInChildren<eng::Collider>())
+    if (c->isActiveAndEnabled()) return screenOf(c->worldCenter());
+  return screenOf(go->position());
+}
+
 eng::Vec2 ScreenOfWidget(const eng::GameObject* go) {
   const auto* root = go ? go->GetComponentInParent<eng::ui::Root>() : nullptr;
   if (!root) return {};
@@ -232,15 +239,7 @@ json::object unitEntry(Unit* unit) {
     bubbles.push_back(std::move(b));
   }
   u["bubbles"] = std::move(bubbles);
-  // Where it stands on the screen whether or not a tap would reach it now (a drag hand passing
-  // over it meets its collider there).
-  eng::Vec3 centre = unit->gameObject()->position();
-  for (eng::Collider* c : unit->gameObject()->GetComponentsInChildren<eng::Collider>())
-    if (c->isActiveAndEnabled()) {
-      centre = c->worldCenter();
-      break;
-    }
-  u["centre"] = point(screenOf(centre));
+  u["centre"] = point(ScreenCentreOf(unit->gameObject()));
   return u;
 }
 

@@ -21,6 +21,9 @@ namespace sky::app {
 std::optional<eng::Vec2> TapPointOfPicture(eng::GameObject* go);
 // Where the drag hand is grabbed: the hit choice picks the hand over whatever stands behind it.
 std::optional<eng::Vec2> TapPointOfHand(eng::GameObject* hand);
+// Where GO stands on the screen whether or not a tap would reach it now: the middle of its first
+// enabled collider (a drag hand passing there meets it), else its object's point.
+eng::Vec2 ScreenCentreOf(const eng::GameObject* go);
 // The screen point of a widget's object.
 eng::Vec2 ScreenOfWidget(const eng::GameObject* go);
 // Where the finger holds a lifted unit of FOOTPRINT so that the placement's own snap puts its first

@@ -42,6 +42,7 @@
 #include "input/warning_delete_window.h"
 #include "world/home_island.h"
 #include "world/map_editor_scene.h"
+#include "save/sync_manager.h"
 #include "save/user_controller.h"
 #include "world/island.h"
 #include "ui/hud.h"
@@ -169,6 +170,7 @@ void RegisterScenes() {
   RegisterAppComponents();
   RegisterAssetComponents();
   RegisterSaveComponents();
+  RegisterSyncComponents();  // the save choice window and its rows
   RegisterWindowComponents();
   RegisterPlacementComponents();
   RegisterStockComponents();
@@ -209,6 +211,9 @@ std::vector<std::string> SceneNames() { return names(); }
 bool Start(const StartOptions& options) {
   bool ok = eng::Resources::SetRoot(options.assets);
   if (!ok) eng::log::error("No built-in resources at " + options.assets);
+  // Without the rendered art the game still runs; what lacks a picture draws as a labelled box.
+  if (!options.art.empty() && !eng::Resources::AddRoot(options.art))
+    eng::log::error("No rendered pictures at " + options.art + " (build the sky_art target)");
   if (!options.settingsFile.empty() && !sky::GameSettings::LoadFile(options.settingsFile)) ok = false;
   // Refusals are logged by the settings, with the key only: the value may be the salt.
   for (auto& kv : options.settings)

@@ -17,11 +17,12 @@ inline constexpr const char* kIslandSceneFile = "Scenes/81";
 // What both executables take on their command line before a scene starts.
 struct StartOptions {
   std::string assets = SKY_ASSETS_DIR;  // the built-in resources
+  std::string art = SKY_ART_DIR;        // the built-in pictures the build renders from assets/art
   std::string settingsFile;            // the game's settings (server addresses ...)
   std::vector<std::string> settings;   // "key=value" overrides, after the file
   std::string store;                   // the key-value store's file; "" keeps the in-memory store
 };
-// Points the resources at the assets, reads the settings and opens the store; false (logged) when
+// Points the resources at the assets and the rendered art, reads the settings and opens the store; false (logged) when
 // any of them fails.
 bool Start(const StartOptions& options);
 // What both executables do once their command line is read: the log file, the scenes, --list-scenes,

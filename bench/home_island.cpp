@@ -86,7 +86,7 @@ class Fixture {
  public:
   Fixture() {
     bench::ResetGame("StartIsland", kSide);
-    sky::Lang::SetTableFromJson(eng::Resources::LoadText("lang/en").value_or("{}"), "en");
+    sky::Lang::SetTableFromJson(eng::Resources::LoadText("bundles/lang/en").value_or("{}"), "en");
     sky::SoundManager::UseBackend(eng::audio::Backend::Silent);
     sky::NetworkManager::SetQuickCheckOverride([] { return true; });
     eng::Device::SetScreenSize(720, 1280);

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -106,9 +107,66 @@ std::string timeRequest(int client, int index, bool keepAlive) {
          "\r\n\r\n" + body;
 }
 
-void BM_TwoHundredClients(benchmark::State& state) {
-  const bool keepAlive = state.range(0) != 0;
+// Peers that open a request and send its head a byte at a time, never finishing it, for as long as
+// they run; one the server drops (its request deadline) is opened again.
+class SlowPeers {
+ public:
+  SlowPeers(int port, int count) : port_(port), fds_(static_cast<std::size_t>(count), -1) {
+    thread_ = std::thread([this] { Run(); });
+  }
+  ~SlowPeers() {
+    stop_ = true;
+    thread_.join();
+    for (int fd : fds_)
+      if (fd >= 0) ::close(fd);
+  }
+
+ private:
+  int Open() const {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(static_cast<std::uint16_t>(port_));
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+      ::close(fd);
+      return -1;
+    }
+    return fd;
+  }
+  void Run() {
+    const std::string head = "POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: ";
+    std::vector<std::size_t> sent(fds_.size(), 0);
+    while (!stop_) {
+      for (std::size_t i = 0; i < fds_.size(); ++i) {
+        if (fds_[i] < 0) {
+          fds_[i] = Open();
+          sent[i] = 0;
+        }
+        const char byte = sent[i] < head.size() ? head[sent[i]] : 'a';
+        if (fds_[i] >= 0 && ::send(fds_[i], &byte, 1, MSG_NOSIGNAL) != 1) {
+          ::close(fds_[i]);
+          fds_[i] = -1;
+        }
+        ++sent[i];
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+  }
+
+  int port_;
+  std::vector<int> fds_;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+void RunClients(benchmark::State& state, bool keepAlive, int slowPeers) {
   const int port = testsupport::sharedDevServer().port();
+  std::unique_ptr<SlowPeers> slow;
+  if (slowPeers > 0) {
+    slow = std::make_unique<SlowPeers>(port, slowPeers);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // every one has begun its head
+  }
   std::vector<double> latencies;
   int fewest = kRequestsEach, failures = 0;
   double seconds = 0;
@@ -151,7 +209,18 @@ void BM_TwoHundredClients(benchmark::State& state) {
   state.counters["fewest_answers_of_a_client"] = fewest;
   state.counters["failed"] = failures;
 }
+void BM_TwoHundredClients(benchmark::State& state) { RunClients(state, state.range(0) != 0, 0); }
 BENCHMARK(BM_TwoHundredClients)->ArgName("kept_alive")->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same clients while 300 peers trickle their heads.
+void BM_TwoHundredClientsBesideSlowPeers(benchmark::State& state) { RunClients(state, state.range(0) != 0, 300); }
+BENCHMARK(BM_TwoHundredClientsBesideSlowPeers)
+    ->ArgName("kept_alive")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

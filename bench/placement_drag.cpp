@@ -22,7 +22,7 @@ using namespace sky;
 
 Replace* MakeUnit(Island* island, eng::Vec2 cell, eng::Vec2 len) {
   auto* root = eng::GameObject::Create("100(Clone)", island->gameObject());
-  const eng::Vec2 local = Replace::CellLocalPosition(cell);
+  const eng::Vec2 local = grid::CellToLocal(cell);
   root->setLocalPosition({local.x, local.y, 0});
   auto* go = eng::GameObject::Create("Unit", root);
   auto* unit = go->AddComponent<Unit>();

@@ -55,7 +55,7 @@ class Fixture {
     bench::ResetGame("StartIsland", kSide);
     sky::SoundManager::UseBackend(eng::audio::Backend::Silent);
     sky::NetworkManager::SetQuickCheckOverride([] { return true; });
-    sky::Lang::SetTableFromJson(eng::Resources::LoadText("lang/en").value_or("{}"), "en");
+    sky::Lang::SetTableFromJson(eng::Resources::LoadText("bundles/lang/en").value_or("{}"), "en");
     sky::app::RegisterScenes();
     eng::Prefs::SetString("UserCurrendWorld", HomeWorld());
     eng::SceneManager::LoadScene("81");

@@ -38,13 +38,16 @@ function(sky_test_dir dir)
   endif()
   target_compile_definitions(${tname} PRIVATE
     SKY_SOURCE_DIR="${PROJECT_SOURCE_DIR}" SKY_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  # Tests start the local game server and read the built bundles, so both must exist before they
+  # Tests start the local game server and read the built bundles and pictures, so they must exist before they
   # run. Only the link waits for them: the test sources compile while they are still building.
   if(TARGET sky_devserver)
     set_property(TARGET ${tname} APPEND PROPERTY LINK_DEPENDS $<TARGET_FILE:sky_devserver>)
   endif()
   if(TARGET sky_bundles)
     set_property(TARGET ${tname} APPEND PROPERTY LINK_DEPENDS ${PROJECT_BINARY_DIR}/bundles/Dependencies.json)
+  endif()
+  if(TARGET sky_art)
+    set_property(TARGET ${tname} APPEND PROPERTY LINK_DEPENDS ${PROJECT_BINARY_DIR}/art/.built)
   endif()
   # The test main selects SDL's dummy video and audio drivers.
   # The window play-through plays for minutes in real time, longer on a busy machine.

@@ -1,5 +1,6 @@
 // sky_devserver: the local game server that tests and local play talk to. Loopback only.
 #include <httplib.h>
+#include <malloc.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -8,11 +9,14 @@
 #include <boost/json/object.hpp>
 #include <boost/json/serialize.hpp>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <iostream>
 #include <memory>
@@ -21,6 +25,7 @@
 
 #include "devserver/player_store.h"
 #include "devserver/protocol.h"
+#include "devserver/request_loop.h"
 #include "devserver/router.h"
 #include "devserver/settings.h"
 #include "engine/cli.h"
@@ -33,13 +38,104 @@ constexpr const char* kHost = "127.0.0.1";
 
 // Every body, with a length or chunked, is cut at this size and answered with 413.
 constexpr std::size_t kMaxBodyBytes = 16u * 1024u * 1024u;
-// One thread per connection for as long as it is kept alive: enough threads that 200 clients are
-// all served, few requests per connection and short waits, so slow or idle peers give their thread back.
-constexpr std::size_t kPoolThreads = 256;
-constexpr std::size_t kKeepAliveRequests = 8;
+constexpr int kKeepAliveRequests = 8;
 constexpr int kKeepAliveSeconds = 1;
-constexpr int kReadTimeoutSeconds = 2;
-constexpr int kWriteTimeoutSeconds = 5;
+// Glibc hands blocks this large back to the system when they are freed; without a fixed threshold
+// it raises its own after each large free, and 16 MB bodies then stay in the heap.
+constexpr int kReturnedBlockBytes = 256 * 1024;
+
+devserver::RequestLimits requestLimits(int deadlineMs) {
+  devserver::RequestLimits l;
+  l.requestDeadline = std::chrono::milliseconds(deadlineMs);
+  l.maxBodyBytes = kMaxBodyBytes;
+  l.keepAliveRequests = kKeepAliveRequests;
+  l.idleTimeout = std::chrono::seconds(kKeepAliveSeconds);
+  return l;
+}
+
+// One whole request, already read by the connection loop, and the reply as the library writes it.
+class BufferedExchange : public httplib::Stream {
+ public:
+  BufferedExchange(std::string request, const devserver::Peer& peer) : in_(std::move(request)), peer_(peer) {}
+  bool is_readable() const override { return at_ < in_.size(); }
+  bool is_writable() const override { return true; }
+  ssize_t read(char* ptr, size_t size) override {
+    const std::size_t n = std::min(size, in_.size() - at_);
+    std::memcpy(ptr, in_.data() + at_, n);
+    at_ += n;
+    return static_cast<ssize_t>(n);
+  }
+  ssize_t write(const char* ptr, size_t size) override {
+    out.append(ptr, size);
+    return static_cast<ssize_t>(size);
+  }
+  void get_remote_ip_and_port(std::string& ip, int& port) const override {
+    ip = peer_.remoteIp;
+    port = peer_.remotePort;
+  }
+  void get_local_ip_and_port(std::string& ip, int& port) const override {
+    ip = peer_.localIp;
+    port = peer_.localPort;
+  }
+  socket_t socket() const override { return peer_.fd; }
+
+  std::string out;
+
+ private:
+  std::string in_;
+  std::size_t at_ = 0;
+  devserver::Peer peer_;
+};
+
+// Whether a reply's head says that the connection ends after it.
+bool closesConnection(std::string_view reply) {
+  std::string head(reply.substr(0, reply.find("\r\n\r\n")));
+  std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return std::tolower(c); });
+  return head.find("\r\nconnection: close") != std::string::npos;
+}
+
+// The library's routing and replies over the connection loop: the library's own threads would each
+// wait on one peer's bytes. Its accepting thread hands every connection to the loop at once.
+class LoopServer : public httplib::Server {
+ public:
+  explicit LoopServer(int deadlineMs)
+      : loop_(requestLimits(deadlineMs), [this](std::string request, bool last, const devserver::Peer& peer) {
+          return Answer(std::move(request), last, peer);
+        }) {
+    new_task_queue = [] { return new InlineQueue; };
+  }
+  ~LoopServer() override { loop_.Stop(); }
+
+  // One request of each kind on this thread before the workers share the library: what it makes
+  // on first use (its routes' regular expressions touch the locale's lazily made caches) is made
+  // here, not by two workers at once.
+  void Warm() {
+    const devserver::Peer peer{"127.0.0.1", "127.0.0.1", 0, 0, -1};
+    for (const char* request : {"GET / HTTP/1.1\r\n\r\n", "POST /_debug/echo HTTP/1.1\r\nContent-Length: 0\r\n\r\n"})
+      (void)Answer(request, true, peer);
+  }
+
+ private:
+  struct InlineQueue : httplib::TaskQueue {
+    void enqueue(std::function<void()> fn) override { fn(); }
+    void shutdown() override {}
+  };
+
+  bool process_and_close_socket(socket_t sock) override {
+    loop_.Adopt(sock);
+    return true;
+  }
+
+  devserver::Answer Answer(std::string request, bool last, const devserver::Peer& peer) {
+    BufferedExchange exchange(std::move(request), peer);
+    bool closed = false;
+    process_request(exchange, last, closed, nullptr);
+    const bool close = closed || last || closesConnection(exchange.out);
+    return {std::move(exchange.out), close};
+  }
+
+  devserver::RequestLoop loop_;
+};
 
 std::string joinRoutes(const devserver::Router& router) {
   std::string out;
@@ -83,22 +179,6 @@ void refuse(httplib::Response& res, int status, const char* text) {
   res.set_content(text, "text/plain");
 }
 
-// A Content-Length the library would take as a huge length ("-1" reads as 2^64 - 1) and wait on:
-// only plain decimals up to the limit go on to the handlers.
-bool checkLength(const httplib::Request& req, httplib::Response& res) {
-  if (!req.has_header("Content-Length")) return true;
-  const std::string text = req.get_header_value("Content-Length");
-  if (text.empty() || text.size() > 20 || text.find_first_not_of("0123456789") != std::string::npos) {
-    refuse(res, 400, "bad Content-Length");
-    return false;
-  }
-  if (text.size() > 9 || std::stoull(text) > kMaxBodyBytes) {
-    refuse(res, 413, "body too large");
-    return false;
-  }
-  return true;
-}
-
 // Tests look at what the client really sent: headers in order, and the body.
 void echo(const httplib::Request& req, httplib::Response& res, const std::string& body) {
   boost::json::array headers;
@@ -129,6 +209,7 @@ int main(int argc, char** argv) {
   std::string bundlesDir;
   std::string bundlesPath = "/resources/AssetBundles/Android/Ravive42";
   int lifetime = 0;
+  int requestDeadlineMs = 10000;
 
   cli.add("--port", port, "Port; 0 picks a free one (printed as \"listening on 127.0.0.1:PORT\")")
       .range(0, 65535);
@@ -148,6 +229,9 @@ int main(int argc, char** argv) {
   cli.add("--stall-ms", stallMs, "Hold replies this long (see --stall-route)").nonNegative();
   cli.add("--stall-route", stallRoutes, "Requests held by --stall-ms: ctr/act, ctr/* or * (default *)");
   cli.add("--fail-route", failRoutes, "Requests answered with HTTP 500: ctr/act, ctr/* or *");
+  cli.add("--request-deadline-ms", requestDeadlineMs,
+          "A request's head and body must arrive within this long of its first byte (answered 408 otherwise)")
+      .range(1, 3600000);
   cli.add("--bundles", bundlesDir, "Folder served as static files under --bundles-path")
       .existingDirectory();
   cli.add("--bundles-path", bundlesPath, "URL path of the --bundles folder");
@@ -193,24 +277,15 @@ int main(int argc, char** argv) {
   const devserver::Router& router = devserver::registeredRoutes();
   devserver::Service service(settings, *players, router);
 
-  httplib::Server server;
-  server.new_task_queue = [] { return new httplib::ThreadPool(kPoolThreads); };
+  mallopt(M_MMAP_THRESHOLD, kReturnedBlockBytes);
+  // The connection loop reads the requests: lengths, bodies, deadlines and "100 Continue" are its.
+  LoopServer server(requestDeadlineMs);
   // Replies go out as header and body writes; without this, Nagle and delayed ACKs add 40 ms
   // to every request on a kept-alive connection.
   server.set_tcp_nodelay(true);
   server.set_keep_alive_timeout(kKeepAliveSeconds);
   server.set_keep_alive_max_count(kKeepAliveRequests);
-  server.set_read_timeout(kReadTimeoutSeconds, 0);
-  server.set_write_timeout(kWriteTimeoutSeconds, 0);
   server.set_payload_max_length(kMaxBodyBytes);
-  server.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
-    return checkLength(req, res) ? httplib::Server::HandlerResponse::Unhandled
-                                 : httplib::Server::HandlerResponse::Handled;
-  });
-  // A client that waits for "100 Continue" before a body too large hears 413 at once instead.
-  server.set_expect_100_continue_handler([](const httplib::Request& req, httplib::Response& res) {
-    return checkLength(req, res) ? 100 : res.status;
-  });
   // Bodies are read through a content reader: the library refuses form bodies over 8 KB when it
   // reads them itself, and profile pushes and statistics are larger than that.
   server.Post("/_debug/echo", [](const httplib::Request& req, httplib::Response& res,
@@ -291,6 +366,7 @@ int main(int argc, char** argv) {
 
   eng::log::info("devserver: routes " + joinRoutes(router));
   std::cout << "listening on " << kHost << ":" << bound << std::endl;
+  server.Warm();
   bool ok = server.listen_after_bind();
   listeningDone = true;
 

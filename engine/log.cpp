@@ -1,7 +1,7 @@
 #include "engine/log.h"
 
 #include <mutex>
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -36,8 +36,10 @@ spdlog::level::level_enum toSpd(Level l) {
   return spdlog::level::info;
 }
 
-void write(Level level, std::string_view text) {
+void write(Level level, std::string_view line) {
   if (level < g_level) return;
+  const std::string cutLine = line.size() > kLineBytes ? bounded(line) : std::string();
+  const std::string_view text = cutLine.empty() ? line : std::string_view(cutLine);
   logger()->log(toSpd(level), "{}", text);
   Sink sink;
   void* user;
@@ -56,6 +58,13 @@ std::string cut(std::string_view text) {
   return std::string(text.substr(0, kCutBytes)) + "... (" + std::to_string(text.size()) + " bytes)";
 }
 
+std::string bounded(std::string_view line) {
+  if (line.size() <= kLineBytes) return std::string(line);
+  constexpr std::size_t tail = kLineBytes / 8, head = kLineBytes - tail - 64;
+  return std::string(line.substr(0, head)) + " ... (" + std::to_string(line.size()) + " bytes in all) ... " +
+         std::string(line.substr(line.size() - tail));
+}
+
 void trace(std::string_view t) { write(Level::Trace, t); }
 void debug(std::string_view t) { write(Level::Debug, t); }
 void info(std::string_view t) { write(Level::Info, t); }
@@ -69,15 +78,23 @@ void setLevel(Level level) {
   logger()->set_level(toSpd(level));
 }
 
-void setFile(const std::string& path) {
-  std::lock_guard lock(g_mutex);
-  auto& sinks = logger()->sinks();
-  while (sinks.size() > 1) sinks.pop_back();
-  if (!path.empty()) {
-    auto file = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, false);
-    file->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
-    sinks.push_back(file);
+void setFile(const std::string& path, std::size_t maxBytes) {
+  std::string failure;
+  {
+    std::lock_guard lock(g_mutex);
+    auto& sinks = logger()->sinks();
+    while (sinks.size() > 1) sinks.pop_back();
+    if (!path.empty()) {
+      try {
+        auto file = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(path, maxBytes, kOlderFiles);
+        file->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
+        sinks.push_back(file);
+      } catch (const std::exception& e) {
+        failure = e.what();
+      }
+    }
   }
+  if (!failure.empty()) error("log: cannot write the log file " + cut(path) + ": " + failure);
 }
 
 void setCaptureSink(Sink sink, void* user) {

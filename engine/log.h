@@ -19,10 +19,19 @@ void error(std::string_view text);
 // head, then how long the whole was. An answer can be megabytes.
 inline constexpr std::size_t kCutBytes = 4096;
 std::string cut(std::string_view text);
+// No line is longer than this: one that would be keeps its head and its tail, and says how long it
+// was, whatever a caller put into it.
+inline constexpr std::size_t kLineBytes = 16384;
+std::string bounded(std::string_view line);
 
 void setLevel(Level level);
-// Also writes to FILE (appended); an empty path stops file output.
-void setFile(const std::string& path);
+// Also writes to FILE (appended). At kFileBytes the file is rotated: FILE becomes FILE's first
+// older copy ("game.log" -> "game.1.log", the older ones "game.2.log" ... up to kOlderFiles), so the
+// log takes at most (1 + kOlderFiles) x kFileBytes. An empty path stops file output.
+// A file that cannot be opened is logged to the console and left out.
+inline constexpr std::size_t kFileBytes = 10u * 1024u * 1024u;
+inline constexpr std::size_t kOlderFiles = 2;
+void setFile(const std::string& path, std::size_t maxBytes = kFileBytes);
 
 // Tests can capture what is logged. The sink sees every line at or above the level.
 using Sink = void (*)(Level, std::string_view, void* user);

@@ -137,8 +137,12 @@ bool Resources::IsValidPath(std::string_view path) {
   return true;
 }
 
-bool Resources::SetRoot(const fs::path& root) {
-  std::map<std::string, std::vector<fs::path>, std::less<>> files;
+namespace {
+
+using ResourceFileIndex = std::map<std::string, std::vector<fs::path>, std::less<>>;
+
+// Every resource file under ROOT by resource path; false (logged) when ROOT is not a readable folder.
+bool indexResourceFolder(const fs::path& root, ResourceFileIndex& files) {
   std::error_code ec;
   const bool isDir = fs::is_directory(root, ec);
   if (isDir) {
@@ -154,25 +158,60 @@ bool Resources::SetRoot(const fs::path& root) {
       if (!it->is_regular_file(ec)) continue;
       fs::path rel = p.lexically_relative(root);
       std::string key = (rel.parent_path() / rel.stem()).generic_string();
-      if (!IsValidPath(key)) continue;
+      if (!Resources::IsValidPath(key)) continue;
       files[key].push_back(p);
     }
   }
   if (!isDir || ec) {
     log::error("Resources: cannot index " + root.string() + (ec ? ": " + ec.message() : ""));
-    files.clear();
+    return false;
   }
+  for (auto& [key, list] : files) std::sort(list.begin(), list.end());
+  return true;
+}
+
+// One index of the roots' files (a path's candidates: each root's in name order, the roots in the
+// order given) and its case-insensitive fallback.
+void publishIndex(const fs::path& root, std::vector<ResourceFileIndex> perRoot) {
+  ResourceFileIndex files;
+  for (auto& one : perRoot)
+    for (auto& [key, list] : one) {
+      auto& all = files[key];
+      all.insert(all.end(), list.begin(), list.end());
+    }
   std::map<std::string, std::string, std::less<>> lowerToPath;
-  for (auto& [key, list] : files) {
-    std::sort(list.begin(), list.end());
-    lowerToPath.emplace(ToLower(key), key);  // the first in order wins among case variants
-  }
+  for (auto& [key, list] : files) lowerToPath.emplace(ToLower(key), key);  // the first in order wins among case variants
   Index& idx = index();
   std::unique_lock lock(idx.mutex);
   idx.root = root;
   idx.files = std::move(files);
   idx.lowerToPath = std::move(lowerToPath);
-  return isDir && !ec;
+}
+
+}  // namespace
+
+bool Resources::SetRoot(const fs::path& root) {
+  std::vector<ResourceFileIndex> perRoot(1);
+  const bool ok = indexResourceFolder(root, perRoot[0]);
+  if (!ok) perRoot[0].clear();
+  publishIndex(root, std::move(perRoot));
+  return ok;
+}
+
+bool Resources::AddRoot(const fs::path& root) {
+  ResourceFileIndex added;
+  if (!indexResourceFolder(root, added)) return false;
+  std::vector<ResourceFileIndex> perRoot;
+  fs::path first;
+  {
+    Index& idx = index();
+    std::unique_lock lock(idx.mutex);
+    first = idx.root;
+    perRoot.push_back(idx.files);
+  }
+  perRoot.push_back(std::move(added));
+  publishIndex(first, std::move(perRoot));
+  return true;
 }
 
 fs::path Resources::Root() {

@@ -21,6 +21,10 @@ class Resources {
   // Indexes ROOT (replacing the previous index; added texts stay). False, with an error
   // logged and an empty index, when ROOT is not a readable folder.
   static bool SetRoot(const std::filesystem::path& root);
+  // Indexes one more folder beside the root (pictures the build renders, for one): its files
+  // join the index, after the root's own of the same path. False, logged, and the index unchanged
+  // when ROOT is not a readable folder. The next SetRoot forgets it.
+  static bool AddRoot(const std::filesystem::path& root);
   static std::filesystem::path Root();
 
   // When one resource path has several files (a text and a picture of the same name),

@@ -1,10 +1,12 @@
-// The local server's form reader: the percent-encoded body and its "data" object of texts.
+// The local server's readers of what peers send: the request framing of its connection loop, the
+// percent-encoded body and its "data" object of texts.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "devserver/protocol.h"
+#include "devserver/request_loop.h"
 #include "engine/log.h"
 #include "engine/net/form.h"
 
@@ -21,5 +23,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
   std::string error;
   (void)devserver::parseFieldObject(body, &error);
+
+  // The same bytes as they come off a connection, whole and cut short.
+  static const devserver::RequestLimits limits = [] {
+    devserver::RequestLimits l;
+    l.maxHeadBytes = 4096;
+    l.maxBodyBytes = 16384;
+    return l;
+  }();
+  devserver::ChunkWalk walk;
+  for (std::size_t cut : {body.size() / 2, body.size()}) {
+    const devserver::Framing f = devserver::FrameRequest(body.substr(0, cut), limits, &walk);
+    if (f.state != devserver::Framing::State::Complete) continue;
+    if (f.size > cut || f.headBytes > f.size) __builtin_trap();  // a request inside what was read
+    (void)devserver::WithoutExpect(body.substr(0, f.size), f.headBytes);
+  }
   return 0;
 }

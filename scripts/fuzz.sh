@@ -24,7 +24,8 @@ status=0
 for t in "${TARGETS[@]}"; do
   scratch=$(mktemp -d)
   echo "== $t for ${SECONDS_EACH}s"
-  if ! "$BUILD_DIR/fuzz/$t" -max_total_time="$SECONDS_EACH" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+  # Seeds are whole documents (a configuration section is kilobytes): mutate them at their length.
+  if ! "$BUILD_DIR/fuzz/$t" -max_total_time="$SECONDS_EACH" -max_len=65536 -len_control=0 -timeout=10 -rss_limit_mb=2048 \
       -print_final_stats=1 -artifact_prefix="$BUILD_DIR/findings/$t-" "$scratch" "fuzz/corpus/$t"; then
     echo "!! $t found a fault; its input is in $BUILD_DIR/findings/"
     status=1

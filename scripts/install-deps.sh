@@ -8,9 +8,10 @@ packages=(
   libboost-json1.81-dev libsqlite3-dev libcurl4-openssl-dev libssl-dev zlib1g-dev
   libyaml-cpp-dev libcpp-httplib-dev libspdlog-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  librsvg2-dev
   clang libclang-rt-14-dev
   fonts-dejavu-core
-  xvfb xdotool
+  libegl-mesa0 libgl1-mesa-dri xvfb xdotool
 )
 
 missing=()

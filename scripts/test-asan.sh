@@ -12,5 +12,6 @@ cmake --build "$BUILD_DIR" -j"$JOBS"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan.supp}
-# A test that fails once is run again: a few wait on real time and can miss under heavy load.
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$JOBS" --timeout 600 --repeat until-pass:2
+# Each test runs once: one that fails now and then is a fault to find, not to run again.
+# The window play-through (real time, a few minutes in the plain build) runs in the plain stage.
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$JOBS" --timeout 600 -E '^WindowPlaythrough\.'

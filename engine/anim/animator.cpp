@@ -290,7 +290,9 @@ void Animator::Advance(float dt) {
   Enter(std::string(fire->to), 0);
 }
 
-void Animator::Update() { Advance(Time::deltaTime()); }
+void Animator::Update() {
+  if (!inPlayback) Advance(Time::deltaTime());
+}
 
 void Animator::OnDisable() {
   if (keepStateOnDisable) return;

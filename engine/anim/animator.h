@@ -56,6 +56,10 @@ class Animator : public Component {
   };
 
   float speed = 1;
+  // While set the machine stands still where it is (its clock does not advance).
+  bool inPlayback = false;
+  void StartPlayback() { inPlayback = true; }
+  void StopPlayback() { inPlayback = false; }
   // When false, deactivating the object puts the machine back to its default state and parameters.
   bool keepStateOnDisable = false;
 

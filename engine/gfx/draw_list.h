@@ -119,8 +119,18 @@ class DrawList {
   const TextCmd& text(const DrawCommand& c) const { return texts_[c.payload]; }
   const ClipRect* clip(const DrawCommand& c) const { return c.clip < 0 ? nullptr : &clips_[c.clip]; }
 
+  // A hash of what a command draws (its payload and clip, not its place in the order), to tell the
+  // frames apart that differ. A text run laid out ahead is hashed by its layout's address, so a
+  // caller comparing frames keeps the layouts of the earlier frame alive.
+  std::uint64_t contentHash(const DrawCommand& c) const;
+  // The same without where the command stands, and where it stands (a sprite's or rectangle's
+  // top-left, a text's position): a command that only moved keeps its shape hash.
+  std::uint64_t shapeHash(const DrawCommand& c) const;
+  Vec2 position(const DrawCommand& c) const;
+
  private:
   DrawCommand make(DrawCommand::Kind kind, Sort sort, std::size_t payload);
+  std::uint64_t hashOf(const DrawCommand& c, bool withPosition) const;
 
   std::shared_ptr<const SortingLayers> layers_;
   std::vector<DrawCommand> commands_;
@@ -129,6 +139,48 @@ class DrawList {
   std::vector<TextCmd> texts_;
   std::vector<ClipRect> clips_;
   std::vector<std::int32_t> clipStack_;
+};
+
+// What besides its commands decides how a frame looks, as FrameHistory's EXTRA: its size, clear
+// colour and the count of pictures released (see Textures::releases).
+std::uint64_t frameLook(int width, int height, Color clear, std::uint64_t releases);
+
+// One command of a frame as FrameHistory keeps it.
+struct CommandMark {
+  std::uint64_t hash = 0;   // contentHash
+  std::uint64_t shape = 0;  // shapeHash
+  Vec2 pos;
+};
+
+// How many of the first commands of A stand in B moved by one offset (0 when they stand still);
+// the offset goes to D.
+std::size_t movedPrefix(const std::vector<CommandMark>& a, const std::vector<CommandMark>& b, Vec2& d);
+
+// What is left of the last frame: its commands in drawing order, compared with the next frame's.
+// The layouts of its text runs are kept alive, so an address is never read as the same layout
+// while it could be another.
+class FrameHistory {
+ public:
+  // Takes the frame (its commands in ORDER, and EXTRA for whatever else decides its look: size,
+  // clear colour) and returns how many of its first commands draw what the last frame's did.
+  std::size_t update(const DrawList& list, const std::vector<std::uint32_t>& order, std::uint64_t extra);
+  // Whether the frame last given draws exactly what the one before it drew.
+  bool same() const { return same_; }
+  // The frame last given and the one before it.
+  const std::vector<CommandMark>& marks() const { return marks_; }
+  const std::vector<CommandMark>& previous() const { return previous_; }
+  // Whether the one before was known and looked alike apart from its commands (EXTRA).
+  bool comparable() const { return comparable_; }
+  // Forgets the last frame: the next one counts as new throughout.
+  void forget();
+
+ private:
+  std::vector<CommandMark> marks_, previous_;
+  std::vector<SharedLayout> layouts_, previousLayouts_;
+  std::uint64_t extra_ = 0;
+  bool known_ = false;
+  bool same_ = false;
+  bool comparable_ = false;
 };
 
 }  // namespace eng::gfx

@@ -18,7 +18,9 @@ std::string CompareResult::summary() const {
   if (!error.empty()) return error;
   std::ostringstream s;
   s << differingPixels << " pixels differ (" << differingFraction * 100.0 << "%), largest channel difference "
-    << maxChannelDelta;
+    << maxChannelDelta << ", mean " << meanChannelDelta;
+  if (maxBlockDelta > 0)
+    s << ", largest block difference " << maxBlockDelta << " at " << worstBlockX << "," << worstBlockY;
   return s.str();
 }
 
@@ -29,15 +31,44 @@ CompareResult compareImages(const Image& actual, const Image& expected, const Co
               " against " + std::to_string(expected.width()) + "x" + std::to_string(expected.height());
     return r;
   }
+  double sum = 0;
   for (int y = 0; y < actual.height(); ++y)
     for (int x = 0; x < actual.width(); ++x) {
-      int d = channelDelta(actual.straightAt(x, y), expected.straightAt(x, y));
+      const Rgba8 a = actual.straightAt(x, y), e = expected.straightAt(x, y);
+      int d = channelDelta(a, e);
+      sum += std::abs(a.r - e.r) + std::abs(a.g - e.g) + std::abs(a.b - e.b) + std::abs(a.a - e.a);
       r.maxChannelDelta = std::max(r.maxChannelDelta, d);
       if (d > o.channelTolerance) ++r.differingPixels;
     }
   auto total = static_cast<double>(actual.width()) * actual.height();
   r.differingFraction = total > 0 ? static_cast<double>(r.differingPixels) / total : 0;
+  r.meanChannelDelta = total > 0 ? sum / (total * 4) : 0;
   r.match = r.differingFraction <= o.maxDifferingFraction;
+  if (o.blockSize > 0) {
+    const int b = o.blockSize;
+    for (int by = 0; by < actual.height(); by += b)
+      for (int bx = 0; bx < actual.width(); bx += b) {
+        double da[4] = {0, 0, 0, 0};
+        int n = 0;
+        for (int y = by; y < std::min(by + b, actual.height()); ++y)
+          for (int x = bx; x < std::min(bx + b, actual.width()); ++x, ++n) {
+            const Rgba8 a = actual.straightAt(x, y), e = expected.straightAt(x, y);
+            da[0] += a.r - e.r;
+            da[1] += a.g - e.g;
+            da[2] += a.b - e.b;
+            da[3] += a.a - e.a;
+          }
+        for (double d : da) {
+          const double m = std::abs(d) / n;
+          if (m > r.maxBlockDelta) {
+            r.maxBlockDelta = m;
+            r.worstBlockX = bx;
+            r.worstBlockY = by;
+          }
+        }
+      }
+    r.match = r.match && r.maxBlockDelta <= o.blockTolerance;
+  }
   return r;
 }
 

@@ -13,6 +13,12 @@ namespace eng::gfx {
 struct CompareOptions {
   int channelTolerance = 8;           // a pixel differs when a channel differs by more than this
   double maxDifferingFraction = 0.002;  // the pictures match while at most this share of pixels differs
+  // With a block size, the pictures are also seen as blocks of that many pixels a side: they
+  // match only while no block's mean colour differs by more than blockTolerance in a channel. Two
+  // renderers that filter a little apart stay close on every block; a picture drawn wrong or
+  // missing moves the blocks it covers.
+  int blockSize = 0;
+  double blockTolerance = 0;
 };
 
 struct CompareResult {
@@ -21,6 +27,9 @@ struct CompareResult {
   std::size_t differingPixels = 0;
   double differingFraction = 0;
   int maxChannelDelta = 0;
+  double meanChannelDelta = 0;  // over every channel of every pixel
+  double maxBlockDelta = 0;     // the largest block difference, with a block size
+  int worstBlockX = 0, worstBlockY = 0;  // its top-left pixel
   std::string summary() const;
 };
 

@@ -20,35 +20,14 @@
 #endif
 
 #include "engine/gfx/fonts.h"
+#include "engine/gfx/frame_plan.h"
 #include "engine/gfx/textures.h"
 #include "engine/log.h"
 
-namespace eng::gfx {
+namespace eng::gfx::plan {
 namespace {
 
-constexpr int kMaxPlaceholderSide = 2048;
-constexpr std::size_t kPlaceholderCacheLimit = 512;
-
 // ---- pixel arithmetic on packed premultiplied RGBA (R in the low byte) ----
-
-struct Tint {
-  std::uint32_t r = 256, g = 256, b = 256, a = 256;  // premultiplied, 256 = 1
-  bool white = true;
-};
-
-Tint makeTint(Color c) {
-  auto q = [](float v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 256.0f)); };
-  float a = std::clamp(c.a, 0.0f, 1.0f);
-  Tint t{q(c.r * a), q(c.g * a), q(c.b * a), q(a), false};
-  t.white = t.r == 256 && t.g == 256 && t.b == 256 && t.a == 256;
-  return t;
-}
-
-std::uint32_t premulPack(Color c) {
-  float a = std::clamp(c.a, 0.0f, 1.0f);
-  auto q = [&](float v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * a * 255.0f)); };
-  return q(c.r) | (q(c.g) << 8) | (q(c.b) << 16) | (static_cast<std::uint32_t>(std::lround(a * 255.0f)) << 24);
-}
 
 inline std::uint32_t tintPx(std::uint32_t p, const Tint& t) {
   std::uint32_t r = ((p & 0xFF) * t.r) >> 8;
@@ -84,61 +63,6 @@ inline std::uint32_t lerpPx(std::uint32_t a, std::uint32_t b, std::uint32_t f) {
   return ((rb >> 8) & 0x00FF00FF) | (ag & 0xFF00FF00);
 }
 
-// ---- prepared primitives ----
-
-struct Win {
-  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  bool empty() const { return x1 <= x0 || y1 <= y0; }
-};
-Win meet(Win a, Win b) {
-  return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
-}
-// Pixels whose centres lie in [a, b).
-inline int edge(float v) { return static_cast<int>(std::ceil(std::clamp(v, -1.0e8f, 1.0e8f) - 0.5f)); }
-Win pixelsOf(float x0, float y0, float x1, float y1) { return {edge(x0), edge(y0), edge(x1), edge(y1)}; }
-
-struct Soft {
-  bool on = false;
-  float x0 = 0, y0 = 0, x1 = 0, y1 = 0, sx = 0, sy = 0;
-  float fx(float X) const { return sx > 0 ? std::clamp(std::min(X - x0, x1 - X) / sx, 0.0f, 1.0f) : 1.0f; }
-  float fy(float Y) const { return sy > 0 ? std::clamp(std::min(Y - y0, y1 - Y) / sy, 0.0f, 1.0f) : 1.0f; }
-};
-
-struct QuadPrim {
-  const Image* tex = nullptr;
-  IRect src;
-  Vec2 o, ex, ey;                      // screen = o + u*ex + v*ey for local u, v in 0..1
-  float ia = 0, ib = 0, ic = 0, id = 0;  // inverse: u = ia*dx + ib*dy, v = ic*dx + id*dy
-  float u0 = 0, u1 = 1, v0 = 0, v1 = 1;  // visible part in local space
-  bool flipX = false, flipY = false;
-  FillMethod radial = FillMethod::None;
-  float amount = 1;
-  bool invert = false;
-  Tint tint;
-  bool identity = false;  // texel-exact copy at an integer offset
-  bool axisMap = false;   // u depends on x only and v on y only
-  int ix = 0, iy = 0;
-};
-
-struct RectPrim {
-  float x0, y0, x1, y1, radius;
-  std::uint32_t color;  // premultiplied
-};
-
-struct GlyphPrim {
-  SharedLayout keep;
-  const TextLayout* layout = nullptr;
-  Vec2 origin;  // box top-left
-  Color tint;
-  TextEffect effect;
-};
-
-struct Prim {
-  Win box;  // screen pixels touched, already clipped
-  Soft soft;
-  std::variant<QuadPrim, RectPrim, GlyphPrim> body;
-};
-
 // ---- rasterising ----
 
 bool span(float a, float d, float lo, float hi, int& i0, int& i1) {
@@ -157,37 +81,6 @@ bool span(float a, float d, float lo, float hi, int& i0, int& i1) {
   i0 = std::max(i0, imin);
   i1 = std::min(i1, imax);
   return i0 < i1;
-}
-
-// atan2 within about 0.0015 radians: plenty for a fill mask, and far cheaper than the library's.
-float fastAtan2(float y, float x) {
-  float ax = std::fabs(x), ay = std::fabs(y);
-  float mx = std::max(ax, ay), mn = std::min(ax, ay);
-  if (mx == 0) return 0;
-  float a = mn / mx, s = a * a;
-  float r = ((-0.0464964749f * s + 0.15931422f) * s - 0.327622764f) * s * a + a;
-  if (ay > ax) r = kPi / 2 - r;
-  if (x < 0) r = kPi - r;
-  return y < 0 ? -r : r;
-}
-
-float radialAngle(FillMethod m, float u, float v) {
-  switch (m) {
-    case FillMethod::Radial360: {
-      float a = fastAtan2(u - 0.5f, 0.5f - v);
-      return (a < 0 ? a + 2 * kPi : a) / (2 * kPi);
-    }
-    case FillMethod::Radial180: {
-      float a = fastAtan2(1.0f - v, 0.5f - u);
-      return std::clamp(a / kPi, 0.0f, 1.0f);
-    }
-    case FillMethod::Radial90: {
-      float a = fastAtan2(u, 1.0f - v);
-      return std::clamp(a / (kPi / 2), 0.0f, 1.0f);
-    }
-    default:
-      return 0;
-  }
 }
 
 bool radialShown(const QuadPrim& q, float u, float v) {
@@ -495,11 +388,6 @@ void drawRect(const RectPrim& r, Image& img, Win w, const Soft& soft) {
   }
 }
 
-std::uint32_t glyphColor(const Color& c, bool ignoreTint, const Color& tint) {
-  if (ignoreTint) return premulPack({c.r, c.g, c.b, c.a * tint.a});
-  return premulPack(multiply(c, tint));
-}
-
 // dst[i] = col * alpha[i] over dst[i].
 void maskRow(std::uint32_t* dst, const std::uint8_t* alpha, int n, std::uint32_t col) {
   int i = 0;
@@ -533,21 +421,10 @@ void maskRow(std::uint32_t* dst, const std::uint8_t* alpha, int n, std::uint32_t
 
 void drawGlyphs(const GlyphPrim& g, Image& img, Win w, const Soft& soft) {
   const TextLayout& L = *g.layout;
-  const Vec2 d = g.effect.distance;
-  const Vec2 all[8] = {{d.x, d.y}, {-d.x, -d.y}, {-d.x, d.y}, {d.x, -d.y}, {d.x, 0}, {-d.x, 0}, {0, d.y}, {0, -d.y}};
-  int copies = 0;
-  switch (g.effect.style) {
-    case EffectStyle::None: break;
-    case EffectStyle::Shadow: copies = 1; break;
-    case EffectStyle::Outline: copies = 4; break;
-    case EffectStyle::Outline8: copies = 8; break;
-  }
   auto pass = [&](Vec2 off, bool effect) {
     for (const PlacedGlyph& pg : L.glyphs) {
       const GlyphBitmap& b = *pg.bitmap;
-      std::uint32_t col = effect ? premulPack({g.effect.color.r, g.effect.color.g, g.effect.color.b,
-                                               g.effect.color.a * g.tint.a * pg.color.a})
-                                 : glyphColor(pg.color, pg.ignoreTint, g.tint);
+      std::uint32_t col = passColor(g, pg.color, pg.ignoreTint, effect);
       if ((col >> 24) == 0) continue;
       const int gx = static_cast<int>(std::lround(g.origin.x + pg.x + off.x));
       const int gy = static_cast<int>(std::lround(g.origin.y + pg.y + off.y));
@@ -570,16 +447,15 @@ void drawGlyphs(const GlyphPrim& g, Image& img, Win w, const Soft& soft) {
       }
     }
     for (const TextRule& r : L.rules) {
-      std::uint32_t col = effect ? premulPack({g.effect.color.r, g.effect.color.g, g.effect.color.b,
-                                               g.effect.color.a * g.tint.a * r.color.a})
-                                 : glyphColor(r.color, r.ignoreTint, g.tint);
+      std::uint32_t col = passColor(g, r.color, r.ignoreTint, effect);
       float x0 = std::round(g.origin.x + r.rect.x + off.x), y0 = std::round(g.origin.y + r.rect.y + off.y);
       RectPrim rp{x0, y0, x0 + r.rect.width, y0 + r.rect.height, 0, col};
       Win rw = meet(w, pixelsOf(rp.x0, rp.y0, rp.x1, rp.y1));
       if (!rw.empty()) drawRect(rp, img, rw, soft);
     }
   };
-  for (int k = 0; k < copies; ++k) pass(all[k], true);
+  const int copies = effectCopies(g.effect.style);
+  for (int k = 0; k < copies; ++k) pass(effectOffset(g.effect.distance, k), true);
   pass({0, 0}, false);
 }
 
@@ -665,19 +541,54 @@ class BandPool {
 
 }  // namespace
 
+Image placeholderPicture(Fonts& fonts, std::string_view name, int w, int h) {
+  Image img(w, h);
+  Color base = placeholderColor(name);
+  Win all{0, 0, w, h};
+  Soft none;
+  float radius = std::clamp(std::min(w, h) * 0.18f, 2.0f, 16.0f);
+  drawRect({0, 0, float(w), float(h), radius, premulPack({base.r * 0.55f, base.g * 0.55f, base.b * 0.55f, 1})}, img,
+           all, none);
+  if (w > 2 && h > 2)
+    drawRect({1, 1, float(w - 1), float(h - 1), std::max(0.0f, radius - 1), premulPack(base)}, img, all, none);
+  float lum = 0.299f * base.r + 0.587f * base.g + 0.114f * base.b;
+  Color ink = lum > 0.6f ? Color{0.08f, 0.08f, 0.08f, 1} : Color{1, 1, 1, 1};
+  const int pad = w > 12 && h > 12 ? 3 : 1;
+  if (w > 2 * pad + 2 && h > 2 * pad + 4 && !name.empty()) {
+    TextStyle st;
+    st.size = std::clamp(static_cast<int>(std::min(h * 0.3f, 14.0f)), 7, 14);
+    st.minSize = 6;
+    st.box = {float(w - 2 * pad), float(h - 2 * pad)};
+    st.overflow = Overflow::ShrinkContent;
+    st.align = HAlign::Center;
+    st.valign = VAlign::Middle;
+    st.markup = false;
+    GlyphPrim g;
+    g.keep = fonts.layout(name, st);
+    g.layout = g.keep.get();
+    g.origin = {float(pad), float(pad)};
+    g.tint = ink;
+    drawGlyphs(g, img, {pad, pad, w - pad, h - pad}, none);
+  }
+  return img;
+}
+
+}  // namespace eng::gfx::plan
+
+namespace eng::gfx {
+
 struct SoftwareRenderer::Impl {
   Textures& textures;
   Fonts& fonts;
   Image target;
   Color clear{0, 0, 0, 1};
   int threads = 0;
-  std::unique_ptr<BandPool> pool;
+  std::unique_ptr<plan::BandPool> pool;
   Stats stats;
-  std::vector<Prim> prims;
-  std::map<std::tuple<std::uint32_t, int, int>, std::unique_ptr<Image>> placeholders;
-  std::set<TextureId> reportedMissing;
+  plan::Planner planner;
+  plan::Plan frame;
 
-  Impl(Textures& t, Fonts& f, int w, int h) : textures(t), fonts(f), target(w, h) {}
+  Impl(Textures& t, Fonts& f, int w, int h) : textures(t), fonts(f), target(w, h), planner(t, f) {}
 
   int effectiveThreads() const {
     if (threads > 0) return threads;
@@ -686,313 +597,41 @@ struct SoftwareRenderer::Impl {
     return static_cast<int>(std::clamp(hw > 1 ? hw - 1 : 1u, 1u, 12u));
   }
 
-  const Image* placeholderImage(std::uint32_t id, int w, int h) {
-    w = std::clamp(w, 1, kMaxPlaceholderSide);
-    h = std::clamp(h, 1, kMaxPlaceholderSide);
-    auto key = std::make_tuple(id, w, h);
-    if (auto it = placeholders.find(key); it != placeholders.end()) return it->second.get();
-    auto img = std::make_unique<Image>(w, h);
-    std::string name(textures.placeholderName(id));
-    Color base = placeholderColor(name);
-    Win all{0, 0, w, h};
-    Soft none;
-    float radius = std::clamp(std::min(w, h) * 0.18f, 2.0f, 16.0f);
-    drawRect({0, 0, float(w), float(h), radius, premulPack({base.r * 0.55f, base.g * 0.55f, base.b * 0.55f, 1})},
-             *img, all, none);
-    if (w > 2 && h > 2)
-      drawRect({1, 1, float(w - 1), float(h - 1), std::max(0.0f, radius - 1), premulPack(base)}, *img, all, none);
-    float lum = 0.299f * base.r + 0.587f * base.g + 0.114f * base.b;
-    Color ink = lum > 0.6f ? Color{0.08f, 0.08f, 0.08f, 1} : Color{1, 1, 1, 1};
-    const int pad = w > 12 && h > 12 ? 3 : 1;
-    if (w > 2 * pad + 2 && h > 2 * pad + 4 && !name.empty()) {
-      TextStyle st;
-      st.size = std::clamp(static_cast<int>(std::min(h * 0.3f, 14.0f)), 7, 14);
-      st.minSize = 6;
-      st.box = {float(w - 2 * pad), float(h - 2 * pad)};
-      st.overflow = Overflow::ShrinkContent;
-      st.align = HAlign::Center;
-      st.valign = VAlign::Middle;
-      st.markup = false;
-      GlyphPrim g;
-      g.keep = fonts.layout(name, st);
-      g.layout = g.keep.get();
-      g.origin = {float(pad), float(pad)};
-      g.tint = ink;
-      drawGlyphs(g, *img, {pad, pad, w - pad, h - pad}, none);
-    }
-    const Image* out = img.get();
-    placeholders.emplace(key, std::move(img));
-    return out;
-  }
-
-  Win quadBox(const QuadPrim& q) const {
-    Vec2 pts[4] = {q.o + q.ex * q.u0 + q.ey * q.v0, q.o + q.ex * q.u1 + q.ey * q.v0, q.o + q.ex * q.u0 + q.ey * q.v1,
-                   q.o + q.ex * q.u1 + q.ey * q.v1};
-    float x0 = pts[0].x, x1 = pts[0].x, y0 = pts[0].y, y1 = pts[0].y;
-    for (const Vec2& p : pts) {
-      x0 = std::min(x0, p.x);
-      x1 = std::max(x1, p.x);
-      y0 = std::min(y0, p.y);
-      y1 = std::max(y1, p.y);
-    }
-    return {static_cast<int>(std::floor(std::max(x0, -1.0e8f))), static_cast<int>(std::floor(std::max(y0, -1.0e8f))),
-            static_cast<int>(std::ceil(std::min(x1, 1.0e8f))) + 1, static_cast<int>(std::ceil(std::min(y1, 1.0e8f))) + 1};
-  }
-
-  // Local patch [lu0, lu1] x [lv0, lv1] of the sprite's frame, showing texture rectangle src.
-  void addQuad(const Image* tex, IRect src, Vec2 o, Vec2 ex, Vec2 ey, float lu0, float lu1, float lv0, float lv1,
-               const SpriteCmd& c, bool axis, Win clipWin, const Soft& soft, bool useFill) {
-    if (src.empty() || lu1 <= lu0 || lv1 <= lv0) return;
-    QuadPrim q;
-    q.tex = tex;
-    q.src = src;
-    q.o = o + ex * lu0 + ey * lv0;
-    q.ex = ex * (lu1 - lu0);
-    q.ey = ey * (lv1 - lv0);
-    float det = q.ex.x * q.ey.y - q.ex.y * q.ey.x;
-    if (!(std::fabs(det) > 1e-6f)) return;
-    q.ia = q.ey.y / det;
-    q.ib = -q.ey.x / det;
-    q.ic = -q.ex.y / det;
-    q.id = q.ex.x / det;
-    q.flipX = c.flipX;
-    q.flipY = c.flipY;
-    q.tint = makeTint(c.color);
-    if (q.tint.a == 0) return;
-    if (useFill && c.fill != FillMethod::None) {
-      float f = std::clamp(c.fillAmount, 0.0f, 1.0f);
-      if (f <= 0) return;
-      switch (c.fill) {
-        case FillMethod::Horizontal:
-          if (c.fillInvert) q.u0 = 1 - f;
-          else q.u1 = f;
-          break;
-        case FillMethod::Vertical:
-          if (c.fillInvert) q.v1 = f;
-          else q.v0 = 1 - f;
-          break;
-        default:
-          if (f < 1) {
-            q.radial = c.fill;
-            q.amount = f;
-            q.invert = c.fillInvert;
-          }
-          break;
-      }
-    }
-    q.axisMap = std::fabs(q.ib) < 1e-9f && std::fabs(q.ic) < 1e-9f;
-    if (axis) {
-      // A sprite at its own size goes to whole pixels, as a pixel-perfect widget would: crisp, and
-      // a plain copy instead of filtering.
-      float w = q.ex.x, h = q.ey.y;
-      if (std::fabs(w - src.w) < 1e-3f && std::fabs(h - src.h) < 1e-3f && std::fabs(q.o.x) < 1e8f &&
-          std::fabs(q.o.y) < 1e8f) {
-        float rx = std::round(q.o.x), ry = std::round(q.o.y);
-        q.identity = true;
-        q.ix = static_cast<int>(rx);
-        q.iy = static_cast<int>(ry);
-        q.o = {rx, ry};
-      }
-    }
-    Prim p;
-    if (q.identity) {
-      p.box = {q.ix + edge(q.u0 * src.w), q.iy + edge(q.v0 * src.h), q.ix + edge(q.u1 * src.w),
-               q.iy + edge(q.v1 * src.h)};
-    } else {
-      p.box = quadBox(q);
-    }
-    p.box = meet(p.box, clipWin);
-    if (p.box.empty()) return;
-    p.soft = soft;
-    p.body = q;
-    prims.push_back(std::move(p));
-  }
-
-  void prepareSprite(const SpriteCmd& c, Win clipWin, const Soft& soft) {
-    if (!(c.dst.width > 0) || !(c.dst.height > 0) || !c.sprite.valid()) return;
-    const Image* tex = nullptr;
-    IRect src = c.sprite.src;
-    Insets border = c.sprite.border;
-    if (c.sprite.isPlaceholder()) {
-      ++stats.placeholders;
-      tex = placeholderImage(c.sprite.placeholder, static_cast<int>(std::lround(c.dst.width)),
-                             static_cast<int>(std::lround(c.dst.height)));
-      src = {0, 0, tex->width(), tex->height()};
-      border = {};
-    } else {
-      tex = textures.image(c.sprite.texture);
-      if (!tex) {
-        ++stats.missingTextures;
-        if (reportedMissing.insert(c.sprite.texture).second)
-          log::warning("Draw of texture " + std::to_string(c.sprite.texture) + " that is not loaded; skipped");
-        return;
-      }
-      IRect whole{0, 0, tex->width(), tex->height()};
-      IRect s = src;
-      src.x = std::clamp(s.x, 0, whole.w);
-      src.y = std::clamp(s.y, 0, whole.h);
-      src.w = std::min(s.x + s.w, whole.w) - src.x;
-      src.h = std::min(s.y + s.h, whole.h) - src.y;
-      if (src.empty()) return;
-    }
-    const Rect& d = c.dst;
-    float rot = std::fmod(c.rotation, 360.0f);
-    if (rot < 0) rot += 360.0f;
-    float rad = rot * kPi / 180.0f, cs = std::cos(rad), sn = std::sin(rad);
-    // Quarter turns exactly, so that their mapping stays axis-aligned.
-    float quarter = std::round(rot / 90.0f);
-    if (std::fabs(rot - quarter * 90.0f) < 1e-4f) {
-      static constexpr float kCos[] = {1, 0, -1, 0}, kSin[] = {0, 1, 0, -1};
-      int k = static_cast<int>(quarter) & 3;
-      cs = kCos[k];
-      sn = kSin[k];
-    }
-    const bool axis = cs == 1 && sn == 0;
-    Vec2 pivot{d.x + c.pivot.x * d.width, d.y + c.pivot.y * d.height};
-    auto rotate = [&](Vec2 v) { return Vec2{v.x * cs + v.y * sn, -v.x * sn + v.y * cs}; };
-    Vec2 o = pivot + rotate(Vec2{d.x, d.y} - pivot);
-    Vec2 ex = rotate({d.width, 0}), ey = rotate({0, d.height});
-
-    if (!c.sliced || !border.any()) {
-      addQuad(tex, src, o, ex, ey, 0, 1, 0, 1, c, axis, clipWin, soft, true);
-      return;
-    }
-    // 9-slice: borders keep their texel size, shrunk together when the sprite is smaller.
-    float bl = float(border.left), br = float(border.right), bt = float(border.top), bb = float(border.bottom);
-    float sxs = (bl + br) > d.width ? d.width / (bl + br) : 1.0f;
-    float sys = (bt + bb) > d.height ? d.height / (bt + bb) : 1.0f;
-    float cu[4] = {0, bl * sxs / d.width, 1 - br * sxs / d.width, 1};
-    float cv[4] = {0, bt * sys / d.height, 1 - bb * sys / d.height, 1};
-    if (axis) {
-      // Patch edges on whole pixels so neighbouring patches neither overlap nor leave gaps.
-      for (float& u : cu) u = (std::round(d.x + u * d.width) - d.x) / d.width;
-      for (float& v : cv) v = (std::round(d.y + v * d.height) - d.y) / d.height;
-      cu[0] = cv[0] = 0;
-      cu[3] = cv[3] = 1;
-    }
-    int tu[4] = {src.x, src.x + border.left, src.x + src.w - border.right, src.x + src.w};
-    int tv[4] = {src.y, src.y + border.top, src.y + src.h - border.bottom, src.y + src.h};
-    for (int j = 0; j < 3; ++j)
-      for (int i = 0; i < 3; ++i) {
-        IRect patch{tu[i], tv[j], tu[i + 1] - tu[i], tv[j + 1] - tv[j]};
-        float lu0 = cu[i], lu1 = cu[i + 1], lv0 = cv[j], lv1 = cv[j + 1];
-        if (c.flipX) std::tie(lu0, lu1) = std::make_pair(1 - lu1, 1 - lu0);
-        if (c.flipY) std::tie(lv0, lv1) = std::make_pair(1 - lv1, 1 - lv0);
-        addQuad(tex, patch, o, ex, ey, lu0, lu1, lv0, lv1, c, axis, clipWin, soft, false);
-      }
-  }
-
-  void prepareText(const TextCmd& c, Win clipWin, const Soft& soft) {
-    GlyphPrim g;
-    g.effect = c.effect;
-    if (c.layout) {
-      g.keep = c.layout;
-    } else if (c.scale != 1) {
-      if (!(c.scale > 0.01f) || !(c.scale < 100.0f)) return;  // nothing to see, or nonsense
-      TextStyle st = c.style;
-      st.size = std::max(1, static_cast<int>(std::lround(st.size * c.scale)));
-      st.minSize = std::max(1, static_cast<int>(std::lround(st.minSize * c.scale)));
-      st.box = st.box * c.scale;
-      st.spacingX *= c.scale;
-      st.spacingY *= c.scale;
-      g.effect.distance = g.effect.distance * c.scale;
-      g.keep = fonts.layout(c.text, st);
-    } else {
-      g.keep = fonts.layout(c.text, c.style);
-    }
-    g.layout = g.keep.get();
-    if (!g.layout || (g.layout->glyphs.empty() && g.layout->rules.empty())) return;
-    g.origin = {c.position.x - c.pivot.x * g.layout->boxSize.x, c.position.y - c.pivot.y * g.layout->boxSize.y};
-    g.tint = c.tint;
-    if (g.tint.a <= 0) return;
-    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-    for (const auto& pg : g.layout->glyphs) {
-      x0 = std::min(x0, pg.x);
-      y0 = std::min(y0, pg.y);
-      x1 = std::max(x1, pg.x + pg.bitmap->width);
-      y1 = std::max(y1, pg.y + pg.bitmap->height);
-    }
-    for (const auto& r : g.layout->rules) {
-      x0 = std::min(x0, r.rect.x);
-      y0 = std::min(y0, r.rect.y);
-      x1 = std::max(x1, r.rect.x + r.rect.width);
-      y1 = std::max(y1, r.rect.y + r.rect.height);
-    }
-    float ex = g.effect.style == EffectStyle::None ? 0 : std::fabs(g.effect.distance.x);
-    float ey = g.effect.style == EffectStyle::None ? 0 : std::fabs(g.effect.distance.y);
-    Prim p;
-    p.box = meet({static_cast<int>(std::floor(g.origin.x + x0 - ex)) - 1, static_cast<int>(std::floor(g.origin.y + y0 - ey)) - 1,
-                  static_cast<int>(std::ceil(g.origin.x + x1 + ex)) + 1, static_cast<int>(std::ceil(g.origin.y + y1 + ey)) + 1},
-                 clipWin);
-    if (p.box.empty()) return;
-    p.soft = soft;
-    p.body = std::move(g);
-    prims.push_back(std::move(p));
-  }
-
   void render(const DrawList& list) {
     stats = {};
     stats.commands = list.size();
-    prims.clear();
-    // Only between frames: the prims of a frame point at the pictures they draw.
-    if (placeholders.size() >= kPlaceholderCacheLimit) placeholders.clear();
-    const Win screen{0, 0, target.width(), target.height()};
-    if (screen.empty()) return;
-    for (std::uint32_t idx : list.drawOrder()) {
-      const DrawCommand& cmd = list.commands()[idx];
-      Win clipWin = screen;
-      Soft soft;
-      if (const ClipRect* cr = list.clip(cmd)) {
-        const Rect& r = cr->rect;
-        clipWin = meet(screen, pixelsOf(r.x, r.y, r.x + r.width, r.y + r.height));
-        if (clipWin.empty()) continue;
-        if (cr->softness.x > 0 || cr->softness.y > 0) {
-          soft = {true, r.x, r.y, r.x + r.width, r.y + r.height, std::max(0.0f, cr->softness.x),
-                  std::max(0.0f, cr->softness.y)};
-        }
-      }
-      switch (cmd.kind) {
-        case DrawCommand::Kind::Sprite:
-          prepareSprite(list.sprite(cmd), clipWin, soft);
-          break;
-        case DrawCommand::Kind::Rect: {
-          const RectCmd& rc = list.rect(cmd);
-          if (!(rc.dst.width > 0) || !(rc.dst.height > 0)) break;
-          std::uint32_t col = premulPack(rc.color);
-          if ((col >> 24) == 0) break;
-          Prim p;
-          p.body = RectPrim{rc.dst.x, rc.dst.y, rc.dst.x + rc.dst.width, rc.dst.y + rc.dst.height,
-                            std::max(0.0f, rc.radius), col};
-          p.box = meet(pixelsOf(rc.dst.x, rc.dst.y, rc.dst.x + rc.dst.width, rc.dst.y + rc.dst.height), clipWin);
-          p.soft = soft;
-          if (!p.box.empty()) prims.push_back(std::move(p));
-          break;
-        }
-        case DrawCommand::Kind::Text:
-          prepareText(list.text(cmd), clipWin, soft);
-          break;
-      }
+    if (target.width() <= 0 || target.height() <= 0) {
+      frame.prims.clear();
+      return;
     }
-    stats.primitives = prims.size();
+    planner.build(list, list.drawOrder(), target.width(), target.height(), 0, frame);
+    stats.primitives = frame.counts.primitives;
+    stats.placeholders = frame.counts.placeholders;
+    stats.missingTextures = frame.counts.missingTextures;
+    raster(frame.prims, 0, frame.prims.size());
+  }
 
+  // Clears the picture and draws prims [first, last).
+  void raster(const std::vector<plan::Prim>& prims, std::size_t first, std::size_t last) {
     const int n = effectiveThreads();
     const int h = target.height();
     const std::uint32_t clearPx = Image::pack(Image::premultiply(toRgba8(clear)));
     auto band = [&](int y0, int y1) {
       std::fill(target.row(y0), target.row(y0) + static_cast<std::size_t>(y1 - y0) * target.width(), clearPx);
-      for (const Prim& p : prims) {
-        Win w = meet(p.box, {0, y0, target.width(), y1});
+      for (std::size_t i = first; i < last; ++i) {
+        const plan::Prim& p = prims[i];
+        plan::Win w = plan::meet(p.box, {0, y0, target.width(), y1});
         if (w.empty()) continue;
-        if (auto* q = std::get_if<QuadPrim>(&p.body)) drawQuad(*q, target, w, p.soft);
-        else if (auto* r = std::get_if<RectPrim>(&p.body)) drawRect(*r, target, w, p.soft);
-        else drawGlyphs(std::get<GlyphPrim>(p.body), target, w, p.soft);
+        if (auto* q = std::get_if<plan::QuadPrim>(&p.body)) plan::drawQuad(*q, target, w, p.soft);
+        else if (auto* r = std::get_if<plan::RectPrim>(&p.body)) plan::drawRect(*r, target, w, p.soft);
+        else plan::drawGlyphs(std::get<plan::GlyphPrim>(p.body), target, w, p.soft);
       }
     };
     if (n <= 1 || h < 64) {
       band(0, h);
       return;
     }
-    if (!pool || pool->workers() != n - 1) pool = std::make_unique<BandPool>(n - 1);
+    if (!pool || pool->workers() != n - 1) pool = std::make_unique<plan::BandPool>(n - 1);
     const int bands = n * 3;
     const int step = (h + bands - 1) / bands;
     std::function<void(int)> job = [&](int i) { band(i * step, std::min(h, (i + 1) * step)); };

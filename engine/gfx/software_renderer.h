@@ -1,8 +1,9 @@
 #pragma once
 // Draws a DrawList into an RGBA picture in memory with our own rasteriser (bilinear sprites,
 // 9-slices, fills, rounded rectangles, glyph runs with outlines, clips), in horizontal bands on a few
-// threads; the result is the same with any number of threads. Used headless, in tests (PNG output)
-// and under the window renderer.
+// threads; the result is the same with any number of threads. Used headless, in tests (PNG output),
+// for the window's screenshots and by a window asked to compose its frames itself. It places
+// everything from the same plan as the texture renderer (frame_plan.h).
 #include <filesystem>
 #include <memory>
 

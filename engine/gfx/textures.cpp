@@ -120,6 +120,7 @@ TextureId Textures::add(std::string name, Image image) {
 
 void Textures::release(TextureId id) {
   if (id == 0 || id > images_.size()) return;
+  if (images_[id - 1]) ++releases_;
   images_[id - 1].reset();
   for (auto it = byFile_.begin(); it != byFile_.end();) it = it->second == id ? byFile_.erase(it) : std::next(it);
   for (auto it = byName_.begin(); it != byName_.end();) it = it->second == id ? byName_.erase(it) : std::next(it);
@@ -251,6 +252,11 @@ bool Textures::loadAtlas(std::string_view name) {
   return ok;
 }
 
+bool Textures::hasPicture(std::string_view name) const {
+  auto it = byName_.find(std::string(name));
+  return it != byName_.end() && it->second != 0 && image(it->second);
+}
+
 bool Textures::hasAtlas(std::string_view atlas) const { return atlases_.find(atlas) != atlases_.end(); }
 
 bool Textures::hasSprite(std::string_view atlas, std::string_view sprite) const {
@@ -266,6 +272,8 @@ std::vector<std::string> Textures::spriteNames(std::string_view atlas) const {
 }
 
 SpriteRef Textures::sprite(std::string_view atlas, std::string_view name) {
+  // A sprite of no atlas is a whole picture: a built-in one or one a bundle brought.
+  if (atlas.empty()) return pictureSprite(name);
   auto it = atlases_.find(atlas);
   if (it == atlases_.end() && !atlas.empty() && missingAtlases_.find(atlas) == missingAtlases_.end()) {
     loadAtlas(atlas);

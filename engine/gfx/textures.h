@@ -51,6 +51,9 @@ class Textures {
   TextureId add(std::string name, Image image);
   // Frees the pixels; the id is never handed out again (a stale id draws nothing).
   void release(TextureId id);
+  // How many pictures were released so far: a frame drawn before a release may show one that
+  // draws nothing now.
+  std::uint64_t releases() const { return releases_; }
   const Image* image(TextureId id) const;
   std::size_t count() const;
 
@@ -59,10 +62,13 @@ class Textures {
   bool loadAtlas(std::string_view name);
   bool loadAtlasFile(std::string name, const std::filesystem::path& json);
   bool hasAtlas(std::string_view atlas) const;
+  // Whether the picture NAME is held (added, or loaded by an earlier look-up).
+  bool hasPicture(std::string_view name) const;
   bool hasSprite(std::string_view atlas, std::string_view sprite) const;
   std::vector<std::string> spriteNames(std::string_view atlas) const;
 
-  // A sprite of an atlas (loaded on first use); a placeholder named after the sprite when missing.
+  // A sprite of an atlas (loaded on first use), or with no atlas the whole picture NAME; a
+  // placeholder named after the sprite when missing.
   SpriteRef sprite(std::string_view atlas, std::string_view name);
   // A whole picture as a sprite; a placeholder named after the picture when missing.
   SpriteRef pictureSprite(std::string_view name);
@@ -85,6 +91,7 @@ class Textures {
   std::vector<std::string> placeholderNames_;  // id - 1
   std::unordered_map<std::string, std::uint32_t> placeholderIds_;
   std::set<std::string> reported_;
+  std::uint64_t releases_ = 0;
 };
 
 }  // namespace eng::gfx

@@ -69,6 +69,7 @@ void ParticleEmitter::Play() {
   playCalled_ = true;
   if (playing_) return;
   playing_ = true;
+  played_ = true;
   playTime_ = 0;
   pending_ = 0;
   if (burst > 0) Emit(burst);
@@ -165,7 +166,10 @@ void ParticleEmitter::OnEnable() {
 }
 void ParticleEmitter::OnDisable() { std::erase(emitters(), this); }
 
-void ParticleEmitter::Update() { Simulate(useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()); }
+void ParticleEmitter::Update() {
+  Simulate(useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
+  if (destroyWhenDone && played_ && !IsAlive() && gameObject()) Destroy(gameObject());
+}
 
 void ParticleEmitter::VisitFields(FieldVisitor& v) {
   v.Field("playOnAwake", playOnAwake);
@@ -188,6 +192,7 @@ void ParticleEmitter::VisitFields(FieldVisitor& v) {
   v.Field("sortingLayer", sortingLayer);
   v.Field("sortingOrder", sortingOrder);
   v.Field("seed", seed);
+  v.Field("destroyWhenDone", destroyWhenDone);
 }
 
 void DrawParticles(gfx::DrawList& list, const Camera& camera) {

@@ -50,6 +50,7 @@ class ParticleEmitter : public Component {
   std::string sortingLayer = "Default";
   int sortingOrder = 0;
   int seed = 0;                // 0: a different sequence every run
+  bool destroyWhenDone = false;  // a one-off effect removes its object once its last particle died
 
   void Play();
   // Ends emission; the particles out live their lives (or go at once with clear).
@@ -82,6 +83,7 @@ class ParticleEmitter : public Component {
   std::vector<Particle> particles_;
   bool playing_ = false;
   bool playCalled_ = false;  // code chose before the first frame: no automatic play
+  bool played_ = false;
   float playTime_ = 0;
   float pending_ = 0;  // fraction of a particle owed by the rate
   bool seeded_ = false;

@@ -47,8 +47,9 @@ void Sprite::setFillAmount(float f) { fillAmount_ = std::clamp(f, 0.0f, 1.0f); }
 const Sprite::Ref& Sprite::ref() const {
   std::uint64_t gen = Frame::generation();
   if (ref_.resolved && ref_.generation == gen) {
-    // A placeholder gives way once its atlas arrives (atlases made or loaded after the sprite).
-    if (ref_.texture || !ref_.placeholder || !Frame::textures().hasSprite(atlas_, sprite_)) return ref_;
+    // A placeholder gives way once its atlas or picture arrives (made or loaded after the sprite).
+    const bool arrived = atlas_.empty() ? Frame::textures().hasPicture(sprite_) : Frame::textures().hasSprite(atlas_, sprite_);
+    if (ref_.texture || !ref_.placeholder || !arrived) return ref_;
   }
   ref_ = Ref{};
   ref_.resolved = true;

@@ -1,7 +1,8 @@
 #pragma once
-// Picture widgets. A sprite shows a named sprite of an atlas (a placeholder named after the sprite
-// when the atlas lacks it), simple, 9-sliced or filled (horizontal, vertical, radial). A texture
-// widget shows one big picture loaded by resource path or file, and frees it when released.
+// Picture widgets. A sprite shows a named sprite of an atlas, or with no atlas a whole picture (a
+// placeholder named after the sprite when it is missing), simple, 9-sliced or filled (horizontal,
+// vertical, radial). A texture widget shows one big picture loaded by resource path or file, and
+// frees it when released.
 #include <cstdint>
 #include <filesystem>
 #include <string>

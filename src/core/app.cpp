@@ -110,7 +110,7 @@ bool isMissionHouse(const std::string& id) {
   const json::value* storage = App::GetJsonData("storage");
   const json::value* entry = storage ? eng::json::find(*storage, id) : nullptr;
   if (!entry) {
-    eng::log::warning("App: the help names item " + id + ", which \"storage\" lacks");
+    eng::log::warning("App: the help names item " + eng::log::cut(id) + ", which \"storage\" lacks");
     return false;
   }
   return eng::json::getString(*entry, "type") == "Missionhouse";
@@ -134,7 +134,7 @@ IUnit* IUnit::FindUnit(const std::vector<std::string>& sids, bool needCollect, c
 }
 
 IUnit* IUnit::NewFindUnit(const std::vector<std::string>& sids, bool needCollect, const std::string& targetSid,
-                          const HelpParam*) {
+                          const OnHelpParameterNew*) {
   return FindUnit(sids, needCollect, targetSid);
 }
 
@@ -427,7 +427,7 @@ IUnit* App::ChooseUnitBySids(const std::vector<std::string>& sids, const std::ve
 }
 
 IUnit* App::FindUnitFromHelp(std::vector<std::string>& sids, bool needCollect, const std::string& matSid,
-                             const std::string& targetSid, const HelpParam* helpParam) {
+                             const std::string& targetSid, const OnHelpParameterNew* helpParam) {
   if (matSid == "43" || matSid == "62" || matSid == "2" || matSid == "382")
     std::erase_if(sids, [](const std::string& id) { return isMissionHouse(id); });
   for (const std::string& id : sids) {

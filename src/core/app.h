@@ -27,7 +27,7 @@ struct AsyncOperation;
 
 namespace sky {
 
-struct HelpParam;  // the help's parameters, defined by the help
+struct OnHelpParameterNew;  // the help's newer parameter (quests/on_help_parameter.h)
 
 // What App reads of a unit's placement component; the placement component `Replace` derives from it.
 class IReplace : public eng::Component {
@@ -56,7 +56,7 @@ class IUnit : public eng::Component {
   virtual IUnit* FindUnit(const std::vector<std::string>& sids, bool needCollect, const std::string& targetSid);
   // The same with the help's parameters; fields override it. The base calls FindUnit.
   virtual IUnit* NewFindUnit(const std::vector<std::string>& sids, bool needCollect, const std::string& targetSid,
-                             const HelpParam* helpParam);
+                             const OnHelpParameterNew* helpParam);
   virtual bool IsFieldTile() const { return false; }
   virtual bool IsZooCat() const { return false; }
   // The placement component on the unit's object or below it, or null.
@@ -205,7 +205,7 @@ class App : public eng::Component {
                           const std::string& targetSid);
   // Entry of the help; may remove mission houses from SIDS (the caller's list).
   IUnit* FindUnitFromHelp(std::vector<std::string>& sids, bool needCollect, const std::string& matSid,
-                          const std::string& targetSid, const HelpParam* helpParam);
+                          const std::string& targetSid, const OnHelpParameterNew* helpParam);
   IUnit* FindCatInZooIsland();
   IUnit* StartCycle(const std::vector<std::string>& sids, findUnitEnum arg, const std::vector<findUnitEnum>& addArg,
                     const std::string& targetSid);

@@ -37,7 +37,7 @@ std::int64_t updateTime(const boost::json::value& v, std::string_view id) {
   if (v.is_string()) {
     if (auto n = eng::json::parseInt64(std::string_view(v.as_string().data(), v.as_string().size()))) return *n;
   }
-  throw std::invalid_argument("the time of update '" + std::string(id) + "' is not an integer");
+  throw std::invalid_argument("the time of update '" + eng::log::cut(id) + "' is not an integer");
 }
 
 }  // namespace
@@ -138,7 +138,8 @@ eng::Routine ApplicationLoader::LoadScene() {
   std::string scene = eng::Prefs::GetString(kLastSceneKey);
   if (!IsIslandScene(scene)) {
     // A stored name this build has no island for (or the loader's own) would hold the loader for ever.
-    eng::log::error("ApplicationLoader: no island scene '" + scene + "'; loading the home island " + kHomeScene);
+    eng::log::error("ApplicationLoader: no island scene '" + eng::log::cut(scene) + "'; loading the home island " +
+                    kHomeScene);
     scene = kHomeScene;
   }
   ++sceneLoads_;

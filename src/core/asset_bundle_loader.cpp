@@ -49,12 +49,13 @@ std::optional<eng::gfx::Image> decodePicture(const std::string& bytes, const std
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
   if (!loaded) {
-    eng::log::warning("AssetBundleLoader: the picture " + name + " could not be read (" + IMG_GetError() + ")");
+    eng::log::warning("AssetBundleLoader: the picture " + eng::log::cut(name) + " could not be read (" +
+                      IMG_GetError() + ")");
     return std::nullopt;
   }
   if (loaded->w > kMaxPictureSide || loaded->h > kMaxPictureSide) {
     SDL_FreeSurface(loaded);
-    eng::log::warning("AssetBundleLoader: the picture " + name + " is too large");
+    eng::log::warning("AssetBundleLoader: the picture " + eng::log::cut(name) + " is too large");
     return std::nullopt;
   }
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
@@ -85,12 +86,13 @@ void installAtlas(const bundle::Asset& atlas, const std::map<std::string, eng::g
   const json::value* image = obj ? obj->if_contains("image") : nullptr;
   const json::value* sprites = obj ? obj->if_contains("sprites") : nullptr;
   if (!image || !image->is_string() || !sprites || !sprites->is_object()) {
-    eng::log::warning("AssetBundleLoader: the atlas " + atlas.name + " is not an atlas description");
+    eng::log::warning("AssetBundleLoader: the atlas " + eng::log::cut(atlas.name) + " is not an atlas description");
     return;
   }
   auto pic = pictures.find(std::string(image->as_string()));
   if (pic == pictures.end()) {
-    eng::log::warning("AssetBundleLoader: the atlas " + atlas.name + " names a picture its bundle lacks");
+    eng::log::warning("AssetBundleLoader: the atlas " + eng::log::cut(atlas.name) +
+                      " names a picture its bundle lacks");
     return;
   }
   std::vector<eng::gfx::AtlasSprite> list;
@@ -188,7 +190,7 @@ void AssetBundleLoader::ReadStoredTables() {
       for (const auto& m : doc->as_object()) {
         const std::string asset(m.key());
         if (!m.value().is_string() || !bundle::IsPlainName(asset) || !bundle::IsPlainName(m.value().as_string())) {
-          eng::log::warning("AssetBundleLoader: a stored asset entry is skipped: " + asset);
+          eng::log::warning("AssetBundleLoader: a stored asset entry is skipped: " + eng::log::cut(asset));
           continue;
         }
         sidToBundleNameDependency_.set(asset, std::string(m.value().as_string()));
@@ -233,7 +235,8 @@ bool AssetBundleLoader::ParseManifest(std::string_view text) {
     const json::value* hash = e ? e->if_contains("hash") : nullptr;
     const json::array* h = hash ? hash->if_array() : nullptr;
     if (!h || h->size() < 2 || !(*h)[0].is_string() || !(*h)[1].is_string()) {
-      eng::log::error("AssetBundleLoader: the manifest entry of " + name + " has no two hashes; skipped");
+      eng::log::error("AssetBundleLoader: the manifest entry of " + eng::log::cut(name) +
+                      " has no two hashes; skipped");
       continue;
     }
     if (const json::value* type = e->if_contains("type"); type && type->is_string() && type->as_string() == "Locale") {
@@ -243,8 +246,8 @@ bool AssetBundleLoader::ParseManifest(std::string_view text) {
     if (const json::value* names = e->if_contains("assetNames"); names && names->is_array()) {
       for (const auto& a : names->as_array()) {
         if (!a.is_string() || !bundle::IsPlainName(a.as_string())) {
-          eng::log::error("AssetBundleLoader: the bundle " + name + " lists an asset name that is not a plain name (" +
-                          describe(a) + "); skipped");
+          eng::log::error("AssetBundleLoader: the bundle " + eng::log::cut(name) +
+                          " lists an asset name that is not a plain name (" + describe(a) + "); skipped");
           continue;
         }
         sidToBundleNameDependency_.set(std::string(a.as_string()), name);
@@ -288,15 +291,15 @@ eng::Routine AssetBundleLoader::Initialize() {
 
   if (!reply->result.ok && bundleNamesAndVersion_.empty()) {
     // A first start has nothing to go on with: not even a language table.
-    eng::log::error("AssetBundleLoader: the manifest " + url + " could not be downloaded (" + reply->result.text +
-                    ") and no tables are stored");
+    eng::log::error("AssetBundleLoader: the manifest " + eng::log::cut(url) + " could not be downloaded (" +
+                    eng::log::cut(reply->result.text) + ") and no tables are stored");
     OpenNoInternetWindow();
     co_return;
   }
   if (!reply->result.ok) {
     // The kept tables still name what the cache holds, so the game can start with that.
-    eng::log::error("AssetBundleLoader: the manifest " + url + " could not be downloaded (" + reply->result.text +
-                    "); going on with the stored tables");
+    eng::log::error("AssetBundleLoader: the manifest " + eng::log::cut(url) + " could not be downloaded (" +
+                    eng::log::cut(reply->result.text) + "); going on with the stored tables");
     Lang::PickLanguage();
   } else if (ParseManifest(reply->result.text)) {
     Lang::PickLanguage();
@@ -379,7 +382,7 @@ std::string AssetBundleLoader::DownloadProgressString() const {
 
 void AssetBundleLoader::MarkFailed(const std::string& bundleName, const std::string& error) {
   failedBundles.insert(bundleName);
-  eng::log::error("AssetBundleLoader: the bundle " + bundleName + " failed: " + error);
+  eng::log::error("AssetBundleLoader: the bundle " + eng::log::cut(bundleName) + " failed: " + eng::log::cut(error));
 }
 
 bool AssetBundleLoader::IsBundleFailed(std::string_view bundleName) const {
@@ -441,7 +444,7 @@ eng::Routine AssetBundleLoader::AddToTemplatesManager(std::string sid) {
   AssetBundleLoader* loader = instance();
   const std::string* owner = loader->sidToBundleNameDependency_.find(sid);
   if (!owner) {
-    eng::log::error("AssetBundleLoader: no bundle holds the template " + sid);
+    eng::log::error("AssetBundleLoader: no bundle holds the template " + eng::log::cut(sid));
     co_return;
   }
   const std::string bundleName = *owner;
@@ -450,8 +453,8 @@ eng::Routine AssetBundleLoader::AddToTemplatesManager(std::string sid) {
   if (!self) co_return;
 
   if (self->IsBundleFailed(bundleName)) {
-    eng::log::error("AssetBundleLoader: the template " + sid + " is in the bundle " + bundleName +
-                    ", which failed in this run");
+    eng::log::error("AssetBundleLoader: the template " + eng::log::cut(sid) + " is in the bundle " +
+                    eng::log::cut(bundleName) + ", which failed in this run");
     co_return;
   }
   if (!self->loadedBundle(bundleName)) {
@@ -484,8 +487,8 @@ eng::Routine AssetBundleLoader::AddToTemplatesManager(std::string sid) {
     if (flag && *flag) co_return;
     if (!flag) {
       if (self->IsBundleFailed(bundleName))
-        eng::log::error("AssetBundleLoader: the template " + sid + " could not be loaded: its bundle " + bundleName +
-                        " failed");
+        eng::log::error("AssetBundleLoader: the template " + eng::log::cut(sid) + " could not be loaded: its bundle " +
+                        eng::log::cut(bundleName) + " failed");
       co_return;
     }
     co_await eng::NextFrame();
@@ -496,7 +499,7 @@ eng::Routine AssetBundleLoader::AddToTemplatesManager(std::string sid) {
 
 void AssetBundleLoader::GetBundle(std::string bundleName, BundleCallback callBack) {
   if (!bundleNamesAndVersion_.contains(bundleName)) {
-    eng::log::warning("AssetBundleLoader: the manifest has no bundle named " + bundleName);
+    eng::log::warning("AssetBundleLoader: the manifest has no bundle named " + eng::log::cut(bundleName));
     if (callBack) callBack(nullptr);
     return;
   }
@@ -505,7 +508,7 @@ void AssetBundleLoader::GetBundle(std::string bundleName, BundleCallback callBac
 
 eng::Routine AssetBundleLoader::GetBundleRoutine(std::string bundleName, BundleCallback callBack) {
   std::shared_ptr<BundleRequest> request = Request(bundleName, true);
-  eng::log::warning("URL=" + URL() + " BName " + bundleName);
+  eng::log::warning("URL=" + eng::log::cut(URL()) + " BName " + eng::log::cut(bundleName));
   do {
     co_await eng::NextFrame();
   } while (!request->isDone());

@@ -387,11 +387,11 @@ int LayOverSections(json::value& document, const json::value& cache, std::string
       }
     } else {
       eng::log::warning(std::string(logTag.empty() ? "overlay" : logTag) + ": cached section \"" +
-                        std::string(section.key()) + "\" is neither an object nor an array; skipped");
+                        eng::log::cut(section.key()) + "\" is neither an object nor an array; skipped");
       continue;
     }
     ++applied;
-    if (!logTag.empty()) eng::log::info(std::string(logTag) + ": " + std::string(section.key()));
+    if (!logTag.empty()) eng::log::info(std::string(logTag) + ": " + eng::log::cut(section.key()));
   }
   return applied;
 }

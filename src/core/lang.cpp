@@ -61,7 +61,7 @@ void onBundle(std::uint64_t pick, const std::shared_ptr<AssetBundle>& bundle) {
   if (pick != s.pick) return;
   if (Lang::SetLang(bundle)) return;
   if (s.explicitPick) {
-    eng::log::error("Lang: no table for the language " + s.pickedLanguage + "; the language stays " +
+    eng::log::error("Lang: no table for the language " + eng::log::cut(s.pickedLanguage) + "; the language stays " +
                     (s.languageBefore.empty() ? std::string("unset") : s.languageBefore));
     s.pickedLanguage = s.languageBefore;
     s.ready = s.readyBefore;
@@ -72,7 +72,7 @@ void onBundle(std::uint64_t pick, const std::shared_ptr<AssetBundle>& bundle) {
     return;
   }
   if (s.pickedLanguage != Lang::kFallbackLanguage) {
-    eng::log::error("Lang: no table for the language " + s.pickedLanguage + "; falling back to " +
+    eng::log::error("Lang: no table for the language " + eng::log::cut(s.pickedLanguage) + "; falling back to " +
                     Lang::kFallbackLanguage);
     s.pickedLanguage = Lang::kFallbackLanguage;
     s.storeOnInstall = false;
@@ -157,10 +157,12 @@ void Lang::PickLanguage(std::function<void()> callBack, std::string chosen) {
     s.storeOnInstall = true;
     s.explicitPick = true;
   } else {
-    if (!chosen.empty()) eng::log::error("Lang: '" + chosen + "' is not a language code; the stored choice stays");
+    if (!chosen.empty())
+      eng::log::error("Lang: '" + eng::log::cut(chosen) + "' is not a language code; the stored choice stays");
     std::string stored = eng::Prefs::GetString(kStoredKey);
     if (!stored.empty() && !IsKnownCode(stored)) {
-      eng::log::warning("Lang: the stored language '" + stored + "' is not a language code; using the device's");
+      eng::log::warning("Lang: the stored language '" + eng::log::cut(stored) +
+                        "' is not a language code; using the device's");
       stored.clear();
     }
     if (!stored.empty()) {
@@ -179,7 +181,8 @@ bool Lang::SetLang(const std::shared_ptr<AssetBundle>& bundle) {
   State& s = state();
   const bundle::Asset* asset = bundle->Find(bundle::AssetKind::Language, s.pickedLanguage);
   if (!asset) {
-    eng::log::error("Lang: the bundle " + bundle->name() + " holds no language table " + s.pickedLanguage);
+    eng::log::error("Lang: the bundle " + eng::log::cut(bundle->name()) + " holds no language table " +
+                    eng::log::cut(s.pickedLanguage));
     return false;
   }
   Table table;

@@ -49,7 +49,7 @@ void ChooseLangWindow::SetLang(const std::string& code) {
 void ChooseLangWindow::ChooseLang() {
   if (twoLettersCode == Lang::GetCurrLanguage()) return;
   if (!Lang::IsKnownCode(twoLettersCode)) {
-    eng::log::error("ChooseLangWindow: '" + twoLettersCode + "' is not a language code");
+    eng::log::error("ChooseLangWindow: '" + eng::log::cut(twoLettersCode) + "' is not a language code");
     return;
   }
   eng::log::info(twoLettersCode);

@@ -195,7 +195,16 @@ AtlasManager* AtlasManager::Instance() {
 void AtlasManager::BuildTables() {
   for (AtlasSpriteMat& entry : AtlasSpriteMaterial) {
     entry.spriteTable.clear();
-    for (const std::string& name : entry.sprites) entry.spriteTable.emplace(name, SpriteAsset{entry.atlas, name});
+    for (const std::string& name : entry.sprites) {
+      if (name != "*") {
+        entry.spriteTable.emplace(name, SpriteAsset{entry.atlas, name});
+        continue;
+      }
+      // As in the sprite manager's lists, "*" stands for every sprite of the atlas.
+      auto& textures = eng::ui::Frame::textures();
+      if (!textures.hasAtlas(entry.atlas)) textures.loadAtlas(entry.atlas);
+      for (const std::string& n : textures.spriteNames(entry.atlas)) entry.spriteTable.emplace(n, SpriteAsset{entry.atlas, n});
+    }
   }
   built_ = true;
 }

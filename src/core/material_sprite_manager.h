@@ -28,6 +28,8 @@ struct SpriteAsset {
   static SpriteAsset Parse(std::string_view text);
   // Shows this sprite on the widget.
   void ApplyTo(eng::ui::Sprite& widget) const;
+  // The name a world sprite renderer draws it by: "Atlas/name", or the picture's own name.
+  std::string WorldName() const { return atlas.empty() ? name : atlas + "/" + name; }
   bool operator==(const SpriteAsset&) const = default;
 };
 
@@ -106,7 +108,7 @@ class MaterialSpriteManager : public eng::Component {
   SpriteTable islands_;
 };
 
-// One atlas of the atlas index: its sprites by name.
+// One atlas of the atlas index: its sprites by name ("*" in SPRITES: every sprite of the atlas).
 struct AtlasSpriteMat {
   std::string atlas;
   std::string material;

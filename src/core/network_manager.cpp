@@ -35,7 +35,7 @@ bool NetworkManager::checkInternetQuick() {
   const auto& s = GameSettings::Get();
   std::string error;
   if (eng::net::resolveHost(s.quickCheckHost, s.quickCheckTimeout, &error)) return true;
-  eng::log::info("NetworkManager: quick check failed: " + error);
+  eng::log::info("NetworkManager: quick check failed: " + eng::log::cut(error));
   return false;
 }
 
@@ -76,7 +76,7 @@ std::uint64_t NetworkManager::POST(const RequestFields& post, bool staturl) {
   return eng::net::HttpClient::shared().post(staturl ? urlStat : url, std::move(body), eng::net::kFormContentType,
                                              [](eng::net::HttpResult r) {
                                                // The reply is read and dropped.
-                                               if (!r.ok) eng::log::info("Error with Request:" + r.text);
+                                               if (!r.ok) eng::log::info("Error with Request:" + eng::log::cut(r.text));
                                              });
 }
 

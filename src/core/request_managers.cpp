@@ -51,7 +51,8 @@ void DefaultCoroRequestHandler::StartWebRequest(RequestFields actionDic,
 }
 
 void DefaultCoroRequestHandler::CoroWaitingOnCoroEventComplete(const WebRequestResultPtr& result) {
-  eng::log::info("CoroWaitingOnCoroEventComplete result:" + (result ? result->resultString() : std::string()));
+  eng::log::info("CoroWaitingOnCoroEventComplete result:" +
+                 eng::log::cut(result ? result->resultString() : std::string()));
   OnCoroEventComplete(CoroHandlerResultData{_id, result});
 }
 
@@ -64,7 +65,7 @@ void DefaultCoroRequestHandler::OnCoroEventComplete(const CoroHandlerResultData&
 std::unique_ptr<Networking::Factorys::IFactoryAction> UnitRequestFactoryController::CreateController(
     const std::string& controllerName) {
   if (controllerName == "mfloors") return std::make_unique<FloorsFactoryActions>();
-  eng::log::warning("Missing Controller Implementaion with:" + controllerName);
+  eng::log::warning("Missing Controller Implementaion with:" + eng::log::cut(controllerName));
   return nullptr;
 }
 
@@ -83,7 +84,7 @@ void DefaultRequestBuilder::CreateRequest(const std::string& controllerName, con
     if (!action) return;
     fields = action->Request(controllerData, item, unit);
   } catch (const std::exception& e) {
-    eng::log::error("DefaultRequestBuilder: " + controllerData.ToString() + ": " + e.what());
+    eng::log::error("DefaultRequestBuilder: " + eng::log::cut(controllerData.ToString()) + ": " + e.what());
     return;
   }
   if (!fields) return;
@@ -116,7 +117,7 @@ std::string RequestDataManager::GetReplaceId(RequestUnit unit) const {
   const IReplace* replace = unit ? unit->ReplaceComponent() : nullptr;
   if (!replace) {
     std::string name = unit && unit->gameObject() ? unit->gameObject()->name() : std::string("null");
-    eng::log::warning("Missing Replace Component in unit:" + name);
+    eng::log::warning("Missing Replace Component in unit:" + eng::log::cut(name));
     return {};
   }
   return std::to_string(replace->GetPlacementId());
@@ -159,7 +160,7 @@ void RequestManager::DeleteRequestFromList(const RequestData& requestData) {
   auto it = std::find_if(requestList_.begin(), requestList_.end(),
                          [&](const std::shared_ptr<RequestData>& d) { return d.get() == &requestData; });
   if (it == requestList_.end()) {
-    eng::log::warning("Missing requestData with Id:" + requestData.Id);
+    eng::log::warning("Missing requestData with Id:" + eng::log::cut(requestData.Id));
     return;
   }
   requestList_.erase(it);
@@ -173,7 +174,7 @@ void RequestManager::CoroRequestHandlerOnCoroEventComplete(const CoroHandlerResu
       break;
     }
   if (!data) {
-    eng::log::warning("Missing requestData with Id:" + result.Id);
+    eng::log::warning("Missing requestData with Id:" + eng::log::cut(result.Id));
     return;
   }
   data->RequestResult = result.Result;
@@ -182,7 +183,7 @@ void RequestManager::CoroRequestHandlerOnCoroEventComplete(const CoroHandlerResu
     try {
       data->Callback(*data);
     } catch (const std::exception& e) {
-      eng::log::error("RequestManager: the callback of request " + data->Id + " failed: " + e.what());
+      eng::log::error("RequestManager: the callback of request " + eng::log::cut(data->Id) + " failed: " + e.what());
     }
   }
   DeleteRequestFromList(*data);
@@ -222,7 +223,8 @@ std::optional<RequestFields> FloorMKickAction::Request(const Networking::Data::I
   data.WId = rdm.WorldId();
   data.MId = item->MId;
   RequestFields fields = data.GetDictionary();
-  for (const auto& [key, value] : fields) eng::log::info("Key:" + key + "\tValue:" + value);
+  for (const auto& [key, value] : fields)
+    eng::log::info("Key:" + eng::log::cut(key) + "\tValue:" + eng::log::cut(value));
   return fields;
 }
 
@@ -230,7 +232,7 @@ std::unique_ptr<Networking::Actions::IAction> FloorsFactoryActions::GetAction(
     const Networking::Data::IControllerData& controllerData) {
   if (const auto* data = dynamic_cast<const DefaultControllerData*>(&controllerData)) {
     if (data->ActionName == "mkick") return std::make_unique<FloorMKickAction>();
-    eng::log::warning("Missing IAction with action:" + data->ActionName);
+    eng::log::warning("Missing IAction with action:" + eng::log::cut(data->ActionName));
   } else {
     eng::log::info("Missing ControllerData implement");
   }

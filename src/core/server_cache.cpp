@@ -38,7 +38,7 @@ bool ServerCache::Write(const boost::json::value& changes) {
   }
   std::string error;
   if (!game_data::MergeSections(*cache_, changes, &error, shape_ ? &*shape_ : nullptr)) {
-    eng::log::error(std::string(name_) + ": changes skipped, " + error);
+    eng::log::error(std::string(name_) + ": changes skipped, " + eng::log::cut(error));
     return false;
   }
   eng::Prefs::SetString(cacheKey_, eng::json::serialize(*cache_));

@@ -18,7 +18,7 @@ TemplatesManager* TemplatesManager::instance() {
 const boost::json::value* TemplatesManager::GetUnit(std::string_view sid) const {
   auto it = units.find(sid);
   if (it == units.end() || !it->second) {
-    eng::log::error("Can't find unit " + std::string(sid));
+    eng::log::error("Can't find unit " + eng::log::cut(sid));
     return nullptr;
   }
   return it->second.get();

@@ -23,7 +23,7 @@ class TemplatesManager : public eng::Component {
   using Template = std::shared_ptr<const boost::json::value>;
   using GetUnitDelegate = std::function<void(const std::string& unitSid)>;
 
-  // Fixed templates: resource paths of built-in templates ("Templates/BuyedItem").
+  // Fixed templates: resource paths of built-in templates ("Templates/BonusItem").
   std::string FingerTipTemplate;
   std::string FingerTipTemplateUI;
   std::string buyedItem;

@@ -166,7 +166,7 @@ eng::Routine UnixTime::CheckServerTimeWebRequestRoutine(WebRequestResultPtr hand
   std::string why;
   auto time = ReadServerTime(reply, &doc, &why);
   if (!time) {
-    eng::log::error("UnixTime: " + why + "; the clock stays at " + std::to_string(serverTime));
+    eng::log::error("UnixTime: " + eng::log::cut(why) + "; the clock stays at " + std::to_string(serverTime));
     StartNoInternet(NoInternetCause::RequestFailed);
     co_return;
   }
@@ -236,7 +236,7 @@ void UnixTime::CheckMarketAppVersion(const boost::json::value& reply) {
     return;
   }
   if (store->empty() || critical->empty()) return;
-  eng::log::error("income " + *store + " /our " + eng::Device::AppVersion());
+  eng::log::error("income " + eng::log::cut(*store) + " /our " + eng::Device::AppVersion());
 
   bool upToDate = true;
   try {

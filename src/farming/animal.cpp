@@ -47,12 +47,17 @@ bool animalPushHooked = false;
 eng::GameObject* bareFeedBubble(eng::GameObject* parent) {
   auto* go = eng::GameObject::Create("FeedSample", parent);
   go->setLayer(eng::LayerMask::NameToLayer("Unit"));
+  // The bubble's own sprites keep their sorting (its object is tagged as the animal's bubble, its
+  // background as a bubble): over the units, the picture over the background.
   auto* look = go->AddComponent<SpriteRenderer>();
   look->bounds = {-0.25f, -0.25f, 0.5f, 0.5f};
+  look->sortingLayerName = "ObjectsTop";
   look->order = 1;
   eng::GameObject* back = eng::GameObject::Create("Background", go);
+  back->setTag("Cloud");
   auto* b = back->AddComponent<SpriteRenderer>();
   b->sprite = "feed";
+  b->sortingLayerName = "ObjectsTop";
   b->bounds = {-0.35f, -0.35f, 0.7f, 0.7f};
   go->AddComponent<eng::SphereCollider>()->radius = 0.35f;
   auto* fs = go->AddComponent<FeedSample>();
@@ -131,6 +136,7 @@ void Animal::Go(int upgrade_, int crafted_, const std::string& state) {
   } else {
     MarkNeedFeed(false);
   }
+  ShowLook(state == "1" ? 1 : 0);
   if (Walk* w = walker()) w->walkStoped = false;
   StopCoroutine("Check");
   StartCoroutine(Check(), "Check");
@@ -166,6 +172,12 @@ void Animal::Product(int, int) {
   if (FeedSample* bubble = activeFeedSample.get()) bubble->Initialization(startTime, finishTime);
   cantClick = false;
   needCollect = true;
+  ShowLook(2);
+}
+
+void Animal::ShowLook(int look) {
+  if (!animator) animator = GetComponent<eng::Animator>();
+  if (eng::Animator* a = animator.get(); a && a->HasParameter("State")) a->SetInteger("State", look);
 }
 
 void Animal::MarkNeedFeed(bool product) {
@@ -193,7 +205,7 @@ void Animal::MarkNeedFeed(bool product) {
     if (auto* s = go->GetComponent<SpriteRenderer>()) {
       MaterialSpriteManager* m = MaterialSpriteManager::instance();
       const SpriteAsset* a = m ? m->GetSprite(feed) : nullptr;
-      s->sprite = a ? a->name : std::to_string(feed);
+      s->sprite = a ? a->WorldName() : std::to_string(feed);
     }
     SortBubble(go);
     go->setLocalPosition(Cloud::getTopOfSprite(gameObject(), go, Cloud::CloudPos::BOTTOMCENTER));
@@ -246,6 +258,7 @@ void Animal::Collect(bool) {
   if (formulaId.empty()) formulaId.push_back("0");
   formulaId[0] = "0";
   crafted = 0;
+  ShowLook(0);
   SaveUnit();
   CollectTreasure();
   EventSystemManager::instance()->CheckAction(this, GetTimePowerForEvent(), "");

@@ -71,6 +71,9 @@ class Animal : public FedUnit, public IPushUnit {
   void Gather();
   void ReadOuts() override;
   Walk* walker() const;
+  // The animal's picture: its animator's "State", when the template has one (0 hungry, 1 fed and
+  // producing, 2 ready to collect), which the template's pictures follow.
+  void ShowLook(int look);
   bool started_ = false;
 };
 

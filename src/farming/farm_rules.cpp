@@ -15,7 +15,9 @@
 #include "ui/sprite_renderer.h"
 #include "engine/json.h"
 #include "engine/log.h"
+#include "engine/camera.h"
 #include "engine/object.h"
+#include "engine/tween/tween.h"
 #include "input/camera_control.h"
 #include "input/replace.h"
 #include "ui/interface_manager.h"
@@ -46,7 +48,8 @@ Pairs PairsOf(const json::value* entry, std::string_view key) {
   for (const auto& [k, v] : *o) {
     auto id = eng::json::parseInt64(std::string_view(k.data(), k.size()));
     if (!id) {
-      eng::log::error("Farming: the item id \"" + std::string(k) + "\" under \"" + std::string(key) + "\" is no number");
+      eng::log::error("Farming: the item id \"" + eng::log::cut(k) + "\" under \"" + std::string(key) +
+                      "\" is no number");
       continue;
     }
     out.emplace_back(static_cast<int>(*id), eng::json::asInt(v));
@@ -134,7 +137,8 @@ bool PriceCovered(const Pairs& price, eng::Component* owner, const std::string& 
 
 const json::value* GrowingEntry(Unit& unit, const std::string& seed) {
   if (const json::value* entry = Storage(seed)) return entry;
-  eng::log::error("Unit " + unit.sid + ": \"" + seed + "\" is not in the configuration; it grows nothing");
+  eng::log::error("Unit " + eng::log::cut(unit.sid) + ": \"" + eng::log::cut(seed) +
+                  "\" is not in the configuration; it grows nothing");
   if (unit.formulaId.empty()) unit.formulaId.push_back("0");
   unit.formulaId[0] = "0";
   unit.crafted = 0;
@@ -145,7 +149,7 @@ const json::value* GrowingEntry(Unit& unit, const std::string& seed) {
 std::optional<int> PayToPlant(Unit& unit, const std::string& seed) {
   const json::value* entry = Storage(seed);
   if (!entry) {
-    eng::log::error("Unit " + unit.sid + ": no seed \"" + seed + "\" to plant");
+    eng::log::error("Unit " + eng::log::cut(unit.sid) + ": no seed \"" + eng::log::cut(seed) + "\" to plant");
     return std::nullopt;
   }
   const Pairs price = PairsOf(entry, "price");
@@ -165,7 +169,7 @@ void ReportCounted(const std::string& controller, const std::string& event, cons
   try {
     if (QuestManager* q = QuestManager::instance()) q->CheckAction(controller, event, id, count);
   } catch (...) {
-    eng::log::error("No pair " + controller + "-" + event + " in quest.json");
+    eng::log::error("No pair " + eng::log::cut(controller) + "-" + eng::log::cut(event) + " in quest.json");
   }
 }
 
@@ -173,21 +177,29 @@ void ReportLater(const std::string& controller, const std::string& event, const 
   if (QuestManager* q = QuestManager::instance()) q->CheckAction(controller, event, id, 0.5);
 }
 
-IUnit* FindFieldLike(const std::vector<std::string>& sids, bool collect) {
+std::vector<App::findUnitArg> FieldSearch(FieldWish wish) {
   using F = App::findUnitEnum;
+  App* app = App::instance();
+  auto holdWindow = [app](const std::string& s) {
+    if (app) app->CreateHoldWindow(s);
+  };
+  switch (wish) {
+    case FieldWish::Collect:
+      return {{F::COLLECTED, {}, {}}, {F::BUSY, {}, {}}, {F::FREE, {}, {}}, {F::BLOCKED, {}, {}}};
+    case FieldWish::Boost:
+      return {{F::BUSY, {}, {}}, {F::FREE, {}, {}}, {F::COLLECTED, {}, {}}, {F::UNFINISHED, {}, {}}, {F::BLOCKED, {}, {}}};
+    case FieldWish::Craft:
+      break;
+  }
+  return {{F::FREE, {}, {}}, {F::COLLECTED, {}, {}}, {F::BUSY, {}, holdWindow}, {F::UNFINISHED, {}, {}},
+          {F::BLOCKED, {}, {}}};
+}
+
+IUnit* FindFieldLike(const std::vector<std::string>& sids, bool collect) {
   App* app = App::instance();
   if (!app) return nullptr;
   eng::log::debug("Need " + std::string(collect ? "True" : "False"));
-  std::vector<App::findUnitArg> steps;
-  if (collect)
-    steps = {{F::COLLECTED, {}, {}}, {F::BUSY, {}, {}}, {F::FREE, {}, {}}, {F::BLOCKED, {}, {}}};
-  else
-    steps = {{F::FREE, {}, {}},
-             {F::COLLECTED, {}, {}},
-             {F::BUSY, {}, [app](const std::string& s) { app->CreateHoldWindow(s); }},
-             {F::UNFINISHED, {}, {}},
-             {F::BLOCKED, {}, {}}};
-  return app->ChooseUnitBySids(sids, steps, "");
+  return app->ChooseUnitBySids(sids, FieldSearch(collect ? FieldWish::Collect : FieldWish::Craft), "");
 }
 
 namespace {
@@ -210,13 +222,6 @@ eng::GameObject* MaterialBubble(eng::GameObject* parent) {
   TemplatesManager* tm = TemplatesManager::instance();
   eng::GameObject* go = tm && !tm->materialSample.empty() ? TemplatesManager::Create(tm->materialSample, parent) : nullptr;
   return go ? go : bareMaterialBubble(parent);
-}
-
-void FrameForHelp(eng::GameObject* go) {
-  CameraControl* cam = CameraControl::instance();
-  if (!cam || !go) return;
-  eng::GameObject* parent = go->parent();
-  cam->MoveTo({go->position().x, (parent ? parent->position().y : 0) - 2, 0}, 2);
 }
 
 bool FriendWorld() {

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/app.h"
 #include "stock/item_ids.h"
 
 namespace eng {
@@ -76,12 +77,15 @@ void ReportLater(const std::string& controller, const std::string& event, const 
 // The help's choice among fields and mega fields of SIDS: ripe ones first when NEEDCOLLECT, else
 // free ones first (a busy one offers its speed-up through the hold dialog).
 IUnit* FindFieldLike(const std::vector<std::string>& sids, bool needCollect);
+// The order of states in which the help looks for a field, by what it wants done there: a collect
+// takes a ripe field first, a boost a growing one, a planting a free one (a busy one offers its
+// speed-up through the hold dialog).
+enum class FieldWish { Collect, Boost, Craft };
+std::vector<App::findUnitArg> FieldSearch(FieldWish wish);
 
 // The material bubble over PARENT from the scene's template (a bare one when it has none).
 eng::GameObject* MaterialBubble(eng::GameObject* parent);
 
-// The help's glide of the camera to GO: its x, its parent's y less 2, in 2 s.
-void FrameForHelp(eng::GameObject* go);
 
 bool FriendWorld();
 bool TutorialRuns();

@@ -6,6 +6,7 @@
 #include "farming/farm_rules.h"
 #include "input/camera_control.h"
 #include "ui/window_manager.h"
+#include "production/speed_window.h"
 
 namespace sky {
 
@@ -41,11 +42,11 @@ eng::Routine FedUnit::WaitToClick() {
 
 Window* FedUnit::GetWindow() {
   WindowManager* wm = WindowManager::instance();
-  return wm && cantClick ? wm->GetWindow("SpeedWindowAnimTree") : nullptr;
+  return wm && cantClick ? wm->speedWindowAnimalTree() : nullptr;
 }
 
-void FedUnit::OnHelp(const void*) {
-  farm::FrameForHelp(gameObject());
+void FedUnit::OnHelp(const OnHelpParameter*) {
+  FrameForHelp(gameObject());
   fromHelp = true;
   Clicked();
 }

@@ -18,7 +18,7 @@ class FedUnit : public Unit {
 
   void OpenWindow() override;
   Window* GetWindow() override;
-  void OnHelp(const void* param) override;
+  void OnHelp(const OnHelpParameter* param) override;
 
   virtual void FeedByDoubleClick() = 0;
   // Puts the scene's hand on this unit.

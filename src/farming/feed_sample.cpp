@@ -57,7 +57,7 @@ void FeedSample::Initialization(int start, int finish) {
   if (SpriteRenderer* s = GetComponent<SpriteRenderer>()) {
     MaterialSpriteManager* m = MaterialSpriteManager::instance();
     const SpriteAsset* a = m ? m->GetSprite(sid) : nullptr;
-    s->sprite = a ? a->name : std::to_string(sid);
+    s->sprite = a ? a->WorldName() : std::to_string(sid);
   }
   allTime = static_cast<float>(finish - start);
   time = 0;
@@ -145,32 +145,9 @@ void FeedSample::Collect() {
   StartCoroutine(StartTween(), "StartTween");
 }
 
-eng::Routine FeedSample::StartTween() {
-  SubscribeOnInterface();
-  co_await eng::Wait(0.5);
-  eng::Camera* cam = eng::Camera::main();
-  // The flight ends at the point of the island plane under the counter of the product.
-  TopPanel* top = TopPanel::instance();
-  if (cam && top) {
-    const eng::Vec3 screen = top->GetPixelPosition(sid);
-    auto hit = eng::Physics::Raycast(*cam, {screen.x, screen.y}, eng::kInfinity, eng::LayerMask::GetMask({"World"}));
-    if (hit) point = hit->point;
-  }
-  const float d = cam ? std::fabs(cam->gameObject()->localPosition().z) : 6.f;
-  itemScale = eng::Vec3{1, 1, 1} * MaterialSample::FlightScale(d);
-  const eng::Vec3 from = gameObject()->position();
-  if (!top || !cam) point = from + eng::Vec3{0, 6, 0};
-  path = {from, {(from.x + point.x) / 2, (from.y + point.y) / 2, from.z}, point};
-  gameObject()->SetParent(nullptr, true);
-  eng::Tweens::MoveTo(gameObject(), point, 2.f).owner(this);
-  eng::Tweens::ScaleTo(gameObject(), itemScale, 4.f).owner(this);
-  eng::Destroy(gameObject(), 2.0);
-}
+eng::Routine FeedSample::StartTween() { return FlyToCounter(this, sid, point, path, itemScale); }
 
-void FeedSample::FlyAway() {
-  point.x += point.x > 0 ? 3.f : -3.f;
-  eng::Tweens::MoveTo(gameObject(), point, 1.f).owner(this);
-}
+void FeedSample::FlyAway() { FlyAwaySideways(this, point, path); }
 
 void FeedSample::VisitFields(eng::FieldVisitor& v) {
   Cloud::VisitFields(v);

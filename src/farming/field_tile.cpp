@@ -7,6 +7,8 @@
 #include "core/app.h"
 #include "core/locale.h"
 #include "core/unix_time.h"
+#include "quests/on_help_parameter.h"
+#include "quests/unit_window_help.h"
 #include "engine/anim/animator.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
@@ -280,24 +282,25 @@ void FieldTile::OpenWindow() {
     if (im) im->SwitchInterface(true);
     return;
   }
+  // A field that ripened during the camera's glide has no window: the camera and the HUD stay.
+  Window* w = growing() ? wm->speedWindow() : empty() ? wm->GetWindow("ProductFieldWindow") : nullptr;
+  if (!w) {
+    if (im) im->SwitchInterface(true);
+    return;
+  }
   if (app) app->EnableDisableCamera(true, false, false);
   if (im) im->SwitchOffInterface({"coins", "exp", "furry"});
-  Window* w = nullptr;
-  if (growing()) {
-    if ((w = wm->GetWindow("SpeedWindow"))) {
-      w->gameObject()->SetActive(true);
-      w->Initialization(static_cast<std::int64_t>(startTime), static_cast<std::int64_t>(finishTime));
-    }
-  } else if (empty() && (w = wm->GetWindow("ProductFieldWindow"))) {
-    w->gameObject()->SetActive(true);
+  unitWindow = w->gameObject();
+  w->gameObject()->SetActive(true);
+  if (growing())
+    w->Initialization(static_cast<std::int64_t>(startTime), static_cast<std::int64_t>(finishTime));
+  else
     w->Initialization();
-  }
-  if (w) unitWindow = w->gameObject();
 }
 
 Window* FieldTile::GetWindow() {
   WindowManager* wm = WindowManager::instance();
-  return wm && growing() ? wm->GetWindow("SpeedWindowAnimTree") : nullptr;
+  return wm && growing() ? wm->speedWindowAnimalTree() : nullptr;
 }
 
 void FieldTile::CreateHand(const std::string& item) {
@@ -325,7 +328,7 @@ void FieldTile::CreateHand(const std::string& item) {
 
 void FieldTile::CreateManureHand() {
   WindowManager* wm = WindowManager::instance();
-  CreateManureHand(wm ? dynamic_cast<SpeedWindow*>(wm->GetWindow("SpeedWindow")) : nullptr);
+  CreateManureHand(wm ? dynamic_cast<SpeedWindow*>(wm->speedWindow()) : nullptr);
 }
 
 void FieldTile::CreateManureHand(SpeedWindow* window) {
@@ -349,13 +352,37 @@ void FieldTile::SetCapsuleColliderRadiusAndHeight(float radius, float height) {
   collHeight = height;
 }
 
-void FieldTile::OnHelp(const void* param) {
-  farm::FrameForHelp(gameObject());
-  if (param || !growing()) Clicked();
+void FieldTile::OnHelp(const OnHelpParameter* param) {
+  FrameForHelp(gameObject());
+  if (param) {
+    // The tap opens the window or raises the hand; the help's wish may take one or two more.
+    const App::ActionEnum wish = param->HelpParam ? param->HelpParam->ActionType : App::ActionEnum::Null;
+    if (param->Collect || !growing()) Clicked();
+    if (wish == App::ActionEnum::Boost || wish == App::ActionEnum::Collect) Clicked();
+    if (wish == App::ActionEnum::Collect) Clicked();
+  }
+  if (!ripe() && !growing())
+    UnitWindowHelp::WindowHelpSub(param ? param->jsonData : boost::json::value(),
+                                  UnitWindowHelp::WindowType::ProductionFieldWindow);
 }
 
 IUnit* FieldTile::FindUnit(const std::vector<std::string>& sids, bool collect, const std::string&) {
   return farm::FindFieldLike(sids, collect);
+}
+
+IUnit* FieldTile::NewFindUnit(const std::vector<std::string>& sids, bool, const std::string&,
+                              const OnHelpParameterNew* helpParam) {
+  App* app = App::instance();
+  if (!app) return nullptr;
+  const App::ActionEnum wish = helpParam ? helpParam->ActionType : App::ActionEnum::Null;
+  farm::FieldWish order = farm::FieldWish::Craft;
+  if (wish == App::ActionEnum::Collect) {
+    order = farm::FieldWish::Collect;
+  } else if (wish == App::ActionEnum::Boost) {
+    eng::log::debug("CreateBoostArgs");
+    order = farm::FieldWish::Boost;
+  }
+  return app->ChooseUnitBySids(sids, farm::FieldSearch(order), "");
 }
 
 void FieldTile::CheckForDuplicate() {

@@ -52,7 +52,7 @@ class FieldTile : public Unit, public IPushUnit {
   void Clicked() override;
   void OpenWindow() override;
   Window* GetWindow() override;
-  void OnHelp(const void* param) override;
+  void OnHelp(const OnHelpParameter* param) override;
   void Action(const std::string& paramsString) override;
   void Collect(bool isConstruct) override;
   void Go(int upgrade, int crafted, const std::string& fId) override;
@@ -62,6 +62,8 @@ class FieldTile : public Unit, public IPushUnit {
   void AfterPurchase() override {}
   void CheckForDuplicate() override;
   IUnit* FindUnit(const std::vector<std::string>& sids, bool needCollect, const std::string& targetSid) override;
+  IUnit* NewFindUnit(const std::vector<std::string>& sids, bool needCollect, const std::string& targetSid,
+                     const OnHelpParameterNew* helpParam) override;
 
   // Puts the hand cursor on this field: the gathering hand when ripe, else the hand of item FID
   // (a seed follows the finger at once; manure waits for it).

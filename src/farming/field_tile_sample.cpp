@@ -44,7 +44,7 @@ void FieldTileSample::Initialization(int sid, int start, int finish) {
   if (SpriteRenderer* s = GetComponent<SpriteRenderer>()) {
     MaterialSpriteManager* m = MaterialSpriteManager::instance();
     const SpriteAsset* a = m ? m->GetSprite(sid) : nullptr;
-    s->sprite = a ? a->name : std::to_string(sid);
+    s->sprite = a ? a->WorldName() : std::to_string(sid);
   }
   startTime = start;
   finishTime = finish;

@@ -36,6 +36,8 @@ void Fplant::Start() {
   started_ = true;
   formulaId.push_back("");
   const json::value* entry = StorageEntry();
+  // Read before the restored state is applied: the hungry bubble that Go puts up shows it.
+  feedSid = farm::LastPair(farm::PairsOf(entry, "require")).first;
   Replace* rep = replace();
   if (rep && rep->fromShop) {
     formulaId[0] = "0";
@@ -47,7 +49,6 @@ void Fplant::Start() {
     capacity = initializationData.capacity;
     if (!farm::FriendWorld()) Go(0, crafted, formulaId[0]);
   }
-  feedSid = farm::LastPair(farm::PairsOf(entry, "require")).first;
   unitName = farm::TextOf(entry, "title");
   type = farm::Lower(farm::TextOf(entry, "type"));
   if (productTime > 0) ShowStage(1);
@@ -129,7 +130,7 @@ void Fplant::MarkNeedFeed(bool product) {
     if (auto* s = go->GetComponent<SpriteRenderer>()) {
       MaterialSpriteManager* m = MaterialSpriteManager::instance();
       const SpriteAsset* a = m ? m->GetSprite(feedSid) : nullptr;
-      s->sprite = a ? a->name : std::to_string(feedSid);
+      s->sprite = a ? a->WorldName() : std::to_string(feedSid);
     }
     SortBubble(go);
   }

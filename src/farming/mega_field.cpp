@@ -21,6 +21,7 @@
 #include "input/replace.h"
 #include "periphery/statistics_collector.h"
 #include "progression/achivement_manager.h"
+#include "quests/on_help_parameter.h"
 #include "stock/stock.h"
 #include "stock/treasures.h"
 #include "ui/interface_manager.h"
@@ -28,6 +29,7 @@
 #include "ui/sprite_renderer.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
+#include "production/speed_window.h"
 
 namespace sky {
 namespace json = boost::json;
@@ -93,6 +95,14 @@ void MegaField::Start() {
     crafted = initializationData.crafted;
     if (initializationData.formulaId) formulaId = *initializationData.formulaId;
     capacity = initializationData.capacity;
+    // The count is the window's, 0 to 50: a damaged record must neither take goods at the harvest
+    // (a negative count) nor pay more than a planting can.
+    if (capacity < 0 || capacity > MegaFieldWindowController::kMaxCount) {
+      const int bounded = std::clamp(capacity, 0, MegaFieldWindowController::kMaxCount);
+      eng::log::error("MegaField " + sid + ": saved count " + std::to_string(capacity) + " is out of range; it becomes " +
+                      std::to_string(bounded));
+      capacity = bounded;
+    }
     if (formulaId.empty()) formulaId.push_back("");
     if (farm::FriendWorld())
       FriendWorldAnimation(formulaId[0]);
@@ -296,12 +306,13 @@ void MegaField::OpenWindow() {
 
 Window* MegaField::GetWindow() {
   WindowManager* wm = WindowManager::instance();
-  return wm && growing() ? wm->GetWindow("SpeedWindowAnimTree") : nullptr;
+  return wm && growing() ? wm->speedWindowAnimalTree() : nullptr;
 }
 
-void MegaField::OnHelp(const void* param) {
-  farm::FrameForHelp(gameObject());
-  if (param || !growing()) Clicked();
+void MegaField::OnHelp(const OnHelpParameter* param) {
+  FrameForHelp(gameObject());
+  // Unlike a field, the mega field hands the help to no window.
+  if (param && (param->Collect || !growing())) Clicked();
 }
 
 IUnit* MegaField::FindUnit(const std::vector<std::string>& sids, bool collect, const std::string&) {

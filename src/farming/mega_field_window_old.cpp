@@ -12,6 +12,11 @@ constexpr int kVisibleItems = 5;  // a row of five or fewer needs no arrows
 }
 
 MegaFieldWindowOld::MegaFieldWindowOld() {
+  // Its own tip: shown at once, taller lines, the lock line sliding the other way; and its own
+  // scroll, which an opening leaves where it was.
+  tipWaitsForFrame = false;
+  titleSlidesForward = false;
+  resetsScroll = false;
   tipLineHeight = 50;
   pondGridAt = {-57, -24, 0};
   fieldGridAt = {-11, -20, 0};

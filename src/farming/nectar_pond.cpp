@@ -23,6 +23,7 @@
 #include "units/building.h"
 #include "workers/worker_unit.h"
 #include "ui/cloud.h"
+#include "production/speed_window.h"
 
 namespace sky {
 namespace json = boost::json;
@@ -169,7 +170,7 @@ void NectarPond::Go(int upgrade_, int crafted_, const std::string& fId) {
       if (auto* s = go->GetComponent<SpriteRenderer>()) {
         MaterialSpriteManager* m = MaterialSpriteManager::instance();
         const SpriteAsset* a = m ? m->GetSprite(productSid) : nullptr;
-        s->sprite = a ? a->name : productSid;
+        s->sprite = a ? a->WorldName() : productSid;
       }
       // The product's picture draws over the pond a little higher than a construction bubble.
       const SpriteRenderer* own = sprite();
@@ -322,11 +323,11 @@ void NectarPond::OpenWindow() {
 Window* NectarPond::GetWindow() {
   WindowManager* wm = WindowManager::instance();
   if (!wm) return nullptr;
-  if (cantClick) return wm->GetWindow("SpeedWindowAnimTree");
+  if (cantClick) return wm->speedWindowAnimalTree();
   return unitLevel < 1 ? nullptr : wm->GetWindow("ProductFieldWindow");
 }
 
-void NectarPond::OnHelp(const void* param) {
+void NectarPond::OnHelp(const OnHelpParameter* param) {
   if (needCollect)
     if (Cloud* bubble = ReadyBubble()) bubble->MouseUp();
   fromHelp = true;

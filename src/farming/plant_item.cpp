@@ -156,7 +156,7 @@ void PlantItem::NeedLvlUpNotification(bool destroy) {
     sw->gameObject()->SetActive(true);
     sw->Initialization(Locale::e_("flash:1449506647296"), Locale::e_("flash:1449507007339"), unit ? unit->sid : "", false, "");
   } else {
-    eng::log::info("PlantItem: seed " + fId + " opens at level " + std::to_string(unlockLevel));
+    eng::log::info("PlantItem: seed " + eng::log::cut(fId) + " opens at level " + std::to_string(unlockLevel));
   }
   if (destroy) eng::Destroy(gameObject());
 }

@@ -10,6 +10,7 @@
 #include "engine/json.h"
 #include "engine/log.h"
 #include "engine/tween/tween.h"
+#include "engine/tween/widget_tween.h"
 #include "engine/ui/button.h"
 #include "engine/ui/grid.h"
 #include "engine/device.h"
@@ -22,6 +23,7 @@
 #include "farming/farm_rules.h"
 #include "farming/field_tile.h"
 #include "farming/plant_item.h"
+#include "save/user_controller.h"
 #include "stock/stock.h"
 #include "ui/cloud.h"
 #include "ui/interface_manager.h"
@@ -29,6 +31,7 @@
 #include "production/production_ui.h"
 #include "ui/window_manager.h"
 #include "units/unit.h"
+#include "units/unit_window_look.h"
 
 #include <cmath>
 
@@ -36,7 +39,6 @@ namespace sky {
 namespace json = boost::json;
 
 namespace {
-constexpr int kAnimatedItems = 7;  // the first seven seeds fade and punch in
 
 eng::ui::Label* label(eng::GameObject* parent, const char* name, eng::Vec3 at, float w, float h, int size, int depth) {
   auto* go = eng::GameObject::Create(name, parent);
@@ -60,7 +62,6 @@ void ProductFieldWindow::VisitFields(eng::FieldVisitor& v) {
   v.Field("recipeTipTitle", recipeTipTitle);
   v.Field("recipeTipTime", recipeTipTime);
   v.Field("recipeTipNotification", recipeTipNotification);
-  v.Field("recipeTipPrice", recipeTipPrice);
   v.Field("background", background);
   v.Field("scrollView", scrollView);
   v.Field("listPanel", listPanel);
@@ -69,6 +70,8 @@ void ProductFieldWindow::VisitFields(eng::FieldVisitor& v) {
   v.Field("lookArrowTarget", lookArrowTarget);
   v.Field("recipeTipBack", recipeTipBack);
   v.Field("recipeTipGrid", recipeTipGrid);
+  v.Field("recipeTipElement", recipeTipElement);
+  v.Field("delta", delta);
   v.Field("elementsScaledByInch", elementsScaledByInch);
   v.Field("outlineMat", outlineMat);
 }
@@ -79,10 +82,12 @@ void ProductFieldWindow::Awake() {
     auto* button = bg->GetComponent<eng::ui::Button>();
     if (!button) button = bg->AddComponent<eng::ui::Button>();
     button->onClick.Add([this] {
-      if (farm::TutorialRuns()) return;
+      if (UserController::TutorialRuns()) return;
       StopJumpAndShine();
       CloseWindow();
     });
+    // So does a drag across it.
+    DragToClose::Add(bg, this, delta)->allowed = [] { return !UserController::TutorialRuns(); };
   }
 }
 
@@ -174,11 +179,7 @@ void ProductFieldWindow::Initialization() {
       if (farm::TextOf(farm::Storage(seed), "visible") == "0") continue;
       eng::GameObject* go = MakeItem(pond);
       PlantItem* item = go->GetComponent<PlantItem>();
-      if (itemsCount < kAnimatedItems) {
-        const float delay = itemsCount * 0.1f + 0.1f;
-        eng::Tweens::PunchPosition(go, {0, 0.05f, 0}, 1).delay(delay).ease(eng::Ease::OutElastic).owner(this);
-        eng::Tweens::PunchScale(go, {0, 0.3f, 0}, 1).delay(delay).ease(eng::Ease::OutElastic).owner(this);
-      }
+      production_ui::ItemEntrance(go, itemsCount, this);
       prodItems.emplace_back(item);
       objectsToClear.push_back(go);
       ++itemsCount;
@@ -197,7 +198,7 @@ void ProductFieldWindow::Initialization() {
     // A short row cannot be scrolled: it is centred instead.
     if (itemsCount < 6)
       Invoke("InvokedCenterIfNectarPond", 0.1, [this] { InvokedCenterIfNectarPond(); });
-    else if (eng::ui::ProgressBar* bar = sv->horizontalScrollBar.get())
+    else if (eng::ui::ProgressBar* bar = sv->horizontalScrollBar.get(); bar && resetsScroll)
       bar->setValue(0);
   }
 }
@@ -252,6 +253,7 @@ void ProductFieldWindow::OnHidden() {
   prodItems.clear();
   moveTip = false;
   HideArrow();
+  if (Unit* u = pickedUnit.get()) u->MoveFromUnit();
   RemoveFromOpenWindows();
   if (InterfaceManager* im = InterfaceManager::instance()) im->SwitchInterface(true);
 }
@@ -269,30 +271,80 @@ std::string ProductFieldWindow::PriceLine(int held, int amount) {
 
 void ProductFieldWindow::ShowTip(const std::string& fId, PlantItem* item, int unlockLevel) {
   moveTip = true;
-  eng::GameObject* tip = recipeTip.get();
-  if (!tip || !item) return;
+  if (!recipeTip || !item) return;
   itemTransform = item->gameObject();
   anchorTransform = item->itemSprite ? item->itemSprite->gameObject() : item->gameObject();
+  StopCoroutine("ShowTipRoutine");
+  StartCoroutine(ShowTipRoutine(fId, unlockLevel), "ShowTipRoutine");
+}
+
+eng::GameObject* ProductFieldWindow::TipGrid() {
+  if (recipeTipGrid || !recipeTip) return recipeTipGrid.get();
+  // Two price lines to a row, under the time.
+  eng::GameObject* go = eng::GameObject::Create("Grid", recipeTip.get());
+  go->setLayer(recipeTip->layer());
+  auto* g = go->AddComponent<eng::ui::Grid>();
+  g->arrangement = eng::ui::Arrangement::Horizontal;
+  g->maxPerLine = 2;
+  g->cellWidth = 84;
+  g->cellHeight = 40;
+  recipeTipGrid = go;
+  return go;
+}
+
+eng::GameObject* ProductFieldWindow::AddPriceElement(int sid, int amount, bool isShort) {
+  eng::GameObject* grid = TipGrid();
+  if (!grid) return nullptr;
+  eng::GameObject* el = recipeTipElement ? eng::ui::AddChild(grid, recipeTipElement.get()) : nullptr;
+  if (el) {
+    el->SetActive(true);
+  } else {
+    el = eng::ui::AddChild(grid, "Price");
+    auto* pic = eng::ui::AddChild(el, "Sprite")->AddComponent<eng::ui::Sprite>();
+    // A line below the time: the picture, then the amount.
+    pic->gameObject()->setLocalPosition({-20, -14, 0});
+    pic->setDepth(42);
+    auto* text = eng::ui::AddChild(el, "Label")->AddComponent<eng::ui::Label>();
+    text->gameObject()->setLocalPosition({20, -14, 0});
+    text->SetDimensions(50, 30);
+    text->setFontSize(18);
+    text->setDepth(42);
+  }
+  production_ui::ShowItem(el->GetComponentInChildren<eng::ui::Sprite>(true), std::to_string(sid), 38, 38);
+  if (auto* l = el->GetComponentInChildren<eng::ui::Label>(true)) {
+    l->setSupportEncoding(true);
+    l->setText(std::string(isShort ? "[BB1300FF]" : "[5F3704FF]") + std::to_string(amount));
+  }
+  return el;
+}
+
+eng::Routine ProductFieldWindow::ShowTipRoutine(std::string fId, int unlockLevel) {
+  if (!moveTip) co_return;
+  eng::GameObject* tip = recipeTip.get();
+  auto* fade = tip ? tip->GetComponent<eng::ui::Widget>() : nullptr;
+  if (!tipWaitsForFrame && fade) fade->setAlpha(1);
+  if (eng::GameObject* g = recipeTipGrid.get())
+    for (eng::GameObject* child : g->children()) eng::Destroy(child);
   const json::value* entry = farm::Storage(fId);
   if (recipeTipTitle) recipeTipTitle->setText(tipWithTitle ? farm::TextOf(entry, "title") : "");
+  // The lock line slides with the title: one way when there is a title, back without.
+  if (auto* slide = recipeTipNotification ? recipeTipNotification->GetComponent<eng::ui::TweenPosition>() : nullptr)
+    tipWithTitle == titleSlidesForward ? slide->PlayForward() : slide->PlayReverse();
   const farm::Pairs price = farm::PairsOf(entry, "price");
   const bool pond = pickedUnit && !pickedUnit->IsFieldTile();
   int lines = 0;
   if (unlockLevel != 0) {
-    if (recipeTipTime) recipeTipTime->setText("");
-    if (recipeTipPrice) recipeTipPrice->setText("");
-    if (recipeTipNotification) recipeTipNotification->setText(Locale::e_("flash:1452868205947", {std::to_string(unlockLevel)}));
+    production_ui::SetShown(recipeTipTime, false);
+    production_ui::SetShown(recipeTipNotification, true);
+    if (recipeTipNotification)
+      recipeTipNotification->setText(Locale::e_("flash:1452868205947", {std::to_string(unlockLevel)}));
   } else {
-    if (recipeTipNotification) recipeTipNotification->setText("");
+    production_ui::SetShown(recipeTipNotification, false);
+    production_ui::SetShown(recipeTipTime, true);
     if (recipeTipTime) recipeTipTime->setText(TimeConverter::timeToCuts(farm::IntOf(entry, "duration")));
     lines = TipLines(static_cast<int>(price.size()));
-    std::string text;
     Stock* stock = Stock::instance();
-    for (auto& [id, n] : price) {
-      if (!text.empty()) text += "  ";
-      text += PriceLine(stock ? stock->GetMaterialCount(id) : 0, n) + " " + Locale::e_("storage:" + std::to_string(id) + ":title");
-    }
-    if (recipeTipPrice) recipeTipPrice->setText(text);
+    for (auto& [id, n] : price) AddPriceElement(id, n, (stock ? stock->GetMaterialCount(id) : 0) < n);
   }
   // A pond's tip also shows how many its plant gives.
   if (eng::GameObject* honey = honeyIco.get()) {
@@ -304,16 +356,26 @@ void ProductFieldWindow::ShowTip(const std::string& fId, PlantItem* item, int un
         l->setText(std::to_string(outs.empty() ? 0 : outs.front().second));
       }
   }
-  if (eng::GameObject* g = recipeTipGrid.get()) g->setLocalPosition(pond ? pondGridAt : fieldGridAt);
+  if (eng::GameObject* g = recipeTipGrid.get()) {
+    g->setLocalPosition(pond ? pondGridAt : fieldGridAt);
+    if (auto* layout = g->GetComponent<eng::ui::Grid>()) layout->Reposition();
+  }
   if (recipeTipBack) {
     recipeTipBack->SetDimensions(180, lines * tipLineHeight + 100);
     recipeTipBack->gameObject()->setLocalPosition({0, lines * -25.f, 0});
   }
   PointArrowAt(anchorTransform.get());
-  const eng::Vec3 at = anchorTransform->position();
-  tip->setPosition({at.x, at.y + 150 * eng::ui::UnitsPerPixel(tip), at.z});  // 150 pixels above
+  if (!tip) co_return;
+  if (eng::GameObject* anchor = anchorTransform.get()) {
+    const eng::Vec3 at = anchor->position();
+    tip->setPosition({at.x, at.y + 150 * eng::ui::UnitsPerPixel(tip), at.z});  // 150 pixels above
+  }
   tip->SetActive(true);
-  if (auto* w = tip->GetComponent<eng::ui::Widget>()) w->setAlpha(1);
+  if (tipWaitsForFrame) {
+    co_await eng::EndOfFrame();
+    if (!moveTip) co_return;
+    if (fade) fade->setAlpha(1);
+  }
   StopCoroutine("Move");
   StartCoroutine(Move(), "Move");
 }

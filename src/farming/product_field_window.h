@@ -27,7 +27,6 @@ class ProductFieldWindow : public Window {
   eng::ui::Label* recipeTipTitle = nullptr;
   eng::ui::Label* recipeTipTime = nullptr;
   eng::ui::Label* recipeTipNotification = nullptr;
-  eng::ui::Label* recipeTipPrice = nullptr;
   eng::Handle<eng::GameObject> background;  // a tap here closes the window
   eng::Handle<eng::ui::ScrollView> scrollView;
   eng::Handle<eng::GameObject> listPanel;  // moved and clipped for the enlarged layout
@@ -38,6 +37,8 @@ class ProductFieldWindow : public Window {
   bool arrowEnabled = false;
   eng::ui::Sprite* recipeTipBack = nullptr;
   eng::Handle<eng::GameObject> recipeTipGrid;
+  eng::Handle<eng::GameObject> recipeTipElement;  // one price line: picture and amount (template)
+  eng::Vec2 delta{0.15f, 0.1f};  // a drag on the background this far (screen fractions) closes
   std::vector<eng::GameObject*> elementsScaledByInch;
   std::string outlineMat;  // the material non-field units take while a seed is near them
   std::string ownMat;
@@ -84,9 +85,18 @@ class ProductFieldWindow : public Window {
   // for other units.
   float tipLineHeight = 20;
   eng::Vec3 pondGridAt{-57, -9, 0}, fieldGridAt{-11, -8, 0};
+  // The tip waits for the end of the frame before it shows; the lock line slides forward with a
+  // title (backward without one).
+  bool tipWaitsForFrame = true;
+  bool titleSlidesForward = true;
+  // Whether an opening puts a long row back at its start.
+  bool resetsScroll = true;
 
  private:
   eng::GameObject* MakeItem(bool pond);
+  eng::Routine ShowTipRoutine(std::string fId, int unlockLevel);
+  eng::GameObject* TipGrid();
+  eng::GameObject* AddPriceElement(int sid, int amount, bool isShort);
   // Where the template puts the title and the row; the enlarged layout moves them up from there.
   eng::Vec3 titleAt_, gridAt_;
   eng::Vec3 titleBarAt_{}, descriptionAt_{};

@@ -1,4 +1,7 @@
 #include "input/confirm_replace.h"
+
+#include "engine/strings.h"
+#include "minigames/freezer.h"
 #include "offers/purchase_window.h"
 
 #include "core/app.h"
@@ -66,15 +69,24 @@ void ConfirmReplace::MakeOne() {
       Replace::confirmPanel = PanelOf(gameObject());
       rep->DeniedConfirmReplace(false);
       MovetToDefaultPosition();
+      // A golden walker put down kicks the freezers around it away.
+      if (UnFreezer* unfreezer = rep->GetComponentInChildren<UnFreezer>(true)) unfreezer->FindFreezer();
     }
     const UserController* uc = UserController::instance();
     if (uc && uc->tutorialPhase != -1) {
       if (ConfirmReplacePanel* panel = PanelOf(gameObject())) panel->SetConfirmButtonShine(false);
       return;
     }
-    // Chain placement of one more copy belongs to the decoration and field units; the base shows the HUD.
-    if (!checkEnough()) rep->isStart = true;
-    Replace::SwitchOnInterface();
+    // One more of the same while the player can pay: the decoration and field units put the next
+    // copy beside this one (chain placement); the base only shows the HUD again.
+    if (Unit* unit = rep->GetComponent<Unit>()) {
+      if (checkEnough()) {
+        unit->CheckForDuplicate();
+      } else {
+        rep->isStart = true;
+        Replace::SwitchOnInterface();
+      }
+    }
   }
 }
 
@@ -131,10 +143,10 @@ void ConfirmReplace::OpenPurchaseWindow(int sid) {
       open->Initialization("Energy", window_services::Text("storage:2:title"), "");
       break;
     case Stock::COINS:
-      open->Initialization("Coins", "", "");
+      BankWindowSpecial::Show("Coins");
       break;
     case Stock::GEMS:
-      open->Initialization("Gems", "", "");
+      BankWindowSpecial::Show("Gems");
       break;
     case 164:
       open->Initialization("furry", window_services::Text("flash:1382952379828"), "");
@@ -149,7 +161,7 @@ bool ConfirmReplace::IsDecor() const {
   const Unit* unit = bar && bar->parent() ? bar->parent()->GetComponentInParent<Unit>() : nullptr;
   if (!unit) return false;
   if (dynamic_cast<const Decor*>(unit)) return true;
-  return unit->type == "Decor";
+  return eng::ToLower(unit->type) == "decor";
 }
 
 void ConfirmReplace::OpenWarningWindow() {

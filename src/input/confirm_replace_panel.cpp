@@ -1,5 +1,8 @@
 #include "input/confirm_replace_panel.h"
 
+#include "engine/strings.h"
+#include "workers/furry_collect.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -139,15 +142,26 @@ void ConfirmReplacePanel::Initialization(eng::GameObject* go) {
   hasTotalCost = false;
   totalCost = {};
   EnableDisableCost(false);
-  const bool decorLike = unit && (dynamic_cast<const Decor*>(unit) || unit->type == "Decor" || unit->type == "Golden");
+  const std::string type = unit ? eng::ToLower(unit->type) : std::string();
+  const bool decorLike = unit && (dynamic_cast<const Decor*>(unit) || dynamic_cast<const Golden*>(unit) ||
+                                  type == "decor" || type == "golden");
   MakeLayout(!rep->fromShop && !rep->cantBeRemoved, decorLike && !rep->isTile);
-  if (auto* icon = costSprite.get())
-    if (auto* iconSprite = icon->GetComponent<SpriteRenderer>())
-      if (eng::GameObject* text = costText.get())
-        for (auto* t : text->GetComponentsInChildren<TextMesh>(true)) {
-          t->sortingLayerName = iconSprite->sortingLayerName;
-          t->sortingOrder = iconSprite->order - 5;
-        }
+  ChangeCostSortingOrder();
+}
+
+void ConfirmReplacePanel::ChangeCostSortingOrder() {
+  const eng::GameObject* icon = costSprite.get();
+  const SpriteRenderer* iconSprite = icon ? icon->GetComponent<SpriteRenderer>() : nullptr;
+  eng::GameObject* text = costText.get();
+  if (!iconSprite || !text) return;
+  // The outline copies lie 5 below the icon, the main text (the first shown) on the icon's order.
+  TextMesh* main = nullptr;
+  for (TextMesh* t : text->GetComponentsInChildren<TextMesh>(false)) {
+    t->sortingLayerName = iconSprite->sortingLayerName;
+    t->sortingOrder = iconSprite->order - 5;
+    if (!main) main = t;
+  }
+  if (main) main->sortingOrder = iconSprite->order;
 }
 
 void ConfirmReplacePanel::MakeLayout(bool removable, bool rotation) {
@@ -184,6 +198,7 @@ void ConfirmReplacePanel::EnableDisableCost(bool enable) {
     if (auto* r = icon->GetComponent<SpriteRenderer>()) r->SetEnabled(enable);
   if (eng::GameObject* text = costText.get())
     for (eng::GameObject* c : text->children()) c->SetActive(enable);
+  if (enable) ChangeCostSortingOrder();
   if (eng::GameObject* bg = back.get()) {
     if (enable) {
       bg->setLocalScale({0.63f, 0.7f, 1});
@@ -201,7 +216,11 @@ void ConfirmReplacePanel::updateCostView() {
     for (auto* t : text->GetComponentsInChildren<TextMesh>(false)) t->text = std::to_string(totalCost.totalCost);
   if (totalCost.costType != 0)
     if (auto* icon = costSprite.get())
-      if (auto* r = icon->GetComponent<SpriteRenderer>()) r->sprite = std::to_string(totalCost.costType);
+      if (auto* r = icon->GetComponent<SpriteRenderer>()) {
+        const MaterialSpriteManager* sprites = MaterialSpriteManager::instance();
+        const SpriteAsset* asset = sprites ? sprites->GetSprite(totalCost.costType) : nullptr;
+        r->sprite = asset ? asset->WorldName() : std::to_string(totalCost.costType);
+      }
   const int holding = Stock::instance()->GetMaterialCount(totalCost.costType);
   const bool enough = holding >= totalCost.totalCost;
   changeCostLabel(enough);
@@ -267,8 +286,8 @@ void ConfirmReplacePanel::duplicateCycleCheck() {
   const std::string& name = col->gameObject()->name();
   if (name.empty() || name != islandNameRayCast) return;
   const eng::Vec3 p = hit->point - col->gameObject()->position();
-  float u = p.y / Replace::kCellHeight - p.x / Replace::kCellWidth;
-  float v = p.y / Replace::kCellHeight + p.x / Replace::kCellWidth;
+  const eng::Vec2 diagonal = grid::LocalToDiagonal({p.x, p.y});
+  float u = diagonal.x, v = diagonal.y;
   u = std::clamp(u, std::min(islandSize.x, 0.f), 0.f);
   v = std::clamp(v, std::min(islandSize.y, 0.f), 0.f);
   PaintTo({std::trunc(std::fabs(u)), std::trunc(std::fabs(v))});
@@ -344,7 +363,7 @@ Replace* ConfirmReplacePanel::MakeUnitAt(const std::string& sid, Replace* source
       for (eng::GameObject* t : tilesHolder->children()) eng::DestroyImmediate(t);
   }
   if (!root) return nullptr;
-  const eng::Vec2 local = Replace::CellLocalPosition(cell);
+  const eng::Vec2 local = grid::CellToLocal(cell);
   root->setLocalPosition({local.x, local.y, 0});
   Replace* made = root->GetComponentInChildren<Replace>(true);
   if (!made) {

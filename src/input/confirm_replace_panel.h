@@ -68,6 +68,8 @@ class ConfirmReplacePanel : public eng::Component {
   void DuplicateUnit(eng::Vec2 positionInGrid);
   void clearTileAttribute();
   void DeleteAllTiles();
+  // The cost texts on the cost icon's layer: the outline copies 5 below the icon, the main text on it.
+  void ChangeCostSortingOrder();
   bool CheckReplace(int id) const;
   int GetCostType() const { return hasTotalCost ? totalCost.costType : 0; }
   int GetTotalCost() const { return hasTotalCost ? totalCost.totalCost : 0; }

@@ -20,6 +20,7 @@
 #include "engine/physics/physics.h"
 #include "engine/scene.h"
 #include "engine/time.h"
+#include "engine/tween/tween.h"
 #include "farming/animal.h"
 #include "farming/farm_rules.h"
 #include "farming/feed_sample.h"
@@ -132,10 +133,11 @@ Hand* Hand::CreateInScene() {
     r->order = order;
     return child;
   };
-  eng::GameObject* body = picture("Background", "hand", {-0.4f, -0.3f, 0.8f, 0.8f}, 30000);
-  eng::GameObject* arrow = picture("BackgroundArrow", "hand_pointer", {-0.12f, -0.42f, 0.24f, 0.16f}, 30000);
+  // The bubble (its tail points at the finger), the item on it, and the gathering sign: the
+  // collect notice's gloved bubble over it.
+  eng::GameObject* body = picture("Background", "grow", {-0.4f, -0.3f, 0.8f, 0.8f}, 30000);
   eng::GameObject* item = picture("Item", "", {-0.25f, -0.15f, 0.5f, 0.5f}, 30001);
-  eng::GameObject* gather = picture("Gather", "gather", {-0.25f, -0.15f, 0.5f, 0.5f}, 30001);
+  eng::GameObject* gather = picture("Gather", "hand", {-0.4f, -0.3f, 0.8f, 0.8f}, 30001);
   gather->SetActive(false);
   auto* textGo = eng::GameObject::Create("Count", go);
   textGo->setLocalPosition({0, -0.2f, 0});
@@ -147,18 +149,10 @@ Hand* Hand::CreateInScene() {
   text->sortingOrder = 30004;
   auto* hand = go->AddComponent<Hand>();
   hand->background = body;
-  hand->backgroundArrow = arrow;
   hand->itemSprite = item;
   hand->gatherIcon = gather;
   hand->text = textGo;
   return hand;
-}
-
-std::string Hand::ItemPicture(int sid) {
-  MaterialSpriteManager* m = MaterialSpriteManager::instance();
-  const SpriteAsset* a = m ? m->GetSprite(std::to_string(sid)) : nullptr;
-  if (!a) return std::to_string(sid);
-  return a->atlas.empty() ? a->name : a->atlas + "/" + a->name;
 }
 
 void Hand::VisitFields(eng::FieldVisitor& v) {
@@ -187,6 +181,7 @@ void Hand::Initialization(const std::string& sid, bool collect) {
   setAlpha(background.get(), 1);
   setAlpha(backgroundArrow.get(), 1);
   // The need is the last entry of "require", else "in", else "price" (which makes a sowing hand).
+  bool sows = false;
   for (const char* key : {"require", "in", "price"}) {
     const boost::json::value* entry = StorageEntry(sid);
     if (!entry || !eng::json::find(*entry, key)) continue;
@@ -195,24 +190,26 @@ void Hand::Initialization(const std::string& sid, bool collect) {
       needSid = list.back().first;
       needCount = list.back().second;
     }
-    if (std::string_view(key) == "price") fId = sid;
+    if (std::string_view(key) == "price") {
+      fId = sid;
+      sows = true;
+    }
     break;
   }
-  if (eng::GameObject* icon = itemSprite.get()) {
-    icon->SetActive(!collect);
-    // A sowing hand shows the crop, any other the item it needs.
-    int shown = needSid;
-    if (!fId.empty() && fId == sid)
-      if (const boost::json::value* entry = StorageEntry(sid))
-        if (const boost::json::value* outs = eng::json::find(*entry, "outs"); outs && outs->is_object() &&
-                                                                             !outs->as_object().empty())
-          shown = int(eng::json::parseInt64(outs->as_object().begin()->key()).value_or(needSid));
-    if (auto* r = icon->GetComponent<SpriteRenderer>()) r->sprite = ItemPicture(shown);
-  }
+  // The icon: the gather sign, the crop a seed gives, or the item the action needs.
+  if (eng::GameObject* icon = itemSprite.get()) icon->SetActive(!collect);
   if (eng::GameObject* gather = gatherIcon.get()) gather->SetActive(collect);
+  if (!collect) {
+    int shown = needSid;
+    if (sows)
+      if (const auto outs = priceList(sid, "outs"); !outs.empty()) shown = outs.front().first;
+    ShowItem(shown);
+  }
+  FadeInIcon(collect ? gatherIcon.get() : itemSprite.get());
   if (eng::GameObject* t = text.get()) t->SetActive(!collect);
   if (!collect) {
     ShowCalledMaterial(false);
+    SortCountText();
     hideText = false;
     UpdateHand();
   }
@@ -222,13 +219,42 @@ void Hand::Initialization(const std::string& sid, bool collect) {
 void Hand::InitializationSprite(const std::string& sid, int count) {
   setAlpha(background.get(), 1);
   setAlpha(backgroundArrow.get(), 1);
-  if (eng::GameObject* t = text.get()) t->SetActive(true);
+  if (eng::GameObject* gather = gatherIcon.get()) gather->SetActive(false);
+  if (eng::GameObject* icon = itemSprite.get()) icon->SetActive(true);
   needSid = eng::json::parseInt64(sid).value_or(0);
   needCount = count;
+  ShowItem(needSid);
+  FadeInIcon(itemSprite.get());
+  if (eng::GameObject* t = text.get()) t->SetActive(true);
+  SortCountText();
   UpdateHand();
 }
 
-void Hand::InitializeSwitch(const std::string& /*sid*/) {
+void Hand::ShowItem(int sid) {
+  auto* r = itemSprite ? itemSprite->GetComponent<SpriteRenderer>() : nullptr;
+  if (!r) return;
+  const MaterialSpriteManager* pictures = MaterialSpriteManager::instance();
+  const SpriteAsset* s = pictures ? pictures->GetSprite(sid) : nullptr;
+  r->sprite = s ? (s->atlas.empty() ? s->name : s->atlas + "/" + s->name) : "storage_" + std::to_string(sid);
+}
+
+void Hand::FadeInIcon(eng::GameObject* icon) {
+  auto* r = icon ? icon->GetComponent<SpriteRenderer>() : nullptr;
+  if (!r) return;
+  eng::Tweens::Stop(icon, "iconFade");
+  r->color.a = 0;
+  eng::Tweens::FadeTo(icon, 1, kIconFade, false).from(0.f).delay(0.05f).name("iconFade").owner(this);
+}
+
+void Hand::SortCountText() {
+  const auto* icon = itemSprite ? itemSprite->GetComponent<SpriteRenderer>() : nullptr;
+  auto* count = text ? text->GetComponent<TextMesh>() : nullptr;
+  if (!icon || !count) return;
+  count->sortingLayerName = icon->sortingLayerName;
+  count->sortingOrder = icon->order + 3;
+}
+
+void Hand::InitializeSwitch(const std::string& sid) {
   _switch = true;
   needCollect = false;
   if (eng::GameObject* t = text.get()) {
@@ -237,11 +263,14 @@ void Hand::InitializeSwitch(const std::string& /*sid*/) {
   }
   setAlpha(background.get(), 1);
   setAlpha(backgroundArrow.get(), 1);
+  if (eng::GameObject* gather = gatherIcon.get()) gather->SetActive(false);
   if (eng::GameObject* icon = itemSprite.get()) icon->SetActive(true);
+  ShowItem(int(eng::json::parseInt64(sid).value_or(0)));
 }
 
 void Hand::UpdateHand() {
-  if (auto* r = itemSprite ? itemSprite->GetComponent<SpriteRenderer>() : nullptr) r->color = eng::Color::white();
+  // White again (no longer red), at whatever alpha its fade has reached.
+  if (auto* r = itemSprite ? itemSprite->GetComponent<SpriteRenderer>() : nullptr) r->color = {1, 1, 1, r->color.a};
   UpdateText();
   canAction = held(needSid) >= needCount;
   if (auto* tm = text ? text->GetComponent<TextMesh>() : nullptr) tm->color = canAction ? kEnough : kShort;
@@ -362,6 +391,9 @@ void Hand::Update() {
   }
   if (isMoving) {
     eng::Camera* cam = eng::Camera::main();
+    // The island holds still under a carried hand: a camera move still running (the end of a
+    // window's focus on its unit) would slide the units away from the hand.
+    if (cam) eng::Tweens::Stop(cam->gameObject());
     if (cam && !ps.empty()) {
       auto hit = eng::Physics::Raycast(*cam, ps.front().position, eng::kInfinity, eng::LayerMask::GetMask({"World"}));
       if (hit) {
@@ -546,3 +578,4 @@ void Hand::CreateHoldWindow(bool coins) { farm::OpenShortageDialog(coins, this);
 void RegisterHandComponents() { eng::ComponentTypes::Register<Hand>(); }
 
 }  // namespace sky
+

@@ -58,9 +58,8 @@ class Hand : public Cloud {
   // The scene's hand, parked: a ball the press and the units' colliders meet, and its look (the
   // bubble, its pointer, the item or gathering icon and the count), drawn over the units.
   static Hand* CreateInScene();
-  // The picture the hand shows for item SID (the placeholder's name when the item has none).
-  static std::string ItemPicture(int sid);
 
+  static constexpr float kIconFade = 0.3f;  // seconds the icon takes to appear
   static constexpr eng::Color kEnough{178 / 255.f, 223 / 255.f, 98 / 255.f, 1};
   static constexpr eng::Color kShort{238 / 255.f, 116 / 255.f, 98 / 255.f, 1};
 
@@ -85,6 +84,12 @@ class Hand : public Cloud {
   void Update() override;
 
  private:
+  // The icon shows item SID's picture.
+  void ShowItem(int sid);
+  // The icon starts transparent and fades in.
+  void FadeInIcon(eng::GameObject* icon);
+  // The count text on the icon's layer, just over it.
+  void SortCountText();
   void Park();
   void ShowCalledMaterial(bool show);
   void OpenPurchaseFor(eng::GameObject* touched);

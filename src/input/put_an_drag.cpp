@@ -1,4 +1,5 @@
 #include "input/put_an_drag.h"
+#include "world/grid_cell.h"
 
 #include <cmath>
 
@@ -44,11 +45,10 @@ eng::GameObject* PutAnDrag::PutAt(const std::string& unitSid, eng::Vec3 point) {
   TemplatesManager* templates = TemplatesManager::instance();
   eng::GameObject* unit = templates ? templates->InstantiateUnit(unitSid, island) : nullptr;
   if (!unit) return nullptr;
-  const float u = point.y / 0.24225f;
-  const float w = point.x / 0.44175f;
-  const float X = std::trunc(std::fabs(u - w));
-  const float Y = std::trunc(std::fabs(u + w));
-  unit->setLocalPosition({-((Y - X) * 0.44175f) * 0.5f, -((Y + X) * 0.24225f) * 0.5f, 0});
+  // Not clamped to the island: a point off the grid gives a cell off the grid.
+  const eng::Vec2 diagonal = grid::LocalToDiagonal({point.x, point.y});
+  const eng::Vec2 local = grid::CellToLocal({std::trunc(std::fabs(diagonal.x)), std::trunc(std::fabs(diagonal.y))});
+  unit->setLocalPosition({local.x, local.y, 0});
   Replace* rep = unit->GetComponentInChildren<Replace>();
   if (!rep) {
     eng::log::info("Put And Drag: Thre is no replace component!!!");

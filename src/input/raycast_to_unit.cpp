@@ -1,4 +1,5 @@
 #include "input/raycast_to_unit.h"
+#include "world/grid_cell.h"
 
 #include <cmath>
 
@@ -11,6 +12,8 @@
 #include "engine/physics/layers.h"
 #include "engine/scene.h"
 #include "input/camera_control.h"
+#include "input/confirm_replace.h"
+#include "input/confirm_replace_panel.h"
 #include "input/filled_circle.h"
 #include "input/hand.h"
 #include "input/replace.h"
@@ -127,6 +130,9 @@ void RaycastToUnit::Update() {
       }
     }
     Click(true);
+    exitNoted_ = false;
+  } else if (!p->releasedThisFrame) {
+    WatchForExit(p->position);
   }
   if (p->releasedThisFrame) Release(false);
 
@@ -137,6 +143,18 @@ void RaycastToUnit::Update() {
   }
 }
 
+void RaycastToUnit::WatchForExit(eng::Vec2 screen) {
+  // A hold that leaves the unit's collider can no longer lift it; the unit is told once a press.
+  if (exitNoted_) return;
+  eng::GameObject* pressed = clickObject.get();
+  Replace* rep = pressed ? pressed->GetComponent<Replace>() : nullptr;
+  if (!rep || !rep->isHold) return;
+  for (const eng::RaycastHit& h : UnitHits(screen))
+    if (h.gameObject == pressed) return;
+  exitNoted_ = true;
+  rep->MouseExit();
+}
+
 void RaycastToUnit::Release(bool cancelled) {
   if (CameraControl::WindowOpen()) return;
   CameraControl* control = CameraControl::instance();
@@ -145,14 +163,23 @@ void RaycastToUnit::Release(bool cancelled) {
   if (!cancelled && app && app->replaceMode && app->activeUnitForReplace && !clickObject && canEnter) {
     // A tap on empty ground refuses the placement.
     if (!CameraControl::TutorialFinished()) return;
+    eng::GameObject* bar = eng::FindObject("ConfirmReplaceBar");
+    ConfirmReplacePanel* panel = bar ? bar->GetComponent<ConfirmReplacePanel>() : nullptr;
     if (Replace* rep = app->activeUnitForReplace->GetComponentInChildren<Replace>()) {
-      rep->DeniedConfirmReplace(rep->fromShop);
+      if (panel && (rep->tiles || !panel->replaceUnits.empty())) {
+        // A painted set is never committed by an empty tap: every copy and the painted tile go,
+        // unpaid (committing the last copy here would leave the others to the next confirm's bill).
+        rep->duplicatedDecor = true;
+        panel->DeleteAllTiles();
+        RaycastToUnit::blocked = false;
+        app->replaceMode = false;
+        app->activeUnitForReplace = nullptr;
+      } else {
+        rep->DeniedConfirmReplace(rep->fromShop);
+      }
     }
     if (InterfaceManager* im = InterfaceManager::instance()) im->SwitchOnInterface();
-    if (eng::GameObject* bar = eng::FindObject("ConfirmReplaceBar")) {
-      bar->SetParent(nullptr, false);
-      bar->setPosition({100, 100, 0});
-    }
+    if (bar) ConfirmReplace::MovetToDefaultPosition();
   }
   Click(false);
 }
@@ -243,8 +270,8 @@ Vector2Int RaycastSingle::GetPositionInGrid(bool center) {
     return {};
   }
   const eng::Vec3 local = hit->point - islandGo->position();
-  const float a = local.y / 0.24225f - local.x / 0.44175f;
-  const float b = local.y / 0.24225f + local.x / 0.44175f;
+  const eng::Vec2 diagonal = grid::LocalToDiagonal({local.x, local.y});
+  const float a = diagonal.x, b = diagonal.y;
   Vector2Int cell;
   cell.x = a > 0 ? 0 : static_cast<int>(-a);
   cell.y = b > 0 ? 0 : static_cast<int>(-b);

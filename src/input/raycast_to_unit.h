@@ -52,7 +52,9 @@ class RaycastToUnit : public eng::Component {
   void UnitCast(eng::Vec2 screen);
   void Click(bool isDown);
   void Release(bool cancelled);
+  void WatchForExit(eng::Vec2 screen);
   static void StopRing();
+  bool exitNoted_ = false;
 };
 
 // The grid cell under the screen's centre or the pointer.

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <random>
 
 #include "core/templates_manager.h"
+#include "engine/anim/animator.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/input/pointer.h"
@@ -20,9 +22,18 @@
 #include "engine/tween/tween.h"
 #include "input/confirm_replace.h"
 #include "input/confirm_replace_panel.h"
+#include "input/filled_circle.h"
 #include "input/raycast_to_unit.h"
+#include "farming/animal.h"
+#include "minigames/freezer.h"
+#include "periphery/particle_sort_order.h"
+#include "periphery/statistics_collector.h"
+#include "production/material_sample.h"
+#include "progression/help_manager.h"
+#include "quests/quest_manager.h"
 #include "save/user_controller.h"
 #include "stock/stock.h"
+#include "tutorial/tips_controller.h"
 #include "ui/cloud.h"
 #include "ui/interface_manager.h"
 #include "ui/sprite_renderer.h"
@@ -30,6 +41,11 @@
 #include "units/decor.h"
 #include "units/resource.h"
 #include "units/unit.h"
+#include "workers/furry_collect.h"
+#include "workers/hero.h"
+#include "workers/walk.h"
+#include "workers/worker_unit.h"
+#include "world/clouds.h"
 #include "world/island.h"
 
 namespace sky {
@@ -149,6 +165,19 @@ eng::Vec2 Replace::defaultLength() {
 
 eng::Vec2 Replace::Footprint() const { return thisUnit ? thisUnit->lengthXwidth() : eng::Vec2{1, 1}; }
 
+bool Replace::FootprintFits() const {
+  const Island* island = unitIsland.get();
+  return island && island->FitsGrid(Footprint());
+}
+
+namespace {
+// One tile a footprint cell; none for a footprint that cannot stand on its island.
+std::size_t tileCount(const Replace& r) {
+  const eng::Vec2 len = r.Footprint();
+  return r.FootprintFits() ? static_cast<std::size_t>(std::max(0.f, len.x * len.y)) : 0;
+}
+}  // namespace
+
 eng::GameObject* Replace::Root() const {
   eng::GameObject* go = gameObject();
   eng::GameObject* parent = go ? go->parent() : nullptr;
@@ -187,9 +216,15 @@ void Replace::Start() {
 // ---- Press, hold and release ----
 
 void Replace::MouseDown() {
+  App* app = App::instance();
+  const bool replaceMode = app && app->replaceMode;
+  // A resource counts its own presses (a held finger kicks again and again).
+  if (!RaycastToUnit::blocked && blockState == BlockState::FREE && !replaceMode)
+    if (Resource* resource = GetComponent<Resource>()) resource->MouseDown();
   confirmReplaceBar = FindBar();
   if (isDuplicated) return;
   if (isTile && fromShop && canPlace) {
+    ReleaseFingerSlideTip();
     isDuplicated = true;
     if (auto* panel = confirmReplaceBar ? confirmReplaceBar->GetComponent<ConfirmReplacePanel>() : nullptr)
       panel->Duplicate(this);
@@ -199,7 +234,6 @@ void Replace::MouseDown() {
   SetEnabled(true);
   if (isUp && !isElevated) RaiseUnit();
   dragged = true;
-  App* app = App::instance();
   if (isUp) {
     setIsCatch(true);
     canUp = true;
@@ -208,13 +242,21 @@ void Replace::MouseDown() {
   }
   holdTime = 0;
   isHold = true;
-  const bool replaceMode = app && app->replaceMode;
-  // A resource counts its own presses (a held finger kicks again and again).
-  if (!RaycastToUnit::blocked && blockState == BlockState::FREE && !replaceMode)
-    if (Resource* resource = GetComponent<Resource>()) resource->MouseDown();
-  if (!isStatic && blockState == BlockState::FREE && !replaceMode) {
-    StopCoroutine(holdRoutine_);
-    holdRoutine_ = StartCoroutine(SetCanUp(), "SetCanUp");
+  // A worker waiting to be collected stays where it is.
+  const auto* worker = dynamic_cast<const WorkerUnit*>(thisUnit ? thisUnit : GetComponent<Unit>());
+  const bool mayLift = !(worker && worker->needCollect);
+  if (!isStatic && blockState == BlockState::FREE && !replaceMode && mayLift) {
+    if (GetComponent<FurryCollect>()) {
+      PickUnit();
+    } else {
+      StopCoroutine(holdRoutine_);
+      holdRoutine_ = StartCoroutine(SetCanUp(), "SetCanUp");
+    }
+  } else if (blockState == BlockState::BLOCKED && !isStatic && !replaceMode) {
+    // On a treasure island the clouds take the press themselves (five quick ones open the help).
+    const UserController* uc = UserController::instance();
+    if (uc && uc->isTreasureIsland == 1)
+      if (IslandCloudUnit* cloud = GetComponent<IslandCloudUnit>()) cloud->Clicked();
   }
   if (const eng::Pointer* p = FirstPointer())
     if (eng::Camera* cam = eng::Camera::main()) {
@@ -225,6 +267,9 @@ void Replace::MouseDown() {
 
 eng::Routine Replace::SetCanUp() {
   co_await eng::Wait(liftTime < 0.5f ? 0.1 : 0.2);
+  // Held on still a tap: the ring fills over the unit until it lifts (a quick unit shows none).
+  if (holdTime + 1e-4f >= kTapTime && RaycastToUnit::canEnter && liftTime >= 0.5f)
+    if (FilledCircle* ring = FilledCircle::instance()) ring->StartFilled(gameObject());
   co_await eng::Wait(liftTime);
   if (holdTime >= liftTime && RaycastToUnit::canEnter)
     PickUnit();
@@ -237,6 +282,7 @@ void Replace::MouseExit() {
 }
 
 void Replace::PickUnit() {
+  if (Walk* walk = GetComponent<Walk>()) walk->StopWalk();
   isHold = false;
   OnReplace().Invoke(true);
   if (Island* island = PointerCast(false)) unitIsland = island;
@@ -247,6 +293,28 @@ void Replace::PickUnit() {
   setIsCatch(true);
   CollectSprites();
   if (auto* im = InterfaceManager::instance()) im->SwitchOffInterface();
+  StopRing();
+}
+
+void Replace::StopRing() {
+  if (FilledCircle* ring = FilledCircle::instance(); ring && ring->isFilled) ring->FinishFilled();
+}
+
+void Replace::ShowFingerSlideTip() {
+  const UserController* uc = UserController::instance();
+  const TipsController* tips = uc ? uc->tipsController.get() : nullptr;
+  ReleaseFingerSlideTip();
+  auto* tip = gameObject()->AddComponent<FingerSlideTipController>();
+  HelpManager::Instance()->fingerSlideTip = tip;
+  tip->Initialization(gameObject(), tips ? tips->finger.get() : nullptr, {0.5f, -0.5f, 0}, {1.57f, -1.1f, 0},
+                      {0.8f, 0.8f, 1}, {0.5f, 0.5f, 1});
+  tip->Handle();
+}
+
+void Replace::ReleaseFingerSlideTip() {
+  HelpManager* help = HelpManager::Instance();
+  if (FingerSlideTipController* tip = help->fingerSlideTip.get()) tip->UnHandle();
+  help->fingerSlideTip = {};
 }
 
 void Replace::MouseUp() {
@@ -254,6 +322,7 @@ void Replace::MouseUp() {
     SetCameraFreeze(false);
     return;
   }
+  StopRing();
   if (!RaycastToUnit::canEnter && !isUp) {
     // A pan that started on the unit: no tap, and the press is over (its hold must not lift the
     // unit when the next press comes before the lift time).
@@ -268,6 +337,8 @@ void Replace::MouseUp() {
     rotateBlocked = true;
     LowerUnit(0.4f, true);
     GenerateParticle(0, gameObject(), {}, 5, {});
+    // The first painted tile of the paving quest shows the finger that slides it into a row.
+    if (isTile && fromShop && QuestManager::IsQuestOpen("29")) ShowFingerSlideTip();
   }
   dragged = false;
   OnReplace().Invoke(false);
@@ -277,6 +348,7 @@ void Replace::MouseUp() {
     return;
   }
   // A tap.
+  if (blockState == BlockState::FROZEN) Freezer::ShowWindow();  // then on like a free unit
   if (blockState == BlockState::BLOCKED) {
     if (Island* island = PointerCast(false)) unitIsland = island;
     thisUnit = GetComponent<Unit>();
@@ -287,6 +359,7 @@ void Replace::MouseUp() {
   if (app) {
     eng::GameObject* active = app->activeUnitForReplace.get();
     Replace* other = active ? active->GetComponentInChildren<Replace>(true) : nullptr;
+    Walk* walk = GetComponent<Walk>();
     if (active && other && other != this && !fury && !other->tiles) {
       if (other->isUp) {
         if (isStatic) SwitchOnInterface();
@@ -299,8 +372,11 @@ void Replace::MouseUp() {
         ConfirmReplace::MovetToDefaultPosition();
       } else {
         app->activeUnitForReplace = Root();
+        if (walk) walk->StopWalk();
         if (app->replaceMode) PrepareForConstruction(false);
       }
+    } else if (active && walk) {
+      walk->StopWalk();
     }
     app->pickedUnit = gameObject();
   }
@@ -344,6 +420,14 @@ void Replace::Update() {
     SwitchOnInterface();
     isOverIsland = false;
     canUp = false;
+    // The bar's cancel is pressed too: its confirm watch ends and painted copies go. The unit is
+    // already back (or dropped), so the button no longer serves it.
+    if (auto* panel = confirmReplaceBar ? confirmReplaceBar->GetComponent<ConfirmReplacePanel>() : nullptr)
+      if (ConfirmReplace* cancel = panel->cancel.get()) {
+        if (cancel->replace.get() == this) cancel->replace = nullptr;
+        cancel->MouseUp();
+      }
+    RaycastToUnit::blocked = false;
     ConfirmReplace::MovetToDefaultPosition();
     setIsCatch(false);
     return;
@@ -378,8 +462,9 @@ void Replace::Update() {
 }
 
 eng::Vec2 Replace::SnapToGrid(eng::Vec2 p, eng::Vec2 footprint, float off, eng::Vec2 islandSize) {
-  float u = p.y / kCellHeight - p.x / kCellWidth + footprint.x * 0.5f + off;
-  float v = p.y / kCellHeight + p.x / kCellWidth + footprint.y * 0.5f + off;
+  const eng::Vec2 diagonal = grid::LocalToDiagonal(p);
+  float u = diagonal.x + footprint.x * 0.5f + off;
+  float v = diagonal.y + footprint.y * 0.5f + off;
   u = std::clamp(u, std::min(islandSize.x, 0.f), 0.f);
   v = std::clamp(v, std::min(islandSize.y, 0.f), 0.f);
   return {std::trunc(std::fabs(u)), std::trunc(std::fabs(v))};
@@ -395,13 +480,14 @@ void Replace::FollowFinger() {
   const eng::Vec3 origin = island->gameObject()->position();
   point = point - origin;
   positionInGrid = SnapToGrid({point.x, point.y}, Footprint(), CalculateNewOffset(), unitIslandSize);
-  const eng::Vec2 local = CellLocalPosition(positionInGrid);
+  const eng::Vec2 local = grid::CellToLocal(positionInGrid);
   Root()->setLocalPosition({local.x, local.y, oldPosition.z});
   if (unitSprites.empty()) return;
   const int base = unitSprites.front()->order;
   const int depth = calcDepth();
   for (SpriteRenderer* r : unitSprites)
     if (r->hasSprite() && !Cloud::CheckCloud(r) && !UnderBar(r)) r->order = r->order - base + depth;
+  SortParticles();
 }
 
 Island* Replace::PointerCast(bool onlyAvailable) {
@@ -427,7 +513,7 @@ void Replace::ChangeIsland(Island* island) {
     if (auto* r = first->gameObject()->GetComponent<SpriteRenderer>()) layer = r->sortingLayerName;
   if (firstArrival) {
     if (auto* r = GetComponent<SpriteRenderer>(); r && !Cloud::CheckCloud(r)) r->sortingLayerName = layer;
-    grid.assign(static_cast<std::size_t>(Footprint().x * Footprint().y), {});
+    grid.assign(tileCount(*this), {});
     BuildTiles(false, false);
     return;
   }
@@ -443,10 +529,11 @@ void Replace::ChangeIsland(Island* island) {
 void Replace::CheckDecorPlace() {
   canPlace = true;
   Island* island = unitIsland.get();
-  const eng::Vec2 len = Footprint();
+  const eng::Vec2 len = FootprintFits() ? Footprint() : eng::Vec2{0, 0};
   const int x0 = int(positionInGrid.x), y0 = int(positionInGrid.y), L = int(len.x), W = int(len.y);
   const bool isField = thisUnit && thisUnit->IsFieldTile();
-  if (island && x0 + L < island->cells && y0 + W < island->rows) {
+  if (island && !FootprintFits()) canPlace = false;
+  if (island && FootprintFits() && x0 + L < island->cells && y0 + W < island->rows) {
     for (int x = x0; x < x0 + L && canPlace; ++x)
       for (int y = y0; y < y0 + W && canPlace; ++y) {
         Island::GridNode* n = island->Node(x, y);
@@ -470,6 +557,10 @@ void Replace::CheckDecorPlace() {
 void Replace::CheckPlace() {
   Island* island = unitIsland.get();
   if (!island) return;
+  if (!FootprintFits()) {
+    canPlace = false;
+    return;
+  }
   const eng::Vec2 len = Footprint();
   const int x0 = int(positionInGrid.x), y0 = int(positionInGrid.y), L = int(len.x), W = int(len.y);
   if (!(x0 + L < island->cells && y0 + W < island->rows)) return;  // keeps the last answer
@@ -506,6 +597,10 @@ void Replace::Free() {
   if (app) app->activeUnitForReplace = Root();
   thisTransform = gameObject();
   if (!thisUnit) thisUnit = GetComponent<Unit>();
+  // A lifted unit stands still; walkers and golden timers go on moving.
+  if (eng::Animator* animator = GetComponentInChildren<eng::Animator>(true);
+      animator && !GetComponent<Walk>() && !dynamic_cast<const Golden*>(thisUnit))
+    animator->StartPlayback();
   CollectSprites();
   SetSpritesColor({1, 1, 1, 135.f / 255.f});
   unitPosition = thisTransform->localPosition();
@@ -519,8 +614,7 @@ void Replace::Free() {
     isUp = true;
     isDrag = true;
   }
-  const eng::Vec2 len = Footprint();
-  grid.assign(static_cast<std::size_t>(std::max(0.f, len.x * len.y)), {});
+  grid.assign(tileCount(*this), {});
   oldPositionInGrid = positionInGrid;
   oldPosition = Root()->localPosition();
   oldRotation = rotation();
@@ -534,7 +628,7 @@ void Replace::Free() {
 void Replace::BuildTiles(bool freeCells, bool setOrder) {
   DestroyTiles();
   Island* island = unitIsland.get();
-  if (!island) return;
+  if (!island || !FootprintFits()) return;
   eng::GameObject* root = Root();
   eng::GameObject* holder = root->Find("Grid");
   if (!holder) holder = eng::GameObject::Create("Grid", root);
@@ -543,7 +637,7 @@ void Replace::BuildTiles(bool freeCells, bool setOrder) {
   const std::string layer = UnitSpriteLayer();
   const int order = UnitSpriteOrder() - 5;
   const std::string& cellTemplate = TemplatesManager::instance()->cell;
-  grid.assign(static_cast<std::size_t>(std::max(0.f, len.x * len.y)), {});
+  grid.assign(tileCount(*this), {});
   std::size_t i = 0;
   for (int x = x0; x < positionInGrid.x + len.x; ++x)
     for (int y = y0; y < positionInGrid.y + len.y; ++y, ++i) {
@@ -601,6 +695,7 @@ void Replace::PrepareForConstruction(bool isFromShop) {
   if (isFromShop) {
     fromShop = true;
     setIsCatch(true);
+    if (eng::Animator* animator = GetComponentInChildren<eng::Animator>(true)) animator->SetEnabled(false);
   }
   Free();
   if (app) app->activeUnitForReplace = Root();
@@ -701,7 +796,8 @@ void Replace::Take(bool isDenied) {
   const eng::Vec2 len = Footprint();
   Island* island = unitIsland.get();
   if (positionInGrid == eng::Vec2{0, 0}) isDenied = true;
-  if (island && (positionInGrid.x + len.x >= island->cells || positionInGrid.y + len.y >= island->rows))
+  if (island && (!FootprintFits() || positionInGrid.x + len.x >= island->cells ||
+                 positionInGrid.y + len.y >= island->rows))
     isDenied = true;
   // Every way into a purchase checks the price first: a shop unit the player cannot pay is dropped.
   if (fromShop && !CanPay()) isDenied = true;
@@ -724,20 +820,37 @@ void Replace::Take(bool isDenied) {
     if (rotation() != oldRotation) {
       rotationPrivate = oldRotation;
       eng::Vec3 s = gameObject()->localScale();
+      const float before = s.x;
       s.x = -s.x;
       gameObject()->setLocalScale(s);
       SetLocalPos();
       SetGridLength();
+      // The material bubble reads the right way again.
+      if (MaterialSample* sample = GetComponentInChildren<MaterialSample>(true))
+        sample->gameObject()->setLocalScale({-before, 1, 1});
     }
   }
+  const bool refused = !canPlace || isDenied;
   island = unitIsland.get();
+  const eng::Vec2 footprint = Footprint();
   const bool bought = fromShop;
   if (bought) {
+    ReleaseFingerSlideTip();
+    if (eng::Animator* animator = GetComponentInChildren<eng::Animator>(true)) animator->SetEnabled(true);
     Stock::instance()->Take(priceWhat, priceCount);
+    const int sid = thisUnit ? int(eng::json::parseInt64(thisUnit->sid).value_or(0)) : 0;
+    if (sid != priceWhat && (priceWhat == Stock::GEMS || priceWhat == Stock::COINS))
+      StatisticsCollector::instance()->AddToStat(StatisticType::Object, priceCount,
+                                                 {std::to_string(sid), "buy", std::to_string(priceWhat)}, 1, true);
     if (uc) uc->BuyUnit(gameObject());
     if (thisUnit) thisUnit->AfterPurchase();
-  } else if (uc) {
-    uc->ReplaceUnit(gameObject());
+  } else {
+    // Its workers stand beside it, at the end of its length.
+    if (thisUnit)
+      for (const auto& worker : thisUnit->attachedFurry)
+        if (Replace* at = worker ? worker->replace() : nullptr)
+          at->SetToPosition({positionInGrid.x + footprint.x, positionInGrid.y}, island);
+    if (uc) uc->ReplaceUnit(gameObject());
   }
   fromShop = false;
 
@@ -768,12 +881,23 @@ void Replace::Take(bool isDenied) {
       }
     }
   }
+  SortParticles();
   oldPositionInGrid = positionInGrid;
+  if (Walk* walk = GetComponent<Walk>()) {
+    walk->walkCenter = positionInGrid;
+    walk->walkStoped = false;
+    ChangeSpawnPosArgs args;
+    args.positionInGridSpawn = positionInGrid;
+    args.island = island;
+    SpawnChangeEvent.Invoke(this, args);
+  }
   canPlace = false;
   isUp = false;
   DestroyTiles();
+  if (!refused && !dynamic_cast<const Animal*>(thisUnit) && !GetComponent<Hero>() && !GetComponent<FurryCollect>())
+    CheckWalker();
 
-  if (island) {
+  if (island && FootprintFits()) {
     const eng::Vec2 now = Footprint();
     eng::GameObject* root = Root();
     for (int x = int(positionInGrid.x); x < positionInGrid.x + now.x; ++x)
@@ -786,6 +910,7 @@ void Replace::Take(bool isDenied) {
       }
     island->UpdatePathGrid();
   }
+  if (eng::Animator* animator = GetComponentInChildren<eng::Animator>(true)) animator->StopPlayback();
   if (App* app = App::instance(); app && app->activeUnitForReplace.get() == Root()) {
     isStart = true;
     duplicatedDecor = true;
@@ -793,6 +918,49 @@ void Replace::Take(bool isDenied) {
 }
 
 void Replace::OpenPurchaseWindow(int sid) { ConfirmReplace::OpenPurchaseWindow(sid); }
+
+void Replace::CheckWalker() {
+  Island* island = unitIsland.get();
+  if (!island) return;
+  const eng::Vec2 len = Footprint();
+  const int bx = int(positionInGrid.x + len.x), by = int(positionInGrid.y + len.y);
+  const int d = calcDepth();
+  UserController* uc = UserController::instance();
+  for (int x = int(positionInGrid.x); x < bx; ++x)
+    for (int y = int(positionInGrid.y); y < by; ++y) {
+      const Island::GridNode* n = island->Node(x, y);
+      if (!n) continue;
+      const std::vector<eng::Handle<eng::GameObject>> listed = n->obj;  // the walkers change the lists
+      for (const auto& h : listed) {
+        eng::GameObject* other = h.get();
+        Walk* walk = other ? other->GetComponentInChildren<Walk>(true) : nullptr;
+        if (!walk || other == Root()) continue;
+        if (const auto* golden = other->GetComponentInChildren<WalkenGolden>(true); golden && !golden->canWalk) return;
+        if (const auto* worker = other->GetComponentInChildren<WorkerUnit>(true); worker && uc && uc->IsFuryBusy(worker))
+          return;
+        const Replace* theirs = other->GetComponentInChildren<Replace>(true);
+        const int g = theirs ? theirs->calcDepth() : -1;
+        const bool behind = g < d;
+        const eng::Vec2 base = behind ? positionInGrid : eng::Vec2{float(bx), float(by)};
+        const int sign = WalkerRandom(2) == 1 ? 1 : -1;
+        const int m = WalkerRandom(6), r = WalkerRandom(6);
+        eng::Vec2 target{std::trunc(base.x) + float(m * sign), std::trunc(base.y) + float(r * sign)};
+        if (behind) target = target + eng::Vec2{3, 3};
+        const eng::Vec2 cell = walk->FindEmptySpace(behind, target, 5);
+        walk->StopWalk();
+        walk->WaltToAndStay(cell);
+      }
+    }
+}
+
+int Replace::WalkerRandom(int n) {
+  static std::mt19937 rng{std::random_device{}()};
+  return std::uniform_int_distribution<int>(0, n - 1)(rng);
+}
+
+void Replace::SortParticles() {
+  if (ParticleSortOrder* sorter = GetComponentInChildren<ParticleSortOrder>(true)) sorter->SortOrder();
+}
 
 // ---- Rotation, footprint, removal ----
 
@@ -864,6 +1032,7 @@ void Replace::RotateUnit() {
 
 bool Replace::TintFootprint(bool tileRule, bool tint) {
   Island* island = unitIsland.get();
+  if (island && !FootprintFits()) return false;
   const eng::Vec2 len = Footprint();
   const int order = UnitSpriteOrder() - 5;
   bool valid = true;
@@ -942,7 +1111,7 @@ void Replace::DeleteUnit() {
 void Replace::FreeAfterDelete() {
   thisUnit = GetComponent<Unit>();
   Island* island = unitIsland.get();
-  if (!island) return;
+  if (!island || !FootprintFits()) return;
   const eng::Vec2 len = Footprint();
   for (int x = int(positionInGrid.x); x < positionInGrid.x + len.x; ++x)
     for (int y = int(positionInGrid.y); y < positionInGrid.y + len.y; ++y)
@@ -955,23 +1124,11 @@ void Replace::ResetConfirmReplacePanel() {
 
 // ---- Shared operations ----
 
-int Replace::CalculateUnitDepth(eng::Vec2 p, eng::Vec2 len) {
-  const float a = (p.x - len.y) + (p.x + len.x);
-  const float b = (p.y + len.y) + (p.y + len.x);
-  const float sum = a + b;
-  return static_cast<int>(std::nearbyint(sum * 10));
-}
+int Replace::CalculateUnitDepth(eng::Vec2 p, eng::Vec2 len) { return grid::Depth(p, len); }
 
 int Replace::calcDepth() const { return CalculateUnitDepth(positionInGrid, Footprint()); }
 
-eng::Vec2 Replace::ConvertToWorldDimention(eng::Vec2 position) {
-  const float x = std::fabs(std::trunc(position.x)), y = std::fabs(std::trunc(position.y));
-  return {(y - x) * -kCellWidth * 0.5f, (y + x) * -kCellHeight * 0.5f};
-}
-
-eng::Vec2 Replace::CellLocalPosition(eng::Vec2 cell) {
-  return {(cell.x - cell.y) * kCellWidth * 0.5f, -(cell.x + cell.y) * kCellHeight * 0.5f};
-}
+eng::Vec2 Replace::ConvertToWorldDimention(eng::Vec2 position) { return Island::ConvertToWorldDimention(position); }
 
 void Replace::SetToPosition(eng::Vec2 gridPosition, Island* island) {
   if (!thisTransform || !thisUnit) {
@@ -993,6 +1150,7 @@ void Replace::SetToPosition(eng::Vec2 gridPosition, Island* island) {
   const int depth = calcDepth();
   for (SpriteRenderer* r : unitSprites)
     if (r->hasSprite()) r->order = r->order + depth - base;
+  SortParticles();
 }
 
 void Replace::GenerateParticle(int particleNumber, eng::GameObject* particleParent, eng::Vec3 offset,

@@ -14,6 +14,7 @@
 #include "engine/templates.h"
 #include "input/change_spawn_pos_args.h"
 #include "input/vector2_int.h"
+#include "world/grid_cell.h"
 
 namespace sky {
 
@@ -26,9 +27,9 @@ class Replace : public IReplace {
   SKY_COMPONENT(Replace)
 
  public:
-  // Grid geometry: a cell's step along the island's x and y (Island grid).
-  static constexpr float kCellWidth = 0.44175f;
-  static constexpr float kCellHeight = 0.24225f;
+  // Grid geometry: a cell's width and height on the island.
+  static constexpr float kCellWidth = grid::kCellWidth;
+  static constexpr float kCellHeight = grid::kCellHeight;
   // Footprint tint colours.
   static constexpr eng::Color kFreeTint{0, 1, 0, 0.4f};
   static constexpr eng::Color kBlockedTint{1, 0, 0, 0.4f};
@@ -142,6 +143,8 @@ class Replace : public IReplace {
   // Whether the stock holds the price of an unpaid shop unit.
   bool CanPay() const;
   static void OpenPurchaseWindow(int sid);
+  // Sends the walkers standing on the footprint out of it.
+  void CheckWalker();
 
   // Rotation, footprint, removal.
   void RotateUnit();
@@ -160,8 +163,6 @@ class Replace : public IReplace {
   int calcDepth() const;
   void SetToPosition(eng::Vec2 gridPosition, Island* island);
   static eng::Vec2 ConvertToWorldDimention(eng::Vec2 position);
-  // The island-local position of cell (x, y) as the drag puts a root there.
-  static eng::Vec2 CellLocalPosition(eng::Vec2 cell);
   static void GenerateParticle(int particleNumber, eng::GameObject* particleParent, eng::Vec3 offset,
                                int sortDifference, eng::Vec3 rotate);
   void GenerateConstructParticle();
@@ -180,6 +181,9 @@ class Replace : public IReplace {
 
   // The footprint now (Unit.lengthXwidth), 1 x 1 without a unit.
   eng::Vec2 Footprint() const;
+  // Whether the footprint can stand on the unit's island at all. One that cannot (a hostile "area")
+  // gets no tiles, walks no cells and is never put down.
+  bool FootprintFits() const;
   // The unit's root: the object under the island that carries the grid position.
   eng::GameObject* Root() const;
 
@@ -190,6 +194,12 @@ class Replace : public IReplace {
 
  private:
   eng::Routine SetCanUp();
+  static void StopRing();
+  // The unit's particle sorter, if it has one, follows its sprites.
+  void SortParticles();
+  static int WalkerRandom(int n);
+  static void ReleaseFingerSlideTip();
+  void ShowFingerSlideTip();
   // Casts the pointer into layer "World" and looks up "Ground" under it. With ONLYAVAILABLE, an island
   // counts only when it has an open zone; returns the island found this time (null for none).
   Island* PointerCast(bool onlyAvailable);

@@ -3,6 +3,7 @@
 // what it was last asked to show.
 #include <string>
 
+#include "engine/event.h"
 #include "engine/singleton.h"
 
 namespace sky {
@@ -16,6 +17,9 @@ class PurchaseWindow {
     lastSource = sourceSid;
     ++opened;
   }
+  // The window has closed.
+  void CloseWindow() { CloseWindowEvent(); }
+  eng::Event<> CloseWindowEvent;
   std::string lastView, lastTitle, lastSource;
   int opened = 0;
 };

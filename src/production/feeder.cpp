@@ -278,18 +278,38 @@ void Feeder::OpenWindow() {
   if (FeederWindow* w = ShowUnitWindow<FeederWindow>("FeederWindow")) w->Initialization(this);
 }
 
-void Feeder::OnHelp(const void* param) {
+void Feeder::OnHelp(const OnHelpParameter* param) {
   fromHelp = true;
   Unit::OnHelp(param);
   Clicked();
 }
 
 void FeederAnimationHelper::Start() {
-  eng::GameObject* p = gameObject()->parent();
-  if (!p) return;
-  const auto& siblings = p->children();
-  for (std::size_t i = 0; i < siblings.size(); ++i)
-    if (siblings[i] == gameObject()) index = static_cast<int>(i);
+  if (eng::GameObject* p = gameObject()->parent()) {
+    const auto& siblings = p->children();
+    for (std::size_t i = 0; i < siblings.size(); ++i)
+      if (siblings[i] == gameObject()) index = static_cast<int>(i);
+  }
+  eng::Animator* a = GetComponent<eng::Animator>();
+  if (!a) return;
+  animator_ = a;
+  endToken_ = a->onStateEnd.Add([this](const std::string& state) {
+    if (state == "GoToFeed") EndGoToFeed();
+    else if (state == "GoAway") EndGoAway();
+  });
+  changeToken_ = a->onStateChanged.Add([this](const std::string&, const std::string& to) { ShowAnimal(to); });
+  ShowAnimal(a->currentStateName());
+}
+
+void FeederAnimationHelper::ShowAnimal(const std::string& state) {
+  if (SpriteRenderer* r = GetComponent<SpriteRenderer>()) r->SetEnabled(state != "Invisible");
+}
+
+void FeederAnimationHelper::OnDestroy() {
+  if (eng::Animator* a = animator_.get()) {
+    a->onStateEnd.Remove(endToken_);
+    a->onStateChanged.Remove(changeToken_);
+  }
 }
 
 }  // namespace sky

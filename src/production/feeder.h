@@ -45,7 +45,7 @@ class Feeder : public Unit {
   bool SlotOpen(int slot) const { return crafted >= slot + 1; }
 
   void Clicked() override;
-  void OnHelp(const void* param) override;
+  void OnHelp(const OnHelpParameter* param) override;
   void Go(int upgrade, int crafted, const std::string& fId) override;
   void Construct() override;
   void EndCycle() override;
@@ -71,7 +71,9 @@ class Feeder : public Unit {
   bool started_ = false;
 };
 
-// On each slot's animated object: hands the ends of its animations back to the feeder.
+// On each slot's animated object: hands the ends of its animations ("GoToFeed", "GoAway" of the
+// animator on the same object) back to the feeder, and shows the slot's animal only while the slot
+// is not "Invisible".
 class FeederAnimationHelper : public eng::Component {
   SKY_COMPONENT(FeederAnimationHelper)
  public:
@@ -85,6 +87,12 @@ class FeederAnimationHelper : public eng::Component {
   }
   void VisitFields(eng::FieldVisitor& v) override { v.Field("Feeder", feeder); }
   void Start() override;
+  void OnDestroy() override;
+
+ private:
+  void ShowAnimal(const std::string& state);
+  eng::Handle<eng::Animator> animator_;
+  eng::EventToken endToken_ = 0, changeToken_ = 0;
 };
 
 }  // namespace sky

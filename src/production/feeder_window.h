@@ -79,7 +79,8 @@ class FeederSlotItem : public eng::Component {
 class FeederWindow : public Window {
   SKY_COMPONENT(FeederWindow)
  public:
-  Feeder* feeder = nullptr;
+  // The feeder shown; it can go before the window (a scene change while the window is open).
+  eng::Handle<Feeder> feeder;
   eng::GameObject* slotGrid = nullptr;
   eng::ui::Sprite* proggresBarSprite = nullptr;
   eng::ui::Label* capacityCountLabel = nullptr;

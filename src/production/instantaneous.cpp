@@ -31,6 +31,7 @@
 #include "stock/stock_widgets.h"
 #include "stock/treasures.h"
 #include "ui/cloud.h"
+#include "ui/small_tweens.h"
 #include "ui/hold_window.h"
 #include "ui/interface_manager.h"
 #include "ui/simple_window.h"
@@ -103,7 +104,7 @@ void InstantaneousUnit::OpenWindow() {
   if (craft) w->Initialization(*craft);
 }
 
-void InstantaneousUnit::OnHelp(const void* param) {
+void InstantaneousUnit::OnHelp(const OnHelpParameter* param) {
   Unit::OnHelp(param);
   Clicked();
 }
@@ -111,7 +112,8 @@ void InstantaneousUnit::OnHelp(const void* param) {
 void InstantaneousUnit::Go(int, int, const std::string& fid) {
   const json::value* r = Recipe(fid);
   if (!r) {
-    eng::log::error("InstantaneousUnit " + sid + ": recipe \"" + fid + "\" is not in the configuration");
+    eng::log::error("InstantaneousUnit " + eng::log::cut(sid) + ": recipe \"" + eng::log::cut(fid) +
+                    "\" is not in the configuration");
     return;
   }
   const std::map<int, int> goods{{RecipeInt(r, "out"), RecipeInt(r, "count")}};
@@ -142,7 +144,7 @@ void InstantaneousItem::Initialization(const std::string& sid, int level) {
   for (eng::GameObject* p = gameObject()->parent(); p && !parentWindow; p = p->parent())
     parentWindow = p->GetComponent<InstantaneousWindow>();
   FillRecipe(sid, level);
-  ShowItem(itemSprite, sidOut, 70, 70);
+  ShowItemByHeight(itemSprite, sidOut, 70);
   SetShown(_lock, false);
 }
 
@@ -247,7 +249,14 @@ void InstantaneousItem::CreateHoldWindow() {
   *token = HoldWindow::CloseSimpleEvent().Add([token](eng::GameObject*, const SimpleArgs&) {
     HoldWindow::CloseSimpleEvent().Remove(*token);
     SwitchCamera(true);
-    PurchaseWindow::instance()->Initialization("Energy", Text("storage:2:title"), "");
+    PurchaseWindow* purchase = PurchaseWindow::instance();
+    purchase->Initialization("Energy", Text("storage:2:title"), "");
+    // When the purchase closes, the fade over the island goes.
+    auto closed = std::make_shared<eng::EventToken>(0);
+    *closed = purchase->CloseWindowEvent.Add([closed, purchase] {
+      purchase->CloseWindowEvent.Remove(*closed);
+      if (App* app = App::instance()) app->EnableDisableFade(false);
+    });
   });
 }
 
@@ -287,6 +296,7 @@ void InstantaneousWindow::Start() {
 void InstantaneousWindow::Initialization(const json::value& data) {
   windowWorldPosX = gameObject()->position().x;
   if (gameObject()->localScale().x < 0.99f) gameObject()->setLocalScale({1, 1, 1});
+  PlayOpeningTweens(gameObject());
   pickedUnit = PickedUnit();
   if (!pickedUnit) return;
   if (SpriteRenderer* r = pickedUnit->sprite()) ownMat = r->material;
@@ -305,9 +315,7 @@ void InstantaneousWindow::Initialization(const json::value& data) {
         eng::GameObject* go = eng::Instantiate(productionItem, grid.get());
         go->setName(id);
         go->SetActive(true);
-        if (shown <= 6)
-          eng::Tweens::PunchScale(go, {0, 0.3f, 0}, 1).delay(0.1f + 0.1f * static_cast<float>(shown)).owner(this);
-        ++shown;
+        ItemEntrance(go, shown++, this);
         objectsToClear.push_back(go);
         auto* item = go->GetComponent<InstantaneousItem>();
         if (!item) continue;
@@ -385,10 +393,17 @@ eng::Routine InstantaneousWindow::ShowTipRoutine(std::string fId, int unlockLeve
 
 eng::Routine InstantaneousWindow::Move() {
   const eng::Vec3 w = gameObject()->position();
-  const TipFollow follow{0.55f, 0.5f, 0.45f, {w.x, w.y - 0.2f}, {-0.35f, 0.1f}};
+  TipFollow follow{0.55f, 0.5f, 0.45f, {w.x, w.y - 0.2f}, {-0.35f, 0.1f}};
+  static constexpr TipEdges kEdges{-0.35f, 0.35f, 0.28f, -0.21f};
   while (moveTip) {
+    auto* tipWidget = recipeTip ? recipeTip->GetComponent<eng::ui::Widget>() : nullptr;
+    const bool regrow = KeepTipOnScreen(recipeTipBack, tipWidget ? tipWidget->alpha() : 1, kEdges, follow.offset);
     enteredForShine = FollowAnchor(anchorTransform.get(), recipeTip, windowWorldPosX, follow, enteredForShine,
                                    [this](bool on) { on ? StartJumpAndShine() : StopJumpAndShine(); });
+    if (regrow && recipeTip) {
+      recipeTip->setLocalScale({0, 0, 1});
+      eng::Tweens::ScaleTo(recipeTip, {1, 1, 1}, 0.3f).owner(this);
+    }
     co_await eng::NextFrame();
   }
 }
@@ -477,12 +492,13 @@ void InstantaneousWindow::OnHidden() {
   ClearObjects();
   prodItems.clear();
   HideTip();
-  if (App* app = App::instance()) {
+  // The camera goes back to the depth it had before the tap brought it close (a tap may stop it).
+  if (App* app = App::instance())
     if (eng::Camera* cam = eng::Camera::main()) {
+      cam->gameObject()->AddComponent<RejectTween>();
       const eng::Vec3 p = cam->gameObject()->position();
-      eng::Tweens::MoveTo(cam->gameObject(), {p.x, p.y, app->zCamPos}, 2).owner(this);
+      Unit::MoveCamera({p.x, p.y, app->zCamPos}, 2);
     }
-  }
   RemoveFromOpenWindows();
   if (InterfaceManager* im = InterfaceManager::instance()) im->SwitchInterface(true);
 }

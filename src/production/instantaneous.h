@@ -31,7 +31,7 @@ class InstantaneousUnit : public Unit {
 
   void Clicked() override;
   void OpenWindow() override;
-  void OnHelp(const void* param) override;
+  void OnHelp(const OnHelpParameter* param) override;
   // Produces recipe FID at once: the goods go to the stock and drop as icons.
   void Go(int upgrade, int crafted, const std::string& fid) override;
 

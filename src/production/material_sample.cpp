@@ -2,11 +2,22 @@
 
 #include <cmath>
 
+#include <algorithm>
+#include <random>
+
 #include "core/material_sprite_manager.h"
+#include "core/random.h"
+#include "core/sound_manager.h"
+#include "core/templates_manager.h"
 #include "engine/camera.h"
 #include "engine/log.h"
 #include "engine/particles/particles.h"
 #include "engine/physics/colliders.h"
+#include "engine/physics/layers.h"
+#include "engine/physics/physics.h"
+#include "input/replace.h"
+#include "stock/treasures.h"
+#include "ui/top_panel.h"
 #include "engine/tween/tween.h"
 #include "core/unix_time.h"
 #include "quests/quest_manager.h"
@@ -21,6 +32,68 @@ namespace sky {
 
 namespace {
 using items::kEnergy;
+}
+
+std::vector<eng::Vec3> FlightPath(eng::Vec3 from, eng::Vec3 to, float less) {
+  auto between = [](float a, float b) {
+    return std::uniform_real_distribution<float>(std::min(a, b), std::max(a, b))(Rng());
+  };
+  return {from, {between(from.x, to.x - less), between(from.y, to.y - less), from.z}, to};
+}
+
+eng::Routine FlyToCounter(Cloud* bubble, int sid, eng::Vec3& point, std::vector<eng::Vec3>& path,
+                          eng::Vec3& itemScale) {
+  eng::GameObject* go = bubble->gameObject();
+  bubble->StopResizing();
+  bubble->SubscribeOnInterface();
+  // A puff where the bubble was; it and the bubble then draw under everything else.
+  SpriteRenderer* look = go->GetComponent<SpriteRenderer>();
+  TemplatesManager* tm = TemplatesManager::instance();
+  if (eng::GameObject* puff = tm && tm->particlesTemplates.size() > 2
+                                  ? TemplatesManager::Create(tm->particlesTemplates[2], go)
+                                  : nullptr) {
+    puff->setLocalPosition({0, 0, 0});
+    for (eng::ParticleEmitter* p : puff->GetComponentsInChildren<eng::ParticleEmitter>(true)) {
+      p->sortingLayer = look ? look->sortingLayerName : p->sortingLayer;
+      p->sortingOrder = (look ? look->order : 0) - 5;
+    }
+  }
+  for (eng::ParticleEmitter* p : go->GetComponentsInChildren<eng::ParticleEmitter>(true)) p->sortingLayer = "UnderAll";
+  if (look) look->sortingLayerName = "UnderAll";
+  co_await eng::Wait(0.5);
+  eng::Camera* cam = eng::Camera::main();
+  if (!cam) {
+    eng::Destroy(go);  // nowhere to fly
+    co_return;
+  }
+  eng::GameObject* camGo = cam->gameObject();
+  // The point of the island plane under the item's counter, where the bubble ends.
+  if (TopPanel* top = TopPanel::instance()) {
+    const eng::Vec3 screen = top->GetPixelPosition(sid);
+    if (auto hit = eng::Physics::Raycast(*cam, {screen.x, screen.y}, eng::kInfinity,
+                                         eng::LayerMask::GetMask({"World"})))
+      point = hit->point;
+  }
+  // The flight goes with the camera, in its space.
+  go->SetParent(camGo, true);
+  eng::GameObject* scratch = eng::GameObject::Create("FlightTarget");
+  scratch->setPosition(point);
+  scratch->SetParent(camGo, true);
+  point = scratch->localPosition();
+  eng::Destroy(scratch);
+  itemScale = eng::Vec3{1, 1, 1} * MaterialSample::FlightScale(std::fabs(camGo->localPosition().z));
+  path = FlightPath(go->localPosition(), point, 1);
+  if (SoundManager* sound = SoundManager::Instance()) sound->PlaySingle("9_SoundsFX_Map_Sound_4_SoundsFX_Map_Sound_4");
+  eng::Tweens::MovePath(go, {path[1], path[2]}, 2, eng::Space::Local).owner(bubble);
+  eng::Tweens::ScaleTo(go, itemScale, 4).owner(bubble);
+  eng::Destroy(go, 2.0);
+}
+
+void FlyAwaySideways(Cloud* bubble, eng::Vec3& point, std::vector<eng::Vec3>& path) {
+  eng::GameObject* go = bubble->gameObject();
+  point.x += point.x > 0 ? 3.f : -3.f;
+  path = FlightPath(go->localPosition(), point, 0);
+  eng::Tweens::MovePath(go, {path[1], path[2]}, 1, eng::Space::Local).owner(bubble);
 }
 
 void MaterialSample::OnFirstFrame() {
@@ -56,7 +129,7 @@ void MaterialSample::Initialization(int start, int finish) {
   if (SpriteRenderer* s = GetComponent<SpriteRenderer>()) {
     MaterialSpriteManager* m = MaterialSpriteManager::instance();
     const SpriteAsset* a = m ? m->GetSprite(sid) : nullptr;
-    s->sprite = a ? a->name : std::to_string(sid);
+    s->sprite = a ? a->WorldName() : std::to_string(sid);
   }
   time = 0;
   startTime = start;
@@ -150,6 +223,7 @@ void MaterialSample::MouseUp() {
     return;
   }
   if (!ready()) return;  // growing: the collider is off, a tap cannot come
+  Replace::GenerateParticle(1, unit->gameObject(), {}, 5, {});
   const int n = count;
   bool placed = false;
   Stock::instance()->Add(sid, n, placed, true);  // as new goods
@@ -162,34 +236,23 @@ void MaterialSample::MouseUp() {
   unit->Collect(false);
   SetCollider(false);
   if (sid == kEnergy) {
+    // Energy drops as icons that fly to its counter; the bubble goes at once.
+    if (Treasures* t = Treasures::instance()) t->InstantiateBonus({{kEnergy, n}}, gameObject()->position(), true);
     eng::Destroy(gameObject());
     return;
   }
   const eng::Vec3 p = gameObject()->localPosition();
-  eng::Tweens::MoveTo(gameObject(), {p.x, p.y + 0.75f, p.z}, 0.5f, eng::Space::Local).owner(this);
+  eng::Tweens::MoveTo(gameObject(), {p.x, p.y + 0.75f, p.z}, 0.5f, eng::Space::Local)
+      .ease(eng::Ease::OutElastic)
+      .owner(this);
   if (partycles) partycles->emission = false;
   HUDText::CreateTextUnparent("+" + std::to_string(n), 0, {}, gameObject(), true);
   StartCoroutine(StartTween(), "StartTween");
 }
 
-eng::Routine MaterialSample::StartTween() {
-  SubscribeOnInterface();
-  co_await eng::Wait(0.5);
-  eng::Camera* cam = eng::Camera::main();
-  const float d = cam ? std::fabs(cam->gameObject()->localPosition().z) : 6.f;
-  itemScale = eng::Vec3{1, 1, 1} * FlightScale(d);
-  const eng::Vec3 p = gameObject()->localPosition();
-  point = {p.x, p.y + 6.f, p.z};
-  path = {p, {p.x, (p.y + point.y) / 2, p.z}, point};
-  eng::Tweens::MoveTo(gameObject(), point, 2.f, eng::Space::Local).owner(this);
-  eng::Tweens::ScaleTo(gameObject(), itemScale, 4.f).owner(this);
-  eng::Destroy(gameObject(), 2.0);
-}
+eng::Routine MaterialSample::StartTween() { return FlyToCounter(this, sid, point, path, itemScale); }
 
-void MaterialSample::FlyAway() {
-  point.x += point.x > 0 ? 3.f : -3.f;
-  eng::Tweens::MoveTo(gameObject(), point, 1.f, eng::Space::Local).owner(this);
-}
+void MaterialSample::FlyAway() { FlyAwaySideways(this, point, path); }
 
 void MaterialSample::VisitFields(eng::FieldVisitor& v) {
   Cloud::VisitFields(v);

@@ -13,6 +13,17 @@ namespace sky {
 
 class ProgressBar;
 
+// The flight of a collected product bubble to the counter of its item on the top panel, shared by
+// the material and feed bubbles: a puff where it was, then under the camera along a curve to the
+// counter (POINT, PATH and ITEMSCALE are the bubble's own), shrinking or growing by the camera's
+// distance; the bubble is gone 2 s after it leaves.
+eng::Routine FlyToCounter(Cloud* bubble, int sid, eng::Vec3& point, std::vector<eng::Vec3>& path,
+                          eng::Vec3& itemScale);
+// A path from FROM to TO through a point picked between them (its target less LESS on x and y).
+std::vector<eng::Vec3> FlightPath(eng::Vec3 from, eng::Vec3 to, float less);
+// The HUD went away during the flight: the bubble flies off sideways in 1 s.
+void FlyAwaySideways(Cloud* bubble, eng::Vec3& point, std::vector<eng::Vec3>& path);
+
 class MaterialSample : public Cloud {
   SKY_COMPONENT(MaterialSample)
  public:

@@ -15,6 +15,9 @@
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/widget.h"
+#include "engine/tween/tween.h"
+#include "engine/tween/widget_tween.h"
+#include "progression/helper.h"
 #include "units/unit.h"
 
 namespace sky::production_ui {
@@ -51,6 +54,14 @@ void ShowItem(eng::ui::Sprite* sprite, std::string_view sid, float maxW, float m
     MaterialSpriteManager::MakeSpritePerfectBigger(sprite, maxW, maxH);
   else
     MaterialSpriteManager::MakeSpritePerfect(sprite, maxW, maxH);
+}
+
+void ShowItemByHeight(eng::ui::Sprite* sprite, std::string_view sid, float height) {
+  if (!sprite) return;
+  ShowItem(sprite, sid, height, height);
+  sprite->MakePixelPerfect();
+  const eng::Vec2 native = sprite->nativeSize();
+  if (native.y > 0) sprite->SetDimensions(height * native.x / native.y, height);
 }
 
 void SetShown(eng::GameObject* go, bool shown) {
@@ -105,6 +116,45 @@ bool FollowAnchor(eng::GameObject* anchor, eng::GameObject* tip, float windowX, 
   }
   tip->setPosition({a.x + f.offset.x, a.y + f.offset.y, a.z});
   return lit;
+}
+
+bool KeepTipOnScreen(eng::ui::Widget* tipBack, float tipAlpha, const TipEdges& edges, eng::Vec2& offset) {
+  if (!tipBack || tipAlpha == 0) return false;
+  const eng::Rect screen{0, 0, static_cast<float>(eng::Device::ScreenWidth()),
+                         static_cast<float>(eng::Device::ScreenHeight())};
+  switch (Helper::IsRectangleOut(screen, tipBack->screenRect())) {
+    case Helper::Right: offset.x = edges.right; return true;
+    case Helper::Left: offset.x = edges.left; return true;
+    case Helper::Bottom: offset.y = edges.bottom; return true;
+    case Helper::Top: offset.y = edges.top; return true;
+    default: return false;  // inside, or out at a corner: it stays
+  }
+}
+
+void PlayOpeningTweens(eng::GameObject* window) {
+  if (!window) return;
+  auto replay = [](eng::ui::Tweener* t) {
+    if (!t) return;
+    t->ResetToBeginning();
+    t->PlayForward();
+  };
+  replay(window->GetComponent<eng::ui::TweenAlpha>());
+  for (eng::ui::TweenWidth* w : window->GetComponentsInChildren<eng::ui::TweenWidth>(true))
+    if (w->gameObject() != window) {
+      replay(w);
+      break;
+    }
+}
+
+void ItemEntrance(eng::GameObject* item, int index, const eng::Object* owner) {
+  if (!item || index >= kEntranceItems) return;
+  const float delay = 0.1f * static_cast<float>(index) + 0.1f;
+  if (auto* w = item->GetComponent<eng::ui::Widget>()) {
+    w->setAlpha(0);
+    eng::Tweens::FadeTo(item, 1, 0.3f, false).delay(delay).owner(owner);
+  }
+  eng::Tweens::PunchPosition(item, {0, 0.05f, 0}, 1).delay(delay).ease(eng::Ease::OutElastic).owner(owner);
+  eng::Tweens::PunchScale(item, {0, 0.3f, 0}, 1).delay(delay).ease(eng::Ease::OutElastic).owner(owner);
 }
 
 bool DragCloser::Moved(eng::Vec2 d, eng::Vec2 delta) {

@@ -12,6 +12,7 @@
 
 namespace eng {
 class GameObject;
+class Object;
 }
 namespace eng::ui {
 class Sprite;
@@ -32,6 +33,8 @@ std::map<int, int> Pairs(const boost::json::value* pairs);
 // The item's picture fitted into MAXW x MAXH (enlarged to the box when BIGGER); no picture when the
 // item has none.
 void ShowItem(eng::ui::Sprite* sprite, std::string_view sid, float maxW, float maxH, bool bigger = false);
+// The item's picture at its own proportions, HEIGHT high.
+void ShowItemByHeight(eng::ui::Sprite* sprite, std::string_view sid, float height);
 void SetShown(eng::GameObject* go, bool shown);
 void SetShown(eng::ui::Widget* w, bool shown);
 void SetText(eng::ui::Label* label, const std::string& text);
@@ -54,6 +57,24 @@ struct TipFollow {
 };
 bool FollowAnchor(eng::GameObject* anchor, eng::GameObject* tip, float windowX, const TipFollow& f, bool lit,
                   const std::function<void(bool)>& light);
+
+// The sides of the screen that a tip's background crosses decide where it goes: with exactly one
+// side crossed the offset moves (RIGHT and LEFT set x, BOTTOM and TOP set y), and a change asks for
+// the tip to grow in again. Nothing while the tip is not shown (ITSALPHA 0). Returns whether it moved.
+struct TipEdges {
+  float right, left, bottom, top;
+};
+bool KeepTipOnScreen(eng::ui::Widget* tipBack, float tipAlpha, const TipEdges& edges, eng::Vec2& offset);
+
+// The opening of a list window: its own alpha tween and the width tween below it (where the
+// template has them) start again from the beginning.
+void PlayOpeningTweens(eng::GameObject* window);
+
+// The entrance of item INDEX of a window's list: the first seven (index 0 to 6) fade in one after
+// another, 0.1 s apart, with a punch of their place and size; the others show at once. OWNER ends
+// the tweens.
+inline constexpr int kEntranceItems = 7;
+void ItemEntrance(eng::GameObject* item, int index, const eng::Object* owner);
 
 // A drag across a window's own area that closes it once it went DELTA pixels in x or in y.
 struct DragCloser {

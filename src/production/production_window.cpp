@@ -2,6 +2,7 @@
 
 #include <boost/json/value.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -16,8 +17,11 @@
 #include "engine/log.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/button.h"
+#include "engine/tween/widget_tween.h"
 #include "engine/ui/grid.h"
 #include "engine/ui/panel.h"
+#include "engine/ui/progress_bar.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
 #include "offers/purchase_window.h"
@@ -27,12 +31,17 @@
 #include "progression/achivement_manager.h"
 #include "quests/quest_manager.h"
 #include "save/user_controller.h"
+#include "shop/construct_window.h"
 #include "stock/item_ids.h"
 #include "stock/stock.h"
 #include "stock/stock_widgets.h"
 #include "stock/treasures.h"
 #include "ui/cloud.h"
+#include "input/camera_control.h"
+#include "engine/camera.h"
+#include "ui/hud_text.h"
 #include "ui/interface_manager.h"
+#include "ui/ui_objects_pool.h"
 #include "ui/simple_window.h"
 #include "ui/sprite_renderer.h"
 #include "ui/window_manager.h"
@@ -146,11 +155,24 @@ void ProductionQueueItem::SetMaterial(int sid) {
   itemSprite->setColor(eng::Color::white());
 }
 
+std::string ProductionQueueItem::TwoLines(std::string text) {
+  const std::size_t blank = text.find(' ', text.size() / 2);
+  text.insert(blank == std::string::npos ? 0 : blank + 1, "\n");
+  return text;
+}
+
 void ProductionQueueItem::OpenSlotWarning() {
   if (isOpen) return;
   ProductionWindow* w = Window();
   if (clickCount == 0) {
     clickCount = 1;
+    // The first tap says what the second one buys, in a text that rises from the slot.
+    const eng::ui::Root* root = eng::ui::Root::all().empty() ? nullptr : eng::ui::Root::all().front();
+    if (eng::Camera* ui = root ? root->uiCamera() : nullptr) {
+      const eng::Vec3 p = gameObject()->position();
+      const eng::Vec3 v = ui->WorldToViewportPoint({p.x, p.y + 0.2f, p.z});
+      HUDText::PutTextOnScreenFly(TwoLines(Text("flash:1449662214099")), {v.x, v.y, 10}, 0);
+    }
     if (!w) return;
     // The first slot on sale is marked, whichever one was tapped.
     for (ProductionQueueItem* q : w->queueElements) {
@@ -222,6 +244,15 @@ void ProductionItem::Initialization(const std::string& id, int g) {
   curPosX = gameObject()->position().x - 0.2f;
 }
 
+void ProductionItem::OnDrag(eng::Vec2 d) {
+  DragDropItem::OnDrag(d);
+  // The picture follows the finger up a little before the item is taken out of the list.
+  if (foiled || !itemSprite) return;
+  eng::GameObject* picture = itemSprite->gameObject();
+  const eng::Vec3 p = picture->position();  // the drag comes in pixels
+  picture->setPosition({p.x, p.y + d.y / 1.5f * eng::ui::UnitsPerPixel(picture), p.z});
+}
+
 void ProductionItem::Update() {
   DragDropItem::Update();
   if (isPressed) pressTime += eng::Time::deltaTime();
@@ -271,7 +302,11 @@ void ProductionItem::StartDragging() {
   DragDropItem::StartDragging();
   if (auto* clone = dynamic_cast<ProductionItem*>(TakeClone())) {
     clone->parentWindow = parentWindow;
-    if (parentWindow) parentWindow->anchorTransform = clone->gameObject();
+    if (parentWindow) {
+      parentWindow->anchorTransform = clone->gameObject();
+      // Out of the list's clip, so that it shows wherever the finger takes it.
+      clone->gameObject()->SetParent(parentWindow->gameObject(), true);
+    }
   }
 }
 
@@ -365,7 +400,11 @@ void ProductionWindow::VisitFields(eng::FieldVisitor& v) {
 void ProductionWindow::Awake() {
   OnButton(speedUpButton, [this] { SpeedUpProduct(); });
   OnButton(upgradeButton, [this] { Upgrade(); });
-  if (dropArea) dropArea->setTag("DropArea");
+  if (dropArea) {
+    dropArea->setTag("DropArea");
+    // It lies over the building, below the panel: a tap there is a tap beside the window.
+    OnButton(dropArea, [this] { OnClick(); });
+  }
 }
 
 void ProductionWindow::Start() {
@@ -379,6 +418,7 @@ void ProductionWindow::Initialization(const json::value& data) {
   windowWorldPosX = gameObject()->position().x;
   tipWithTitle = true;
   if (gameObject()->localScale().x < 0.99f) gameObject()->setLocalScale({1, 1, 1});
+  PlayOpeningTweens(gameObject());
   App* app = App::instance();
   eng::GameObject* picked = app ? app->pickedUnit.get() : nullptr;
   pickedUnit = picked ? picked->GetComponentInChildren<Building>() : nullptr;
@@ -386,6 +426,8 @@ void ProductionWindow::Initialization(const json::value& data) {
     eng::log::error("ProductionWindow: the picked unit is no building");
     return;
   }
+  unitRenders.clear();
+  for (SpriteRenderer* r : pickedUnit->gameObject()->GetComponentsInChildren<SpriteRenderer>()) unitRenders.emplace_back(r);
   if (SpriteRenderer* r = pickedUnit->sprite()) ownMat = r->material;
   // The list's clipping panel starts 40 to the left on small screens, its clip where it was.
   if (eng::GameObject* list = scrollView) {
@@ -416,8 +458,7 @@ void ProductionWindow::Initialization(const json::value& data) {
         go->setName(id);
         go->SetActive(true);
         objectsToClear.push_back(go);
-        if (p <= 6)
-          eng::Tweens::PunchScale(go, {0, 0.3f, 0}, 1).delay(0.1f * static_cast<float>(p) + 0.1f).owner(this);
+        ItemEntrance(go, static_cast<int>(p), this);
         auto* item = go->GetComponent<ProductionItem>();
         if (!item) continue;
         item->Initialization(id, g);
@@ -426,6 +467,7 @@ void ProductionWindow::Initialization(const json::value& data) {
       }
     }
   }
+  if (CenterItems* centre = GetComponent<CenterItems>()) centre->Center();
   if (auto* gr = gridGo ? gridGo->GetComponent<eng::ui::Grid>() : nullptr) gr->Reposition();
   InvokeOpenWindow();
   if (pickedUnit->needCollect) pickedUnit->Collect(false);
@@ -436,10 +478,44 @@ void ProductionWindow::Initialization(const json::value& data) {
   SetShown(upgradeButton, pickedUnit->unitLevel < pickedUnit->maxLevel);
   SetUpgradeShine(needButonShine);
   for (ProductionQueueItem* q : queueElements) q->Scale(1);
+  // Up to five items stand centred and still; from six on the list scrolls.
+  if (eng::ui::ScrollView* sv = scrollView ? scrollView->GetComponent<eng::ui::ScrollView>() : nullptr)
+    sv->SetEnabled(true);
+  if (itemsCount <= 5) Invoke("InvokedCenter", 0.1, [this] { InvokedCenter(); });
   ShowDescription(pickedUnit->sid == kDescriptionBuilding, "2760");
 }
 
-void ProductionWindow::SetUpgradeShine(bool on) { SetShown(upgradeButtonParticles, on); }
+void ProductionWindow::InvokedCenter() {
+  eng::ui::ScrollView* sv = scrollView ? scrollView->GetComponent<eng::ui::ScrollView>() : nullptr;
+  if (!sv) return;
+  if (eng::ui::ProgressBar* bar = sv->horizontalScrollBar.get())
+    bar->setValue(0.5f);
+  else
+    sv->SetDragAmount(0.5f, 0, false);
+  sv->SetEnabled(false);
+}
+
+void ProductionWindow::ShowPanel() {
+  if (eng::ui::TweenAlpha* fade = timeLabel ? timeLabel->GetComponent<eng::ui::TweenAlpha>() : nullptr)
+    fade->PlayReverse();
+}
+
+void ProductionWindow::UpdateTimeInitialization() { timeToInitialization = 0.25f; }
+
+eng::GameObject* ProductionWindow::UpgradeButtonObject() const {
+  eng::GameObject* label = upgradeButtonLabel ? upgradeButtonLabel->gameObject() : nullptr;
+  return label && label->parent() ? label->parent() : upgradeButton;
+}
+
+void ProductionWindow::SetUpgradeShine(bool on) {
+  SetShown(upgradeButtonParticles, on);
+  // The button pulses while it shines; it stands still at its size otherwise.
+  if (eng::GameObject* button = UpgradeButtonObject())
+    if (auto* pulse = button->GetComponent<eng::ui::TweenScale>()) {
+      pulse->SetEnabled(on);
+      if (!on) button->setLocalScale(pulse->from);
+    }
+}
 
 void ProductionWindow::ShowDescription(bool active, const std::string& iconSid) {
   SetShown(description, active);
@@ -514,29 +590,42 @@ eng::Routine ProductionWindow::Tick() {
   }
 }
 
+void ProductionWindow::ReadQueue() {
+  // The building's queue from its running recipe on: what the window counts down and shows.
+  const std::vector<std::string>& queue = pickedUnit->formulaId;
+  const std::size_t from = std::min<std::size_t>(std::max(pickedUnit->currentQueueNumber, 0), queue.size());
+  formula.assign(queue.begin() + static_cast<std::ptrdiff_t>(from), queue.end());
+  crafted = 0;
+  leftTime = 0;
+}
+
 void ProductionWindow::SpeedUpProduct() {
   if (!pickedUnit) return;
   Stock* stock = Stock::instance();
-  if (stock->GetMaterialCount(kGems) < speedPriceCount) {
-    OpenBank("Gems");
-    return;
-  }
-  // The window's copy of the queue can lag the building: the building's own state decides.
-  if (!pickedUnit->RecipeRunning()) {
-    eng::log::info("ProductionWindow: the head recipe of " + pickedUnit->sid + " has already ended; no gems taken");
-    formula = pickedUnit->formulaId;
-    crafted = 0;
-    leftTime = 0;
+  // The window's copy of the queue ends with the building's and only loses heads, so its head stands
+  // at this place of the building's queue. When the building has already finished that recipe,
+  // nothing is charged and the window catches up; otherwise the recipe that runs is ended, at the
+  // price of its own time (the window's copy may be a step ahead of it).
+  const int shown = static_cast<int>(pickedUnit->formulaId.size()) - static_cast<int>(formula.size());
+  if (!pickedUnit->RecipeRunning() || shown < pickedUnit->currentQueueNumber) {
+    eng::log::info("ProductionWindow: the recipe shown by " + pickedUnit->sid + " has already ended; no gems taken");
+    ReadQueue();
     RefreshProoductTime();
     return;
   }
+  const int time = RecipeInt(Recipe(pickedUnit->formulaId[pickedUnit->currentQueueNumber]), "time");
+  const int price = time <= 3600 ? 1 : 2;
+  if (stock->GetMaterialCount(kGems) < price) {
+    OpenBank("Gems");
+    return;
+  }
   StopCoroutine("Tick");
-  stock->Take(kGems, speedPriceCount);
-  StatisticsCollector::instance()->AddToStat(StatisticType::Action, speedPriceCount,
-                                             {pickedUnit->type, "speedUp", "5"}, 1, true);
+  stock->Take(kGems, price);
+  StatisticsCollector::instance()->AddToStat(StatisticType::Action, price, {pickedUnit->type, "speedUp", "5"}, 1,
+                                             true);
   pickedUnit->EndCycle();
   ScaleSlot(1);
-  if (!formula.empty()) formula.erase(formula.begin());
+  ReadQueue();
   ScaleSlot(1.5f);
   RefreshProoductTime();
 }
@@ -645,13 +734,15 @@ void ProductionWindow::Upgrade() {
   Window* construct = wm ? wm->GetWindow("ConstructWindow") : nullptr;
   if (!construct) return;
   const json::value* devel = pickedUnit->Devel();
-  if (leftTime > 0) {
+  // While a recipe runs the construction only waits: building now would overwrite the paid recipe.
+  const bool running = leftTime > 0 || pickedUnit->RecipeRunning();
+  if (running)
     if (App* app = App::instance()) app->EnableDisableCamera(true);
-  }
   construct->gameObject()->SetActive(true);
   if (devel) construct->Initialization(*devel);
+  if (running)
+    if (auto* cw = dynamic_cast<ConstructWindow*>(construct)) cw->TurnOnOffButtons(false);
   auto token = std::make_shared<eng::EventToken>(0);
-  const bool running = leftTime > 0;
   *token = construct->CloseWindowEvent.Add([construct, token, running](Window*) {
     construct->CloseWindowEvent.Remove(*token);
     InterfaceManager* im = InterfaceManager::instance();
@@ -745,6 +836,7 @@ void ProductionWindow::OnShown() {
 void ProductionWindow::OnHidden() {
   StopCoroutine("Shine");
   SetUpgradeShine(false);
+  if (CameraControl* control = CameraControl::instance()) control->CloudScale();
   InvokeCloseWindow();
   if (recipeTip)
     if (auto* w = recipeTip->GetComponent<eng::ui::Widget>()) w->setAlpha(0);
@@ -752,6 +844,7 @@ void ProductionWindow::OnHidden() {
   Window::OnHidden();
   ClearObjects();
   prodItems.clear();
+  if (pickedUnit) pickedUnit->MoveFromUnit();
   RemoveFromOpenWindows();
   if (InterfaceManager* im = InterfaceManager::instance()) im->SwitchInterface(true);
 }
@@ -759,7 +852,10 @@ void ProductionWindow::OnHidden() {
 void ProductionWindow::Update() {
   if (timeToInitialization >= 0) {
     timeToInitialization -= eng::Time::deltaTime();
-    if (timeToInitialization <= 0) timeToInitialization = -1;
+    if (timeToInitialization <= 0) {
+      timeToInitialization = -1;
+      ShowPanel();
+    }
   }
   eng::GameObject* target = arrowTarget.get();
   if (!arrowEnabled || !arrow || !target || !lookArrowTarget) return;
@@ -810,17 +906,17 @@ void ProductionWindow::SetPreviewSprite(bool show) {
 
 void ProductionWindow::StartJumpAndShine() {
   if (!pickedUnit) return;
-  eng::Tweens::PunchScale(pickedUnit->gameObject(), {0, -0.2f, 0}, 1).owner(this);
+  eng::Tweens::PunchScale(pickedUnit->gameObject(), {0, -0.2f, 0}, 1).ease(eng::Ease::OutElastic).owner(this);
   SetPreviewSprite(true);
-  for (SpriteRenderer* r : pickedUnit->gameObject()->GetComponentsInChildren<SpriteRenderer>())
-    if (r->gameObject()->tag() != "Cloud") r->material = outlineMat;
+  for (const auto& h : unitRenders)
+    if (SpriteRenderer* r = h.get(); r && r->gameObject()->tag() != "Cloud") r->material = outlineMat;
 }
 
 void ProductionWindow::StopJumpAndShine() {
   SetPreviewSprite(false);
   if (!pickedUnit) return;
-  for (SpriteRenderer* r : pickedUnit->gameObject()->GetComponentsInChildren<SpriteRenderer>())
-    if (r->gameObject()->tag() != "Cloud") r->material = ownMat;
+  for (const auto& h : unitRenders)
+    if (SpriteRenderer* r = h.get(); r && r->gameObject()->tag() != "Cloud") r->material = ownMat;
 }
 
 void ProductionWindow::Increase() {
@@ -897,14 +993,26 @@ eng::Routine ProductionWindow::ShowTipRoutine(std::string id, int unlockLevel) {
   StartCoroutine(Move(), "Move");
 }
 
+float ProductionWindow::TipLift(float ingredients) {
+  return ingredients <= 2 ? 0.23f : ingredients <= 3 ? 0.24f : ingredients <= 4 ? 0.25f : 0.27f;
+}
+
 eng::Routine ProductionWindow::Move() {
   const eng::Vec3 w = gameObject()->position();
   const bool scaled = App::isNeedScaleElements();
-  const TipFollow follow{scaled ? 0.6875f : 0.55f, scaled ? 0.625f : 0.5f, 0.5f, {w.x - 0.18f, w.y - 0.28f},
-                         {-0.5f, 0.1f}};
+  TipFollow follow{scaled ? 0.6875f : 0.55f, scaled ? 0.625f : 0.5f, 0.5f, {w.x - 0.18f, w.y - 0.28f},
+                   {-0.5f, 0.1f}};
+  // Out of the screen on one side, the tip goes to the item's other side (below it by its height).
+  const TipEdges edges{-0.5f, 0.5f, backCoef / 20 + TipLift(backCoef), -0.21f};
   while (moveTip) {
+    auto* tipWidget = recipeTip ? recipeTip->GetComponent<eng::ui::Widget>() : nullptr;
+    const bool regrow = KeepTipOnScreen(recipeTipBack, tipWidget ? tipWidget->alpha() : 1, edges, follow.offset);
     enteredForShine = FollowAnchor(anchorTransform.get(), recipeTip, windowWorldPosX, follow, enteredForShine,
                                    [this](bool on) { on ? StartJumpAndShine() : StopJumpAndShine(); });
+    if (regrow && recipeTip) {
+      recipeTip->setLocalScale({0, 0, 1});
+      Increase();
+    }
     co_await eng::NextFrame();
   }
 }

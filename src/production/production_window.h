@@ -25,6 +25,7 @@ namespace sky {
 
 class Building;
 class ProductionWindow;
+class SpriteRenderer;
 
 // The tip line of one ingredient, with the inline colour codes: red when short, brown otherwise.
 std::string RecipeTipText(int sid, int have, int need);
@@ -53,6 +54,8 @@ class ProductionQueueItem : public eng::Component {
   void SetVisibleClickable(bool clickable);
   void OpenSlotWarning();
   void Scale(float f);
+  // TEXT on two lines: broken after the first blank from its middle on (at its start without one).
+  static std::string TwoLines(std::string text);
 
   void VisitFields(eng::FieldVisitor& v) override;
   void Awake() override;
@@ -80,6 +83,7 @@ class ProductionItem : public RecipeItem {
   void Initialization(const std::string& id, int g);
   void OnPress(bool pressed) override;
   void OnDoubleClick() override;
+  void OnDrag(eng::Vec2 delta) override;
   void StartDragging() override;
   void OnDragDropRelease(eng::GameObject* surface) override;
   void ShowLockTip(bool pressed);
@@ -129,6 +133,7 @@ class ProductionWindow : public Window, public eng::ui::PointerHandler {
   eng::GameObject* dropArea = nullptr;
   std::string ownMat;
   std::string outlineMat = "Outline";
+  std::vector<eng::Handle<SpriteRenderer>> unitRenders;  // the building's pictures
   Building* pickedUnit = nullptr;
   bool moveTip = false;
   int leftTime = 0;
@@ -154,12 +159,20 @@ class ProductionWindow : public Window, public eng::ui::PointerHandler {
   static bool CheckEnoughMaterial(const std::string& fId);
   static bool CheckEnoughMaterial(const std::map<int, int>& need);
   void SpeedUpProduct();
+  // The window's copy of the queue again from the building: its running recipe and those after it.
+  void ReadQueue();
   void OpenSlot(eng::GameObject* slot);
   void Upgrade();
   void ShowDescription(bool active, const std::string& iconSid);
   void Shine(eng::GameObject* sender, const SimpleArgs& args);
   void ChooseWindowScale();
   void CloseWindow() override;
+  void InvokedCenter();
+  // The time label fades out; UpdateTimeInitialization has that happen 0.25 s later.
+  void ShowPanel();
+  void UpdateTimeInitialization();
+  // How far below an item the tip stands when it leaves the screen at the bottom, by its lines.
+  static float TipLift(float ingredients);
 
   // The tip and the drag feedback.
   void ShowTip(const std::string& id, eng::GameObject* item, int unlockLevel);
@@ -193,8 +206,8 @@ class ProductionWindow : public Window, public eng::ui::PointerHandler {
   eng::Routine Move();
   eng::Routine CloseAnchoredTip();
   eng::Routine ProductionWindowButtonShine();
-  void InvokedCenter();
   void SetUpgradeShine(bool on);
+  eng::GameObject* UpgradeButtonObject() const;
   production_ui::DragCloser drag_;
   bool deltaInPixels_ = false;
   bool shineSubscribed_ = false;

@@ -6,6 +6,8 @@
 #include "engine/physics/layers.h"
 #include "engine/physics/physics.h"
 #include "engine/tween/tween.h"
+#include "input/camera_control.h"
+#include "production/instantaneous.h"
 #include "units/unit.h"
 
 namespace sky {
@@ -49,6 +51,11 @@ void ProdwindowShift::Glide() {
   Unit* u = unit.get();
   auto target = GlideTarget(u ? u->gameObject() : nullptr);
   if (!target) return;
+  // The camera comes close to an instant producer, whatever the zoom.
+  if (GetComponent<InstantaneousUnit>()) {
+    const eng::Vec3 p = gameObject()->position();
+    target = eng::Vec3{p.x - 0.1f, p.y - 0.9f, -6};
+  }
   eng::Tweens::MoveTo(eng::Camera::main()->gameObject(), *target, kGlideSeconds).owner(this).onComplete([this] {
     EndStep();
   });
@@ -56,6 +63,8 @@ void ProdwindowShift::Glide() {
 
 void ProdwindowShift::EndStep() {
   if (Unit* b = build.get()) b->OpenWindow();
+  if (GetComponent<InstantaneousUnit>())
+    if (CameraControl* control = CameraControl::instance()) control->CloudScale();
 }
 
 }  // namespace sky

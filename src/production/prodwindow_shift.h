@@ -7,10 +7,16 @@
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/templates.h"
+#include "ui/carousel.h"
 
 namespace sky {
 
 class Unit;
+
+// The former production window: a carousel window that nothing creates or shows.
+class ProductionWindowOld : public CarouselWindow {
+  SKY_COMPONENT(ProductionWindowOld)
+};
 
 class ProdwindowShift : public eng::Component {
   SKY_COMPONENT(ProdwindowShift)

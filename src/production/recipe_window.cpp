@@ -19,6 +19,7 @@
 #include "ui/window_manager.h"
 #include "units/building.h"
 #include "progression/helper.h"
+#include "ui/tool_tip_manager.h"
 
 namespace sky {
 namespace json = boost::json;
@@ -46,11 +47,37 @@ void ProductionItemRecipe::VisitFields(eng::FieldVisitor& v) {
   v.Field("titleLabel", titleLabel);
   v.Field("haveNeedCountLabel", haveNeedCountLabel);
   v.Field("itemSprite", itemSprite);
+  v.Field("buyButtonLabel", buyButtonLabel);
+  v.Field("buyButtonLabel2", buyButtonLabel2);
+  v.Field("searchButton", searchButton);
 }
 
 void ProductionItemRecipe::Awake() {
   OnButton(buyButton, [this] { BuyMaterials(); });
   OnButton(buyButton2, [this] { BuyMaterials(); });
+  OnButton(searchButton, [this] { Search(); });
+}
+
+void ProductionItemRecipe::Start() {
+  const std::string caption = Text("flash:1382952379751");
+  for (eng::ui::Label* l : {buyButtonLabel, buyButtonLabel2}) SetText(l, caption);
+}
+
+void ProductionItemRecipe::Search() {
+  PlaySound(Window::kCloseSound);
+  Helper::ItemDoubleHelp(std::to_string(sid));
+}
+
+void ProductionItemRecipe::OnPress(bool down) {
+  if (!down) return;
+  ToolTipManager* tips = ToolTipManager::instance();
+  eng::GameObject* row = gameObject();
+  eng::GameObject* under = row->parent() && row->parent()->parent() ? row->parent()->parent()->parent() : nullptr;
+  if (!tips || !under) return;
+  tips->setShowTime(60);
+  const auto* w = row->GetComponent<eng::ui::Widget>();
+  const eng::Vec2 size = w ? eng::Vec2{w->width(), w->height()} : eng::Vec2{1, 1};
+  tips->ShowToolTipBySid(under, row->localPosition(), std::to_string(sid), size, {0, 1}, false);
 }
 
 void ProductionItemRecipe::Initialization(int item, int count) {
@@ -66,7 +93,7 @@ void ProductionItemRecipe::Initialization(int item, int count) {
     buyPrice = eng::json::asInt(json::value(price));
   } else {
     buyPrice = 0;
-    SetShown(buyButton, false);
+    Invoke("HideBuyButton", 0.2, [this] { SetShown(buyButton, false); });
   }
   ShowItem(itemSprite, std::to_string(item), 92, 92);
   const int held = Stock::instance()->GetMaterialCount(item);
@@ -109,9 +136,17 @@ void ProductionItemRecipe::BuyMaterials() {
 // ---- ClickTipRecipeTip ----
 
 void ClickTipRecipeTip::OnClick() {
-  if (isEnough) return;  // the tooltip service shows the title on press
-  Helper::ItemDoubleHelp(std::to_string(sid));
   WindowManager* wm = WindowManager::instance();
+  if (isEnough) {
+    ToolTipManager* tips = ToolTipManager::instance();
+    auto* pw = wm ? wm->GetTyped<ProductionWindow>("ProductionWindow") : nullptr;
+    if (!tips) return;
+    tips->setShowTime(60);
+    tips->ShowToolTipBySidAuto(pw ? pw->gameObject() : nullptr, gameObject(), std::to_string(sid), {1, 1}, {0, 50},
+                               false, -1, false);
+    return;
+  }
+  Helper::ItemDoubleHelp(std::to_string(sid));
   if (auto* pw = wm ? wm->GetTyped<ProductionWindow>("ProductionWindow") : nullptr; pw && pw->isShown())
     pw->CloseWindow();
 }
@@ -279,7 +314,12 @@ void RecipeWindow::OpenPurchaseWindowByGO(eng::GameObject* go) {
   if (!go) return;
   auto* label = go->GetComponentInChildren<eng::ui::Label>();
   const bool isShort = label && label->color() != whiteFont.fontColor;
-  if (isShort) OpenPurchaseWindow(eng::json::asInt(json::value(go->name())));
+  if (isShort) {
+    OpenPurchaseWindow(eng::json::asInt(json::value(go->name())));
+    return;
+  }
+  if (ToolTipManager* tips = ToolTipManager::instance())
+    tips->ShowToolTipBySidAutoTitle(gameObject(), go, go->name(), {1, 1}, {0, 50});
 }
 
 void RecipeWindow::OpenPurchaseWindow(int item) {
@@ -304,9 +344,8 @@ void RecipeWindow::OpenPurchaseWindow(int item) {
 void RecipeWindow::Click() {
   PlaySound(kCloseSound);
   WindowManager* wm = WindowManager::instance();
-  const std::string id = fId;
+  if (auto* pw = wm ? wm->GetTyped<ProductionWindow>("ProductionWindow") : nullptr) pw->Product(fId);
   CloseWindow();
-  if (auto* pw = wm ? wm->GetTyped<ProductionWindow>("ProductionWindow") : nullptr) pw->Product(id);
 }
 
 void RecipeWindow::OnShown() {

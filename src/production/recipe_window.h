@@ -17,7 +17,7 @@ class Sprite;
 namespace sky {
 
 // One ingredient row of the recipe window.
-class ProductionItemRecipe : public eng::Component {
+class ProductionItemRecipe : public eng::Component, public eng::ui::PointerHandler {
   SKY_COMPONENT(ProductionItemRecipe)
  public:
   eng::GameObject* buyButton = nullptr;
@@ -28,17 +28,25 @@ class ProductionItemRecipe : public eng::Component {
   eng::ui::Label* titleLabel = nullptr;
   eng::ui::Label* haveNeedCountLabel = nullptr;
   eng::ui::Sprite* itemSprite = nullptr;
+  eng::ui::Label* buyButtonLabel = nullptr;
+  eng::ui::Label* buyButtonLabel2 = nullptr;
+  eng::GameObject* searchButton = nullptr;
   int sid = 0;
   int needCount = 0;
   int buyPrice = 0;
 
   void Initialization(int sid, int needCount);
   void BuyMaterials();
+  // Leads the player to where the item comes from.
+  void Search();
+  // A press shows the item's tooltip.
+  void OnPress(bool down) override;
   // Marks the row as covered by the stock.
   void ShowEnough();
 
   void VisitFields(eng::FieldVisitor& v) override;
   void Awake() override;
+  void Start() override;
 };
 
 // On an ingredient icon of the recipe tip: a tap shows the item's tooltip when the stock holds

@@ -3,6 +3,7 @@
 #include "production/feeder_window.h"
 #include "production/instantaneous.h"
 #include "production/production_window.h"
+#include "production/prodwindow_shift.h"
 #include "production/recipe_window.h"
 #include "production/speed_window.h"
 #include "progression/help_window.h"
@@ -16,6 +17,7 @@ void RegisterProductionComponents() {
   eng::ComponentTypes::Register<SpeedWindowWithoutBorder>();
   eng::ComponentTypes::Register<HelpWindow>();
   eng::ComponentTypes::Register<ProductionWindow>();
+  eng::ComponentTypes::Register<ProductionWindowOld>();
   eng::ComponentTypes::Register<ProductionItem>();
   eng::ComponentTypes::Register<ProductionQueueItem>();
   eng::ComponentTypes::Register<RecipeWindow>();

@@ -194,6 +194,7 @@ void SpeedWindow::OnShown() {
 void SpeedWindow::OnHidden() {
   if (eng::GameObject* go = gameObject(); go && go->localScale().x < 1) go->setLocalScale({1, 1, 1});
   Window::OnHidden();
+  Unit::UnfocusPicked();
   RemoveFromOpenWindows();
   if (InterfaceManager* im = InterfaceManager::instance()) im->SwitchInterface(true);
   OnSpeedWindowClose();
@@ -258,11 +259,13 @@ void SpeedWindowExtended::VisitFields(eng::FieldVisitor& v) {
   v.Field("upgradeButtonGO", upgradeButtonGO);
   v.Field("upgradeButtonPartGO", upgradeButtonPartGO);
   v.Field("upgradeButtonLabel", upgradeButtonLabel);
+  v.Field("helpButton", helpButton);
 }
 
 void SpeedWindowExtended::Awake() {
   SpeedWindow::Awake();
   OnButton(upgradeButtonGO, [this] { UpgradeButtonPress(); });
+  OnButton(helpButton, [this] { HelpButtonPress(); });
 }
 
 namespace {

@@ -119,6 +119,7 @@ class SpeedWindowExtended : public SpeedWindow {
   eng::GameObject* upgradeButtonGO = nullptr;
   eng::GameObject* upgradeButtonPartGO = nullptr;
   eng::ui::Label* upgradeButtonLabel = nullptr;
+  eng::GameObject* helpButton = nullptr;
 
   using SpeedWindow::Initialization;
   void Initialization(int startTime, int finishTime, bool needButtonShine) override;

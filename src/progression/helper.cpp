@@ -3,10 +3,20 @@
 #include <cmath>
 #include <stdexcept>
 
+#include <boost/json/value.hpp>
+
 #include "core/app.h"
+#include "engine/json.h"
+#include "engine/tween/tween.h"
 #include "input/raycast_to_unit.h"
+#include "shop/shop_rules.h"
+#include "shop/shop_window.h"
 
 namespace sky {
+
+namespace {
+constexpr float kPunchSeconds = 0.8f;
+}  // namespace
 
 void Helper::ItemDoubleHelp(const std::string& sid) {
   Helper* self = Instance();
@@ -14,9 +24,34 @@ void Helper::ItemDoubleHelp(const std::string& sid) {
   if (!self->failHelp.empty()) throw std::runtime_error(self->failHelp);
 }
 
-bool Helper::GoToShop(ShopWindow*, const std::string& sid) {
+int Helper::IsRectangleOut(eng::Rect base, eng::Rect target) {
+  int sides = 0;
+  if (target.y < base.y) sides |= Top;
+  if (target.x < base.x) sides |= Left;
+  if (target.y + target.height > base.y + base.height) sides |= Bottom;
+  if (target.x + target.width > base.x + base.width) sides |= Right;
+  return sides;
+}
+
+bool Helper::GoToShop(ShopWindow* shop, const std::string& sid) {
   Instance()->shopHelps.push_back(sid);
-  return false;
+  const auto id = eng::json::parseInt64(sid);
+  const boost::json::value* storage = App::GetJsonData("storage");
+  const boost::json::value* market = storage && id ? eng::json::path(*storage, {sid, "market"}) : nullptr;
+  if (!shop || !market || *id < INT32_MIN || *id > INT32_MAX) return false;
+  shop->groupName = eng::json::asString(*market);
+  shop->HighlightItem(static_cast<int>(*id), DecodeMarket(shop->groupName));
+  return true;
+}
+
+void Helper::TweenPunchScale(const std::vector<eng::GameObject*>& objects, float dx) {
+  for (eng::GameObject* o : objects)
+    if (o) eng::Tweens::PunchScale(o, {dx, 0, 0}, kPunchSeconds);
+}
+
+void Helper::TweenPunchPosition(const std::vector<eng::GameObject*>& objects, float dx) {
+  for (eng::GameObject* o : objects)
+    if (o) eng::Tweens::PunchPosition(o, {dx, 0, 0}, kPunchSeconds);
 }
 
 int Helper::CompareResourceHelp(IUnit* first, IUnit* second) {

@@ -1,10 +1,16 @@
 #pragma once
 // Stand-in for the item help until the help lands; that issue completes this class. It remembers
-// the items it was asked to lead the player to; its comparison of map resources is the whole one.
+// the items it was asked to lead the player to; its comparison of map resources, the shop link and
+// the punches are the whole ones.
 #include <string>
 #include <vector>
 
+#include "engine/math.h"
 #include "engine/singleton.h"
+
+namespace eng {
+class GameObject;
+}
 
 namespace sky {
 
@@ -13,14 +19,23 @@ class ShopWindow;
 
 class Helper {
  public:
+  // The sides of a rectangle: what IsRectangleOut reports.
+  enum Corners { Top = 1, Left = 2, Bottom = 4, Right = 8 };
+  // The sides where TARGET sticks out of BASE (two screen rectangles, y growing downward); an edge
+  // lying on the base's edge is inside.
+  static int IsRectangleOut(eng::Rect base, eng::Rect target);
   static Helper* Instance() { return &eng::Lazy<Helper>::Get(); }
   // Leads the player to where item SID comes from. Throws std::runtime_error(failHelp) while
   // failHelp is set, so callers can be shown a help that fails.
   static void ItemDoubleHelp(const std::string& sid);
   // Moves the camera to zone SID of the current island.
   static void ZoneHelp(const std::string& sid) { Instance()->zoneHelps.push_back(sid); }
-  // Leads SHOP (may be null) to item SID; false when nothing was done.
+  // Leads SHOP (may be null) to item SID: its market's tab, the item on top and glowing. False, with
+  // nothing selected, when SID is no number or its entry names no market.
   static bool GoToShop(ShopWindow* shop, const std::string& sid);
+  // A punch of each object's scale, or of its position, by DX along x over 0.8 seconds.
+  static void TweenPunchScale(const std::vector<eng::GameObject*>& objects, float dx);
+  static void TweenPunchPosition(const std::vector<eng::GameObject*>& objects, float dx);
   // -1 when FIRST stands nearer the cell under the screen's centre, 1 when SECOND does, else 0
   // (also when either has no placement).
   static int CompareResourceHelp(IUnit* first, IUnit* second);

@@ -1,7 +1,8 @@
 #pragma once
 // The records the quest engine's events carry: the quest, its strip entry and its missions' counts.
-#include <map>
 #include <string>
+
+#include "save/ordered_dict.h"
 
 namespace eng {
 class GameObject;
@@ -11,8 +12,10 @@ namespace sky {
 
 struct QuestEventArgs {
   std::string QuestID;
+  // The quest's entry in the HUD strip; set only when the top panel passes an event on.
   eng::GameObject* Item = nullptr;
-  std::map<std::string, int> missionData;
+  // Set on completion: "finished" -> finish, then each mission number's text -> its count.
+  OrderedDict<int> missionData;
 };
 
 struct MissionEventArgs : QuestEventArgs {

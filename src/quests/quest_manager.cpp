@@ -2,29 +2,188 @@
 
 #include <boost/json/value.hpp>
 
+#include <algorithm>
 #include <stdexcept>
 
+#include "core/app.h"
+#include "core/unix_time.h"
 #include "engine/json.h"
 #include "engine/log.h"
+#include "engine/scene.h"
 #include "engine/singleton.h"
+#include "engine/store.h"
+#include "offers/sales_manager.h"
+#include "periphery/update_news_manager.h"
+#include "quests/quest_reward_window.h"
 #include "save/user_controller.h"
+#include "social/social_networking.h"
+#include "ui/top_panel.h"
+#include "ui/window_manager.h"
+#include "world/world_manager.h"
 
 namespace sky {
 namespace json = boost::json;
 
+namespace {
+
+// The configuration is trusted: a member every quest carries that is missing stops the operation.
+struct ConfigError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+const json::value& Member(const json::object& o, std::string_view key, std::string_view questId) {
+  const json::value* v = o.if_contains(key);
+  if (!v) throw ConfigError("quest " + std::string(questId) + " has no \"" + std::string(key) + "\"");
+  return *v;
+}
+
+const json::object& ObjectOf(const json::value& v, std::string_view what) {
+  if (!v.is_object()) throw ConfigError(std::string(what) + " is not an object");
+  return v.get_object();
+}
+
+// The plain text of a value: a number's digits, a text itself, "" for null.
+std::string PlainText(const json::value& v) { return v.is_null() ? std::string() : eng::json::asString(v); }
+
+// A numeric value read through its plain text.
+int NumberOf(const json::value& v, std::string_view what) {
+  const std::optional<std::int64_t> n = eng::json::parseInt64(PlainText(v));
+  if (!n) throw ConfigError(std::string(what) + " is not a whole number: " + eng::json::serialize(v));
+  return int(*n);
+}
+
+// The scene's number for the "dream" lists: its name, "ZozudaIsland" counting as 196.
+std::optional<std::int64_t> SceneNumber() {
+  const std::string name = eng::SceneManager::ActiveSceneName();
+  if (name == "ZozudaIsland") return 196;
+  return eng::json::parseInt64(name);
+}
+
+bool InDream(const json::object& quest, std::string_view questId) {
+  const json::value& dream = Member(quest, "dream", questId);
+  const std::optional<std::int64_t> scene = SceneNumber();
+  if (!scene || !dream.is_array()) return false;
+  for (const json::value& v : dream.get_array()) {
+    const std::optional<std::int64_t> n =
+        v.is_number() ? std::optional<std::int64_t>(eng::json::asInt64(v)) : eng::json::parseInt64(PlainText(v));
+    if (n && *n == *scene) return true;
+  }
+  return false;
+}
+
+// A quest with missions has a "missions" object with at least one member.
+bool HasMissions(const json::value& missions) { return missions.is_object() && !missions.get_object().empty(); }
+
+std::optional<int> IdNumber(std::string_view id) {
+  const std::optional<std::int64_t> n = eng::json::parseInt64(id);
+  return n ? std::optional<int>(int(*n)) : std::nullopt;
+}
+
+std::int64_t Now() {
+  UnixTime* clock = UnixTime::instance();
+  return clock ? clock->GetNowTime() : 0;
+}
+
+bool WindowsOpen() {
+  WindowManager* wm = WindowManager::instance();
+  return wm && !wm->openWindows.empty();
+}
+
+template <class F>
+void Guarded(const char* what, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    eng::log::error(std::string("QuestManager: ") + what + ": " + e.what());
+  }
+}
+
+}  // namespace
+
 QuestManager* QuestManager::instance() { return eng::SceneInstance<QuestManager>::GetOrCreate("QuestManager"); }
+
+bool QuestManager::IsQuestOpen(std::string_view id) {
+  const QuestManager* q = eng::SceneInstance<QuestManager>::Get();
+  return q && q->openQuests.ContainsKey(id);
+}
+
+eng::Event<QuestManager*, const QuestEventArgs&>& QuestManager::QuestCompleteAction() {
+  static eng::Event<QuestManager*, const QuestEventArgs&> e;
+  return e;
+}
+
+void QuestManager::VisitFields(eng::FieldVisitor& v) { v.Field("needOpenQuest", needOpenQuest); }
+
+// ---- The action feed (stand-in) ----
 
 void QuestManager::CheckAction(const std::string& controller, const std::string& event, const std::string& fId,
                                double delay) {
   reported.push_back({controller, event, fId, 1, delay});
-  eng::log::debug("QuestManager: action " + controller + " " + event + " " + fId + " in " + std::to_string(delay) + " s");
+  eng::log::debug("QuestManager: action " + eng::log::cut(controller) + " " + eng::log::cut(event) + " " +
+                  eng::log::cut(fId) + " in " + std::to_string(delay) + " s");
 }
 
 void QuestManager::CheckAction(const std::string& controller, const std::string& event, const std::string& fId,
                                int count) {
   reported.push_back({controller, event, fId, count, 0});
-  eng::log::debug("QuestManager: " + std::to_string(count) + " x " + controller + " " + event + " " + fId);
+  eng::log::debug("QuestManager: " + std::to_string(count) + " x " + eng::log::cut(controller) + " " +
+                  eng::log::cut(event) + " " + eng::log::cut(fId));
 }
+
+// ---- The configuration ----
+
+const json::object* QuestManager::Quest(std::string_view id) const {
+  Configuration();
+  auto it = byId_.find(std::string(id));
+  return it == byId_.end() ? nullptr : configured_[it->second].record;
+}
+
+const std::vector<QuestManager::Configured>& QuestManager::Configuration() const {
+  const json::value* quests = App::GetJsonData("quests");
+  const json::object* o = quests ? quests->if_object() : nullptr;
+  // The index holds on while the document is the same; a new one (another scene's, a test's) is read again.
+  const json::value* first = o && !o->empty() ? &o->begin()->value() : nullptr;
+  if (first == indexed_ && (o ? o->size() : 0) == indexedSize_) return configured_;
+  indexed_ = first;
+  indexedSize_ = o ? o->size() : 0;
+  configured_.clear();
+  byId_.clear();
+  children_.clear();
+  if (!o) return configured_;
+  configured_.reserve(o->size());
+  for (const auto& [key, v] : *o) {
+    const json::object* record = v.if_object();
+    const json::value* id = record ? record->if_contains("ID") : nullptr;
+    if (!id) {
+      eng::log::error("QuestManager: quest " + std::string(key) + " has no \"ID\"; it is left out");
+      continue;
+    }
+    const json::value* parent = record->if_contains("parent");
+    Configured c{PlainText(*id), parent ? PlainText(*parent) : std::string(), record};
+    byId_.emplace(c.id, configured_.size());
+    children_[c.parent].push_back(configured_.size());
+    configured_.push_back(std::move(c));
+  }
+  return configured_;
+}
+
+bool QuestManager::UpdateOffered(const json::object& quest, const std::string& questId) {
+  const std::string update = PlainText(Member(quest, "update", questId));
+  updatesData = App::GetJsonData("updates");
+  const json::value* record = updatesData ? eng::json::find(*updatesData, update) : nullptr;
+  const json::value* social = record ? eng::json::find(*record, "social") : nullptr;
+  return social && social->is_object() && social->get_object().contains(App::SOCIAL);
+}
+
+bool QuestManager::IsOnlyForDev(const std::string& key) const {
+  const json::object* quest = Quest(key);
+  const json::value* dev = quest ? quest->if_contains("onlyForDev") : nullptr;
+  return dev && !dev->is_null() && PlainText(*dev) == "1";
+}
+
+void QuestManager::ReadQuestsControllers() { questsData = App::GetJsonData("questsIndex"); }
+
+// ---- Loading ----
 
 void QuestManager::CheckUpdatesInSave() {
   UserController* uc = UserController::instance();
@@ -42,16 +201,444 @@ void QuestManager::CheckUpdatesInSave() {
     if (!i) throw std::runtime_error("an element of \"newUpdateQuests\" is not an integer");
     next.push_back(static_cast<int>(*i));
   }
-  newQuests_.insert(newQuests_.end(), next.begin(), next.end());
+  newUpdateQuestsID.insert(newUpdateQuestsID.end(), next.begin(), next.end());
 }
 
 void QuestManager::LoadQuests() {
+  data = App::GetJsonData("quests");
+  updatesData = App::GetJsonData("updates");
+  openQuests.Clear();
+  loadedQuestIds_.clear();
   UserController* uc = UserController::instance();
   if (!uc) return;
-  const json::value* quests = eng::json::find(uc->userJsonFile(), "quests");
-  if (!quests || !quests->is_object()) throw std::runtime_error("\"quests\" is missing or not an object");
-  for (const auto& [qid, progress] : quests->get_object())
-    uc->questData.Set(qid, progress.is_string() ? std::string(progress.get_string()) : eng::json::serialize(progress));
+  const json::value* saved = eng::json::find(uc->userJsonFile(), "quests");
+  if (saved && !saved->is_null() && !saved->is_object()) throw std::runtime_error("\"quests\" is not an object");
+  if (saved && saved->is_object()) {
+    for (const auto& [key, value] : saved->get_object()) {
+      const std::string id(key);
+      loadedQuestIds_.insert(id);
+      const std::optional<QuestItemData> record = QuestItemData::FromSaved(value);
+      if (!record) {
+        const std::string kept = value.is_string() ? std::string(value.get_string()) : eng::json::serialize(value);
+        eng::log::error("QuestManager: the saved record of quest " + id + " cannot be read; it is kept as it was: " + kept);
+        uc->questData.Set(id, kept);
+        continue;
+      }
+      uc->questData.Set(id, record->ToJson());
+      if (record->finish > 0) continue;
+      const json::object* quest = Quest(id);
+      if (!quest) continue;  // no longer configured: it stays in the save
+      if (PlainText(Member(*quest, "enable", id)) == "0" || IsOnlyForDev(id)) continue;
+      openQuests.Set(id, *record);
+    }
+  }
+  CheckForNewUpdateQuest();
+  std::vector<std::string> open;
+  for (const auto& [id, record] : openQuests) open.push_back(id);
+  if (gameObject()->activeInHierarchy()) StartCoroutine(WaitCheckQuest(std::move(open)), "WaitCheckQuest");
+}
+
+void QuestManager::CheckForNewUpdateQuest() {
+  UserController* uc = UserController::instance();
+  if (!uc) return;
+  // Quests an update added under quests the player had already finished.
+  for (std::size_t i = 0; i < Configuration().size(); ++i) {
+    const Configured& c = configured_[i];
+    if (uc->questData.ContainsKey(c.id) || !uc->questData.ContainsKey(c.parent) || openQuests.ContainsKey(c.parent))
+      continue;
+    OpenChildQuests(std::string(c.parent));
+  }
+}
+
+eng::Routine QuestManager::WaitCheckQuest(std::vector<std::string> changedQuests) {
+  co_await eng::Wait(5);
+  CheckQuestComplete(changedQuests);
+}
+
+// ---- The start ----
+
+void QuestManager::Start() { StartCoroutine(StartRoutine(), "Start"); }
+
+eng::Routine QuestManager::StartRoutine() {
+  ReadQuestsControllers();
+  co_await eng::Wait(0.7);
+  const std::string scene = eng::SceneManager::ActiveSceneName();
+  if (scene == "ZozudaIsland") CheckAction("user", "visit", "1", 0.5);
+  CheckAction("user", "state", scene, 0.5);
+  if (!needOpenQuest.empty()) {
+    eng::log::error("WARNING: QuestManager contains NEED_OPEN_QUEST");
+    if (!checkQuest(needOpenQuest)) {
+      OpenChildQuests(needOpenQuest);
+      RefreshStrip();
+    }
+  }
+  if (!timerQuestController) timerQuestController = std::make_unique<TimerQuestController>();
+  CheckQuestsForSpecial();
+  if (!levelToken_) levelToken_ = UserController::OnLevelGet().Add({this, "CheckQuestsForSpecial"}, [this] {
+    CheckQuestsForSpecial();
+  });
+}
+
+void QuestManager::OnDestroy() {
+  if (levelToken_) UserController::OnLevelGet().Remove(levelToken_);
+  levelToken_ = 0;
+  if (timerQuestController) timerQuestController->OnDestroy();
+}
+
+bool QuestManager::checkQuest(const std::string& key) {
+  Configuration();
+  const auto kids = children_.find(key);
+  if (kids == children_.end()) return false;
+  return std::any_of(kids->second.begin(), kids->second.end(),
+                     [&](std::size_t i) { return loadedQuestIds_.count(configured_[i].id) > 0; });
+}
+
+// ---- Opening ----
+
+std::map<int, int> QuestManager::PreCount(const std::string& questId, const json::object& quest, int& fulfilled) {
+  std::map<int, int> counts;
+  fulfilled = 0;
+  UserController* uc = UserController::instance();
+  const bool treasureIsland = uc && uc->isTreasureIsland == 1;
+  auto placed = [&](const std::string& sid) -> const int* {
+    if (!uc) return nullptr;
+    auto it = uc->unitsCount.find(sid);
+    return it == uc->unitsCount.end() ? nullptr : &it->second;
+  };
+  auto forUnits = [&](const std::string& sid, auto&& f) {
+    if (uc)
+      for (const auto& [key, unit] : uc->unitData)
+        if (unit.SidKey() == sid) f(unit);
+  };
+  for (const auto& [name, value] : ObjectOf(Member(quest, "missions", questId), "the missions of quest " + questId)) {
+    const std::optional<int> number = IdNumber(name);
+    if (!number) throw ConfigError("quest " + questId + " has a mission named " + std::string(name));
+    int& count = counts[*number] = 0;
+    const json::object& mission = ObjectOf(value, "mission " + std::string(name) + " of quest " + questId);
+    if (PlainText(Member(mission, "score", questId)) != "1" || !mission.contains("event")) continue;
+    const std::string event = PlainText(mission.at("event"));
+    const std::string controller = mission.contains("controller") ? PlainText(mission.at("controller")) : "";
+    const int need = NumberOf(Member(mission, "need", questId), "the need of quest " + questId);
+    const json::value& target = Member(mission, "target", questId);
+    if (!target.is_array() || target.get_array().empty())
+      throw ConfigError("quest " + questId + " counts mission " + std::string(name) + " without a target");
+    const std::string t0 = PlainText(target.get_array()[0]);
+
+    if (event == "instance") {
+      if (const int* n = placed(t0)) {
+        count = *n;
+        ++fulfilled;
+      }
+    } else if (event == "reward") {
+      if (placed(t0)) {
+        forUnits(t0, [&](const UnitData& u) { count += u.level + (u.upgrade > 0 ? 1 : 0); });
+        if (count >= need) ++fulfilled;
+      }
+    } else if (event == "kostulrewardotgd") {
+      if (placed(t0)) {
+        forUnits(t0, [&](const UnitData& u) { count += u.level == 99 ? 1 : 0; });
+        if (count >= need) ++fulfilled;
+      }
+    } else if (questId == "1944" || questId == "2071" || (questId == "1943" && event == "upgrade")) {
+      // Fully upgraded units: their level is the number of levels the unit has.
+      for (const json::value& t : target.get_array()) {
+        const std::string sid = PlainText(t);
+        if (!placed(sid)) continue;
+        const json::value* storage = App::GetJsonData("storage");
+        const json::value* levels = storage ? eng::json::path(*storage, {sid, "devel", "obj"}) : nullptr;
+        if (!levels || !levels->is_object()) throw ConfigError("item " + sid + " has no \"devel\" levels");
+        const int top = int(levels->get_object().size());
+        forUnits(sid, [&](const UnitData& u) { count += u.level == top ? 1 : 0; });
+        if (count >= need) ++fulfilled;
+      }
+    } else if (event == "remove" && controller == "resource") {
+      if (t0 == "1980" && treasureIsland && !eng::FindObject("1980(Clone)")) count = 1;
+      if (count == 1) ++fulfilled;
+    } else if (event == "zone" && !treasureIsland) {
+      WorldManager* world = WorldManager::instance();
+      count = world && world->zonesData.ContainsKey(t0) ? 1 : 0;
+      if (count >= need) ++fulfilled;
+    } else if (controller == "social" && (event == "facebook" || event == "rate")) {
+      count = eng::Prefs::GetInt(event == "facebook" ? "needConnectFB" : "clickRateButton?", 0) == 1 ? 1 : 0;
+      if (count >= need) ++fulfilled;
+    }
+  }
+  return counts;
+}
+
+bool QuestManager::OpenWithMissions(const std::string& qId, const json::object& quest, bool& allDone) {
+  int fulfilled = 0;
+  std::map<int, int> counts = PreCount(qId, quest, fulfilled);
+  if (!timerQuestController) timerQuestController = std::make_unique<TimerQuestController>();
+  if (timerQuestController->IsSpecial(qId) && !timerQuestController->IsQuestValid(qId)) return false;
+  allDone = std::size_t(fulfilled) >= counts.size();
+  const QuestItemData record(0, std::move(counts));
+  openQuests.Set(qId, record);
+  QuestAddEventEvent(this, QuestEventArgs{qId, nullptr, {}});
+  // The save's key is the id's JSON text, the open quests' its plain text: one for a number.
+  if (UserController* uc = UserController::instance())
+    uc->questData.Set(eng::json::serialize(Member(quest, "ID", qId)), record.ToJson());
+  return true;
+}
+
+void QuestManager::OpenChildQuests(const std::string& qId) {
+  UserController* uc = UserController::instance();
+  if (!uc) return;
+  if (std::find(opening_.begin(), opening_.end(), qId) != opening_.end()) {
+    eng::log::error("QuestManager: the quests under " + qId + " lead back to it; they are not opened again");
+    return;
+  }
+  opening_.push_back(qId);
+  std::vector<std::string> remembered;
+  Guarded("opening the children of a quest", [&] {
+    const std::optional<int> parentNumber = IdNumber(qId);
+    const bool parentNew = parentNumber && CheckIfNew(*parentNumber);
+    Configuration();
+    const auto kids = children_.find(qId);
+    if (kids == children_.end()) return;
+    const std::vector<std::size_t> positions = kids->second;
+    for (std::size_t i : positions) {
+      const Configured c = configured_[i];
+      if (uc->questData.ContainsKey(c.id)) continue;
+      const json::object& quest = *c.record;
+      if (!PlainText(Member(quest, "update", c.id)).empty()) {
+        if (IsOnlyForDev(c.id)) {
+          OpenChildQuests(c.id);
+          continue;
+        }
+        if (!UpdateOffered(quest, c.id)) continue;
+      }
+      if (PlainText(Member(quest, "enable", c.id)) == "0") continue;
+      const std::optional<int> number = IdNumber(c.id);
+      if (HasMissions(Member(quest, "missions", c.id))) {
+        bool allDone = false;
+        if (!OpenWithMissions(c.id, quest, allDone)) continue;
+        if (parentNew && number) newUpdateQuestsID.push_back(*number);
+        if (allDone) remembered.push_back(c.id);
+      } else {
+        NoneMissionsQuestAddEvent(this, QuestEventArgs{c.id, nullptr, {}});
+        if (parentNew && number) newUpdateQuestsID.push_back(*number);
+        OpenChildQuests(c.id);
+      }
+    }
+  });
+  opening_.pop_back();
+  if (!remembered.empty() && gameObject()->activeInHierarchy())
+    StartCoroutine(checkWhenClose(std::move(remembered)), "checkWhenClose");
+}
+
+eng::Routine QuestManager::checkWhenClose(std::vector<std::string> list) {
+  while (WindowsOpen()) co_await eng::Wait(0.2);
+  CheckQuestComplete(list);
+}
+
+void QuestManager::OpenQuest(int i) {
+  UserController* uc = UserController::instance();
+  if (!uc) return;
+  const std::string key = std::to_string(i);
+  if (uc->questData.ContainsKey(key)) {
+    eng::log::info("Quest is already open");
+    return;
+  }
+  Guarded("opening a quest", [&] {
+    const json::object* quest = Quest(key);
+    if (!quest) {
+      eng::log::error("QuestManager: there is no quest " + key);
+      return;
+    }
+    if (!PlainText(Member(*quest, "update", key)).empty() && !UpdateOffered(*quest, key)) return;
+    if (PlainText(Member(*quest, "enable", key)) == "0") return;
+    if (!HasMissions(Member(*quest, "missions", key))) {
+      NoneMissionsQuestAddEvent(this, QuestEventArgs{key, nullptr, {}});
+      OpenChildQuests(key);
+      return;
+    }
+    bool allDone = false;
+    if (!OpenWithMissions(key, *quest, allDone)) return;
+    RefreshStrip();
+    if (allDone && gameObject()->activeInHierarchy()) StartCoroutine(checkWhenClose({key}), "checkWhenClose");
+  });
+}
+
+bool QuestManager::NeedOpenByLevel(const std::string& questId) {
+  const json::object* quest = Quest(questId);
+  if (!quest) return false;
+  const json::value& parent = Member(*quest, "parent", questId);
+  if (!parent.is_null() && PlainText(parent) != "0") return false;
+  const json::value* level = quest->if_contains("level");
+  if (!level || level->is_null()) return false;
+  const int needed = NumberOf(*level, "the level of quest " + questId);
+  const UserController* uc = UserController::instance();
+  // Levels 1 to 3 never open a quest by themselves.
+  return needed >= 4 && uc && uc->userLevel >= needed && PlainText(Member(*quest, "type", questId)) != "8";
+}
+
+void QuestManager::CheckQuestsForSpecial() {
+  UserController* uc = UserController::instance();
+  if (!uc) return;
+  Guarded("opening quests by level", [&] {
+    if (!timerQuestController) timerQuestController = std::make_unique<TimerQuestController>();
+    for (std::size_t i = 0; i < Configuration().size(); ++i) {
+      const Configured c = configured_[i];
+      if (PlainText(Member(*c.record, "enable", c.id)) == "0" || IsOnlyForDev(c.id)) continue;
+      if (uc->questData.ContainsKey(c.id) || openQuests.ContainsKey(c.id)) continue;
+      bool opened = false;
+      if (NeedOpenByLevel(c.id)) {
+        if (!InDream(*c.record, c.id)) continue;  // it waits for a scene that shows it
+        CheckLevelSpecial(c.id);
+        opened = true;
+      }
+      if (!opened && timerQuestController->IsSpecial(c.id) && timerQuestController->IsQuestValid(c.id))
+        timerQuestController->OpenQuest(c.id);
+    }
+  });
+  RefreshStrip();
+}
+
+void QuestManager::CheckLevelSpecial(const std::string& qId) {
+  UserController* uc = UserController::instance();
+  const json::object* quest = Quest(qId);
+  if (!uc || !quest) return;
+  const std::string update = PlainText(Member(*quest, "update", qId));
+  if (!update.empty() && update == UpdateNewsManager::instance()->UpdateId())
+    if (const std::optional<int> n = IdNumber(qId)) newUpdateQuestsID.push_back(*n);
+  const json::value& missions = Member(*quest, "missions", qId);
+  if (!HasMissions(missions)) {
+    NoneMissionsQuestAddEvent(this, QuestEventArgs{qId, nullptr, {}});
+    uc->questData.Set(qId, QuestItemData(int(Now()), {{1, 1}}).ToJson());
+    OpenChildQuests(qId);
+    return;
+  }
+  std::map<int, int> counts;
+  for (const auto& [name, m] : missions.get_object()) {
+    const std::optional<int> number = IdNumber(name);
+    if (!number) throw ConfigError("quest " + qId + " has a mission named " + std::string(name));
+    counts[*number] = 0;
+  }
+  const QuestItemData record(0, std::move(counts));
+  openQuests.Set(qId, record);
+  uc->questData.Set(qId, record.ToJson());
+}
+
+// ---- Completion ----
+
+void QuestManager::CheckQuestComplete(const std::vector<std::string>& changedQuests) {
+  Guarded("checking quests", [&] {
+    for (const std::string& id : changedQuests) {
+      const QuestItemData* open = openQuests.Find(id);
+      if (!open) continue;
+      const json::object* quest = Quest(id);
+      if (!quest) throw ConfigError("the open quest " + id + " is not configured");
+      const json::value& missions = Member(*quest, "missions", id);
+      std::vector<int> numbers;
+      for (const auto& [number, count] : open->missionAndCount) numbers.push_back(number);
+      bool complete = true;
+      for (int number : numbers) {
+        const json::value* mission = missions.is_object() ? missions.get_object().if_contains(std::to_string(number)) : nullptr;
+        if (!mission) continue;
+        const int need = NumberOf(Member(ObjectOf(*mission, "a mission of quest " + id), "need", id),
+                                  "the need of quest " + id);
+        QuestItemData* record = openQuests.Find(id);
+        if (!record) break;
+        const int count = record->missionAndCount[number];
+        if (count < need) {
+          complete = false;
+          break;
+        }
+        if (count <= QuestItemData::kMissionDone - 1) {
+          MissionEventArgs args;
+          args.QuestID = id;
+          args.MissionID = number;
+          MissionCompleteEvent(this, args);
+        }
+        // A handler may have changed the open quests.
+        if (QuestItemData* again = openQuests.Find(id)) again->missionAndCount[number] = QuestItemData::kMissionDone;
+      }
+      if (complete && openQuests.ContainsKey(id)) CompleteQuest(id);
+    }
+  });
+}
+
+QuestEventArgs QuestManager::CreateQuestArgs(const std::string& qID, const QuestItemData& qData) {
+  QuestEventArgs args;
+  args.QuestID = qID;
+  args.missionData.Set("finished", qData.finish);
+  for (const auto& [number, count] : qData.missionAndCount) args.missionData.Set(std::to_string(number), count);
+  return args;
+}
+
+void QuestManager::OnQuestComplete(const QuestEventArgs& args) {
+  QuestCompleteEvent(this, args);
+  QuestCompleteAction()(this, args);
+}
+
+void QuestManager::CompleteQuest(const std::string& qId) {
+  const json::object* quest = Quest(qId);
+  if (!quest) return;
+  // 1. The reward, item id -> count.
+  std::map<int, int> reward;
+  const json::value& bonus = Member(*quest, "bonus", qId);
+  if (!bonus.is_null()) {
+    const json::value& materials = Member(ObjectOf(bonus, "the bonus of quest " + qId), "materials", qId);
+    for (const auto& [sid, count] : ObjectOf(materials, "the bonus materials of quest " + qId)) {
+      const std::optional<int> item = IdNumber(sid);
+      const std::optional<std::int64_t> n = eng::json::parseInt64(eng::json::serialize(count));
+      if (!item || !n) throw ConfigError("quest " + qId + " has a reward that is not an item id and a number");
+      reward[*item] = int(*n);
+    }
+  }
+  // 2. The reward window shows it once the windows before it have closed.
+  eng::Component* registry = WindowManager::instance();
+  if (!registry || !registry->gameObject()->activeInHierarchy()) registry = this;
+  registry->StartCoroutine(QuestRewardWindow::waitToClosePrewiousRewardWindow(qId, std::move(reward), false),
+                           "waitToClosePrewiousRewardWindow");
+  // 3. to 6.
+  QuestItemData* record = openQuests.Find(qId);
+  if (!record) return;
+  record->finish = int(Now());
+  OnQuestComplete(CreateQuestArgs(qId, *record));
+  if (UserController* uc = UserController::instance())
+    if (const QuestItemData* done = openQuests.Find(qId)) uc->questData.Set(qId, done->ToJson());
+  openQuests.Remove(qId);
+  // 7. to 9.
+  OpenChildQuests(qId);
+  RefreshStrip();
+  SalesManager::instance()->UpdateOffers();
+}
+
+void QuestManager::TutorialQuestComplete(int completedQuestId, int nextQuestId) {
+  UserController* uc = UserController::instance();
+  if (!uc || uc->tutorialPhase == -1) return;
+  uc->questData.Set(std::to_string(completedQuestId), QuestItemData(int(Now()), {{1, 1}}).ToJson());
+  if (nextQuestId != -1 && !uc->questData.ContainsKey(std::to_string(nextQuestId)))
+    uc->questData.Set(std::to_string(nextQuestId), QuestItemData(0, {{1, 0}}).ToJson());
+  SocialNetworking::instance()->SendTutorialQuestsWebRequest();
+}
+
+// ---- New updates ----
+
+void QuestManager::NewUpdateQuestComing(int newQuest) {
+  if (CheckIfNew(newQuest)) return;
+  newUpdateQuestsID.clear();
+  newUpdateQuestsID.push_back(newQuest);
+}
+
+bool QuestManager::CheckIfNew(int newId) const {
+  return std::find(newUpdateQuestsID.begin(), newUpdateQuestsID.end(), newId) != newUpdateQuestsID.end();
+}
+
+bool QuestManager::ShowThisQuestInThisWorld(const std::string& qId) const {
+  if (!openQuests.ContainsKey(qId)) return false;
+  bool shown = false;
+  Guarded("reading a quest's scenes", [&] {
+    const json::object* quest = Quest(qId);
+    shown = quest && InDream(*quest, qId);
+  });
+  return shown;
+}
+
+void QuestManager::RefreshStrip() {
+  if (TopPanel* panel = TopPanel::instance()) panel->UpdateQuestScroll(openQuests);
 }
 
 }  // namespace sky

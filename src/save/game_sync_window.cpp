@@ -87,7 +87,7 @@ bool CanOpen(const std::string& appVersion) {
   try {
     return App::CheckVersion(appVersion);
   } catch (const std::exception&) {
-    eng::log::warning("GameSyncWindow: unreadable save version " + appVersion);
+    eng::log::warning("GameSyncWindow: unreadable save version " + eng::log::cut(appVersion));
     return false;
   }
 }
@@ -266,7 +266,8 @@ void GameSyncWindow::Initialization(const json::value& syncData) {
       if (deviceId.find("backup") != std::string::npos) continue;  // backup copies are not offered
       auto save = ReadLinkedSave(entry);
       if (!save) {
-        eng::log::warning("GameSyncWindow: the linked save " + deviceId + " lacks its numbers; not listed");
+        eng::log::warning("GameSyncWindow: the linked save " + eng::log::cut(deviceId) +
+                          " lacks its numbers; not listed");
         continue;
       }
       const bool valid = CanOpen(save->appVersion);

@@ -52,7 +52,7 @@ class Builder {
       try {
         Entry(std::string(key), entry);
       } catch (const Missing& e) {
-        eng::log::warning("UserController: storage entry " + std::string(key) + " " + e.what() +
+        eng::log::warning("UserController: storage entry " + eng::log::cut(key) + " " + e.what() +
                           "; the rest of it is left out of the producer index");
       }
     }

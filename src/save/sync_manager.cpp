@@ -29,7 +29,7 @@ void SyncManager::OpenSyncWindow(const std::string& serverInfo) {
   auto answer = eng::json::parse(serverInfo);
   const boost::json::value* users = answer ? eng::json::path(*answer, {"data", "users"}) : nullptr;
   if (!users || !users->is_object()) {
-    eng::log::error("SyncManager: the linked saves answer cannot be read: " + serverInfo);
+    eng::log::error("SyncManager: the linked saves answer cannot be read: " + eng::log::cut(serverInfo));
     return;
   }
   if (users->as_object().empty()) {
@@ -70,7 +70,7 @@ eng::Routine SyncManager::LoadAnotherSaveWebRequestCoro(std::shared_ptr<WebReque
 
 void SyncManager::LoadAnotherSave_RequestComplete(const std::string& resultString) {
   if (resultString.empty()) {
-    eng::log::error("Error LoadSave:" + resultString);
+    eng::log::error("Error LoadSave:" + eng::log::cut(resultString));
     return;
   }
   eng::log::error(resultString);

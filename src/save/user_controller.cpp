@@ -14,6 +14,7 @@
 #include "engine/scene.h"
 #include "engine/singleton.h"
 #include "world/island.h"
+#include "quests/quest_manager.h"
 #include "quests/quest_view_manager.h"
 #include "units/resource.h"
 #include "tutorial/tips_controller.h"
@@ -136,6 +137,7 @@ void RegisterSaveComponents() {
   eng::ComponentTypes::Register<UserController>();
   eng::ComponentTypes::Register<TipsController>();
   eng::ComponentTypes::Register<QuestViewManager>();
+  eng::ComponentTypes::Register<QuestManager>();
 }
 
 }  // namespace sky

@@ -241,6 +241,8 @@ class UserController : public eng::Component {
   bool BuildIslandTexts(std::vector<std::pair<std::string, std::string>>& sets, std::vector<std::string>& deletes);
   std::optional<UnitData> RecordOf(eng::GameObject* unitObject, const char* what) const;
   static eng::GameObject* UnitObjectOf(eng::GameObject* go);
+  // Whether UNIT holds id ID without being the unit registered under it (logged: "not WHAT").
+  static bool IsUnregisteredDuplicate(const Unit* unit, int id, const char* what);
 
   std::unique_ptr<Documents> docs_;
   // Members whose feature failed to load: a save writes back their loaded value.

@@ -60,7 +60,7 @@ int requireInt(const json::value* v, std::string_view member) {
       i = eng::json::parseInt64(v->get_string());
     if (i && *i >= INT32_MIN && *i <= INT32_MAX) return static_cast<int>(*i);
   }
-  throw std::runtime_error("\"" + std::string(member) + "\" is missing or not an integer");
+  throw std::runtime_error("\"" + eng::log::cut(member) + "\" is missing or not an integer");
 }
 
 const json::value& required(const json::value& doc, std::string_view member) {
@@ -232,6 +232,12 @@ void UserController::ReadUserDataFromFile() {
   DontSave = unreadable;
   userWorldsFile = eng::Prefs::GetString("AllWorlds");
   ParseStored(docs_->userWorldsJsonFile, "AllWorlds", userWorldsFile, "DefaultSaveData/AllWorldSave");
+  // Without its worlds as an object, the next travel would save the one island over all the others.
+  if (const json::value* worlds = eng::json::find(userWorldsJsonFile(), "worlds"); worlds && !worlds->is_object()) {
+    eng::log::error("UserController: the stored \"AllWorlds\" holds \"worlds\" that is not an object; saving is off "
+                    "until the next island scene");
+    DontSave = true;
+  }
   userDataFile = save_document::RepairNewSale(std::move(userDataFile));
   ParseStored(docs_->userJsonFile, "User", userDataFile, "DefaultSaveData/Save");
   ParseStored(docs_->userCurrentWorldFile, "UserCurrendWorld", eng::Prefs::GetString("UserCurrendWorld"),
@@ -449,19 +455,20 @@ bool UserController::AddNewAdditionalIsland(const std::string& islandName, const
                                             const json::value& currentWorld) {
   const json::value* world = eng::json::find(currentWorld, worldName);
   if (!world || !eng::json::find(*world, "units")) {
-    eng::log::warning("UserController: world " + worldName + " has no units yet; additional island " + islandName +
-                      " waits");
+    eng::log::warning("UserController: world " + eng::log::cut(worldName) + " has no units yet; additional island " +
+                      eng::log::cut(islandName) + " waits");
     return false;
   }
   const std::string path = kAdditionalIslands + islandName;
   if (!eng::Resources::IsValidPath(path) || !eng::Resources::Exists(path)) {
-    eng::log::error("UserController: additional island " + islandName + " has no document " + path);
+    eng::log::error("UserController: additional island " + eng::log::cut(islandName) + " has no document " +
+                    eng::log::cut(path));
     return false;
   }
   auto doc = eng::json::parse(ReadDefaultSaveFile(path));
   const json::value* island = doc ? eng::json::find(*doc, islandName) : nullptr;
   if (!island) {
-    eng::log::error("UserController: " + path + " does not hold island " + islandName);
+    eng::log::error("UserController: " + eng::log::cut(path) + " does not hold island " + eng::log::cut(islandName));
     return false;
   }
   json::object changes;
@@ -469,14 +476,14 @@ bool UserController::AddNewAdditionalIsland(const std::string& islandName, const
     auto parsed = eng::json::parse(stored);
     if (!parsed || !parsed->is_object()) {
       eng::log::error("UserController: the stored \"CurrentSceneChanges\" is not a JSON object; additional island " +
-                      islandName + " waits");
+                      eng::log::cut(islandName) + " waits");
       return false;
     }
     changes = std::move(parsed->as_object());
   }
   std::string why;
   if (!save_document::AddAdditionalIslandUnits(*world, *island, islandName, changes, &why)) {
-    eng::log::warning("UserController: additional island " + islandName + " is not added: " + why);
+    eng::log::warning("UserController: additional island " + eng::log::cut(islandName) + " is not added: " + why);
     return false;
   }
   eng::Prefs::SetString("CurrentSceneChanges", eng::json::serialize(changes));

@@ -151,7 +151,11 @@ bool UserController::BuildIslandTexts(std::vector<std::pair<std::string, std::st
 
     const std::string& destination = app->changeWorldName;
     const json::value* visited = eng::json::path(userWorldsJsonFile(), {"worlds", destination});
-    if (visited && visited->is_object()) {
+    if (visited) {
+      // Even a damaged one goes on as it was stored: the destination's load refuses it and saves nothing over it.
+      if (!visited->is_object())
+        eng::log::error("UserController: the stored world " + eng::log::cut(destination) +
+                        " is not a world document; it is carried over as stored");
       currentWorldData()[destination] = *visited;
     } else {
       auto fresh = eng::json::parse(WorldManager::ReadNewWorld(destination));
@@ -159,7 +163,8 @@ bool UserController::BuildIslandTexts(std::vector<std::pair<std::string, std::st
       if (world && world->is_object()) {
         currentWorldData()[destination] = *world;
       } else {
-        eng::log::warning("UserController: world " + destination + " has no built-in document; it starts empty");
+        eng::log::warning("UserController: world " + eng::log::cut(destination) +
+                          " has no built-in document; it starts empty");
         currentWorldData()[destination] = WorldManager::EmptyWorld();
       }
     }

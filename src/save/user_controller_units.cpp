@@ -77,20 +77,23 @@ void UserController::BuyUnit(eng::GameObject* unitObject) {
   ++unitsCount[record->SidKey()];
 }
 
+// A unit restored with an id that another unit holds was never registered: its saves, moves and
+// removal must not touch that unit's record, or the original is lost at the next load.
+bool UserController::IsUnregisteredDuplicate(const Unit* unit, int id, const char* what) {
+  Unit* registered = UnitPool::Instance()->GetUnit(id);
+  if (!registered || registered == unit) return false;
+  eng::log::error("UserController: unit id " + std::to_string(id) + " belongs to another unit; the duplicate is not " +
+                  what);
+  return true;
+}
+
 void UserController::UpdateUnit(eng::GameObject* unitObject) {
   unitObject = UnitObjectOf(unitObject);
   Unit* unit = unitObject ? unitObject->GetComponent<Unit>() : nullptr;
   if (auto* replace = unit ? dynamic_cast<Replace*>(unit->ReplaceComponent()) : nullptr; replace && replace->fromShop)
     return;  // it gets its record when the purchase is confirmed
   std::optional<UnitData> record = RecordOf(unitObject, "an update");
-  if (!record) return;
-  // A unit restored with an id that another unit holds was never registered; it must not write
-  // over that unit's record.
-  if (Unit* registered = UnitPool::Instance()->GetUnit(record->id); registered && registered != unit) {
-    eng::log::error("UserController: unit id " + std::to_string(record->id) +
-                    " belongs to another unit; the duplicate is not saved");
-    return;
-  }
+  if (!record || IsUnregisteredDuplicate(unit, record->id, "saved")) return;
   const std::string key = std::to_string(record->id);
   unitData.Set(key, *record);
   currentUnitChanges.Set(key, std::move(*record));
@@ -98,9 +101,10 @@ void UserController::UpdateUnit(eng::GameObject* unitObject) {
 
 void UserController::ReplaceUnit(eng::GameObject* unitObject) {
   unitObject = UnitObjectOf(unitObject);
-  if (Unit* unit = unitObject ? unitObject->GetComponent<Unit>() : nullptr; unit && unit->sid == "0") return;
+  Unit* unit = unitObject ? unitObject->GetComponent<Unit>() : nullptr;
+  if (unit && unit->sid == "0") return;
   std::optional<UnitData> record = RecordOf(unitObject, "a move");
-  if (!record) return;
+  if (!record || IsUnregisteredDuplicate(unit, record->id, "moved in the save")) return;
   const std::string key = std::to_string(record->id);
   unitData.Set(key, *record);
   currentUnitChanges.Set(key, std::move(*record));
@@ -109,6 +113,8 @@ void UserController::ReplaceUnit(eng::GameObject* unitObject) {
 void UserController::DestroyUnit(eng::GameObject* unitObject) {
   std::optional<UnitData> record = RecordOf(unitObject, "a removal");
   if (!record) return;
+  unitObject = UnitObjectOf(unitObject);
+  if (IsUnregisteredDuplicate(unitObject->GetComponent<Unit>(), record->id, "removed from the save")) return;
   const std::string key = std::to_string(record->id);
   const UnitData removal = UnitData::Removal(record->sid.value_or(""));
   unitData.Remove(key);

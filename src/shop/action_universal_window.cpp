@@ -24,6 +24,9 @@ namespace json = boost::json;
 
 namespace {
 constexpr int kActionUniversalWindowDepth = 130;
+constexpr float kActionRowCell = 170;
+constexpr int kActionMaxRows = 4;
+constexpr float kActionLeftRowsX = -300;  // the first row's place when the strip scrolls
 using shop_look::kGreyFont;
 using shop_look::kNormFont;
 }  // namespace
@@ -44,7 +47,7 @@ void ActionUniversalWindow::BuildLook() {
   shop_look::Plate("Background", root, {0, 0, 0}, "WindowBg", 800, 600, kActionUniversalWindowDepth);
   unitTitleLabel = shop_look::Text("Title", root, {0, 270, 0}, 440, 30, kActionUniversalWindowDepth + 4);
   descriptionLabel = shop_look::Text("Description", root, {0, 210, 0}, 600, 24, kActionUniversalWindowDepth + 4);
-  rowsGrid = shop_look::Node("Grid", root, {0, 30, 0});
+  rowsGrid = shop_look::RowStrip(root, {0, 30, 0}, {0, 0}, {760, 250}, kActionUniversalWindowDepth + 3, kActionRowCell);
   eng::ui::Label* caption = nullptr;
   actionButton = shop_look::Button("ActionButton", root, {0, -230, 0}, "YellowBttnSliced", 280, 80, kActionUniversalWindowDepth + 4,
                                    [this] { Click(); }, &caption);
@@ -65,6 +68,10 @@ void ActionUniversalWindow::Initialization(const json::value& require, int /*wai
   paramsString = params;
   enoughToProduct = true;
   Unit* unit = ConstructWindow::PickedUnit();
+  if (unit && OpenWindowCount() == 1) {
+    unit->MoveToUnit();
+    focused_ = unit;
+  }
   if (unitTitleLabel) unitTitleLabel->setText(unit ? unit->unitName : "");
   if (descriptionLabel) descriptionLabel->setText(description);
   need.clear();
@@ -77,7 +84,6 @@ void ActionUniversalWindow::Initialization(const json::value& require, int /*wai
       const int n = eng::json::asInt(value);
       need[id] = n;
       ConstructionItem* row = ConstructionItem::Create(rowsGrid.get());
-      row->gameObject()->setLocalPosition({-255.f + rows * 170.f, 0, 0});
       const int have = stock ? stock->GetMaterialCount(id) : 0;
       row->Initialization(id, std::to_string(have) + "/" + std::to_string(n), n, stock && stock->CheckMaterial(id, n), 0,
                           0);
@@ -85,6 +91,8 @@ void ActionUniversalWindow::Initialization(const json::value& require, int /*wai
       ++rows;
     }
   }
+  if (eng::GameObject* g = rowsGrid.get()) g->setLocalPosition({rows > kActionMaxRows ? kActionLeftRowsX : 0.f, 0, 0});
+  shop_look::LayOutRows(rowsGrid.get(), rows > kActionMaxRows);
   CheckButtonColor();
   if (!stockToken_) stockToken_ = Stock::OnUpdate().Add([this] { CheckButtonColor(); });
 }
@@ -118,24 +126,36 @@ void ActionUniversalWindow::Click() {
   stock->TakeAll(need);
   if (auto it = need.find(Stock::COINS); it != need.end() && unit)
     StatisticsCollector::instance()->AddToStat(StatisticType::Action, it->second, {unit->type, "buy", "3"}, 1, true);
-  ClearObjects();
+  ClearRows();
   if (unit) unit->Action(paramsString);
   if (App* app = App::instance()) app->EnableDisableCamera(false);
   shop_look::DeactivateOpenWindows();
+}
+
+void ActionUniversalWindow::ClearRows() {
+  // Gone from the layout at once; destroyed at the frame's end.
+  for (eng::GameObject* row : objectsToClear)
+    if (row) row->SetActive(false);
+  ClearObjects();
 }
 
 void ActionUniversalWindow::OnShown() {
   Window::OnShown();
   PlaySound(kOpenSound);
   PopIn();
+  if (!NoWindowOpen()) ShrinkFirstOpenWindow();
   AddToOpenWindows();
 }
 
 void ActionUniversalWindow::OnHidden() {
   Stock::OnUpdate().Remove(stockToken_);
   stockToken_ = 0;
-  ClearObjects();
+  ClearRows();
+  if (OpenWindowCount() == 1)
+    if (Unit* unit = focused_.get()) unit->MoveFromUnit();
+  focused_.reset();
   RemoveFromOpenWindows();
+  if (!NoWindowOpen()) RegrowLastOpenWindow();
   if (NoWindowOpen()) HudOn();
 }
 

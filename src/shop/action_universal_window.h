@@ -16,6 +16,8 @@ class Sprite;
 
 namespace sky {
 
+class Unit;
+
 class ActionUniversalWindow : public Window {
   SKY_COMPONENT(ActionUniversalWindow)
  public:
@@ -44,7 +46,9 @@ class ActionUniversalWindow : public Window {
 
  private:
   void BuildLook();
+  void ClearRows();
   eng::EventToken stockToken_ = 0;
+  eng::Handle<Unit> focused_;  // the unit the camera focuses while the window is open
 };
 
 }  // namespace sky

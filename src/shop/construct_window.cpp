@@ -8,24 +8,38 @@
 #include "core/locale.h"
 #include "core/time_converter.h"
 #include "engine/json.h"
+#include "engine/log.h"
+#include "engine/scene.h"
 #include "engine/store.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/button.h"
+#include "engine/ui/grid.h"
 #include "engine/ui/label.h"
+#include "engine/ui/panel.h"
+#include "engine/ui/progress_bar.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/sprite.h"
+#include "engine/ui/widget.h"
+#include "events/event_message_window.h"
 #include "offers/purchase_window.h"
 #include "periphery/statistics_collector.h"
+#include "progression/helper.h"
 #include "save/user_controller.h"
 #include "shop/construction_item.h"
 #include "shop/shop_look.h"
 #include "stock/item_ids.h"
+#include "stock/stock_window.h"
 #include "stock/stock.h"
 #include "stock/treasures.h"
+#include "trade/port.h"
 #include "ui/interface_manager.h"
 #include "ui/simple_window.h"
+#include "ui/tool_tip_manager.h"
 #include "ui/window_manager.h"
 #include "units/building.h"
 #include "units/unit.h"
+#include "workers/mining.h"
+#include "workers/tribute.h"
 
 namespace sky {
 
@@ -35,6 +49,12 @@ namespace json = boost::json;
 namespace {
 
 constexpr int kConstructWindowDepth = 130;
+// The window is laid out in its own frame, as wide as a landscape screen, and drawn at this scale.
+constexpr float kContentScale = 0.8f;
+constexpr float kRowCell = 170;
+// The row panel's rest: its clip offset, and the place that puts centred rows in the window's middle.
+constexpr eng::Vec2 kRowsClipOffset{347, 0};
+constexpr eng::Vec3 kRowsPanelAt{-ConstructWindow::kCentredRowsX, -80, 0};
 using items::kWorkers;
 const FontColors kWhiteFont{{0.3f, 0.2f, 0.1f, 1}, {1, 1, 1, 1}};
 const FontColors kRedFont{{0.35f, 0.05f, 0.02f, 1}, {0.93f, 0.33f, 0.22f, 1}};
@@ -50,12 +70,20 @@ int Have(int sid) {
   return s ? s->GetMaterialCount(sid) : 0;
 }
 
+const json::value* StorageOf(const std::string& sid, std::string_view key) {
+  const json::value* storage = App::GetJsonData("storage");
+  return storage ? eng::json::path(*storage, {sid, std::string(key)}) : nullptr;
+}
+
 // The first value of an item's "price": its gem price per piece, as text ("" without a price).
 std::string FirstPrice(int sid) {
-  const json::value* storage = App::GetJsonData("storage");
-  const json::value* price = storage ? eng::json::path(*storage, {std::to_string(sid), "price"}) : nullptr;
+  const json::value* price = StorageOf(std::to_string(sid), "price");
   const json::object* o = price ? price->if_object() : nullptr;
   return o && !o->empty() ? eng::json::asString(o->begin()->value()) : std::string();
+}
+
+bool Shows(const eng::ui::Label* label, const FontColors& font) {
+  return label && (label->color() == font.fontColor || label->effectColor() == font.outlineColor);
 }
 
 }  // namespace
@@ -82,59 +110,108 @@ void ConstructWindow::Awake() {
 }
 
 void ConstructWindow::BuildLook() {
-  eng::GameObject* root = gameObject();
-  shop_look::Blocker(root, kConstructWindowDepth - 1);
-  shop_look::Plate("Background", root, {0, 0, 0}, "WindowBg", 700, 700, kConstructWindowDepth);
-  shop_look::Plate("TitleBar", root, {0, 330, 0}, "TitleBar", 460, 70, kConstructWindowDepth + 2);
-  titleLabel = shop_look::Text("Title", root, {0, 330, 0}, 440, 30, kConstructWindowDepth + 4);
-  descriptionLabel = shop_look::Text("Level", root, {0, 275, 0}, 600, 24, kConstructWindowDepth + 4);
-  needLabel = shop_look::Text("Need", root, {0, 235, 0}, 600, 20, kConstructWindowDepth + 4);
-  waitProdLabel = shop_look::Text("Wait", root, {0, -230, 0}, 600, 22, kConstructWindowDepth + 4);
+  eng::GameObject* window = gameObject();
+  shop_look::Blocker(window, kConstructWindowDepth - 1);
+  eng::GameObject* root = shop_look::Node("Content", window, {0, 0, 0});
+  root->setLocalScale({kContentScale, kContentScale, 1});
+  const int d = kConstructWindowDepth;
+  background = shop_look::Plate("Background", root, {0, float(kBackgroundPosY), 0}, "WindowBg", kBackgroundSizeX,
+                                kBackgroundSizeY, d);
+  additionalBacking = shop_look::Plate("AdditionalBacking", root, {0, -52, 0}, "PictureFrame", 830, 250, d + 1);
+  shop_look::Plate("TitleBar", root, {0, 255, 0}, "TitleBar", 520, 76, d + 2);
+  titleLabel = shop_look::Text("Title", root, {0, 255, 0}, 500, 34, d + 4);
+  descriptionLabel = shop_look::Text("Level", root, {0, 195, 0}, 700, 28, d + 4);
+  needLabel = shop_look::Text("Need", root, {0, 160, 0}, 700, 24, d + 4);
+  tributeLabel = shop_look::Text("Tribute", root, {0, 150, 0}, 760, 22, d + 4);
+  tributeLabel->setMaxLineCount(2);
+  tributeLabel->gameObject()->SetActive(false);
+  waitProdLabel = shop_look::Text("Wait", root, {0, -190, 0}, 760, 26, d + 4);
   waitProdLabel->gameObject()->SetActive(false);
-  shop_look::Button("CloseButton", root, {320, 330, 0}, "RedBttnSliced", 64, 64, kConstructWindowDepth + 6, [this] { CloseWindow(); })
+  shop_look::Button("CloseButton", root, {410, 255, 0}, "RedBttnSliced", 70, 70, d + 6, [this] { CloseWindow(); })
       ->GetComponentInChildren<eng::ui::Label>()
       ->setText("X");
-  rowsGrid = shop_look::Node("Grid", root, {0, 20, 0});
+  // The countdown of a timed event building, and its help.
+  eng::GameObject* cloud = shop_look::Plate("TimerCloud", root, {300, 195, 0}, "GreyBttnSliced", 220, 50, d + 2)->gameObject();
+  leftTimeLabel = shop_look::Text("LeftTime", cloud, {0, 0, 0}, 200, 24, d + 4);
+  timerCloud = cloud;
+  cloud->SetActive(false);
+  helpBttn = shop_look::Button("HelpButton", root, {-380, 195, 0}, "YellowBttnSliced", 60, 60, d + 4, [this] { OnHelpButtonClick(); });
+  helpBttn->GetComponentInChildren<eng::ui::Label>()->setText("?");
+  helpBttn->SetActive(false);
   // The counters of energy, coins and workers above the rows.
+  eng::GameObject* table = shop_look::Node("FurryGrid", root, {0, 0, 0});
+  furryGrid = table;
   const std::pair<int, const char*> kinds[] = {{2, "HoneyGo"}, {3, "CoinGo"}, {kWorkers, "FurryGo"}};
-  float x = -220;
+  float x = -250;
   for (auto [sid, name] : kinds) {
     Counter c;
-    eng::GameObject* g = shop_look::Plate(name, root, {x, 185, 0}, "GreyBttnSliced", 200, 48, kConstructWindowDepth + 2)->gameObject();
+    eng::GameObject* g = shop_look::Plate(name, table, {x, 118, 0}, "GreyBttnSliced", 220, 52, d + 2)->gameObject();
     c.root = g;
-    c.label = shop_look::Text("Value", g, {-10, 0, 0}, 120, 22, kConstructWindowDepth + 4);
-    const int id = sid;
-    c.button = shop_look::Button(std::to_string(sid).c_str(), g, {80, 0, 0}, "GreenBttnSliced", 44, 44, kConstructWindowDepth + 4,
-                                 [this, id] { OpenPurchaseWindowByGO(id); });
-    c.button->GetComponentInChildren<eng::ui::Label>()->setText("+");
-    c.glow = shop_look::Plate("Glow", g, {80, 0, 0}, "YellowBttnSliced", 56, 56, kConstructWindowDepth + 3)->gameObject();
+    c.label = shop_look::Text("Value", g, {-10, 0, 0}, 140, 26, d + 4);
+    c.glow = shop_look::Plate("Glow", g, {85, 0, 0}, "YellowBttnSliced", 60, 60, d + 3)->gameObject();
     c.glow->SetActive(false);
+    eng::GameObject* button = shop_look::Button(std::to_string(sid).c_str(), g, {85, 0, 0}, "GreenBttnSliced", 48, 48, d + 4, nullptr);
+    BindClickOf(button);
+    // The whole counter answers a press as its button does (a covered counter hides its button).
+    g->AddComponent<eng::ui::WidgetCollider>();
+    g->AddComponent<eng::ui::Button>()->onClick.Add([this, button] { OpenPurchaseWindowByGO(button); });
+    button->GetComponentInChildren<eng::ui::Label>()->setText("+");
+    c.button = button;
     g->SetActive(false);
     counters[sid] = c;
-    x += 220;
+    x += 250;
   }
-  eng::GameObject* group = shop_look::Node("Button1", root, {-160, -270, 0});
+  // The rows: a clipped panel that scrolls sideways once there are more than four.
+  eng::GameObject* gridGo = shop_look::RowStrip(root, kRowsPanelAt, {0, 60}, {820, 300}, d + 3, kRowCell);
+  gridGo->setLocalPosition({kCentredRowsX, kRowsY, 0});
+  rowsGrid = gridGo;
+  eng::GameObject* panel = gridGo->parent();
+  panel->GetComponent<eng::ui::Panel>()->clipOffset = kRowsClipOffset;
+  auto* sv = panel->GetComponent<eng::ui::ScrollView>();
+  rowsPanel = panel;
+  eng::GameObject* barGo = shop_look::Node("ScrollBar", root, {0, -215, 0});
+  auto* bar = barGo->AddComponent<eng::ui::ScrollBar>();
+  bar->onChange.Add([this](float v) { UpdateScrollArrows(v); });
+  scrollBar = bar;
+  sv->horizontalScrollBar = bar;
+  leftArrow = shop_look::Button("LeftArrow", root, {-405, -40, 0}, "YellowBttnSliced", 50, 90, d + 6, nullptr);
+  leftArrow->GetComponentInChildren<eng::ui::Label>()->setText("<");
+  rightArrow = shop_look::Button("RightArrow", root, {405, -40, 0}, "YellowBttnSliced", 50, 90, d + 6, nullptr);
+  rightArrow->GetComponentInChildren<eng::ui::Label>()->setText(">");
+  leftArrow->SetActive(false);
+  rightArrow->SetActive(false);
+  // The build button and the gem shortcut at the background's foot.
+  eng::GameObject* group = shop_look::Node("Button1", root, {-190, -195, 0});
   Button1 = group;
   eng::ui::Label* build = nullptr;
-  upgradeButton = shop_look::Button("UpgradeButton", group, {0, 0, 0}, "YellowBttnSliced", 260, 80, kConstructWindowDepth + 4,
-                                    [this] { Click(); }, &build);
+  upgradeParticles = shop_look::Plate("Shine", group, {0, 0, 0}, "YellowBttnSliced", 300, 110, d + 3)->gameObject();
+  upgradeParticles->SetActive(false);
+  upgradeButton = shop_look::Button("UpgradeButton", group, {0, 0, 0}, "YellowBttnSliced", 280, 84, d + 4, [this] { Click(); }, &build);
   buildLabel = build;
-  build->gameObject()->setLocalPosition({0, -16, 0});
+  build->gameObject()->setLocalPosition({0, -18, 0});
   upgradeButtonSprite = upgradeButton->GetComponent<eng::ui::Sprite>();
-  clockIcon = shop_look::Plate("Clock", upgradeButton.get(), {-100, 0, 0}, "PictureFrame", 40, 40, kConstructWindowDepth + 6)->gameObject();
-  upgradeTimeLabel = shop_look::Text("Time", upgradeButton.get(), {20, 16, 0}, 180, 24, kConstructWindowDepth + 6);
-  timeLabel = shop_look::Text("TimeLabel", group, {0, 60, 0}, 280, 20, kConstructWindowDepth + 4);
+  clockIcon = shop_look::Icon("Clock", upgradeButton.get(), {-105, 0, 0}, "Hud", "clock", 42, 42, d + 6)->gameObject();
+  upgradeTimeLabel = shop_look::Text("Time", upgradeButton.get(), {20, 16, 0}, 200, 26, d + 6);
+  timeLabel = shop_look::Text("TimeLabel", group, {0, 58, 0}, 280, 22, d + 4);
   eng::ui::Label* gemCaption = nullptr;
-  Button2 = shop_look::Button("Button2", root, {165, -270, 0}, "RedBttnSliced", 260, 80, kConstructWindowDepth + 4,
-                              [this] { BuyPerRubies(); }, &gemCaption);
+  Button2 = shop_look::Button("Button2", root, {190, -195, 0}, "RedBttnSliced", 280, 84, d + 4, [this] { BuyPerRubies(); },
+                              &gemCaption);
   buttonRubyLabel = gemCaption;
-  gemCaption->gameObject()->setLocalPosition({0, 14, 0});
-  buttonRubyCost = shop_look::Text("Cost", Button2.get(), {0, -18, 0}, 200, 22, kConstructWindowDepth + 6);
-  Flag = shop_look::Plate("Flag", root, {280, -225, 0}, "RedBttnSliced", 40, 40, kConstructWindowDepth + 6)->gameObject();
+  additionalNeedBttns = {gemCaption};
+  gemCaption->gameObject()->setLocalPosition({0, 16, 0});
+  buttonRubyCost = shop_look::Text("Cost", Button2.get(), {0, -18, 0}, 200, 24, d + 6);
+  buttonRubyDescription = shop_look::Text("Description", Button2.get(), {-20, 58, 0}, 260, 20, d + 4);
+  Flag = shop_look::Plate("Flag", root, {330, -165, 0}, "RedBttnSliced", 44, 44, d + 6)->gameObject();
+}
+
+void ConstructWindow::BindClickOf(eng::GameObject* button) {
+  if (auto* b = button ? button->GetComponent<eng::ui::Button>() : nullptr)
+    b->onClick.Add([this, button] { OpenPurchaseWindowByGO(button); });
 }
 
 void ConstructWindow::Start() {
-  if (buttonRubyLabel) buttonRubyLabel->setText(Locale::e_("flash:1393580216438"));
+  if (!additionalNeedBttns.empty() && buttonRubyLabel) buttonRubyLabel->setText(Locale::e_("flash:1393580216438"));
+  if (buttonRubyDescription) buttonRubyDescription->setText(Locale::e_("flash:1404227180894"));
   if (waitProdLabel) waitProdLabel->setText(Locale::e_("flash:1449506611023"));
   if (needLabel) needLabel->setText(Locale::e_("flash:1402650129068"));
   if (timeLabel) timeLabel->setText(Locale::e_("flash:1393581955601"));
@@ -142,19 +219,86 @@ void ConstructWindow::Start() {
 
 void ConstructWindow::Initialization(const json::value& data) {
   Unit* unit = PickedUnit();
-  if (unit && unit->needCollect) {
+  const bool mining = unit && dynamic_cast<Mining*>(unit);
+  if (unit && unit->needCollect && !mining) {
     CloseWindow();
     return;
   }
-  // Timed event buildings and tribute houses land with their own feature; every unit here is neither.
-  if (needLabel) needLabel->gameObject()->SetActive(true);
+  if (!(unit && unit->needCollect)) {
+    // A timed event building counts down to the event's end.
+    if (auto* timed = unit ? unit->gameObject()->GetComponent<TimerTribute>() : nullptr) {
+      if (timerCloud) timerCloud->SetActive(true);
+      if (helpBttn) helpBttn->SetActive(true);
+      leftTime = timed->GetEndTime() - Unit::Now();
+      if (eng::ui::Label* l = leftTimeLabel.get())
+        l->setAlignment(leftTime >= kCentredCountdown ? eng::ui::Alignment::Center : eng::ui::Alignment::Left);
+      ShowCountdown();
+      StartCoroutine(Check(), "Check");
+    } else {
+      if (timerCloud) timerCloud->SetActive(false);
+      if (helpBttn) helpBttn->SetActive(false);
+    }
+    // A tribute house tells what it pays instead of the needs' caption.
+    isTribute = unit && unit->gameObject()->GetComponent<Tribute>();
+    if (isTribute) {
+      const json::value* description = StorageOf(unit->sid, "description");
+      if (tributeLabel) {
+        tributeLabel->gameObject()->SetActive(true);
+        tributeLabel->setText(description ? eng::json::asString(*description) : std::string());
+      }
+    } else if (tributeLabel) {
+      tributeLabel->gameObject()->SetActive(false);
+    }
+    if (needLabel) needLabel->gameObject()->SetActive(!isTribute);
+    if (additionalBacking) additionalBacking->gameObject()->SetActive(!isTribute);
+  }
   StartCoroutine(initialize(&data), "initialize");
+}
+
+void ConstructWindow::ShowCountdown() {
+  if (eng::ui::Label* l = leftTimeLabel.get()) l->setText(TimeConverter::timeToDays(leftTime));
+}
+
+eng::Routine ConstructWindow::Check() {
+  while (true) {
+    if (leftTime <= 0) {
+      CloseWindow();
+      co_return;
+    }
+    --leftTime;
+    ShowCountdown();
+    co_await eng::Wait(1);
+  }
 }
 
 eng::Routine ConstructWindow::initialize(const json::value* data) {
   co_await eng::NextFrame();
+  backgroundPosY = kBackgroundPosY;
+  backgroundSizeY = kBackgroundSizeY;
+  backgroundSizeX = kBackgroundSizeX;
+  enableAdditionalBackground = false;
+  if (eng::GameObject* panel = rowsPanel.get()) {
+    if (auto* sv = panel->GetComponent<eng::ui::ScrollView>()) sv->DisableSpring();
+    panel->setLocalPosition(kRowsPanelAt);
+    if (auto* clip = panel->GetComponent<eng::ui::Panel>()) clip->clipOffset = kRowsClipOffset;
+  }
+  // A built port works for its ship.
+  if (Unit* picked = PickedUnit(); picked && dynamic_cast<Port*>(picked)) {
+    UserController* uc = UserController::instance();
+    if (uc && uc->portLevel > 0) {
+      if (eng::GameObject* ship = eng::FindObject("Ship")) {
+        if (App* app = App::instance()) app->pickedUnit = ship;
+      } else {
+        uc->portLevel = 0;
+      }
+    }
+  }
   Unit* unit = PickedUnit();
   if (!unit || !data) co_return;
+  if (OpenWindowCount() == 1) {
+    unit->MoveToUnit();
+    focused_ = unit;
+  }
   const int L = unit->unitLevel;
   const int P = unit->openProductLevel;
   const json::value* obj = eng::json::find(*data, "obj");
@@ -199,13 +343,25 @@ eng::Routine ConstructWindow::initialize(const json::value* data) {
   bool missing = false;
   for (auto& [id, c] : counters)
     if (c.root) c.root->SetActive(false);
+  auto tall = [this] {
+    backgroundPosY = kTallBackgroundPosY;
+    backgroundSizeY = kTallBackgroundSizeY;
+    enableAdditionalBackground = true;
+  };
   if (const json::object* members = needs ? needs->if_object() : nullptr) {
     for (const auto& [key, value] : *members) {
       const int id = eng::json::asInt(json::value(key));
       // Counts must be JSON integers (text holding one is read as its number).
       const int n = eng::json::asInt(value);
       need[id] = n;
-      if (id == 2 || id == 3 || id == kWorkers) {
+      if (isTribute) {
+        tall();
+        if (id == kWorkers) {
+          AddRow(id, std::to_string(Have(id)) + "/" + std::to_string(n), n, Have(id) >= n, -3, 0);
+          continue;
+        }
+      } else if (id == Stock::FANTASY || id == Stock::COINS || id == kWorkers) {
+        tall();
         Counter& c = counters[id];
         if (c.root) c.root->SetActive(true);
         const bool enough = Have(id) >= n;
@@ -214,31 +370,31 @@ eng::Routine ConstructWindow::initialize(const json::value* data) {
           SetFontToLabel(c.label.get(), enough ? kWhiteFont : kRedFont);
         }
         if (c.button) c.button->SetActive(!enough);
+        if (furryGrid) furryGrid->setLocalPosition({0, 0, 0});
         continue;
       }
-      const json::value* storage = App::GetJsonData("storage");
-      const json::value* order = storage ? eng::json::path(*storage, {key, "order"}) : nullptr;
-      const int sort = order ? eng::json::asInt(*order) : 0;
+      int sort = 0;
+      if (id == Stock::COINS) {
+        sort = -1;
+      } else if (id == Stock::FANTASY) {
+        sort = -2;
+      } else if (const json::value* order = StorageOf(std::string(key), "order")) {
+        sort = eng::json::asInt(*order);
+      }
       const bool enough = Stock::instance()->CheckMaterial(id, n);
       if (!enough) missing = true;
       if (FirstPrice(id) == "0") gemShortcutAllowed = false;
-      ConstructionItem* row = ConstructionItem::Create(rowsGrid.get());
-      row->gameObject()->setLocalPosition({-(count * 170.f) + 0, 0, 0});
-      row->Initialization(id, std::to_string(Have(id)) + "/" + std::to_string(n), n, enough, sort, count);
-      citems.push_back(row);
-      objectsToClear.push_back(row->gameObject());
-      ++count;
+      AddRow(id, std::to_string(Have(id)) + "/" + std::to_string(n), n, enough, sort, count);
     }
   }
-  // The rows sorted by their keys, centred.
-  std::vector<ConstructionItem*> sorted = citems;
-  std::stable_sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) { return a->SortOrder < b->SortOrder; });
-  const float start = -(static_cast<float>(sorted.size()) - 1) * 85.f;
-  for (std::size_t i = 0; i < sorted.size(); ++i) sorted[i]->gameObject()->setLocalPosition({start + i * 170.f, 0, 0});
-  if (!stockToken_) stockToken_ = Stock::OnUpdate().Add([this] {
-    CheckButtonColor();
-    StockAdded();
-  });
+  ApplyLayout();
+  if (Stock* old = addStock_.get()) old->StockAddEvent.Remove(addToken_);
+  addToken_ = 0;
+  if (Stock* stock = Stock::instance()) {
+    addStock_ = stock;
+    addToken_ = stock->StockAddEvent.Add([this](Stock*, const StockAddEventArgs& a) { stockAddHandler(a); });
+  }
+  if (!stockToken_) stockToken_ = Stock::OnUpdate().Add([this] { CheckButtonColor(); });
   Initialized().Invoke();
   CheckButtonColor();
   if (missing && count <= ConstructionItem::MAX_ELEMENT)
@@ -255,19 +411,70 @@ eng::Routine ConstructWindow::initialize(const json::value* data) {
   }
 }
 
-void ConstructWindow::StockAdded() {
-  for (auto& [id, c] : counters) {
-    auto it = need.find(id);
-    if (it == need.end() || Have(id) < it->second) continue;
-    if (c.label) SetFontToLabel(c.label.get(), kWhiteFont);
-    if (c.button) c.button->SetActive(false);
+void ConstructWindow::AddRow(int id, const std::string& label, int n, bool enough, int sort, int number) {
+  ConstructionItem* row = ConstructionItem::Create(rowsGrid.get());
+  row->Initialization(id, label, n, enough, sort, number);
+  citems.push_back(row);
+  objectsToClear.push_back(row->gameObject());
+  ++count;
+}
+
+void ConstructWindow::ApplyLayout() {
+  const bool scrolls = count > kMaxRowsWithoutScroll;
+  if (eng::ui::Sprite* back = background.get()) {
+    const int width = count <= 2 && !enableAdditionalBackground ? kNarrowRowsSizeX : backgroundSizeX;
+    back->SetDimensions(float(width), float(backgroundSizeY));
+    back->gameObject()->setLocalPosition({0, float(backgroundPosY), 0});
   }
+  if (eng::ui::Sprite* backing = additionalBacking.get())
+    backing->setColor(enableAdditionalBackground ? eng::Color{1, 1, 1, 1} : eng::Color{1, 1, 1, 0});
+  // The buttons stand at the background's foot.
+  const float foot = float(backgroundPosY - backgroundSizeY / 2) + 70;
+  for (eng::GameObject* g : {Button1.get(), Button2.get()})
+    if (g) g->setLocalPosition({g->localPosition().x, foot, 0});
+  if (Flag) Flag->setLocalPosition({Flag->localPosition().x, foot + 30, 0});
+  if (waitProdLabel) waitProdLabel->gameObject()->setLocalPosition({0, foot, 0});
+  if (eng::GameObject* g = rowsGrid.get())
+    g->setLocalPosition({scrolls ? kLeftRowsX : kCentredRowsX, enableAdditionalBackground ? kTallRowsY : kRowsY, 0});
+  shop_look::LayOutRows(rowsGrid.get(), scrolls);
+  const float rowsAt = kRowsPanelAt.y + (enableAdditionalBackground ? kTallRowsY : kRowsY);
+  for (eng::GameObject* arrow : {leftArrow.get(), rightArrow.get()})
+    if (arrow) arrow->setLocalPosition({arrow->localPosition().x, rowsAt, 0});
+  if (scrolls) {
+    if (scrollBar) scrollBar->setValue(0, false);
+    if (rightArrow) rightArrow->SetActive(true);
+    UpdateScrollArrows(0);
+  } else {
+    if (scrollBar) scrollBar->setValue(0.5f, false);
+    if (leftArrow) leftArrow->SetActive(false);
+    if (rightArrow) rightArrow->SetActive(false);
+  }
+}
+
+void ConstructWindow::UpdateScrollArrows(float value) {
+  if (count <= kMaxRowsWithoutScroll) return;
+  const float a = float(count + 4);
+  const bool atStart = value < 1 / a + 0.01f;
+  const bool atEnd = !atStart && value > (a - 1) / a - 0.03f;
+  if (leftArrow) leftArrow->SetActive(!atStart);
+  if (rightArrow) rightArrow->SetActive(!atEnd);
+}
+
+void ConstructWindow::stockAddHandler(const StockAddEventArgs& args) {
+  if (args.SID != Stock::FANTASY && args.SID != Stock::COINS && args.SID != kWorkers) return;
+  auto it = need.find(args.SID);
+  auto counter = counters.find(args.SID);
+  if (it == need.end() || counter == counters.end() || Have(args.SID) < it->second) return;
+  if (counter->second.label) SetFontToLabel(counter->second.label.get(), kWhiteFont);
+  if (counter->second.button) counter->second.button->SetActive(false);
+  if (furryGrid) furryGrid->setLocalPosition({0, 0, 0});
 }
 
 void ConstructWindow::CheckButtonColor() {
   Stock* stock = Stock::instance();
   enoughToProduct = stock && stock->CheckMaterial(need);
   upgradeBttnActive = enoughToProduct;
+  if (upgradeParticles) upgradeParticles->SetActive(enoughToProduct && needButtonShine);
   const char* look = enoughToProduct ? "YellowBttnSliced" : "GreyBttnSliced";
   if (eng::ui::Sprite* s = upgradeButtonSprite.get()) s->setSpriteName(look);
   if (auto* b = upgradeButton ? upgradeButton->GetComponent<eng::ui::Button>() : nullptr) b->normalSprite = look;
@@ -338,18 +545,35 @@ void ConstructWindow::FinishStart(int finishTime) {
   shop_look::DeactivateOpenWindows();
 }
 
-void ConstructWindow::OpenPurchaseWindowByGO(int sid) {
+void ConstructWindow::OpenPurchaseWindowByGO(eng::GameObject* go) {
+  if (!go) return;
+  const int sid = eng::json::asInt(json::value(go->name()));
   auto it = counters.find(sid);
-  const bool white = it != counters.end() && it->second.label &&
-                     it->second.label->color() == kWhiteFont.fontColor;
-  if (white) return;
+  const eng::ui::Label* label = it != counters.end() ? it->second.label.get() : nullptr;
+  if (Shows(label, kWhiteFont)) {
+    eng::GameObject* at = go->activeInHierarchy() || !go->parent() ? go : go->parent();
+    if (ToolTipManager* tips = ToolTipManager::instance())
+      tips->ShowToolTipBySidAutoTitle(gameObject(), at, std::to_string(sid), {1, 1}, {0, 50});
+    return;
+  }
   switch (sid) {
-    case 2: PurchaseWindow::instance()->Initialization("Energy", Locale::e_("storage:2:title"), ""); break;
-    case 3: BankWindowSpecial::instance()->OpenBank("Coins"); break;
-    case 5: BankWindowSpecial::instance()->OpenBank("Gems"); break;
+    case Stock::FANTASY: PurchaseWindow::instance()->Initialization("Energy", Locale::e_("storage:2:title"), ""); break;
+    case Stock::COINS: BankWindowSpecial::instance()->OpenBank("Coins"); break;
+    case Stock::GEMS: BankWindowSpecial::instance()->OpenBank("Gems"); break;
     case kWorkers: PurchaseWindow::instance()->Initialization("furry", Locale::e_("flash:1382952379828"), ""); break;
     default: break;
   }
+}
+
+void ConstructWindow::OnHelpButtonClick() {
+  Unit* unit = PickedUnit();
+  const json::value* end = unit ? StorageOf(unit->sid, "tendAndroid") : nullptr;
+  if (!end) return;
+  const std::string sid = unit->sid;
+  CloseWindow();
+  EventMessageWindow* message = EventMessageWindow::instance();
+  if (message->isShown()) return;
+  message->Initialization(sid, eng::json::asInt(*end), [sid] { Helper::ItemDoubleHelp(sid); });
 }
 
 void ConstructWindow::StopGlow() {
@@ -370,6 +594,9 @@ void ConstructWindow::CloseWindow() {
 }
 
 void ConstructWindow::ClearRows() {
+  // Gone from the layout at once; destroyed at the frame's end.
+  for (ConstructionItem* row : citems)
+    if (row) row->gameObject()->SetActive(false);
   citems.clear();
   ClearObjects();
 }
@@ -377,23 +604,34 @@ void ConstructWindow::ClearRows() {
 void ConstructWindow::OnShown() {
   if (InterfaceManager* im = InterfaceManager::instance()) im->SwitchInterface(false);
   PlaySound(kOpenSound);
-  HudOff();
+  Window::OnShown();
   PopIn();
+  // The window beneath steps back, unless it is the stock.
+  WindowManager* wm = WindowManager::instance();
+  eng::GameObject* first = wm && !wm->openWindows.empty() ? wm->openWindows.front().get() : nullptr;
+  if (first && !first->GetComponent<StockWindow>()) ShrinkFirstOpenWindow();
   AddToOpenWindows();
   InvokeOpenWindow();
 }
 
 void ConstructWindow::OnHidden() {
+  StopCoroutine("Check");
   StopCoroutine("initialize");
   PlaySound(kCloseSound);
   Stock::OnUpdate().Remove(stockToken_);
   stockToken_ = 0;
+  if (Stock* stock = addStock_.get()) stock->StockAddEvent.Remove(addToken_);
+  addToken_ = 0;
+  if (Unit* unit = focused_.get()) unit->MoveFromUnit();
+  focused_.reset();
+  if (upgradeParticles) upgradeParticles->SetActive(false);
   for (auto& [id, c] : counters)
     if (c.root) c.root->SetActive(false);
   needButtonShine = false;
   StopGlow();
   ClearRows();
   RemoveFromOpenWindows();
+  if (!NoWindowOpen()) RegrowLastOpenWindow();
   if (InterfaceManager* im = InterfaceManager::instance()) im->SwitchInterface(true);
   if (NoWindowOpen()) HudOn();
   InvokeCloseWindow();

@@ -4,6 +4,7 @@
 
 #include "core/app.h"
 #include "core/locale.h"
+#include "engine/engine.h"
 #include "engine/json.h"
 #include "engine/store.h"
 #include "engine/tween/tween.h"
@@ -16,8 +17,13 @@
 #include "shop/action_universal_window.h"
 #include "shop/construct_window.h"
 #include "shop/shop_look.h"
+#include "shop/shop_widgets.h"
+#include "engine/tween/widget_tween.h"
 #include "stock/stock.h"
+#include "tutorial/arrow_ui_tip.h"
+#include "ui/top_panel.h"
 #include "units/single_window.h"
+#include "world/treasure_flight_window.h"
 #include "ui/tabs.h"
 #include "ui/tool_tip_manager.h"
 #include "ui/window.h"
@@ -52,6 +58,17 @@ ConstructionItem* ConstructionItem::Create(eng::GameObject* parent) {
                                            [item] { item->BuyMaterials(); }, &caption);
   item->buyButton = buy;
   item->buyButtonLabel = caption;
+  // The in-window help lights the button: a shine behind it and a pulse.
+  auto* lit = buy->AddComponent<BuyButton>();
+  eng::GameObject* shine = shop_look::Plate("Shine", buy, {0, 0, 0}, "YellowBttnSliced", 150, 76, kConstructionItemDepth + 3)->gameObject();
+  shine->SetActive(false);
+  lit->buyButtonParticles = shine;
+  auto* pulse = buy->AddComponent<eng::ui::TweenScale>();
+  pulse->from = {1, 1, 1};
+  pulse->to = {1.1f, 1.1f, 1};
+  pulse->duration = 0.5f;
+  pulse->style = eng::ui::TweenStyle::PingPong;
+  pulse->SetEnabled(false);
   caption->gameObject()->setLocalPosition({0, 10, 0});
   eng::GameObject* price = shop_look::Node("Price", buy, {0, -14, 0});
   item->buyPriceLabel = shop_look::Text("Value", price, {0, 0, 0}, 120, 18, kConstructionItemDepth + 6);
@@ -70,6 +87,7 @@ void ConstructionItem::Initialization(int itemSid, const std::string& labelText,
   if (!constructToken_) constructToken_ = ConstructWindow::InactiveButtonClick().Add([this] { PunchButton(); });
   if (!actionToken_) actionToken_ = ActionUniversalWindow::InactiveButtonClick().Add([this] { PunchButton(); });
   if (!singleToken_) singleToken_ = SingleWindow::InactiveButtonClick().Add([this] { PunchButton(); });
+  if (!flightToken_) flightToken_ = TreasureFlightWindow::InactiveButtonClick().Add([this] { PunchButton(); });
   sid = itemSid;
   needCount = need;
   if (eng::ui::Sprite* s = itemSprite.get()) UI2DSpriteSetter::Instance().SetSpriteByID(s, std::to_string(sid));
@@ -102,13 +120,21 @@ void ConstructionItem::Initialization(int itemSid, const std::string& labelText,
     if (pricePart) pricePart->SetActive(false);
     if (eng::ui::Label* l = buyButtonLabel.get()) l->gameObject()->setLocalPosition({0, 0, 0});
   }
+  static const bool resets = [] {
+    eng::Engine::RegisterStaticReset([] { arrowed = false; });
+    return true;
+  }();
+  (void)resets;
   const int stored = eng::Prefs::GetInt(ConstructWindow::STORE_COUNT_KEY, 0);
   if (!isEnough && number <= MAX_ELEMENT && stored <= ConstructWindow::MAX_COUNT && !arrowed) {
     arrowed = true;
     eng::GameObject* parent = gameObject()->Find(SEARCHED_NAME);
     if (!parent) parent = gameObject();
-    arrowTip = shop_look::Plate("HelpArrow", parent, {0, 60, 0}, "RedBttnSliced", 30, 50, kConstructionItemDepth + 8)->gameObject();
-    Invoke("ClearArrowed", ARROW_TIME, [] { arrowed = false; });
+    const TopPanel* top = TopPanel::instance();
+    if (top && !top->HelpArrow.empty()) {
+      arrowTip = Tip::PutTipUI(parent, top->HelpArrow, {{"dir", double(ArrowUITip::Direction::ConstructTop)}});
+      Invoke("ClearArrowed", ARROW_TIME, [] { arrowed = false; });
+    }
   }
 }
 
@@ -117,7 +143,15 @@ void ConstructionItem::BuyMaterials() {
   if (!stockToken_) stockToken_ = Stock::OnUpdate().Add([this] { RefreshItem(); });
   Stock* stock = Stock::instance();
   if (!stock) return;
+  // Read at the press: goods may have arrived since the row was drawn, and only what is still
+  // missing is bought (a negative amount would turn the purchase into a gift of gems).
   const int missing = needCount - stock->GetMaterialCount(sid);
+  if (missing <= 0) {
+    RefreshItem();
+    Stock::OnUpdate().Remove(stockToken_);
+    stockToken_ = 0;
+    return;
+  }
   const int cost = buyPrice * missing;
   if (stock->GetMaterialCount(Stock::GEMS) < cost) {
     BankWindowSpecial::instance()->OpenBank("Gems");
@@ -179,6 +213,7 @@ void ConstructionItem::OnDestroy() {
   ConstructWindow::InactiveButtonClick().Remove(constructToken_);
   ActionUniversalWindow::InactiveButtonClick().Remove(actionToken_);
   SingleWindow::InactiveButtonClick().Remove(singleToken_);
+  TreasureFlightWindow::InactiveButtonClick().Remove(flightToken_);
   Stock::OnUpdate().Remove(stockToken_);
 }
 

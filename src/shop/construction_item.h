@@ -8,6 +8,7 @@
 #include "engine/object.h"
 #include "engine/templates.h"
 #include "engine/ui/events.h"
+#include "ui/lithe_window.h"
 
 namespace eng::ui {
 class Label;
@@ -24,7 +25,8 @@ class ConstructionItem : public eng::Component, public eng::ui::PointerHandler {
   static constexpr const char* SEARCHED_NAME = "SearchButton";
   static inline bool arrowed = false;
 
-  eng::Handle<eng::GameObject> buyButton, searchButton, glow, arrowTip;
+  eng::Handle<eng::GameObject> buyButton, searchButton, glow;
+  eng::Handle<Tip> arrowTip;
   eng::Handle<eng::ui::Label> buyPriceLabel, haveNeedCountLabel, nameLabel, buyButtonLabel;
   eng::Handle<eng::ui::Sprite> itemSprite;
   int SortOrder = 0;
@@ -50,7 +52,7 @@ class ConstructionItem : public eng::Component, public eng::ui::PointerHandler {
   void OnDestroy() override;
 
  private:
-  eng::EventToken constructToken_ = 0, actionToken_ = 0, singleToken_ = 0, stockToken_ = 0;
+  eng::EventToken constructToken_ = 0, actionToken_ = 0, singleToken_ = 0, flightToken_ = 0, stockToken_ = 0;
 };
 
 }  // namespace sky

@@ -1,4 +1,5 @@
 #include "shop/shop_item.h"
+#include "world/grid_cell.h"
 
 #include <boost/json/value.hpp>
 
@@ -236,9 +237,11 @@ void ShopItem::CreateUnit(const std::string& sid) {
   eng::Vec3 point{};
   if (eng::Camera* cam = eng::Camera::main()) point = cam->ScreenToWorldPoint({touch_.x, touch_.y, 0});
   if (island) point = point - island->gameObject()->position();
-  const float e = std::floor(std::fabs(point.y / 0.24225f + point.x / 0.44175f + offset));
-  const float f = std::floor(std::fabs(point.y / 0.24225f - point.x / 0.44175f + offset));
-  copy->setLocalPosition({-(e - f) * 0.44175f / 2, -(e + f) * 0.24225f / 2, 0});
+  const eng::Vec2 diagonal = grid::LocalToDiagonal({point.x, point.y});
+  const float e = std::floor(std::fabs(diagonal.y + offset));
+  const float f = std::floor(std::fabs(diagonal.x + offset));
+  const eng::Vec2 local = grid::CellToLocal({f, e});
+  copy->setLocalPosition({local.x, local.y, 0});
   App* app = App::instance();
   UserController* uc = UserController::instance();
   if (app && (!uc || uc->tutorialPhase == -1)) app->EnableDisableCamera(false, true, false);

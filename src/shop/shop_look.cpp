@@ -1,9 +1,13 @@
 #include "shop/shop_look.h"
 
 #include "engine/ui/button.h"
+#include "engine/ui/grid.h"
 #include "engine/ui/label.h"
+#include "engine/ui/panel.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/widget.h"
+#include "shop/construction_item.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
 
@@ -24,6 +28,16 @@ ui::Sprite* Plate(const char* name, eng::GameObject* parent, eng::Vec3 pos, cons
   s->setAtlas(kWindowAtlas);
   s->setSpriteName(art);
   s->setType(ui::SpriteType::Sliced);
+  s->SetDimensions(w, h);
+  s->setDepth(depth);
+  return s;
+}
+
+ui::Sprite* Icon(const char* name, eng::GameObject* parent, eng::Vec3 pos, const char* atlas, const char* sprite,
+                 float w, float h, int depth) {
+  auto* s = Node(name, parent, pos)->AddComponent<ui::Sprite>();
+  s->setAtlas(atlas);
+  s->setSpriteName(sprite);
   s->SetDimensions(w, h);
   s->setDepth(depth);
   return s;
@@ -59,6 +73,39 @@ eng::GameObject* Button(const char* name, eng::GameObject* parent, eng::Vec3 pos
   ui::Label* l = Text("Label", g, {0, 0, 0}, w - 8, 22, depth + 2);
   if (captionOut) *captionOut = l;
   return g;
+}
+
+eng::GameObject* RowStrip(eng::GameObject* parent, eng::Vec3 pos, eng::Vec2 clipCentre, eng::Vec2 clipSize, int depth,
+                          float cellWidth) {
+  eng::GameObject* panel = Node("RowsPanel", parent, pos);
+  auto* clipping = panel->AddComponent<ui::Panel>();
+  clipping->depth = depth;
+  clipping->clipping = ui::Clipping::SoftClip;
+  clipping->SetClipRegion(clipCentre.x, clipCentre.y, clipSize.x, clipSize.y);
+  auto* sv = panel->AddComponent<ui::ScrollView>();
+  sv->movement = ui::Movement::Horizontal;
+  sv->restrictWithinPanel = true;
+  eng::GameObject* gridGo = Node("Grid", panel, {0, 0, 0});
+  auto* grid = gridGo->AddComponent<ui::Grid>();
+  grid->cellWidth = cellWidth;
+  grid->pivot = ui::Pivot::Center;
+  grid->SortBy([](eng::GameObject* a, eng::GameObject* b) {
+    const auto* ra = a->GetComponent<ConstructionItem>();
+    const auto* rb = b->GetComponent<ConstructionItem>();
+    return ra && rb && ra->SortOrder < rb->SortOrder;
+  });
+  return gridGo;
+}
+
+void LayOutRows(eng::GameObject* gridGo, bool scrolls) {
+  if (!gridGo) return;
+  if (auto* grid = gridGo->GetComponent<ui::Grid>()) {
+    grid->pivot = scrolls ? ui::Pivot::Left : ui::Pivot::Center;
+    grid->Reposition();
+    grid->repositionNow = true;  // again once the rows have woken
+  }
+  if (eng::GameObject* panel = gridGo->parent())
+    if (auto* sv = panel->GetComponent<ui::ScrollView>()) sv->SetEnabled(scrolls);
 }
 
 void DeactivateOpenWindows() {

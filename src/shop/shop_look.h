@@ -18,6 +18,9 @@ namespace sky::shop_look {
 eng::GameObject* Node(const char* name, eng::GameObject* parent, eng::Vec3 pos);
 eng::ui::Sprite* Plate(const char* name, eng::GameObject* parent, eng::Vec3 pos, const char* art, float w, float h,
                        int depth);
+// A picture of an atlas drawn whole (a good's icon, a clock): "Materials"/"gems", "Hud"/"clock".
+eng::ui::Sprite* Icon(const char* name, eng::GameObject* parent, eng::Vec3 pos, const char* atlas, const char* sprite,
+                      float w, float h, int depth);
 eng::ui::Label* Text(const char* name, eng::GameObject* parent, eng::Vec3 pos, float w, int size, int depth,
                      eng::Color color = {1, 1, 1, 1});
 // A full-screen touch catcher under a window's widgets, so taps do not reach the island.
@@ -32,5 +35,13 @@ inline const FontColors kGreyFont{{0.45f, 0.43f, 0.4f, 1}, {0.85f, 0.85f, 0.85f,
 
 // Deactivates every open window (the end of a paid step: the island comes back).
 void DeactivateOpenWindows();
+
+// A strip of material rows: a panel at POS clipped around CLIPCENTRE (in its own space) to CLIPSIZE
+// that scrolls sideways, and under it the grid (returned) that lays the rows out in cells of
+// CELLWIDTH, by their sort keys.
+eng::GameObject* RowStrip(eng::GameObject* parent, eng::Vec3 pos, eng::Vec2 clipCentre, eng::Vec2 clipSize, int depth,
+                          float cellWidth);
+// Lays the rows of a strip out: centred when they fit, else from the left where the strip scrolls.
+void LayOutRows(eng::GameObject* grid, bool scrolls);
 
 }  // namespace sky::shop_look

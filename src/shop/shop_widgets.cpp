@@ -9,12 +9,18 @@
 #include "core/locale.h"
 #include "engine/json.h"
 #include "engine/tween/tween.h"
+#include "engine/tween/widget_tween.h"
 #include "engine/ui/label.h"
+#include "engine/ui/sprite.h"
 #include "offers/purchase_window.h"
 #include "periphery/statistics_collector.h"
 #include "shop/shop_item.h"
 #include "shop/shop_window.h"
+#include "stock/collected_item.h"
 #include "stock/stock.h"
+#include "stock/stock_widgets.h"
+#include "ui/tabs.h"
+#include "ui/top_panel.h"
 #include "ui/tool_tip_manager.h"
 
 namespace sky {
@@ -51,7 +57,19 @@ void ShopItemBuyUI::GetItems(const std::vector<int>& resources) {
   for (const char* id : {"2468", "2469", "2470", "2491"}) buy_sids_dictionary.insert(id);
 }
 
+void ShopItemBuyUI::VisitFields(eng::FieldVisitor& v) {
+  v.Field("shopItem", shopItem);
+  v.Field("BuyButton", BuyButton);
+  v.Field("OpenButton", OpenButton);
+  v.Field("buyedItem", buyedItem);
+  v.Field("priceIcon", priceIcon);
+}
+
 void ShopItemBuyUI::Start() {
+  if (eng::ui::Sprite* icon = priceIcon.get()) {
+    icon->setDepth(kPriceIconDepth);
+    icon->SetDimensions(icon->width(), kPriceIconHeight);
+  }
   if (ShopItem* item = shopItem.get()) {
     token_ = item->UpdateItemEvent.Add([this](ShopItem* i) { onUpdate(i); });
     if (!item->unitSid.empty()) onUpdate(item);
@@ -74,6 +92,8 @@ void ShopItemBuyUI::onUpdate(ShopItem* item) {
 }
 
 void ShopItemBuyUI::Init() {
+  if (ShopItem* item = shopItem.get(); item && priceIcon)
+    UI2DSpriteSetter::Instance().SetSpriteByID(priceIcon.get(), std::to_string(item->priceWhat));
   if (OpenButton) OpenButton->SetActive(false);
   if (BuyButton) BuyButton->SetActive(true);
 }
@@ -99,6 +119,21 @@ void ShopItemBuyUI::BuyItem() {
   if (what == Stock::GEMS || what == Stock::COINS)
     if (StatisticsCollector* s = StatisticsCollector::instance())
       s->AddToStat(StatisticType::Object, cost, {std::to_string(sid), "buy", std::to_string(what)}, 1, true);
+  MakeFlyElements();
+}
+
+void ShopItemBuyUI::MakeFlyElements() {
+  TopPanel* top = TopPanel::instance();
+  CollectedItem* icon = CollectedItem::Copy(buyedItem, sid, top ? top->gameObject() : nullptr);
+  if (!icon) return;
+  icon->achievement = false;
+  eng::GameObject* go = icon->gameObject();
+  go->setLocalScale({1.2f, 1.2f, 1.2f});
+  const eng::Vec3 at = gameObject()->position();
+  go->setPosition({at.x + IconUniform(-0.2f, 0.2f), at.y + IconUniform(-0.2f, 0.2f), at.z});
+  const float up = IconUniform(0.2f, 0.4f) * (IconUniform(0, 1) < 0.5f ? -1.f : 1.f);
+  const eng::Vec3 end = go->position() + eng::Vec3{IconUniform(-0.2f, 0.2f), up, 0};
+  icon->StartCoroutine(icon->boom(true, end, 1.5f, 0), "boom");
 }
 
 void ShopItemTip::VisitFields(eng::FieldVisitor& v) { v.Field("shopItem", shopItem); }
@@ -206,8 +241,11 @@ void ShopSpriteTween::OnDisable() {
   }
 }
 
+void BuyButton::VisitFields(eng::FieldVisitor& v) { v.Field("buyButtonParticles", buyButtonParticles); }
+
 void BuyButton::HightLight(bool light) {
   if (buyButtonParticles) buyButtonParticles->SetActive(light);
+  if (auto* pulse = gameObject()->GetComponent<eng::ui::TweenScale>()) pulse->SetEnabled(light);
   isHighlight_ = light;
 }
 

@@ -15,7 +15,9 @@
 
 namespace eng::ui {
 class Label;
-}
+class Sprite;
+class TweenScale;
+}  // namespace eng::ui
 
 namespace sky {
 
@@ -38,8 +40,14 @@ class ShopCategoryItem : public eng::Component {
 class ShopItemBuyUI : public eng::Component {
   SKY_COMPONENT(ShopItemBuyUI)
  public:
+  static constexpr int kPriceIconDepth = 15;
+  static constexpr float kPriceIconHeight = 31;
+
   eng::Handle<ShopItem> shopItem;
   eng::Handle<eng::GameObject> BuyButton, OpenButton;
+  // The flying icon's template (an icon object of the row's template); a plain icon without one.
+  eng::GameObject* buyedItem = nullptr;
+  eng::Handle<eng::ui::Sprite> priceIcon;
   static inline std::vector<std::string> buy_sids = {"786", "787", "788", "589", "590", "591"};
   static inline std::set<std::string> buy_sids_dictionary;
   int sid = 0;
@@ -47,6 +55,9 @@ class ShopItemBuyUI : public eng::Component {
   static void GetItems(const std::vector<int>& resources);
   void onUpdate(ShopItem* item);
   void BuyItem();
+  // The bought item's icon bounces by the button and flies to the top panel.
+  void MakeFlyElements();
+  void VisitFields(eng::FieldVisitor& v) override;
   void Start() override;
   void OnDestroy() override;
 
@@ -111,7 +122,9 @@ class BuyButton : public eng::Component {
  public:
   eng::Handle<eng::GameObject> buyButtonParticles;
   bool IsHighlight() const { return isHighlight_; }
+  // The shine and, when the button has one, its scale tween (a pulse) on or off.
   void HightLight(bool light);
+  void VisitFields(eng::FieldVisitor& v) override;
 
  private:
   bool isHighlight_ = false;

@@ -13,6 +13,7 @@
 #include "engine/scene.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/button.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/scroll_view.h"
@@ -22,6 +23,9 @@
 #include "shop/shop_item.h"
 #include "shop/shop_look.h"
 #include "shop/shop_widgets.h"
+#include "progression/helper.h"
+#include "stock/material_search.h"
+#include "ui/small_tweens.h"
 #include "ui/interface_manager.h"
 #include "ui/tabs.h"
 #include "ui/ui_objects_pool.h"
@@ -44,6 +48,8 @@ const char* const kTabArt[] = {"GreenBttnSliced", "YellowBttnSliced", "GreenBttn
 
 void ShopWindow::VisitFields(eng::FieldVisitor& v) {
   Window::VisitFields(v);
+  v.Field("backgrounds", backgrounds);
+  v.Field("tweenPositions", tweenPositions);
   v.Field("titleLabel", titleLabel);
   v.Field("descriptionLabel", descriptionLabel);
   v.Field("title", title);
@@ -66,14 +72,18 @@ void ShopWindow::setActiveGroupIds(const std::string& dict) {
 
 void ShopWindow::BuildLook() {
   eng::GameObject* root = gameObject();
-  shop_look::Plate("Background", root, {0, 0, 0}, "WindowBg", 600, 1180, kShopWindowDepth);
-  eng::GameObject* plate = shop_look::Plate("TitlePlate", root, {0, 560, 0}, "TitleBar", 420, 70, kShopWindowDepth + 2)->gameObject();
+  backgrounds = {shop_look::Plate("Background", root, {0, 0, 0}, "WindowBg", 600, 1180, kShopWindowDepth)->gameObject()};
+  // The title plate slides in over the window's top from the right, and out again.
+  eng::GameObject* titleAnchor = shop_look::Node("TitleAnchor", root, {-kTitleShownX, 560, 0});
+  eng::GameObject* plate =
+      shop_look::Plate("TitlePlate", titleAnchor, {kTitleHiddenX, 0, 0}, "TitleBar", 420, 70, kShopWindowDepth + 2)->gameObject();
   title = plate;
   titleLabel = shop_look::Text("Title", plate, {0, 0, 0}, 400, 32, kShopWindowDepth + 4);
   descriptionLabel = shop_look::Text("Description", root, {0, 500, 0}, 540, 20, kShopWindowDepth + 4);
   closeCollider = shop_look::Button("CloseButton", root, {270, 560, 0}, "RedBttnSliced", 64, 64, kShopWindowDepth + 6,
                                     [this] { HideWindow(); });
   if (ui::Label* x = closeCollider->GetComponentInChildren<ui::Label>()) x->setText("X");
+  tweenPositions = {closeCollider.get()};
   // The tabs down the left edge.
   eng::GameObject* tabsRoot = shop_look::Node("Tabs", root, {-360, 390, 0});
   std::vector<ChangeButtonSprite*> made;
@@ -158,6 +168,7 @@ void ShopWindow::BuildLook() {
     auto* buyUi = row->AddComponent<ShopItemBuyUI>();
     buyUi->shopItem = item;
     buyUi->BuyButton = buy;
+    buyUi->priceIcon = shop_look::Plate("PriceIcon", buy, {-46, -34, 0}, "YellowBttnSliced", 31, 31, kShopWindowDepth + 8);
     if (auto* b = buy->GetComponent<ui::Button>()) b->onClick.Add([buyUi] { buyUi->BuyItem(); });
     eng::GameObject* glowObj = shop_look::Plate("Glow", row, {225, 0, 0}, "YellowBttnSliced", 556, 196, kShopWindowDepth + 1)->gameObject();
     glowObj->SetActive(false);
@@ -179,6 +190,30 @@ void ShopWindow::BuildLook() {
   }
   cats->SetActive(false);
   decorCategory = cats;
+  BuildSearchField(root);
+}
+
+// The search field under the list: two letters or more lead the shop to the first entry whose
+// title holds them.
+void ShopWindow::BuildSearchField(eng::GameObject* root) {
+  // The field's panel stands at (-540, -180) of this anchor whenever it is put back.
+  eng::GameObject* anchor = shop_look::Node("SearchAnchor", root, {540, -340, 0});
+  eng::GameObject* panel = shop_look::Node("SearchPanel", anchor, {-540, -180, 0});
+  ui::Sprite* box = shop_look::Plate("Input", panel, {-70, 0, 0}, "PictureFrame", 380, 60, kShopWindowDepth + 2);
+  box->gameObject()->AddComponent<ui::WidgetCollider>();
+  ui::Label* text = shop_look::Text("Label", box->gameObject(), {0, 0, 0}, 360, 24, kShopWindowDepth + 4, {0.35f, 0.2f, 0.07f, 1});
+  text->setEffectStyle(ui::Label::Effect::None);
+  auto* input = box->gameObject()->AddComponent<ui::InputField>();
+  input->label = text;
+  auto* field = panel->AddComponent<SearchInShopModule>();
+  ui::Label* caption = nullptr;
+  eng::GameObject* button = shop_look::Button("SearchButton", panel, {190, 0, 0}, "YellowBttnSliced", 120, 60,
+                                              kShopWindowDepth + 2, [field] { field->Sub(); }, &caption);
+  input->onSubmit.Add([field](const std::string&) { field->Sub(); });
+  field->inputField = input;
+  field->panel = panel;
+  field->searchButton = button;
+  field->Dress();
 }
 
 void ShopWindow::Start() {
@@ -194,6 +229,9 @@ eng::Routine ShopWindow::Fill() {
 }
 
 void ShopWindow::FillGroups() {
+  for (auto* list : {&tweenPositions, &backgrounds})
+    for (eng::GameObject* o : *list)
+      if (o && !o->GetComponent<TweenCorrector>()) o->AddComponent<TweenCorrector>()->Initialize();
   startGroup = 4;
   if (ui::Label* l = titleLabel.get()) l->setText(Locale::e_("flash:1382952379765"));
   if (ui::Label* l = descriptionLabel.get()) l->setText(Locale::e_("flash:1382952379766"));
@@ -385,8 +423,19 @@ void ShopWindow::OnShown() {
   if (closeCollider) closeCollider->SetActive(true);
   if (App* app = App::instance()) app->EnableDisableCamera(true, true, false);
   HudOff();
-  if (title) eng::Tweens::MoveTo(title.get(), {title->localPosition().x, 560, 0}, 1, eng::Space::Local).owner(this);
-  eng::Tweens::MoveTo(gameObject(), {anchorX, 1, 0}, 0.5f, eng::Space::Local).owner(this);
+  if (eng::GameObject* t = title.get()) {
+    eng::Tweens::Stop(t);
+    eng::Tweens::MoveTo(t, {kTitleShownX, t->localPosition().y, t->localPosition().z}, 1, eng::Space::Local).owner(this);
+  }
+  eng::Handle<ShopWindow> self(this);
+  eng::Tweens::MoveTo(gameObject(), {anchorX, 1, 0}, 0.5f, eng::Space::Local).ease(eng::Ease::Linear).owner(this).onComplete([self] {
+    if (ShopWindow* s = self.get()) s->TweenFinish();
+  });
+}
+
+void ShopWindow::TweenFinish() {
+  Helper::TweenPunchScale(backgrounds, 0.08f);
+  Helper::TweenPunchPosition(tweenPositions, -0.1f);
 }
 
 void ShopWindow::HideWindow() {
@@ -396,9 +445,11 @@ void ShopWindow::HideWindow() {
   for (ChangeButtonSprite* t : Tabs)
     if (t) t->MakeUnactive();
   eng::Handle<ShopWindow> self(this);
-  eng::Tweens::MoveTo(gameObject(), {1850, 1, 0}, 1.5f, eng::Space::Local).owner(this).onComplete([self] {
+  eng::Tweens::MoveTo(gameObject(), {1850, 1, 0}, 1.5f, eng::Space::Local).ease(eng::Ease::Linear).owner(this).onComplete([self] {
     if (ShopWindow* s = self.get()) s->Disable();
   });
+  if (eng::GameObject* t = title.get())
+    eng::Tweens::MoveTo(t, {kTitleHiddenX, t->localPosition().y, t->localPosition().z}, 1.5f, eng::Space::Local).owner(this);
 }
 
 void ShopWindow::OnHidden() {

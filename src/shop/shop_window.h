@@ -29,6 +29,11 @@ class ShopWindow : public Window {
   static constexpr const char* MAIN_LOCATION = "81";
   static constexpr int kRows = 7;
 
+  static constexpr float kTitleShownX = -580;  // the title plate's place while the shop is open
+  static constexpr float kTitleHiddenX = 500;
+
+  // Punched when the slide-in ends; each opening starts from their first look.
+  std::vector<eng::GameObject*> backgrounds, tweenPositions;
   std::vector<ChangeButtonSprite*> Tabs;
   eng::Handle<eng::ui::Label> titleLabel, descriptionLabel;
   eng::Handle<eng::GameObject> title, mainGrid, decorCategory, closeCollider;
@@ -79,8 +84,10 @@ class ShopWindow : public Window {
 
  private:
   void BuildLook();
+  void BuildSearchField(eng::GameObject* root);
   eng::Routine Fill();
   eng::ui::ScrollView* scroll() const;
+  void TweenFinish();
   void ShopTutorialWindowOpen();
   void ShopTutorialWindowClose();
   bool isInitialize_ = false;

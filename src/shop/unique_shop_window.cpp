@@ -8,15 +8,21 @@
 #include "core/locale.h"
 #include "engine/json.h"
 #include "engine/log.h"
+#include "engine/resources.h"
 #include "engine/ui/button.h"
+#include "engine/ui/grid.h"
 #include "engine/ui/label.h"
+#include "engine/ui/panel.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/widget.h"
 #include "periphery/statistics_collector.h"
 #include "quests/quest_manager.h"
 #include "save/user_controller.h"
 #include "shop/shop_look.h"
+#include "stock/collected_item.h"
 #include "stock/stock.h"
+#include "ui/click_tip_on_collider.h"
 #include "ui/interface_manager.h"
 #include "ui/tabs.h"
 #include "ui/window_manager.h"
@@ -104,16 +110,35 @@ void UniqueShopWindow::Awake() {
 void UniqueShopWindow::BuildLook() {
   eng::GameObject* root = gameObject();
   shop_look::Blocker(root, kUniqueShopWindowDepth - 1);
-  shop_look::Plate("Background", root, {0, 0, 0}, "WindowBg", 860, 900, kUniqueShopWindowDepth);
-  windowTitle = shop_look::Text("Title", root, {0, 420, 0}, 500, 30, kUniqueShopWindowDepth + 4);
-  coinsCount = shop_look::Text("Coins", root, {-300, 360, 0}, 200, 26, kUniqueShopWindowDepth + 4);
-  priceSprite = shop_look::Plate("Currency", root, {-400, 360, 0}, "YellowBttnSliced", 48, 48, kUniqueShopWindowDepth + 4);
-  bigSprite = shop_look::Plate("BigSprite", root, {300, 340, 0}, "PictureFrame", 160, 120, kUniqueShopWindowDepth + 2);
-  rowsGrid = shop_look::Node("Grid", root, {-270, 220, 0});
+  shop_look::Plate("Background", root, {0, 0, 0}, "WindowBg", 700, 1000, kUniqueShopWindowDepth);
+  shop_look::Plate("TitleBar", root, {0, 470, 0}, "TitleBar", 460, 72, kUniqueShopWindowDepth + 2);
+  windowTitle = shop_look::Text("Title", root, {0, 470, 0}, 440, 30, kUniqueShopWindowDepth + 4);
+  priceSprite = shop_look::Plate("Currency", root, {-290, 390, 0}, "YellowBttnSliced", 48, 48, kUniqueShopWindowDepth + 4);
+  coinsCount = shop_look::Text("Coins", root, {-200, 390, 0}, 140, 28, kUniqueShopWindowDepth + 4);
+  coinsCount->setAlignment(eng::ui::Alignment::Left);
+  eng::GameObject* big = shop_look::Node("BigSprite", root, {220, 370, 0});
+  auto* picture = big->AddComponent<eng::ui::Texture>();
+  picture->SetDimensions(160, 120);
+  picture->setDepth(kUniqueShopWindowDepth + 2);
+  bigSprite = picture;
+  // The rows: four to a line in a list that scrolls up and down.
+  eng::GameObject* list = shop_look::Node("List", root, {0, 0, 0});
+  auto* clip = list->AddComponent<eng::ui::Panel>();
+  clip->depth = kUniqueShopWindowDepth + 1;
+  clip->clipping = eng::ui::Clipping::SoftClip;
+  clip->SetClipRegion(0, -40, 690, 720);
+  auto* sv = list->AddComponent<eng::ui::ScrollView>();
+  sv->movement = eng::ui::Movement::Vertical;
+  sv->restrictWithinPanel = true;
+  rowsGrid = shop_look::Node("Grid", list, {-255, 190, 0});
+  auto* grid = rowsGrid->AddComponent<eng::ui::Grid>();
+  grid->maxPerLine = kColumns;
+  grid->cellWidth = 170;
+  grid->cellHeight = 260;
   eng::ui::Label* go = nullptr;
-  goButton = shop_look::Button("GoButton", root, {0, -410, 0}, "GreenBttnSliced", 240, 70, kUniqueShopWindowDepth + 4, [this] { Go(); }, &go);
+  goButton = shop_look::Button("GoButton", root, {0, -440, 0}, "GreenBttnSliced", 240, 70, kUniqueShopWindowDepth + 4, [this] { Go(); }, &go);
   goButtonLabel = go;
-  shop_look::Button("CloseButton", root, {400, 420, 0}, "RedBttnSliced", 64, 64, kUniqueShopWindowDepth + 6, [this] { CloseWindow(); })
+  shop_look::Button("CloseButton", root, {320, 470, 0}, "RedBttnSliced", 64, 64, kUniqueShopWindowDepth + 6, [this] { CloseWindow(); })
       ->GetComponentInChildren<eng::ui::Label>()
       ->setText("X");
 }
@@ -146,32 +171,62 @@ void UniqueShopWindow::InitWindow(int currency, const std::string& shopName, con
   if (!shopName.empty() && windowTitle) windowTitle->setText(Locale::e_(shopName));
   whereGo = std::move(go);
   if (goButton) goButton->SetActive(static_cast<bool>(whereGo));
-  if (bigSprite) bigSprite->gameObject()->SetActive(!bigSpriteName.empty());
+  // The name comes from the opener: it is looked up among the known pictures, never made a path.
+  const std::string big = std::string(kBigSprites) + bigSpriteName;
+  const bool shown = !bigSpriteName.empty() && eng::Resources::IsValidPath(big) && eng::Resources::Exists(big);
+  if (eng::ui::Texture* t = bigSprite.get()) {
+    if (shown) t->Load(big);
+    t->gameObject()->SetActive(shown && t->loaded());
+  }
   RefreshCoinsCount();
-  ClearObjects();
-  int i = 0;
+  ClearRows();
+  ResetGrid();
   for (const std::string& sid : shopSids) {
     const json::value* e = Entry(sid);
     const json::value* price = e ? eng::json::find(*e, "price") : nullptr;
     const json::value* cost = price ? eng::json::find(*price, std::to_string(currency)) : nullptr;
     if (!cost) continue;
-    eng::GameObject* row = shop_look::Node("UniqueShopItem", rowsGrid.get(), {(i % 4) * 180.f, -(i / 4) * 260.f, 0});
-    shop_look::Plate("Back", row, {0, 0, 0}, "PictureFrame", 170, 250, kUniqueShopWindowDepth + 1);
+    eng::GameObject* row = shop_look::Node("UniqueShopItem", rowsGrid.get(), {0, 0, 0});
+    shop_look::Plate("Back", row, {0, 0, 0}, "PictureFrame", 160, 250, kUniqueShopWindowDepth + 1);
+    // A press on the row tells what the item is.
+    row->AddComponent<eng::ui::Widget>()->SetDimensions(160, 250);
+    row->AddComponent<eng::ui::WidgetCollider>();
+    row->AddComponent<ClickTipOnCollider>()->Initialization(rowsGrid->parent(), eng::json::asInt(json::value(sid)), true, true);
     auto* item = row->AddComponent<UniqueShopItem>();
-    item->itemTitle = shop_look::Text("Title", row, {0, 100, 0}, 160, 18, kUniqueShopWindowDepth + 4);
+    item->itemTitle = shop_look::Text("Title", row, {0, 100, 0}, 150, 18, kUniqueShopWindowDepth + 4);
     item->itemSprite = shop_look::Plate("Picture", row, {0, 20, 0}, "PictureFrame", 108, 108, kUniqueShopWindowDepth + 2);
-    item->unitsCount = shop_look::Text("Count", row, {0, -50, 0}, 160, 18, kUniqueShopWindowDepth + 4);
+    item->unitsCount = shop_look::Text("Count", row, {0, -50, 0}, 150, 18, kUniqueShopWindowDepth + 4);
     eng::ui::Label* caption = nullptr;
-    item->button = shop_look::Button("BuyButton", row, {0, -95, 0}, "YellowBttnSliced", 150, 56, kUniqueShopWindowDepth + 4,
+    item->button = shop_look::Button("BuyButton", row, {0, -95, 0}, "YellowBttnSliced", 140, 56, kUniqueShopWindowDepth + 4,
                                      [item] { item->BuyThisItem(); }, &caption);
     item->buttonBack = item->button->GetComponent<eng::ui::Sprite>();
     item->itemCostLabel = caption;
     item->priceSprite = shop_look::Plate("Currency", item->button.get(), {-55, 0, 0}, "YellowBttnSliced", 32, 32, kUniqueShopWindowDepth + 6);
     item->Init(sid, eng::json::asInt(*cost), currency);
     objectsToClear.push_back(row);
-    ++i;
   }
+  Invoke("ResetGrid", 0.1, [this] { ResetGrid(); });
   if (!stockToken_) stockToken_ = Stock::OnUpdate().Add([this] { RefreshCoinsCount(); });
+}
+
+void UniqueShopWindow::ResetGrid() {
+  if (eng::GameObject* g = rowsGrid.get()) {
+    if (auto* grid = g->GetComponent<eng::ui::Grid>()) grid->Reposition();
+    if (auto* sv = g->parent() ? g->parent()->GetComponent<eng::ui::ScrollView>() : nullptr) sv->ResetPosition();
+  }
+}
+
+void UniqueShopWindow::ClearRows() {
+  // Gone from the layout at once; destroyed at the frame's end.
+  for (eng::GameObject* row : objectsToClear)
+    if (row) row->SetActive(false);
+  ClearObjects();
+}
+
+void UniqueShopWindow::FlyFromRow(int sid, eng::GameObject* row) {
+  CollectedItem* icon = CollectedItem::AtElement(sid, row);
+  const int side = icon->gameObject()->position().x < -100 ? 1 : -1;
+  icon->StartCoroutine(icon->boom(true, {}, 2.5f, side), "boom");
 }
 
 bool UniqueShopWindow::BuyItem(const std::string& sid, int cost, eng::GameObject* row) {
@@ -195,6 +250,7 @@ bool UniqueShopWindow::BuyItem(const std::string& sid, int cost, eng::GameObject
   StatisticsCollector::instance()->AddToStat(StatisticType::Object, cost, path, 1, true);
   if (QuestManager* q = QuestManager::instance()) q->CheckAction("universalshop", "buy", sid, 1);
   parentTrans = row;
+  FlyFromRow(id, row);
   return true;
 }
 
@@ -217,7 +273,14 @@ void UniqueShopWindow::OnShown() {
 }
 
 void UniqueShopWindow::OnHidden() {
-  ClearObjects();
+  if (eng::ui::Texture* t = bigSprite.get()) {
+    t->Release();
+    t->gameObject()->SetActive(false);
+  }
+  if (eng::GameObject* g = rowsGrid.get())
+    if (auto* sv = g->parent() ? g->parent()->GetComponent<eng::ui::ScrollView>() : nullptr) sv->DisableSpring();
+  ClearRows();
+  if (gameObject()->localScale().x < 1) gameObject()->setLocalScale({1, 1, 1});
   RemoveFromOpenWindows();
   Stock::OnUpdate().Remove(stockToken_);
   stockToken_ = 0;

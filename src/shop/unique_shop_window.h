@@ -13,6 +13,7 @@
 namespace eng::ui {
 class Label;
 class Sprite;
+class Texture;
 }  // namespace eng::ui
 
 namespace sky {
@@ -44,8 +45,13 @@ class UniqueShopWindow : public Window {
  public:
   using WhereGo = std::function<void()>;
 
+  static constexpr const char* kBigSprites = "BigSprites/";
+  static constexpr int kColumns = 4;
+
   eng::Handle<eng::ui::Label> windowTitle, coinsTitle, coinsCount, goButtonLabel;
-  eng::Handle<eng::ui::Sprite> priceSprite, bigSprite;
+  eng::Handle<eng::ui::Sprite> priceSprite;
+  // The opener's large picture, from the built-in pictures by name.
+  eng::Handle<eng::ui::Texture> bigSprite;
   eng::Handle<eng::GameObject> goButton, rowsGrid;
   eng::Handle<eng::GameObject> parentTrans;
   std::vector<std::string> shopSids;
@@ -58,6 +64,8 @@ class UniqueShopWindow : public Window {
   bool BuyItem(const std::string& sid, int cost, eng::GameObject* row);
   void Go();
   void RefreshCoinsCount();
+  // Lays the rows out and puts the list back at its start (0.1 s after the window is filled).
+  void ResetGrid();
   // The ids priced in CURRENCY, by "order", then document order.
   static std::vector<std::string> ItemsFor(int currency);
 
@@ -69,6 +77,9 @@ class UniqueShopWindow : public Window {
 
  private:
   void BuildLook();
+  // The bought item's icon bounces by ROW and flies to the top panel.
+  void FlyFromRow(int sid, eng::GameObject* row);
+  void ClearRows();
   eng::EventToken stockToken_ = 0;
 };
 

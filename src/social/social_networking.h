@@ -1,6 +1,8 @@
 #pragma once
 // Stand-in for the social network and the profile sync until the feature that owns it lands;
 // that issue replaces this file.
+#include <boost/json/fwd.hpp>
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -22,6 +24,15 @@ class SocialNetworking {
   // Starts the platform's social-network service; DONE runs once it is ready.
   void Init(std::function<void()> done) { eng::Platform::Social().Init(std::move(done)); }
   int syncRequests = 0;
+
+  // The quests member of a profile push: each saved quest as {"finished": finish, "1": count of
+  // mission 1, "2": ...}.
+  boost::json::object PushUserQuests() const;
+  // The tutorial's quest step: asks the server for the profile's social-network key ("sync"/"pop",
+  // "field" "fk"); a profile without one gets the quests pushed ("sync"/"push"). Nothing is read back.
+  void SendTutorialQuestsWebRequest();
+  // The quest push that the step prepared, sent when the key check finds no key.
+  std::string SendTutorialQuestsPushStr;
 
   // Whether the player is connected to the social network.
   bool CheckConnection() const { return eng::Platform::Social().IsLoggedIn(); }

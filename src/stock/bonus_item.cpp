@@ -36,7 +36,8 @@ void BonusItem::MouseUp() {
       building->Collect(false);
       return;
     }
-  if (App::InFriendWorld()) {
+  // A guest's action is spent only on a bonus that pays something.
+  if (App::InFriendWorld() && !sidAndCount.empty()) {
     bool canMake = false;
     if (Stock* stock = Stock::instance()) stock->MakeGuestAction(canMake);
     if (!canMake) return;
@@ -50,7 +51,7 @@ void BonusItem::MouseUp() {
 
 void BonusItem::MakeBonus() {
   if (paid_) return;
-  if (App::InFriendWorld()) {
+  if (App::InFriendWorld() && !sidAndCount.empty()) {
     bool canMake = false;
     if (Stock* stock = Stock::instance()) stock->MakeGuestAction(canMake);
     if (!canMake) return;

@@ -7,6 +7,7 @@
 #include "core/sound_manager.h"
 #include "core/templates_manager.h"
 #include "engine/camera.h"
+#include "engine/particles/particles.h"
 #include "engine/physics/layers.h"
 #include "engine/tween/tween.h"
 #include "save/user_controller.h"
@@ -48,7 +49,7 @@ void BonusItemResource::OnFirstFrame() {
   if (auto* r = gameObject()->GetComponent<SpriteRenderer>()) {
     if (auto* m = MaterialSpriteManager::instance()) {
       if (!m->defaultSpriteMaterial.empty()) r->material = m->defaultSpriteMaterial;
-      if (const auto* s = m->GetSprite(sid)) r->sprite = s->atlas.empty() ? s->name : s->atlas + "/" + s->name;
+      if (const auto* s = m->GetSprite(sid)) r->sprite = s->WorldName();
     }
     // An item without a picture still shows, as the placeholder named after it.
     if (r->sprite.empty()) r->sprite = "storage_" + std::to_string(sid);
@@ -99,9 +100,23 @@ void BonusItemResource::BuildPath() {
   path = {p, eng::Vec3{IconUniform(p.x, point.x - 1), IconUniform(p.y, point.y - 1), p.z}, point};
 }
 
+void BonusItemResource::TakeOffPuff() {
+  TemplatesManager* tm = TemplatesManager::instance();
+  if (!tm || tm->particlesTemplates.size() <= kTakeOffPuff || tm->particlesTemplates[kTakeOffPuff].empty()) return;
+  eng::GameObject* puff = TemplatesManager::Create(tm->particlesTemplates[kTakeOffPuff], gameObject());
+  if (!puff) return;
+  puff->setLocalPosition({0, 0, 0});
+  const auto* r = gameObject()->GetComponent<SpriteRenderer>();
+  for (eng::ParticleEmitter* p : puff->GetComponentsInChildren<eng::ParticleEmitter>(true)) {
+    p->sortingLayer = r ? r->sortingLayerName : std::string(kLayer);
+    p->sortingOrder = (r ? r->order : kSortingOrder) - 5;
+  }
+}
+
 eng::Routine BonusItemResource::StartTween() {
   SubscribeOnInterface();
   if (SoundManager* sound = SoundManager::Instance()) sound->PlaySingle("9_SoundsFX_Map_Sound_4_SoundsFX_Map_Sound_4");
+  TakeOffPuff();
   isClick = true;
   // Any bounce still under way gives way to the flight.
   move_.Kill();

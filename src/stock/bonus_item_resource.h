@@ -20,6 +20,7 @@ class BonusItemResource : public Cloud {
   static constexpr float kRemoveAfter = 3.f;
   static constexpr int kSortingOrder = 32000;
   static constexpr const char* kLayer = "UnderAll";
+  static constexpr std::size_t kTakeOffPuff = 2;  // of the particle templates
 
   eng::Vec3 point{};
   int sid = 0;
@@ -45,6 +46,8 @@ class BonusItemResource : public Cloud {
   eng::Routine WaitForClick();
   eng::Routine StartTween();
   void BuildPath();
+  // The puff under the icon as it takes off (it goes with the icon).
+  void TakeOffPuff();
   eng::Tween move_;
 };
 

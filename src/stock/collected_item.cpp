@@ -6,6 +6,7 @@
 #include "core/templates_manager.h"
 #include "engine/templates.h"
 #include "engine/ui/sprite.h"
+#include "engine/ui/widget.h"
 #include "save/user_controller.h"
 #include "stock/stock_widgets.h"
 #include "ui/interface_manager.h"
@@ -18,6 +19,7 @@ namespace {
 constexpr const char* kFlySound = "9_SoundsFX_Map_Sound_4_SoundsFX_Map_Sound_4";
 // The powder barrels of a treasure island fly to the island's own counter.
 constexpr float kBarrelTargetX = -99.3f;
+constexpr int kRewardDepth = 76;
 
 bool interfaceHidden() {
   const InterfaceManager* hud = InterfaceManager::instance();
@@ -53,6 +55,28 @@ CollectedItem* CollectedItem::Create(int sid, eng::GameObject* parent) {
   auto* icon = go->GetComponent<CollectedItem>();
   if (!icon) icon = go->AddComponent<CollectedItem>();
   icon->sid = sid;
+  return icon;
+}
+
+CollectedItem* CollectedItem::Copy(eng::GameObject* tmpl, int sid, eng::GameObject* parent) {
+  eng::GameObject* go = tmpl ? eng::Instantiate(tmpl, parent) : nullptr;
+  if (!go) return Create(sid, parent);
+  go->SetActive(true);
+  auto* icon = go->GetComponent<CollectedItem>();
+  if (!icon) icon = go->AddComponent<CollectedItem>();
+  icon->sid = sid;
+  return icon;
+}
+
+CollectedItem* CollectedItem::AtElement(int sid, eng::GameObject* source) {
+  CollectedItem* icon = Create(sid, source);
+  eng::GameObject* go = icon->gameObject();
+  if (source) go->setPosition(source->position());
+  go->setLocalScale({1.6f, 1.6f, 1.6f});
+  if (const TopPanel* top = TopPanel::instance()) go->SetParent(top->gameObject(), true);
+  if (auto* w = go->GetComponent<eng::ui::Widget>()) w->setDepth(kRewardDepth);
+  icon->achievement = true;
+  if (eng::GameObject* shine = icon->shine.get()) shine->SetActive(true);
   return icon;
 }
 

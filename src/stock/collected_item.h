@@ -33,6 +33,11 @@ class CollectedItem : public Cloud {
   // A new icon of SID under PARENT (the top panel's object when null): the template's, or a plain
   // picture widget without one.
   static CollectedItem* Create(int sid, eng::GameObject* parent);
+  // A copy of TEMPLATE (an icon object of a window's own template) under PARENT; Create without one.
+  static CollectedItem* Copy(eng::GameObject* tmpl, int sid, eng::GameObject* parent);
+  // A reward icon of SID made at the interface element SOURCE: 1.6 times its size, moved under the top
+  // panel where it stands, drawn over the windows with its shine on. The caller starts its boom.
+  static CollectedItem* AtElement(int sid, eng::GameObject* source);
 
   void OnFirstFrame() override {}
   eng::Routine boom(bool top, eng::Vec3 endPos, float firstWaiting, int leftRight);

@@ -77,7 +77,7 @@ eng::GameObject* FallingProduct::CreateIcon(int itemSid, eng::Vec3 scale) {
   auto* r = icon->AddComponent<SpriteRenderer>();
   if (auto* m = MaterialSpriteManager::instance()) {
     if (!m->defaultSpriteMaterial.empty()) r->material = m->defaultSpriteMaterial;
-    if (const auto* s = m->GetSprite(itemSid)) r->sprite = s->atlas.empty() ? s->name : s->atlas + "/" + s->name;
+    if (const auto* s = m->GetSprite(itemSid)) r->sprite = s->WorldName();
   }
   r->bounds = {-0.5f, -0.5f, 1, 1};
   r->sortingLayerName = kLayer;

@@ -4,15 +4,33 @@
 #include "engine/camera.h"
 #include "engine/input/pointer.h"
 #include "engine/physics/colliders.h"
+#include "engine/particles/particles.h"
 #include "engine/physics/physics.h"
 #include "engine/scene.h"
 #include "engine/tween/tween.h"
+#include "engine/tween/widget_tween.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
+#include "engine/ui/sprite.h"
+#include "ui/tabs.h"
 #include "stock/stock.h"
 #include "ui/top_panel.h"
 
 namespace sky {
+
+void HardSpendElement::VisitFields(eng::FieldVisitor& v) {
+  v.Field("countText", countText);
+  v.Field("gemSprite", gemSprite);
+  v.Field("particle", particle);
+  v.Field("alphas", alphas);
+  v.Field("lifeTime", lifeTime);
+}
+
+void HardSpendElement::Awake() {
+  // The gem is the item's own picture unless the template drew one.
+  if (eng::ui::Sprite* gem = gemSprite.get(); gem && gem->spriteName().empty())
+    UI2DSpriteSetter::Instance().SetSpriteByID(gem, std::to_string(Stock::GEMS));
+}
 
 void HardSpendElement::Visual(int count) {
   gameObject()->SetActive(true);
@@ -20,7 +38,12 @@ void HardSpendElement::Visual(int count) {
   const eng::Vec3 at = HardSpendVisualManager::lastTouchPosition + eng::Vec3{0, 0.2f, 0};
   gameObject()->setPosition(at);
   eng::Tweens::MoveTo(gameObject(), {at.x, -99, 0}, lifeTime).owner(this);
-  eng::Tweens::ColorTo(gameObject(), {1, 1, 1, 0}, lifeTime).from(1.f).owner(this);
+  if (eng::ParticleEmitter* p = particle.get()) p->Play();
+  for (eng::ui::TweenAlpha* fade : alphas) {
+    if (!fade) continue;
+    fade->ResetToBeginning();
+    fade->PlayForward();
+  }
   StartCoroutine(Life(), "Life");
 }
 
@@ -32,6 +55,8 @@ eng::Routine HardSpendElement::Life() {
 void HardSpendElement::FreeElement() {
   if (freeFunction_) freeFunction_(this);
 }
+
+void HardSpendVisualManager::VisitFields(eng::FieldVisitor& v) { v.Field("hardSpenVisualGO", hardSpenVisualGO); }
 
 void HardSpendVisualManager::Start() {
   spendToken_ = Stock::OnHardSpend().Add({this, "VisualHardSpend"}, [this](int n) { VisualHardSpend(n); });
@@ -46,17 +71,25 @@ HardSpendElement* HardSpendVisualManager::CreateElement() {
   TopPanel* top = TopPanel::instance();
   eng::GameObject* parent = top ? top->gameObject() : gameObject();
   eng::GameObject* go = hardSpenVisualGO.empty() ? nullptr : TemplatesManager::Create(hardSpenVisualGO, parent);
-  if (!go) {
+  HardSpendElement* e = go ? go->GetComponent<HardSpendElement>() : nullptr;
+  if (!e) {
+    // Without a template: the amount alone, fading out over the element's life.
+    if (go) eng::Destroy(go);
     go = eng::GameObject::Create("HardSpendElement", parent);
     auto* l = go->AddComponent<eng::ui::Label>();
     l->SetDimensions(160, 48);
     l->setFontSize(34);
     l->setColor({1, 0.35f, 0.6f, 1});
     l->setDepth(120);
+    e = go->AddComponent<HardSpendElement>();
+    e->countText = l;
+    auto* fade = go->AddComponent<eng::ui::TweenAlpha>();
+    fade->from = 1;
+    fade->to = 0;
+    fade->duration = e->lifeTime;
+    fade->SetEnabled(false);
+    e->alphas.push_back(fade);
   }
-  auto* e = go->GetComponent<HardSpendElement>();
-  if (!e) e = go->AddComponent<HardSpendElement>();
-  if (!e->countText) e->countText = go->GetComponentInChildren<eng::ui::Label>(true);
   e->SetActionMethod([this](HardSpendElement* el) { FreeElement(el); });
   return e;
 }

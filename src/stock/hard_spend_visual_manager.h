@@ -4,6 +4,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/event.h"
 #include "engine/math.h"
@@ -11,9 +12,14 @@
 #include "engine/routine.h"
 #include "engine/templates.h"
 
+namespace eng {
+class ParticleEmitter;
+}
 namespace eng::ui {
 class Label;
-}
+class Sprite;
+class TweenAlpha;
+}  // namespace eng::ui
 
 namespace sky {
 
@@ -21,11 +27,18 @@ class HardSpendElement : public eng::Component {
   SKY_COMPONENT(HardSpendElement)
  public:
   eng::Handle<eng::ui::Label> countText;
+  eng::Handle<eng::ui::Sprite> gemSprite;
+  eng::Handle<eng::ParticleEmitter> particle;
+  // The fades that make the element disappear within its life.
+  std::vector<eng::ui::TweenAlpha*> alphas;  // on the element's own widgets
   float lifeTime = 1.5f;
 
   void Visual(int count);
   void SetActionMethod(std::function<void(HardSpendElement*)> fn) { freeFunction_ = std::move(fn); }
   void FreeElement();
+
+  void VisitFields(eng::FieldVisitor& v) override;
+  void Awake() override;
 
  private:
   eng::Routine Life();
@@ -47,6 +60,7 @@ class HardSpendVisualManager : public eng::Component {
   // Updates lastTouchPosition from the pointer: the first button of a sane size under it.
   static void GetButtonPos();
 
+  void VisitFields(eng::FieldVisitor& v) override;
   void Start() override;
   void OnDestroy() override;
 

@@ -6,6 +6,7 @@
 
 #include "core/app.h"
 #include "core/time_converter.h"
+#include "engine/build.h"
 #include "engine/gfx/text.h"
 #include "engine/json.h"
 #include "engine/log.h"
@@ -61,6 +62,13 @@ auto matchTitles(const List& list, const std::string& text, Pass pass) {
   return out;
 }
 
+// A search field's hint and its button's caption, where the template leaves them empty.
+void DressField(eng::ui::InputField* input, eng::GameObject* button) {
+  if (input && input->defaultText.empty()) input->defaultText = Text("flash:1487073213840");
+  eng::ui::Label* caption = button ? button->GetComponentInChildren<eng::ui::Label>(true) : nullptr;
+  if (caption && caption->text().empty()) caption->setText(Text("flash:1487073420764"));
+}
+
 std::vector<std::pair<std::string, std::string>> pairsOf(const json::value* node) {
   std::vector<std::pair<std::string, std::string>> out;
   if (const json::object* o = node ? node->if_object() : nullptr)
@@ -79,14 +87,6 @@ std::string LowerText(std::string_view text) {
     eng::gfx::appendUtf8(out, c);
   }
   return out;
-}
-
-bool DeveloperCommandsEnabled() {
-#ifdef NDEBUG
-  return false;
-#else
-  return true;
-#endif
 }
 
 void RegisterMaterialSearchComponents() {
@@ -170,7 +170,7 @@ void MaterialSearchController::ShowWindow() {
 
 void MaterialSearchController::AddExp(const std::string& s) {
   // Grants goods for nothing: a developer's tool that a release build ignores.
-  if (!DeveloperCommandsEnabled()) {
+  if (!eng::Build::isDebugBuild()) {
     eng::log::warning("MaterialSearchController: developer command ignored in a release build");
     return;
   }
@@ -363,7 +363,7 @@ void SearchItem::Init(const std::string& newSid) {
   if (itemTitle) itemTitle->setText(StorageText(sid, "title"));
   const std::string producer = Producer(sid);
   if (producer.empty()) {
-    eng::log::error("SearchItem: no visible producer of " + sid);
+    eng::log::error("SearchItem: no visible producer of " + eng::log::cut(sid));
   } else {
     ShowItemPicture(prodactorSprite, producer, 135, 135);
     if (prodactorLable) prodactorLable->setText(StorageText(producer, "title"));
@@ -421,6 +421,13 @@ void SearchItem::Search() {
 void SearchInStockModule::VisitFields(eng::FieldVisitor& v) {
   v.Field("inputField", inputField);
   v.Field("panel", panel);
+  v.Field("searchButton", searchButton);
+}
+
+void SearchInStockModule::Awake() {
+  DressField(inputField, searchButton);
+  BindClick(searchButton, [this] { Sub(); });
+  if (inputField) inputField->onSubmit.Add([this](const std::string&) { Sub(); });
 }
 
 void SearchInStockModule::ReadStock() {
@@ -429,10 +436,6 @@ void SearchInStockModule::ReadStock() {
 
 void SearchInStockModule::OnEnable() {
   ReadStock();
-  if (inputField && !inputField->onSubmit.Empty()) {
-  } else if (inputField) {
-    inputField->onSubmit.Add([this](const std::string&) { Sub(); });
-  }
   token_ = Stock::OnUpdate().Add([this] { ReadStock(); });
 }
 
@@ -480,6 +483,27 @@ void SearchInStockModule::Search() {
 void SearchInShopModule::VisitFields(eng::FieldVisitor& v) {
   v.Field("inputField", inputField);
   v.Field("panel", panel);
+  v.Field("searchButton", searchButton);
+}
+
+void SearchInShopModule::Awake() {
+  DressField(inputField, searchButton);
+  BindClick(searchButton, [this] { Sub(); });
+  if (inputField) inputField->onSubmit.Add([this](const std::string&) { Sub(); });
+}
+
+void SearchInShopModule::Dress() { DressField(inputField, searchButton); }
+
+void SearchInShopModule::Start() { StartCoroutine(TakeShopItems(), "TakeShopItems"); }
+
+eng::Routine SearchInShopModule::TakeShopItems() {
+  co_await eng::Wait(0.1);
+  WindowManager* wm = WindowManager::instance();
+  if (ShopWindow* shop = wm ? wm->shopWindow() : nullptr) {
+    shop_ = shop;
+    shopTaken_ = true;
+    itemsInShop = &shop->GetAllItems();
+  }
 }
 
 void SearchInShopModule::OnDisable() {
@@ -502,8 +526,8 @@ void SearchInShopModule::ClearField() {
 
 int SearchInShopModule::FirstMatch(const std::string& text) const {
   const std::string lower = LowerText(text);
-  if (characters(lower) < 2) return 0;
-  for (int id : itemsInShop)
+  if (characters(lower) < 2 || !itemsInShop || (shopTaken_ && !shop_)) return 0;
+  for (int id : *itemsInShop)
     if (lowerTitle(std::to_string(id)).find(lower) != std::string::npos) return id;
   return 0;
 }

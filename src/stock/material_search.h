@@ -23,11 +23,10 @@ class Sprite;
 namespace sky {
 
 class MaterialSearchWindow;
+class ShopWindow;
 
 // Lower case of a UTF-8 text (Latin and Cyrillic letters).
 std::string LowerText(std::string_view text);
-// Whether the developer keys and commands that grant goods act: in a debug build only.
-bool DeveloperCommandsEnabled();
 
 class MaterialSearchController : public eng::Component {
   SKY_COMPONENT(MaterialSearchController)
@@ -130,6 +129,7 @@ class SearchInStockModule : public eng::Component {
  public:
   eng::ui::InputField* inputField = nullptr;
   eng::GameObject* panel = nullptr;
+  eng::GameObject* searchButton = nullptr;
   std::map<int, int> itemsInStock;
 
   void Sub();
@@ -141,6 +141,7 @@ class SearchInStockModule : public eng::Component {
   void Search();
 
   void VisitFields(eng::FieldVisitor& v) override;
+  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
 
@@ -155,18 +156,30 @@ class SearchInShopModule : public eng::Component {
  public:
   eng::ui::InputField* inputField = nullptr;
   eng::GameObject* panel = nullptr;
-  std::vector<int> itemsInShop;
+  eng::GameObject* searchButton = nullptr;
+  // The shop's own list of every entry, taken 0.1 s after the first frame: the shop fills it at its
+  // first frame, so the list is read where it lives.
+  const std::vector<int>* itemsInShop = nullptr;
 
   void Sub();
   void DownPanel();
   void UpPanel() {}
   void ClearField();
+  // The hint and the button's caption, for a field built in code after its Awake.
+  void Dress();
   // The first entry TEXT finds (two letters at least), or 0.
   int FirstMatch(const std::string& text) const;
   void Search();
 
   void VisitFields(eng::FieldVisitor& v) override;
+  void Awake() override;
+  void Start() override;
   void OnDisable() override;
+
+ private:
+  eng::Routine TakeShopItems();
+  eng::Handle<ShopWindow> shop_;  // the window whose list itemsInShop points into
+  bool shopTaken_ = false;
 };
 
 void RegisterMaterialSearchComponents();

@@ -2,6 +2,7 @@
 
 #include <boost/json/value.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -25,6 +26,8 @@
 #include "ui/hud_text.h"
 #include "ui/top_panel.h"
 #include "ui/window.h"
+#include "progression/helper.h"
+#include "shop/shop_window.h"
 #include "stock/stock_window.h"
 #include "ui/window_manager.h"
 #include "units/storehouse.h"
@@ -34,15 +37,14 @@ namespace json = boost::json;
 
 namespace {
 
-// Saved counts are numbers; older saves also wrote them as decimal texts, which still load.
+// Saved counts are JSON integers. A count written as text, a fraction or a number out of range is a
+// damaged record: the load stops there, and the caller keeps the saved record from being overwritten.
 int strictInt(const json::value& v, const std::string& what) {
   std::optional<std::int64_t> i;
   if (v.is_int64())
     i = v.get_int64();
   else if (v.is_uint64() && v.get_uint64() <= static_cast<std::uint64_t>(INT32_MAX))
     i = static_cast<std::int64_t>(v.get_uint64());
-  else if (v.is_string())
-    i = eng::json::parseInt64(v.get_string());
   if (i && *i >= INT32_MIN && *i <= INT32_MAX) return static_cast<int>(*i);
   throw std::runtime_error(what + " is not an integer");
 }
@@ -55,7 +57,7 @@ std::optional<int> parseCount(std::string_view text) {
 
 int keyInt(std::string_view key) {
   auto i = parseCount(key);
-  if (!i) throw std::runtime_error("item id \"" + std::string(key) + "\" is not an integer");
+  if (!i) throw std::runtime_error("item id \"" + eng::log::cut(key) + "\" is not an integer");
   return *i;
 }
 
@@ -63,6 +65,18 @@ const json::object& needObject(const json::value& data, const char* what) {
   const json::object* o = data.if_object();
   if (!o) throw std::runtime_error(std::string(what) + " is not an object");
   return *o;
+}
+
+// The pairs of a saved record of id to count, each id once ("7" and "07" name one id).
+std::map<int, int> strictPairs(const json::value& data, const char* what, const std::string& countOf) {
+  std::map<int, int> out;
+  for (const auto& [key, v] : needObject(data, what)) {
+    const int sid = keyInt(key);
+    const int count = strictInt(v, countOf + eng::log::cut(key));
+    if (!out.emplace(sid, count).second)
+      throw std::runtime_error(std::string(what) + " names item " + std::to_string(sid) + " twice");
+  }
+  return out;
 }
 
 const json::object* storageEntry(int sid) {
@@ -102,7 +116,7 @@ void levelPairs(const json::value* node, const char* what, int level, const auto
     const auto sid = parseCount(key);
     const auto count = configCount(v);
     if (!sid || !count) {
-      eng::log::error("Stock: the " + std::string(what) + " \"" + std::string(key) + "\" of level " +
+      eng::log::error("Stock: the " + std::string(what) + " \"" + eng::log::cut(key) + "\" of level " +
                       std::to_string(level) + " is no count; skipped");
       continue;
     }
@@ -230,11 +244,30 @@ void Stock::RatingStep(int sid, int count) {
   if (rating->currentGameRatingId != 0 && sid == rating->ratingMaterialSid) rating->RatingStockPushWebRequest(count);
 }
 
+namespace {
+// A count or a total as an int, saturated at the int's ends with a log line: a count that wrapped
+// would turn the player's 2^31 - 1 coins into a debt.
+int saturatedCount(std::int64_t sum, const std::string& what) {
+  if (sum > INT32_MAX) {
+    eng::log::error("Stock: " + what + " stops at the largest count " + std::to_string(INT32_MAX) + " (" +
+                    std::to_string(sum - INT32_MAX) + " more are not kept)");
+    return INT32_MAX;
+  }
+  if (sum < INT32_MIN) {
+    eng::log::error("Stock: " + what + " stops at the smallest count " + std::to_string(INT32_MIN));
+    return INT32_MIN;
+  }
+  return static_cast<int>(sum);
+}
+}  // namespace
+
 void Stock::AddCount(int sid, int count) {
-  if (sidAndCount.ContainsKey(sid))
-    sidAndCount[sid] += count;
-  else
+  if (sidAndCount.ContainsKey(sid)) {
+    int& held = sidAndCount[sid];
+    held = saturatedCount(std::int64_t(held) + count, "item " + std::to_string(sid));
+  } else {
     sidAndCount.Add(sid, count);
+  }
 }
 
 void Stock::AchievementReport(int sid, int count) { AchivementManager::instance()->CheckAction("stock", "add", sid, count); }
@@ -283,7 +316,15 @@ void Stock::AfterAdd(int sid, int count, EnergyReport energy, bool goodsAreNew, 
   StockAddEvent.Invoke(this, StockAddEventArgs{sid, count});
 }
 
+bool Stock::Refused(const char* operation, int sid, int count) {
+  if (count >= 0) return false;
+  eng::log::error("Stock." + std::string(operation) + ": the count " + std::to_string(count) + " of item " +
+                  std::to_string(sid) + " is negative; refused");
+  return true;
+}
+
 void Stock::Add(int sid, int count, bool putToGlobalStock) {
+  if (Refused("Add", sid, count)) return;
   RatingStep(sid, count);
   UserController* uc = putToGlobalStock ? UserController::instance() : nullptr;
   if (uc) uc->isTreasureIsland = 0;
@@ -294,8 +335,9 @@ void Stock::Add(int sid, int count, bool putToGlobalStock) {
 }
 
 void Stock::Add(int sid, int count, bool& isPlaced, bool newMaterials) {
-  RatingStep(sid, count);
   isPlaced = true;
+  if (Refused("Add", sid, count)) return;
+  RatingStep(sid, count);
   AddCount(sid, count);
   OnUpdate().Invoke();
   AfterAdd(sid, count, newMaterials ? EnergyReport::NewGoods : EnergyReport::None, newMaterials, nullptr);
@@ -304,6 +346,7 @@ void Stock::Add(int sid, int count, bool& isPlaced, bool newMaterials) {
 void Stock::AddAll(const std::map<int, int>& addSidCount) {
   std::vector<QuestReport> reports;
   for (const auto& [sid, count] : addSidCount) {
+    if (Refused("AddAll", sid, count)) continue;
     RatingStep(sid, count);
     AddCount(sid, count);
     AfterAdd(sid, count, EnergyReport::NewGoods, true, &reports);
@@ -314,9 +357,18 @@ void Stock::AddAll(const std::map<int, int>& addSidCount) {
 
 void Stock::LevelUps() {
   UserController* uc = UserController::instance();
-  if (!uc) return;
+  // A level's bonus may hold experience: its add comes back here while this loop runs. The loop
+  // takes that experience itself once the level has risen, so each level rises once and pays once.
+  if (!uc || levelingUp_) return;
+  levelingUp_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{levelingUp_};
   std::map<int, int> bonuses, shareBonuses;
-  while (GetMaterialCount(EXP) >= uc->needExp) {
+  // Past the table's end no experience raises the level (its figure is the largest count, which
+  // saturated experience reaches).
+  while (GetMaterialCount(EXP) >= uc->needExp && uc->needExp != INT32_MAX) {
     const json::value* levels = App::GetJsonData("levels");
     const json::array* table = levels ? levels->if_array() : nullptr;
     const json::value* entry = table && uc->userLevel >= 0 && std::size_t(uc->userLevel) < table->size()
@@ -330,8 +382,7 @@ void Stock::LevelUps() {
       });
       for (const auto& [sid, count] : LevelPairs(entry, "extra", level)) shareBonuses[sid] += count;
     }
-    // A bonus of experience may already have raised this level in its own add.
-    if (uc->userLevel == level) uc->LevelUp();
+    uc->LevelUp();
     if (App* app = App::instance(); app && LevelUpWindow::kShowsWindow) app->EnableDisableCamera(true);
     LevelUpWindow::instance()->Initialization(bonuses, shareBonuses);
     SalesManager::instance()->UpdateOffers();
@@ -366,8 +417,10 @@ void Stock::DrainStorehouses(int amount) {
 }
 
 void Stock::Take(int sid, int count) {
-  if (sidAndCount.ContainsKey(sid) && sidAndCount[sid] - count >= 0) {
-    sidAndCount[sid] -= count;
+  if (Refused("Take", sid, count)) return;
+  // In 64 bits: the count never wraps.
+  if (sidAndCount.ContainsKey(sid) && std::int64_t(sidAndCount[sid]) - count >= 0) {
+    sidAndCount[sid] = saturatedCount(std::int64_t(sidAndCount[sid]) - count, "item " + std::to_string(sid));
     if (sid == FANTASY) DrainStorehouses(count);
   } else {
     sidAndCount[sid] = 0;
@@ -398,11 +451,12 @@ void Stock::TakeAll(const std::map<int, int>& removeSidCount) {
   const auto energy = removeSidCount.find(FANTASY);
   const bool hasEnergy = energy != removeSidCount.end() && energy->second > 0;
   for (const auto& [sid, n] : removeSidCount) {
+    if (Refused("TakeAll", sid, n)) continue;
     if (sidAndCount.ContainsKey(sid)) {
-      if (sidAndCount[sid] - n < 0) {
+      if (std::int64_t(sidAndCount[sid]) - n < 0) {
         sidAndCount[sid] = 0;
       } else {
-        sidAndCount[sid] -= n;
+        sidAndCount[sid] = saturatedCount(std::int64_t(sidAndCount[sid]) - n, "item " + std::to_string(sid));
         if (sid == FANTASY) DrainStorehouses(n);
       }
     } else {
@@ -419,7 +473,7 @@ void Stock::TakeAll(const std::map<int, int>& removeSidCount) {
 // ---- The stock button's badge ----
 
 int Stock::DraggedMaterialsInStock() const {
-  int sum = 0;
+  std::int64_t sum = 0;
   for (const auto& [sid, count] : sidAndCount.GetStock()) {
     if (sid == FANTASY || sid == COINS || sid == EXP || sid == FANT || sid == FURRY || sid == GUESTFANTASY) continue;
     const json::object* e = storageEntry(sid);
@@ -429,11 +483,10 @@ int Stock::DraggedMaterialsInStock() const {
     if (type == "Material" || type == "Improvement") continue;
     sum += count;
   }
-  return sum;
+  return static_cast<int>(std::clamp<std::int64_t>(sum, 0, INT32_MAX));
 }
 
 void Stock::CheckDraggedMaterialsInStock() {
-  badgeDirty_ = false;
   TopPanel* top = TopPanel::instance();
   if (!top) return;
   const int sum = DraggedMaterialsInStock();
@@ -445,12 +498,7 @@ void Stock::Start() {
   const App* app = App::instance();
   if (UserController::OnTreasureIsland() || (app && app->isFriendWorld)) limit = 99999;
   CheckDraggedMaterialsInStock();
-  // The badge sums the whole stock: it is counted once a frame, after the frame's changes.
-  badgeToken_ = OnUpdate().Add({this, "CheckDraggedMaterialsInStock"}, [this] { badgeDirty_ = true; });
-}
-
-void Stock::LateUpdate() {
-  if (badgeDirty_) CheckDraggedMaterialsInStock();
+  badgeToken_ = OnUpdate().Add({this, "CheckDraggedMaterialsInStock"}, [this] { CheckDraggedMaterialsInStock(); });
 }
 
 void Stock::OnDestroy() {
@@ -567,7 +615,10 @@ void Stock::OnHelp(const std::vector<int>& tarSid) {
 
 void Stock::ShowStorehouseInShop() {
   WindowManager* wm = WindowManager::instance();
-  if (Window* shop = wm ? wm->GetWindow("ShopWindow") : nullptr) shop->ShowWindow();
+  ShopWindow* shop = wm ? wm->shopWindow() : nullptr;
+  if (!shop) return;
+  shop->ShowWindow();
+  Helper::GoToShop(shop, "161");  // the energy storehouse
 }
 
 void Stock::OpenStorehouseToUpgrade() {
@@ -589,13 +640,19 @@ void Stock::RecieveReward(const std::map<int, int>& reward) {
   for (const auto& [sid, count] : reward) Add(sid, count, false);
 }
 
+eng::Routine Stock::initStockRefresh() {
+  co_await eng::NextFrame();
+  if (TopPanel* top = TopPanel::instance()) top->InitRefresh();
+}
+
 // ---- Records ----
 
 void Stock::LoadStock(const json::value& data) {
+  stockData = std::make_shared<const json::value>(data);
   const json::object& o = needObject(data, "the stock");
   for (const auto& [key, v] : o) {
     const int sid = keyInt(key);
-    const int count = strictInt(v, "the count of item " + std::string(key));
+    const int count = strictInt(v, "the count of item " + eng::log::cut(key));
     if (sid == FANTASY) {
       fantasyForStorehouse = count;
       sidAndCount.Add(sid, count);
@@ -607,19 +664,13 @@ void Stock::LoadStock(const json::value& data) {
   }
 }
 
-void Stock::LoadShop(const json::value& data) {
-  std::map<int, int> next;
-  for (const auto& [key, v] : needObject(data, "the shop counts"))
-    next[keyInt(key)] = strictInt(v, "the shop count of item " + std::string(key));
-  shopData = std::move(next);
-}
+void Stock::LoadShop(const json::value& data) { shopData = strictPairs(data, "the shop counts", "the shop count of item "); }
 
 void Stock::LoadShip(const json::value& data) {
-  std::map<int, int> next;
-  for (const auto& [key, v] : needObject(data, "the ship's hold"))
-    next[keyInt(key)] = strictInt(v, "the hold count of item " + std::string(key));
-  shipSidAndCount = std::move(next);
-  for (const auto& [sid, count] : shipSidAndCount) shipValue += count;
+  shipSidAndCount = strictPairs(data, "the ship's hold", "the hold count of item ");
+  std::int64_t total = shipValue;
+  for (const auto& [sid, count] : shipSidAndCount) total += count;
+  shipValue = saturatedCount(total, "the ship's hold");
 }
 
 }  // namespace sky

@@ -10,6 +10,7 @@
 #include <boost/json/fwd.hpp>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -73,7 +74,8 @@ class Stock : public eng::Component {
   // goods other than coins, gems and experience are reported as new.
   void Add(int sid, int count, bool& isPlaced, bool newMaterials);
   void AddAll(const std::map<int, int>& addSidCount);
-  // Takes COUNT; a short count empties the item (callers check first with CheckMaterial).
+  // Takes COUNT; a short count empties the item (callers check first with CheckMaterial). A negative
+  // count, in either direction, is refused with a log line: it would make goods from nothing.
   void Take(int sid, int count);
   void TakeAll(const std::map<int, int>& removeSidCount);
   // Sets the count (negative becomes 0) without any event.
@@ -115,6 +117,8 @@ class Stock : public eng::Component {
   void OpenStorehouseToUpgrade();
   // Adds every pair with Add(sid, count, false) before returning.
   void RecieveReward(const std::map<int, int>& reward);
+  // One frame later, the top panel counts everything again.
+  eng::Routine initStockRefresh();
 
   // ---- Records ----
   // Adds the counts of a saved record to the table the flag selects; no events. Throws (keeping what
@@ -140,10 +144,11 @@ class Stock : public eng::Component {
   int fantasyForStorehouse = 0;
   std::map<int, int> shipSidAndCount;
   std::map<int, int> shopData;
+  // The record last given to LoadStock (null before the first load).
+  std::shared_ptr<const boost::json::value> stockData;
   std::vector<eng::Handle<Storehouse>> fantasyStorehouses;
 
   void Start() override;
-  void LateUpdate() override;
   void OnDestroy() override;
 
   // The stock button's badge: the number of goods placed from the stock window.
@@ -162,13 +167,14 @@ class Stock : public eng::Component {
   void AfterAdd(int sid, int count, EnergyReport energy, bool goodsAreNew, std::vector<QuestReport>* batch);
   eng::Routine checkAction(std::vector<QuestReport> reports);
   void LevelUps();
+  static bool Refused(const char* operation, int sid, int count);
   void FillStorehouses(int amount);
   void DrainStorehouses(int amount);
   void AddCount(int sid, int count);
   void CheckDraggedMaterialsInStock();
 
   int efirLimit_ = 99999;
-  bool badgeDirty_ = false;
+  bool levelingUp_ = false;
   eng::EventToken badgeToken_{};
 };
 

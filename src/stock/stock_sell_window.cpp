@@ -190,16 +190,7 @@ void StockSellWindow::makeFly() {
   TopPanel* top = TopPanel::instance();
   eng::GameObject* parent = top ? top->gameObject() : nullptr;
   for (int i = 0; i < n; ++i) {
-    CollectedItem* icon = nullptr;
-    if (buyedItem) {
-      if (eng::GameObject* go = eng::Instantiate(buyedItem, parent)) {
-        go->SetActive(true);
-        icon = go->GetComponent<CollectedItem>();
-        if (!icon) icon = go->AddComponent<CollectedItem>();
-        icon->sid = Stock::COINS;
-      }
-    }
-    if (!icon) icon = CollectedItem::Create(Stock::COINS, parent);
+    CollectedItem* icon = CollectedItem::Copy(buyedItem, Stock::COINS, parent);
     icon->achievement = false;
     const eng::Vec3 at = gameObject()->position();
     icon->gameObject()->setPosition({at.x + offset(rng), at.y + offset(rng), at.z});

@@ -19,10 +19,13 @@
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/widget.h"
 #include "progression/help_manager.h"
+#include "progression/helper.h"
 #include "quests/quest_manager.h"
 #include "save/user_controller.h"
 #include "tutorial/finger_slide_tip_controller.h"
 #include "tutorial/tips_controller.h"
+#include "stock/bonus_item.h"
+#include "stock/bonus_item_resource.h"
 #include "stock/collected_item.h"
 #include "stock/stock.h"
 #include "stock/stock_item.h"
@@ -52,6 +55,9 @@ void RegisterStockComponents() {
   eng::ComponentTypes::Register<StockItemGlowCont>();
   eng::ComponentTypes::Register<StockSpriteTween>();
   eng::ComponentTypes::Register<CollectedItem>();
+  // The bubbles that the scenes' fixed templates build.
+  eng::ComponentTypes::Register<BonusItem>();
+  eng::ComponentTypes::Register<BonusItemResource>();
   eng::ComponentTypes::Register<UIObjectsPool>();
   eng::ComponentTypes::Register<GlowController>();
 }
@@ -147,10 +153,8 @@ void StockWindow::HideWindow() {
 }
 
 void StockWindow::OnOpenFinishTween() {
-  for (eng::GameObject* b : backgrounds)
-    if (b) eng::Tweens::PunchScale(b, {0.08f, 0, 0}, 0.8f).owner(this);
-  for (eng::GameObject* t : tweenPositions)
-    if (t) eng::Tweens::PunchPosition(t, {-0.1f, 0, 0}, 0.8f).owner(this);
+  Helper::TweenPunchScale(backgrounds, 0.08f);
+  Helper::TweenPunchPosition(tweenPositions, -0.1f);
 }
 
 void StockWindow::OnShown() {

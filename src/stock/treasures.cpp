@@ -44,7 +44,7 @@ std::vector<int> ints(const json::value& t, std::string_view key) {
 
 int parseInt(const std::string& text, const char* what) {
   auto i = eng::json::parseInt64(text);
-  if (!i || *i < INT32_MIN || *i > INT32_MAX) throw std::runtime_error(std::string(what) + " \"" + text + "\" is no integer");
+  if (!i || *i < INT32_MIN || *i > INT32_MAX) throw std::runtime_error(std::string(what) + " \"" + eng::log::cut(text) + "\" is no integer");
   return static_cast<int>(*i);
 }
 
@@ -110,7 +110,7 @@ TreasureAsset TreasureAsset::FromJson(const json::value& v) {
   }
   for (const auto& [id, rootValue] : all->get_object()) {
     if (!rootValue.is_array()) {
-      eng::log::warning("Treasures: treasure " + std::string(id) + " is not a list of tables; skipped");
+      eng::log::warning("Treasures: treasure " + eng::log::cut(id) + " is not a list of tables; skipped");
       continue;
     }
     TreasureRoot root;
@@ -161,7 +161,7 @@ void TreasureAsset::UpdateData(const json::value& config) {
   if (!all || !all->is_object()) throw std::runtime_error("the configuration has no \"treasures\" object");
   for (const auto& [group, tablesValue] : all->get_object()) {
     const json::object* tables = tablesValue.if_object();
-    if (!tables) throw std::runtime_error("treasure " + std::string(group) + " is not an object of tables");
+    if (!tables) throw std::runtime_error("treasure " + eng::log::cut(group) + " is not an object of tables");
     // Tables in key order, as the configuration's readers list them.
     std::vector<std::string> keys;
     for (const auto& [key, _] : *tables) keys.emplace_back(key);
@@ -169,8 +169,8 @@ void TreasureAsset::UpdateData(const json::value& config) {
     TreasureRoot root;
     for (const std::string& key : keys) {
       const json::value& t = tables->at(key);
-      if (!t.is_object()) throw std::runtime_error("table " + key + " of treasure " + std::string(group) + " is not an object");
-      eng::log::info("Treasures: " + std::string(group));
+      if (!t.is_object()) throw std::runtime_error("table " + eng::log::cut(key) + " of treasure " + eng::log::cut(group) + " is not an object");
+      eng::log::info("Treasures: " + eng::log::cut(group));
       TreasureData data(texts(t, "item"), texts(t, "count"), texts(t, "probability"), texts(t, "try"), key, {}, {});
       if (const json::value* rm = eng::json::find(t, "randomMaterial"); rm && rm->is_object()) {
         for (const auto& [sid, n] : rm->get_object()) {
@@ -296,7 +296,8 @@ void Treasures::BuildCollections() {
   for (const auto& [key, entry] : *o) {
     const json::object* e = entry.if_object();
     if (!e || !e->contains("type")) {
-      eng::log::error("Treasures: storage entry " + std::string(key) + " has no \"type\"; the collection index stops there");
+      eng::log::error("Treasures: storage entry " + eng::log::cut(key) +
+                      " has no \"type\"; the collection index stops there");
       return;
     }
     if (text(*e, "type") == "Collection") collections[std::string(key)];
@@ -331,11 +332,11 @@ int Treasures::Draw(int n) {
 const TreasureData* Treasures::OwnTable(std::string_view treasure) const {
   auto it = treasures.treasures.find(treasure);
   if (it == treasures.treasures.end()) {
-    eng::log::error("Treasures: no treasure " + std::string(treasure));
+    eng::log::error("Treasures: no treasure " + eng::log::cut(treasure));
     return nullptr;
   }
   const TreasureData* t = it->second.GetTreasure(treasure);
-  if (!t) eng::log::error("Treasures: treasure " + std::string(treasure) + " has no table of its own");
+  if (!t) eng::log::error("Treasures: treasure " + eng::log::cut(treasure) + " has no table of its own");
   return t;
 }
 
@@ -363,7 +364,8 @@ std::optional<std::map<int, int>> Treasures::Generate(std::string_view rawTreasu
       if (needAdditional) additional = root.GetTreasure("kick");
     }
     if (!main) {
-      eng::log::error("Treasures: treasure " + std::string(treasure) + " has neither a kick table nor one of its own");
+      eng::log::error("Treasures: treasure " + eng::log::cut(treasure) +
+                      " has neither a kick table nor one of its own");
       return std::nullopt;
     }
   }
@@ -399,7 +401,7 @@ std::optional<std::map<int, int>> Treasures::Generate(std::string_view rawTreasu
       result[main->additionalItems[i]] = main->additionalItemsCount[i];
     }
   } catch (const std::exception& e) {
-    eng::log::error("Treasures: treasure " + std::string(treasure) + " cannot be rolled: " + e.what());
+    eng::log::error("Treasures: treasure " + eng::log::cut(treasure) + " cannot be rolled: " + e.what());
     return std::nullopt;
   }
   return result;
@@ -418,12 +420,12 @@ std::map<int, int> Treasures::GenerateOneItem(std::string_view treasure) {
       counts[r.item] = r.count;
     }
   } catch (const std::exception& e) {
-    eng::log::error("Treasures: treasure " + std::string(treasure) + " cannot be rolled: " + e.what());
+    eng::log::error("Treasures: treasure " + eng::log::cut(treasure) + " cannot be rolled: " + e.what());
     return {};
   }
   // A table where nothing can pass would draw for ever.
   if (std::none_of(chance.begin(), chance.end(), [](const auto& p) { return p.second >= 0; })) {
-    eng::log::error("Treasures: no item of treasure " + std::string(treasure) + " can be drawn");
+    eng::log::error("Treasures: no item of treasure " + eng::log::cut(treasure) + " can be drawn");
     return {};
   }
   for (;;) {
@@ -443,7 +445,7 @@ std::map<int, int> Treasures::GetItemsFromTreasure(std::string_view treasure) {
     addRows(rows, *t);
     for (const Row& r : rows) out[r.item] = r.count;
   } catch (const std::exception& e) {
-    eng::log::error("Treasures: treasure " + std::string(treasure) + " cannot be read: " + e.what());
+    eng::log::error("Treasures: treasure " + eng::log::cut(treasure) + " cannot be read: " + e.what());
   }
   return out;
 }
@@ -457,7 +459,7 @@ int Treasures::GetProbabilitySidFromTreasure(std::string_view treasure, int sid)
     for (const Row& r : rows)
       if (r.item == sid) return r.probability;
   } catch (const std::exception& e) {
-    eng::log::error("Treasures: treasure " + std::string(treasure) + " cannot be read: " + e.what());
+    eng::log::error("Treasures: treasure " + eng::log::cut(treasure) + " cannot be read: " + e.what());
   }
   return -1;
 }
@@ -528,21 +530,13 @@ eng::Routine Treasures::InstantiateBonusRoutine(std::map<int, int> bonusSidCount
 
 eng::Routine Treasures::InstantiateBonus(std::map<int, int> bonusSidCount, eng::Handle<eng::GameObject> parent,
                                          bool) {
-  const TopPanel* top = TopPanel::instance();
   for (const auto& [sid, v] : bonusSidCount) {
     const int n = IconCount(sid, v);
     const double pause = IconPause(n);
     for (int i = 0; i < n; ++i) {
       eng::GameObject* at = parent.get();
       if (!at) co_return;
-      CollectedItem* icon = CollectedItem::Create(sid, at);
-      eng::GameObject* go = icon->gameObject();
-      go->setPosition(at->position());
-      go->setLocalScale({1.6f, 1.6f, 1.6f});
-      if (top) go->SetParent(top->gameObject(), true);
-      if (auto* w = go->GetComponent<eng::ui::Widget>()) w->setDepth(76);
-      icon->achievement = true;
-      if (eng::GameObject* shine = icon->shine.get()) shine->SetActive(true);
+      CollectedItem* icon = CollectedItem::AtElement(sid, at);
       icon->StartCoroutine(icon->boom(true, {}, 2.5f, 1), "boom");
       co_await eng::Wait(pause);
     }

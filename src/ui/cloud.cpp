@@ -33,6 +33,11 @@ void Cloud::OnEnable() {
   switchToken_ = InterfaceManager::OnInterfaceSwitch().Add([this](bool v) { SetVisible(v); });
 }
 
+void Cloud::StopResizing() {
+  CameraControl::OnCamera().Remove(cameraToken_);
+  cameraToken_ = 0;
+}
+
 void Cloud::OnDisable() {
   CameraControl::OnCamera().Remove(cameraToken_);
   InterfaceManager::OnInterfaceSwitch().Remove(switchToken_);

@@ -48,6 +48,8 @@ class Cloud : public eng::Component {
   virtual void ChangeSortingOrder();
 
   void SelfScale(float cameraZPos);
+  // The bubble no longer resizes with the camera's zoom (a flying bubble keeps its own scale).
+  void StopResizing();
   void SubscribeOnInterface();
   void switchOffHandler();
 

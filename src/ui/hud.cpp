@@ -33,6 +33,9 @@ void RegisterHudComponents() {
   eng::ComponentTypes::Register<ArrowUITip>();
   eng::ComponentTypes::Register<FriendsPanel>();
   eng::ComponentTypes::Register<FriendTerritoryScrollItem>();
+  // The gem spend effect lives in the HUD's template.
+  eng::ComponentTypes::Register<HardSpendVisualManager>();
+  eng::ComponentTypes::Register<HardSpendElement>();
 }
 
 TopPanel* BuildHud(GameObject* uiRoot) {
@@ -48,8 +51,6 @@ TopPanel* BuildHud(GameObject* uiRoot) {
   hud->setLocalPosition({0, 0, 0});
   // The template is held inactive, so the panel wakes with the camera of the root it joined.
   if (auto* root = uiRoot->GetComponent<ui::Root>()) top->camera = root->uiCamera();
-  // Gems spent show at the pressed button.
-  hud->AddComponent<HardSpendVisualManager>();
   // The stock button opens the stock window.
   if (top->stock)
     if (auto* button = top->stock->GetComponent<ui::Button>())

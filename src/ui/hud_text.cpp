@@ -78,7 +78,7 @@ void HUDText::AttachSprite(eng::GameObject* text, int spriteSid, eng::Vec3 sprit
   auto* r = go->AddComponent<SpriteRenderer>();
   if (auto* m = MaterialSpriteManager::instance()) {
     if (!m->defaultSpriteMaterial.empty()) r->material = m->defaultSpriteMaterial;
-    if (const auto* s = m->GetSprite(spriteSid)) r->sprite = s->atlas.empty() ? s->name : s->atlas + "/" + s->name;
+    if (const auto* s = m->GetSprite(spriteSid)) r->sprite = s->WorldName();
   }
   r->sortingLayerName = "UnderAll";
   r->order = 32000;

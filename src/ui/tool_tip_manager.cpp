@@ -20,6 +20,7 @@
 #include "engine/ui/sprite.h"
 #include "engine/ui/widget.h"
 #include "ui/top_panel.h"
+#include "ui/window.h"
 
 namespace sky {
 
@@ -61,6 +62,8 @@ eng::GameObject* ToolTipWindow::CreateDefault(eng::GameObject* parent) {
   auto* go = eng::ui::AddChild(parent, "ToolTip");
   auto* tipw = go->AddComponent<ToolTipWindow>();
   auto* back = eng::ui::AddChild(go, "Background")->AddComponent<eng::ui::Sprite>();
+  EnsureWindowArt();
+  back->setAtlas(kWindowAtlas);
   back->setSpriteName("TipBack");
   back->setType(eng::ui::SpriteType::Sliced);
   back->setRawPivot(eng::ui::Pivot::BottomLeft);
@@ -240,7 +243,7 @@ namespace {
 const boost::json::value& storageItem(const std::string& sid) {
   const boost::json::value* storage = App::GetJsonData("storage");
   const boost::json::value* e = storage ? eng::json::find(*storage, sid) : nullptr;
-  if (!e || !e->is_object()) throw std::runtime_error("no item " + sid + " in \"storage\"");
+  if (!e || !e->is_object()) throw std::runtime_error("no item " + eng::log::cut(sid) + " in \"storage\"");
   return *e;
 }
 }  // namespace
@@ -286,7 +289,7 @@ void ToolTipManager::ShowToolTipBySid(eng::GameObject* parent, eng::Vec3 positio
   try {
     text = ItemText(sid);
   } catch (const std::exception& e) {
-    eng::log::error("ToolTipManager.ShowToolTipBySid: sid = " + sid + ". " + e.what());
+    eng::log::error("ToolTipManager.ShowToolTipBySid: sid = " + eng::log::cut(sid) + ". " + e.what());
     return;
   }
   ShowToolTip(parent, position, text, parSize, offset, flip, false, -1);
@@ -333,7 +336,7 @@ void ToolTipManager::ShowToolTipBySidAuto(eng::GameObject* globalParent, eng::Ga
     }
     showTime_ = 20;
   } catch (const std::exception& e) {
-    eng::log::error("ToolTipManager.ShowToolTipBySid: sid = " + sid + ". " + e.what());
+    eng::log::error("ToolTipManager.ShowToolTipBySid: sid = " + eng::log::cut(sid) + ". " + e.what());
   }
 }
 
@@ -354,7 +357,7 @@ void ToolTipManager::ShowToolTipBySidAutoTitle(eng::GameObject* globalParent, en
     const std::string text = "  " + ItemTitle(sid) + " ";
     ShowToolTipMessage(globalParent, parent, text, parSize, offset);
   } catch (const std::exception& e) {
-    eng::log::error("ToolTipManager.ShowToolTipBySid: sid = " + sid + ". " + e.what());
+    eng::log::error("ToolTipManager.ShowToolTipBySid: sid = " + eng::log::cut(sid) + ". " + e.what());
   }
 }
 
@@ -371,7 +374,7 @@ void ToolTipManager::ShowToolTipBySidAutoDescription(eng::GameObject* globalPare
       Redo(parent, text, parSize, offset, !left, top, 18);
     }
   } catch (const std::exception& e) {
-    eng::log::error("ToolTipManager.ShowToolTipBySid: sid = " + sid + ". " + e.what());
+    eng::log::error("ToolTipManager.ShowToolTipBySid: sid = " + eng::log::cut(sid) + ". " + e.what());
   }
 }
 
@@ -396,7 +399,7 @@ void ToolTipManager::ShowToolTipBySidAutoDescriptionWithAutoDisplacement(eng::Ga
     showTime_ = keep;
     Redo(parent, text, parSize, offset, b.x + b.width + 20 > halfW, b.y + b.height + 20 > halfH, 18);
   } catch (const std::exception& e) {
-    eng::log::error("ToolTipManager.ShowToolTipBySid: sid = " + sid + ". " + e.what());
+    eng::log::error("ToolTipManager.ShowToolTipBySid: sid = " + eng::log::cut(sid) + ". " + e.what());
   }
 }
 

@@ -250,7 +250,7 @@ void TopPanel::Start() {
   if (const QuestManager* quests = QuestManager::instance())
     UpdateQuestScroll(quests->openQuests);
   else
-    UpdateQuestScroll({});
+    UpdateQuestScroll(OpenQuests{});
 
   if (!subscribed_) {
     subscribed_ = true;
@@ -547,12 +547,10 @@ void TopPanel::SetStripScrollBar(eng::ui::Grid* grid, float value) {
     hbar->setValue(value);
 }
 
-void TopPanel::UpdateQuestScroll(const std::vector<std::string>& openQuestIds) {
+void TopPanel::UpdateQuestScroll(const OpenQuests& openQuests) {
   if (App::InFriendWorld()) return;
   ResetStrip(questsGrid);
-  auto isOpen = [&](const std::string& id) {
-    return std::find(openQuestIds.begin(), openQuestIds.end(), id) != openQuestIds.end();
-  };
+  auto isOpen = [&](const std::string& id) { return openQuests.ContainsKey(id); };
   for (auto item : std::vector<eng::Handle<QuestScrollItem>>(questScrollItems)) {
     if (item && isOpen(item->QuestId)) continue;
     std::erase(questScrollItems, item);
@@ -563,13 +561,16 @@ void TopPanel::UpdateQuestScroll(const std::vector<std::string>& openQuestIds) {
   const eng::Scene* scene = eng::SceneManager::GetActiveScene();
   const auto sceneNumber = scene ? eng::json::parseInt64(scene->name()) : std::nullopt;
   const json::value* quests = App::GetJsonData("quests");
-  for (const std::string& id : openQuestIds) {
+  // A handler of the add event may open or close quests: the walk goes over the ids as they were.
+  std::vector<std::string> ids;
+  for (const auto& [id, record] : openQuests) ids.push_back(id);
+  for (const std::string& id : ids) {
     const bool has = std::any_of(questScrollItems.begin(), questScrollItems.end(),
                                  [&](const eng::Handle<QuestScrollItem>& h) { return h && h->QuestId == id; });
     if (has) continue;
     const json::value* dream = quests ? eng::json::path(*quests, {id, "dream"}) : nullptr;
     if (!dream || !dream->is_array()) {
-      eng::log::warning("quest " + id + " has no \"dream\" list; not shown on the strip");
+      eng::log::warning("quest " + eng::log::cut(id) + " has no \"dream\" list; not shown on the strip");
       continue;
     }
     bool here = false;
@@ -664,7 +665,7 @@ void TopPanel::UpdateSalesScroll(const std::vector<SalesItem>& sales) {
         if (auto n = eng::json::parseInt64(text))
           item->SortOrder = static_cast<int>(*n);
         else
-          eng::log::warning("offer " + key + ": \"order\" is not a number: " + text);
+          eng::log::warning("offer " + eng::log::cut(key) + ": \"order\" is not a number: " + eng::log::cut(text));
       }
     }
     if (!SaleItemAddEvent.Empty()) SaleItemAddEvent(this, SaleEventArg{s.sid, go});
@@ -851,7 +852,8 @@ eng::Routine TopPanel::UpdateFriendInfo() {
     co_return;
   }
   if (!fetch->ok) {
-    eng::log::warning("friend photo: the download failed (" + fetch->bytes + "), the default picture stays");
+    eng::log::warning("friend photo: the download failed (" + eng::log::cut(fetch->bytes) +
+                      "), the default picture stays");
     co_return;
   }
   auto image = eng::gfx::decodeImage(fetch->bytes, "friend photo");

@@ -15,6 +15,7 @@
 #include "engine/object.h"
 #include "engine/templates.h"
 #include "quests/quest_event_args.h"
+#include "quests/quest_item_data.h"
 #include "social/facebook_friend_data.h"
 
 namespace eng {
@@ -151,7 +152,8 @@ class TopPanel : public eng::Component {
   void addGamRoutine(int id, eng::Routine routine);
 
   // Strips.
-  void UpdateQuestScroll(const std::vector<std::string>& openQuestIds);
+  // Shows the open quests of this scene: entries of quests no longer open go, new ones come.
+  void UpdateQuestScroll(const OpenQuests& openQuests);
   // The quest engine's mission-complete event, passed on with the quest's strip entry.
   void missionsHandler(void* sender, MissionEventArgs e);
   void UpdateSalesScroll(const std::vector<SalesItem>& sales);

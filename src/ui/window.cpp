@@ -44,6 +44,20 @@ void HudOn() {
   if (InterfaceManager* im = InterfaceManager::instance()) im->SwitchOnInterface({});
 }
 
+void ShrinkFirstOpenWindow() {
+  WindowManager* wm = WindowManager::instance();
+  eng::GameObject* first = wm && !wm->openWindows.empty() ? wm->openWindows.front().get() : nullptr;
+  if (first) eng::Tweens::ScaleTo(first, {0.5f, 0.5f, 0.5f}, Window::kPopInSeconds);
+}
+
+void RegrowLastOpenWindow() {
+  WindowManager* wm = WindowManager::instance();
+  eng::GameObject* last = wm ? wm->GetLastOpenWindow() : nullptr;
+  if (!last || last->localScale().x >= 1) return;
+  last->setLocalScale({1, 1, 1});
+  eng::Tweens::ScaleTo(last, {1, 1, 1}, Window::kPopInSeconds).from(eng::Vec3{0.5f, 0.5f, 0.5f});
+}
+
 std::size_t OpenWindowCount() {
   WindowManager* wm = WindowManager::instance();
   return wm ? wm->openWindows.size() : 0;
@@ -209,6 +223,11 @@ void EnsureWindowArt() {
       {"GreenBTTNCon", 48, 48, 14, 3, {46, 110, 30, 255}, {150, 222, 90, 255}, {74, 168, 46, 255}},
       // The seed and crop cards of the planting windows.
       {"SlotBg", 48, 48, 12, 3, {176, 132, 80, 255}, {255, 246, 222, 255}, {246, 226, 186, 255}},
+      // The shop's tabs: the chosen one light, the others darker.
+      {"ActiveTab", 48, 48, 14, 3, {122, 74, 34, 255}, {255, 244, 214, 255}, {243, 222, 172, 255}},
+      {"Tab", 48, 48, 14, 3, {122, 74, 34, 255}, {214, 170, 112, 255}, {184, 136, 80, 255}},
+      // The tooltip's background.
+      {"TipBack", 48, 48, 12, 2, {122, 74, 34, 255}, {255, 250, 232, 255}, {250, 238, 206, 255}},
   };
   int total = 0, height = 0;
   for (const ArtPiece& s : pieces) {

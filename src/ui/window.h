@@ -113,6 +113,10 @@ void OpenAchievementsWindow();  // activated
 void OpenCollectionWindow();    // activated
 // The special bank: activated, opened on PAGE ("Coins" or "Gems"), the camera switched off.
 void OpenBankSpecial(const std::string& page);
+// A window opening over others shrinks the first open one to half size in 0.5 s; when a window
+// closes, the last one left, if shrunk, is set back to full size and grows from half size in 0.5 s.
+void ShrinkFirstOpenWindow();
+void RegrowLastOpenWindow();
 }  // namespace window_services
 
 // The pictures every window is drawn with (panel, buttons, frames), made in code into the atlas

@@ -122,13 +122,13 @@ Window* WindowManager::GetWindow(std::string_view wndName) {
   }
   auto tpl = allWindows.find(wndName);
   if (tpl == allWindows.end()) {
-    eng::log::error("NO " + std::string(wndName));
+    eng::log::error("NO " + eng::log::cut(wndName));
     return nullptr;
   }
   eng::GameObject* go = CreateFromTemplate(tpl->second);
   Window* w = go ? go->GetComponent<Window>() : nullptr;
   if (!w) {
-    eng::log::error("WindowManager: the template " + std::string(wndName) + " carries no window");
+    eng::log::error("WindowManager: the template " + eng::log::cut(wndName) + " carries no window");
     if (go) eng::Destroy(go);
     return nullptr;
   }
@@ -144,7 +144,7 @@ eng::GameObject* WindowManager::GetGoWindow(std::string_view wndName) {
   }
   auto tpl = allWindows.find(wndName);
   if (tpl == allWindows.end()) {
-    eng::log::error("NO " + std::string(wndName));
+    eng::log::error("NO " + eng::log::cut(wndName));
     return nullptr;
   }
   eng::GameObject* go = CreateFromTemplate(tpl->second);
@@ -164,6 +164,13 @@ AchivementWindow* WindowManager::achivementWindow() { return GetTyped<Achivement
 CollectionWindow* WindowManager::collectionWindow() { return GetTyped<CollectionWindow>("CollectionWindow"); }
 SettingsWindow* WindowManager::settingsWindow() { return GetTyped<SettingsWindow>("SettingsWindow"); }
 ProductionWindow* WindowManager::productWindow() { return GetTyped<ProductionWindow>("ProductionWindow"); }
+SpeedWindowSimple* WindowManager::speedWindow() { return GetTyped<SpeedWindowSimple>("SpeedWindow"); }
+SpeedWindowExtended* WindowManager::speedWindowAnimalTree() {
+  return GetTyped<SpeedWindowExtended>("SpeedWindowAnimTree");
+}
+SpeedWindowWithoutBorder* WindowManager::speedWindowWithoutBorder() {
+  return GetTyped<SpeedWindowWithoutBorder>("SpeedWindowWithoutBorder");
+}
 CalendarWindowController* WindowManager::calendarWindow() {
   eng::GameObject* go = GetGoWindow(CalendarWindowController::kTemplateName);
   return go ? go->GetComponent<CalendarWindowController>() : nullptr;

@@ -21,6 +21,9 @@ class SimpleWindow;
 class HoldWindow;
 class QuitWindow;
 class NoInternetWindow;
+class SpeedWindowSimple;
+class SpeedWindowExtended;
+class SpeedWindowWithoutBorder;
 class TerritoryHelpWindow;
 class MaterialSearchController;
 class QuestWindow;
@@ -114,6 +117,10 @@ class WindowManager : public eng::Component {
   CollectionWindow* collectionWindow();
   SettingsWindow* settingsWindow();
   ProductionWindow* productWindow();
+  // The speed-up windows, each only when its template carries that variant.
+  SpeedWindowSimple* speedWindow();
+  SpeedWindowExtended* speedWindowAnimalTree();
+  SpeedWindowWithoutBorder* speedWindowWithoutBorder();
   // The gift calendar's controller (a controller on its own object, GetGoWindow).
   CalendarWindowController* calendarWindow();
 

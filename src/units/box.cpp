@@ -85,7 +85,7 @@ eng::Routine Box::Destroy() {
   eng::Destroy(rep ? rep->Root() : gameObject());
 }
 
-void Box::OnHelp(const void*) { MarkWithArrowSec(0); }
+void Box::OnHelp(const OnHelpParameter*) { MarkWithArrowSec(0); }
 
 void Box::AfterPurchase() { MarkWithArrowSec(0); }
 

@@ -23,7 +23,7 @@ class Box : public Unit, public ISpawnable {
 
   // ---- Unit ----
   void Clicked() override;
-  void OnHelp(const void* param) override;
+  void OnHelp(const OnHelpParameter* param) override;
   void Collect(bool isConstruct) override;
   void AfterPurchase() override;
   void MarkWithArrowSec(float time) override;

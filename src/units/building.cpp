@@ -20,8 +20,12 @@
 #include "engine/singleton.h"
 #include "events/event_system_manager.h"
 #include "input/replace.h"
+#include "production/production_window.h"
 #include "production/speed_window.h"
+#include "quests/on_help_parameter.h"
 #include "quests/quest_manager.h"
+#include "quests/quest_window.h"
+#include "quests/unit_window_help.h"
 #include "save/user_controller.h"
 #include "shop/construct_confirm.h"
 #include "stock/item_ids.h"
@@ -145,7 +149,7 @@ void Building::Start() {
   if (!(rep && rep->fromShop)) {
     unitLevel = initializationData.level;
     if (unitLevel > maxLevel || unitLevel < 0) {
-      eng::log::error("Building " + sid + ": saved level " + std::to_string(unitLevel) +
+      eng::log::error("Building " + eng::log::cut(sid) + ": saved level " + std::to_string(unitLevel) +
                       " has no configuration; it becomes " + std::to_string(std::clamp(unitLevel, 0, maxLevel)));
       unitLevel = std::clamp(unitLevel, 0, maxLevel);
     }
@@ -182,7 +186,8 @@ void Building::StartWorkOnAllUnitsLoad() {
   for (const std::string& id : saved) {
     // Entries that name no recipe were never paid for here: drop them one by one.
     if (id != "0" && !id.empty() && !Recipe(id)) {
-      eng::log::error("Building " + sid + ": saved recipe \"" + id + "\" is not in the configuration; dropped");
+      eng::log::error("Building " + eng::log::cut(sid) + ": saved recipe \"" + eng::log::cut(id) +
+                      "\" is not in the configuration; dropped");
       continue;
     }
     if (id.empty()) continue;
@@ -202,7 +207,8 @@ void Building::Go(int upgrade_, int crafted_, const std::string& fId) {
     return;
   }
   if (!Recipe(fId)) {
-    eng::log::error("Building " + sid + ": recipe \"" + fId + "\" is not in the configuration");
+    eng::log::error("Building " + eng::log::cut(sid) + ": recipe \"" + eng::log::cut(fId) +
+                    "\" is not in the configuration");
     return;
   }
   if (formulaId.size() == 1 && (formulaId[0].empty() || formulaId[0] == "0")) {
@@ -382,6 +388,7 @@ void Building::Collect(bool isConstruct) {
       quests->CheckAction(type, "reward", sid, 0.5);
       quests->CheckAction(type, "upgrade", sid, 0.5);
     }
+    if (Replace* rep = replace()) rep->GenerateConstructParticle();
     if (unitLevel < openProductLevel) CreateNotification("", "", false);
     upgrade = 0;
     // The port's level is the player's: it opens the travel map and the lands it sails to.
@@ -416,7 +423,7 @@ void Building::Collect(bool isConstruct) {
       try {
         if (quests) quests->CheckAction(type, "storage", std::to_string(out), count);
       } catch (...) {
-        eng::log::error("No pair " + type + "-storage in quest.json");
+        eng::log::error("No pair " + eng::log::cut(type) + "-storage in quest.json");
       }
       EventSystemManager::instance()->CheckAction(this, GetCraftPowerForEvent(out), "");
       stock->Add(out, count, false);
@@ -467,7 +474,7 @@ void Building::EndCycle() {
     Product(0, 0);
   } else {
     // Nothing runs: a speed-up here would move the queue past its end.
-    eng::log::warning("Building " + sid + ": nothing to finish");
+    eng::log::warning("Building " + eng::log::cut(sid) + ": nothing to finish");
     return;
   }
   SaveUnit();
@@ -575,7 +582,7 @@ void Building::Click() {
 Window* Building::GetWindow() {
   WindowManager* wm = WindowManager::instance();
   if (!wm) return nullptr;
-  if (constructTime > 0) return wm->GetWindow("SpeedWindow");
+  if (constructTime > 0) return wm->speedWindow();
   if (unitLevel < openProductLevel) return nullptr;
   return wm->GetWindow("ProductionWindow");
 }
@@ -599,6 +606,7 @@ void Building::OpenWindow() {
   if (im) im->SwitchOffInterface({"coins", "exp", "furry"});
   if (constructTime < 1) {
     if (Window* w = ShowUnitWindow("ProductionWindow")) {
+      if (auto* production = dynamic_cast<ProductionWindow*>(w)) production->needButonShine = helpFromQuest;
       helpFromQuest = false;
       const json::value* craft = devel ? eng::json::find(*devel, "craft") : nullptr;
       if (craft) w->Initialization(*craft);
@@ -612,15 +620,25 @@ void Building::OpenWindow() {
   }
 }
 
-void Building::OnHelp(const void* param) {
+void Building::OnHelp(const OnHelpParameter* param) {
   speedHelp = true;
-  StartCoroutine(help_cor(param != nullptr), "help_cor");
+  std::optional<OnHelpParameter> copy;
+  if (param) copy = *param;
+  StartCoroutine(help_cor(std::move(copy)), "help_cor");
 }
 
-eng::Routine Building::help_cor(bool) {
+eng::Routine Building::help_cor(std::optional<OnHelpParameter> param) {
   co_await eng::NextFrame();
   if (needCollect) Collect(false);
+  if (WindowManager* wm = WindowManager::instance())
+    if (QuestWindow* quests = wm->questWIndow(); quests && quests->isShown()) quests->CloseWindow();
   Clicked();
+  if (!param) co_return;
+  helpFromQuest = eng::json::getString(param->jsonData, "event") == "reward";
+  if (unitLevel < 1)
+    UnitWindowHelp::WindowHelpSub(nullptr, UnitWindowHelp::WindowType::ConstructionWindow);
+  else
+    UnitWindowHelp::WindowHelpSub(param->jsonData, UnitWindowHelp::WindowType::ProductionWindow);
 }
 
 void Building::OnDestroy() {

@@ -5,9 +5,11 @@
 #include <boost/json/fwd.hpp>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "quests/on_help_parameter.h"
 #include "units/unit.h"
 
 namespace eng {
@@ -67,7 +69,7 @@ class Building : public Unit {
   void Clicked() override;
   void OpenWindow() override;
   Window* GetWindow() override;
-  void OnHelp(const void* param) override;
+  void OnHelp(const OnHelpParameter* param) override;
   void Collect(bool isConstruct) override;
   void Go(int upgrade, int crafted, const std::string& fId) override;
   void Construct() override;
@@ -97,7 +99,7 @@ class Building : public Unit {
 
  private:
   eng::Routine Check();
-  eng::Routine help_cor(bool collectFirst);
+  eng::Routine help_cor(std::optional<OnHelpParameter> param);
   void ReleaseWorkers();
   void SetAnimator(const char* trigger, bool set);
   eng::EventToken syncToken_ = 0, stockToken_ = 0, furryToken_ = 0, loadToken_ = 0;

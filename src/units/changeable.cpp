@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "core/material_sprite_manager.h"
 #include "core/templates_manager.h"
 #include "core/unix_time.h"
 #include "engine/json.h"
@@ -194,7 +195,7 @@ void Changeable::OpenWindow() {
 Window* Changeable::GetWindow() {
   WindowManager* wm = WindowManager::instance();
   if (!wm) return nullptr;
-  if (cantClick) return wm->GetWindow("SpeedWindow");
+  if (cantClick) return wm->speedWindow();
   if (unitLevel < openProductLevel) return nullptr;
   return wm->GetWindow("ChangeableWindow");
 }
@@ -269,8 +270,10 @@ void Changeable::Product() {
   SortBubble(bubble);
   BonusItem* bonus = bubble->GetComponentInChildren<BonusItem>(true);
   SpriteRenderer* look = bubble->GetComponent<SpriteRenderer>();
+  const MaterialSpriteManager* sprites = MaterialSpriteManager::instance();
   for (const auto& [item, n] : roll) {
-    if (look) look->sprite = std::to_string(item);
+    const SpriteAsset* asset = sprites ? sprites->GetSprite(item) : nullptr;
+    if (look) look->sprite = asset ? asset->WorldName() : std::to_string(item);
     if (bonus) bonus->sidAndCount[item] += n;
   }
 }

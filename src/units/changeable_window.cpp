@@ -21,6 +21,7 @@
 #include "ui/window_manager.h"
 #include "units/building.h"
 #include "units/changeable.h"
+#include "units/unit.h"
 #include "units/unit_window_look.h"
 
 namespace sky {
@@ -131,7 +132,7 @@ void ChangeableWindow::BuildLook() {
                                   [this] { Click(); }, &caption);
   speedPriceLabel = caption;
   caption->setText("1");
-  shop_look::Plate("Gem", clickButton.get(), {-45, 0, 0}, "RedBttnSliced", 30, 30, kChangeableWindowDepth + 6);
+  shop_look::Icon("Gem", clickButton.get(), {-45, 0, 0}, "Materials", "gems", 30, 30, kChangeableWindowDepth + 6);
 }
 
 void ChangeableWindow::ShowTime() {
@@ -228,6 +229,7 @@ void ChangeableWindow::OnHidden() {
   Window::OnHidden();
   rows.clear();
   ClearObjects();
+  Unit::UnfocusPicked();
   RemoveFromOpenWindows();
   UnixTime::OnServerTimeSync().Remove(syncToken_);
   syncToken_ = 0;

@@ -7,6 +7,7 @@
 
 #include "core/app.h"
 #include "engine/json.h"
+#include "events/event_island_manager.h"
 #include "input/confirm_replace_panel.h"
 #include "input/replace.h"
 #include "save/user_controller.h"
@@ -52,9 +53,10 @@ void Decor::Clicked() {
   if (!w) return;
   w->gameObject()->SetActive(true);
   if (App* app = App::instance()) app->EnableDisableCamera(true);
-  // The event island stays closed until its manager lands: the message of a closed event.
-  w->Initialization(window_services::Text("flash:1382952379893"), window_services::Text("flash:1512656532217"), "",
-                    false, "");
+  // While the event island is open the decor says so; otherwise it says the event is over.
+  const bool open = EventIslandManager::instance()->IsActive();
+  w->Initialization(window_services::Text(open ? "flash:1382952380330" : "flash:1382952379893"),
+                    window_services::Text(open ? "flash:1449506647296" : "flash:1512656532217"), "", false, "");
 }
 
 void Decor::CheckForDuplicate() {

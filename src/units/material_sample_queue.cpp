@@ -10,6 +10,7 @@
 #include "engine/particles/particles.h"
 #include "engine/tween/tween.h"
 #include "input/replace.h"
+#include "stock/treasures.h"
 #include "ui/progress_bar.h"
 #include "ui/sprite_renderer.h"
 #include "units/building.h"
@@ -23,7 +24,7 @@ namespace {
 std::string pictureOf(int sid) {
   MaterialSpriteManager* m = MaterialSpriteManager::instance();
   const SpriteAsset* a = m ? m->GetSprite(sid) : nullptr;
-  return a ? a->name : std::to_string(sid);
+  return a ? a->WorldName() : std::to_string(sid);
 }
 }  // namespace
 
@@ -136,9 +137,10 @@ std::map<int, int> MaterialSampleQueue::Take() {
 }
 
 void MaterialSampleQueue::TakeBonus(const std::map<int, int>& bonus) {
-  // The reward icons fly from the stock's own effects once the stock lands; the goods themselves
-  // are added by the building.
-  (void)bonus;
+  // Only the icons: the building adds the goods themselves. The drop runs on the loot service, so it
+  // goes on when the bubble is removed right after.
+  if (bonus.empty()) return;
+  Treasures::instance()->InstantiateBonus(bonus, gameObject()->position(), true);
 }
 
 void MaterialSampleQueue::SetStartDepth() {

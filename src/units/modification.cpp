@@ -26,9 +26,13 @@ namespace sky {
 namespace json = boost::json;
 
 namespace {
+// The mark's picture: the material's picture name, drawn from the table that holds it.
 std::string spriteNameOf(const std::string& sid) {
   MaterialSpriteManager* m = MaterialSpriteManager::instance();
-  return m ? m->GetSpriteName(eng::json::asInt(json::value(sid))) : sid;
+  if (!m) return sid;
+  const std::string name = m->GetSpriteName(eng::json::asInt(json::value(sid)));
+  const SpriteAsset* asset = m->GetSpriteByNameFull(name);
+  return asset ? asset->WorldName() : name;
 }
 }  // namespace
 
@@ -172,10 +176,10 @@ void Modification::Clicked() {
 
 Window* Modification::GetWindow() {
   WindowManager* wm = WindowManager::instance();
-  return wm && unitLevel == 0 && upgrade != 0 ? wm->GetWindow("SpeedWindow") : nullptr;
+  return wm && unitLevel == 0 && upgrade != 0 ? wm->speedWindow() : nullptr;
 }
 
-void Modification::OnHelp(const void* param) { HelpByTap(param); }
+void Modification::OnHelp(const OnHelpParameter* param) { HelpByTap(param); }
 
 void Modification::Go(int upgrade_, int crafted_, const std::string&) {
   upgrade = upgrade_;

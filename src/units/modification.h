@@ -29,7 +29,7 @@ class Modification : public Unit {
   // ---- Unit ----
   void Clicked() override;
   Window* GetWindow() override;
-  void OnHelp(const void* param) override;
+  void OnHelp(const OnHelpParameter* param) override;
   void Go(int upgrade, int crafted, const std::string& fId) override;
   void Construct() override;
   void EndCycle() override;

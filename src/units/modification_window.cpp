@@ -136,6 +136,7 @@ void ModificationItem::OnDestroy() { ModificationWindow::InactiveButtonClick().R
 Modification* ModificationWindow::PickedModification() { return PickedOf<Modification>(); }
 
 void ModificationWindow::Awake() {
+  unfocusOnlyWhenAlone = true;
   if (!completeButton) BuildLook();
 }
 
@@ -161,6 +162,7 @@ void ModificationWindow::Init(const json::value& data) {
   if (!unit) return;
   isComplete = unit->isComplete;
   enoughToComplete = true;
+  Unit::FocusPicked();
   if (titleLabel) titleLabel->setText(unit->unitName);
   need.clear();
   completeButtonActive = true;

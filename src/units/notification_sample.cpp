@@ -22,7 +22,7 @@ void NotificationSample::Show(const std::string& name) {
 void NotificationSample::SetSpriteBuyName(const std::string& spriteName) {
   MaterialSpriteManager* m = MaterialSpriteManager::instance();
   const SpriteAsset* asset = m ? m->GetSpriteByNameFull(spriteName) : nullptr;
-  Show(asset ? asset->name : std::string());
+  Show(asset ? asset->WorldName() : std::string());
 }
 
 void NotificationSample::MakeForType(const std::string& type) {

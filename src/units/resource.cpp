@@ -3,6 +3,7 @@
 #include <boost/json/value.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 
 #include "core/app.h"
@@ -15,6 +16,7 @@
 #include "input/raycast_to_unit.h"
 #include "input/replace.h"
 #include "offers/purchase_window.h"
+#include "quests/daily_quest_sample.h"
 #include "quests/quest_manager.h"
 #include "save/user_controller.h"
 #include "stock/item_ids.h"
@@ -46,6 +48,17 @@ std::map<int, int> pairs(const json::value* node) {
     auto id = eng::json::parseInt64(std::string(kv.key()));
     if (!id) continue;
     out[static_cast<int>(*id)] = eng::json::asInt(kv.value());
+  }
+  return out;
+}
+
+// The same pairs in their written order.
+std::vector<std::pair<int, int>> orderedPairs(const json::value* node) {
+  std::vector<std::pair<int, int>> out;
+  if (!node || !node->is_object()) return out;
+  for (const auto& kv : node->as_object()) {
+    auto id = eng::json::parseInt64(std::string(kv.key()));
+    if (id) out.emplace_back(static_cast<int>(*id), eng::json::asInt(kv.value()));
   }
   return out;
 }
@@ -88,14 +101,14 @@ void Resource::Start() {
   else
     capacity = initializationData.capacity;
   if (entry) {
-    require = pairs(eng::json::find(*entry, "require"));
+    require = orderedPairs(eng::json::find(*entry, "require"));
     unitLevel = eng::json::getInt(*entry, "level");
     if (std::string d = eng::json::getString(*entry, "dignore"); !d.empty()) ignoreFireWorks = d == "1";
     if (eng::json::find(*entry, "take")) take = eng::json::getString(*entry, "take");
     sidCountProductMaterial = pairs(eng::json::find(*entry, "outs"));
     type = "resource";
   } else {
-    eng::log::error("Resource " + sid + ": no configuration");
+    eng::log::error("Resource " + eng::log::cut(sid) + ": no configuration");
   }
   static const char* kQuestMarked[] = {"2468", "2469", "2470", "2471", "2472", "2473"};
   for (const char* s : kQuestMarked)
@@ -196,12 +209,13 @@ void Resource::Collect() {
     if (std::string e = eng::json::getString(*entry, "etreasure"); !e.empty()) addMissing(allMaterials, roll(e, false));
   }
   if (stock) stock->AddAll(allMaterials);
-  if (!guest && stock && stock->CheckMaterial(require)) {
+  const std::map<int, int> cost = RequireMap();
+  if (!guest && stock && stock->CheckMaterial(cost)) {
     if (EventSystemManager* events = EventSystemManager::instance()) {
-      auto energy = require.find(kEnergy);
-      events->CheckAction(this, energy != require.end() ? energy->second : 150, "");
+      auto energy = cost.find(kEnergy);
+      events->CheckAction(this, energy != cost.end() ? energy->second : 150, "");
     }
-    stock->TakeAll(require);
+    stock->TakeAll(cost);
   }
   if (Treasures* t = Treasures::instance())
     t->InstantiateBonus(allMaterials, gameObject()->position() + eng::Vec3{0, 1, 0}, false);
@@ -346,20 +360,49 @@ void Resource::ResetSorting() {
   s->order = prevSortingOrder;
 }
 
-void Resource::OnHelp(const void*) {
-  if (!HasArrow) MarkWithArrowSec(0);
+void Resource::OnHelp(const OnHelpParameter*) {
+  FrameForHelp(gameObject());
+  if (!arrow) MarkWithArrowSec(0);
   if (ResourceHighlight* rh = ResourceHighlight::Instance()) rh->HighlightSingle(this, TIME_UNDERLAYER);
 }
 
 void Resource::CreateQuestMark() {
-  // The mark is the quest-mark bubble over the resource; without the template there is nothing to show.
   TemplatesManager* tm = TemplatesManager::instance();
-  if (!tm || tm->questSample.empty()) return;
-  eng::GameObject* mark = TemplatesManager::Create(tm->questSample, gameObject());
-  if (!mark) return;
+  eng::GameObject* mark =
+      tm && !tm->questSample.empty() ? TemplatesManager::Create(tm->questSample, gameObject()) : nullptr;
+  if (!mark) {
+    // No template in this scene: a bare mark still shows the quest's picture and takes the tap.
+    mark = eng::GameObject::Create("QuestSample", gameObject());
+    mark->AddComponent<SpriteRenderer>()->bounds = {-0.3f, 0, 0.6f, 0.6f};
+    mark->AddComponent<DailyQuestSample>();
+  }
+  mark->setLocalEulerAngles({0, 0, 0});
+  const eng::Vec3 s = mark->localScale();
+  const float sign = gameObject()->localScale().x < 0 ? -1.f : 1.f;
+  mark->setLocalScale({std::fabs(s.x) * sign, s.y, s.z});
   SortBubble(mark);
-  mark->setLocalPosition({0, spriteHeight() + 0.5f, 0});
+  const eng::Vec3 top = Cloud::getTopOfSprite(gameObject(), mark, Cloud::CloudPos::BOTTOMCENTER);
+  mark->setLocalPosition({top.x, top.y + 0.5f, top.z});
+  if (auto* sample = mark->GetComponentInChildren<DailyQuestSample>(true)) sample->SetSprite("experience");
   material = mark;
+}
+
+void Resource::CheckPlace() {
+  Replace* rep = replace();
+  Island* island = rep ? rep->unitIsland.get() : nullptr;
+  if (!island) return;
+  const eng::Vec2 at = rep->positionInGrid, size = lengthXwidth();
+  for (int x = 0; x < static_cast<int>(size.x); ++x)
+    for (int y = 0; y < static_cast<int>(size.y); ++y)
+      if (island->GetUnitMapId({at.x + static_cast<float>(x), at.y + static_cast<float>(y)}) != "0") {
+        HideResource();
+        return;
+      }
+}
+
+void Resource::HideResource() {
+  ResourceHighlight* rh = ResourceHighlight::Instance();
+  if (SpriteRenderer* s = sprite(); s && rh) s->material = rh->Transparancy;
 }
 
 // ---- Zones ----

@@ -4,6 +4,8 @@
 // `capacity` holds the kicks left, and at none the resource leaves the map.
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "units/spawnable.h"
 #include "units/unit.h"
@@ -26,7 +28,9 @@ class Resource : public Unit, public ISpawnable {
   int damage = 0;                              // firework blows not yet resolved
   bool Highlighted = false;
   bool IsHandling = false;
-  std::map<int, int> require;  // taken by every kick
+  // Taken by every kick, in the order the configuration writes it: the first item short decides
+  // which window helps.
+  std::vector<std::pair<int, int>> require;
   std::string base_mat;
   std::string outline_mat;
   bool ignoreFireWorks = false;
@@ -44,7 +48,7 @@ class Resource : public Unit, public ISpawnable {
   // ---- Unit ----
   void Clicked() override;
   void Unblock(const std::string& zoneId) override;
-  void OnHelp(const void* param) override;
+  void OnHelp(const OnHelpParameter* param) override;
   void AfterPurchase() override {}
 
   // ---- ISpawnable ----
@@ -71,6 +75,11 @@ class Resource : public Unit, public ISpawnable {
   void ResetSorting();
   void MouseDown();
   void CreateQuestMark();
+  // A resource any of whose cells lies in a zone is drawn see-through (nothing calls it).
+  void CheckPlace();
+  void HideResource();
+  // The cost of a kick as the stock takes it.
+  std::map<int, int> RequireMap() const { return {require.begin(), require.end()}; }
 
   void Start() override;
   void OnDestroy() override;

@@ -11,8 +11,8 @@ void ResourceHand::Initialization(const std::string& sid, int capacity, int max_
   if (SpriteRenderer* b = background.get()) b->color = eng::Color::white();
   if (MaterialSpriteManager* msm = MaterialSpriteManager::instance())
     if (const SpriteAsset* asset = msm->GetSprite(sid)) {
-      if (SpriteRenderer* s = GetComponent<SpriteRenderer>()) s->sprite = asset->name;
-      if (SpriteRenderer* s = spriteShadow.get()) s->sprite = asset->name;
+      if (SpriteRenderer* s = GetComponent<SpriteRenderer>()) s->sprite = asset->WorldName();
+      if (SpriteRenderer* s = spriteShadow.get()) s->sprite = asset->WorldName();
     }
   UpdateCapacity(capacity, max_capacity);
 }

@@ -25,7 +25,8 @@ void ResourceHighlight::Awake() {
 }
 
 void ResourceHighlight::OnDestroy() {
-  if (questSubscribed_) QuestManager::QuestCompleteEvent().Remove({this, "handleQuestComp"});
+  // The quest engine usually ends with the scene too; if it outlives this component it must not call it.
+  if (auto* quests = static_cast<QuestManager*>(questManager_.get())) quests->QuestCompleteEvent.Remove({this, "handleQuestComp"});
 }
 
 void ResourceHighlight::VisitFields(eng::FieldVisitor& v) {
@@ -95,11 +96,12 @@ void ResourceHighlight::TargetResource(Resource* resource) {
 
 void ResourceHighlight::Quest106(const std::vector<std::string>* targets) {
   if (rstate && rstate->Name() == "106") return;
-  if (!questSubscribed_) {
-    questSubscribed_ = true;
-    QuestManager::QuestCompleteEvent().Add({this, "handleQuestComp"},
-                                           [this](const std::string& id) { handleQuestComp(id); });
-  }
+  if (!questManager_)
+    if (QuestManager* quests = QuestManager::instance()) {
+      questManager_ = quests;
+      quests->QuestCompleteEvent.Add({this, "handleQuestComp"},
+                                     [this](QuestManager*, const QuestEventArgs& e) { handleQuestComp(e.QuestID); });
+    }
   if (!targets) {
     rstate = std::make_unique<SimpleRState>(this);
     eng::log::error("ResourceHighlight: quest 106 has no target list");
@@ -110,8 +112,8 @@ void ResourceHighlight::Quest106(const std::vector<std::string>* targets) {
 
 void ResourceHighlight::handleQuestComp(const std::string& questId) {
   if (questId != "106") return;
-  QuestManager::QuestCompleteEvent().Remove({this, "handleQuestComp"});
-  questSubscribed_ = false;
+  if (auto* quests = static_cast<QuestManager*>(questManager_.get())) quests->QuestCompleteEvent.Remove({this, "handleQuestComp"});
+  questManager_ = {};
   rstate = std::make_unique<SimpleRState>(this);
 }
 
@@ -136,7 +138,7 @@ void ResourcesUpdateCapacity::UpdateCapacity() {
     const boost::json::value* cap = eng::json::find(*entry, "capacity");
     auto n = cap ? eng::json::parseInt64(eng::json::asString(*cap)) : std::nullopt;
     if (!n) {
-      eng::log::error("Sid: " + unit->sid + " has no number under \"capacity\"");
+      eng::log::error("Sid: " + eng::log::cut(unit->sid) + " has no number under \"capacity\"");
       continue;
     }
     unit->capacity = static_cast<int>(*n);

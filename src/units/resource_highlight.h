@@ -64,7 +64,8 @@ class ResourceHighlight : public eng::Component {
   void VisitFields(eng::FieldVisitor& v) override;
 
  private:
-  bool questSubscribed_ = false;
+  // The quest engine this component listens to while the quest state lasts.
+  eng::Handle<eng::Component> questManager_;
 };
 
 // ResourcesUpdateCapacity: once per player, refills every map resource to its configured capacity

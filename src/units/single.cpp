@@ -95,8 +95,7 @@ void Single::startAnimation() { SetLevelParameter(unitLevel); }
 
 bool Single::CanDestroy2200() const {
   if (sid != "2200") return true;
-  QuestManager* q = QuestManager::instance();
-  if (q && std::find(q->openQuests.begin(), q->openQuests.end(), "1897") != q->openQuests.end()) return true;
+  if (QuestManager::IsQuestOpen("1897")) return true;
   return needCollect;
 }
 
@@ -165,7 +164,7 @@ void Single::Clicked() {
     w->Initialization(Text("flash:1382952380260"), Text("flash:1513154847849"), "top_fur", false, "");
 }
 
-void Single::OnHelp(const void* param) { HelpByTap(param); }
+void Single::OnHelp(const OnHelpParameter* param) { HelpByTap(param); }
 
 void Single::Go(int upgrade_, int crafted_, const std::string& fId) {
   upgrade = upgrade_;

@@ -35,7 +35,7 @@ class Single : public Unit, public ISpawnable {
 
   // ---- Unit ----
   void Clicked() override;
-  void OnHelp(const void* param) override;
+  void OnHelp(const OnHelpParameter* param) override;
   void Collect(bool isConstruct) override;
   void Go(int upgrade, int crafted, const std::string& fId) override;
   void Construct() override;

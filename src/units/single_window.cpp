@@ -53,7 +53,7 @@ void SingleWindow::BuildLook() {
   upgradeButton = shop_look::Button("UpgradeButton", root, {0, -230, 0}, "YellowBttn50", 280, 90, kSingleWindowDepth + 4,
                                     [this] { Click(); });
   // Children 1 and 3 are restyled with the button: the clock and the hammer.
-  shop_look::Plate("Clock", upgradeButton.get(), {-105, 0, 0}, "PictureFrame", 40, 40, kSingleWindowDepth + 6);
+  shop_look::Icon("Clock", upgradeButton.get(), {-105, 0, 0}, "Hud", "clock", 40, 40, kSingleWindowDepth + 6);
   upgradeTimeLabel = shop_look::Text("Time", upgradeButton.get(), {20, 0, 0}, 180, 26, kSingleWindowDepth + 6);
   shop_look::Plate("Hammer", upgradeButton.get(), {110, 0, 0}, "PictureFrame", 36, 36, kSingleWindowDepth + 6);
 }
@@ -66,6 +66,7 @@ void SingleWindow::Initialization(const json::value& data) {
   Unit* unit = PickedUnit();
   enoughToProduct = true;
   if (!unit) return;
+  Unit::FocusPicked();
   const json::value* req = LevelEntry(eng::json::find(data, "req"), unit->unitLevel);
   const json::value* t = req ? eng::json::find(*req, "t") : nullptr;
   // A level without a readable time shows and uses 0 s.

@@ -103,10 +103,8 @@ int SpawnerBase::GetSidToSpawn() {
   UserController* uc = UserController::instance();
   if ((uc ? uc->userLevel : 0) < startSpawnLevel) return 0;
   if (!validQuestsID || validQuestsID->empty()) return 0;
-  const std::vector<std::string>& open = QuestManager::instance()->openQuests;
-  const bool questOpen = std::any_of(validQuestsID->begin(), validQuestsID->end(), [&](const std::string& q) {
-    return std::find(open.begin(), open.end(), q) != open.end();
-  });
+  const bool questOpen = std::any_of(validQuestsID->begin(), validQuestsID->end(),
+                                     [](const std::string& q) { return QuestManager::IsQuestOpen(q); });
   if (!questOpen) return 0;
   std::vector<int> candidates = sidsToSpawn;
   if (!canSpawnEquals) {
@@ -128,7 +126,7 @@ SpawnManagerDataAsset::ConcreteSpawnerData SpawnManagerDataAsset::GetSpawner(con
     if (n)
       d.sidsToSpawn.push_back(static_cast<int>(*n));
     else
-      eng::log::error("Spawner: \"" + s + "\" in \"sidList\" is no item id; skipped");
+      eng::log::error("Spawner: \"" + eng::log::cut(s) + "\" in \"sidList\" is no item id; skipped");
   }
   d.worldsToSpawn = strings(eng::json::find(entry, "worldList"));
   d.isCanSpawnEquals = eng::json::getString(entry, "canCompare") == "1";
@@ -419,19 +417,19 @@ void ConcreteSpawner::SpawnConcrete(const std::string& sid) {
   TemplatesManager* tm = TemplatesManager::instance();
   const json::value* tpl = tm ? tm->GetUnit(sid) : nullptr;
   if (i < 0 || !tpl || i >= int(IslandToSpawn.size()) || i >= int(positionsToSpawn.size())) {
-    eng::log::error("ConcreteSpawner: no template, island or cell for " + sid);
+    eng::log::error("ConcreteSpawner: no template, island or cell for " + eng::log::cut(sid));
     return;
   }
   Island* island = IslandToSpawn[i].get();
   if (!island) {
-    eng::log::error("ConcreteSpawner: the island of " + sid + " is gone");
+    eng::log::error("ConcreteSpawner: the island of " + eng::log::cut(sid) + " is gone");
     return;
   }
   eng::GameObject* copy = tm->InstantiateUnit(sid);
   Unit* unit = copy ? copy->GetComponentInChildren<Unit>() : nullptr;
   Replace* rep = copy ? copy->GetComponentInChildren<Replace>() : nullptr;
   if (!unit || !rep) {
-    eng::log::error("ConcreteSpawner: the template of " + sid + " is no unit");
+    eng::log::error("ConcreteSpawner: the template of " + eng::log::cut(sid) + " is no unit");
     if (copy) eng::Destroy(copy);
     return;
   }

@@ -23,6 +23,7 @@
 #include "units/building.h"
 #include "units/storehouse_window.h"
 #include "workers/worker_unit.h"
+#include "production/speed_window.h"
 
 namespace sky {
 namespace json = boost::json;
@@ -199,7 +200,7 @@ void Storehouse::OpenWindow() {
 Window* Storehouse::GetWindow() {
   WindowManager* wm = WindowManager::instance();
   if (!wm) return nullptr;
-  if (cantClick) return wm->GetWindow("SpeedWindow");
+  if (cantClick) return wm->speedWindow();
   if (sid == STOREHOUSE && unitLevel > 0) return wm->GetWindow("StorehouseWindow");
   return nullptr;
 }
@@ -216,10 +217,11 @@ void Storehouse::OpenUpgrade() {
     OpenWindow();
     return;
   }
+  MoveToUnit();
   OpenConstructWindow();
 }
 
-void Storehouse::OnHelp(const void* param) {
+void Storehouse::OnHelp(const OnHelpParameter* param) {
   if (needCollect)
     if (ConstructConfirm* cc = gameObject()->GetComponentInChildren<ConstructConfirm>(true)) cc->MouseUp();
   Unit::OnHelp(param);

@@ -30,7 +30,7 @@ class Storehouse : public Unit {
   void Clicked() override;
   void OpenWindow() override;
   Window* GetWindow() override;
-  void OnHelp(const void* param) override;
+  void OnHelp(const OnHelpParameter* param) override;
   void Collect(bool isConstruct) override;
   void Go(int upgrade, int crafted, const std::string& fId) override;
   void Construct() override;

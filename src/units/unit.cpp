@@ -4,25 +4,37 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 
+#include "core/material_sprite_manager.h"
 #include "core/templates_manager.h"
 #include "core/unix_time.h"
+#include "engine/camera.h"
 #include "engine/json.h"
 #include "engine/log.h"
+#include "engine/particles/particles.h"
+#include "engine/physics/colliders.h"
 #include "engine/physics/layers.h"
 #include "engine/scene.h"
 #include "engine/strings.h"
 #include "engine/templates.h"
+#include "engine/tween/tween.h"
+#include "input/camera_control.h"
 #include "input/replace.h"
 #include "save/user_controller.h"
+#include "stock/bonus_item.h"
+#include "stock/treasures.h"
 #include "ui/cloud.h"
+#include "tutorial/mark_arrow.h"
 #include "ui/interface_manager.h"
+#include "ui/small_tweens.h"
 #include "ui/sprite_renderer.h"
 #include "ui/top_panel.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
 #include "units/notification_sample.h"
 #include "units/unit_pool.h"
+#include "workers/instance.h"
 #include "workers/worker_unit.h"
 #include "world/island.h"
 
@@ -51,7 +63,7 @@ void Unit::ReadNameAndType() {
   type = eng::ToLower(eng::json::getString(*entry, "type"));
 }
 
-void Unit::HelpByTap(const void* param) {
+void Unit::HelpByTap(const OnHelpParameter* param) {
   Replace* rep = replace();
   if (!rep || rep->blockState != IReplace::BlockState::BLOCKED) {
     Clicked();
@@ -139,16 +151,95 @@ void Unit::Unblock(const std::string& zoneId) {
   }
 }
 
-void Unit::OnHelp(const void*) {
-  // The camera glide belongs to the camera control; the help only needs the unit in view.
+void Unit::MoveCamera(eng::Vec3 target, float seconds) {
+  eng::Camera* cam = eng::Camera::main();
+  if (!cam) return;
+  eng::Tweens::MoveTo(cam->gameObject(), target, seconds);
+  if (CameraControl* control = cam->GetComponent<CameraControl>()) control->CloudScale(target.z);
+}
+
+void Unit::FrameForHelp(eng::GameObject* go) {
+  eng::Camera* cam = eng::Camera::main();
+  if (!cam || !go) return;
+  eng::GameObject* parent = go->parent();
+  const float y = (parent ? parent->position().y : go->position().y) - 2;
+  eng::Tweens::MoveTo(cam->gameObject(), {go->position().x, y, cam->gameObject()->position().z}, 2);
+}
+
+float Unit::ParentY() const {
+  const eng::GameObject* parent = gameObject()->parent();
+  return parent ? parent->position().y : gameObject()->position().y;
+}
+
+void Unit::OnHelp(const OnHelpParameter*) { MoveCamera({gameObject()->position().x, ParentY() - 2, -6}, 2); }
+
+Unit* Unit::Picked() {
+  App* app = App::instance();
+  eng::GameObject* picked = app ? app->pickedUnit.get() : nullptr;
+  return picked ? picked->GetComponentInChildren<Unit>() : nullptr;
+}
+
+void Unit::FocusPicked() {
+  if (window_services::OpenWindowCount() != 1) return;
+  if (Unit* u = Picked()) u->MoveToUnit();
+}
+
+void Unit::UnfocusPicked(bool onlyWhenAlone) {
+  if (onlyWhenAlone && window_services::OpenWindowCount() != 1) return;
+  if (Unit* u = Picked()) u->MoveFromUnit();
+}
+
+void Unit::MoveToUnit() {
+  if (Replace* r = replace()) r->SetOverFade();
+  App* app = App::instance();
+  eng::Camera* cam = eng::Camera::main();
+  // A second focus (a window opening over another on the same unit) keeps the depth to return to.
+  if (glow)
+    eng::Destroy(glow.get());
+  else if (app && cam)
+    app->zCamPos = cam->gameObject()->position().z;
+  glow = {};
+  TemplatesManager* tm = TemplatesManager::instance();
+  if (tm && tm->particlesTemplates.size() > 4) glow = TemplatesManager::Create(tm->particlesTemplates[4], gameObject());
+  if (!glow) glow = eng::GameObject::Create("Glow", gameObject());  // the focus is known by its glow
+  if (const SpriteRenderer* own = sprite())
+    for (eng::ParticleEmitter* p : glow->GetComponentsInChildren<eng::ParticleEmitter>(true)) {
+      p->sortingLayer = own->sortingLayerName;
+      p->sortingOrder = own->order - 5;
+    }
+  if (dynamic_cast<Instance*>(this)) {
+    // The hero's house places the glow and moves the camera itself.
+    Action("");
+    if (CameraControl* control = CameraControl::instance()) control->CloudScale(-7);
+    return;
+  }
+  glow->setLocalPosition({0, spriteHeight() / 2, 0});
+  MoveCamera({gameObject()->position().x, ParentY() - 3.5f, -7}, 2);
+}
+
+void Unit::MoveFromUnit() {
+  if (!glow) return;
+  eng::Destroy(glow.get());
+  glow = {};
+  if (Replace* r = replace()) r->SetUnderFadeFade();
+  eng::Camera* cam = eng::Camera::main();
+  App* app = App::instance();
+  if (!cam || !app) return;
+  eng::GameObject* camGo = cam->gameObject();
+  eng::Tweens::Stop(camGo);
+  if (!camGo->GetComponent<RejectTween>()) camGo->AddComponent<RejectTween>();  // a tap may stop the way back
+  const eng::Vec3 p = camGo->position();
+  MoveCamera({p.x, p.y, app->zCamPos}, 2);
 }
 
 void Unit::Enable() {
   if (SpriteRenderer* s = sprite()) s->SetEnabled(true);
+  if (eng::Collider* c = GetComponent<eng::Collider>()) c->SetEnabled(true);
 }
 
 void Unit::Disable() {
   if (SpriteRenderer* s = sprite()) s->SetEnabled(false);
+  if (eng::Collider* c = GetComponent<eng::Collider>()) c->SetEnabled(false);
 }
 
 void Unit::GuestClicked() {
@@ -182,21 +273,30 @@ eng::Routine Unit::wait4wnd() {
   if (pickedUnit && pickedUnit->sid == sid && (!wm || wm->openWindows.empty())) Clicked();
 }
 
+namespace {
+// Stands ARROW at LOCALPOSITION of UNIT through its marking arrow (placed by hand without one).
+void PlaceArrow(eng::GameObject* arrow, eng::GameObject* unit, eng::Vec3 localPosition) {
+  if (MarkArrow* mark = arrow->GetComponent<MarkArrow>()) {
+    mark->Initialization(unit, localPosition);
+    return;
+  }
+  arrow->SetParent(unit);
+  arrow->setLocalPosition(localPosition);
+}
+}  // namespace
+
 void Unit::MarkWithArrow(float offsetY) {
   if (arrow) eng::Destroy(arrow.get());
   arrow = {};
   eng::GameObject* original = eng::FindObject("Arrow");
   if (!original) return;
   eng::GameObject* copy = eng::Instantiate(original, gameObject());
-  copy->setLocalPosition({0, std::max(spriteHeight(), 1.7f) + offsetY, 0});
   arrow = copy;
+  PlaceArrow(copy, gameObject(), {0, std::max(spriteHeight(), 1.7f) + offsetY, 0});
 }
 
 void Unit::MarkWithArrow(eng::Vec3 localPosition) {
-  eng::GameObject* original = eng::FindObject("Arrow");
-  if (!original) return;
-  original->SetParent(gameObject());
-  original->setLocalPosition(localPosition);
+  if (eng::GameObject* original = eng::FindObject("Arrow")) PlaceArrow(original, gameObject(), localPosition);
 }
 
 void Unit::MarkWithArrowSec(float time) { MarkWithArrowSecOffset(0, time); }
@@ -217,12 +317,38 @@ eng::Routine Unit::ArrowLifeTime(int seconds) {
 }
 
 void Unit::CreateFriendBonus() {
-  needCollect = true;
+  // A bonus that would pay nothing is not offered: its tap would spend a guest action for nothing.
+  const boost::json::value* entry = StorageEntry();
+  const boost::json::value* t = entry ? eng::json::find(*entry, "treasure") : nullptr;
+  const std::string treasure = t ? eng::json::asString(*t) : std::string();
+  // In a friend's world the roll takes the treasure's guest table, or the buildings' one.
+  std::map<int, int> reward = Treasures::instance()->Generate(treasure, true).value_or(std::map<int, int>{});
+  std::erase_if(reward, [](const auto& pair) { return pair.second <= 0; });
+  if (reward.empty()) {
+    eng::log::info("Unit " + sid + ": the friend bonus of treasure \"" + treasure + "\" pays nothing; none is shown");
+    return;
+  }
   TemplatesManager* tm = TemplatesManager::instance();
-  eng::GameObject* bonus = tm ? TemplatesManager::Create(tm->bonusItem, gameObject()) : nullptr;
-  if (!bonus) return;
+  eng::GameObject* bonus =
+      tm && !tm->bonusItem.empty() ? TemplatesManager::Create(tm->bonusItem, gameObject()) : nullptr;
+  if (!bonus) {
+    // No template in this scene: a bare bubble still shows the reward and takes the tap.
+    bonus = eng::GameObject::Create("BonusItem", gameObject());
+    SpriteRenderer* look = bonus->AddComponent<SpriteRenderer>();
+    look->bounds = {-0.4f, -0.4f, 0.8f, 0.8f};
+    bonus->AddComponent<BonusItem>();
+  }
+  needCollect = true;
   bonus->setLocalPosition({0, std::min(spriteHeight() * 0.9f, 4.5f), 0});
+  bonus->setLocalEulerAngles({0, 0, 0});
   SortBubble(bonus);
+  BonusItem* item = bonus->GetComponentInChildren<BonusItem>(true);
+  if (!item) return;
+  item->sidAndCount = reward;
+  MaterialSpriteManager* m = MaterialSpriteManager::instance();
+  const SpriteAsset* picture = m ? m->GetSprite(reward.begin()->first) : nullptr;
+  if (SpriteRenderer* look = bonus->GetComponentInChildren<SpriteRenderer>(true))
+    look->sprite = picture ? picture->name : std::to_string(reward.begin()->first);
 }
 
 void Unit::CreateNotification(const std::string& type, const std::string& spriteName, bool needRotation) {

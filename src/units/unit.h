@@ -19,6 +19,7 @@
 namespace sky {
 
 class Replace;
+struct OnHelpParameter;
 class Window;
 class WorkerUnit;
 class SpriteRenderer;
@@ -62,7 +63,8 @@ class Unit : public IUnit {
   virtual void OpenWindow() {}
   virtual Window* GetWindow() { return nullptr; }
   virtual void Unblock(const std::string& zoneId);
-  virtual void OnHelp(const void* param);
+  // PARAM is the help's parameter, or null when the help passes none.
+  virtual void OnHelp(const OnHelpParameter* param);
   virtual void Enable();
   virtual void Disable();
   virtual void GuestClicked();
@@ -95,6 +97,22 @@ class Unit : public IUnit {
 
   // ---- Shared helpers ----
   void MarkWithArrow(eng::Vec3 localPosition);
+  // The camera's focus on this unit while its window is open: the unit over the fade with a glow,
+  // the camera closer; MoveFromUnit takes the camera back to where it stood (nothing without focus).
+  void MoveToUnit();
+  void MoveFromUnit();
+  // The unit of App's picked object, or null.
+  static Unit* Picked();
+  // A unit window's focus on the picked unit: it starts when the window is the only one open, and
+  // ends when the window hides (with ONLYWHENALONE, only when it is still the only one open).
+  static void FocusPicked();
+  static void UnfocusPicked(bool onlyWhenAlone = false);
+  // The help's glide of the camera over GO in 2 s: its x, its parent's y less 2, the depth kept.
+  static void FrameForHelp(eng::GameObject* go);
+  // Tweens the main camera in SECONDS to TARGET and sets the bubbles' scale for its distance.
+  static void MoveCamera(eng::Vec3 target, float seconds);
+  // The world y of the unit's parent (the root the island places), where the camera aims.
+  float ParentY() const;
   void AppearDisappear(bool appear);
   // The unit's placement component, or null.
   Replace* replace() const;
@@ -115,7 +133,7 @@ class Unit : public IUnit {
   void ReadNameAndType();
   // The help of a kind that a tap serves: a tap, or while its placement is blocked the base help
   // and an arrow.
-  void HelpByTap(const void* param);
+  void HelpByTap(const OnHelpParameter* param);
   // The kind's "storage" entry, or null.
   const boost::json::value* StorageEntry() const;
   // The "devel" node of the kind's entry (its construction levels), or null.

@@ -31,6 +31,11 @@ void UnitPool::AddUnit(int id, Unit* unit) {
   CheckLoad();
 }
 
+void UnitPool::SkipLoadUnit() {
+  --allUnitsCount;
+  CheckLoad();
+}
+
 void UnitPool::CheckLoad() {
   if (loadedUnitsCount < allUnitsCount) return;
   OnAllUnitsLoad().Invoke();

@@ -29,6 +29,9 @@ class UnitPool {
   // Registers UNIT under ID. A second unit with a registered id is not stored and lowers the
   // announced count, so the load can still complete. Then checks the load.
   void AddUnit(int id, Unit* unit);
+  // An announced unit that the island could not place: the load stops waiting for it (and may
+  // complete with it, as with a duplicate).
+  void SkipLoadUnit();
   // A new scene counts its units from 0; the table empties itself as units are destroyed.
   void RefreshUnitsCount();
   Unit* GetUnit(int id) const;

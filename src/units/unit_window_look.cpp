@@ -10,6 +10,7 @@
 #include "stock/stock.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
+#include "units/unit.h"
 
 namespace sky {
 
@@ -47,6 +48,7 @@ void DragToClose::OnDrag(eng::Vec2 pixels) {
   const float w = static_cast<float>(eng::Device::ScreenWidth()), h = static_cast<float>(eng::Device::ScreenHeight());
   if (total_.x < delta.x * w && total_.y < delta.y * h) return;
   total_ = {0, 0};
+  if (allowed && !allowed()) return;
   if (auto* win = dynamic_cast<Window*>(window.get()); win && win->isShown()) win->CloseWindow();
 }
 
@@ -63,16 +65,11 @@ void MaterialsWindow::OnHidden() {
   Window::OnHidden();
   ForgetRows();
   ClearObjects();
+  Unit::UnfocusPicked(unfocusOnlyWhenAlone);
   RemoveFromOpenWindows();
   RestoreLastWindowScale();
 }
 
-void RestoreLastWindowScale() {
-  WindowManager* wm = WindowManager::instance();
-  eng::GameObject* last = wm ? wm->GetLastOpenWindow() : nullptr;
-  if (!last || last->localScale().x >= 1) return;
-  last->setLocalScale({1, 1, 1});
-  eng::Tweens::ScaleTo(last, {1, 1, 1}, Window::kPopInSeconds).from(eng::Vec3{0.5f, 0.5f, 0.5f});
-}
+void RestoreLastWindowScale() { window_services::RegrowLastOpenWindow(); }
 
 }  // namespace sky

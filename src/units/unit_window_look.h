@@ -49,6 +49,7 @@ class DragToClose : public eng::Component, public eng::ui::PointerHandler {
  public:
   eng::Vec2 delta{0.15f, 0.1f};
   eng::Handle<eng::Component> window;  // the Window to close
+  std::function<bool()> allowed;       // when set and false, a drag closes nothing
 
   // Puts one on TARGET for WINDOW.
   static DragToClose* Add(eng::GameObject* target, Window* window, eng::Vec2 delta);
@@ -68,6 +69,8 @@ class MaterialsWindow : public Window {
   // The window's own row list (the objects go with ClearObjects).
   virtual void ForgetRows() {}
   eng::EventToken stockToken_ = 0;
+  // The hiding ends the focus on the picked unit only while this is the one open window.
+  bool unfocusOnlyWhenAlone = false;
 };
 
 // The end of a unit window's hiding: the window left on top, when shrunk, pops back from half size.

@@ -1,6 +1,6 @@
 #pragma once
 // Stand-ins for the payout buildings until the timed buildings land; that issue replaces this
-// file. They hold what the extended speed-up window reads of them.
+// file. They hold what the extended speed-up window and the construction window read of them.
 #include <string>
 
 #include "units/unit.h"
@@ -8,6 +8,13 @@
 namespace sky {
 
 class Tribute : public Unit {};
+
+// A tribute house that pays only until its event ends.
+class TimerTribute : public Tribute {
+ public:
+  // The event's end in Unix seconds: the entry's "tendAndroid" (0 without one).
+  int GetEndTime() const;
+};
 
 class WalkenTribute : public Unit {
  public:

@@ -22,6 +22,14 @@ class Walk : public eng::Component {
     walk = false;
     walkStoped = true;
   }
+  // A free cell near TARGET within RADIUS; the stand-in answers the target itself.
+  eng::Vec2 FindEmptySpace(bool /*up*/, eng::Vec2 target, int /*radius*/) const { return target; }
+  // Walks to CELL and stays there.
+  void WaltToAndStay(eng::Vec2 cell) {
+    stayAt = cell;
+    walk = true;
+  }
+  eng::Vec2 stayAt{-1, -1};  // the cell it was last sent to stay at
 };
 
 }  // namespace sky

@@ -22,7 +22,9 @@ void IslandCloudUnit::Initialize() {
   cloudReplace = r;
   unitIsland = r->unitIsland;
   if (Island* island = unitIsland.get()) zoneId = island->GetUnitMapId(r->positionInGrid);
-  if (auto* sprite = GetComponent<SpriteRenderer>()) {
+  // The picture may sit on a child: the cloud's own object then has no sorting of its own, so a
+  // unit drawn under the cloud's edge still takes the taps that land on it.
+  if (auto* sprite = GetComponentInChildren<SpriteRenderer>(true)) {
     thisSpriteRenderer = sprite;
     sprite->order += 3;
   }
@@ -55,7 +57,7 @@ void IslandCloudUnit::Unblock(const std::string& mapId) {
   StartCoroutine(Fade(), "Fade");
 }
 
-void IslandCloudUnit::OnHelp(const void* param) {
+void IslandCloudUnit::OnHelp(const OnHelpParameter* param) {
   Unit::OnHelp(param);
   MarkWithArrowSec(3);
 }

@@ -35,7 +35,7 @@ class IslandCloudUnit : public Unit {
   // A press on the blocked cloud: five presses, each within a second of the one before, open the help.
   void Clicked() override;
   void Unblock(const std::string& mapId) override;
-  void OnHelp(const void* param) override;
+  void OnHelp(const OnHelpParameter* param) override;
   void AfterPurchase() override {
     Unit::AfterPurchase();
     Initialize();

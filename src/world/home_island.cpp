@@ -1,44 +1,17 @@
 #include "world/home_island.h"
 
 #include "engine/camera.h"
-#include <algorithm>
-#include <initializer_list>
-
 #include "engine/object.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/layers.h"
 #include "engine/scene.h"
-#include "ui/sprite_renderer.h"
-#include "world/clouds.h"
+#include "world/grid_cell.h"
 #include "world/island.h"
 #include "world/island_ground.h"
 
 namespace sky {
-namespace {
 
-// Cloud sprites on a lattice over the cells of the closed zones, each a FloatingCloud of its zone.
-void coverClosedZones(Island* island, const IslandMarkAsset& map, std::initializer_list<int> closed) {
-  constexpr int kStep = 4;
-  for (int x = 1; x < map.mapWidth; x += kStep)
-    for (int y = 1; y < map.mapHeight; y += kStep) {
-      const int zone = map.mapList[std::size_t(x) * map.mapHeight + y];
-      if (std::find(closed.begin(), closed.end(), zone) == closed.end()) continue;
-      auto* go = eng::GameObject::Create("Cloud_" + std::to_string(zone), island->gameObject());
-      const eng::Vec2 p = Island::ConvertToWorldDimention({float(x) + 1.5f, float(y) + 1.5f});
-      go->setLocalPosition({p.x, p.y, 0});
-      auto* sprite = go->AddComponent<SpriteRenderer>();
-      sprite->sprite = std::string(kIslandArtAtlas) + "/Cloud";
-      sprite->bounds = {-1.6f, -0.75f, 3.2f, 2.0f};
-      sprite->sortingLayerName = "ObjectsTop";
-      sprite->order = x + y;
-      go->AddComponent<FloatingCloud>()->zoneId = zone;
-    }
-}
-
-}  // namespace
-
-Island* BuildLandIsland(const std::string& name, const std::vector<IslandZoneManager::ZoneStructure>& zones,
-                        std::initializer_list<int> closedMapIds) {
+Island* BuildLandIsland(const std::string& name, const std::vector<IslandZoneManager::ZoneStructure>& zones) {
   EnsureIslandArt();
   auto* go = eng::GameObject::Create(name);
   auto* island = go->AddComponent<Island>();
@@ -47,10 +20,9 @@ Island* BuildLandIsland(const std::string& name, const std::vector<IslandZoneMan
   island->zoneManager.zoneStructure = zones;
   go->AddComponent<IslandGround>();
   if (auto map = IslandMarkAsset::Load(name)) {
-    coverClosedZones(island, *map, closedMapIds);
     // The ground a lifted unit and a press on the island find under the finger: the box around the
     // grid's diamond, whose top corner is the island's origin.
-    constexpr float kCellWidth = 0.44175f, kCellHeight = 0.24225f;
+    using grid::kCellWidth, grid::kCellHeight;
     go->setLayer(eng::LayerMask::Add("Ground"));
     auto* ground = go->AddComponent<eng::BoxCollider2D>();
     const float steps = float(map->mapWidth + map->mapHeight);
@@ -71,14 +43,14 @@ Island* BuildLandIsland(const std::string& name, const std::vector<IslandZoneMan
 Island* BuildHomeIslands() {
   // Map ids 1 and 2 are zones 1 and 2, open from the start (the world template); map ids 3 and 4
   // lie under clouds and are the configuration's zones 1003 and 1004 (ids 3 and 4 are goods).
-  return BuildLandIsland("StartIsland", {{"1", "1", {}}, {"2", "2", {}}, {"1003", "3", {}}, {"1004", "4", {}}}, {3, 4});
+  return BuildLandIsland("StartIsland", {{"1", "1", {}}, {"2", "2", {}}, {"1003", "3", {}}, {"1004", "4", {}}});
 }
 
 Island* BuildValleyIsland() {
   // The land "112": its east, map id 2, is zone 1121 under clouds.
-  return BuildLandIsland("ValleyIsland", {{"1", "1", {}}, {"1121", "2", {}}}, {2});
+  return BuildLandIsland("ValleyIsland", {{"1", "1", {}}, {"1121", "2", {}}});
 }
 
-Island* BuildCoveIsland() { return BuildLandIsland("CoveIsland", {{"1", "1", {}}}, {}); }
+Island* BuildCoveIsland() { return BuildLandIsland("CoveIsland", {{"1", "1", {}}}); }
 
 }  // namespace sky

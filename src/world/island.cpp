@@ -12,6 +12,7 @@
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/scene.h"
+#include "engine/strings.h"
 #include "quests/quest_manager.h"
 #include "farming/animal.h"
 #include "input/replace.h"
@@ -22,6 +23,8 @@
 #include "world/clouds.h"
 #include "world/island_ambience.h"
 #include "world/island_markup.h"
+#include "world/area.h"
+#include "world/grid_cell.h"
 #include "world/island_ground.h"
 #include "workers/hero.h"
 #include "workers/worker_unit.h"
@@ -49,9 +52,19 @@ eng::Vec2 areaOf(const json::value* storage, const std::string& sid) {
   return {eng::json::getFloat(*area, "w", 1), eng::json::getFloat(*area, "h", 1)};
 }
 
+// Grid positions far beyond any island: a float there no longer tells cells apart, and an int made
+// from it may not exist.
+constexpr float kFarCell = 1 << 20;
+
+bool nearGrid(eng::Vec2 position) { return std::fabs(position.x) < kFarCell && std::fabs(position.y) < kFarCell; }
+
 // Visits the footprint cells column by column, from the truncated position while below the float bound.
+// A position no grid reaches (a damaged record) is one cell outside the grid: far out, float steps
+// are no longer whole cells, so the loops would stall or visit nothing. Callers make sure the
+// footprint fits the grid first.
 template <class F>
 bool forFootprint(eng::Vec2 position, eng::Vec2 size, F&& f) {
+  if (!nearGrid(position)) return size.x <= 0 || size.y <= 0 || f(-1, -1);
   for (int cx = int(position.x); float(cx) < position.x + size.x; ++cx)
     for (int cy = int(position.y); float(cy) < position.y + size.y; ++cy)
       if (!f(cx, cy)) return false;
@@ -65,11 +78,7 @@ bool IsBubbleSprite(const SpriteRenderer& r) {
 }  // namespace
 
 eng::Vec2 Island::ConvertToWorldDimention(eng::Vec2 position) {
-  const int a = int(std::fabs(position.y));
-  const int b = int(std::fabs(position.x));
-  const float X = float(a - b) * -0.44175f * 0.5f;
-  const float Y = float(a + b) * -0.24225f * 0.5f;
-  return {X, Y};
+  return grid::CellToLocal({std::trunc(std::fabs(position.x)), std::trunc(std::fabs(position.y))});
 }
 
 void Island::BuildGrid(const IslandMarkAsset& asset) {
@@ -95,7 +104,12 @@ bool Island::IsZoneOpen(int mapId) const {
   return std::find(openZones.begin(), openZones.end(), std::to_string(mapId)) != openZones.end();
 }
 
+bool Island::FitsGrid(eng::Vec2 size) const {
+  return std::isfinite(size.x) && std::isfinite(size.y) && size.x <= float(cells) && size.y <= float(rows);
+}
+
 bool Island::checkPlace(eng::Vec2 positioninGrid, eng::Vec2 size) const {
+  if (!FitsGrid(size) || !nearGrid(positioninGrid)) return false;
   const int x0 = int(positioninGrid.x), y0 = int(positioninGrid.y);
   const int w = int(size.x), h = int(size.y);
   if (x0 + w >= cells || y0 + h >= rows) return false;
@@ -106,6 +120,7 @@ bool Island::checkPlace(eng::Vec2 positioninGrid, eng::Vec2 size) const {
 }
 
 bool Island::IsNormPosition(eng::Vec2 position, eng::Vec2 unitSize, bool checkIsWall) const {
+  if (!FitsGrid(unitSize)) return false;
   return forFootprint(position, unitSize, [&](int cx, int cy) {
     return IsCorrectPosition(cx, cy) && !(checkIsWall && Node(cx, cy)->isWall);
   });
@@ -128,7 +143,7 @@ bool Island::IsNonBlocking(const Unit* unit) {
   if (dynamic_cast<const Animal*>(unit) || dynamic_cast<const WorkerUnit*>(unit) || unit->GetComponent<Hero>())
     return true;
   if (const Replace* replace = unit->replace(); replace && replace->isTile) return true;
-  return unit->type == "Cloud";
+  return eng::ToLower(unit->type) == "cloud";
 }
 
 eng::GameObject* Island::RootOf(const Unit* unit) const {
@@ -138,6 +153,14 @@ eng::GameObject* Island::RootOf(const Unit* unit) const {
 }
 
 void Island::Take(eng::Vec2 position, eng::Vec2 unitSize, Unit* takeUnit) {
+  if (HasGrid() && !FitsGrid(unitSize))
+    throw OutOfGrid("the footprint " + vecText(unitSize) + " cannot fit the " + std::to_string(cells) + " x " +
+                    std::to_string(rows) + " grid");
+  // Every cell of an island without a grid is outside it.
+  if (!HasGrid()) {
+    if (IsNonBlocking(takeUnit)) throw OutOfGrid("the island " + eng::log::cut(islandName) + " has no grid");
+    return;
+  }
   const bool blocks = !IsNonBlocking(takeUnit);
   eng::GameObject* root = RootOf(takeUnit);
   auto list = [&](GridNode& n) {
@@ -158,6 +181,7 @@ void Island::Take(eng::Vec2 position, eng::Vec2 unitSize, Unit* takeUnit) {
 }
 
 void Island::Free(eng::Vec2 position, eng::Vec2 unitSize, Unit* unit) {
+  if (!FitsGrid(unitSize)) return;  // it took no cells
   forFootprint(position, unitSize, [&](int cx, int cy) {
     if (!IsCorrectPosition(cx, cy)) return true;
     GridNode& n = *Node(cx, cy);
@@ -170,12 +194,7 @@ void Island::Free(eng::Vec2 position, eng::Vec2 unitSize, Unit* unit) {
   });
 }
 
-int Island::Depth(eng::Vec2 s, eng::Vec2 l) {
-  const float d = ((s.x - l.y) + (s.y + l.y) + (s.x + l.x) + (s.y + l.x)) * 10.0f;
-  return int(std::nearbyint(d));  // halves to even
-}
-
-int Island::calcDepth(eng::Vec2 lengthXwidth) const { return Depth(sortPosition, lengthXwidth); }
+int Island::calcDepth(eng::Vec2 lengthXwidth) const { return grid::Depth(sortPosition, lengthXwidth); }
 
 // ---- Zones ----
 
@@ -239,7 +258,7 @@ void Island::Start() {
   islandName = gameObject()->name();
   auto asset = IslandMarkAsset::Load(islandName);
   if (!asset) {
-    eng::log::error("Island " + islandName + ": no map, so no grid and none of its units is restored");
+    eng::log::error("Island " + eng::log::cut(islandName) + ": no map, so no grid and none of its units is restored");
     return;
   }
   BuildGrid(*asset);
@@ -282,7 +301,7 @@ eng::Routine Island::AddUnitRoutine(UnitData record) {
   if (const json::value* t = templates && templates->ContainsUnit(sid) ? templates->GetUnit(sid) : nullptr)
     unitObject = templates->InstantiateUnit(sid);
   if (unitObject && !unitObject->GetComponentInChildren<Unit>(true)) {
-    eng::log::error("Island " + islandName + ": the template of " + sid + " has no unit");
+    eng::log::error("Island " + eng::log::cut(islandName) + ": the template of " + eng::log::cut(sid) + " has no unit");
     eng::DestroyImmediate(unitObject);
     unitObject = nullptr;
   }
@@ -304,8 +323,9 @@ eng::GameObject* Island::MakePlaceholderUnit(const std::string& sid, const json:
   const eng::Vec2 area = areaOf(storage, sid);
   auto* picture = body->AddComponent<SpriteRenderer>();
   picture->sprite = "unit_" + sid;
-  const float w = (area.x + area.y) * 0.220875f;
-  picture->bounds = {-w / 2 + (area.y - area.x) * -0.1104375f, -(area.x + area.y) * 0.121125f, w, w * 0.9f};
+  const float w = (area.x + area.y) * grid::kCellWidth / 2;
+  const eng::Vec2 corner = grid::CellToLocal(area);  // the footprint's far corner
+  picture->bounds = {-w / 2 + corner.x / 2, corner.y, w, w * 0.9f};
   eng::GameObject::Create("Grid", body);
   return root;
 }
@@ -314,19 +334,26 @@ void Island::PlaceOnIsland(eng::GameObject* unitObject, const UnitData& record) 
   if (!unitObject) return;
   Unit* unit = unitObject->GetComponentInChildren<Unit>(true);
   Replace* replace = unit ? unit->replace() : nullptr;
-  if (!unit || !replace) {
-    eng::log::error("Island " + islandName + ": unit " + std::to_string(record.id) + " has no unit or placement");
-    eng::Destroy(unitObject);
-    return;
-  }
+  if (!unit || !replace) return NotPlaced(unitObject, record, "its template has no unit or placement");
+  // Checked before anything is set up, so a unit that cannot stand here is not half placed. (An
+  // island without a grid restores nothing itself; what is put on it takes no cells.)
+  eng::Vec2 footprint = areaOf(storage, record.SidKey());
+  const eng::Vec2 taken = record.rotation == -1 ? eng::Vec2{footprint.y, footprint.x} : footprint;
+  if (HasGrid() && !FitsGrid(taken))
+    return NotPlaced(unitObject, record,
+                     "its footprint " + vecText(taken) + " cannot fit the " + std::to_string(cells) + " x " +
+                         std::to_string(rows) + " grid");
   OnZoneOpen.Add(eng::HandlerKey{unit, "Unblock"}, [h = eng::Handle<Unit>(unit)](const std::string& mapId) {
     if (h) h->Unblock(mapId);
   });
   unit->initializationData = record;
   if (unit->sid.empty()) unit->sid = record.SidKey();
-  if (unit->type == "Resource") createdResources.emplace_back(replace);
+  // The kinds read their type at their first frame; the cells and the resource list need it now.
+  if (unit->type.empty())
+    if (const json::value* type = storage ? eng::json::path(*storage, {record.SidKey(), "type"}) : nullptr)
+      unit->type = eng::ToLower(eng::json::asString(*type));
+  if (eng::ToLower(unit->type) == "resource") createdResources.emplace_back(replace);
 
-  eng::Vec2 footprint = areaOf(storage, record.SidKey());
   unit->setLengthXwidth(footprint);
   const eng::Vec2 position(float(record.x), float(record.z));
   sortPosition = position;
@@ -340,7 +367,7 @@ void Island::PlaceOnIsland(eng::GameObject* unitObject, const UnitData& record) 
   try {
     Take(position, footprint, unit);
   } catch (const std::exception&) {
-    eng::log::error("sid " + record.SidKey() + " /id " + std::to_string(record.id));
+    eng::log::error("sid " + eng::log::cut(record.SidKey()) + " /id " + std::to_string(record.id));
   }
   unitObject->SetParent(gameObject());
   replace->unitIsland = this;
@@ -366,6 +393,13 @@ void Island::PlaceOnIsland(eng::GameObject* unitObject, const UnitData& record) 
   UnitPool::Instance()->AddUnit(record.id, unit);
 }
 
+void Island::NotPlaced(eng::GameObject* unitObject, const UnitData& record, const std::string& why) {
+  eng::log::error("Island " + eng::log::cut(islandName) + ": unit " + std::to_string(record.id) + " (sid " +
+                  eng::log::cut(record.SidKey()) + ") is not placed: " + why + "; its record is kept");
+  eng::Destroy(unitObject);
+  UnitPool::Instance()->SkipLoadUnit();
+}
+
 void Island::OnUnitsLoad() {
   UpdatePathGrid();
   LoadOpenZone();
@@ -389,7 +423,7 @@ void Island::RepairUnit(Unit* unit) {
   try {
     Take(position, unit->lengthXwidth(), unit);
   } catch (const std::exception&) {
-    eng::log::error("sid " + unit->sid + " /id " + std::to_string(replace->id));
+    eng::log::error("sid " + eng::log::cut(unit->sid) + " /id " + std::to_string(replace->id));
   }
   if (eng::GameObject* root = unit->gameObject()->parent()) {
     const eng::Vec2 local = ConvertToWorldDimention(position);
@@ -397,11 +431,11 @@ void Island::RepairUnit(Unit* unit) {
   }
   if (UserController* uc = UserController::instance()) uc->UpdateUnit(unit->gameObject());
   if (found)
-    eng::log::error("Unit was recovered sid : " + unit->sid + " ReplaceId :" + std::to_string(replace->id) +
-                    " NewPos :" + vecText(position));
+    eng::log::error("Unit was recovered sid : " + eng::log::cut(unit->sid) +
+                    " ReplaceId :" + std::to_string(replace->id) + " NewPos :" + vecText(position));
   else
-    eng::log::error("Unit was recovered sid :" + unit->sid + " ReplaceId :" + std::to_string(replace->id) +
-                    " Move to middle. NewPos :" + vecText(position));
+    eng::log::error("Unit was recovered sid :" + eng::log::cut(unit->sid) +
+                    " ReplaceId :" + std::to_string(replace->id) + " Move to middle. NewPos :" + vecText(position));
 }
 
 std::string Island::ConvertUnitsFromFlash() {
@@ -466,6 +500,7 @@ void Island::VisitFields(eng::FieldVisitor& v) {
 void RegisterWorldComponents() {
   eng::ComponentTypes::Register<Island>();
   eng::ComponentTypes::Register<IslandGround>();
+  eng::ComponentTypes::Register<Grid>();
   RegisterCloudComponents();
   RegisterOpenZoneWindowComponents();
   RegisterTravelComponents();

@@ -79,6 +79,9 @@ class Island : public eng::Component {
   // Builds the cell grid from a map asset (the first frame does it with the island's own).
   void BuildGrid(const IslandMarkAsset& asset);
 
+  // Whether a footprint of SIZE can stand anywhere on the grid. One wider or deeper than the island
+  // (or not a number) is refused before any cell is walked: a hostile "area" would walk billions.
+  bool FitsGrid(eng::Vec2 size) const;
   bool checkPlace(eng::Vec2 positioninGrid, eng::Vec2 size) const;
   bool IsNormPosition(eng::Vec2 position, eng::Vec2 unitSize, bool checkIsWall) const;
   bool IsNormPosition(int x, int y, int fx, int fy, bool checkIsWall) const {
@@ -88,7 +91,8 @@ class Island : public eng::Component {
   // The cell's zone map id as text; "0" outside the grid.
   std::string GetUnitMapId(eng::Vec2 position) const;
   void UpdatePathGrid();
-  // Marks TAKEUNIT's footprint; throws OutOfGrid for a non-blocking unit that leaves the grid.
+  // Marks TAKEUNIT's footprint; throws OutOfGrid for a non-blocking unit that leaves the grid, and
+  // for any footprint that cannot fit the grid (nothing is marked then).
   void Take(eng::Vec2 position, eng::Vec2 unitSize, Unit* takeUnit);
   // Clears the footprint's wall flags and drops UNIT from its cells.
   void Free(eng::Vec2 position, eng::Vec2 unitSize, Unit* unit);
@@ -98,7 +102,6 @@ class Island : public eng::Component {
   eng::GameObject* RootOf(const Unit* unit) const;
   // The sorting depth at sortPosition for a unit of the footprint LENGTHXWIDTH; larger draws in front.
   int calcDepth(eng::Vec2 lengthXwidth) const;
-  static int Depth(eng::Vec2 position, eng::Vec2 lengthXwidth);
 
   // ---- Zones ----
   void OpenIslandZone(const std::string& zoneId, bool openAdjacentIslands);
@@ -130,6 +133,9 @@ class Island : public eng::Component {
  private:
   eng::Routine LoadUnits();
   eng::Routine AddUnitRoutine(UnitData record);
+  // A restored unit that cannot stand on the island: logged, its object dropped, its record kept as
+  // stored; the registry stops waiting for it.
+  void NotPlaced(eng::GameObject* unitObject, const UnitData& record, const std::string& why);
   bool unitsLoadSubscribed_ = false;
   eng::EventToken unitsLoadToken_ = 0;
 };

@@ -9,13 +9,14 @@
 #include "engine/gfx/textures.h"
 #include "engine/ui/frame.h"
 #include "ui/sprite_renderer.h"
+#include "world/grid_cell.h"
 #include "world/island.h"
 
 namespace sky {
 namespace {
 
-constexpr float kTileWidth = 0.44175f;
-constexpr float kTileHeight = 0.24225f;
+constexpr float kTileWidth = grid::kCellWidth;
+constexpr float kTileHeight = grid::kCellHeight;
 
 // The tile's look, W x H pixels tinted by COLOR, packed as the picture's pixels (0 outside the
 // diamond; inside it is opaque, so premultiplied and straight are the same).
@@ -56,7 +57,8 @@ eng::gfx::Rgba8 shade(eng::gfx::Rgba8 a, eng::gfx::Rgba8 b, float t) {
 
 void EnsureIslandArt() {
   auto& textures = eng::ui::Frame::textures();
-  if (textures.hasAtlas(kIslandArtAtlas)) return;
+  // The drawn atlas the build renders, when the game has it; else the same pieces made here.
+  if (textures.hasAtlas(kIslandArtAtlas) || textures.loadAtlas(kIslandArtAtlas)) return;
   constexpr int TW = 88, TH = 48, CW = 128, CH = 80;
   eng::gfx::Image img(TW + 2 + CW, std::max(TH, CH));
   // The tile: a diamond of grass, lighter at the top, with a thin dark rim.

@@ -16,7 +16,8 @@ namespace sky {
 class SpriteRenderer;
 
 inline constexpr const char* kIslandArtAtlas = "IslandArt";
-// Makes the atlas (tiles "GroundTile", the cover "Cloud") once per engine run.
+// The atlas of the tile "GroundTile" and the cover "Cloud": the drawn one the build renders, or
+// else made here; once per engine run.
 void EnsureIslandArt();
 
 class IslandGround : public eng::Component {

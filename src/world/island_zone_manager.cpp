@@ -36,7 +36,7 @@ void IslandZoneManager::MoveToZone(std::string_view zoneSid) const {
   const ZoneStructure* z = GetZoneStructure(zoneSid);
   if (!z) return;
   if (!z->islandZoneTrigger) {
-    eng::log::error("Zone DONT contains island trigger " + std::string(zoneSid));
+    eng::log::error("Zone DONT contains island trigger " + eng::log::cut(zoneSid));
     return;
   }
   z->islandZoneTrigger->MoveToZone();

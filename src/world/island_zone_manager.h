@@ -18,6 +18,10 @@ class IslandZoneTrigger : public eng::Component {
   static void MarkWithArrow(eng::Vec3 position);
 };
 
+// A second marker of a zone's place that a control set up in the scene may send the camera to; it
+// behaves as the trigger does.
+class IslandZone : public IslandZoneTrigger {};
+
 class IslandZoneManager {
  public:
   struct ZoneStructure {

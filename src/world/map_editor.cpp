@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/json.h"
 #include "engine/log.h"
@@ -122,15 +123,20 @@ MapSave MapHelper::LoadMap(const std::filesystem::path& path) {
 
 std::optional<IslandMarkAsset> IslandMarkAssetFromSavedMap(std::string_view text, std::string_view what) {
   auto doc = eng::json::parse(text);
-  const json::value* array = doc ? eng::json::find(*doc, "mapArray") : nullptr;
-  if (!array) {
+  if (!doc || !doc->is_object()) {
     eng::log::error("Island map " + std::string(what) + " is not a saved map");
     return std::nullopt;
   }
   json::object asset;
-  asset["mapWidth"] = doc->at("mapWidth");
-  asset["mapHeight"] = doc->at("mapHeight");
-  asset["mapList"] = *array;
+  using Key = std::pair<const char*, const char*>;  // saved map key, asset key
+  for (const auto& [key, as] : {Key{"mapWidth", "mapWidth"}, Key{"mapHeight", "mapHeight"}, Key{"mapArray", "mapList"}}) {
+    const json::value* v = eng::json::find(*doc, key);
+    if (!v) {
+      eng::log::error("Island map " + std::string(what) + " has no \"" + key + "\"");
+      return std::nullopt;
+    }
+    asset[as] = *v;
+  }
   auto a = IslandMarkAsset::FromJson(asset, what);
   if (a) a->mapList.resize(std::size_t(a->mapWidth) * a->mapHeight);
   return a;

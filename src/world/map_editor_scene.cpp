@@ -14,6 +14,7 @@
 #include "engine/ui/widget.h"
 #include "ui/sprite_renderer.h"
 #include "ui/window.h"
+#include "world/grid_cell.h"
 #include "world/island.h"
 #include "world/island_ground.h"
 
@@ -28,8 +29,8 @@ namespace {
 
 // Cells are laid out in the container's units: 22 across and 12 down per step, a diamond of 44 x 24.
 constexpr float kStepX = 22, kStepY = 12;
-// So that a cell lies over the island's own cell (0.220875 across and 0.121125 down per step).
-constexpr float kContainerScaleX = 0.220875f / kStepX, kContainerScaleY = 0.121125f / kStepY;
+// So that a cell lies over the island's own cell (half a cell across and down per step).
+constexpr float kContainerScaleX = grid::kCellWidth / 2 / kStepX, kContainerScaleY = grid::kCellHeight / 2 / kStepY;
 const eng::Color kNoColor{0, 0, 0, 0.5f};
 
 std::filesystem::path& editorFile() {
@@ -248,9 +249,16 @@ void EditorCameraControl::Update() {
   if (!EditorMouse::middle) isDown = false;
   if (EditorMouse::wheel != 0) {
     // An orthographic camera zooms by its size where a perspective one would move along z.
-    cam->orthographicSize = std::clamp(cam->orthographicSize * (1 - EditorMouse::wheel * MouseWheelSpeed), 1.0f, 60.0f);
+    cam->orthographicSize =
+        std::clamp(cam->orthographicSize * (1 - EditorMouse::wheel * MouseWheelSpeed), kNearestSize, kFarthestSize);
     EditorMouse::wheel = 0;
   }
+  // The arrow keys jump the whole way in (left) or out (right); a far move along the view does that
+  // for a perspective camera, the size's limits for this orthographic one.
+  if (eng::Input::GetKey(eng::Key::LeftArrow))
+    cam->orthographicSize = kNearestSize;
+  else if (eng::Input::GetKey(eng::Key::RightArrow))
+    cam->orthographicSize = kFarthestSize;
 }
 
 // ---- The scene ----

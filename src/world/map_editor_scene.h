@@ -101,6 +101,7 @@ class ChooseAction : public eng::Component {
 class EditorCameraControl : public eng::Component {
   SKY_COMPONENT(EditorCameraControl)
  public:
+  static constexpr float kNearestSize = 1, kFarthestSize = 60;  // the zoom's limits
   float MouseWheelSpeed = 0.1f;
   bool isDown = false;
   eng::Vec2 tempPosition;

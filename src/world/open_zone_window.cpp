@@ -1,5 +1,8 @@
 #include "world/open_zone_window.h"
 
+#include "input/confirm_replace.h"
+#include "world/clouds.h"
+
 #include <boost/json.hpp>
 
 #include "core/app.h"
@@ -61,7 +64,8 @@ ZoneOpening ZoneOpening::Read(const json::value* entry, const json::value* stora
   if (const json::value* level = eng::json::find(*entry, "level")) {
     const auto parsed = eng::json::parseInt64(eng::json::asString(*level));
     if (!parsed) {
-      eng::log::error("OpenZoneWindow: the zone's level '" + eng::json::asString(*level) + "' is not an integer");
+      eng::log::error("OpenZoneWindow: the zone's level '" + eng::log::cut(eng::json::asString(*level)) +
+                      "' is not an integer");
     } else if (userLevel < *parsed) {
       z.refusal = Refusal::Level;
       return z;
@@ -75,8 +79,8 @@ ZoneOpening ZoneOpening::Read(const json::value* entry, const json::value* stora
     // else makes the zone not offered at all rather than opened for less than it asks.
     const auto count = eng::json::parseInt64(eng::json::asString(kv.value()));
     if (!id || !count) {
-      eng::log::error("OpenZoneWindow: the requirement " + std::string(kv.key()) + ": " + eng::json::serialize(kv.value()) +
-                      " is not an item id with a number");
+      eng::log::error("OpenZoneWindow: the requirement " + eng::log::cut(kv.key()) + ": " +
+                      eng::log::cut(eng::json::serialize(kv.value())) + " is not an item id with a number");
       z.need.clear();
       z.refusal = Refusal::BadConfig;
       return z;
@@ -181,6 +185,14 @@ void OpenZoneWindow::TapOnBlocked(Replace* unit) {
     ShowNotHereNotice(unit);
     return;
   }
+  // A tap on the clouds ends a placement that waits: the unit stays where it is, if it may.
+  if (unit->GetComponent<IslandCloudUnit>() && app && app->activeUnitForReplace)
+    if (Replace* placed = app->activeUnitForReplace->GetComponentInChildren<Replace>(true); placed && placed != unit) {
+      placed->Take(false);
+      app->replaceMode = false;
+      app->activeUnitForReplace = nullptr;
+      ConfirmReplace::MovetToDefaultPosition();
+    }
   if (eng::Time::timeSinceLevelLoad() < 3.1 || unit->blockState != IReplace::BlockState::BLOCKED) return;
   Island* island = unit->unitIsland.get();
   if (!island) return;

@@ -2,6 +2,8 @@
 
 #include <boost/json.hpp>
 
+#include <utility>
+
 #include "core/app.h"
 #include "core/locale.h"
 #include "core/unix_time.h"
@@ -9,6 +11,7 @@
 #include "engine/scene.h"
 #include "engine/templates.h"
 #include "engine/ui/label.h"
+#include "engine/ui/panel.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/sprite.h"
 #include "ui/window_manager.h"
@@ -58,13 +61,43 @@ void TravelLoadWindow::Initialization(const std::string& islandId) {
 
 eng::Routine TravelLoadWindow::FlyHere() {
   for (int i = 0; i < 3; ++i) co_await eng::EndOfFrame();
-  if (baloonSprite)
-    eng::Tweens::MoveTo(baloonSprite->gameObject(), {0, 40, 0}, 1, eng::Space::Local)
-        .from(eng::Vec3{-700, 40, 0})
-        .delay(0.1f)
-        .ease(eng::Ease::OutQuad)
-        .owner(this);
+  if (tweenObjects.empty() && baloonSprite)  // the balloon comes in from the left
+    tweenObjects.push_back({baloonSprite->gameObject(), {-700, 40, 0}, {0, 40, 0}});
+  for (PositionTween& t : tweenObjects) {
+    t.delay = 0.1f;
+    t.duration = 1;
+  }
+  PlayTweens();
+  tweenAlpha = {0.5f, 0.5f};
   if (sprite) sprite->SetActive(true);
+  PlayAlpha(true);
+}
+
+void TravelLoadWindow::PlayTweens() {
+  for (const PositionTween& t : tweenObjects)
+    if (eng::GameObject* go = t.target.get(); go && t.enabled) {
+      eng::Tweens::Stop(go);
+      go->setLocalPosition(t.from);
+      eng::Tweens::MoveTo(go, t.to, t.duration, eng::Space::Local)
+          .from(t.from)
+          .delay(t.delay)
+          .ease(eng::Ease::OutQuad)
+          .owner(this);
+    }
+}
+
+void TravelLoadWindow::PlayAlpha(bool forward) {
+  auto* panel = GetComponent<eng::ui::Panel>();
+  if (!panel) return;
+  eng::Tweens::Stop(gameObject(), "alpha");
+  panel->alpha = forward ? 0.f : 1.f;
+  eng::Tweens::Value(panel->alpha, forward ? 1.f : 0.f, tweenAlpha.duration,
+                     [h = eng::Handle<eng::ui::Panel>(panel)](float a) {
+                       if (h) h->alpha = a;
+                     },
+                     this)
+      .delay(tweenAlpha.delay)
+      .name("alpha");
 }
 
 void TravelLoadWindow::UnparentWindow() {
@@ -83,14 +116,21 @@ void TravelLoadWindow::UnparentWindow() {
 }
 
 eng::Routine TravelLoadWindow::FlyAway() {
+  // The travel took a while: the clock asks the server again.
+  if (UnixTime* clock = UnixTime::instance()) clock->CheckServerTimeWebRequest();
   for (int i = 0; i < 3; ++i) co_await eng::EndOfFrame();
   if (titleLabel) titleLabel->gameObject()->SetActive(false);
-  if (baloonSprite)
-    eng::Tweens::MoveTo(baloonSprite->gameObject(), {700, 40, 0}, 1.5f, eng::Space::Local)
-        .from(eng::Vec3{0, 40, 0})
-        .ease(eng::Ease::InQuad)
-        .owner(this);
+  // Back the way it came.
+  for (PositionTween& t : tweenObjects) {
+    t.enabled = true;
+    std::swap(t.from, t.to);
+    t.delay = 0;
+    t.duration = 1.5f;
+  }
+  PlayTweens();
   co_await eng::Wait(0.3);
+  tweenAlpha = {0, 0.9f};
+  PlayAlpha(false);
   if (collider) eng::Destroy(collider);
   collider = nullptr;
   co_await eng::Wait(1.0);

@@ -1,5 +1,7 @@
 #include "world/travel_window.h"
 
+#include "social/friend_data.h"
+
 #include <boost/json.hpp>
 
 #include <algorithm>
@@ -27,6 +29,7 @@
 #include "ui/interface_manager.h"
 #include "ui/simple_window.h"
 #include "ui/tool_tip_manager.h"
+#include "ui/top_panel.h"
 #include "ui/window_manager.h"
 #include "units/unit.h"
 #include "units/unit_pool.h"
@@ -93,14 +96,18 @@ bool TravelWindow::IsKnownLand(const std::string& sid) { return !sid.empty() && 
 bool TravelWindow::StartTravel(const std::string& sid, const TravelStart& start) {
   // A land id from the configuration or a save that names no scene: refused before anything changes.
   if (!IsKnownLand(sid)) {
-    eng::log::error("TravelWindow: land '" + sid + "' has no scene in this build; the travel does not start");
+    eng::log::error("TravelWindow: land '" + eng::log::cut(sid) +
+                    "' has no scene in this build; the travel does not start");
     return false;
   }
   App* app = App::instance();
   if (!app) return false;
   app->needChangeWorld = true;
   app->changeWorldName = sid;
-  if (start.forgetFriend && app->isFriendWorld) app->isFriendWorld = false;
+  // The friend is forgotten, but this scene stays the friend's until the next one loads: the
+  // travel's save must not take the friend's island for one of the player's own.
+  if (start.forgetFriend)
+    if (FriendData* friendData = FriendData::instance(); friendData->isFriendIsland()) friendData->ClearFriendData();
   TravelLoadWindow* loading = start.showLoading ? TravelLoadWindow::Get() : nullptr;
   if (loading) {
     loading->gameObject()->SetActive(true);
@@ -131,12 +138,12 @@ eng::Routine TravelWindow::LoadTerritory(std::string sid, std::map<int, int> ref
   co_await eng::Until(done);
   // Still running: the scene did not replace this one, so the player stays where they were. What
   // the travel's save wrote for the target is put back.
-  eng::log::error("TravelWindow: scene '" + sid + "' failed to load; staying on '" + here + "'");
+  eng::log::error("TravelWindow: scene '" + eng::log::cut(sid) + "' failed to load; staying on '" + here + "'");
   if (app) {
     app->needChangeWorld = false;
     app->changeWorldName = lastChange;
   }
-  if (WorldManager* world = WorldManager::instance()) {
+  if (WorldManager* world = WorldManager::instance(); world && !(app && app->isFriendWorld)) {
     json::object current;
     current[here] = world->GetCurrentWorld();
     eng::Prefs::SetString("UserCurrendWorld", eng::json::serialize(current));
@@ -148,19 +155,22 @@ eng::Routine TravelWindow::LoadTerritory(std::string sid, std::map<int, int> ref
     if (Stock* stock = Stock::instance()) stock->AddAll(refund);
 }
 
-std::map<std::string, int> TravelWindow::PortOpenLevels(const json::value* port, int portLevel) {
+std::map<std::string, int> TravelWindow::PortOpenLevels(const json::value* port, int portLevel, bool* complete) {
   std::map<std::string, int> levels;
+  if (complete) *complete = true;
   const json::value* open = port ? eng::json::path(*port, {"devel", "open"}) : nullptr;
   for (int i = 0; i < portLevel; ++i) {
     if (!open || !open->is_array() || std::size_t(i) >= open->as_array().size()) {
       eng::log::error("TravelWindow: port level " + std::to_string(portLevel) + " is beyond the port's list");
+      if (complete) *complete = false;
       break;
     }
     const json::value& entry = open->as_array()[std::size_t(i)];
     if (!entry.is_object()) continue;
     for (const auto& kv : entry.as_object()) {
       if (!levels.emplace(std::string(kv.key()), i + 1).second) {
-        eng::log::error("TravelWindow: land " + std::string(kv.key()) + " is listed at two port levels");
+        eng::log::error("TravelWindow: land " + eng::log::cut(kv.key()) + " is listed at two port levels");
+        if (complete) *complete = false;
         return levels;
       }
     }
@@ -320,7 +330,9 @@ void TravelWindow::HideTerritoriesForUpdate() {
 eng::Routine TravelWindow::OpenZones() {
   co_await eng::EndOfFrame();
   UserController* uc = UserController::instance();
-  zoneOpenLevel = PortOpenLevels(StorageEntry(kPortSid), uc ? uc->portLevel : 0);
+  bool complete = true;
+  zoneOpenLevel = PortOpenLevels(StorageEntry(kPortSid), uc ? uc->portLevel : 0, &complete);
+  if (!complete) co_return;
   for (TerritoryItem* item : territories)
     if (item) item->OpenCloseZone(zoneOpenLevel.count(item->sid) > 0);
 }
@@ -382,6 +394,7 @@ void TerritoryItem::OnEnable() {
 void TerritoryItem::OnDisable() {
   StopCoroutine("Countdown");
   fromHelp = false;
+  StopAskingAboutTheHold();
 }
 
 void TerritoryItem::SetPulse(bool on) {
@@ -474,7 +487,7 @@ void TerritoryItem::Click() {
       if (auto v = eng::json::parseInt64(eng::json::asString(*level)))
         f.landLevel = int(*v);
       else
-        eng::log::error("TerritoryItem: land " + sid + " has a level that is not an integer");
+        eng::log::error("TerritoryItem: land " + eng::log::cut(sid) + " has a level that is not an integer");
     }
   f.userLevel = uc ? uc->userLevel : 0;
   f.isTreasureIsland = isTreasureIsland;
@@ -497,10 +510,17 @@ void TerritoryItem::Click() {
     case TravelEntry::CloseMap:
       if (auto* map = wm ? wm->GetTyped<TravelWindow>(TravelWindow::kTemplateName) : nullptr) map->CloseWindow();
       return;
-    case TravelEntry::Home:
-      // The ship's hold lands with the trade; an empty hold's question needs it, so home is at once.
-      ReturnHome();
+    case TravelEntry::Home: {
+      // Goods still in the ship's hold are worth a question before the player leaves them.
+      const Stock* stock = Stock::instance();
+      const bool goodsInHold = stock && std::any_of(stock->shipSidAndCount.begin(), stock->shipSidAndCount.end(),
+                                                    [](const auto& kv) { return kv.second > 0; });
+      if (goodsInHold && !f.friendIsland)
+        AskAboutTheHold();
+      else
+        ReturnHome();
       return;
+    }
     case TravelEntry::NeedsBuilding:
       CreateHoldWindowForTrevel();
       return;
@@ -520,6 +540,33 @@ void TerritoryItem::ReturnHome() {
   TravelStart start;
   start.forgetFriend = true;
   TravelWindow::StartTravel(sid, start);
+}
+
+void TerritoryItem::AskAboutTheHold() {
+  WindowManager* wm = WindowManager::instance();
+  HoldWindow* hold = wm ? wm->holdWindow() : nullptr;
+  if (!hold) return ReturnHome();
+  SwitchCamera(true);
+  hold->gameObject()->SetActive(true);
+  hold->Initialization(Text("flash:1408027518943"), Text("flash:1449660238659"),
+                       {ButtonHoldWindow{Text("flash:1382952379764"), SimpleArgs::button::OK},
+                        ButtonHoldWindow{Text("flash:1408027518943"), SimpleArgs::button::HOLD}},
+                       TENTSID, "");
+  StopAskingAboutTheHold();
+  holdAnswer_ = HoldWindow::CloseSimpleEvent().Add([h = eng::Handle<TerritoryItem>(this)](eng::GameObject*,
+                                                                                          const SimpleArgs& args) {
+    if (!h) return;
+    h->StopAskingAboutTheHold();
+    if (args.buttonID == SimpleArgs::button::OK)
+      h->ReturnHome();
+    else if (args.buttonID == SimpleArgs::button::HOLD)
+      if (TopPanel* panel = TopPanel::instance()) panel->ShipOpen();
+  });
+}
+
+void TerritoryItem::StopAskingAboutTheHold() {
+  if (holdAnswer_) HoldWindow::CloseSimpleEvent().Remove(holdAnswer_);
+  holdAnswer_ = 0;
 }
 
 void TerritoryItem::CreateHoldWindowForTrevel() {

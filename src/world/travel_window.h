@@ -84,7 +84,10 @@ class TravelWindow : public Window {
   static bool IsKnownLand(const std::string& sid);
   // The land ids that port level LEVEL opens, with the level that opens each; "open" is indexed by
   // level minus one. Stops at a land listed twice or a level beyond the list.
-  static std::map<std::string, int> PortOpenLevels(const boost::json::value* port, int portLevel);
+  // COMPLETE, when given, tells whether the list could be read to the port's level (no level beyond
+  // it, no land twice); a broken list changes no land's open flag.
+  static std::map<std::string, int> PortOpenLevels(const boost::json::value* port, int portLevel,
+                                                   bool* complete = nullptr);
   // A land record's time window: false when it has all four keys and NOW is outside it.
   static bool InTimeWindow(const boost::json::value& land, std::int64_t now, std::int64_t* end = nullptr);
 
@@ -136,6 +139,8 @@ class TerritoryItem : public eng::Component, public eng::ui::PointerHandler {
   void OpenCloseZone(bool open) { isOpen = open; }
   void Click();
   void ReturnHome();
+  // The home button over a ship's hold with goods in it: home anyway (OK) or the ship first (HOLD).
+  void AskAboutTheHold();
   bool CanFlyOnIsland() const;
   void CreateHoldWindowForTrevel();
   void GoToSearchNeeded();
@@ -153,7 +158,9 @@ class TerritoryItem : public eng::Component, public eng::ui::PointerHandler {
  private:
   eng::Routine Countdown();
   void SetPulse(bool on);
+  void StopAskingAboutTheHold();
   bool isHighlight_ = false;
+  eng::EventToken holdAnswer_ = 0;
 };
 
 // A star of the travel map: it grows, fades and removes itself.

@@ -4,6 +4,9 @@
 
 #include "core/app.h"
 #include "engine/json.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/panel.h"
+#include "engine/ui/grid.h"
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/store.h"
@@ -42,6 +45,7 @@ void TreasureFlightWindow::VisitFields(eng::FieldVisitor& v) {
   v.Field("flyButtonLabel", flyButtonLabel);
   v.Field("flyButtonSprite", flyButtonSprite);
   v.Field("closeButton", closeButton);
+  v.Field("scrollView", scrollView);
 }
 
 void TreasureFlightWindow::Awake() {
@@ -79,8 +83,8 @@ void TreasureFlightWindow::Initialization(int land) {
       const auto id = eng::json::parseInt64(kv.key());
       const auto count = eng::json::parseInt64(eng::json::asString(kv.value()));
       if (!id || !count) {
-        eng::log::error("TreasureFlightWindow: the charge " + std::string(kv.key()) + " of land " + std::to_string(land) +
-                        " is not an item with a count");
+        eng::log::error("TreasureFlightWindow: the charge " + eng::log::cut(kv.key()) + " of land " +
+                        std::to_string(land) + " is not an item with a count");
         continue;
       }
       need[int(*id)] = int(*count);
@@ -88,15 +92,31 @@ void TreasureFlightWindow::Initialization(int land) {
       const bool enough = stock && stock->CheckMaterial(int(*id), int(*count));
       ConstructionItem* item = ConstructionItem::Create(parent);
       eng::GameObject* go = item->gameObject();
-      go->setLocalPosition({(float(row) - float(rows - 1) / 2) * 150, 0, 0});
+      go->setLocalPosition({(float(row) - float(rows - 1) / 2) * 150, 0, 0});  // the grid, when there is one, lays them out
       item->Initialization(int(*id), std::to_string(have) + "/" + std::to_string(*count), int(*count), enough, 0, 0);
       objectsToClear.push_back(go);
       ++row;
     }
+  LayOutRows(row);
   CheckButtonColor();
   if (!stockToken_) stockToken_ = Stock::OnUpdate().Add([h = eng::Handle<TreasureFlightWindow>(this)] {
     if (h) h->CheckButtonColor();
   });
+}
+
+void TreasureFlightWindow::LayOutRows(int rows) {
+  const bool scrolls = rows > kMaxRowsWithoutScroll;
+  if (eng::ui::Panel* panel = scrollView ? scrollView->GetComponent<eng::ui::Panel>() : nullptr) panel->clipOffset = {0, 0};
+  if (auto* g = grid ? grid->GetComponent<eng::ui::Grid>() : nullptr) {
+    g->pivot = scrolls ? eng::ui::Pivot::Left : eng::ui::Pivot::Center;
+    const eng::ui::Panel* panel = scrollView ? scrollView->GetComponent<eng::ui::Panel>() : nullptr;
+    grid->setLocalPosition({scrolls && panel ? -panel->clipSize.x / 2 + g->cellWidth / 2 : 0, 0, 0});
+    g->Reposition();
+  }
+  if (auto* scroll = scrollView ? scrollView->GetComponent<eng::ui::ScrollView>() : nullptr) {
+    scroll->SetEnabled(scrolls);
+    scroll->ResetPosition();
+  }
 }
 
 void TreasureFlightWindow::CheckButtonColor() {
@@ -128,7 +148,8 @@ void TreasureFlightWindow::Click() {
   const std::string land = std::to_string(sid);
   // The land must have a scene before the price is taken.
   if (!TravelWindow::IsKnownLand(land)) {
-    eng::log::error("TreasureFlightWindow: land '" + land + "' has no scene in this build; nothing is paid");
+    eng::log::error("TreasureFlightWindow: land '" + eng::log::cut(land) +
+                    "' has no scene in this build; nothing is paid");
     return;
   }
   stock->TakeAll(need);

@@ -28,6 +28,8 @@ class TreasureFlightWindow : public Window {
   eng::ui::Label* flyButtonLabel = nullptr;
   eng::ui::Sprite* flyButtonSprite = nullptr;
   eng::GameObject* closeButton = nullptr;
+  eng::GameObject* scrollView = nullptr;  // the rows' scroll area; it scrolls past four rows
+  static constexpr int kMaxRowsWithoutScroll = 4;
   FontColors normFont{{0.45f, 0.25f, 0.05f, 1}, {1, 1, 1, 1}};
   FontColors greyFont{{0.3f, 0.3f, 0.3f, 1}, {0.85f, 0.85f, 0.85f, 1}};
   int sid = 0;
@@ -51,6 +53,8 @@ class TreasureFlightWindow : public Window {
   void OnHidden() override;
 
  private:
+  // A short price sits in the middle; a long one starts at the left edge and scrolls.
+  void LayOutRows(int rows);
   eng::EventToken stockToken_ = 0;
 };
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -34,7 +36,7 @@ std::optional<json::value> templateWorld(std::string_view worldName) {
   if (text.empty()) return std::nullopt;
   auto doc = eng::json::parse(text);
   if (!doc) {
-    eng::log::error("WorldManager: the template of world " + std::string(worldName) + " is not JSON");
+    eng::log::error("WorldManager: the template of world " + eng::log::cut(worldName) + " is not JSON");
     return std::nullopt;
   }
   if (const json::value* w = eng::json::find(*doc, worldName); w && w->is_object()) return *w;
@@ -43,15 +45,49 @@ std::optional<json::value> templateWorld(std::string_view worldName) {
 
 }  // namespace
 
+namespace {
+
+constexpr const char* kRecordInts[] = {"id", "x", "z", "rotation", "level", "upgrade", "crafted", "capacity"};
+
+bool fits32(double d) { return d >= double(INT32_MIN) && d <= double(INT32_MAX); }
+
+// A number as a record stores it: a JSON number or a text holding one.
+std::optional<double> storedNumber(const json::value& v) {
+  if (v.is_int64()) return double(v.get_int64());
+  if (v.is_uint64()) return double(v.get_uint64());
+  if (v.is_double()) return v.get_double();
+  if (v.is_string()) return eng::json::parseDouble(v.get_string());
+  return std::nullopt;
+}
+
+// An integer the record's int can hold: a JSON integer, a whole double or a text holding one.
+bool storedInt32(const json::value& v) {
+  if (v.is_int64()) return v.get_int64() >= INT32_MIN && v.get_int64() <= INT32_MAX;
+  if (v.is_uint64()) return v.get_uint64() <= std::uint64_t(INT32_MAX);
+  if (v.is_double()) return std::trunc(v.get_double()) == v.get_double() && fits32(v.get_double());
+  if (v.is_string()) {
+    const auto i = eng::json::parseInt64(v.get_string());
+    return i && *i >= INT32_MIN && *i <= INT32_MAX;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool WorldManager::IsReadableRecord(const json::value& record) {
   if (!record.is_object()) return false;
   for (const char* key : {"id", "x", "z"}) {
     const json::value* v = eng::json::find(record, key);
-    if (!v) return false;
-    if (v->is_int64() || v->is_uint64()) continue;
-    if (v->is_double() && std::trunc(v->get_double()) == v->get_double()) continue;
-    if (!v->is_string() || !eng::json::parseInt64(v->get_string())) return false;
+    if (!v || !storedInt32(*v)) return false;
   }
+  return NumbersFit(record);
+}
+
+bool WorldManager::NumbersFit(const json::value& record) {
+  if (!record.is_object()) return true;
+  for (const char* key : kRecordInts)
+    if (const json::value* v = eng::json::find(record, key))
+      if (const auto d = storedNumber(*v); d && !fits32(*d)) return false;
   return true;
 }
 
@@ -95,11 +131,22 @@ void WorldManager::LoadCurrentWorld() {
                                 ? eng::json::path(FriendData::instance()->GetFriendData(), {"data", "json", "worlds", scene})
                                 : eng::json::find(uc->userCurrentWorldFile(), scene);
   json::value fallback;
-  if (!found || !found->is_object()) {
+  // A world that is there but no document is a damaged record, not a new world: the player's own
+  // stops the load (saving stays off), so the built-in island is never saved over it.
+  if (found && !found->is_object()) {
+    brokenPart(friendWorld, "the stored world " + eng::log::cut(scene) + " is " +
+                                eng::log::cut(eng::json::serialize(*found)) + ", not a world document");
+    found = nullptr;
+  }
+  if (!found) {
     if (auto t = templateWorld(scene)) {
       fallback = std::move(*t);
+    } else if (friendWorld) {
+      // Nothing to show of the friend's island: the load ends before any record is handed over.
+      throw std::runtime_error("WorldManager: the friend's world " + eng::log::cut(scene) +
+                               " has neither a document nor a template");
     } else {
-      eng::log::warning("WorldManager: no document for world " + scene + "; it starts empty");
+      eng::log::warning("WorldManager: no document for world " + eng::log::cut(scene) + "; it starts empty");
       fallback = EmptyWorld();
     }
     found = &fallback;
@@ -125,25 +172,48 @@ void WorldManager::LoadCurrentWorld() {
 
   uc->loadedLevelName = scene;
   unreadableUnits.clear();
-  UnitRecords records;
+  // A unit's key names its id: a later purchase must not take the id of a record kept unread.
   int highest = 0;
+  auto keepUnread = [&](std::string_view key, const json::value& value) {
+    unreadableUnits.emplace_back(std::string(key), eng::json::serialize(value));
+    if (const auto k = eng::json::parseInt64(key); k && *k > highest && *k <= INT32_MAX) highest = int(*k);
+  };
+  // A pending change holding a number its record cannot keep (it would read as 0, and as a removal)
+  // is the unit's newest state all the same: it takes the unit's place in the world, kept as stored,
+  // neither restored nor counted.
+  std::vector<std::string> unreadChanges;
+  if (changes && changes->is_object())
+    for (const auto& [key, value] : changes->get_object())
+      if (!NumbersFit(value)) {
+        eng::log::error("WorldManager: the \"CurrentSceneChanges\" entry " + eng::log::cut(key) + " of world " +
+                        eng::log::cut(scene) + " holds a number outside the 32-bit range; it is kept untouched");
+        unreadChanges.emplace_back(key);
+      }
+  auto replacedByUnreadChange = [&](std::string_view key) {
+    return std::find(unreadChanges.begin(), unreadChanges.end(), key) != unreadChanges.end();
+  };
+  UnitRecords records;
   uc->unitsCount.clear();
   if (units) {
     for (const auto& [key, value] : units->get_object()) {
-      if (!value.is_object()) continue;  // a friend's, logged above
+      if (!value.is_object() || replacedByUnreadChange(key)) continue;  // a friend's is logged above
       if (!IsReadableRecord(value)) {
         // Kept as it is, so a later build that can read it still finds it; never restored or counted.
-        eng::log::error("WorldManager: unit " + std::string(key) + " of world " + scene +
-                        " has no integer id or cells; it is kept untouched");
-        unreadableUnits.emplace_back(std::string(key), eng::json::serialize(value));
+        eng::log::error("WorldManager: unit " + eng::log::cut(key) + " of world " + eng::log::cut(scene) +
+                        " cannot be read (its id and cells must be integers, its numbers fit 32 bits); it is "
+                        "kept untouched");
+        keepUnread(key, value);
         continue;
       }
       UnitData record = UnitData::FromJson(value);
       ++uc->unitsCount[record.SidKey()];
       highest = std::max(highest, record.id);
-      records.Set(key, std::move(record));
+      // The id decides the key, as every later write stores it: a record kept under another key
+      // would be written twice after a change.
+      records.Set(std::to_string(record.id), std::move(record));
     }
   }
+  for (const std::string& key : unreadChanges) keepUnread(key, changes->get_object().at(key));
   uc->SetUnitData(std::move(records), json::array());
   uc->id = std::max(uc->id, highest);
   uc->isTreasureIsland = eng::json::getInt(world, "isTreasureIsland");
@@ -159,6 +229,7 @@ void WorldManager::LoadCurrentWorld() {
 
   if (!changes || !changes->is_object()) return;
   for (const auto& [key, value] : changes->get_object()) {
+    if (replacedByUnreadChange(key)) continue;
     const UnitData record = UnitData::FromJson(value);
     if (record.id == 0) {
       uc->currentUnitChanges.Set(key, UnitData::Removal(record.sid.value_or("")));
@@ -201,19 +272,41 @@ json::value WorldManager::GetCurrentWorld(const json::storage_ptr& sp) {
 
 json::value WorldManager::GetWorldData() { return GetWorldData({}); }
 
-json::value WorldManager::GetWorldData(const json::storage_ptr& sp) {
+void WorldManager::LoadWorlds() {
   UserController* uc = UserController::instance();
-  json::object worlds(sp);
-  if (!uc) return worlds;
-  const bool own = !uc->IsFriendWorld();
-  const std::string scene = uc->SceneName();
-  if (const json::value* w = eng::json::find(uc->userWorldsJsonFile(), "worlds"); w && w->is_object()) {
-    worlds.reserve(w->get_object().size() + 1);
-    for (const auto& [name, doc] : w->get_object())
-      worlds.emplace(name, own && name == scene ? json::value(sp) : json::value(doc, sp));  // the loaded one is rebuilt below
+  allWorldsData = json::object();
+  worldData = json::object();
+  unitData.Clear();
+  if (!uc) return;
+  currentScene = uc->SceneName();
+  const json::value* worlds = eng::json::find(uc->userWorldsJsonFile(), "worlds");
+  if (!worlds || !worlds->is_object()) return;
+  allWorldsData.reserve(worlds->get_object().size() + 1);
+  for (const auto& [name, doc] : worlds->get_object()) {
+    // The world's units raise the player's id, so a new unit never takes an id another world holds.
+    unitData.Clear();
+    if (const json::value* units = eng::json::find(doc, "units"); units && units->is_object())
+      for (const auto& [key, record] : units->get_object())
+        if (IsReadableRecord(record)) {
+          UnitData d = UnitData::FromJson(record);
+          uc->id = std::max(uc->id, d.id);
+          unitData.Set(std::to_string(d.id), std::move(d));
+        }
+    // Kept as stored (with its spawn flags and what this build cannot read); GetWorldData puts the
+    // loaded world of the player's own islands in its place.
+    allWorldsData.emplace(name, doc);
   }
-  if (own) worlds[scene] = CurrentDocument(true, sp);
-  return worlds;
+}
+
+json::value WorldManager::GetWorldData(const json::storage_ptr& sp) {
+  // Kept in the manager's own memory: the caller's (a save's arena) does not outlive the save.
+  LoadWorlds();
+  const UserController* uc = UserController::instance();
+  if (uc) {
+    worldData = CurrentDocument(true, {}).as_object();
+    if (!uc->IsFriendWorld()) allWorldsData[currentScene] = worldData;
+  }
+  return json::value(allWorldsData, sp);
 }
 
 }  // namespace sky

@@ -6,6 +6,7 @@
 //   "islandStock": {item id: count}, "units": {unit id: unit record}} (and, in the document of all
 // islands, "freezersSpawned" and "invaders2199Spawned").
 #include <boost/json/fwd.hpp>
+#include <boost/json/object.hpp>
 
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 
 #include "engine/object.h"
 #include "save/ordered_dict.h"
+#include "units/unit_data.h"
 
 namespace sky {
 
@@ -31,6 +33,9 @@ class WorldManager : public eng::Component {
   // Every island's document by scene name, the loaded one (on the player's own islands) as it is now.
   boost::json::value GetWorldData();
   boost::json::value GetWorldData(const boost::json::storage_ptr& sp);
+  // Reads the stored documents of all the player's worlds into allWorldsData; their units raise the
+  // player's unit id.
+  void LoadWorlds();
   // The built-in world text "Worlds/<name>" (scene name to its document), line breaks dropped;
   // "" when there is none.
   static std::string ReadNewWorld(std::string_view worldName);
@@ -39,11 +44,22 @@ class WorldManager : public eng::Component {
 
   // Zone id to island name of the loaded world.
   OrderedDict<std::string> zonesData;
-  // Unit records of the loaded world that cannot be read (id or cells not integers), as they were.
+  // What the last LoadWorlds read: scene name to world document, the loaded world's document, the
+  // unit records of the world read last, and the loaded scene.
+  boost::json::object allWorldsData;
+  boost::json::object worldData;
+  UnitRecords unitData;
+  std::string currentScene;
+  // Unit records of the loaded world that cannot be read, as they were: their id or cells are no
+  // integers, or a number is beyond the record's 32 bits (also a pending change that holds one).
   std::vector<std::pair<std::string, std::string>> unreadableUnits;  // key, JSON text
 
-  // Whether a unit record has an integer "id", "x" and "z" (a number or a text of one).
+  // Whether a unit record has an integer "id", "x" and "z" (a number or a text of one) and every
+  // number fits its 32-bit member.
   static bool IsReadableRecord(const boost::json::value& record);
+  // Whether every int member that holds a number (or a text of one) holds one within 32 bits: a
+  // larger one would read as 0.
+  static bool NumbersFit(const boost::json::value& record);
 
  private:
   boost::json::value CurrentDocument(bool withSpawnCounters, const boost::json::storage_ptr& sp) const;

@@ -1,11 +1,11 @@
-// The bundle file format, and the bundles and language tables the build makes from assets/bundles/.
+// The bundle file format, and the bundles the build makes from assets/bundles/ (the content check
+// holds the language tables to the keys the game uses).
 #include <boost/json.hpp>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <set>
 
 #include "core/asset_bundle_format.h"
@@ -130,65 +130,6 @@ TEST(BuiltBundles, ManifestHashesMatchTheFiles) {
   }
   EXPECT_TRUE(names.count("en"));
   EXPECT_TRUE(names.count("ru"));
-}
-
-std::set<std::string> keysOf(const fs::path& file) {
-  std::set<std::string> keys;
-  auto doc = eng::json::parse(readFile(file));
-  if (!doc || !doc->is_object()) return keys;
-  for (const auto& m : doc->as_object()) {
-    EXPECT_TRUE(m.value().is_string()) << file << " " << m.key();
-    if (m.value().is_string() && !m.value().as_string().empty()) keys.insert(std::string(m.key()));
-  }
-  return keys;
-}
-
-// Language keys the game uses: keys written in the code ("flash:1382952379978",
-// "catcher:1:help:1:text"), and every text of the configuration that holds a colon (outside arrays).
-std::set<std::string> keysUsed() {
-  std::set<std::string> used;
-  const std::regex flash("\"([a-z]+:[0-9]+(?::[A-Za-z0-9]+)*)\"");
-  for (const char* dir : {"src", "app"}) {
-    for (const auto& e : fs::recursive_directory_iterator(fs::path(SKY_SOURCE_DIR) / dir)) {
-      if (!e.is_regular_file()) continue;
-      const auto ext = e.path().extension();
-      if (ext != ".cpp" && ext != ".h") continue;
-      const std::string text = readFile(e.path());
-      for (std::sregex_iterator it(text.begin(), text.end(), flash), end; it != end; ++it) used.insert((*it)[1]);
-    }
-  }
-  auto config = eng::json::parse(readFile(fs::path(SKY_SOURCE_DIR) / "assets" / "dataJSON" / "game.json"));
-  std::function<void(const boost::json::value&)> walk = [&](const boost::json::value& v) {
-    if (v.is_object())
-      for (const auto& m : v.as_object()) {
-        if (m.value().is_string() && m.value().as_string().find(':') != boost::json::string::npos)
-          used.insert(std::string(m.value().as_string()));
-        else
-          walk(m.value());
-      }
-  };
-  if (config) walk(*config);
-  return used;
-}
-
-TEST(LanguageTables, EveryLanguageHasEveryKeyTheGameUses) {
-  const std::set<std::string> en = keysOf(kSources / "lang" / "en.json");
-  const std::set<std::string> ru = keysOf(kSources / "lang" / "ru.json");
-  ASSERT_FALSE(en.empty());
-  EXPECT_EQ(en, ru) << "one key set for every language";
-  for (const std::string& key : keysUsed()) {
-    EXPECT_TRUE(en.count(key)) << "en lacks " << key;
-    EXPECT_TRUE(ru.count(key)) << "ru lacks " << key;
-  }
-  // The built-in table the configuration tests read says the same as the English bundle.
-  auto builtIn = eng::json::parse(readFile(fs::path(SKY_SOURCE_DIR) / "assets" / "lang" / "en.json"));
-  auto bundled = eng::json::parse(readFile(kSources / "lang" / "en.json"));
-  ASSERT_TRUE(builtIn && builtIn->is_object() && bundled && bundled->is_object());
-  for (const auto& m : builtIn->as_object()) {
-    const boost::json::value* text = bundled->as_object().if_contains(m.key());
-    ASSERT_NE(text, nullptr) << m.key();
-    EXPECT_EQ(*text, m.value()) << m.key();
-  }
 }
 
 }  // namespace

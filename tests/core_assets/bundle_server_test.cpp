@@ -179,7 +179,7 @@ TEST_F(BundleServerTest, TheGamesOwnBundlesLoadTextsTemplatesAndPictures) {
   eng::GameObject* mill = eng::Instantiate(*manager->GetUnit("200"));
   ASSERT_NE(mill, nullptr);
   EXPECT_EQ(mill->name(), "200(Clone)");
-  EXPECT_FALSE(eng::ui::Frame::textures().pictureSprite("flower_bed").isPlaceholder());
+  EXPECT_FALSE(eng::ui::Frame::textures().pictureSprite("unit_500").isPlaceholder());
 }
 
 }  // namespace

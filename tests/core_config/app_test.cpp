@@ -47,7 +47,7 @@ class FakeUnit : public IUnit {
   bool IsFieldTile() const override { return field; }
   bool IsZooCat() const override { return zooCat; }
   IUnit* NewFindUnit(const std::vector<std::string>& sids, bool needCollect_, const std::string& target,
-                     const HelpParam* help) override {
+                     const OnHelpParameterNew* help) override {
     ++newFindCalls;
     return IUnit::NewFindUnit(sids, needCollect_, target, help);
   }

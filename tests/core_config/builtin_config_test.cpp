@@ -29,6 +29,8 @@ class BuiltinConfigTest : public ConfigTest {
   static bool IsIntText(const boost::json::value& v) {
     return v.is_string() && eng::json::parseInt64(std::string_view(v.as_string().data(), v.as_string().size())).has_value();
   }
+  // A whole count, written as a JSON integer or as its text.
+  static bool IsWhole(const boost::json::value& v) { return v.is_int64() || IsIntText(v); }
   // Every text that the translation visits (outside arrays) and that holds a colon.
   static void CollectKeys(const boost::json::value& v, std::vector<std::string>& out) {
     if (!v.is_object()) return;
@@ -48,7 +50,7 @@ TEST_F(BuiltinConfigTest, HasTheSectionsTheGameReads) {
 }
 
 TEST_F(BuiltinConfigTest, EveryLanguageKeyHasAnEnglishText) {
-  auto text = eng::Resources::LoadText("lang/en");
+  auto text = eng::Resources::LoadText("bundles/lang/en");
   ASSERT_TRUE(text);
   ASSERT_TRUE(Lang::SetTableFromJson(*text, "en"));
   std::vector<std::string> keys;
@@ -83,7 +85,7 @@ TEST_F(BuiltinConfigTest, ItemsHaveKindsTitlesAndVisibility) {
       if (const auto* p = find(entry, priced))
         for (const auto& [item, count] : p->as_object()) {
           EXPECT_TRUE(InStorage(item)) << id << " " << priced << " names " << item;
-          EXPECT_TRUE(IsIntText(count)) << id << " " << priced;
+          EXPECT_TRUE(IsWhole(count)) << id << " " << priced;
         }
     if (getString(entry, "type") == "Energy") {
       EXPECT_TRUE(InStorage(getString(entry, "out"))) << id;
@@ -95,7 +97,9 @@ TEST_F(BuiltinConfigTest, ItemsHaveKindsTitlesAndVisibility) {
 TEST_F(BuiltinConfigTest, RecipesAndBuildingLevelsAgree) {
   for (const auto& [id, r] : Section("crafting")) {
     EXPECT_TRUE(InStorage(getString(r, "out"))) << "recipe " << id;
-    EXPECT_TRUE(IsIntText(r.at("count")) && IsIntText(r.at("time"))) << "recipe " << id;
+    // An instant producer's recipe has no time.
+    const auto* time = find(r, "time");
+    EXPECT_TRUE(IsIntText(r.at("count")) && (!time || IsIntText(*time))) << "recipe " << id;
     for (const auto& [item, count] : r.at("items").as_object()) {
       EXPECT_TRUE(InStorage(item)) << "recipe " << id;
       EXPECT_TRUE(IsIntText(count)) << "recipe " << id;
@@ -114,7 +118,7 @@ TEST_F(BuiltinConfigTest, RecipesAndBuildingLevelsAgree) {
       for (const auto& [key, need] : obj) {
         EXPECT_EQ(key, std::to_string(level)) << id << ": levels run from 1 without gaps";
         EXPECT_TRUE(req.contains(key)) << id;
-        EXPECT_TRUE(IsIntText(req.at(key).at("t"))) << id;
+        EXPECT_TRUE(req.at(key).at("t").is_int64()) << id << ": the construction window reads the time as a JSON integer";
         for (const auto& [item, count] : need.as_object()) EXPECT_TRUE(InStorage(item)) << id;
         ++level;
       }
@@ -183,14 +187,23 @@ TEST_F(BuiltinConfigTest, QuestsChainAndAreIndexed) {
     int n = 1;
     for (const auto& [key, m] : q.at("missions").as_object()) {
       EXPECT_EQ(key, std::to_string(n++)) << id;
-      for (const char* k : {"event", "need", "score", "target"}) EXPECT_TRUE(m.as_object().contains(k)) << id;
+      for (const char* k : {"event", "need", "score", "target", "title", "skip", "find"})
+        EXPECT_TRUE(m.as_object().contains(k)) << id << " mission " << key << " lacks " << k;
       for (const auto& t : m.at("target").as_array()) EXPECT_TRUE(t.is_number()) << id << ": count-form targets are numbers";
+      const boost::json::value* events = Section("questsIndex").if_contains(getString(m, "controller"));
+      const boost::json::value* listed =
+          events && events->is_object() ? events->as_object().if_contains(getString(m, "event")) : nullptr;
+      bool reported = false;
+      if (listed && listed->is_array())
+        for (const auto& q : listed->as_array()) reported |= eng::json::asString(q) == std::string(id);
+      EXPECT_TRUE(reported) << "quest " << id << " mission " << key << " is not indexed under its controller and event";
     }
+    EXPECT_TRUE(indexed.count(std::string(id))) << "quest " << id << " is never reported to";
+    if (q.at("bonus").is_null()) continue;  // a quest that pays nothing (the tutorial's talks)
     for (const auto& [item, count] : q.at("bonus").at("materials").as_object()) {
       EXPECT_TRUE(InStorage(item)) << id;
       EXPECT_TRUE(count.is_number()) << id << ": bonus counts are JSON numbers";
     }
-    EXPECT_TRUE(indexed.count(std::string(id))) << "quest " << id << " is never reported to";
   }
 }
 

@@ -9,7 +9,9 @@
 #include <boost/json/parse.hpp>
 #include <boost/json/value.hpp>
 
+#include <atomic>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -223,6 +225,138 @@ TEST_F(Devserver, IdleKeptAliveConnectionsDoNotStarveOthers) {
   HttpResult r = send(kTime);
   EXPECT_TRUE(r.ok) << r.text;
   EXPECT_LT(std::chrono::steady_clock::now() - started, 1s);
+}
+
+// The connection loop frames requests itself: "100 Continue", chunked bodies and requests sent
+// back to back on one connection reach the routes as the client meant them.
+TEST_F(Devserver, RequestsAreFramedAsClientsSendThem) {
+  const std::string echo = "POST /_debug/echo HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+  struct Case {
+    const char* what;
+    std::vector<std::string> parts;  // sent one after the other, each once the server has answered the last
+    std::vector<const char*> replies;  // in order in what comes back
+    const char* absent;  // never in what comes back
+  };
+  const Case cases[] = {
+      {"a body after 100 Continue",
+       {echo + "Expect: 100-continue\r\nContent-Length: 5\r\n\r\n", "hello"},
+       {"HTTP/1.1 100 Continue\r\n\r\n", "HTTP/1.1 200", "\"body\":\"hello\""},
+       "\"Expect\""},
+      {"100 Continue refused for a body too large",
+       {echo + "Expect: 100-continue\r\nContent-Length: 16777217\r\n\r\n"},
+       {"HTTP/1.1 413"},
+       "100 Continue"},
+      {"a chunked body",
+       {echo + "Transfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n6;x=1\r\n world\r\n0\r\n\r\n"},
+       {"HTTP/1.1 200", "\"body\":\"hello world\""},
+       "HTTP/1.1 4"},
+      {"two requests in one send",
+       {echo + "Content-Length: 3\r\n\r\none" + echo + "Content-Length: 3\r\n\r\ntwo"},
+       {"HTTP/1.1 200", "\"body\":\"one\"", "HTTP/1.1 200", "\"body\":\"two\""},
+       "HTTP/1.1 4"},
+      {"a broken chunk size", {echo + "Transfer-Encoding: chunked\r\n\r\nzz\r\nhello\r\n"}, {"HTTP/1.1 400"}, "HTTP/1.1 200"},
+      {"a head larger than 64 KB", {echo + "X-Big: " + std::string(70000, 'a')}, {"HTTP/1.1 431"}, "HTTP/1.1 200"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RawConnection conn(server_->port());
+    ASSERT_TRUE(conn.connected());
+    std::string got;
+    for (const std::string& part : c.parts) {
+      ASSERT_TRUE(conn.send(part));
+      got = conn.readUntil(c.replies.back(), 500ms);
+    }
+    got = conn.readUntil(c.replies.back(), 3s);
+    std::size_t at = 0;
+    for (const char* r : c.replies) {
+      at = got.find(r, at);
+      ASSERT_NE(at, std::string::npos) << r << " in " << got.substr(0, 400);
+      at += std::strlen(r);
+    }
+    EXPECT_EQ(got.find(c.absent), std::string::npos) << got.substr(0, 400);
+  }
+}
+
+// Peers that send their heads a byte at a time once took every thread the server had: 256 of them
+// and nobody else was answered. Now they hold a buffer each, never a worker.
+TEST_F(Devserver, PeersTricklingTheirHeadsDoNotStopOthersBeingAnswered) {
+  constexpr int kSlowPeers = 300;
+  std::vector<std::unique_ptr<RawConnection>> slow;
+  for (int i = 0; i < kSlowPeers; ++i) {
+    slow.push_back(std::make_unique<RawConnection>(server_->port()));
+    ASSERT_TRUE(slow.back()->connected());
+  }
+  // A head that never ends: a header line that grows a byte at a time, for as long as the test runs.
+  const std::string head = "POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: ";
+  std::atomic<bool> done{false};
+  std::thread trickle([&] {
+    for (std::size_t at = 0; !done; ++at) {
+      for (auto& c : slow) c->send(at < head.size() ? head.substr(at, 1) : "a");
+      std::this_thread::sleep_for(100ms);
+    }
+  });
+  std::this_thread::sleep_for(300ms);  // every slow peer has begun its head
+  for (int i = 0; i < 5; ++i) {
+    HttpResult r = postAndWait(client_, server_->url("/"), signedBody(kTime), eng::net::kFormContentType, 5s);
+    EXPECT_TRUE(r.ok) << "request " << i << ": " << r.text;
+  }
+  done = true;
+  trickle.join();
+}
+
+TEST(DevserverDeadline, ARequestThatDoesNotArriveInTimeIsAnswered408AndClosed) {
+  DevServerProcess server;
+  ASSERT_TRUE(server.start({"--request-deadline-ms", "400"})) << server.error();
+  struct Case {
+    const char* what;
+    std::string sent;
+  };
+  const Case cases[] = {
+      {"a head never finished", "POST / HTTP/1.1\r\nHost: 127.0.0.1\r\n"},
+      {"a body shorter than its length", "POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 100\r\n\r\nabc"},
+      {"a chunked body never ended", "POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RawConnection conn(server.port());
+    ASSERT_TRUE(conn.connected());
+    ASSERT_TRUE(conn.send(c.sent));
+    // Still trickling: a byte a tenth of a second past the deadline changes nothing.
+    for (int i = 0; i < 8; ++i) {
+      std::this_thread::sleep_for(100ms);
+      if (!conn.send(" ")) break;
+    }
+    const std::string reply = conn.readUntil("request too slow", 3s);
+    EXPECT_EQ(reply.rfind("HTTP/1.1 408", 0), 0u) << reply;
+  }
+  // Whole requests sent at once still get their answers.
+  HttpClient client;
+  EXPECT_TRUE(postAndWait(client, server.url("/"), signedBody(kTime)).ok);
+}
+
+// Refused bodies were once kept, about 48 MB each, across the server's threads.
+TEST(DevserverMemory, RefusedBodiesDoNotKeepMemory) {
+  DevServerProcess server;
+  ASSERT_TRUE(server.start()) << server.error();
+  auto residentMb = [&] {
+    std::ifstream status("/proc/" + std::to_string(server.pid()) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+      if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6)) / 1024;
+    return -1L;
+  };
+  const long before = residentMb();
+  ASSERT_GT(before, 0);
+  const std::string chunk = "100000\r\n" + std::string(0x100000, 'a') + "\r\n";
+  for (int body = 0; body < 20; ++body) {
+    RawConnection conn(server.port());
+    ASSERT_TRUE(conn.connected());
+    ASSERT_TRUE(conn.send("POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n"));
+    for (int mb = 0; mb < 20 && conn.send(chunk); ++mb) {
+    }
+    EXPECT_EQ(conn.readUntil("\r\n\r\n", 3s).rfind("HTTP/1.1 413", 0), 0u);
+  }
+  EXPECT_LT(residentMb() - before, 64) << "MB kept after 20 refused bodies of 20 MB";
 }
 
 TEST_F(Devserver, UnknownRouteAndForcedFailure) {

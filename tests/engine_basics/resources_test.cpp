@@ -153,6 +153,30 @@ TEST_F(ResourcesTest, AddedTextsTakePrecedenceUntilReset) {
   EXPECT_FALSE(Resources::Exists("dataJSON/game"));
 }
 
+// The rendered pictures are a second folder beside the assets: found as resources, after the
+// root's own files of the same path, and gone with the next SetRoot.
+TEST_F(ResourcesTest, AnAddedRootJoinsTheIndexBehindTheRoot) {
+  const fs::path art = dir_.path() / "art";
+  fs::create_directories(art / "BigSprites");
+  std::ofstream(art / "Materials.png", std::ios::binary) << kPicture;
+  std::ofstream(art / "Materials.json") << R"({"image": "Materials.png"})";
+  std::ofstream(art / "BigSprites/mlum.png", std::ios::binary) << kPicture;
+  ASSERT_TRUE(Resources::AddRoot(art));
+  EXPECT_EQ(Resources::FilePath("Materials"), art / "Materials.png");
+  EXPECT_EQ(Resources::LoadText("Materials"), R"({"image": "Materials.png"})");
+  EXPECT_EQ(Resources::FilePath("BigSprites/mlum"), root_ / "BigSprites/mlum.png") << "the root's own file first";
+  EXPECT_EQ(Resources::LoadText("dataJSON/game"), R"({"storage":{"3":{"title":"Coins"}}})");
+  EXPECT_TRUE(Resources::Exists("GameDataSO/Spawner/spawner"));
+
+  LogCapture logs;
+  EXPECT_FALSE(Resources::AddRoot(dir_.path() / "nope"));
+  EXPECT_TRUE(logs.has(eng::log::Level::Error, "nope"));
+  EXPECT_TRUE(Resources::Exists("Materials")) << "a folder that cannot be read changes nothing";
+
+  ASSERT_TRUE(Resources::SetRoot(root_));
+  EXPECT_FALSE(Resources::Exists("Materials"));
+}
+
 TEST_F(ResourcesTest, MissingRootGivesAnEmptyIndex) {
   LogCapture logs;
   EXPECT_FALSE(Resources::SetRoot(dir_.path() / "nope"));

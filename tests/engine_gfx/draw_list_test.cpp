@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <limits>
 
 #include "engine/gfx/draw_list.h"
@@ -132,4 +134,179 @@ TEST(DrawListClip, ClipStaysWithCommandAfterSorting) {
   auto order = list.drawOrder();
   EXPECT_NE(list.clip(list.commands()[order[0]]), nullptr);
   EXPECT_EQ(list.clip(list.commands()[order[1]]), nullptr);
+}
+
+namespace {
+
+// One command alone in a list, built from a base by a change.
+struct HashCase {
+  const char* what;
+  std::function<void(DrawList&)> add;
+  bool moves;  // the change is only where the command stands
+};
+
+SpriteCmd baseSprite() {
+  SpriteCmd s;
+  s.sprite.texture = 3;
+  s.sprite.src = {0, 0, 16, 16};
+  s.dst = {10, 20, 30, 40};
+  return s;
+}
+
+TextCmd baseText() {
+  TextCmd t;
+  t.text = "Coins";
+  t.position = {5, 6};
+  return t;
+}
+
+template <class Cmd>
+std::function<void(DrawList&)> with(Cmd base, std::function<void(Cmd&)> change) {
+  return [base, change](DrawList& l) {
+    Cmd c = base;
+    change(c);
+    l.add(c);
+  };
+}
+
+const char* const kUnchanged = "unchanged";
+
+}  // namespace
+
+// A frame is left as it is when its hashes match the last one's, so every field that changes
+// what a command draws must change its hash; one that only moves it keeps its shape hash.
+TEST(DrawListHash, EveryChangeOfWhatIsDrawnChangesTheHash) {
+  const auto layout = std::make_shared<const TextLayout>();
+  const std::vector<HashCase> sprites = {
+      {kUnchanged, with<SpriteCmd>(baseSprite(), [](SpriteCmd&) {}), false},
+      {"texture", with<SpriteCmd>(baseSprite(), [](SpriteCmd& s) { s.sprite.texture = 4; }), false},
+      {"placeholder", with<SpriteCmd>(baseSprite(), [](SpriteCmd& s) { s.sprite.placeholder = 1; }), false},
+      {"source", with<SpriteCmd>(baseSprite(), [](SpriteCmd& s) { s.sprite.src.x = 1; }), false},
+      {"source size", with<SpriteCmd>(baseSprite(), [](SpriteCmd& s) { s.sprite.src.h = 15; }), false},
+      {"border", with<SpriteCmd>(baseSprite(), [](SpriteCmd& s) { s.sprite.border.bottom = 2; }), false},
+      {"x", with<SpriteCmd>(baseSprite(), [](SpriteCmd& s) { s.dst.x += 0.25f; }), true},
+      {"y", with<SpriteCmd>(baseSprite(), [](SpriteCmd& s) { s.dst.y -= 3; }), true},
+      {"width", with<SpriteCmd>(baseSprite(), [](SpriteCmd& s) { s.dst.width += 1; }), false},
+      {"height", with<SpriteCmd>(baseSprite(), [](SpriteCmd& s) { s.dst.height += 1; }), false},
+      {"rotation", with<SpriteCmd>(baseSprite(), [](SpriteCmd& s) { s.rotation = 1; }), false},
+      {"pivot", with<SpriteCmd>(baseSprite(), [](SpriteCmd& s) { s.pivot.y = 0; }), false},
+      {"alpha", with<SpriteCmd>(baseSprite(), [](SpriteCmd& s) { s.color.a = 0.99f; }), false},
+      {"tint", with<SpriteCmd>(baseSprite(), [](SpriteCmd& s) { s.color.g = 0.5f; }), false},
+      {"flip x", with<SpriteCmd>(baseSprite(), [](SpriteCmd& s) { s.flipX = true; }), false},
+      {"flip y", with<SpriteCmd>(baseSprite(), [](SpriteCmd& s) { s.flipY = true; }), false},
+      {"sliced", with<SpriteCmd>(baseSprite(), [](SpriteCmd& s) { s.sliced = true; }), false},
+      {"fill", with<SpriteCmd>(baseSprite(), [](SpriteCmd& s) { s.fill = FillMethod::Radial90; }), false},
+      {"fill amount", with<SpriteCmd>(baseSprite(), [](SpriteCmd& s) { s.fillAmount = 0.5f; }), false},
+      {"fill inverted", with<SpriteCmd>(baseSprite(), [](SpriteCmd& s) { s.fillInvert = true; }), false},
+      {"clipped",
+       [](DrawList& l) {
+         l.pushClip({0, 0, 50, 50});
+         l.add(baseSprite());
+         l.popClip();
+       },
+       false},
+      {"soft clip",
+       [](DrawList& l) {
+         l.pushClip({0, 0, 50, 50}, {4, 0});
+         l.add(baseSprite());
+         l.popClip();
+       },
+       false},
+  };
+  const std::vector<HashCase> rects = {
+      {kUnchanged, with<RectCmd>(RectCmd{{1, 2, 3, 4}}, [](RectCmd&) {}), false},
+      {"moved", with<RectCmd>(RectCmd{{1, 2, 3, 4}}, [](RectCmd& r) { r.dst.x = 9; }), true},
+      {"wider", with<RectCmd>(RectCmd{{1, 2, 3, 4}}, [](RectCmd& r) { r.dst.width = 9; }), false},
+      {"colour", with<RectCmd>(RectCmd{{1, 2, 3, 4}}, [](RectCmd& r) { r.color.b = 0; }), false},
+      {"corners", with<RectCmd>(RectCmd{{1, 2, 3, 4}}, [](RectCmd& r) { r.radius = 2; }), false},
+  };
+  const std::vector<HashCase> texts = {
+      {kUnchanged, with<TextCmd>(baseText(), [](TextCmd&) {}), false},
+      {"text", with<TextCmd>(baseText(), [](TextCmd& t) { t.text = "Coins!"; }), false},
+      {"font", with<TextCmd>(baseText(), [](TextCmd& t) { t.style.font = "Other"; }), false},
+      {"size", with<TextCmd>(baseText(), [](TextCmd& t) { t.style.size = 21; }), false},
+      {"bold", with<TextCmd>(baseText(), [](TextCmd& t) { t.style.bold = true; }), false},
+      {"alignment", with<TextCmd>(baseText(), [](TextCmd& t) { t.style.align = HAlign::Right; }), false},
+      {"box", with<TextCmd>(baseText(), [](TextCmd& t) { t.style.box = {100, 0}; }), false},
+      {"overflow", with<TextCmd>(baseText(), [](TextCmd& t) { t.style.overflow = Overflow::ShrinkContent; }), false},
+      {"line limit", with<TextCmd>(baseText(), [](TextCmd& t) { t.style.maxLines = 1; }), false},
+      {"codes read", with<TextCmd>(baseText(), [](TextCmd& t) { t.style.markup = false; }), false},
+      {"scale", with<TextCmd>(baseText(), [](TextCmd& t) { t.scale = 1.5f; }), false},
+      {"laid out ahead", with<TextCmd>(baseText(), [layout](TextCmd& t) { t.layout = layout; }), false},
+      {"moved", with<TextCmd>(baseText(), [](TextCmd& t) { t.position.x = 6; }), true},
+      {"pivot", with<TextCmd>(baseText(), [](TextCmd& t) { t.pivot = {1, 0}; }), false},
+      {"tint", with<TextCmd>(baseText(), [](TextCmd& t) { t.tint.r = 0; }), false},
+      {"outline", with<TextCmd>(baseText(), [](TextCmd& t) { t.effect.style = EffectStyle::Outline; }), false},
+      {"outline colour", with<TextCmd>(baseText(), [](TextCmd& t) { t.effect.color.a = 0.5f; }), false},
+      {"outline width", with<TextCmd>(baseText(), [](TextCmd& t) { t.effect.distance = {2, 2}; }), false},
+  };
+  for (const auto* table : {&sprites, &rects, &texts}) {
+    DrawList base;
+    table->front().add(base);
+    const DrawCommand& b = base.commands().front();
+    for (const HashCase& c : *table) {
+      DrawList l;
+      c.add(l);
+      const DrawCommand& k = l.commands().front();
+      const bool same = std::string(c.what) == kUnchanged;
+      EXPECT_EQ(l.contentHash(k) == base.contentHash(b), same) << c.what;
+      EXPECT_EQ(l.shapeHash(k) == base.shapeHash(b), same || c.moves) << c.what;
+    }
+  }
+}
+
+TEST(FrameHistory, TellsHowMuchOfAFrameStayedAndWhatMovedTogether) {
+  auto frame = [](Vec2 pan, float front, Color clear = {0, 0, 0, 1}) {
+    DrawList l;
+    for (int i = 0; i < 5; ++i) l.add(RectCmd{{i * 10.0f + pan.x, pan.y, 8, 8}}, Sort{-1, i});
+    l.add(RectCmd{{front, 0, 8, 8}}, Sort{l.layer("UI")});
+    return std::make_pair(std::move(l), frameLook(64, 64, clear, 0));
+  };
+  FrameHistory h;
+  auto update = [&](const std::pair<DrawList, std::uint64_t>& f) { return h.update(f.first, f.first.drawOrder(), f.second); };
+  EXPECT_EQ(update(frame({0, 0}, 0)), 0u) << "nothing to compare the first frame with";
+  EXPECT_FALSE(h.same());
+  EXPECT_EQ(update(frame({0, 0}, 0)), 6u);
+  EXPECT_TRUE(h.same());
+  EXPECT_EQ(update(frame({0, 0}, 3)), 5u) << "the front moved";
+  EXPECT_FALSE(h.same());
+  EXPECT_EQ(update(frame({2.5f, -1}, 3)), 0u) << "everything behind moved";
+  Vec2 d;
+  EXPECT_EQ(movedPrefix(h.previous(), h.marks(), d), 5u) << "together, by one offset";
+  EXPECT_EQ(d, (Vec2{2.5f, -1}));
+  EXPECT_EQ(update(frame({2.5f, -1}, 3, {1, 0, 0, 1})), 0u) << "another clear colour is another frame";
+  EXPECT_FALSE(h.comparable());
+}
+
+TEST(FrameHistory, MovedPrefixStopsWhereACommandMovesOtherwiseOrChanges) {
+  auto marks = [](std::vector<std::pair<std::uint64_t, Vec2>> v) {
+    std::vector<CommandMark> out;
+    for (auto& [shape, pos] : v) out.push_back({shape, shape, pos});
+    return out;
+  };
+  struct Case {
+    const char* what;
+    std::vector<CommandMark> a, b;
+    std::size_t n;
+    Vec2 d;
+  };
+  const std::vector<Case> cases = {
+      {"all still", marks({{1, {0, 0}}, {2, {5, 5}}}), marks({{1, {0, 0}}, {2, {5, 5}}}), 2, {0, 0}},
+      {"all by one offset", marks({{1, {0, 0}}, {2, {5, 5}}}), marks({{1, {3, 1}}, {2, {8, 6}}}), 2, {3, 1}},
+      {"the second by another", marks({{1, {0, 0}}, {2, {5, 5}}}), marks({{1, {3, 1}}, {2, {9, 6}}}), 1, {3, 1}},
+      {"the second changed", marks({{1, {0, 0}}, {2, {5, 5}}}), marks({{1, {0, 0}}, {7, {5, 5}}}), 1, {0, 0}},
+      {"the first changed", marks({{1, {0, 0}}, {2, {5, 5}}}), marks({{7, {0, 0}}, {2, {5, 5}}}), 0, {0, 0}},
+      {"one more in the next", marks({{1, {0, 0}}}), marks({{1, {1, 0}}, {2, {5, 5}}}), 1, {1, 0}},
+      // Parked far off the screen, a position moves in the float's coarse steps there.
+      {"one far off", marks({{1, {10, 10}}, {2, {18615.95f, -18734.37f}}}),
+       marks({{1, {14, 10}}, {2, {18619.953f, -18734.37f}}}), 2, {4, 0}},
+      {"one far off by a pixel more", marks({{1, {10, 10}}, {2, {18615.95f, -18734.37f}}}),
+       marks({{1, {14, 10}}, {2, {18620.95f, -18734.37f}}}), 1, {4, 0}},
+      {"nothing", {}, marks({{1, {0, 0}}}), 0, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    Vec2 d{-1, -1};
+    EXPECT_EQ(movedPrefix(c.a, c.b, d), c.n) << c.what;
+    EXPECT_EQ(d, c.d) << c.what;
+  }
 }

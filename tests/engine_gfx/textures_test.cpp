@@ -56,6 +56,15 @@ TEST_F(AtlasTest, MissingSpriteOrAtlasBecomesANamedPlaceholderReportedOnce) {
   EXPECT_EQ(textures_.placeholderName(c.placeholder), "tree");
   EXPECT_EQ(asked, 1);  // a missing atlas is looked for once
   EXPECT_EQ(log.count("NoAtlas"), 1);
+
+  // A sprite of no atlas is a whole picture; a missing one is named once.
+  SpriteRef d = textures_.sprite("", "storage_10");
+  textures_.pictureSprite("storage_10");
+  EXPECT_TRUE(d.isPlaceholder());
+  EXPECT_EQ(log.count("storage_10"), 1);
+  const TextureId picture = textures_.add("unit_500", Image(8, 6));
+  EXPECT_EQ(textures_.sprite("", "unit_500").texture, picture);
+  EXPECT_EQ(textures_.sprite("", "unit_500").src, (IRect{0, 0, 8, 6}));
 }
 
 struct BadAtlasCase {

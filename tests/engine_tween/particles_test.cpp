@@ -57,6 +57,24 @@ TEST_F(ParticlesTest, EmissionOffKeepsThePlayAndLetsParticlesDie) {
   EXPECT_EQ(emitter->particleCount(), 5u);
 }
 
+TEST_F(ParticlesTest, AOneOffEffectRemovesItsObjectOnceItsLastParticleDied) {
+  for (const bool destroy : {false, true}) {
+    SCOPED_TRACE(destroy ? "removes itself" : "stays");
+    auto* puff = GameObject::Create("Puff")->AddComponent<ParticleEmitter>();
+    puff->looping = false;
+    puff->duration = 0.1f;
+    puff->rate = 0;
+    puff->burst = 5;
+    puff->startLifetime = 0.5f;
+    puff->destroyWhenDone = destroy;
+    Handle<GameObject> go(puff->gameObject());
+    RunFrames(5);  // 0.25 s: the burst still lives
+    EXPECT_TRUE(go);
+    RunFrames(10);
+    EXPECT_EQ(static_cast<bool>(go), !destroy);
+  }
+}
+
 TEST_F(ParticlesTest, StopEndsEmissionAndClearRemovesTheRest) {
   RunFrames(10);
   emitter->Stop();

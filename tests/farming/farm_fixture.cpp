@@ -22,6 +22,7 @@
 #include "ui/window_manager.h"
 #include "units/unit_pool.h"
 #include "world/island.h"
+#include "support/bundle_pictures.h"
 
 namespace sky::test {
 
@@ -46,6 +47,7 @@ void FarmTest::TearDown() {
 UserController* FarmTest::LoadIsland() {
   if (!eng::SceneManager::IsRegistered("81"))
     eng::SceneManager::Register("81", [](eng::Scene&) {
+      AddGamePictures();  // the game's picture tables and unit pictures
       CameraControl::SetUpIslandCamera(eng::GameObject::Create("Main Camera"));
       eng::GameObject::Create("App")->AddComponent<App>();
       auto* island = eng::GameObject::Create("Island1");
@@ -63,7 +65,8 @@ UserController* FarmTest::LoadIsland() {
       auto* wm = go->AddComponent<WindowManager>();
       wm->rootToParent = root->gameObject();
       // No server here: the windows of this play only, not the no-internet window.
-      wm->windowsPrefabs = {"HoldWindow", "SimpleWindow", "ProductFieldWindow", "MegaFieldWindow", "SpeedWindow"};
+      wm->windowsPrefabs = {"HoldWindow",      "SimpleWindow", "ProductFieldWindow", "MegaFieldWindow",
+                            "SpeedWindow",     "SpeedWindowAnimTree"};
       go->SetActive(true);
       eng::GameObject::Create("UserController")->AddComponent<UserController>();
     });

@@ -43,6 +43,7 @@
 #include "ui/widget_kit.h"
 #include "ui/window_manager.h"
 #include "engine/resources.h"
+#include "ui/sprite_renderer.h"
 #include "units/notification_sample.h"
 #include "units/unit_pool.h"
 #include "world/island.h"
@@ -90,6 +91,12 @@ class FarmScene : public FarmTest {
     const eng::Vec3 s = camera->WorldToScreenPoint(world);
     return {s.x, s.y};
   }
+  // The middle of a unit's picture, which lies on its footprint below its grid point.
+  static eng::Vec3 Middle(const Unit* unit) {
+    const SpriteRenderer* look = unit->GetComponent<SpriteRenderer>();
+    const eng::Rect b = look ? look->bounds : eng::Rect{};
+    return unit->gameObject()->position() + eng::Vec3{b.x + b.width / 2, b.y + b.height / 2, 0};
+  }
   eng::Vec2 ScreenOfWidget(eng::GameObject* go) const {
     eng::ui::Root* root = eng::ui::Root::all().front();
     return root->UiToScreen(eng::ui::Xform::of(go).pos);
@@ -127,9 +134,9 @@ TEST_F(FarmScene, APlayerSowsThreeFieldsHarvestsThemAndFeedsAChicken) {
   Stock::instance()->SetStockValue(80, 1);
   const int coins = Held(3);
 
-  // A tap on the first field frames it and opens the planting window.
-  Tap(ScreenOf(fields[0]->gameObject()->position()));
-  RunSeconds(1);
+  // A tap on the first field frames it and opens the planting window; its seeds come in.
+  Tap(ScreenOf(Middle(fields[0])));
+  RunSeconds(2);
   auto* window = dynamic_cast<ProductFieldWindow*>(WindowManager::instance()->GetWindow("ProductFieldWindow"));
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(window->gameObject()->activeSelf());
@@ -147,10 +154,9 @@ TEST_F(FarmScene, APlayerSowsThreeFieldsHarvestsThemAndFeedsAChicken) {
   ASSERT_FALSE(window->gameObject()->activeSelf());
   Hand* hand = Hand::instance();
   ASSERT_TRUE(hand->isMoving);
-  DragThrough(start + eng::Vec2{0, -60}, {ScreenOf(fields[0]->gameObject()->position()),
-                                          ScreenOf(fields[1]->gameObject()->position()),
-                                          ScreenOf(fields[2]->gameObject()->position())});
-  Up(ScreenOf(fields[2]->gameObject()->position()));
+  const std::vector<eng::Vec2> over{ScreenOf(Middle(fields[0])), ScreenOf(Middle(fields[1])), ScreenOf(Middle(fields[2]))};
+  DragThrough(start + eng::Vec2{0, -60}, over);
+  Up(over.back());
   RunFrames(2);
   for (FieldTile* f : fields) EXPECT_TRUE(f->growing()) << f->gameObject()->name();
   const int price = std::stoi(eng::json::asString(App::GetJsonData("storage")->at(seedId).at("price").at("3")));
@@ -161,14 +167,14 @@ TEST_F(FarmScene, APlayerSowsThreeFieldsHarvestsThemAndFeedsAChicken) {
   RunSeconds(duration + 1.0);
   for (FieldTile* f : fields) ASSERT_TRUE(f->ripe());
   ExpectFrameMatchesGolden("farming_ripe_fields", 720, 1280);
-  Tap(ScreenOf(fields[0]->gameObject()->position()));
+  Tap(ScreenOf(Middle(fields[0])));
   ASSERT_TRUE(hand->needCollect);
   const eng::Vec2 handAt = ScreenOf(hand->gameObject()->position());
   Down(handAt);
   RunFrames(1);
-  DragThrough(handAt, {ScreenOf(fields[0]->gameObject()->position()), ScreenOf(fields[1]->gameObject()->position()),
-                       ScreenOf(fields[2]->gameObject()->position())});
-  Up(ScreenOf(fields[2]->gameObject()->position()));
+  DragThrough(handAt, {ScreenOf(Middle(fields[0])), ScreenOf(Middle(fields[1])),
+                       ScreenOf(Middle(fields[2]))});
+  Up(ScreenOf(Middle(fields[2])));
   RunFrames(2);
   const auto& outs = App::GetJsonData("storage")->at(seedId).at("outs").as_object();
   const int crop = std::stoi(std::string(outs.begin()->key()));
@@ -212,7 +218,7 @@ TEST_F(FarmScene, APlayerPlantsAMegaFieldAndANectarPondAndHarvestsBoth) {
   const json::value& storage = *App::GetJsonData("storage");
 
   // A tap on the mega field opens its window on crop 149; +10 and grow plant ten of it.
-  Tap(ScreenOf(mega->gameObject()->position()));
+  Tap(ScreenOf(Middle(mega)));
   RunSeconds(1);
   auto* controller = WindowManager::instance()->GetWindow("MegaFieldWindow")->gameObject()->GetComponent<MegaFieldWindowController>();
   ASSERT_TRUE(controller->gameObject()->activeSelf());
@@ -228,14 +234,14 @@ TEST_F(FarmScene, APlayerPlantsAMegaFieldAndANectarPondAndHarvestsBoth) {
   RunSeconds(eng::json::asInt(storage.at("149").at("duration")) + 1.0);
   ASSERT_TRUE(mega->ripe());
   const int wheat = Held(10);
-  Tap(ScreenOf(mega->gameObject()->position()));
+  Tap(ScreenOf(Middle(mega)));
   EXPECT_EQ(Held(10), wheat + 10);
   EXPECT_TRUE(mega->idle());
   RunSeconds(1);
 
   // A tap on the pond opens the planting window; a seed's copy dragged out of the window onto the
   // island plants it.
-  Tap(ScreenOf(pond->gameObject()->position()));
+  Tap(ScreenOf(Middle(pond)));
   RunSeconds(1);
   auto* window = dynamic_cast<ProductFieldWindow*>(WindowManager::instance()->GetWindow("ProductFieldWindow"));
   ASSERT_TRUE(window->gameObject()->activeSelf());
@@ -263,9 +269,45 @@ TEST_F(FarmScene, APlayerPlantsAMegaFieldAndANectarPondAndHarvestsBoth) {
   const auto& outs = storage.at(plant).at("outs").as_object();
   const int product = std::stoi(std::string((outs.end() - 1)->key()));
   const int before = Held(product);
-  Tap(ScreenOf(pond->gameObject()->position()));
+  Tap(ScreenOf(Middle(pond)));
   EXPECT_EQ(Held(product), before + eng::json::asInt((outs.end() - 1)->value()));
   EXPECT_EQ(SavedRecord(21).formulaId.value_or(std::vector<std::string>{}).at(0), "0");
+}
+
+}  // namespace
+}  // namespace sky::test
+
+namespace sky::test {
+namespace {
+
+// Each unit's picture follows what it is doing, through its template's animator: the field shows
+// the crop it grows at each stage, the hen whether she is hungry, fed or has laid.
+TEST_F(FarmScene, TheUnitsPicturesFollowWhatTheyAreDoing) {
+  Animal* hen = Place<Animal>("301", 1, -1, 0);
+  FieldTile* field = Place<FieldTile>("160", 2, 1, 0);
+  auto look = [](Unit* u) { return u->GetComponent<SpriteRenderer>()->sprite; };
+  RunFrames(2);
+  EXPECT_EQ(look(hen), "animal_301_hungry");
+  EXPECT_EQ(look(field), "field_160");
+
+  Stock::instance()->SetStockValue(80, 1);
+  Stock::instance()->SetStockValue(3, 100);
+  hen->Action("Feed");
+  field->Action("101");  // corn: 180 s, its growth shows once a third has passed
+  RunFrames(2);
+  EXPECT_EQ(look(hen), "animal_301_producing");
+  EXPECT_EQ(look(field), "field_160_sown");
+  RunSeconds(70);
+  EXPECT_EQ(look(field), "field_160_growing_11");
+  RunSeconds(240);  // the hen's 300 s and the corn's 180 s are over
+  EXPECT_EQ(look(hen), "animal_301_ready");
+  EXPECT_EQ(look(field), "field_160_ripe_11");
+
+  hen->Action("Gather");
+  field->Action("Gather");
+  RunFrames(2);
+  EXPECT_EQ(look(hen), "animal_301_hungry");
+  EXPECT_EQ(look(field), "field_160");
 }
 
 }  // namespace

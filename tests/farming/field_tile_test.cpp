@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "farm_fixture.h"
+#include "engine/json.h"
 #include "farming/field_tile.h"
+#include "quests/on_help_parameter.h"
+#include "quests/unit_window_help.h"
+#include "input/camera_control.h"
 #include "input/hand.h"
 #include "offers/purchase_window.h"
 #include "periphery/statistics_collector.h"
 #include "stock/stock.h"
 #include "ui/hold_window.h"
+#include "ui/interface_manager.h"
 #include "ui/window_manager.h"
 
 namespace sky::test {
@@ -188,6 +193,95 @@ TEST_F(FieldTileTest, ATapOnAnEmptyFieldOpensThePlantingWindowAndARipeOneRaisesT
   Hand* hand = Hand::instance();
   EXPECT_EQ(hand->calledUnit.get(), ripe->gameObject());
   EXPECT_TRUE(hand->needCollect);
+}
+
+TEST_F(FieldTileTest, AFieldWithoutAWindowAtTheEndOfTheGlideLeavesTheCameraAndTheHud) {
+  // The tap's glide ends in OpenWindow; a field that ripened meanwhile has no window to open.
+  struct Case {
+    const char* name;
+    int crafted;  // relative to now; 0: never planted
+    std::vector<std::string> formula;
+    const char* window;  // "" for none
+  };
+  const Case cases[] = {
+      {"growing", 100, {"100"}, "SpeedWindow"},
+      {"empty", 0, {}, "ProductFieldWindow"},
+      {"ripe", -1, {"100"}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoadIsland();
+    FieldTile* field = Restore<FieldTile>(Record("160", 1, c.crafted ? Now() + c.crafted : 0, c.formula));
+    RunSeconds(0.1);
+    App::instance()->pickedUnit = field->gameObject();
+    field->OpenWindow();
+    const bool opens = *c.window != 0;
+    EXPECT_EQ(wm_->openWindows.size(), opens ? 1u : 0u);
+    if (opens) {
+      EXPECT_EQ(field->unitWindow.get(), wm_->GetWindow(c.window)->gameObject());
+    }
+    EXPECT_EQ(CameraControl::instance()->isReplace, opens) << "the camera is frozen only under a window";
+    EXPECT_EQ(InterfaceManager::instance()->isHide, opens) << "the HUD is hidden only under a window";
+  }
+}
+
+TEST_F(FieldTileTest, TheHelpFindsTheFieldItsWishNeeds) {
+  LoadIsland();
+  FieldTile* ripe = Restore<FieldTile>(Record("160", 1, Now() - 1, {"100"}), 0, 0);
+  FieldTile* growing = Restore<FieldTile>(Record("160", 2, Now() + 100, {"100"}), 2, 0);
+  FieldTile* empty = Restore<FieldTile>(Record("160", 3), 4, 0);
+  RunSeconds(0.1);
+  ASSERT_TRUE(ripe->ripe());
+  ASSERT_TRUE(growing->growing());
+  ASSERT_TRUE(empty->empty());
+  struct Case {
+    const char* name;
+    std::optional<App::ActionEnum> wish;
+    FieldTile* found;
+  };
+  const Case cases[] = {
+      {"a collect", App::ActionEnum::Collect, ripe},
+      {"a boost", App::ActionEnum::Boost, growing},
+      {"a planting", App::ActionEnum::Craft, empty},
+      {"no wish", std::nullopt, empty},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::optional<OnHelpParameterNew> help;
+    if (c.wish) help = OnHelpParameterNew{*c.wish};
+    EXPECT_EQ(ripe->NewFindUnit({"160"}, false, "", help ? &*help : nullptr), c.found);
+  }
+}
+
+TEST_F(FieldTileTest, TheHelpTapsAnEmptyFieldAsOftenAsItsWishAsksAndWaitsForThePlantingWindow) {
+  struct Case {
+    const char* name;
+    bool withParameter;
+    App::ActionEnum wish;
+    int taps;
+  };
+  const Case cases[] = {
+      {"no parameter", false, App::ActionEnum::Null, 0},
+      {"a planting", true, App::ActionEnum::Craft, 1},
+      {"a boost", true, App::ActionEnum::Boost, 2},
+      {"a collect", true, App::ActionEnum::Collect, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoadIsland();
+    FieldTile* field = EmptyField();
+    int taps = 0;
+    field->ClickEvent.Add([&taps](Unit*) { ++taps; });
+    UnitWindowHelp::Instance()->lastRequest.reset();
+    OnHelpParameter param;
+    param.jsonData = *eng::json::parse(R"({"event": "crafting", "target": "10"})");
+    param.HelpParam = OnHelpParameterNew{c.wish};
+    field->OnHelp(c.withParameter ? &param : nullptr);
+    EXPECT_EQ(taps, c.taps);
+    ASSERT_TRUE(UnitWindowHelp::Instance()->lastRequest);
+    EXPECT_EQ(UnitWindowHelp::Instance()->lastRequest->type, UnitWindowHelp::WindowType::ProductionFieldWindow);
+    EXPECT_EQ(UnitWindowHelp::Instance()->lastRequest->data.is_null(), !c.withParameter);
+  }
 }
 
 }  // namespace

@@ -259,5 +259,23 @@ TEST_F(MegaFieldTest, TheScrollArrowsFollowThePosition) {
   }
 }
 
+TEST_F(MegaFieldTest, ASavedCountOutOfRangeIsBoundedAtTheLoad) {
+  struct Case {
+    int saved, harvested;
+  };
+  const Case cases[] = {{-5, 0}, {0, 0}, {50, 50}, {51, 50}, {2000000000, 50}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.saved);
+    LoadIsland();
+    Stock::instance()->Add(10, 5, false);
+    MegaField* field = Field(1, kT0 - 10, {"150"}, c.saved);
+    RunSeconds(0.5);
+    ASSERT_TRUE(field->ripe());
+    field->Clicked();
+    EXPECT_EQ(Held(10), 5 + c.harvested);
+    EXPECT_EQ(SavedRecord(1).capacity, c.harvested);
+  }
+}
+
 }  // namespace
 }  // namespace sky::test

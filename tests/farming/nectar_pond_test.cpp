@@ -3,6 +3,9 @@
 // growth across a closed game, and the speed-up of each.
 #include <gtest/gtest.h>
 
+#include <boost/json/value.hpp>
+
+#include "engine/json.h"
 #include "farm_fixture.h"
 #include "farming/nectar_pond.h"
 #include "farming/plant_item.h"
@@ -10,6 +13,7 @@
 #include "production/material_sample.h"
 #include "shop/construct_confirm.h"
 #include "stock/stock.h"
+#include "stock/treasures.h"
 #include "units/notification_sample.h"
 #include "ui/window_manager.h"
 
@@ -122,6 +126,11 @@ TEST_F(NectarPondTest, WorkThatEndedWhileTheGameWasClosedWaitsForItsCollectAtLoa
 TEST_F(NectarPondTest, InAFriendsWorldABuiltPondOffersOnlyTheFriendBonus) {
   LoadIsland();
   App::instance()->isFriendWorld = true;
+  Treasures* treasures = Treasures::instance();
+  RunFrames(1);
+  treasures->treasures.UpdateData(*eng::json::parse(
+      R"({"treasures": {"Buildings": {"guestkick": {"item": ["3"], "count": ["5"], "probability": ["100"],
+                                                  "try": ["1"]}}}})"));
   NectarPond* pond = Pond(1, 0, kT0 - 5, {"171"});
   RunSeconds(1.5);
   EXPECT_TRUE(pond->needCollect) << "the friend bonus waits";

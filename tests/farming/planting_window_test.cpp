@@ -15,6 +15,8 @@
 #include "farming/product_field_window.h"
 #include "input/hand.h"
 #include "ui/window_manager.h"
+#include "units/unit_window_look.h"
+#include "engine/ui/widget.h"
 #include "engine/device.h"
 #include "support/window_layout.h"
 
@@ -63,14 +65,22 @@ TEST_F(PlantingWindowTest, TheTipShowsTheTimeAndEachPriceItemRedWhenShort) {
   ProductFieldWindow* w = Open(field);
   SetStock(3, 20);
   SetStock(2, 0);
+  auto lines = [w] {
+    std::vector<std::string> texts;
+    for (eng::GameObject* el : w->recipeTipGrid->children())
+      if (auto* l = el->GetComponentInChildren<eng::ui::Label>()) texts.push_back(l->text());
+    return texts;
+  };
   w->ShowTip("100", ItemOf(w, "100"), 0);
+  RunFrames(1);
   EXPECT_EQ(w->recipeTipTitle->text(), "Wheat");
-  const std::string price = w->recipeTipPrice->text();
-  EXPECT_NE(price.find("[5F3704FF]10"), std::string::npos) << price;
-  EXPECT_NE(price.find("[BB1300FF]1"), std::string::npos) << price;
+  EXPECT_EQ(lines(), (std::vector<std::string>{"[5F3704FF]10", "[BB1300FF]1"}));  // in the price's order
+  EXPECT_FLOAT_EQ(w->recipeTipBack->height(), 120);  // one line of two
   w->ShowTip("102", ItemOf(w, "102"), 5);
-  EXPECT_EQ(w->recipeTipPrice->text(), "");
+  RunFrames(1);
+  EXPECT_TRUE(lines().empty()) << "a locked seed lists no price";
   EXPECT_NE(w->recipeTipNotification->text(), "");
+  EXPECT_FLOAT_EQ(w->recipeTipBack->height(), 100);
 }
 
 TEST_F(PlantingWindowTest, ADoubleTapPlantsThePickedFieldAndClosesTheWindow) {
@@ -182,6 +192,46 @@ TEST_F(PlantingWindowTest, ANonFieldUnitIsOutlinedWhileASeedIsNearAndAFieldIsNot
   field->sprite()->material = "own";
   Open(field)->StartJumpAndShine();
   EXPECT_EQ(field->sprite()->material, "own");
+}
+
+TEST_F(PlantingWindowTest, TheSeedsComeInOneAfterAnother) {
+  LoadIsland();
+  ProductFieldWindow* w = Open(Restore<FieldTile>(Record("160", 1)));
+  auto alpha = [w](std::size_t i) { return w->prodItems[i]->gameObject()->GetComponent<eng::ui::Widget>()->alpha(); };
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(alpha(i), 0) << i;
+  RunSeconds(0.25);
+  EXPECT_GT(alpha(0), 0);
+  EXPECT_FLOAT_EQ(alpha(2), 0);
+  RunSeconds(1);
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(alpha(i), 1) << i;
+}
+
+TEST_F(PlantingWindowTest, ADragAcrossTheBackgroundClosesTheWindowButNotDuringTheTutorial) {
+  struct Case {
+    const char* name;
+    int tutorialPhase;
+    float dragPixels;  // downward, on a screen of 1280
+    bool closes;
+  };
+  const Case cases[] = {
+      {"a long drag", -1, 200, true},
+      {"a short drag", -1, 60, false},
+      {"the tutorial runs", 3, 400, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoadIsland();
+    uc_->tutorialPhase = c.tutorialPhase;
+    ProductFieldWindow* w = Open(Restore<FieldTile>(Record("160", 1)));
+    ASSERT_TRUE(w->isShown());
+    auto* drag = w->background->GetComponent<DragToClose>();
+    ASSERT_NE(drag, nullptr);
+    drag->OnDragStart();
+    for (int i = 0; i < 4; ++i) drag->OnDrag({0, c.dragPixels / 4});  // the toolkit's drags come in pixels
+    EXPECT_EQ(!w->isShown(), c.closes);
+    uc_->tutorialPhase = -1;
+    w->CloseWindow();
+  }
 }
 
 // Both layouts of the planting window (the enlarged one is the default device's) lie on its panel.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "input/replace.h"
+
 #include "engine/input/world_input.h"
 #include "engine/time.h"
 #include "input_fixture.h"
@@ -71,6 +73,26 @@ TEST_F(ClickRoutingTest, ATapReachesTheUnitOnlyUnderTheTapRule) {
     if (c.window) WindowManager::instance()->openWindows.clear();
     RunFrames(1);
   }
+}
+
+TEST_F(ClickRoutingTest, AHoldThatLeavesTheUnitNoLongerLiftsItYetStaysATap) {
+  TapUnit* unit = AddUnit("Small", 0, 0);
+  unit->gameObject()->setLocalScale({0.05f, 0.05f, 1});  // a small unit: 40 px lie beside it
+  RunFrames(1);
+  Replace* r = unit->GetComponent<Replace>();
+  const eng::Vec2 at = ScreenOf(eng::Vec3{0, 0, 0});
+  const eng::Vec2 off{at.x + 40, at.y};  // beside the unit, within the tap threshold
+  ASSERT_TRUE(RaycastToUnit::UnitHits(off).empty());
+  control->isReplace = true;  // the camera stands (else it pans and keeps the unit under the finger)
+  Down(at);
+  RunFrames(1);
+  Move(off);
+  RunFrames(1);
+  RunSeconds(0.9);
+  EXPECT_FALSE(r->isUp) << "the hold cannot lift it any more";
+  Up(off);
+  RunFrames(1);
+  EXPECT_EQ(unit->clicks, 1) << "the router still holds the press for a tap";
 }
 
 TEST_F(ClickRoutingTest, ThePressGoesToTheFrontMostUnit) {

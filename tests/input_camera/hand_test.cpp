@@ -98,6 +98,54 @@ class HandTest : public InputSceneTest {
   App* app = nullptr;
 };
 
+TEST_F(HandTest, TheIconShowsWhatTheHandDoesFadesInAndCarriesItsCountOverIt) {
+  // The hand's own pictures, as its scene object has them.
+  auto icon = [&](const char* name) {
+    auto* go = eng::GameObject::Create(name, hand->gameObject());
+    auto* r = go->AddComponent<SpriteRenderer>();
+    r->sortingLayerName = "LevelTop";
+    r->order = 40;
+    return go;
+  };
+  hand->itemSprite = icon("Item");
+  hand->gatherIcon = icon("Gather");
+  Field* field = Add<Field>("Field", "160", 0, 0);
+  Beast* cow = Add<Beast>("Cow", "701", 2, 0);
+  struct Case {
+    const char* name;
+    Unit* unit;
+    const char* sid;
+    bool collect;
+    const char* picture;  // on the item icon ("" when the gather icon shows)
+  };
+  const Case cases[] = {
+      {"a seed shows the crop it gives", field, "501", false, "storage_601"},
+      {"feeding shows the feed", cow, "701", false, "storage_801"},
+      {"harvesting shows the gather sign", field, "501", true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Raise(c.unit, c.sid, c.collect);
+    eng::GameObject* shown = c.collect ? hand->gatherIcon.get() : hand->itemSprite.get();
+    EXPECT_TRUE(shown->activeSelf());
+    EXPECT_NE((c.collect ? hand->itemSprite : hand->gatherIcon)->activeSelf(), true);
+    auto* r = shown->GetComponent<SpriteRenderer>();
+    if (!c.collect) {
+      EXPECT_EQ(r->sprite, c.picture);
+    }
+    EXPECT_EQ(r->color.a, 0.f) << "the icon starts transparent";
+    RunSeconds(0.5);
+    EXPECT_EQ(r->color.a, 1.f) << "and fades in";
+    if (!c.collect) {
+      const auto* count = hand->text->GetComponent<TextMesh>();
+      EXPECT_EQ(count->sortingLayerName, "LevelTop");
+      EXPECT_EQ(count->sortingOrder, 43) << "just over the icon";
+    }
+    hand->HideHand();
+    RunFrames(1);
+  }
+}
+
 TEST_F(HandTest, ASowingHandShowsTheLastPriceEntryAndSowsEachFieldOfItsKindOnce) {
   Stock::instance()->SetStockValue(3, 100);
   Stock::instance()->SetStockValue(2, 3);

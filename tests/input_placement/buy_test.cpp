@@ -1,14 +1,22 @@
 // Units taken from the shop are paid when committed, or dropped when the player cannot pay.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/app.h"
 #include "engine/physics/colliders.h"
 #include "input/confirm_replace.h"
 #include "input/confirm_replace_panel.h"
 #include "input/replace.h"
 #include "offers/purchase_window.h"
+#include "periphery/statistics_collector.h"
+#include "progression/help_manager.h"
+#include "quests/quest_manager.h"
 #include "placement_fixture.h"
+#include "farming/field_tile.h"
+#include "minigames/freezer.h"
 #include "save/user_controller.h"
+#include "units/decor.h"
 #include "stock/stock.h"
 #include "units/unit.h"
 #include "world/island.h"
@@ -22,12 +30,19 @@ class BuyTest : public PlacementTest {
     PlacementTest::SetUp();
     LoadIsland();
   }
-  // The purchase windows opened since the last Forget (the stand-in keeps the last one).
+  // The purchase windows and bank pages opened since the last Forget (the stand-ins keep the last one).
   std::vector<std::string> Opened() const {
     const PurchaseWindow& p = *PurchaseWindow::instance();
-    return p.opened ? std::vector<std::string>(p.opened, p.lastView) : std::vector<std::string>{};
+    const BankWindowSpecial& b = *BankWindowSpecial::instance();
+    std::vector<std::string> out(p.opened, p.lastView);
+    for (int i = 0; i < b.opened; ++i) out.push_back("bank " + b.lastCurrency);
+    return out;
   }
-  static void Forget() { *PurchaseWindow::instance() = {}; }
+  static void Forget() {
+    *PurchaseWindow::instance() = {};
+    *BankWindowSpecial::instance() = {};
+    StatisticsCollector::instance()->entries.clear();
+  }
 };
 
 TEST_F(BuyTest, BuyingWithEnoughAndTooLittleOfEachCurrency) {
@@ -38,14 +53,16 @@ TEST_F(BuyTest, BuyingWithEnoughAndTooLittleOfEachCurrency) {
     int holding;
     bool bought;
     const char* route;  // what opens when the player cannot pay
+    bool statistic;     // the purchase is counted as [its id, "buy", the currency]
   };
   const Case cases[] = {
-      {"coins, enough", Stock::COINS, 10, 10, true, ""},
-      {"coins, one short", Stock::COINS, 10, 9, false, "Coins"},
-      {"gems, enough", Stock::GEMS, 3, 7, true, ""},
-      {"gems, short", Stock::GEMS, 3, 2, false, "Gems"},
-      {"energy, short", Stock::FANTASY, 5, 0, false, "Energy"},
-      {"the unit itself from the stock", 102, 1, 1, true, ""},
+      {"coins, enough", Stock::COINS, 10, 10, true, "", true},
+      {"coins, one short", Stock::COINS, 10, 9, false, "bank Coins", false},
+      {"gems, enough", Stock::GEMS, 3, 7, true, "", true},
+      {"gems, short", Stock::GEMS, 3, 2, false, "bank Gems", false},
+      {"energy, short", Stock::FANTASY, 5, 0, false, "Energy", false},
+      {"energy, enough", Stock::FANTASY, 5, 5, true, "", false},
+      {"the unit itself from the stock", 102, 1, 1, true, "", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -58,6 +75,15 @@ TEST_F(BuyTest, BuyingWithEnoughAndTooLittleOfEachCurrency) {
     EXPECT_EQ(stock->GetMaterialCount(c.currency), c.bought ? c.holding - c.price : c.holding);
     EXPECT_EQ(uc->unitsCount["102"], countBefore + (c.bought ? 1 : 0));
     EXPECT_EQ(Opened(), c.route[0] ? std::vector<std::string>{c.route} : std::vector<std::string>{});
+    std::vector<StatisticsCollector::Entry> stats;  // the purchases (the stock counts its spending apart)
+    for (const auto& e : StatisticsCollector::instance()->entries)
+      if (e.type == StatisticType::Object) stats.push_back(e);
+    ASSERT_EQ(stats.size(), c.statistic ? 1u : 0u);
+    if (c.statistic) {
+      EXPECT_EQ(stats[0].type, StatisticType::Object);
+      EXPECT_EQ(stats[0].value, c.price);
+      EXPECT_EQ(stats[0].path, (std::vector<std::string>{"102", "buy", std::to_string(c.currency)}));
+    }
     EXPECT_EQ(Wall(6, 6), c.bought);
     if (c.bought) {
       ASSERT_TRUE(r->gameObject());
@@ -88,6 +114,19 @@ TEST_F(BuyTest, AShopUnitFreesNoCellsWhenPlacementStarts) {
   PlaceUnit("100", {0, 0}, 10);  // its wall covers cell (0, 0)
   ShopUnit("102", {0, 0}, Stock::COINS, 1);
   EXPECT_TRUE(Wall(0, 0));
+}
+
+TEST_F(BuyTest, AShopUnitLargerThanTheIslandGetsNoTilesAndIsDroppedUnpaid) {
+  stock->SetStockValue(Stock::COINS, 10);
+  Replace* r = ShopUnit("105", {6, 6}, Stock::COINS, 1);
+  EXPECT_FALSE(r->FootprintFits());
+  EXPECT_TRUE(r->grid.empty()) << "no tile for each of its 10^10 cells";
+  r->DeniedConfirmReplace(false);
+  RunFrames(1);
+  EXPECT_FALSE(eng::FindObject("Island1/105(Clone)"));
+  EXPECT_EQ(stock->GetMaterialCount(Stock::COINS), 10);
+  EXPECT_EQ(uc->unitsCount["105"], 0);
+  EXPECT_FALSE(Wall(6, 6));
 }
 
 TEST_F(BuyTest, ConfirmBarLayouts) {
@@ -158,6 +197,88 @@ TEST_F(BuyTest, ChainPlacementSetsTheNextCopyDownWhereItFits) {
   next->DeniedConfirmReplace(false);
   EXPECT_EQ(stock->GetMaterialCount(Stock::COINS), 6);
   EXPECT_TRUE(Wall(9, 7));
+}
+
+TEST_F(BuyTest, AConfirmedShopDecorationOrFieldOffersTheNextOneBesideIt) {
+  struct Case {
+    const char* name;
+    std::function<Unit*(eng::GameObject*)> kind;
+    int holding;   // coins before the confirm; each costs 2
+    bool chained;  // the next copy waits beside the first
+  };
+  const Case cases[] = {
+      {"a decoration, with coins for more", [](eng::GameObject* go) { return go->AddComponent<Decor>(); }, 10, true},
+      {"a decoration, its last coins spent", [](eng::GameObject* go) { return go->AddComponent<Decor>(); }, 2, false},
+      {"a field, with coins for more", [](eng::GameObject* go) { return go->AddComponent<FieldTile>(); }, 10, true},
+      {"a plain unit never chains", nullptr, 10, false},
+  };
+  auto* panel = eng::FindObject("ConfirmReplaceBar")
+                    ? eng::FindObject("ConfirmReplaceBar")->GetComponent<ConfirmReplacePanel>()
+                    : nullptr;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    stock->SetStockValue(Stock::COINS, c.holding);
+    makeUnit = c.kind;
+    Replace* first = ShopUnit("102", {6, 6}, Stock::COINS, 2);
+    RunFrames(1);
+    panel = eng::FindObject("ConfirmReplaceBar")->GetComponent<ConfirmReplacePanel>();
+    panel->confirm->MouseUp();
+    RunFrames(1);
+    EXPECT_EQ(stock->GetMaterialCount(Stock::COINS), c.holding - 2) << "the first one is paid";
+    EXPECT_TRUE(Wall(6, 6));
+    Replace* next = app->activeUnitForReplace ? app->activeUnitForReplace->GetComponentInChildren<Replace>(true) : nullptr;
+    EXPECT_EQ(next != nullptr, c.chained);
+    if (next) {
+      EXPECT_NE(next, first);
+      EXPECT_EQ(next->positionInGrid, (eng::Vec2{8, 6})) << "beside it, along its length";
+      EXPECT_TRUE(next->fromShop) << "not paid until confirmed";
+      EXPECT_EQ(eng::FindObject("ConfirmReplaceBar")->parent(), next->gameObject()) << "the bar waits on it";
+      panel->cancel->MouseUp();
+      RunFrames(1);
+      EXPECT_EQ(stock->GetMaterialCount(Stock::COINS), c.holding - 2) << "a cancelled copy costs nothing";
+    }
+    EXPECT_FALSE(app->replaceMode);
+    eng::Destroy(first->Root());
+    for (auto& n : island->nodes) n = {};
+    RunFrames(1);
+  }
+}
+
+TEST_F(BuyTest, WhileThePavingQuestIsOpenAShopTileShowsTheSlidingFinger) {
+  for (bool questOpen : {false, true}) {
+    SCOPED_TRACE(questOpen ? "quest 29 open" : "quest 29 closed");
+    QuestManager::instance()->openQuests.Clear();
+    if (questOpen) QuestManager::instance()->openQuests.Set("29", QuestItemData());
+    Replace* tile = ShopUnit("103", {6, 6}, Stock::COINS, 1, "Decor", true);
+    // The finger that brought it lets go of the raised tile over a free cell.
+    ASSERT_TRUE(tile->isElevated);
+    tile->MouseUp();
+    FingerSlideTipController* tip = HelpManager::Instance()->fingerSlideTip.get();
+    EXPECT_EQ(tip != nullptr, questOpen);
+    if (tip) {
+      EXPECT_EQ(tip->gameObject(), tile->gameObject());
+      EXPECT_EQ(tip->from, (eng::Vec3{0.5f, -0.5f, 0}));
+      EXPECT_EQ(tip->to, (eng::Vec3{1.57f, -1.1f, 0}));
+    }
+    tile->DeniedConfirmReplace(false);  // bought: the hint goes with the purchase
+    EXPECT_FALSE(HelpManager::Instance()->fingerSlideTip) << "released when the tile is bought";
+    RunFrames(1);
+  }
+  QuestManager::instance()->openQuests.Clear();
+}
+
+TEST_F(BuyTest, AConfirmedWalkerWithAnUnfreezerLooksForFreezers) {
+  UnFreezer* unfreezer = nullptr;
+  makeUnit = [&unfreezer](eng::GameObject* go) {
+    unfreezer = go->AddComponent<UnFreezer>();
+    return go->AddComponent<Unit>();
+  };
+  stock->SetStockValue(Stock::COINS, 10);
+  ShopUnit("102", {6, 6}, Stock::COINS, 2);
+  RunFrames(1);
+  ASSERT_TRUE(unfreezer);
+  eng::FindObject("ConfirmReplaceBar")->GetComponent<ConfirmReplacePanel>()->confirm->MouseUp();
+  EXPECT_EQ(unfreezer->searches, 1);
 }
 
 TEST_F(BuyTest, TheTutorialShineFollowsTheTutorialField) {

@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "core/app.h"
+#include "engine/anim/animator.h"
+#include "engine/particles/particles.h"
 #include "input/replace.h"
+#include "periphery/particle_sort_order.h"
 #include "placement_fixture.h"
 #include "save/user_controller.h"
 #include "ui/sprite_renderer.h"
 #include "units/unit.h"
+#include "workers/walk.h"
+#include "workers/worker_unit.h"
 #include "ui/window_manager.h"
 #include "world/island.h"
 
@@ -114,11 +119,123 @@ TEST_F(CommitTest, SnappingKeepsTheFootprintInsideTheGrid) {
   // On a 10-inch screen the unit stands one cell before the finger.
   const Case cases[] = {
       {{0, 0}, {0, 0}},
-      {Replace::CellLocalPosition({6, 4}), {4, 2}},
-      {Replace::CellLocalPosition({40, 2}), {20, 0}},
+      {grid::CellToLocal({6, 4}), {4, 2}},
+      {grid::CellToLocal({40, 2}), {20, 0}},
   };
   for (const Case& c : cases)
     EXPECT_EQ(Replace::SnapToGrid(c.local, {2, 2}, 1, {-20, -20}), c.cell) << c.local.x << "," << c.local.y;
+}
+
+}  // namespace
+}  // namespace sky::test
+
+namespace sky::test {
+namespace {
+
+// What a commit carries along: workers, walkers in the way, a walker's own centre, the animation.
+class CommitCompanionsTest : public PlacementTest {
+ protected:
+  void SetUp() override {
+    PlacementTest::SetUp();
+    LoadIsland();
+  }
+  // Lifts R, puts it on CELL and confirms.
+  void Move(Replace* r, eng::Vec2 cell) {
+    Lift(r);
+    ASSERT_TRUE(r->isUp);
+    DragTo(r, cell);
+    r->DeniedConfirmReplace(false);
+    RunFrames(1);
+  }
+};
+
+TEST_F(CommitCompanionsTest, TheWorkersOfAMovedBuildingStandAtItsEnd) {
+  Replace* building = PlaceUnit("100", {3, 3}, 10);
+  makeUnit = [](eng::GameObject* go) { return go->AddComponent<WorkerUnit>(); };
+  Unit* unit = building->GetComponent<Unit>();
+  for (int i = 0; i < 2; ++i) {
+    Replace* worker = PlaceUnit("103", {float(15 + i), 15}, 20 + i);
+    unit->attachedFurry.emplace_back(static_cast<WorkerUnit*>(worker->GetComponent<Unit>()));
+  }
+  RunFrames(1);
+  Move(building, {10, 4});
+  ASSERT_EQ(building->positionInGrid, (eng::Vec2{10, 4}));
+  for (const auto& worker : unit->attachedFurry) EXPECT_EQ(worker->replace()->positionInGrid, (eng::Vec2{13, 4}));
+}
+
+TEST_F(CommitCompanionsTest, AWalkerPutDownTakesItsNewCentreAndTellsItsListeners) {
+  makeUnit = [](eng::GameObject* go) {
+    go->AddComponent<Walk>()->walkStoped = true;
+    return go->AddComponent<Unit>();
+  };
+  Replace* walker = PlaceUnit("103", {3, 3}, 10);
+  RunFrames(1);
+  std::vector<std::pair<eng::Vec2, Island*>> told;
+  walker->SpawnChangeEvent.Add([&](Replace*, const ChangeSpawnPosArgs& a) { told.emplace_back(a.positionInGridSpawn, a.island); });
+  Move(walker, {8, 5});
+  const Walk* walk = walker->GetComponent<Walk>();
+  EXPECT_EQ(walk->walkCenter, (eng::Vec2{8, 5}));
+  EXPECT_FALSE(walk->walkStoped);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].first, (eng::Vec2{8, 5}));
+  EXPECT_EQ(told[0].second, island);
+}
+
+TEST_F(CommitCompanionsTest, WalkersStandingWhereAUnitIsPutDownStepAside) {
+  makeUnit = [](eng::GameObject* go) {
+    go->AddComponent<Walk>();
+    return go->AddComponent<Unit>();
+  };
+  Replace* walker = PlaceUnit("103", {9, 4}, 11);
+  island->Node(9, 4)->isWall = false;  // a walker takes no cells, it only stands on them
+  makeUnit = nullptr;
+  Replace* building = PlaceUnit("100", {3, 3}, 10);
+  RunFrames(1);
+  Move(building, {8, 3});
+  const Walk* walk = walker->GetComponent<Walk>();
+  EXPECT_TRUE(walk->walkStoped) << "it stops what it was doing";
+  EXPECT_NE(walk->stayAt, (eng::Vec2{-1, -1})) << "and walks off to a cell near the building";
+}
+
+TEST_F(CommitCompanionsTest, AUnitsParticlesFollowItsSpritesWhileItIsDraggedAndPutDown) {
+  Replace* r = PlaceUnit("103", {3, 3}, 10);
+  auto* effect = eng::GameObject::Create("Smoke", r->gameObject());
+  auto* emitter = effect->AddComponent<eng::ParticleEmitter>();
+  auto* sorter = effect->AddComponent<ParticleSortOrder>();
+  sorter->addition = 2;
+  RunFrames(1);
+  Lift(r);
+  DragTo(r, {8, 6});
+  const auto* sprite = r->GetComponent<SpriteRenderer>();
+  EXPECT_EQ(emitter->sortingOrder, sprite->order + 2) << "re-sorted with the sprites while dragged";
+  EXPECT_EQ(emitter->sortingLayer, sprite->sortingLayerName);
+  const int sorts = sorter->sorts;
+  r->DeniedConfirmReplace(false);
+  EXPECT_GT(sorter->sorts, sorts) << "and once more when put down";
+  EXPECT_EQ(emitter->sortingOrder, sprite->order + 2);
+}
+
+TEST_F(CommitCompanionsTest, ALiftedUnitStandsStillAndAWalkerKeepsMoving) {
+  for (bool walks : {false, true}) {
+    SCOPED_TRACE(walks ? "a walker" : "a building");
+    makeUnit = [walks](eng::GameObject* go) {
+      go->AddComponent<eng::Animator>();
+      if (walks) go->AddComponent<Walk>();
+      return go->AddComponent<Unit>();
+    };
+    Replace* r = PlaceUnit("103", {3, 3}, 10);
+    RunFrames(1);
+    const eng::Animator* animator = r->GetComponent<eng::Animator>();
+    Lift(r);
+    ASSERT_TRUE(r->isUp);
+    EXPECT_EQ(animator->inPlayback, !walks);
+    DragTo(r, {6, 6});
+    r->DeniedConfirmReplace(false);
+    EXPECT_FALSE(animator->inPlayback) << "it moves again once put down";
+    eng::Destroy(r->Root());
+    for (auto& n : island->nodes) n = {};
+    RunFrames(1);
+  }
 }
 
 }  // namespace

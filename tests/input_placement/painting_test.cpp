@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "core/app.h"
 #include "input/confirm_replace.h"
 #include "input/confirm_replace_panel.h"
+#include "input/raycast_to_unit.h"
 #include "input/replace.h"
 #include "placement_fixture.h"
 #include "save/user_controller.h"
@@ -72,6 +74,16 @@ TEST_F(PaintingTest, StrokesInEachDirectionWithCosts) {
   }
 }
 
+TEST_F(PaintingTest, TheCostLabelLiesOnItsIconWithItsOutlineBelow) {
+  panel->PaintTo({10, 8});
+  const auto* icon = panel->costSprite->GetComponent<SpriteRenderer>();
+  const auto texts = panel->costText->GetComponentsInChildren<TextMesh>(false);
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0]->sortingOrder, icon->order) << "the main text";
+  EXPECT_EQ(texts[1]->sortingOrder, icon->order - 5) << "its outline";
+  for (const TextMesh* t : texts) EXPECT_EQ(t->sortingLayerName, icon->sortingLayerName);
+}
+
 TEST_F(PaintingTest, ConfirmPaysAndPlacesEveryCopy) {
   panel->PaintTo({11, 8});
   panel->StopDuplicate();
@@ -130,6 +142,58 @@ TEST_F(PaintingTest, AWindowAfterTheStrokeCancelsTheSet) {
   EXPECT_TRUE(panel->replaceUnits.empty());
   EXPECT_EQ(uc->unitsCount["103"], 0);
   EXPECT_FALSE(eng::FindObject("Island1/103(Clone)"));
+}
+
+TEST_F(PaintingTest, PaintedCopiesEndedAnyOtherWayThanConfirmAreNeverPaid) {
+  // The three ends of a painted set other than its confirm: each drops the copies and the painted
+  // tile unpaid, and the next placement's confirm charges only for its own unit.
+  cam->gameObject()->AddComponent<RaycastToUnit>();
+  RunFrames(1);
+  const std::function<void()> ends[] = {
+      [&] {  // a tap on empty ground
+        const eng::Vec2 empty = ScreenOf(island->gameObject()->position() + eng::Vec3{0, -4.0f, 0});
+        Down(empty);
+        RunFrames(1);
+        Up(empty);
+        RunFrames(1);
+      },
+      [&] {  // a window opens
+        auto* wm = WindowManager::instance() ? WindowManager::instance()
+                                              : eng::GameObject::Create("WindowManager")->AddComponent<WindowManager>();
+        wm->openWindows.emplace_back(eng::GameObject::Create("SomeWindow"));
+        RunFrames(2);
+        wm->openWindows.clear();
+      },
+      [&] { panel->cancel->MouseUp(); },  // the bar's cancel
+  };
+  const char* names[] = {"empty tap", "window", "cancel"};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(names[i]);
+    if (i > 0) {
+      tile = ShopUnit("103", {8, 8}, Stock::COINS, 5, "Decor", true);
+      RunFrames(1);
+      tile->MouseDown();
+    }
+    panel->PaintTo({11, 8});
+    panel->StopDuplicate();
+    ASSERT_EQ(Copies().size(), 3u);
+    ends[i]();
+    RunFrames(1);
+    EXPECT_TRUE(panel->replaceUnits.empty());
+    EXPECT_FALSE(eng::FindObject("Island1/103(Clone)"));
+    EXPECT_EQ(uc->unitData.Count(), 0u);
+    EXPECT_EQ(stock->GetMaterialCount(Stock::COINS), 100);
+    EXPECT_FALSE(app->replaceMode);
+    EXPECT_FALSE(RaycastToUnit::blocked) << "map resources take taps again";
+  }
+  // A decoration bought afterwards costs its own price only.
+  Replace* decor = ShopUnit("102", {2, 2}, Stock::COINS, 7);
+  RunFrames(1);
+  decor->canPlace = true;
+  panel->confirm->MouseUp();
+  RunFrames(1);
+  EXPECT_EQ(stock->GetMaterialCount(Stock::COINS), 93);
+  EXPECT_EQ(uc->unitData.Count(), 1u);
 }
 
 }  // namespace

@@ -23,7 +23,8 @@ const char* const kPlacementConfig = R"({
     "101": {"type": "Decor", "area": {"w": "3", "h": "1"}},
     "102": {"type": "Decor", "area": {"w": 2, "h": 2}},
     "103": {"type": "Decor"},
-    "104": {"type": "Building", "area": {"w": 2, "h": 3}}
+    "104": {"type": "Building", "area": {"w": 2, "h": 3}},
+    "105": {"type": "Decor", "area": {"w": "100000", "h": "100000"}}
   }
 })";
 
@@ -31,7 +32,7 @@ namespace {
 Replace* MakeUnit(Island* island, const std::string& sid, const std::string& type, eng::Vec2 cell,
                   const std::function<Unit*(eng::GameObject*)>& make) {
   auto* root = eng::GameObject::Create(sid + "(Clone)", island->gameObject());
-  const eng::Vec2 local = Replace::CellLocalPosition(cell);
+  const eng::Vec2 local = grid::CellToLocal(cell);
   root->setLocalPosition({local.x, local.y, 0});
   auto* go = eng::GameObject::Create("Unit", root);
   go->setLayer(eng::LayerMask::NameToLayer("Unit"));

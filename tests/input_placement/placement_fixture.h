@@ -15,7 +15,7 @@ class Unit;
 namespace sky::test {
 
 // Footprints: "100" a 3 x 3 building, "101" a 3 x 1 decoration, "102" a 2 x 2 decoration, "103" a
-// 1 x 1 tile, "104" a 2 x 3 building.
+// 1 x 1 tile, "104" a 2 x 3 building, "105" a decoration far larger than any island.
 extern const char* const kPlacementConfig;
 
 class PlacementTest : public IslandTest {

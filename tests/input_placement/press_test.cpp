@@ -2,10 +2,15 @@
 #include <gtest/gtest.h>
 
 #include "core/app.h"
+#include "input/filled_circle.h"
 #include "input/raycast_to_unit.h"
 #include "input/replace.h"
 #include "placement_fixture.h"
+#include "save/user_controller.h"
 #include "units/unit.h"
+#include "workers/furry_collect.h"
+#include "workers/worker_unit.h"
+#include "world/clouds.h"
 #include "world/island.h"
 
 namespace sky::test {
@@ -108,6 +113,52 @@ TEST_F(PressTest, APanThatStartedOnAUnitLiftsItNeverAfterwards) {
   EXPECT_TRUE(Wall(5, 5));
 }
 
+TEST_F(PressTest, TheHoldRingFillsOverAHeldUnitUntilItLifts) {
+  // The ring of the scene, parked far away between holds.
+  auto* ring = eng::GameObject::Create("FilledCircle")->AddComponent<FilledCircle>();
+  ring->gameObject()->setPosition(FilledCircle::kParked);
+  struct Case {
+    const char* name;
+    float liftTime;
+    double heldFor;
+    bool release;    // the finger lifts at that moment
+    bool running;    // the ring fills then
+    bool onTheUnit;  // and hangs on the unit
+    bool lifted;
+  };
+  const Case cases[] = {
+      {"no ring in the first tenth of a second", 0.5f, 0.1, false, false, false, false},
+      {"the ring hangs on the unit after 0.2 s", 0.5f, 0.3, false, true, true, false},
+      {"it is still filling at 0.6 s", 0.5f, 0.6, false, true, true, false},
+      {"lifting stops it", 0.5f, 0.8, false, false, false, true},
+      {"a release stops it", 0.5f, 0.4, true, false, false, false},
+      {"a quick unit shows none", 0.3f, 0.3, false, false, false, false},
+  };
+  int i = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    r = Make({float(1 + (i % 4) * 4), float(9 + (i / 4) * 4)});
+    ++i;
+    r->liftTime = c.liftTime;
+    r->MouseDown();
+    RunSeconds(c.heldFor);
+    if (c.release) r->MouseUp();
+    EXPECT_EQ(ring->isFilled, c.running);
+    EXPECT_EQ(ring->gameObject()->parent() == r->gameObject(), c.onTheUnit);
+    if (c.running) {
+      EXPECT_GT(ring->filledCoef, 0.f);
+    }
+    if (!c.onTheUnit) {
+      EXPECT_EQ(ring->gameObject()->position(), FilledCircle::kParked);
+    }
+    EXPECT_EQ(r->isUp, c.lifted);
+    if (r->isUp) r->DeniedConfirmReplace(true);
+    if (!c.release && !r->isUp) r->MouseUp();
+    ring->FinishFilled();
+    RunFrames(1);
+  }
+}
+
 TEST_F(PressTest, LockedUnitsNeverLift) {
   for (auto state : {IReplace::BlockState::BLOCKED, IReplace::BlockState::FROZEN}) {
     r->blockState = state;
@@ -121,6 +172,54 @@ TEST_F(PressTest, LockedUnitsNeverLift) {
   r->MouseDown();
   RunSeconds(1);
   EXPECT_FALSE(r->isUp);
+}
+
+TEST_F(PressTest, FrozenWorkersAndCloudsTakeThePressTheirWay) {
+  // A frozen unit still takes its tap after the freezer's notice.
+  r->blockState = IReplace::BlockState::FROZEN;
+  r->MouseDown();
+  RunSeconds(0.1);
+  r->MouseUp();
+  EXPECT_EQ(counting->clicks, 1);
+
+  // A worker waiting to be collected is never lifted; the worker-collection unit lifts at once.
+  makeUnit = [](eng::GameObject* go) { return go->AddComponent<WorkerUnit>(); };
+  Replace* worker = PlaceUnit("103", {12, 2}, 30);
+  worker->GetComponent<Unit>()->needCollect = true;
+  makeUnit = [](eng::GameObject* go) {
+    go->AddComponent<FurryCollect>();
+    return go->AddComponent<Unit>();
+  };
+  Replace* collector = PlaceUnit("103", {14, 2}, 31);
+  RunFrames(1);
+  worker->MouseDown();
+  RunSeconds(1);
+  EXPECT_FALSE(worker->isUp);
+  worker->MouseUp();
+  collector->MouseDown();
+  EXPECT_TRUE(collector->isUp) << "no hold needed";
+  collector->DeniedConfirmReplace(true);
+
+  // On a treasure island a press on a blocked cover cloud reaches the cloud: five quick ones open the help.
+  makeUnit = [](eng::GameObject* go) { return go->AddComponent<IslandCloudUnit>(); };
+  Replace* cloud = PlaceUnit("103", {16, 2}, 32);
+  cloud->blockState = IReplace::BlockState::BLOCKED;
+  RunFrames(1);
+  auto* unit = cloud->GetComponent<IslandCloudUnit>();
+  uc->isTreasureIsland = 1;
+  for (int press = 1; press <= 4; ++press) {
+    cloud->MouseDown();
+    RunSeconds(0.1);
+    cloud->MouseUp();
+    EXPECT_EQ(unit->numberClicks, press);
+  }
+  cloud->MouseDown();
+  EXPECT_EQ(unit->numberClicks, 0) << "the fifth opens the help and counts again from 0";
+  cloud->MouseUp();
+  uc->isTreasureIsland = 0;
+  cloud->MouseDown();
+  EXPECT_EQ(unit->numberClicks, 0) << "elsewhere a tap on a cloud opens its zone instead";
+  cloud->MouseUp();
 }
 
 TEST_F(PressTest, ATapOnAnotherUnitPutsTheLiftedOneDownAndTakesOver) {

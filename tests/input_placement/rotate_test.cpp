@@ -6,6 +6,7 @@
 
 #include "core/app.h"
 #include "input/replace.h"
+#include "production/material_sample.h"
 #include "placement_fixture.h"
 #include "save/user_controller.h"
 #include "units/unit.h"
@@ -53,6 +54,9 @@ TEST_F(RotateTest, RotationSwapsNonSquareFootprints) {
 
 TEST_F(RotateTest, CancellingARotatedMoveRestoresFacingFootprintAndCells) {
   Replace* r = PlaceUnit("101", {6, 6}, 10, "Decor");  // 3 x 1: cells 6..8 x 6
+  // Its material bubble, which must read the right way round again after the cancel.
+  auto* sample = eng::GameObject::Create("Sample", r->gameObject())->AddComponent<MaterialSample>();
+  sample->gameObject()->setLocalScale({0.5f, 2, 1});
   uc->ReplaceUnit(r->gameObject());
   RunFrames(1);
   Lift(r);
@@ -70,6 +74,8 @@ TEST_F(RotateTest, CancellingARotatedMoveRestoresFacingFootprintAndCells) {
   EXPECT_TRUE(Wall(8, 6));
   EXPECT_FALSE(Wall(6, 7));
   EXPECT_EQ(uc->unitData.Find("10")->rotation, 1);
+  // The unit was mirrored back from -1: its bubble's own scale turns with it.
+  EXPECT_EQ(sample->gameObject()->localScale(), (eng::Vec3{1, 1, 1}));
 }
 
 TEST_F(RotateTest, AnItemWithoutAreaIsOneCell) {

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <random>
 #include <thread>
 
 #include "app/play_report.h"
 #include "app/scenes.h"
+#include "support/game_clock.h"
 #include "support/game_services.h"
 #include "core/asset_bundle_cache.h"
 #include "core/game_data_from_server.h"
@@ -33,12 +35,23 @@
 #include "save/user_controller.h"
 #include "stock/stock.h"
 #include "core/app.h"
+#include "input/confirm_replace.h"
+#include "input/confirm_replace_panel.h"
+#include "farming/field_tile.h"
+#include "farming/plant_item.h"
 #include "input/hand.h"
 #include "input/raycast_to_unit.h"
 #include "input/replace.h"
+#include "shop/shop_item.h"
+#include "shop/shop_rules.h"
+#include "shop/shop_window.h"
+#include "ui/tabs.h"
+#include "ui/window_manager.h"
 #include "world/island.h"
 #include "ui/sprite_renderer.h"
+#include "units/spawn_manager.h"
 #include "units/unit.h"
+#include "units/unit_pool.h"
 
 namespace sky::test {
 namespace json = boost::json;
@@ -68,7 +81,7 @@ void PlaythroughTest::SetUp() {
   useServer(server);
   storePath = TempDir() / "prefs.db";
   std::error_code ec;
-  std::filesystem::remove_all(std::filesystem::path(SKY_BINARY_DIR) / "playthrough", ec);
+  if (!keepShots_) std::filesystem::remove_all(std::filesystem::path(SKY_BINARY_DIR) / "playthrough", ec);
   std::filesystem::create_directories(std::filesystem::path(SKY_BINARY_DIR) / "playthrough");
 }
 
@@ -80,30 +93,36 @@ void PlaythroughTest::TearDown() {
   ClearGameServices();
 }
 
+void PlaythroughTest::RunFrames(int n) { RunGameFrames(n); }
+
+void PlaythroughTest::RunSeconds(double seconds) { RunGameSeconds(seconds); }
+
 bool PlaythroughTest::RunUntil(const std::function<bool()>& done, double seconds) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    eng::Engine::Step(1.0 / 60);
-    std::this_thread::sleep_for(std::chrono::microseconds(300));
-  }
-  return true;
+  return RunGameUntil(done, seconds);
 }
 
-bool PlaythroughTest::StartGame() {
+bool PlaythroughTest::StartGame(const std::function<void()>& beforeLoader) {
   const eng::StoreOpenReport report = eng::Prefs::OpenFile(storePath.string());
   if (report.outcome == eng::StoreOpenReport::Outcome::Failed) return false;
+  if (beforeLoader) beforeLoader();
   eng::SceneManager::LoadScene(app::kStartScene);
-  eng::Engine::Step(1.0 / 60);
   if (!RunUntil(islandRunning)) return false;
+  // The spawners draw where resources and boxes appear: the same draws at every run, from before
+  // the first (they start once the island's units stand).
+  auto draw = std::make_shared<std::mt19937>(28);
+  SpawnManager::instance()->random = [draw](int n) { return std::uniform_int_distribution<int>(0, n - 1)(*draw); };
   // The island's first seconds: its units stand and the server's replies of the start come.
-  RunUntil([] { return false; }, 0.5);
-  eng::Engine::RunSeconds(3);
+  const auto unitsStand = [] {
+    const UnitPool* pool = UnitPool::Instance();
+    return pool->allUnitsCount > 0 && pool->loadedUnitsCount >= pool->allUnitsCount;
+  };
+  if (!RunUntil(unitsStand)) return false;
+  RunSeconds(3);
   uc = UserController::instance();
   return uc != nullptr;
 }
 
-bool PlaythroughTest::RestartGame() {
+bool PlaythroughTest::RestartGame(const std::function<void()>& between) {
   eng::Application::Quit();
   eng::Engine::Step(1.0 / 60);  // the quit is heard: the game saves
   WebRequestPost::Shutdown();
@@ -111,13 +130,14 @@ bool PlaythroughTest::RestartGame() {
   eng::Prefs::Use(std::make_unique<eng::MemoryStore>());  // the file store closes
   eng::Resources::Reset();
   eng::Resources::SetRoot(AssetsRoot());
+  eng::Resources::AddRoot(ArtRoot());
   GameDataFromServer::Reset();
   Lang::Clear();
   eng::Device::SetScreenSize(720, 1280);
   app::RegisterScenes();
   useServer(server);
   uc = nullptr;
-  return StartGame();
+  return StartGame(between);
 }
 
 eng::Vec2 PlaythroughTest::ScreenOf(eng::Vec3 world) {
@@ -174,9 +194,9 @@ void PlaythroughTest::Wheel(float notches, eng::Vec2 p) { Pointers().MouseWheel(
 
 void PlaythroughTest::Tap(eng::Vec2 p) {
   Down(p);
-  eng::Engine::RunFrames(1);
+  RunFrames(1);
   Up(p);
-  eng::Engine::RunFrames(1);
+  RunFrames(1);
 }
 
 void PlaythroughTest::DoubleTap(eng::Vec2 p) {
@@ -191,10 +211,41 @@ bool PlaythroughTest::RaiseAndDragHand(Unit* unit) {
   if (!hand || hand->calledUnit.get() != unit->gameObject()) return false;
   const eng::Vec2 at = ScreenOfHand(hand->gameObject());
   Down(at);
-  eng::Engine::RunFrames(1);
+  RunFrames(1);
   DragThrough(at, {ScreenOfUnit(unit)});
   Up(ScreenOfUnit(unit));
-  eng::Engine::RunFrames(2);
+  RunFrames(2);
+  return true;
+}
+
+void PlaythroughTest::DragSeedOver(PlantItem* seed, const std::vector<FieldTile*>& fields) {
+  // The camera framed the field; its screen points are read again.
+  const eng::Vec2 start = ScreenOfWidget(seed->gameObject());
+  Down(start);
+  RunFrames(1);
+  DragThrough(start, {start + eng::Vec2{0, -60}});
+  // Over the fields' middles: while the hand is out the camera's blocker takes the taps, so the
+  // point where a tap would reach a field says nothing of where the hand meets it.
+  std::vector<eng::Vec2> over;
+  for (FieldTile* f : fields) over.push_back(app::ScreenCentreOf(f->gameObject()));
+  DragThrough(start + eng::Vec2{0, -60}, over);
+  Up(over.back());
+  RunFrames(2);
+}
+
+bool PlaythroughTest::HarvestWithHand(const std::vector<FieldTile*>& fields) {
+  if (fields.empty()) return false;
+  Tap(ScreenOfUnit(fields[0]));
+  Hand* hand = Hand::instance();
+  if (!hand || !hand->needCollect || hand->calledUnit.get() != fields[0]->gameObject()) return false;
+  const eng::Vec2 handAt = ScreenOfHand(hand->gameObject());
+  std::vector<eng::Vec2> over;
+  for (FieldTile* f : fields) over.push_back(app::ScreenCentreOf(f->gameObject()));
+  Down(handAt);
+  RunFrames(1);
+  DragThrough(handAt, over);
+  Up(over.back());
+  RunFrames(2);
   return true;
 }
 
@@ -202,7 +253,7 @@ void PlaythroughTest::DragThrough(eng::Vec2 from, const std::vector<eng::Vec2>& 
   for (eng::Vec2 to : through) {
     for (int i = 1; i <= steps; ++i) {
       Move(from + (to - from) * (static_cast<float>(i) / steps));
-      eng::Engine::RunFrames(1);
+      RunFrames(1);
     }
     from = to;
   }
@@ -210,10 +261,10 @@ void PlaythroughTest::DragThrough(eng::Vec2 from, const std::vector<eng::Vec2>& 
 
 void PlaythroughTest::Drag(eng::Vec2 from, eng::Vec2 to, int steps) {
   Down(from);
-  eng::Engine::RunFrames(1);
+  RunFrames(1);
   DragThrough(from, {to}, steps);
   Up(to);
-  eng::Engine::RunFrames(2);
+  RunFrames(2);
 }
 
 void PlaythroughTest::BringIntoView(const Unit* unit) {
@@ -228,11 +279,11 @@ void PlaythroughTest::BringIntoView(const Unit* unit) {
     step.y = std::clamp(step.y, -500.f, 500.f);
     const eng::Vec2 from = middle - step * 0.5f, to = middle + step * 0.5f;
     Down(from);
-    eng::Engine::RunFrames(1);
+    RunFrames(1);
     DragThrough(from, {to}, 20);
-    eng::Engine::RunFrames(10);
+    RunFrames(10);
     Up(to);
-    eng::Engine::RunSeconds(1);
+    RunSeconds(1);
   }
 }
 
@@ -262,6 +313,86 @@ std::optional<eng::Vec2> PlaythroughTest::FreeSpot(eng::Vec2 footprint, eng::Vec
       if (d < bestDistance) bestDistance = d, best = eng::Vec2{float(x), float(y)};
     }
   return best;
+}
+
+Unit* PlaythroughTest::BuyAndPlace(const std::string& sid, eng::Vec2 near,
+                                   const std::function<void(const std::string&)>& step) {
+  eng::GameObject* button = eng::FindObject("ButtonShowWindow");
+  if (!button) {
+    ADD_FAILURE() << "the HUD has no shop button";
+    return nullptr;
+  }
+  Tap(ScreenOfWidget(button));
+  RunSeconds(1);
+  auto* shop = WindowManager::instance()->GetTyped<ShopWindow>("ShopWindow");
+  if (!shop || !shop->isShown()) {
+    ADD_FAILURE() << "the HUD's shop button opens no shop";
+    return nullptr;
+  }
+  if (step) step("shop");
+  const json::value* entry = eng::json::path(*App::GetJsonData("storage"), {sid});
+  const std::string market = entry ? eng::json::getString(*entry, "market") : std::string();
+  int tab = -1;
+  for (int t = 0; t < int(shop->Tabs.size()); ++t)
+    if (MarketOfTab(t) == market && shop->Tabs[std::size_t(t)]) tab = t;
+  if (tab < 0) {
+    ADD_FAILURE() << "no tab of the shop sells the market " << market << " of " << sid;
+    return nullptr;
+  }
+  Tap(ScreenOfWidget(shop->Tabs[std::size_t(tab)]->gameObject()));
+  RunSeconds(0.5);
+  ShopItem* row = nullptr;
+  for (ShopItem* r : shop->Rows())
+    if (r->unitSid == sid) row = r;
+  if (!row || !row->canBuy) {
+    ADD_FAILURE() << sid << (row ? " cannot be bought" : " is not in its tab");
+    return nullptr;
+  }
+  const eng::Vec2 at = ScreenOfWidget(row->gameObject());
+  Down(at);
+  RunFrames(1);
+  DragThrough(at, {at + eng::Vec2{-240, 0}, {360, 640}}, 12);
+  EXPECT_FALSE(shop->isShown()) << "the shop closes when the unit leaves it";
+  Unit* unit = nullptr;
+  for (Unit* u : All<Unit>())
+    if (u->sid == sid && u->replace() && u->replace()->fromShop) unit = u;
+  if (!unit) {
+    ADD_FAILURE() << "no " << sid << " under the finger";
+    Up({360, 640});
+    return nullptr;
+  }
+  // On to a free spot of the open zones; the finger corrects by what it sees, a cell at a time.
+  const eng::Vec2 footprint = unit->replace()->Footprint();
+  const std::optional<eng::Vec2> spot = FreeSpot(footprint, near);
+  if (!spot) {
+    ADD_FAILURE() << "no free spot for " << sid;
+    Up({360, 640});
+    return nullptr;
+  }
+  eng::Vec2 there = FingerFor(*spot, footprint);
+  DragThrough({360, 640}, {there}, 12);
+  RunFrames(3);
+  for (int i = 0; i < 4 && unit->replace()->positionInGrid != *spot; ++i) {
+    const eng::Vec2 next = there + FingerFor(*spot, footprint) - FingerFor(unit->replace()->positionInGrid, footprint);
+    DragThrough(there, {next}, 4);
+    there = next;
+    RunFrames(3);
+  }
+  EXPECT_EQ(unit->replace()->positionInGrid, *spot);
+  EXPECT_TRUE(unit->replace()->canPlace);
+  Up(there);
+  RunFrames(2);
+  if (step) step("placing");
+  // The confirm bar's tick puts it down where it fits.
+  eng::GameObject* bar = eng::FindObject("ConfirmReplaceBar");
+  auto* panel = bar ? bar->GetComponent<ConfirmReplacePanel>() : nullptr;
+  if (!panel || !panel->confirm) {
+    ADD_FAILURE() << "no confirm bar";
+    return nullptr;
+  }
+  Tap(ScreenOfPicture(panel->confirm->gameObject()));
+  RunFrames(2);
+  return unit;
 }
 
 void PlaythroughTest::Shot(const std::string& name) {

@@ -21,7 +21,9 @@ class PointerBridge;
 }
 
 namespace sky {
+class FieldTile;
 class Island;
+class PlantItem;
 class Unit;
 class UserController;
 }  // namespace sky
@@ -34,12 +36,17 @@ class PlaythroughTest : public EngineTest {
   void TearDown() override;
 
   // Opens the store file and starts the game from the loader until the island runs; false when it
-  // did not within the real time-out.
-  bool StartGame();
-  // The player quits (the game's quit saves) and the store is closed; then a new start on it.
-  bool RestartGame();
-  // Steps frames in real time (the replies come) until DONE or the time-out.
-  static bool RunUntil(const std::function<bool()>& done, double seconds = 30);
+  // did not within the real time-out. BEFORELOADER runs on the opened store first.
+  bool StartGame(const std::function<void()>& beforeLoader = {});
+  // The player quits (the game's quit saves) and the store is closed; then a new start on it, with
+  // BETWEEN run on the reopened store before the loader starts (a change made outside the game).
+  bool RestartGame(const std::function<void()>& between = {});
+  // Game time, a frame of 1/60 s at a time, each frame waiting while a reply is on its way
+  // (support/game_clock.h): every run plays the same game.
+  static void RunFrames(int n);
+  static void RunSeconds(double seconds);
+  // Frames until DONE; false when SECONDS of game time went by first.
+  static bool RunUntil(const std::function<bool()>& done, double seconds = 120);
 
   // Where a world point or a widget shows on the screen.
   static eng::Vec2 ScreenOf(eng::Vec3 world);
@@ -59,6 +66,11 @@ class PlaythroughTest : public EngineTest {
   // A tap on UNIT raises its hand bubble; the hand is pressed and dragged onto the unit. False when
   // the tap raised no hand for it.
   static bool RaiseAndDragHand(Unit* unit);
+  // Drags SEED's row of the open planting window out and on over FIELDS, as a finger sows them.
+  static void DragSeedOver(PlantItem* seed, const std::vector<FieldTile*>& fields);
+  // A tap on the first of the ripe FIELDS raises the gathering hand, which is dragged over them all.
+  // False (and nothing dragged) when no gathering hand shows for it.
+  static bool HarvestWithHand(const std::vector<FieldTile*>& fields);
   // Drags the finger, already down at FROM, through the points, STEPS frames a leg.
   static void DragThrough(eng::Vec2 from, const std::vector<eng::Vec2>& through, int steps = 8);
   // Down, drag, up.
@@ -69,6 +81,10 @@ class PlaythroughTest : public EngineTest {
   static eng::Vec2 FingerFor(eng::Vec2 cell, eng::Vec2 footprint);
   // The free open cells nearest NEAR where FOOTPRINT fits.
   static std::optional<eng::Vec2> FreeSpot(eng::Vec2 footprint, eng::Vec2 near);
+  // Buys SID as a player does: the HUD's shop button, the tab of its market, its row dragged out onto
+  // the island and on to the free spot nearest NEAR, then the confirm bar's tick. STEP is told "shop"
+  // once the shop shows and "placing" before the tick. The unit, or null (with the failure said).
+  Unit* BuyAndPlace(const std::string& sid, eng::Vec2 near, const std::function<void(const std::string&)>& step = {});
   // Pans the island, as a player does, until the unit stands near the middle of the screen.
   static void BringIntoView(const Unit* unit);
   // The frame saved as playthrough/NN_NAME.png under the build folder.
@@ -86,6 +102,8 @@ class PlaythroughTest : public EngineTest {
     return {found.begin(), found.end()};
   }
 
+  // A test that writes no pictures of the play-through leaves the folder of those pictures alone.
+  bool keepShots_ = false;
   std::filesystem::path storePath;
   testsupport::DevServerProcess server;
   UserController* uc = nullptr;

@@ -42,6 +42,7 @@
 #include "playthrough_fixture.h"
 #include "save/user_controller.h"
 #include "stock/stock.h"
+#include "support/unit_difference.h"
 #include "ui/window_manager.h"
 #include "units/box.h"
 #include "units/building.h"
@@ -73,22 +74,7 @@ IslandUnits UnitsNow() {
   return out;
 }
 
-// The units of A that B lacks or has otherwise, and those only B has: "" when the same.
-std::string Difference(const IslandUnits& a, const IslandUnits& b) {
-  std::string out;
-  auto show = [](int id, const auto& u) {
-    return std::to_string(id) + "(" + std::get<0>(u) + " " + std::to_string(std::get<1>(u)) + "," +
-           std::to_string(std::get<2>(u)) + " r" + std::to_string(std::get<3>(u)) + ")";
-  };
-  for (const auto& [id, u] : a)
-    if (auto it = b.find(id); it == b.end())
-      out += " lost " + show(id, u);
-    else if (it->second != u)
-      out += " was " + show(id, u) + " now " + show(id, it->second);
-  for (const auto& [id, u] : b)
-    if (!a.count(id)) out += " new " + show(id, u);
-  return out;
-}
+std::string Difference(const IslandUnits& a, const IslandUnits& b) { return testsupport::UnitDifference(a, b); }
 
 int StoredLevel(const json::value& user) { return eng::json::getInt(user, "levels"); }
 
@@ -111,9 +97,6 @@ class Playthrough : public PlaythroughTest {
 TEST_F(Playthrough, ANewPlayersFirstSessionOnTheHomeIsland) {
   ASSERT_TRUE(StartGame()) << "stuck in " << eng::SceneManager::ActiveSceneName();
   ASSERT_EQ(uc->tutorialPhase, -1) << "the tutorial is not built: a new player starts past it";
-  // The spawners draw where resources and boxes appear: the same draw at every run.
-  auto draw = std::make_shared<std::mt19937>(28);
-  SpawnManager::instance()->random = [draw](int n) { return std::uniform_int_distribution<int>(0, n - 1)(*draw); };
   EXPECT_EQ(uc->userLevel, 1);
   Shot("start");
 
@@ -143,25 +126,25 @@ TEST_F(Playthrough, ANewPlayersFirstSessionOnTheHomeIsland) {
     const eng::Vec3 before = CameraPos();
     // A drag on open sky-side ground: the island follows the finger.
     Drag({360, 700}, {200, 600}, 10);
-    eng::Engine::RunSeconds(1);
+    RunSeconds(1);
     const eng::Vec3 panned = CameraPos();
     EXPECT_GT(panned.x, before.x + 0.1f) << "the view moved right as the finger went left";
     // Two fingers apart: nearer.
     Down({260, 640}, 0);
     Down({460, 640}, 1);
-    eng::Engine::RunFrames(1);
+    RunFrames(1);
     Move({200, 640}, 0);
     Move({520, 640}, 1);
-    eng::Engine::RunFrames(1);
+    RunFrames(1);
     Up({200, 640}, 0);
     Up({520, 640}, 1);
-    eng::Engine::RunFrames(2);
+    RunFrames(2);
     EXPECT_GT(CameraPos().z, panned.z) << "the pinch brought the camera nearer";
     Shot("pan_and_zoom");
     // The wheel (the desktop's pinch) takes it back out.
     const float z = CameraPos().z;
-    Wheel(-1, {360, 700});
-    eng::Engine::RunFrames(2);
+    Wheel(-2, {360, 700});
+    RunFrames(2);
     EXPECT_LT(CameraPos().z, z);
   }
 
@@ -178,23 +161,14 @@ TEST_F(Playthrough, ANewPlayersFirstSessionOnTheHomeIsland) {
     const int coins = Held(Stock::COINS);
     BringIntoView(fields[0]);
     Tap(ScreenOfUnit(fields[0]));
-    eng::Engine::RunSeconds(1);
+    RunSeconds(1);
     ProductFieldWindow* window = PlantingWindow();
     ASSERT_TRUE(window && window->gameObject()->activeSelf()) << "the planting window opens";
     ASSERT_FALSE(window->prodItems.empty());
     if (shots) Shot("planting_window");
     PlantItem* seed = window->prodItems.front().get();
     ASSERT_EQ(seed->fId, "100");
-    // The camera framed the field; its screen points are read again.
-    const eng::Vec2 start = ScreenOfWidget(seed->gameObject());
-    Down(start);
-    eng::Engine::RunFrames(1);
-    DragThrough(start, {start + eng::Vec2{0, -60}});
-    std::vector<eng::Vec2> over;
-    for (FieldTile* f : fields) over.push_back(ScreenOfUnit(f));
-    DragThrough(start + eng::Vec2{0, -60}, over);
-    Up(over.back());
-    eng::Engine::RunFrames(2);
+    DragSeedOver(seed, fields);
     for (FieldTile* f : fields) EXPECT_TRUE(f->growing()) << "field " << f->replace()->id;
     EXPECT_EQ(Held(Stock::COINS), coins - int(fields.size())) << "a coin a field";
     if (shots) Shot("fields_sown");
@@ -207,21 +181,10 @@ TEST_F(Playthrough, ANewPlayersFirstSessionOnTheHomeIsland) {
       EXPECT_GT(eng::json::getInt(*rec, "crafted"), 0) << "the stored field grows";
     }
 
-    eng::Engine::RunSeconds(61);
+    RunSeconds(61);
     for (FieldTile* f : fields) ASSERT_TRUE(f->ripe());
     if (shots) Shot("fields_ripe");
-    Tap(ScreenOfUnit(fields[0]));
-    Hand* hand = Hand::instance();
-    ASSERT_TRUE(hand && hand->needCollect) << "the gathering hand shows";
-    ASSERT_TRUE(hand->calledUnit) << "raised by the ripe field";
-    const eng::Vec2 handAt = ScreenOfHand(hand->gameObject());
-    over.clear();
-    for (FieldTile* f : fields) over.push_back(ScreenOfUnit(f));
-    Down(handAt);
-    eng::Engine::RunFrames(1);
-    DragThrough(handAt, over);
-    Up(over.back());
-    eng::Engine::RunFrames(2);
+    ASSERT_TRUE(HarvestWithHand(fields)) << "the gathering hand shows, raised by the ripe field";
     EXPECT_EQ(Held(wheat), wheatBefore + 2 * int(fields.size()));
     for (FieldTile* f : fields) EXPECT_FALSE(f->growing() || f->ripe());
     user = SavedUser();
@@ -241,7 +204,7 @@ TEST_F(Playthrough, ANewPlayersFirstSessionOnTheHomeIsland) {
     ASSERT_TRUE(hen->producing());
     EXPECT_EQ(Held(80), feed - 1);
     EXPECT_EQ(StoredCount(SavedUser(), 80), feed - 1);
-    eng::Engine::RunSeconds(301);
+    RunSeconds(301);
     ASSERT_TRUE(hen->ready());
     Shot("animal_ready");
     const int eggs = Held(31);
@@ -263,7 +226,7 @@ TEST_F(Playthrough, ANewPlayersFirstSessionOnTheHomeIsland) {
     const int watered = int(std::count_if(trees.begin(), trees.end(), [](Fplant* t) { return t->growing(); }));
     EXPECT_EQ(Held(90), water - watered);
     EXPECT_EQ(StoredCount(SavedUser(), 90), water - watered);
-    eng::Engine::RunSeconds(1801);
+    RunSeconds(1801);
     ASSERT_TRUE(tree->ripe());
     Shot("tree_ripe");
     const int apples = Held(40);
@@ -284,7 +247,7 @@ TEST_F(Playthrough, ANewPlayersFirstSessionOnTheHomeIsland) {
     ASSERT_GE(wheatBefore, 3);
     BringIntoView(bakery);
     Tap(ScreenOfUnit(bakery));
-    eng::Engine::RunSeconds(1);
+    RunSeconds(1);
     auto* window = WindowManager::instance()->GetTyped<ProductionWindow>("ProductionWindow");
     ASSERT_TRUE(window && window->isShown()) << "the production window opens";
     ProductionItem* recipe = nullptr;
@@ -293,19 +256,19 @@ TEST_F(Playthrough, ANewPlayersFirstSessionOnTheHomeIsland) {
     ASSERT_TRUE(recipe);
     const eng::Vec2 at = ScreenOfWidget(recipe->gameObject());
     DoubleTap(at);
-    eng::Engine::RunFrames(2);
+    RunFrames(2);
     ASSERT_EQ(bakery->formulaId, std::vector<std::string>{"1000"}) << "the double tap queued the recipe";
     EXPECT_EQ(Held(wheat), wheatBefore - 3);
     Shot("recipe_queued");
     EXPECT_EQ(StoredCount(SavedUser(), wheat), wheatBefore - 3);
     // The window closes with a tap on its shade, the time passes, a tap collects.
     window->CloseWindow();
-    eng::Engine::RunSeconds(121);
+    RunSeconds(121);
     ASSERT_TRUE(bakery->needCollect);
     Shot("recipe_ready");
     const int bread = Held(20);
     Tap(ScreenOfUnit(bakery));
-    eng::Engine::RunFrames(2);
+    RunFrames(2);
     EXPECT_EQ(Held(20), bread + 1);
     EXPECT_EQ(StoredCount(SavedUser(), 20), bread + 1);
   }
@@ -319,76 +282,26 @@ TEST_F(Playthrough, ANewPlayersFirstSessionOnTheHomeIsland) {
     const int coins = Held(Stock::COINS), exp = Held(Stock::EXP);
     BringIntoView(box);
     Tap(ScreenOfUnit(box));
-    eng::Engine::RunFrames(2);
+    RunFrames(2);
     EXPECT_EQ(Held(Stock::COINS), coins + 25);
     EXPECT_EQ(Held(Stock::EXP), exp + 5);
     const json::value user = SavedUser();
     EXPECT_EQ(StoredCount(user, Stock::COINS), coins + 25);
     EXPECT_FALSE(eng::json::path(SavedWorld(), {"81", "units", std::to_string(id)})) << "the opened box left the save";
-    eng::Engine::RunSeconds(2);
+    RunSeconds(2);
     Shot("box_opened");
   }
 
   // ---- The shop: the dock bought, placed, built ----
   {
     SCOPED_TRACE("buy a unit, place it and build it");
-    eng::GameObject* button = eng::FindObject("ButtonShowWindow");
-    ASSERT_TRUE(button);
-    Tap(ScreenOfWidget(button));
-    eng::Engine::RunSeconds(1);
-    auto* shop = WindowManager::instance()->GetTyped<ShopWindow>("ShopWindow");
-    ASSERT_TRUE(shop && shop->isShown()) << "the HUD's shop button opens the shop";
-    Shot("shop");
-    // The port is among the important buildings: that tab first.
-    int important = -1;
-    for (int tab = 0; tab < int(shop->Tabs.size()); ++tab)
-      if (MarketOfTab(tab) == "14") important = tab;
-    ASSERT_GE(important, 0);
-    ASSERT_TRUE(shop->Tabs[std::size_t(important)]);
-    Tap(ScreenOfWidget(shop->Tabs[std::size_t(important)]->gameObject()));
-    eng::Engine::RunSeconds(0.5);
-    ShopItem* row = nullptr;
-    for (ShopItem* r : shop->Rows())
-      if (r->unitSid == ShopWindow::DOCK) row = r;
-    ASSERT_TRUE(row) << "the port is in the important tab";
-    ASSERT_TRUE(row->canBuy);
     const int coins = Held(Stock::COINS);
-    eng::Vec2 at = ScreenOfWidget(row->gameObject());
-    Down(at);
-    eng::Engine::RunFrames(1);
-    DragThrough(at, {at + eng::Vec2{-240, 0}, {360, 640}}, 12);
-    EXPECT_FALSE(shop->isShown()) << "the shop closes when the unit leaves it";
-    Building* dock = nullptr;
-    for (Building* b : All<Building>())
-      if (b->sid == ShopWindow::DOCK) dock = b;
-    ASSERT_TRUE(dock) << "the dock is under the finger";
-    // On to a free spot of the open zones.
-    // Down on the south side, clear of the fields (the drag hand over them must stay in front).
-    const std::optional<eng::Vec2> spot = FreeSpot(dock->replace()->Footprint(), {6, 27});
-    ASSERT_TRUE(spot);
-    const eng::Vec2 footprint = dock->replace()->Footprint();
-    eng::Vec2 there = FingerFor(*spot, footprint);
-    DragThrough({360, 640}, {there}, 12);
-    eng::Engine::RunFrames(3);
-    // The finger corrects by what it sees, a cell at a time.
-    for (int i = 0; i < 4 && dock->replace()->positionInGrid != *spot; ++i) {
-      const eng::Vec2 next = there + FingerFor(*spot, footprint) - FingerFor(dock->replace()->positionInGrid, footprint);
-      DragThrough(there, {next}, 4);
-      there = next;
-      eng::Engine::RunFrames(3);
-    }
-    EXPECT_EQ(dock->replace()->positionInGrid, *spot);
-    EXPECT_TRUE(dock->replace()->canPlace);
-    Up(there);
-    eng::Engine::RunFrames(2);
-    Shot("dock_placing");
-    // The confirm bar's tick puts it down where it fits.
-    auto* bar = eng::FindObject("ConfirmReplaceBar");
-    ASSERT_TRUE(bar);
-    auto* panel = bar->GetComponent<ConfirmReplacePanel>();
-    ASSERT_TRUE(panel && panel->confirm);
-    Tap(ScreenOfPicture(panel->confirm->gameObject()));
-    eng::Engine::RunFrames(2);
+    // The port is among the important buildings; down on the south side, clear of the fields (the
+    // drag hand over them must stay in front).
+    Building* dock = dynamic_cast<Building*>(BuyAndPlace(ShopWindow::DOCK, {6, 27}, [&](const std::string& step) {
+      Shot(step == "shop" ? "shop" : "dock_placing");
+    }));
+    ASSERT_TRUE(dock);
     EXPECT_EQ(Held(Stock::COINS), coins - 500) << "paid on the confirmation";
     EXPECT_EQ(uc->unitsCount["789"], 1);
     const int dockId = dock->replace()->id;
@@ -399,24 +312,24 @@ TEST_F(Playthrough, ANewPlayersFirstSessionOnTheHomeIsland) {
 
     // A tap on it opens the construction window; its button pays and starts the build.
     Tap(ScreenOfUnit(dock));
-    eng::Engine::RunSeconds(1.5);
+    RunSeconds(1.5);
     auto* construct = WindowManager::instance()->GetTyped<ConstructWindow>("ConstructWindow");
     ASSERT_TRUE(construct && construct->isShown());
     Shot("construct_window");
     ASSERT_TRUE(construct->upgradeBttnActive);
     const int wheatBefore = Held(wheat);
     Tap(ScreenOfWidget(construct->upgradeButton.get()));
-    eng::Engine::RunFrames(2);
+    RunFrames(2);
     EXPECT_FALSE(construct->isShown());
     EXPECT_EQ(Held(wheat), wheatBefore - 2);
     ConstructConfirm* bubble = dock->gameObject()->GetComponentInChildren<ConstructConfirm>(true);
     ASSERT_TRUE(bubble);
-    eng::Engine::RunSeconds(62);
+    RunSeconds(62);
     ASSERT_TRUE(bubble->ready);
     Shot("dock_ready");
     const int exp = Held(Stock::EXP);
     Tap(ScreenOfPicture(bubble->gameObject()));
-    eng::Engine::RunFrames(2);
+    RunFrames(2);
     EXPECT_EQ(dock->unitLevel, 1) << "built";
     EXPECT_EQ(Held(Stock::EXP), exp + 5);
     const json::value world = SavedWorld();
@@ -438,30 +351,30 @@ TEST_F(Playthrough, ANewPlayersFirstSessionOnTheHomeIsland) {
     BringIntoView(bench);
     const eng::Vec2 at = ScreenOfUnit(bench);
     Down(at);
-    eng::Engine::RunSeconds(1);
+    RunSeconds(1);
     ASSERT_TRUE(r->isUp) << "holding lifts the unit";
     const std::optional<eng::Vec2> spot = FreeSpot(r->Footprint(), from + eng::Vec2{2, 2});
     ASSERT_TRUE(spot);
     eng::Vec2 there = FingerFor(*spot, r->Footprint());
     DragThrough(at, {there}, 10);
-    eng::Engine::RunFrames(3);
+    RunFrames(3);
     for (int i = 0; i < 4 && r->positionInGrid != *spot; ++i) {
       const eng::Vec2 next = there + FingerFor(*spot, r->Footprint()) - FingerFor(r->positionInGrid, r->Footprint());
       DragThrough(there, {next}, 4);
       there = next;
-      eng::Engine::RunFrames(3);
+      RunFrames(3);
     }
     EXPECT_EQ(r->positionInGrid, *spot);
     Up(there);
-    eng::Engine::RunSeconds(1);  // the unit settles on its cells
+    RunSeconds(1);  // the unit settles on its cells
     auto* panel = eng::FindObject("ConfirmReplaceBar")->GetComponent<ConfirmReplacePanel>();
     ASSERT_TRUE(panel->rotate);
     Tap(ScreenOfPicture(panel->rotate->gameObject()));
-    eng::Engine::RunFrames(2);
+    RunFrames(2);
     EXPECT_EQ(r->rotation(), -1) << "the bar's turn button turned it";
     Shot("unit_moved_and_turned");
     Tap(ScreenOfPicture(panel->confirm->gameObject()));
-    eng::Engine::RunFrames(2);
+    RunFrames(2);
     EXPECT_FALSE(r->isUp);
     const json::value world = SavedWorld();
     const json::value* rec = eng::json::path(world, {"81", "units", std::to_string(id)});
@@ -480,7 +393,7 @@ TEST_F(Playthrough, ANewPlayersFirstSessionOnTheHomeIsland) {
     const auto token = uc->UserClickResource.Add([&](UserController*, const UserClickResourceEventArgs&) { ++heard; });
     BringIntoView(stump);
     Tap(ScreenOfUnit(stump));
-    eng::Engine::RunFrames(2);
+    RunFrames(2);
     EXPECT_EQ(heard, 1) << "the tap on the resource is told to whoever kicks it";
     uc->UserClickResource.Remove(token);
     Shot("resource_tapped");
@@ -504,15 +417,15 @@ TEST_F(Playthrough, ANewPlayersFirstSessionOnTheHomeIsland) {
       if (box) tried.insert(box);
       if (!box) {
         tried.clear();
-        eng::Engine::RunSeconds(30);  // the spawner brings another
+        RunSeconds(30);  // the spawner brings another
         continue;
       }
       BringIntoView(box);
       Tap(ScreenOfUnit(box));
-      eng::Engine::RunSeconds(2);
+      RunSeconds(2);
     }
     ASSERT_GE(Held(Stock::EXP), need) << "the boxes pay experience";
-    eng::Engine::RunFrames(2);
+    RunFrames(2);
     EXPECT_EQ(uc->userLevel, 2);
     EXPECT_FALSE(eng::Camera::main()->GetComponent<CameraControl>()->isReplace) << "the camera pans after the level";
     EXPECT_GT(Held(Stock::COINS), coins) << "the level's bonus";
@@ -543,14 +456,14 @@ TEST_F(Playthrough, ANewPlayersFirstSessionOnTheHomeIsland) {
     ASSERT_TRUE(closed);
     BringIntoView(closed);
     Tap(ScreenOfPicture(blocked->gameObject()));
-    eng::Engine::RunSeconds(1);
+    RunSeconds(1);
     auto* window = WindowManager::instance()->GetTyped<OpenZoneWindow>(OpenZoneWindow::kTemplateName);
     ASSERT_TRUE(window && window->isShown()) << "the zone's window opens";
     EXPECT_EQ(window->zoneSid, 1003);
     ASSERT_TRUE(window->enoughToOpen);
     Shot("zone_window");
     Tap(ScreenOfWidget(window->openButton));
-    eng::Engine::RunSeconds(4);
+    RunSeconds(4);
     EXPECT_EQ(Held(Stock::COINS), coins - 500);
     EXPECT_EQ(blocked->blockState, IReplace::BlockState::FREE) << "the zone's units are freed";
     const json::value user = SavedUser();
@@ -569,9 +482,9 @@ TEST_F(Playthrough, ANewPlayersFirstSessionOnTheHomeIsland) {
     eng::GameObject* mapButton = eng::FindObject("MapButton");
     ASSERT_TRUE(mapButton);
     Tap(ScreenOfWidget(mapButton));
-    eng::Engine::RunSeconds(1);
+    RunSeconds(1);
     auto* map = WindowManager::instance()->GetTyped<TravelWindow>(TravelWindow::kTemplateName);
-    eng::Engine::RunFrames(2);
+    RunFrames(2);
     ASSERT_TRUE(map && map->isShown()) << "the HUD's map button opens the travel map";
     Shot("travel_map");
     TerritoryItem* valley = nullptr;
@@ -580,27 +493,27 @@ TEST_F(Playthrough, ANewPlayersFirstSessionOnTheHomeIsland) {
     }, false);
     ASSERT_TRUE(valley);
     Tap(ScreenOfWidget(valley->gameObject()));
-    eng::Engine::RunFrames(2);
+    RunFrames(2);
     ASSERT_TRUE(RunUntil([] { return eng::SceneManager::ActiveSceneName() == "112" && UserController::instance(); }))
         << "stuck in " << eng::SceneManager::ActiveSceneName();
-    eng::Engine::RunSeconds(5);
+    RunSeconds(5);
     Shot("valley");
     EXPECT_EQ(eng::Prefs::GetString("LastSceneName"), "112");
 
     eng::GameObject* home = eng::FindObject("MapButton");
     ASSERT_TRUE(home);
     Tap(ScreenOfWidget(home));
-    eng::Engine::RunSeconds(1);
-    eng::Engine::RunFrames(2);
+    RunSeconds(1);
+    RunFrames(2);
     TerritoryItem* homeButton = nullptr;
     eng::ForEachObject([&](eng::GameObject& o) {
       if (TerritoryItem* t = o.GetComponent<TerritoryItem>(); t && t->sid == "81" && o.name() == "HomeButton") homeButton = t;
     }, false);
     ASSERT_TRUE(homeButton);
     Tap(ScreenOfWidget(homeButton->gameObject()));
-    eng::Engine::RunFrames(2);
+    RunFrames(2);
     ASSERT_TRUE(RunUntil([] { return eng::SceneManager::ActiveSceneName() == "81" && UserController::instance(); }));
-    eng::Engine::RunSeconds(5);
+    RunSeconds(5);
     uc = UserController::instance();
     Shot("home_again");
     EXPECT_EQ(Difference(before, UnitsNow()), "") << "the home island is as it was left";

@@ -2,13 +2,27 @@
 // order, its upgrade timer, and its window's fill and slot buttons.
 #include <gtest/gtest.h>
 
+#include <boost/json/value.hpp>
+
+#include <fstream>
+#include <iterator>
+
+#include "app/scenes.h"
+#include "engine/anim/animator.h"
+#include "engine/json.h"
+#include "engine/physics/layers.h"
+#include "engine/templates.h"
 #include "engine/ui/label.h"
+#include "input/replace.h"
 #include "offers/purchase_window.h"
 #include "production/feeder.h"
 #include "production/feeder_window.h"
 #include "production_fixture.h"
 #include "stock/stock.h"
+#include "ui/sprite_renderer.h"
 #include "ui/window_manager.h"
+#include "units/unit_pool.h"
+#include "world/island.h"
 
 namespace sky::test {
 namespace {
@@ -157,6 +171,68 @@ TEST_F(FeederTest, TheSlotButtonsPlaceAnAnimalAndBuyTheNextSlot) {
   w->UseSlot(w->slotItems[3]);  // a locked slot buys the lowest locked one
   EXPECT_EQ(f_->crafted, 3);
   EXPECT_EQ(stock()->GetMaterialCount(5), 6);
+}
+
+TEST_F(FeederTest, ItsWindowOutlivesTheFeeder) {
+  // The scene can end with the window open; the feeder may go first.
+  NewFeeder(50);
+  FeederWindow* w = OpenWindow();
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(w->isShown());
+  ASSERT_FALSE(w->slotItems.empty());
+  FeederSlotItem* slot = w->slotItems.front();
+  eng::Destroy(f_->gameObject());
+  RunFrames(1);
+  EXPECT_FALSE(w->feeder) << "the window knows the feeder is gone";
+  w->UseSlot(slot);  // a tap that was on its way: nothing happens
+  w->UpgradeFeeder();
+  w->CloseWindow();
+  EXPECT_FALSE(w->isShown());
+
+  NewFeeder(50);
+  ASSERT_TRUE(OpenWindow()->isShown());
+  LoadIsland();  // the scene is replaced while the window is open
+  RunFrames(2);
+}
+
+// The shipped feeding yard: the animal of a slot comes, waits and goes through the slot's own
+// animations, and shows only while it is there.
+TEST_F(FeederTest, TheShippedTemplatesAnimalsComeWaitAndGoByTheirAnimations) {
+  app::RegisterScenes();  // the template's component types
+  eng::LayerMask::Add("Unit");
+  std::ifstream in(std::string(SKY_SOURCE_DIR) + "/assets/bundles/farm/templates/205.json");
+  const auto tpl = eng::json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+  ASSERT_TRUE(tpl);
+  eng::GameObject* go = eng::Instantiate(*tpl, eng::FindObject("Island1/Units"));
+  f_ = go->GetComponentInChildren<Feeder>(true);
+  ASSERT_NE(f_, nullptr);
+  f_->sid = "400";  // the feeder of this configuration
+  const UnitData record("400", 9, 0, 0, 1, 1, 0, 0, {}, 15, "Island1");
+  UnitPool::Instance()->RegistrateLoadUnits(1);
+  eng::FindObject("Island1")->GetComponent<Island>()->PlaceOnIsland(go, record);
+  uc_->unitData.Set("9", record);
+  RunSeconds(0.2);
+  ASSERT_EQ(f_->slotAnimators.size(), 4u);
+  auto animal = [&](int slot) { return f_->slotAnimators[std::size_t(slot)]->GetComponent<SpriteRenderer>(); };
+  for (int slot = 0; slot < 4; ++slot) EXPECT_FALSE(animal(slot)->enabled()) << "no animal at slot " << slot;
+
+  EXPECT_FALSE(f_->BusySlotOrGetReward(0));
+  RunFrames(1);
+  EXPECT_TRUE(f_->busySlots[0]);
+  EXPECT_TRUE(animal(0)->enabled()) << "it walks in";
+  EXPECT_FALSE(animal(1)->enabled());
+  RunSeconds(2);
+  EXPECT_FALSE(f_->busySlots[0]) << "it waits at the slot";
+  EXPECT_TRUE(f_->material) << "its reward is marked";
+  EXPECT_TRUE(animal(0)->enabled());
+
+  EXPECT_TRUE(f_->BusySlotOrGetReward(0));
+  RunFrames(1);
+  EXPECT_TRUE(f_->busySlots[0]) << "it walks away";
+  RunSeconds(2);
+  EXPECT_FALSE(f_->busySlots[0]);
+  EXPECT_FALSE(animal(0)->enabled()) << "gone";
+  EXPECT_FALSE(f_->material);
 }
 
 }  // namespace

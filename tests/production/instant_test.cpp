@@ -1,12 +1,14 @@
 // Instant producers: a recipe dragged onto the unit pays its energy and gives its goods at once.
 #include <gtest/gtest.h>
 
+#include "engine/camera.h"
 #include "engine/ui/label.h"
 #include "offers/purchase_window.h"
 #include "production/instantaneous.h"
 #include "production_fixture.h"
 #include "stock/stock.h"
 #include "ui/hold_window.h"
+#include "ui/small_tweens.h"
 #include "ui/window_manager.h"
 
 namespace sky::test {
@@ -77,6 +79,22 @@ TEST_F(InstantTest, TheTipListsWhatTheRecipeNeeds) {
   auto* l = w_->recipeTipGrid->children()[0]->GetComponentInChildren<eng::ui::Label>();
   EXPECT_EQ(w_->recipeTipGrid->children()[0]->name(), "0");
   EXPECT_EQ(l->text(), "[BB1300FF]3");
+}
+
+TEST_F(InstantTest, TheCameraGoesBackToItsDepthWhenTheWindowCloses) {
+  w_->CloseWindow();
+  eng::GameObject* cam = eng::Camera::main()->gameObject();
+  cam->setPosition({0, 1, -9});
+  u_->Clicked();  // remembers the depth the shift will leave
+  EXPECT_FLOAT_EQ(App::instance()->zCamPos, -9);
+  Pick(u_);
+  u_->OpenWindow();
+  cam->setPosition({2, 3, -6});  // where the shift took it
+  w_->CloseWindow();
+  EXPECT_NE(cam->GetComponent<RejectTween>(), nullptr) << "a tap may stop the way back";
+  RunSeconds(2.1);
+  EXPECT_NEAR(cam->position().z, -9, 1e-4);
+  EXPECT_NEAR(cam->position().x, 2, 1e-4);
 }
 
 }  // namespace

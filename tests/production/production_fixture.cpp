@@ -16,6 +16,7 @@
 #include "ui/window_manager.h"
 #include "units/unit_pool.h"
 #include "world/island.h"
+#include "support/bundle_pictures.h"
 
 namespace sky::test {
 
@@ -37,6 +38,7 @@ void ProductionTest::TearDown() {
 UserController* ProductionTest::LoadIsland() {
   if (!eng::SceneManager::IsRegistered("81"))
     eng::SceneManager::Register("81", [](eng::Scene&) {
+      AddGamePictures();  // the game's picture tables and unit pictures
       auto* cam = eng::GameObject::Create("Main Camera");
       cam->setTag("MainCamera");
       cam->setPosition({0, 1, -10});
@@ -76,7 +78,7 @@ Unit* ProductionTest::PlaceUnit(const UnitData& record, Unit* (*add)(eng::GameOb
   eng::GameObject* units = eng::FindObject("Island1/Units");
   auto* go = eng::GameObject::Create(record.sid.value_or("") + "(Clone)", units);
   auto* sprite = go->AddComponent<SpriteRenderer>();
-  sprite->sprite = "bakery";
+  sprite->sprite = "building_201";  // the bakery's picture
   sprite->bounds = {-1, 0, 2, 2};
   auto* box = go->AddComponent<eng::BoxCollider>();
   box->size = {2, 2, 1};

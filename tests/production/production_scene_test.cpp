@@ -141,7 +141,8 @@ struct WindowLayout {
   const char* name;
   float dpi;
   bool enlarged;
-  const char* golden;
+  const char* golden;      // the queue of two recipes
+  const char* nineGolden;  // nine recipes, the first queued
 };
 
 void PrintTo(const WindowLayout& layout, std::ostream* os) { *os << layout.name; }
@@ -149,15 +150,19 @@ void PrintTo(const WindowLayout& layout, std::ostream* os) { *os << layout.name;
 class ProductionLayout : public ProductionScreenshot, public ::testing::WithParamInterface<WindowLayout> {
  protected:
   void SetUp() override { SetUpAt(GetParam().dpi); }
+  // The production window of building SID (level 1, two open slots) as a tap opens it, 10 coins held.
+  ProductionWindow* OpenFor(const std::string& sid, int id) {
+    Stock::instance()->SetStockValue(3, 10);
+    Building* b = Restore(UnitData(sid, id, 0, 0, 1, 1, 0, 0, {"0"}, 2, "Island1"));
+    Pick(b);
+    b->OpenWindow();
+    return wm_->GetTyped<ProductionWindow>("ProductionWindow");
+  }
 };
 
 TEST_P(ProductionLayout, TheProductionWindowWithAQueueLiesOnItsPanel) {
   ASSERT_EQ(App::isNeedScaleElements(), GetParam().enlarged);
-  Stock::instance()->SetStockValue(3, 10);
-  Building* b = Restore(UnitData("200", 7, 0, 0, 1, 1, 0, 0, {"0"}, 2, "Island1"));
-  Pick(b);
-  b->OpenWindow();
-  auto* w = wm_->GetTyped<ProductionWindow>("ProductionWindow");
+  ProductionWindow* w = OpenFor("200", 7);
   ASSERT_NE(w, nullptr);
   for (ProductionItem* i : w->prodItems)
     if (i->fId == "1001") {
@@ -172,10 +177,23 @@ TEST_P(ProductionLayout, TheProductionWindowWithAQueueLiesOnItsPanel) {
   ExpectFrameMatchesGolden(GetParam().golden, 720, 1280);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothLayouts, ProductionLayout,
-                         ::testing::Values(WindowLayout{"Normal", 160, false, "production_window_queue"},
-                                           WindowLayout{"Enlarged", 320, true, "production_window_queue_enlarged"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+// Nine recipes: the list holds five at a time and scrolls the others into view.
+TEST_P(ProductionLayout, TheProductionWindowWithNineRecipesScrollsThemOnItsPanel) {
+  ASSERT_EQ(App::isNeedScaleElements(), GetParam().enlarged);
+  ProductionWindow* w = OpenFor("210", 8);
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(w->prodItems.size(), 9u);
+  w->prodItems[0]->OnDoubleClick();
+  RunSeconds(2);
+  ExpectFrameMatchesGolden(GetParam().nineGolden, 720, 1280);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothLayouts, ProductionLayout,
+    ::testing::Values(WindowLayout{"Normal", 160, false, "production_window_queue", "production_window_nine"},
+                      WindowLayout{"Enlarged", 320, true, "production_window_queue_enlarged",
+                                   "production_window_nine_enlarged"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProductionScreenshot, TheRecipeWindowWithAShortIngredient) {
   Stock::instance()->SetStockValue(300, 1);

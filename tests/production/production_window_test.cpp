@@ -3,17 +3,30 @@
 // messages of a full queue.
 #include <gtest/gtest.h>
 
+#include "engine/ui/button.h"
+#include "engine/ui/detail.h"
+#include "engine/ui/events.h"
 #include "engine/ui/label.h"
+#include "engine/ui/sprite.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/widget.h"
+#include "ui/sprite_renderer.h"
 #include "offers/purchase_window.h"
+#include "production/production_ui.h"
 #include "production/production_window.h"
+#include "progression/helper.h"
 #include "production/recipe_window.h"
 #include "production_fixture.h"
+#include "shop/construct_window.h"
 #include "stock/stock.h"
 #include "ui/simple_window.h"
 #include "ui/window_manager.h"
 
 namespace sky::test {
 namespace {
+
+using production_ui::KeepTipOnScreen;
+using production_ui::TipEdges;
 
 TEST(RecipeTip, MarksShortAndSufficientIngredients) {
   struct Case {
@@ -195,16 +208,44 @@ TEST_F(ProductionWindowTest, TheHeadRecipeIsSpedUpByItsWholeTime) {
   EXPECT_FALSE(b_->RecipeRunning());
 }
 
-TEST_F(ProductionWindowTest, ASpeedUpAfterTheBuildingFinishedTakesNoGems) {
-  stock()->SetStockValue(3, 5);
-  stock()->SetStockValue(5, 5);
-  Open(1);
-  Item("1001")->OnDoubleClick();
-  // The building finishes on its own timer while the window's copy still shows the recipe.
-  b_->EndCycle();
-  ASSERT_EQ(w_->formula, std::vector<std::string>{"1001"});
-  w_->SpeedUpProduct();
-  EXPECT_EQ(stock()->GetMaterialCount(5), 5);
+TEST_F(ProductionWindowTest, ASpeedUpEndsTheRecipeThatRunsAtItsOwnPriceAndNothingTheBuildingFinished) {
+  // Recipe 1001 takes 60 s (1 gem), 1002 takes 3601 s (2 gems). The window's copy of the queue can
+  // differ from the building's when one of their clocks ended a recipe first.
+  struct Case {
+    const char* name;
+    std::vector<std::string> queued;
+    int buildingEnds;  // recipes the building finishes on its own timer meanwhile
+    int windowEnds;    // heads the window's countdown dropped meanwhile
+    int gemsTaken;
+    std::vector<std::string> runningAfter;  // the building's queue from its running recipe on
+  };
+  const Case cases[] = {
+      {"the shown recipe runs", {"1002", "1001"}, 0, 0, 2, {"1001"}},
+      {"the building is a recipe ahead", {"1001", "1002"}, 1, 0, 0, {"1002"}},
+      {"the building finished it all", {"1001"}, 1, 0, 0, {}},
+      {"the window is a recipe ahead", {"1001", "1002"}, 0, 1, 1, {"1002"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoadIsland();
+    stock()->SetStockValue(3, 10);
+    stock()->SetStockValue(300, 2);
+    stock()->SetStockValue(5, 5);
+    Open(2);
+    for (const std::string& id : c.queued) Item(id)->OnDoubleClick();
+    ASSERT_EQ(b_->formulaId, c.queued);
+    for (int i = 0; i < c.buildingEnds; ++i) b_->EndCycle();
+    for (int i = 0; i < c.windowEnds; ++i) w_->formula.erase(w_->formula.begin());
+    w_->SpeedUpProduct();
+    EXPECT_EQ(stock()->GetMaterialCount(5), 5 - c.gemsTaken);
+    const std::vector<std::string> running(b_->formulaId.begin() + b_->currentQueueNumber, b_->formulaId.end());
+    EXPECT_EQ(running, c.runningAfter);
+    EXPECT_EQ(b_->RecipeRunning(), !c.runningAfter.empty());
+    EXPECT_EQ(w_->formula, c.runningAfter) << "the window shows the building's queue again";
+    w_->CloseWindow();
+    eng::Destroy(b_->gameObject());
+    RunFrames(1);
+  }
 }
 
 TEST_F(ProductionWindowTest, TwoTapsBuyASlotAndTheThirdWaitsForTheSecond) {
@@ -220,6 +261,182 @@ TEST_F(ProductionWindowTest, TwoTapsBuyASlotAndTheThirdWaitsForTheSecond) {
   EXPECT_TRUE(second->isOpen);
   second->OpenSlotWarning();  // a usable slot ignores taps
   EXPECT_EQ(b_->capacity, 2);
+}
+
+TEST_F(ProductionWindowTest, TheUpgradeOffersTheBuildButtonsOnlyWhileNoRecipeRuns) {
+  // Building now would replace the running recipe by the construction, and the paid recipe with it.
+  struct Case {
+    const char* name;
+    std::vector<std::string> queued;
+    bool buttons;
+  };
+  const Case cases[] = {{"idle", {}, true}, {"a recipe runs", {"1001"}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoadIsland();
+    stock()->SetStockValue(3, 10);
+    Open(1);
+    for (const std::string& id : c.queued) Item(id)->OnDoubleClick();
+    w_->Upgrade();
+    auto* construct = wm_->GetTyped<ConstructWindow>("ConstructWindow");
+    ASSERT_NE(construct, nullptr);
+    ASSERT_TRUE(construct->isShown());
+    RunFrames(2);  // the window fills itself a frame later
+    EXPECT_EQ(construct->Button1->activeSelf(), c.buttons);
+    EXPECT_EQ(construct->Button2->activeSelf(), c.buttons);
+    EXPECT_EQ(construct->waitProdLabel->gameObject()->activeSelf(), !c.buttons);
+    construct->CloseWindow();
+    EXPECT_TRUE(construct->Button1->activeSelf()) << "the next opening offers them again";
+    w_->CloseWindow();
+    eng::Destroy(b_->gameObject());
+    RunFrames(1);
+  }
+}
+
+TEST(QueueSlot, TheFirstTapsTextBreaksAfterTheBlankFromItsMiddleOn) {
+  struct Case {
+    const char* text;
+    const char* lines;
+  };
+  const Case cases[] = {
+      {"Tap again to buy", "Tap again \nto buy"},  // the middle falls in "again": the next blank
+      {"one two", "one \ntwo"},
+      {"onetwo", "\nonetwo"},  // no blank after the middle: the break goes first
+      {"", "\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ProductionQueueItem::TwoLines(c.text), c.lines) << c.text;
+}
+
+TEST_F(ProductionWindowTest, TheFirstSevenRecipesOfAGroupFadeInAndTheRestShowAtOnce) {
+  b_ = Restore(UnitData("210", 8, 0, 0, 1, 1, 0, 0, {"0"}, 1, "Island1"));
+  Pick(b_);
+  b_->OpenWindow();
+  w_ = wm_->GetTyped<ProductionWindow>("ProductionWindow");
+  ASSERT_EQ(w_->prodItems.size(), 9u);
+  auto alpha = [](ProductionItem* i) { return i->gameObject()->GetComponent<eng::ui::Widget>()->alpha(); };
+  for (std::size_t i = 0; i < 9; ++i) EXPECT_FLOAT_EQ(alpha(w_->prodItems[i]), i < 7 ? 0.f : 1.f) << i;
+  RunSeconds(0.25);  // the first fades from 0.1 s on, the next 0.1 s after it
+  EXPECT_GT(alpha(w_->prodItems[0]), 0.f);
+  EXPECT_FLOAT_EQ(alpha(w_->prodItems[6]), 0.f);
+  RunSeconds(1.2);
+  for (std::size_t i = 0; i < 9; ++i) EXPECT_FLOAT_EQ(alpha(w_->prodItems[i]), 1.f) << i;
+}
+
+TEST_F(ProductionWindowTest, FiveRecipesStandStillAndSixScroll) {
+  struct Case {
+    const char* sid;
+    std::size_t items;
+    bool scrolls;
+  };
+  for (const Case& c : {Case{"212", 5, false}, Case{"211", 6, true}, Case{"210", 9, true}}) {
+    SCOPED_TRACE(c.sid);
+    LoadIsland();
+    b_ = Restore(UnitData(c.sid, 8, 0, 0, 1, 1, 0, 0, {"0"}, 1, "Island1"));
+    Pick(b_);
+    b_->OpenWindow();
+    w_ = wm_->GetTyped<ProductionWindow>("ProductionWindow");
+    ASSERT_EQ(w_->prodItems.size(), c.items);
+    RunSeconds(0.2);
+    auto* list = w_->scrollView->GetComponent<eng::ui::ScrollView>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->enabled(), c.scrolls);
+  }
+}
+
+TEST_F(ProductionWindowTest, TheFirstTapOnASlotForSaleSaysWhatTheSecondBuys) {
+  Open(1);
+  auto said = [] {
+    for (TextMesh* t : eng::FindObjectsOfType<TextMesh>())
+      if (t->text == ProductionQueueItem::TwoLines("flash:1449662214099")) return true;
+    return false;
+  };
+  ASSERT_FALSE(said());
+  w_->queueElements[1]->OpenSlotWarning();
+  EXPECT_TRUE(said());
+  EXPECT_EQ(b_->capacity, 1) << "only the second tap buys";
+}
+
+TEST(RecipeTip, ItCrossesTheSidesItLeavesAndAnEdgeOnTheBorderIsInside) {
+  const eng::Rect screen{0, 0, 720, 1280};  // y grows downward
+  struct Case {
+    eng::Rect tip;
+    int sides;
+  };
+  const Case cases[] = {
+      {{10, 10, 200, 100}, 0},
+      {{0, 0, 720, 1280}, 0},  // on every edge: inside
+      {{600, 10, 200, 100}, Helper::Right},
+      {{-1, 10, 200, 100}, Helper::Left},
+      {{10, -5, 200, 100}, Helper::Top},
+      {{10, 1200, 200, 100}, Helper::Bottom},
+      {{600, -5, 200, 100}, Helper::Right | Helper::Top},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Helper::IsRectangleOut(screen, c.tip), c.sides) << c.tip.x << "," << c.tip.y;
+}
+
+TEST(RecipeTip, BelowTheItemItStandsLowerTheMoreItLists) {
+  struct Case {
+    float ingredients, lift;
+  };
+  for (const Case& c : {Case{0, 0.23f}, Case{2, 0.23f}, Case{3, 0.24f}, Case{4, 0.25f}, Case{5, 0.27f}, Case{8, 0.27f}})
+    EXPECT_FLOAT_EQ(ProductionWindow::TipLift(c.ingredients), c.lift) << c.ingredients;
+}
+
+TEST_F(ProductionWindowTest, ATipThatLeavesTheScreenOnOneSideGoesToTheOtherAndGrowsIn) {
+  Open(1);
+  eng::GameObject* tip = w_->recipeTip;
+  eng::ui::Sprite* back = w_->recipeTipBack;
+  ASSERT_TRUE(tip && back);
+  const TipEdges edges{-0.5f, 0.5f, 0.4f, -0.21f};
+  struct Case {
+    const char* name;
+    eng::Vec2 screenAt;  // where the background's centre stands, in screen pixels
+    bool moves;
+    eng::Vec2 offset;
+  };
+  const eng::Vec2 start{9, 9};
+  const Case cases[] = {
+      {"inside", {360, 640}, false, start},
+      {"out on the right", {740, 640}, true, {-0.5f, 9}},
+      {"out on the left", {-20, 640}, true, {0.5f, 9}},
+      {"out at the bottom", {360, 1300}, true, {9, 0.4f}},
+      {"out at the top", {360, -20}, true, {9, -0.21f}},
+      {"out at a corner", {740, -20}, false, start},
+  };
+  eng::ui::Root* root = back->root();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const eng::Vec2 ui = root->ScreenToUi(c.screenAt);
+    back->gameObject()->setPosition({ui.x, ui.y, 0});
+    eng::Vec2 offset = start;
+    EXPECT_EQ(KeepTipOnScreen(back, 1, edges, offset), c.moves);
+    EXPECT_FLOAT_EQ(offset.x, c.offset.x);
+    EXPECT_FLOAT_EQ(offset.y, c.offset.y);
+    offset = start;
+    EXPECT_FALSE(KeepTipOnScreen(back, 0, edges, offset)) << "a hidden tip stays";
+  }
+}
+
+TEST_F(ProductionWindowTest, ATapBesideThePanelClosesTheWindow) {
+  Open(1);
+  ASSERT_TRUE(w_->isShown());
+  w_->dropArea->GetComponent<eng::ui::Button>()->onClick();  // over the building, below the panel
+  EXPECT_FALSE(w_->isShown());
+}
+
+TEST_F(ProductionWindowTest, APressOnARecipesPictureOrTitleReachesItsItem) {
+  Open(1);
+  RunSeconds(1.5);  // the items have come in
+  ProductionItem* item = Item("1001");
+  ASSERT_NE(item, nullptr);
+  eng::ui::Root* root = eng::ui::Root::all().front();
+  for (eng::GameObject* part : {item->itemSprite->gameObject(), item->titleLabel->gameObject()}) {
+    SCOPED_TRACE(part->name());
+    const eng::Vec2 at = root->UiToScreen(eng::ui::Xform::of(part).pos);
+    eng::GameObject* hit = eng::ui::Events::PickObject(at);
+    EXPECT_EQ(hit, item->gameObject()) << (hit ? hit->name() : std::string("nothing"));
+  }
 }
 
 }  // namespace

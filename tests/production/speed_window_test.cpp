@@ -2,12 +2,15 @@
 // finishes a running cycle for gems and takes nothing once the cycle has ended.
 #include <gtest/gtest.h>
 
+#include "engine/ui/button.h"
+#include "engine/resources.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
 #include "farming/field_tile.h"
 #include "offers/purchase_window.h"
 #include "production/speed_window.h"
 #include "production_fixture.h"
+#include "progression/help_window.h"
 #include "stock/stock.h"
 #include "ui/window_manager.h"
 
@@ -184,15 +187,38 @@ TEST_F(ExtendedSpeedWindowTest, APayoutInGemsCannotBeSpedUpWithGems) {
   struct Case {
     const char* sid;
     bool button;
-    const char* shown;  // the reward's picture
+    const char* shown;  // the reward's picture: gems (5) or flour (300)
   };
-  for (const Case& c : {Case{"601", false, "5"}, Case{"602", true, "300"}}) {
+  for (const Case& c : {Case{"601", false, "gems"}, Case{"602", true, "flour"}}) {
     SpeedWindowExtended* w = Open(c.sid, "golden", 0, 100);
     EXPECT_EQ(w->speedButton->activeSelf(), c.button) << c.sid;
     EXPECT_EQ(w->toIcon->spriteName(), c.shown) << c.sid;
     EXPECT_FALSE(w->disappearTimeLabel->gameObject()->activeSelf());
     w->CloseWindow();
   }
+}
+
+TEST_F(SpeedWindowTest, EachGetterGivesItsOwnVariantAndTheHelpButtonOpensTheHelpPage) {
+  // The help page's own window has no look of its own yet: a bare one stands for it.
+  eng::Resources::AddText(std::string(WindowManager::kTemplateFolder) + "HelpWindow",
+                          R"({"name": "HelpWindow", "active": false, "layer": 5, "components": [
+                                {"type": "UIPanel", "depth": 140}, {"type": "HelpWindow"}], "children": []})");
+  LoadIsland();
+  ASSERT_NE(wm_->speedWindow(), nullptr);
+  ASSERT_NE(wm_->speedWindowAnimalTree(), nullptr);
+  ASSERT_NE(wm_->speedWindowWithoutBorder(), nullptr);
+  EXPECT_EQ(wm_->speedWindow()->gameObject(), wm_->GetWindow("SpeedWindow")->gameObject());
+  EXPECT_EQ(wm_->speedWindowAnimalTree()->gameObject(), wm_->GetWindow("SpeedWindowAnimTree")->gameObject());
+  EXPECT_EQ(wm_->speedWindowWithoutBorder()->gameObject(), wm_->GetWindow("SpeedWindowWithoutBorder")->gameObject());
+
+  SpeedWindowExtended* extended = wm_->speedWindowAnimalTree();
+  extended->gameObject()->SetActive(true);
+  ASSERT_NE(extended->helpButton, nullptr);
+  extended->helpButton->GetComponent<eng::ui::Button>()->onClick();
+  auto* help = wm_->GetTyped<HelpWindow>("HelpWindow");
+  ASSERT_NE(help, nullptr);
+  EXPECT_TRUE(help->isShown());
+  EXPECT_EQ(help->helpSid, 2955);
 }
 
 }  // namespace

@@ -58,7 +58,8 @@ TEST_F(LoadTest, StockMembers) {
   };
   const Case cases[] = {
       {"energy below zero loads as zero", R"({"stock": {"2": -5, "3": 7}})", false, 0},
-      {"counts written as text", R"({"stock": {"2": "12"}})", false, 12},
+      {"a count written as text", R"({"stock": {"3": 7, "2": "12"}})", true, 0},
+      {"a count that is a fraction", R"({"stock": {"2": 1.5}})", true, 0},
       {"a count that is no number", R"({"stock": {"2": 5, "3": "lots"}})", true, 5},
       {"an item id that is no number", R"({"stock": {"coins": 5}})", true, 0},
       {"a stock that is no object", R"({"stock": [1, 2]})", true, 0},
@@ -116,6 +117,10 @@ TEST_F(LoadTest, BrokenUnitsAndChangesAreKeptAndSavingIsOff) {
       {"UserCurrendWorld", R"({"81":{"units":[1,2]}})", "has \"units\" that is not an object"},
       {"UserCurrendWorld", R"({"81":{"units":{"1":{"id":1,"sid":"101"},"2":"x"}}})", "unit record 2 of world 81"},
       {"CurrentSceneChanges", R"({"5":{"id":5,"sid":"101"},"6":7})", "\"CurrentSceneChanges\" entry 6"},
+      // A world entry that is no document once gave the built-in island, saved over the stored one.
+      {"UserCurrendWorld", R"({"81":5})", "the stored world 81 is 5, not a world document"},
+      {"UserCurrendWorld", R"({"81":"x"})", "the stored world 81 is \"x\", not a world document"},
+      {"AllWorlds", R"({"worlds":"x"})", "\"AllWorlds\" holds \"worlds\" that is not an object"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

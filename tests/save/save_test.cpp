@@ -224,6 +224,26 @@ TEST_F(SaveUserDataTest, TravelFoldsTheIslandIntoAllWorlds) {
   EXPECT_EQ(uc->id, 1);
 }
 
+TEST_F(SaveUserDataTest, ATravelToADamagedWorldCarriesItOverAsStored) {
+  for (const char* damaged : {"5", R"("x")"}) {
+    SCOPED_TRACE(damaged);
+    eng::Prefs::DeleteAll();
+    Store("AllWorlds", std::string(R"({"worlds":{"82":)") + damaged + "}}");
+    UserController* uc = PlayerOn("81");
+    App::instance()->needChangeWorld = true;
+    App::instance()->changeWorldName = "82";
+    ASSERT_TRUE(uc->SaveUserData());
+    EXPECT_TRUE(Logged("the stored world 82 is not a world document; it is carried over as stored"));
+    EXPECT_EQ(Stored("UserCurrendWorld"), *eng::json::parse(std::string(R"({"82":)") + damaged + "}"));
+    EXPECT_EQ(Stored("AllWorlds").at("worlds").at("82"), *eng::json::parse(damaged));
+    // There the load refuses it and saves nothing over it.
+    uc = LoadIsland("82");
+    EXPECT_TRUE(uc->DontSave);
+    EXPECT_FALSE(uc->SaveUserData());
+    EXPECT_EQ(Stored("UserCurrendWorld"), *eng::json::parse(std::string(R"({"82":)") + damaged + "}"));
+  }
+}
+
 TEST_F(SaveUserDataTest, StoreThatRefusesTheSaveKeepsTheLastWholeSave) {
   UserController* uc = PlayerOn("81");
   const std::string user = eng::Prefs::GetString("User");

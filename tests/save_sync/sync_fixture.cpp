@@ -4,7 +4,6 @@
 #include <boost/json/serialize.hpp>
 
 #include <climits>
-#include <thread>
 
 #include "core/app.h"
 #include "core/lang.h"
@@ -13,6 +12,7 @@
 #include "engine/device.h"
 #include "engine/ui/widget.h"
 #include "save/sync_manager.h"
+#include "support/game_clock.h"
 #include "ui/window_manager.h"
 
 namespace sky::test {
@@ -74,15 +74,7 @@ void SyncTest::TearDown() {
   EngineTest::TearDown();
 }
 
-bool SyncTest::RunUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
-  const auto end = std::chrono::steady_clock::now() + timeout;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    eng::Engine::Step(1.0 / 60);
-    std::this_thread::sleep_for(std::chrono::microseconds(500));
-  }
-  return true;
-}
+bool SyncTest::RunUntil(const std::function<bool()>& done, double seconds) { return RunGameUntil(done, seconds); }
 
 std::vector<std::pair<std::string, eng::StoreValue>> SyncTest::Snapshot() {
   std::vector<std::pair<std::string, eng::StoreValue>> out;

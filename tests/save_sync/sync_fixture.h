@@ -28,8 +28,9 @@ class SyncTest : public EngineTest {
   void SetUp() override;
   void TearDown() override;
 
-  // Steps frames (with a little real time for the HTTP workers) until DONE or the time-out.
-  static bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  // Steps frames on the game's clock, each waiting while a reply is on its way, until DONE or
+  // SECONDS of game time.
+  static bool RunUntil(const std::function<bool()>& done, double seconds = 60);
   // Every key of the store with its value, for before/after comparisons.
   static std::vector<std::pair<std::string, eng::StoreValue>> Snapshot();
   static boost::json::value StoredJson(std::string_view key);

@@ -156,14 +156,14 @@ TEST_F(SyncServerTest, AnswerAlreadyThereRestoresTheSaveFromTheFirstRun) {
   EXPECT_EQ(eng::SceneManager::ActiveSceneName(), "81");
   EXPECT_FALSE(manager);
   EXPECT_EQ(StoredJson("User").at("levels"), 12);
-  RunUntil([] { return false; }, std::chrono::milliseconds(200));
+  RunUntil([] { return false; }, 5);
 }
 
 TEST_F(SyncServerTest, UnknownDeviceAnswerChangesNothing) {
   StoreCurrentSave();
   const auto before = Snapshot();
   sync->LoadAnotherSave("dev-nobody");
-  RunUntil([] { return false; }, std::chrono::milliseconds(800));
+  RunUntil([] { return false; }, 15);
   EXPECT_EQ(Snapshot(), before);
   EXPECT_NE(eng::SceneManager::ActiveSceneName(), "81");
 }

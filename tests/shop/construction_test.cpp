@@ -6,16 +6,23 @@
 #include "core/unix_time.h"
 #include "engine/scene.h"
 #include "engine/store.h"
+#include "engine/ui/label.h"
 #include "offers/purchase_window.h"
 #include <boost/json.hpp>
 #include "save/user_controller.h"
 #include "shop/construct_confirm.h"
+#include "shop/action_universal_window.h"
 #include "shop/construct_window.h"
 #include "shop/construction_item.h"
+#include "shop/shop_widgets.h"
+#include "engine/tween/widget_tween.h"
 #include "shop_fixture.h"
 #include "stock/stock.h"
 #include "ui/window_manager.h"
+#include "tutorial/arrow_ui_tip.h"
 #include "units/building.h"
+#include "units/single_window.h"
+#include "world/treasure_flight_window.h"
 #include "workers/factory.h"
 #include "workers/worker_unit.h"
 
@@ -138,6 +145,94 @@ TEST_F(ConstructionTest, ARowBuysItsMissingPiecesForGems) {
   EXPECT_EQ(stock->GetMaterialCount(5), 7);
   EXPECT_EQ(stock->GetMaterialCount(50), 2);
   EXPECT_FALSE(row->buyButton->activeSelf());
+}
+
+TEST_F(ConstructionTest, ARowPressedAfterItsGoodsArrivedBuysOnlyWhatIsStillMissing) {
+  struct Case {
+    const char* name;
+    int arrived;  // boards held at the press; the row was drawn with 1 of 2
+    int gems, boards;
+  };
+  const Case cases[] = {
+      {"more than needed arrived: nothing is bought", 5, 10, 5},
+      {"exactly the need arrived: nothing is bought", 2, 10, 2},
+      {"still one short: one is bought", 1, 7, 2},
+  };
+  int id = 40;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    stock->SetStockValue(50, 1);
+    stock->SetStockValue(5, 10);
+    ConstructWindow* w = Open(PlaceBuilding(++id, 0));
+    ASSERT_EQ(w->citems.size(), 1u);
+    ConstructionItem* row = w->citems[0];
+    stock->SetStockValue(50, c.arrived);
+    row->BuyMaterials();
+    EXPECT_EQ(stock->GetMaterialCount(5), c.gems);
+    EXPECT_EQ(stock->GetMaterialCount(50), c.boards);
+    EXPECT_EQ(row->haveNeedCountLabel->text(), std::to_string(c.boards) + "/2");
+    EXPECT_FALSE(row->buyButton->activeSelf());
+    w->CloseWindow();
+    RunFrames(1);
+  }
+}
+
+TEST_F(ConstructionTest, ARowsBuyButtonShinesAndPulsesWhileLit) {
+  stock->SetStockValue(50, 1);
+  ConstructWindow* w = Open(PlaceBuilding(30, 0));
+  ASSERT_EQ(w->citems.size(), 1u);
+  auto* button = w->citems[0]->buyButton->GetComponent<BuyButton>();
+  ASSERT_TRUE(button);
+  auto* pulse = button->GetComponent<eng::ui::TweenScale>();
+  ASSERT_TRUE(pulse);
+  for (const bool light : {true, false}) {
+    SCOPED_TRACE(light);
+    button->HightLight(light);
+    EXPECT_EQ(button->IsHighlight(), light);
+    EXPECT_EQ(button->buyButtonParticles->activeSelf(), light);
+    EXPECT_EQ(pulse->enabled(), light);
+  }
+}
+
+TEST_F(ConstructionTest, ShortRowsPunchWhenAnyPayingWindowsGreyButtonIsPressed) {
+  struct Case {
+    const char* window;
+    eng::Event<>& (*event)();
+  };
+  const Case cases[] = {{"construction", &ConstructWindow::InactiveButtonClick},
+                        {"action", &ActionUniversalWindow::InactiveButtonClick},
+                        {"single construction", &SingleWindow::InactiveButtonClick},
+                        {"treasure flight", &TreasureFlightWindow::InactiveButtonClick}};
+  stock->SetStockValue(50, 1);
+  ConstructWindow* w = Open(PlaceBuilding(31, 0));
+  ASSERT_EQ(w->citems.size(), 1u);
+  ConstructionItem* shortRow = w->citems[0];
+  ConstructionItem* enoughRow = ConstructionItem::Create(w->rowsGrid.get());
+  enoughRow->Initialization(51, "9/4", 4, true, 0, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.window);
+    shortRow->OffShine();
+    enoughRow->OffShine();
+    c.event().Invoke();
+    EXPECT_TRUE(shortRow->glow->activeSelf());
+    EXPECT_FALSE(enoughRow->glow->activeSelf());
+  }
+}
+
+TEST_F(ConstructionTest, TheFirstShortRowGetsTheTopPanelsHelpArrow) {
+  LoadIsland(true);
+  eng::Prefs::DeleteKey(ConstructWindow::STORE_COUNT_KEY);
+  stock->SetStockValue(50, 1);
+  ConstructWindow* w = Open(PlaceBuilding(32, 0));
+  ASSERT_EQ(w->citems.size(), 1u);
+  Tip* arrow = w->citems[0]->arrowTip.get();
+  ASSERT_TRUE(arrow);
+  EXPECT_TRUE(arrow->GetComponent<ArrowUITip>());
+  EXPECT_EQ(arrow->gameObject()->parent()->name(), ConstructionItem::SEARCHED_NAME) << "on the search button";
+  EXPECT_TRUE(ConstructionItem::arrowed);
+  RunSeconds(ConstructionItem::ARROW_TIME + 0.1);
+  EXPECT_FALSE(ConstructionItem::arrowed) << "another row may show it after 3 s";
+  EXPECT_TRUE(w->citems[0]->arrowTip) << "the arrow itself stays with its row";
 }
 
 TEST_F(ConstructionTest, MissingMaterialWindowsCountUpForTheHelpArrow) {

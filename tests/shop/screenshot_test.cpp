@@ -29,15 +29,7 @@ class ShopScreenshot : public ShopTest {
  protected:
   void SetUp() override {
     ShopTest::SetUp();
-    // The English texts, as a player reads them.
-    std::ifstream in(std::string(SKY_SOURCE_DIR) + "/assets/bundles/lang/en.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    Lang::Table table;
-    const boost::json::value texts = boost::json::parse(text.str());
-    for (const auto& [key, value] : texts.as_object())
-      if (value.is_string()) table.emplace(std::string(key), std::string(value.as_string()));
-    Lang::SetTable(std::move(table), "en");
+    UseEnglishTexts();
     LoadIsland();
     uc->userLevel = 5;
     stock->SetStockValue(3, 120);

@@ -2,6 +2,10 @@
 
 #include <boost/json.hpp>
 
+#include <fstream>
+#include <sstream>
+#include <string>
+
 #include "core/app.h"
 #include "core/lang.h"
 #include "core/network_manager.h"
@@ -38,7 +42,7 @@ namespace sky::test {
 namespace {
 // Building 200 as its bundle holds it.
 constexpr const char* kBuildingTemplate = R"({"name": "200", "active": true, "components": [
-  {"type": "SpriteRenderer", "sprite": "bakery", "bounds": [-1, 0, 2, 2]},
+  {"type": "SpriteRenderer", "sprite": "building_201", "bounds": [-1, 0, 2, 2]},
   {"type": "BoxCollider", "center": [0, 1, 0], "size": [2, 2, 1]},
   {"type": "Building", "sid": "200"}, {"type": "ProdwindowShift"}]})";
 }  // namespace
@@ -51,6 +55,24 @@ void ShopTest::SetUp() {
   RegisterUnitComponents();
   NetworkManager::SetQuickCheckOverride([] { return true; });
   eng::Prefs::SetString("LastSceneName", "81");
+}
+
+std::string ShopConfigWith(std::string_view entries) {
+  std::string config(kShopConfig);
+  const std::string anchor = R"("storage": {)";
+  config.insert(config.find(anchor) + anchor.size(), entries);
+  return config;
+}
+
+void ShopTest::UseEnglishTexts() {
+  std::ifstream in(std::string(SKY_SOURCE_DIR) + "/assets/bundles/lang/en.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  Lang::Table table;
+  const boost::json::value texts = boost::json::parse(text.str());
+  for (const auto& [key, value] : texts.as_object())
+    if (value.is_string()) table.emplace(std::string(key), std::string(value.as_string()));
+  Lang::SetTable(std::move(table), "en");
 }
 
 void ShopTest::TearDown() {

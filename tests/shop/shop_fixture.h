@@ -2,6 +2,7 @@
 // The island scene of tests/support with the windows and the HUD root, a server clock at a fixed
 // time, and a small configuration: building 200 (two levels), its materials, a shop of a few items
 // and a special currency.
+#include <string>
 #include <string_view>
 
 #include "engine/math.h"
@@ -24,24 +25,31 @@ namespace sky::test {
 // reward entry. Items 600/601 are priced in the special currency 2023.
 inline constexpr std::string_view kShopConfig = R"({
   "storage": {
-    "2": {"type": "Energy", "title": "Energy"}, "3": {"type": "Coins", "title": "Coins"},
-    "4": {"type": "Exp", "title": "Experience"}, "5": {"type": "Gems", "title": "Gems"},
-    "164": {"type": "Furry", "title": "Workers"}, "2023": {"type": "Material", "title": "Crowns"},
-    "50": {"type": "Material", "title": "Boards", "order": "2", "price": {"5": "3"}},
-    "51": {"type": "Material", "title": "Bricks", "order": "1", "price": {"5": "0"}},
-    "200": {"type": "Building", "title": "Bakery", "description": "Bakes bread", "market": "4", "order": "1",
+    "2": {"preview": "energy", "type": "Energy", "title": "Energy"},
+    "3": {"preview": "coins", "type": "Coins", "title": "Coins"},
+    "4": {"preview": "experience", "type": "Exp", "title": "Experience"},
+    "5": {"preview": "gems", "type": "Gems", "title": "Gems"},
+    "164": {"preview": "workers", "type": "Furry", "title": "Workers"},
+    "2023": {"preview": "royal_coin", "type": "Material", "title": "Crowns"},
+    "50": {"preview": "plank", "type": "Material", "title": "Boards", "order": "2", "price": {"5": "3"}},
+    "51": {"preview": "brick", "type": "Material", "title": "Bricks", "order": "1", "price": {"5": "0"}},
+    "200": {"preview": "bakery", "type": "Building", "title": "Bakery", "description": "Bakes bread", "market": "4",
+            "order": "1",
             "price": {"3": "100"},
             "area": {"w": "2", "h": "2"},
             "devel": {"obj": {"1": {"50": 2, "3": 10, "164": 1}, "2": {"51": 4}},
                       "req": [{"t": 60}, {"t": 120}],
                       "rew": [{"4": "5"}],
                       "craft": {"1": [], "2": []}}},
-    "201": {"type": "Building", "title": "Mill", "description": "Grinds flour", "market": "4", "order": "2",
+    "201": {"preview": "mill", "type": "Building", "title": "Mill", "description": "Grinds flour", "market": "4",
+            "order": "2",
             "price": {"3": "250"}, "level": "9"},
-    "500": {"type": "Decor", "title": "Bench", "market": "3", "order": "1", "price": {"3": "30"}},
-    "501": {"type": "Golden", "title": "Statue", "market": "3", "order": "2", "price": {"5": "9"}},
-    "600": {"type": "Decor", "title": "Crown flag", "order": "2", "price": {"2023": "5"}},
-    "601": {"type": "Material", "title": "Crown seed", "order": "1", "price": {"2023": "3"}, "countonmap": "2"}
+    "500": {"preview": "bench", "type": "Decor", "title": "Bench", "market": "3", "order": "1", "price": {"3": "30"}},
+    "501": {"preview": "golden_statue", "type": "Golden", "title": "Statue", "market": "3", "order": "2",
+            "price": {"5": "9"}},
+    "600": {"preview": "sky_lantern", "type": "Decor", "title": "Crown flag", "order": "2", "price": {"2023": "5"}},
+    "601": {"preview": "wheat_seeds", "type": "Material", "title": "Crown seed", "order": "1", "price": {"2023": "3"},
+            "countonmap": "2"}
   },
   "crafting": {},
   "levels": [{"experience": 0}, {"experience": 10}, {"experience": 1000}],
@@ -49,6 +57,10 @@ inline constexpr std::string_view kShopConfig = R"({
 })";
 
 inline constexpr int kT0 = 1700000000;
+
+// The shop's configuration with more "storage" entries (ENTRIES: members of that object, each ending
+// in a comma).
+std::string ShopConfigWith(std::string_view entries);
 
 class ShopTest : public IslandTest {
  protected:
@@ -73,6 +85,8 @@ class ShopTest : public IslandTest {
   // Presses the widget UI and moves the finger STEPS times 20 pixels to the left, a frame each; the
   // finger stays down where this returns.
   eng::Vec2 PressAndDragLeft(eng::GameObject* ui, int steps);
+  // The game's English texts, as a player reads them in pictures.
+  static void UseEnglishTexts();
 
   WindowManager* wm = nullptr;
   eng::ui::Root* root = nullptr;

@@ -78,7 +78,8 @@ TEST_F(SceneFilesTest, TheHomeIslandAndItsHudFromTheirFiles) {
   EXPECT_EQ(Names(tops), (std::vector<std::string>{"Main Camera", "NetworkManager", "App", "TemplatesManager",
                                                    "MaterialSpriteManager", "SoundManager", "UI Root",
                                                    "WindowManager", "ToolTipManager", "UserController", "SpawnManager",
-                                                   "ResourceHighlight", "ResourcesUpdateCapacity", "ResourceHand"}));
+                                                   "ResourceHighlight", "ResourcesUpdateCapacity", "ResourceHand",
+                                                   "AtlasManager"}));
   EXPECT_FALSE(Logged("unknown component type"));
   EXPECT_FALSE(Logged("no object at"));
   EXPECT_NE(Top(tops, "App")->GetComponent<App>(), nullptr);

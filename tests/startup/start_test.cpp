@@ -83,7 +83,7 @@ TEST_P(StoreUpdateTest, NewerStoreVersionHoldsTheStart) {
   EXPECT_EQ(w->closeButton->activeSelf(), c.canClose);
 
   // Held: no time is handed on while the window is open, so nothing loads.
-  RunFor(std::chrono::milliseconds(1500));
+  RunFor(30);
   EXPECT_TRUE(InScene("PreGameScene"));
   EXPECT_FALSE(UnixTime::instance()->IsTimeGet());
   EXPECT_FALSE(SawTitle("Loading "));
@@ -96,7 +96,7 @@ TEST_P(StoreUpdateTest, NewerStoreVersionHoldsTheStart) {
   EXPECT_TRUE(w->isShown());
 
   if (!c.canClose) {
-    RunFor(std::chrono::milliseconds(500));
+    RunFor(10);
     EXPECT_TRUE(InScene("PreGameScene")) << "a critical update never lets the start go on";
     return;
   }
@@ -119,7 +119,7 @@ TEST_F(StartupTest, ServerDownOpensNoInternetWindowAndStartCompletesOnceBack) {
     return wm && wm->noInternetWindow() && wm->noInternetWindow()->isShown();
   };
   ASSERT_TRUE(RunUntil(noInternet)) << "a failed time request opens the window in the loader";
-  RunFor(std::chrono::milliseconds(300));
+  RunFor(10);
   EXPECT_TRUE(InScene("PreGameScene"));
   EXPECT_FALSE(SawTitle("Downloading "));
 

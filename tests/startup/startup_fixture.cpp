@@ -3,9 +3,8 @@
 #endif
 #include "startup_fixture.h"
 
-#include <thread>
-
 #include "app/scenes.h"
+#include "support/game_clock.h"
 #include "support/game_services.h"
 #include "core/application_loader.h"
 #include "core/asset_bundle_cache.h"
@@ -52,22 +51,17 @@ void StartupTest::UseServer(const std::string& url, const std::string& bundleUrl
   if (NetworkManager* nm = NetworkManager::instance()) nm->SetURL();
 }
 
-bool StartupTest::RunUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
-  const auto end = std::chrono::steady_clock::now() + timeout;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    eng::Engine::Step(1.0 / 60);
+bool StartupTest::RunUntil(const std::function<bool()>& done, double seconds) {
+  return RunGameUntil(done, seconds, [this] {
     if (ApplicationLoader* loader = Loader(); loader && loader->loadTitleLabel) {
       const std::string& t = loader->loadTitleLabel->text();
       if (titles.empty() || titles.back() != t) titles.push_back(t);
     }
-    std::this_thread::sleep_for(std::chrono::microseconds(300));
-  }
-  return true;
+  });
 }
 
-void StartupTest::RunFor(std::chrono::milliseconds real) {
-  RunUntil([] { return false; }, real);
+void StartupTest::RunFor(double seconds) {
+  RunUntil([] { return false; }, seconds);
 }
 
 void StartupTest::StartGame() {

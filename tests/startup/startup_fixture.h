@@ -24,11 +24,11 @@ class StartupTest : public EngineTest {
   void StartServer(const std::vector<std::string>& extraArgs = {}, const std::string& bundlesDir = {});
   // Points every address (and the scene's network manager) at URL; bundles at BUNDLEURL.
   static void UseServer(const std::string& url, const std::string& bundleUrl);
-  // Steps frames (sleeping a little, so replies come) until DONE or the real time-out; every title
-  // the loader shows is kept in titles.
-  bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(20));
-  // Runs for about this much real time.
-  void RunFor(std::chrono::milliseconds real);
+  // Steps frames on the game's clock, each waiting while a reply is on its way, until DONE or
+  // SECONDS of game time; every title the loader shows is kept in titles.
+  bool RunUntil(const std::function<bool()>& done, double seconds = 120);
+  // Runs for this much game time.
+  void RunFor(double seconds);
   // Loads "PreGameScene" and runs its first frame.
   void StartGame();
   static bool InScene(const std::string& name);

@@ -1,6 +1,11 @@
 // Gems spent show "-N" where the player pressed, on elements taken from a pool.
+#include "engine/particles/particles.h"
 #include "engine/scene.h"
+#include "engine/tween/widget_tween.h"
 #include "engine/ui/label.h"
+#include "engine/ui/register.h"
+#include "engine/ui/sprite.h"
+#include "ui/hud.h"
 #include "stock/hard_spend_visual_manager.h"
 #include "stock/stock.h"
 #include "stock_fixture.h"
@@ -46,6 +51,45 @@ TEST_F(GemSpend, ASpendWithoutAButtonShowsAtThePreviousPlace) {
   EXPECT_FLOAT_EQ(e->gameObject()->position().x, -3.f);
   stock->Take(1001, 1);  // other goods show nothing
   EXPECT_EQ(Elements(), 1u);
+}
+
+TEST_F(GemSpend, TheHudsElementShowsTheGemSparksAndFadesWithinItsLife) {
+  eng::ui::RegisterComponents();
+  eng::RegisterParticleComponents();
+  RegisterHudComponents();
+  eng::Destroy(manager->gameObject());
+  manager = eng::GameObject::Create("HUD")->AddComponent<HardSpendVisualManager>();
+  manager->hardSpenVisualGO = "Hud/HardSpendElement";
+  RunFrames(1);
+  stock->Take(Stock::GEMS, 7);
+  auto* e = eng::FindObjectOfType<HardSpendElement>();
+  ASSERT_TRUE(e);
+  ASSERT_TRUE(e->countText);
+  EXPECT_EQ(e->countText->text(), "-7");
+  ASSERT_TRUE(e->gemSprite);
+  ASSERT_TRUE(e->particle);
+  EXPECT_TRUE(e->particle->isPlaying());
+  ASSERT_EQ(e->alphas.size(), 2u);
+  RunSeconds(e->lifeTime * 0.5f);
+  for (auto* fade : e->alphas) {
+    ASSERT_TRUE(fade);
+    EXPECT_GT(fade->value(), 0.f);
+    EXPECT_LT(fade->value(), 1.f) << "fading while it falls";
+  }
+  RunSeconds(e->lifeTime * 0.5f + 0.1f);
+  for (auto* fade : e->alphas) EXPECT_FLOAT_EQ(fade->value(), 0.f);
+  EXPECT_EQ(manager->freeElements.size(), 1u) << "gone within its life, and back in the pool";
+  stock->Take(Stock::GEMS, 3);
+  for (auto* fade : e->alphas) EXPECT_FLOAT_EQ(fade->value(), 1.f) << "the next showing starts opaque";
+}
+
+TEST_F(GemSpend, TheHudTemplateCarriesTheEffect) {
+  RegisterHudComponents();
+  eng::GameObject* hud = eng::InstantiateResource("Hud/HUD", nullptr);
+  ASSERT_TRUE(hud);
+  auto* m = hud->GetComponent<HardSpendVisualManager>();
+  ASSERT_TRUE(m);
+  EXPECT_EQ(m->hardSpenVisualGO, "Hud/HardSpendElement");
 }
 
 }  // namespace

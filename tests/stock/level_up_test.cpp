@@ -58,6 +58,55 @@ TEST_F(LevelUps, BonusesThatAreNoCountsAreSkippedWithALogLine) {
   EXPECT_TRUE(Logged("\"3\" of level 3 is no count"));
 }
 
+TEST_F(LevelUps, ALevelsBonusOfExperienceIsPaidOnceAndCountsTowardTheNextLevel) {
+  // Level 1 pays 5 experience, level 2 pays 40, level 3 none.
+  config = R"({"storage": {"3": {"type": "Coins"}, "4": {"type": "Exp"}},
+    "levels": [
+      {"experience": 0},
+      {"experience": 10, "bonus": {"4": "5", "3": "100"}},
+      {"experience": 30, "bonus": {"4": "40", "3": "50"}},
+      {"experience": 70, "bonus": {"3": "7"}},
+      {"experience": 1000000}
+    ]})";
+  struct Case {
+    const char* name;
+    int exp;
+    int level, needExp, held, coins;
+  };
+  const Case cases[] = {
+      {"one level: its bonus stays below the next threshold", 10, 2, 30, 15, 100},
+      {"the bonus raises the next level, whose bonus raises the one after", 25, 4, 1000000, 70, 157},
+      {"below the first level nothing is paid", 9, 1, 10, 9, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoadIsland();
+    LevelUpWindow::instance()->isOpen = false;
+    LevelUpWindow::instance()->opened = 0;
+    int levels = 0;
+    const eng::EventToken t = UserController::OnLevelGet().Add([&] { ++levels; });
+    stock->Add(Stock::EXP, c.exp, false);
+    UserController::OnLevelGet().Remove(t);
+    EXPECT_EQ(user->userLevel, c.level);
+    EXPECT_EQ(levels, c.level - 1) << "each level rises once";
+    EXPECT_EQ(user->needExp, c.needExp);
+    EXPECT_EQ(stock->GetMaterialCount(Stock::EXP), c.held);
+    EXPECT_EQ(stock->GetMaterialCount(Stock::COINS), c.coins) << "each level's bonus is paid once";
+    EXPECT_EQ(LevelUpWindow::instance()->opened, c.level > 1 ? 1 : 0);
+  }
+}
+
+// Experience saturates at the largest count, which is also the figure past the table's end: the
+// level-ups stop at the end of the table instead of going on for ever.
+TEST_F(LevelUps, ExperienceAtTheLargestCountStopsAtTheTablesEnd) {
+  LoadIsland();
+  stock->Add(Stock::EXP, 2147483647, false);
+  stock->Add(Stock::EXP, 10, false);
+  EXPECT_EQ(stock->GetMaterialCount(Stock::EXP), 2147483647);
+  EXPECT_EQ(user->userLevel, 5) << "one past the last figure, as far as the table goes";
+  EXPECT_EQ(stock->GetMaterialCount(Stock::COINS), 150) << "each level paid once";
+}
+
 TEST_F(LevelUps, EveryFormOfAddRaisesTheLevel) {
   LoadIsland();
   bool placed = false;

@@ -4,6 +4,7 @@
 
 #include "core/app.h"
 #include "core/lang.h"
+#include "engine/build.h"
 #include "engine/device.h"
 #include "engine/ui/button.h"
 #include "engine/ui/input_field.h"
@@ -46,7 +47,9 @@ inline constexpr std::string_view kSearchConfig = R"({
     "r0": {"out": "1001", "items": {"1008": "1"}, "time": 10},
     "r1": {"out": "1002", "items": {"1001": "5", "3": "100", "164": "1"}, "time": 120}
   },
-  "levels": [{"experience": 0}, {"experience": 1000000}]
+  "levels": [{"experience": 0}, {"experience": 1000000}],
+  "quests": {"12": {"ID": 12, "parent": "0", "type": "0", "enable": "1", "update": "", "dream": [81],
+                    "missions": {"1": {"event": "storage", "target": [1001], "need": "1", "score": "0"}}, "bonus": null}}
 })";
 
 class MaterialSearchTest : public StockTest {
@@ -237,8 +240,10 @@ TEST_F(MaterialSearchTest, TheStockFieldHighlightsMatchingGoods) {
 }
 
 TEST_F(MaterialSearchTest, TheShopFieldNeedsTwoLetters) {
+  const std::vector<int> entries{1007, 1001, 1002};
   SearchInShopModule shop;
-  shop.itemsInShop = {1007, 1001, 1002};
+  EXPECT_EQ(shop.FirstMatch("ap"), 0) << "no entries taken yet";
+  shop.itemsInShop = &entries;
   EXPECT_EQ(shop.FirstMatch("a"), 0);
   EXPECT_EQ(shop.FirstMatch("ap"), 1001);
   EXPECT_EQ(shop.FirstMatch("An"), 1007);
@@ -246,16 +251,20 @@ TEST_F(MaterialSearchTest, TheShopFieldNeedsTwoLetters) {
 }
 
 TEST_F(MaterialSearchTest, TheDeveloperCommandGrantsOnlyInADebugBuild) {
-  search->AddExp(" 1001 5 ");
-  search->AddExp("q 12");
-  search->AddExp("1001 5 6");
-  search->AddExp("x 5");
-  const bool debug = DeveloperCommandsEnabled();
-#ifdef NDEBUG
-  EXPECT_FALSE(debug);
-#endif
-  EXPECT_EQ(stock->GetMaterialCount(1001), debug ? 5 : 0);
-  EXPECT_EQ(QuestManager::instance()->openedQuests, debug ? std::vector<int>{12} : std::vector<int>{});
+  const bool wasDebug = eng::Build::isDebugBuild();
+  for (const bool debug : {false, true}) {
+    SCOPED_TRACE(debug ? "a debug build" : "a release build");
+    stock->RemoveKeyFromStock(1001);
+    QuestManager::instance()->openQuests.Clear();
+    eng::Build::setDebugBuild(debug);
+    search->AddExp(" 1001 5 ");
+    search->AddExp("q 12");
+    search->AddExp("1001 5 6");
+    search->AddExp("x 5");
+    EXPECT_EQ(stock->GetMaterialCount(1001), debug ? 5 : 0);
+    EXPECT_EQ(QuestManager::instance()->openQuests.ContainsKey("12"), debug);
+  }
+  eng::Build::setDebugBuild(wasDebug);
 }
 
 TEST(LowerText, LowersLatinAndCyrillic) {

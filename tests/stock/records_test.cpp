@@ -31,9 +31,11 @@ TEST_F(Records, DamagedRecordsStopTheLoad) {
   };
   const Case cases[] = {
       {"a count that is no number", R"({"3": 5, "1001": "lots", "1002": 1})", {{3, 5}}},
+      {"a count written as text", R"({"3": 5, "1002": "4"})", {{3, 5}}},
       {"an id that is no number", R"({"3": 5, "coins": 1})", {{3, 5}}},
       {"no object", R"([1, 2])", {}},
       {"a fraction", R"({"3": 1.5})", {}},
+      {"one id written twice", R"({"1002": 2, "01002": 3})", {{1002, 2}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -43,10 +45,32 @@ TEST_F(Records, DamagedRecordsStopTheLoad) {
   }
 }
 
-TEST_F(Records, AnIdLoadedTwiceStopsTheLoad) {
+TEST_F(Records, DamagedShopAndHoldRecordsStopTheLoadAndKeepTheLastOnes) {
+  const char* const damaged[] = {
+      R"({"10": "2"})",            // a count written as text
+      R"({"10": 2.5})",            // a fraction
+      R"({"10": 2, "010": 3})",    // one id written twice
+      R"({"10": 2, "x": 3})",      // an id that is no number
+  };
+  for (const char* record : damaged) {
+    SCOPED_TRACE(record);
+    LoadIsland();
+    stock->LoadShop(parse(R"({"100": 3})"));
+    stock->LoadShip(parse(R"({"11": 5})"));
+    EXPECT_THROW(stock->LoadShop(parse(record)), std::exception);
+    EXPECT_THROW(stock->LoadShip(parse(record)), std::exception);
+    EXPECT_EQ(stock->shopData, (std::map<int, int>{{100, 3}}));
+    EXPECT_EQ(stock->shipSidAndCount, (std::map<int, int>{{11, 5}}));
+    EXPECT_EQ(stock->shipValue, 5);
+  }
+}
+
+TEST_F(Records, TheStockKeepsTheRecordItLoaded) {
   LoadIsland();
+  EXPECT_EQ(stock->stockData, nullptr);
   stock->LoadStock(parse(R"({"3": 5})"));
-  EXPECT_THROW(stock->LoadStock(parse(R"({"3": 5})")), std::exception);
+  ASSERT_NE(stock->stockData, nullptr);
+  EXPECT_EQ(*stock->stockData, parse(R"({"3": 5})"));
 }
 
 TEST_F(Records, ATreasureIslandLoadsBothTables) {
@@ -66,7 +90,25 @@ TEST_F(Records, ShopAndShipHold) {
   EXPECT_EQ(stock->shipValue, 7);
   stock->LoadShop(parse(R"({"100": 3})"));
   EXPECT_EQ(stock->shopData, (std::map<int, int>{{100, 3}}));
-  EXPECT_THROW(stock->LoadShip(parse(R"({"10": "x"})")), std::exception);
+}
+
+// The hold's total once wrapped to a negative fill; it is summed wide and stops at the largest count.
+TEST_F(Records, AShipsHoldTotalIsSummedWithoutOverflow) {
+  struct Case {
+    const char* hold;
+    int total;
+    const char* logged;
+  };
+  for (const Case& c : {Case{R"({"80": 2147483647, "90": 1})", 2147483647, "Stock: the ship's hold stops at the largest count 2147483647 (1 more are not kept)"},
+                        Case{R"({"80": 2147483646, "90": 1})", 2147483647, ""},
+                        Case{R"({"80": -2147483648, "90": -1})", -2147483647 - 1, "Stock: the ship's hold stops at the smallest count"}}) {
+    SCOPED_TRACE(c.hold);
+    LoadIsland();
+    stock->LoadShip(parse(c.hold));
+    EXPECT_EQ(stock->shipValue, c.total);
+    if (*c.logged) EXPECT_TRUE(Logged(c.logged));
+    EXPECT_EQ(stock->shipSidAndCount.at(80), parse(c.hold).at("80").to_number<int>()) << "the hold itself as stored";
+  }
 }
 
 TEST_F(Records, RoundTripGivesTheSameCounts) {

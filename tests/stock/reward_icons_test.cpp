@@ -1,7 +1,10 @@
 // Reward icons: how many an amount gets, how a drop spreads them over time, and their flight.
+#include <string>
 #include <vector>
 
 #include "core/app.h"
+#include "core/templates_manager.h"
+#include "engine/particles/particles.h"
 #include "engine/engine.h"
 #include "engine/object.h"
 #include "engine/scene.h"
@@ -80,6 +83,36 @@ TEST_F(RewardIcons, ATapSendsTheIconAtOnceAndOnlyOnce) {
   EXPECT_EQ(Icons().size(), 1u);
   RunSeconds(0.3);
   EXPECT_TRUE(Icons().empty());  // 3 s after the tap, not after the 1.8 s timer
+}
+
+TEST_F(RewardIcons, AnIconTakesOffInAPuffOfTheThirdParticleTemplate) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> templates;
+    bool puff;
+  };
+  const Case cases[] = {
+      {"the third template", {"", "", "Effects/Puff"}, true},
+      {"no third template", {"Effects/Puff", "Effects/Puff"}, false},
+  };
+  eng::RegisterParticleComponents();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoadIsland();
+    TemplatesManager::instance()->particlesTemplates = c.templates;
+    auto* icon = BonusItemResource::Create(50, {1, 2, 0});
+    RunFrames(2);
+    icon->MouseUp();
+    RunFrames(1);
+    auto* puff = icon->gameObject()->GetComponentInChildren<eng::ParticleEmitter>();
+    ASSERT_EQ(puff != nullptr, c.puff);
+    if (!puff) continue;
+    EXPECT_EQ(puff->gameObject()->parent(), icon->gameObject()) << "at the icon's centre";
+    EXPECT_EQ(puff->gameObject()->localPosition(), (eng::Vec3{0, 0, 0}));
+    EXPECT_EQ(puff->sortingLayer, "UnderAll");
+    EXPECT_EQ(puff->sortingOrder, 32000 - 5) << "just under the icon";
+    EXPECT_GT(puff->particleCount(), 0u);
+  }
 }
 
 TEST_F(RewardIcons, TheHudTextShowsOnlyWhenAsked) {

@@ -5,6 +5,7 @@
 #include "progression/level_up_window.h"
 #include "save/user_controller.h"
 #include "stock/stock.h"
+#include "support/bundle_pictures.h"
 
 namespace sky::test {
 
@@ -17,6 +18,7 @@ void StockTest::TearDown() {
 
 void StockTest::LoadIsland(const std::string& name, bool treasure) {
   eng::SceneManager::Register(name, [this, treasure](eng::Scene&) {
+    AddGamePictures();  // the game's picture tables and unit pictures
     auto* sleeping = eng::GameObject::Create("Sleeping");
     sleeping->SetActive(false);
     sleeping->AddComponent<App>();

@@ -18,16 +18,21 @@ namespace sky::test {
 // improvement, 6001 a decor piece placed from the stock, 2314/2315/2726 the scene-bound goods.
 inline constexpr std::string_view kStockConfig = R"({
   "storage": {
-    "2": {"type": "Energy"}, "3": {"type": "Coins"}, "4": {"type": "Exp"}, "5": {"type": "Gems"},
-    "164": {"type": "Furry"}, "285": {"type": "Energy"},
-    "1001": {"type": "Material", "mtype": "1", "enabled": "1", "visible": "1"},
-    "1002": {"type": "Material", "mtype": "1", "enabled": "1", "visible": "1"},
-    "1003": {"type": "Material", "mtype": "1", "enabled": "1", "visible": "0"},
-    "3001": {"type": "Material", "mtype": "3", "enabled": "1", "visible": "1"},
-    "4001": {"type": "Material", "mtype": "4", "enabled": "1", "visible": "1"},
+    "2": {"preview": "energy", "type": "Energy"},
+    "3": {"preview": "coins", "type": "Coins"},
+    "4": {"preview": "experience", "type": "Exp"},
+    "5": {"preview": "gems", "type": "Gems"},
+    "164": {"preview": "workers", "type": "Furry"}, "285": {"preview": "guest_energy", "type": "Energy"},
+    "1001": {"preview": "wheat", "type": "Material", "mtype": "1", "enabled": "1", "visible": "1"},
+    "1002": {"preview": "corn", "type": "Material", "mtype": "1", "enabled": "1", "visible": "1"},
+    "1003": {"preview": "carrot", "type": "Material", "mtype": "1", "enabled": "1", "visible": "0"},
+    "3001": {"preview": "royal_coin", "type": "Material", "mtype": "3", "enabled": "1", "visible": "1"},
+    "4001": {"preview": "spiral_shell", "type": "Material", "mtype": "4", "enabled": "1", "visible": "1"},
     "5001": {"type": "Improvement"},
-    "6001": {"type": "Decor"},
-    "2314": {"type": "Decor"}, "2315": {"type": "Decor"}, "2726": {"type": "Decor"},
+    "6001": {"preview": "flower_bed", "type": "Decor"},
+    "2314": {"preview": "bench", "type": "Decor"},
+    "2315": {"preview": "sky_lantern", "type": "Decor"},
+    "2726": {"preview": "golden_statue", "type": "Decor"},
     "7001": {"type": "Firework"}
   },
   "levels": [

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "engine/json.h"
+#include "engine/ui/label.h"
 #include "save/user_controller.h"
 #include "stock/stock.h"
 #include "stock_fixture.h"
+#include "ui/top_panel.h"
 #include "units/storehouse.h"
 
 namespace sky::test {
@@ -98,6 +100,37 @@ TEST_F(StockCounts, Take) {
   }
 }
 
+// A count wrapped past the int turned the largest count of coins plus 10 into a debt of
+// -2147483639: counts stop at the int's ends, with a log line, by every way in.
+TEST_F(StockCounts, CountsSaturateAtTheLargestValue) {
+  constexpr int kMax = 2147483647;
+  struct Case {
+    const char* name;
+    int sid, held;
+    std::map<int, int> add;  // through AddAll when it holds more than one pair, else Add
+    int count;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"coins plus 10", 3, kMax, {{3, 10}}, kMax, "Stock: item 3 stops at the largest count 2147483647 (10 more are not kept)"},
+      {"goods plus the largest count", 1001, 5, {{1001, kMax}}, kMax, "Stock: item 1001 stops at the largest count 2147483647 (5 more"},
+      {"both of an AddAll", 1001, kMax - 1, {{3, 1}, {1001, 2}}, kMax, "Stock: item 1001 stops at the largest count 2147483647 (1 more"},
+      {"up to the largest exactly", 3, kMax - 10, {{3, 10}}, kMax, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoadIsland();
+    stock->Add(c.sid, c.held, false);
+    if (c.add.size() == 1)
+      stock->Add(c.add.begin()->first, c.add.begin()->second, false);
+    else
+      stock->AddAll(c.add);
+    EXPECT_EQ(stock->GetMaterialCount(c.sid), c.count);
+    if (*c.logged) EXPECT_TRUE(Logged(c.logged));
+    EXPECT_EQ(c.count, stock->GetStockByWorldState(0)[c.sid]) << "what the save writes";
+  }
+}
+
 TEST_F(StockCounts, SpendingChecksFirstSoAShortPriceTakesNothing) {
   LoadIsland();
   stock->AddAll({{1001, 3}, {1002, 1}});
@@ -162,6 +195,55 @@ TEST_F(StockCounts, TheBadgeCountsGoodsPlacedFromTheStock) {
   LoadIsland();
   stock->AddAll({{3, 10}, {1001, 4}, {4001, 2}, {5001, 1}, {6001, 2}, {2314, 1}, {9999, 8}});
   EXPECT_EQ(stock->DraggedMaterialsInStock(), 3);  // the decor pieces only
+}
+
+TEST_F(StockCounts, TheBadgeFollowsEveryChangeAtOnce) {
+  LoadIsland();
+  auto* top = eng::GameObject::Create("TopPanel")->AddComponent<TopPanel>();
+  top->roundForStock = eng::GameObject::Create("Round");
+  top->labelForStock = eng::GameObject::Create("Count")->AddComponent<eng::ui::Label>();
+  stock->Add(6001, 2, false);
+  EXPECT_TRUE(top->roundForStock->activeSelf());
+  EXPECT_EQ(top->labelForStock->text(), "2");
+  stock->Take(6001, 1);
+  EXPECT_EQ(top->labelForStock->text(), "1") << "within the same frame";
+  stock->Take(6001, 1);
+  EXPECT_FALSE(top->roundForStock->activeSelf());
+}
+
+TEST_F(StockCounts, ANegativeCountIsRefusedByEveryAddAndTake) {
+  struct Case {
+    const char* name;
+    void (*change)(Stock*);
+  };
+  const Case cases[] = {
+      {"Add", [](Stock* s) { s->Add(1001, -3, false); }},
+      {"Add from the hold", [](Stock* s) {
+         bool placed = false;
+         s->Add(1001, -3, placed, true);
+       }},
+      {"Take", [](Stock* s) { s->Take(1001, -3); }},
+      {"Take of gems", [](Stock* s) { s->Take(5, -3); }},
+      {"AddAll", [](Stock* s) { s->AddAll({{1001, -3}}); }},
+      {"TakeAll", [](Stock* s) { s->TakeAll({{1001, -3}}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoadIsland();
+    stock->AddAll({{1001, 5}, {5, 5}});
+    int events = 0;
+    stock->StockAddEvent.Add([&](Stock*, const StockAddEventArgs&) { ++events; });
+    stock->StockMinusEvent.Add([&](Stock*, const StockAddEventArgs&) { ++events; });
+    Stock::OnHardSpend().Add([&](int) { ++events; });
+    const std::size_t lines = LoggedLines().size();
+    c.change(stock);
+    EXPECT_EQ(stock->GetMaterialCount(1001), 5);
+    EXPECT_EQ(stock->GetMaterialCount(5), 5);
+    EXPECT_EQ(events, 0);
+    ASSERT_EQ(LoggedLines().size(), lines + 1);
+    EXPECT_NE(LoggedLines().back().find("the count -3 of item"), std::string::npos) << LoggedLines().back();
+    Stock::OnHardSpend().Clear();
+  }
 }
 
 }  // namespace

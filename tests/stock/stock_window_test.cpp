@@ -12,6 +12,7 @@
 #include "engine/resources.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/button.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/label.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/widget.h"
@@ -20,6 +21,7 @@
 #include "tutorial/finger_slide_tip_controller.h"
 #include "save/user_controller.h"
 #include "stock/collected_item.h"
+#include "stock/material_search.h"
 #include "stock/stock.h"
 #include "stock/stock_item.h"
 #include "stock/stock_sell_window.h"
@@ -39,20 +41,27 @@ namespace sky::test {
 // Goods with titles and prices: 1xxx materials, 1101/1102 of mtype "6", 6xxx decor kept in store.
 inline constexpr std::string_view kWindowConfig = R"({
   "storage": {
-    "2": {"type": "Energy"}, "3": {"type": "Coins", "title": "Coins"}, "4": {"type": "Exp"}, "5": {"type": "Gems"},
-    "164": {"type": "Furry"},
-    "566": {"type": "Decor", "title": "Gift box", "enabled": "1", "visible": "1"},
-    "1001": {"type": "Material", "mtype": "1", "title": "Wood", "cost": "20", "enabled": "1", "visible": "1"},
-    "1002": {"type": "Material", "mtype": "1", "title": "Stone", "cost": "5", "enabled": "1", "visible": "1"},
-    "1003": {"type": "Material", "mtype": "1", "title": "Apple", "cost": "0", "enabled": "1", "visible": "1"},
-    "1004": {"type": "Material", "mtype": "1", "title": "Milk", "enabled": "1", "visible": "1"},
-    "1005": {"type": "Material", "mtype": "1", "title": "Egg", "cost": "3", "enabled": "1", "visible": "1"},
-    "1006": {"type": "Material", "mtype": "1", "title": "Flour", "cost": "3", "enabled": "1", "visible": "1"},
+    "2": {"preview": "energy", "type": "Energy"}, "3": {"preview": "coins", "type": "Coins", "title": "Coins"},
+    "4": {"preview": "experience", "type": "Exp"}, "5": {"preview": "gems", "type": "Gems"},
+    "164": {"preview": "workers", "type": "Furry"},
+    "566": {"preview": "chest", "type": "Decor", "title": "Gift box", "enabled": "1", "visible": "1"},
+    "1001": {"preview": "wood", "type": "Material", "mtype": "1", "title": "Wood",
+            "cost": "20", "enabled": "1", "visible": "1"},
+    "1002": {"preview": "stone", "type": "Material", "mtype": "1", "title": "Stone",
+            "cost": "5", "enabled": "1", "visible": "1"},
+    "1003": {"preview": "apple", "type": "Material", "mtype": "1", "title": "Apple",
+            "cost": "0", "enabled": "1", "visible": "1"},
+    "1004": {"preview": "milk", "type": "Material", "mtype": "1", "title": "Milk",
+            "enabled": "1", "visible": "1"},
+    "1005": {"preview": "eggs", "type": "Material", "mtype": "1", "title": "Egg",
+            "cost": "3", "enabled": "1", "visible": "1"},
+    "1006": {"preview": "flour", "type": "Material", "mtype": "1", "title": "Flour",
+            "cost": "3", "enabled": "1", "visible": "1"},
     "1101": {"type": "Material", "mtype": "6", "title": "Hammer", "cost": "9", "enabled": "1", "visible": "1"},
     "1102": {"type": "Material", "mtype": "6", "title": "Saw", "cost": "9", "enabled": "1", "visible": "1"},
     "3158": {"type": "Decor", "title": "Barrel", "enabled": "1", "visible": "1"},
-    "6001": {"type": "Decor", "title": "Bench", "enabled": "1", "visible": "1"},
-    "6002": {"type": "Decor", "title": "Lamp", "enabled": "1", "visible": "1"}
+    "6001": {"preview": "bench", "type": "Decor", "title": "Bench", "enabled": "1", "visible": "1"},
+    "6002": {"preview": "sky_lantern", "type": "Decor", "title": "Lamp", "enabled": "1", "visible": "1"}
   },
   "levels": [{"experience": 0}, {"experience": 1000000}]
 })";
@@ -64,7 +73,10 @@ class StockWindowTest : public StockTest {
     eng::Device::SetScreenSize(720, 1280);
     RegisterWindowComponents();
     RegisterStockComponents();
+    RegisterMaterialSearchComponents();
     Lang::SetTable({{"flash:1382952379767", "Stock"},
+                    {"flash:1487073213840", "Item name..."},
+                    {"flash:1487073420764", "Search"},
                     {"flash:1449506290859", "Drag decorations out; sell what you do not need."},
                     {"flash:1382952380131", "Sell for:"},
                     {"flash:1382952380277", "Sell"}},
@@ -194,6 +206,24 @@ TEST_F(StockWindowTest, HighlightMovesItemsUpAndTheGiftBoxKeepsFirstPlace) {
   w->HideWindow();
   RunSeconds(1.5);
   EXPECT_TRUE(w->HiglightedItemsList.empty());
+}
+
+TEST_F(StockWindowTest, TheWindowsSearchFieldHighlightsWhatItFinds) {
+  wm->windowsPrefabs.push_back("MaterialSearchController");
+  Hold({{1001, 2}, {1002, 4}, {1005, 1}});
+  StockWindow* w = Open();
+  auto* field = w->GetComponentInChildren<SearchInStockModule>();
+  ASSERT_TRUE(field) << "the field sits in the window's template";
+  ASSERT_TRUE(field->inputField);
+  EXPECT_FALSE(field->inputField->defaultText.empty()) << "a hint while it is empty";
+  field->inputField->setValue("STO");
+  field->searchButton->GetComponent<eng::ui::Button>()->OnClick();
+  RunSeconds(0.2);
+  EXPECT_EQ(w->itemsList.front(), 1002);
+  EXPECT_TRUE(WidgetOf(1002)->glowControl->Glow->activeSelf());
+  w->HideWindow();
+  RunSeconds(1.5);
+  EXPECT_TRUE(field->inputField->value().empty()) << "closing clears the field";
 }
 
 TEST_F(StockWindowTest, TheHelpPutsAFingerOnUnitsTheSearchDoesNot) {

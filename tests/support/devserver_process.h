@@ -31,6 +31,7 @@ class DevServerProcess {
   void stop();
 
   bool running() const { return pid_ > 0; }
+  int pid() const { return pid_; }
   int port() const { return port_; }
   // "http://127.0.0.1:PORT" followed by the path.
   std::string url(std::string_view path = "/") const;

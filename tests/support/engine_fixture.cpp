@@ -22,6 +22,7 @@ void capture(eng::log::Level, std::string_view text, void*) {
 }  // namespace
 
 std::filesystem::path EngineTest::AssetsRoot() { return std::filesystem::path(SKY_SOURCE_DIR) / "assets"; }
+std::filesystem::path EngineTest::ArtRoot() { return std::filesystem::path(SKY_BINARY_DIR) / "art"; }
 
 void EngineTest::SetUp() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -40,7 +41,10 @@ void EngineTest::SetUp() {
   eng::Device::Reset();
   eng::Device::SetUniqueId("test-device-0001");
   eng::Resources::Reset();
-  if (useBuiltInAssets_) eng::Resources::SetRoot(AssetsRoot());
+  if (useBuiltInAssets_) {
+    eng::Resources::SetRoot(AssetsRoot());
+    eng::Resources::AddRoot(ArtRoot());
+  }
   {
     std::lock_guard lock(g_logMutex);
     g_logged.clear();

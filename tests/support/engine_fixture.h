@@ -1,7 +1,7 @@
 #pragma once
 // A fresh engine for every test: headless loop on a virtual clock, no scenes registered, an
-// in-memory store, default device values, the built-in resources (or none) and a data folder of
-// its own.
+// in-memory store, default device values, the built-in resources and rendered pictures (or none)
+// and a data folder of its own.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -23,8 +23,9 @@ class EngineTest : public ::testing::Test {
   static void RunFrames(int n) { eng::Engine::RunFrames(n); }
   static void RunSeconds(double s) { eng::Engine::RunSeconds(s); }
   static eng::GameObject* Find(std::string_view nameOrPath) { return eng::FindObject(nameOrPath); }
-  // The project's built-in assets folder.
+  // The project's built-in assets folder, and the pictures the build renders beside it.
   static std::filesystem::path AssetsRoot();
+  static std::filesystem::path ArtRoot();
   // A folder of this test's own, emptied at the start of each test.
   std::filesystem::path TempDir() const { return tempDir_; }
   // Lines the engine logged at warning or above since the test began.

@@ -7,6 +7,7 @@
 
 #include "engine/gfx/image_compare.h"
 #include "engine/ui/frame.h"
+#include "support/bundle_pictures.h"
 
 namespace sky::test {
 
@@ -14,6 +15,8 @@ void ExpectFrameMatchesGolden(const std::string& name, int width, int height) {
   const auto golden = std::filesystem::path(SKY_SOURCE_DIR) / "tests/golden" / (name + ".png");
   const auto actual = std::filesystem::path(SKY_BINARY_DIR) / (name + "_actual.png");
   const auto diff = std::filesystem::path(SKY_BINARY_DIR) / (name + "_diff.png");
+  // A scene test that added its unit templates by hand draws them with the bundles' own art.
+  InstallBundlePictures();
   ASSERT_TRUE(eng::ui::RenderFrameToPng(actual, width, height));
   if (const char* upd = std::getenv("SKY_UPDATE_GOLDEN"); upd && std::string(upd) == "1") {
     std::filesystem::create_directories(golden.parent_path());

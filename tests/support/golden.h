@@ -1,6 +1,7 @@
 #pragma once
 // Screenshot checks: the current UI frame drawn headless and compared with a stored picture in
 // tests/golden/. SKY_UPDATE_GOLDEN=1 writes the picture instead (look at it before committing it).
+// The pictures of the built bundles are in the frame's textures when it is drawn.
 #include <string>
 
 namespace sky::test {

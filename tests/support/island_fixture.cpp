@@ -17,6 +17,7 @@
 #include "stock/stock.h"
 #include "ui/widget_kit.h"
 #include "world/island.h"
+#include "support/bundle_pictures.h"
 
 namespace sky {
 void RegisterPlacementComponents();
@@ -47,6 +48,7 @@ void IslandTest::LoadIsland() {
   eng::Prefs::SetString("UserCurrendWorld", storedWorld);
   eng::Prefs::Save();
   eng::SceneManager::Register("81", [this](eng::Scene&) {
+    AddGamePictures();  // the game's picture tables and unit pictures
     eng::GameObject::Create("App")->AddComponent<App>();
     eng::GameObject::Create("UserController")->AddComponent<UserController>();
     auto* camGo = eng::GameObject::Create("Main Camera");

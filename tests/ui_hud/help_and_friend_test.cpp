@@ -147,7 +147,7 @@ TEST_F(HelpArrows, MissionsOfTheQuestEngineReachThePanelsSubscribers) {
   config = R"({"quests": {"11": {"dream": ["81"]}}})";
   buildScene = [this] {
     ActivateWindows();
-    QuestManager::instance()->openQuests = {"11"};
+    QuestManager::instance()->openQuests.Set("11", QuestItemData());
   };
   LoadIsland();
   std::vector<std::string> items;

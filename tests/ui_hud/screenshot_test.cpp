@@ -21,7 +21,10 @@ class HudScreenshot : public HudTest {};
 TEST_F(HudScreenshot, MatchesTheStoredPicture) {
   config = R"({"quests": {"1": {"dream": ["81"]}, "2": {"dream": ["81"]}},
                "sales": {"7": {"order": "1"}}})";
-  buildScene = [] { QuestManager::instance()->openQuests = {"1", "2"}; };
+  buildScene = [] {
+    QuestManager::instance()->openQuests.Set("1", QuestItemData());
+    QuestManager::instance()->openQuests.Set("2", QuestItemData());
+  };
   coins = 1250;
   gems = 40;
   energy = 35;

@@ -22,12 +22,19 @@ constexpr const char* kConfig = R"({
   "money": [{"duration": 24, "enabled": 1, "date_from": 0, "date_to": 0, "clevel": 0}]
 })";
 
+// The open quests of a case, in opening order.
+OpenQuests Opened(std::initializer_list<const char*> ids) {
+  OpenQuests out;
+  for (const char* id : ids) out.Set(id, QuestItemData());
+  return out;
+}
+
 class Strips : public HudTest {
  protected:
   void SetUp() override {
     HudTest::SetUp();
     config = kConfig;
-    buildScene = [] { QuestManager::instance()->openQuests = {"10", "11", "12", "13"}; };
+    buildScene = [] { QuestManager::instance()->openQuests = Opened({"10", "11", "12", "13"}); };
   }
   std::vector<std::string> QuestNames() const {
     std::vector<std::string> out;
@@ -51,18 +58,18 @@ TEST_F(Strips, FirstFillNamesEntriesDownFrom200WithoutTheNewMark) {
     ++added;
     EXPECT_EQ(e.QuestID, "14");
   });
-  top->UpdateQuestScroll({"10", "11", "12", "13", "14"});
+  top->UpdateQuestScroll(Opened({"10", "11", "12", "13", "14"}));
   ASSERT_EQ(QuestNames(), (std::vector<std::string>{"200", "199", "198", "197"}));
   EXPECT_TRUE(top->questScrollItems.back()->newIcon->activeSelf());
   EXPECT_EQ(added, 1);
   // A closed quest leaves the strip; the names go on decreasing.
-  top->UpdateQuestScroll({"11", "12", "14"});
+  top->UpdateQuestScroll(Opened({"11", "12", "14"}));
   EXPECT_EQ(QuestNames(), (std::vector<std::string>{"199", "198", "197"}));
 }
 
 TEST_F(Strips, QuestWithoutDreamListIsSkippedWithALogLine) {
   LoadIsland();
-  top->UpdateQuestScroll({"10", "11", "12", "99"});
+  top->UpdateQuestScroll(Opened({"10", "11", "12", "99"}));
   EXPECT_EQ(top->questScrollItems.size(), 3u);
   EXPECT_TRUE(Logged("quest 99 has no \"dream\" list"));
 }
@@ -73,7 +80,7 @@ TEST_F(Strips, QuestStripScrollsOnlyWithMoreThanFourEntries) {
   auto* sv = top->questsGrid->GetComponentInParent<eng::ui::ScrollView>();
   ASSERT_NE(sv, nullptr);
   EXPECT_FALSE(sv->enabled());
-  top->UpdateQuestScroll({"10", "11", "12", "14", "15"});
+  top->UpdateQuestScroll(Opened({"10", "11", "12", "14", "15"}));
   RunFrames(3);
   EXPECT_TRUE(sv->enabled());
 }
@@ -84,7 +91,7 @@ TEST_F(Strips, FriendWorldLeavesTheQuestStripAlone) {
   app->isFriendWorld = true;
   int added = 0;
   top->QuestItemAddEvent.Add([&](TopPanel*, const TopPanel::QuestEventArgs&) { ++added; });
-  top->UpdateQuestScroll({"14"});
+  top->UpdateQuestScroll(Opened({"14"}));
   EXPECT_EQ(top->questScrollItems.size(), 3u);
   EXPECT_EQ(added, 0);
   app->isFriendWorld = false;

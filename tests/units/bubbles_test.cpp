@@ -4,7 +4,10 @@
 #include "building_fixture.h"
 #include "input/replace.h"
 #include "production/material_sample.h"
+#include "stock/bonus_item_resource.h"
 #include "stock/stock.h"
+#include "stock/treasures.h"
+#include "engine/camera.h"
 #include "units/material_sample_queue.h"
 #include "units/notification_sample.h"
 #include "ui/sprite_renderer.h"
@@ -118,6 +121,31 @@ TEST_F(BubblesTest, AFinishedProductShowsReadyAtOnceAndEnergyGoesWithoutAFlight)
   EXPECT_EQ(Stock::instance()->GetMaterialCount(2), before + 5);
   RunFrames(1);
   EXPECT_EQ(u->gameObject()->GetComponentInChildren<MaterialSample>(), nullptr);
+  RunSeconds(1);
+  int icons = 0;
+  for (BonusItemResource* icon : eng::FindObjectsOfType<BonusItemResource>()) icons += icon->sid == 2;
+  EXPECT_EQ(icons, Treasures::IconCount(2, 5)) << "the energy drops as icons instead";
+}
+
+TEST_F(BubblesTest, ACollectedProductFliesWithTheCameraAndIsGoneTwoSecondsLater) {
+  LoadIsland();
+  eng::Camera* cam = MainCamera({0, 0, -8});
+  Unit* u = PlainUnit("600");
+  eng::GameObject* go = eng::GameObject::Create("MaterialSample", u->gameObject());
+  auto* look = go->AddComponent<SpriteRenderer>();
+  auto* bubble = go->AddComponent<MaterialSample>();
+  bubble->sid = 300;
+  bubble->count = 1;
+  bubble->Initialization(Now() - 10, Now() - 1);
+  RunFrames(1);
+  bubble->MouseUp();
+  RunSeconds(0.6);
+  ASSERT_TRUE(bubble);
+  EXPECT_EQ(bubble->gameObject()->parent(), cam->gameObject()) << "it flies in the camera's space";
+  EXPECT_FLOAT_EQ(bubble->itemScale.x, 0.9f);  // the camera stands 8 away
+  EXPECT_EQ(look->sortingLayerName, "UnderAll");
+  RunSeconds(2);
+  EXPECT_TRUE(eng::FindObjectsOfType<MaterialSample>().empty());
 }
 
 TEST_F(BubblesTest, AFeedSignPassesTheTapToTheUnit) {
@@ -150,9 +178,10 @@ TEST_F(BubblesTest, TheQueueBubbleShowsTheLatestProductFirstAndTheEarlierOnesInO
   MaterialSampleQueue* q = b->childMaterial.get();
   ASSERT_NE(q, nullptr);
   EXPECT_EQ(q->currentItemNumber, 3);
-  EXPECT_EQ(q->SlotSprite(0), "302");
-  EXPECT_EQ(q->SlotSprite(1), "300");
-  EXPECT_EQ(q->SlotSprite(2), "301");
+  // The products' pictures: 302, then 300 and 301.
+  EXPECT_EQ(q->SlotSprite(0), "Materials/apple_pie");
+  EXPECT_EQ(q->SlotSprite(1), "Materials/flour");
+  EXPECT_EQ(q->SlotSprite(2), "Materials/bread");
   const std::map<int, int> taken = q->Take();
   EXPECT_EQ(taken, (std::map<int, int>{{300, 2}, {301, 1}}));
   EXPECT_EQ(q->currentItemNumber, 1);

@@ -11,6 +11,7 @@
 #include "ui/sprite_renderer.h"
 #include "units/unit_pool.h"
 #include "world/island.h"
+#include "support/bundle_pictures.h"
 
 namespace sky::test {
 
@@ -28,6 +29,7 @@ void BuildingTest::TearDown() {
 UserController* BuildingTest::LoadIsland() {
   if (!eng::SceneManager::IsRegistered("81"))
     eng::SceneManager::Register("81", [](eng::Scene&) {
+      AddGamePictures();  // the game's picture tables and unit pictures
       eng::GameObject::Create("App")->AddComponent<App>();
       auto* island = eng::GameObject::Create("Island1");
       island->AddComponent<Island>();
@@ -45,7 +47,7 @@ Building* BuildingTest::Restore(const UnitData& record) {
   eng::GameObject* units = eng::FindObject("Island1/Units");
   auto* go = eng::GameObject::Create(record.sid.value_or("") + "(Clone)", units);
   auto* sprite = go->AddComponent<SpriteRenderer>();
-  sprite->sprite = "bakery";
+  sprite->sprite = "building_201";  // the bakery's picture
   sprite->bounds = {-1, 0, 2, 2};
   auto* box = go->AddComponent<eng::BoxCollider>();
   box->size = {2, 2, 1};

@@ -20,11 +20,13 @@ namespace sky::test {
 
 // Building 200: level 1 costs 10 coins and one worker, 60 s, pays 5 experience; level 2 costs 20
 // coins, 120 s. It produces from level 1: recipe 1001 (2 of item 300 in 60 s), 1002 (1 of 301 in
-// 60 s, with one worker), and from level 2 recipe 1003 (1 of 302 in 30 s).
+// 60 s, with one worker, and a roll of treasure "oven"), and from level 2 recipe 1003 (1 of 302 in
+// 30 s).
 inline constexpr std::string_view kUnitsConfig = R"({
   "storage": {
     "2": {"type": "Energy"}, "3": {"type": "Coins"}, "4": {"type": "Exp"}, "5": {"type": "Gems"},
-    "300": {"type": "Material"}, "301": {"type": "Material"}, "302": {"type": "Material"},
+    "300": {"preview": "flour", "type": "Material"}, "301": {"preview": "bread", "type": "Material"},
+    "302": {"preview": "apple_pie", "type": "Material"},
     "200": {"type": "Building", "title": "Bakery",
             "devel": {"obj": {"1": {"3": "10", "164": "1"}, "2": {"3": "20"}},
                       "req": [{"t": "60"}, {"t": "120"}],
@@ -33,7 +35,7 @@ inline constexpr std::string_view kUnitsConfig = R"({
   },
   "crafting": {
     "1001": {"out": "300", "count": "2", "time": "60", "items": {"3": "1"}},
-    "1002": {"out": "301", "count": "1", "time": "60", "items": {"164": "1"}},
+    "1002": {"out": "301", "count": "1", "time": "60", "items": {"164": "1"}, "treasure": "oven"},
     "1003": {"out": "302", "count": "1", "time": "30", "items": {}}
   },
   "levels": [{"experience": 0}, {"experience": 10}],

@@ -3,7 +3,11 @@
 
 #include "building_fixture.h"
 #include "input/replace.h"
+#include "engine/json.h"
 #include "shop/construct_confirm.h"
+#include "stock/bonus_item.h"
+#include "stock/bonus_item_resource.h"
+#include "stock/treasures.h"
 #include "stock/stock.h"
 #include "units/material_sample_queue.h"
 #include "units/unit_pool.h"
@@ -196,14 +200,32 @@ TEST_F(BuildingTest, OpenProductSlotCountsAnEmptyCapacityAsOne) {
   EXPECT_EQ(SavedRecord(7).capacity, 4);
 }
 
-TEST_F(BuildingTest, ADuplicateIdNeverSavesOverTheOtherUnit) {
-  LoadIsland();
-  Building* first = Restore(record(1, 0, 0, {"0"}));
-  Building* dup = Restore(record(2, 0, 0, {"0"}));
-  EXPECT_EQ(UnitPool::Instance()->GetUnit(7), first);
-  dup->OpenProductSlot();
-  EXPECT_EQ(SavedRecord(7).level, 1);
-  EXPECT_TRUE(Logged("belongs to another unit"));
+TEST_F(BuildingTest, ADuplicateIdNeverTouchesTheOtherUnitsRecord) {
+  // A second unit restored under id 7 is not registered; whatever happens to it, the record of the
+  // registered unit stays, so the original comes back at the next load.
+  struct Case {
+    const char* name;
+    void (*act)(UserController*, Building*);
+  };
+  const Case cases[] = {
+      {"a change of the duplicate", [](UserController*, Building* dup) { dup->OpenProductSlot(); }},
+      {"a move of the duplicate", [](UserController* uc, Building* dup) { uc->ReplaceUnit(dup->gameObject()); }},
+      {"the duplicate removed", [](UserController* uc, Building* dup) { uc->DestroyUnit(dup->gameObject()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoadIsland();
+    Building* first = Restore(record(1, 0, 0, {"0"}));
+    Building* dup = Restore(record(2, 0, 0, {"0"}));
+    ASSERT_EQ(UnitPool::Instance()->GetUnit(7), first);
+    c.act(uc_, dup);
+    EXPECT_EQ(SavedRecord(7).level, 1);
+    const UnitData* change = uc_->currentUnitChanges.Find("7");
+    ASSERT_TRUE(change);  // the registered unit's own save at its restore
+    EXPECT_EQ(change->id, 7);
+    EXPECT_EQ(change->level, 1);
+    EXPECT_TRUE(Logged("belongs to another unit"));
+  }
 }
 
 TEST_F(BuildingTest, ATapInPlacementModeOnTheQueueBubbleDoesNothing) {
@@ -217,6 +239,62 @@ TEST_F(BuildingTest, ATapInPlacementModeOnTheQueueBubbleDoesNothing) {
   b->childMaterial->MouseUp();
   EXPECT_FALSE(b->needCollect);
   EXPECT_EQ(Stock::instance()->GetMaterialCount(300), 2);
+}
+
+TEST_F(BuildingTest, AFriendsBuildingOffersItsBonusOnlyWhenItPays) {
+  // The guest table of a friend's buildings pays 3 of item 300; without one the roll pays nothing,
+  // and then no bubble is shown and no guest action can be spent on it.
+  struct Case {
+    const char* name;
+    const char* tables;
+    bool offered;
+  };
+  const Case cases[] = {
+      {"a guest table", R"({"treasures": {"Buildings": {"guestkick": {"item": ["300"], "count": ["3"],
+                                                                     "probability": ["100"], "try": ["1"]}}}})",
+       true},
+      {"no guest table", R"({"treasures": {}})", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoadIsland();
+    App::instance()->isFriendWorld = true;
+    Treasures* treasures = Treasures::instance();
+    RunFrames(1);  // the loot service loads its own tables first
+    treasures->treasures = {};
+    treasures->treasures.UpdateData(*eng::json::parse(c.tables));
+    Stock* stock = Stock::instance();
+    stock->freeGuestFantasy = 1;
+    Building* b = Restore(record(1, 0, 0, {"0"}));
+    EXPECT_EQ(b->needCollect, c.offered);
+    BonusItem* bonus = b->gameObject()->GetComponentInChildren<BonusItem>();
+    ASSERT_EQ(bonus != nullptr, c.offered);
+    if (bonus) {
+      EXPECT_EQ(bonus->sidAndCount, (std::map<int, int>{{300, 3}}));
+    }
+    b->Clicked();
+    RunFrames(1);
+    EXPECT_FALSE(b->needCollect);
+    EXPECT_EQ(stock->GetMaterialCount(300), c.offered ? 3 : 0);
+    EXPECT_EQ(stock->freeGuestFantasy, c.offered ? 0 : 1);
+    EXPECT_EQ(b->gameObject()->GetComponentInChildren<BonusItem>(), nullptr);
+  }
+}
+
+TEST_F(BuildingTest, ACollectDropsTheIconsOfItsProductsAndOfTheRecipesTreasure) {
+  LoadIsland();
+  Treasures* treasures = Treasures::instance();
+  RunFrames(1);
+  treasures->treasures.UpdateData(*eng::json::parse(
+      R"({"treasures": {"oven": {"oven": {"item": ["302"], "count": ["4"], "probability": ["100"], "try": ["1"]}}}})"));
+  SetNow(kT0 + 130);
+  Building* b = Restore(record(1, 0, kT0, {"1001", "1002"}));
+  b->Clicked();
+  RunSeconds(1);
+  std::map<int, int> icons;
+  for (BonusItemResource* icon : eng::FindObjectsOfType<BonusItemResource>()) ++icons[icon->sid];
+  EXPECT_EQ(icons, (std::map<int, int>{{300, 2}, {301, 1}, {302, 4}}));
+  EXPECT_EQ(Stock::instance()->GetMaterialCount(302), 4);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/scenes.h"
 #include "engine/json.h"
 #include "engine/physics/colliders.h"
 #include "engine/templates.h"
@@ -91,11 +92,7 @@ TEST_F(UnitTemplates, BuildingTemplatesMakeTappableBuildings) {
 // The island restores a unit only with its placement: a template without it leaves its record's
 // unit off the map (the home island's buildings once came up missing this way).
 TEST_F(UnitTemplates, EveryUnitTemplateCarriesItsUnitAndPlacement) {
-  RegisterWidgetKitComponents();
-  RegisterUnitComponents();
-  RegisterFarmingComponents();
-  RegisterPlacementComponents();
-  eng::RegisterPhysicsComponents();
+  app::RegisterScenes();  // the unit kinds of every subsystem
   int templates = 0;
   for (const auto& bundle : std::filesystem::directory_iterator(std::string(SKY_SOURCE_DIR) + "/assets/bundles")) {
     const auto folder = bundle.path() / "templates";

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "building_fixture.h"
+#include "engine/camera.h"
+#include "ui/small_tweens.h"
+#include "ui/sprite_renderer.h"
 #include "input/replace.h"
 #include "ui/window_manager.h"
 #include "units/unit_pool.h"
@@ -92,6 +95,56 @@ TEST_F(UnitBaseTest, ARemovedUnitLeavesTheRegistry) {
   eng::Destroy(u->gameObject());
   RunFrames(1);
   EXPECT_EQ(UnitPool::Instance()->GetUnit(40), nullptr);
+}
+
+TEST_F(UnitBaseTest, AFocusedUnitGlowsOverTheFadeAndTheCameraComesBackToItsDepth) {
+  LoadIsland();
+  eng::Camera* cam = MainCamera({1, 2, -9});
+  Unit* u = PlacedUnit("500", IReplace::BlockState::FREE);
+  auto* look = u->gameObject()->AddComponent<SpriteRenderer>();
+  look->sprite = "statue";
+  look->sortingLayerName = "Objects";
+  look->bounds = {-0.5f, 0, 1, 2};
+  const eng::Vec3 at = u->gameObject()->position();
+  const float parentY = u->gameObject()->parent()->position().y;
+
+  u->MoveFromUnit();  // no focus yet: nothing happens
+  RunSeconds(2.1);
+  EXPECT_EQ(cam->gameObject()->position(), (eng::Vec3{1, 2, -9}));
+  EXPECT_EQ(cam->gameObject()->GetComponent<RejectTween>(), nullptr);
+
+  u->MoveToUnit();
+  EXPECT_FLOAT_EQ(App::instance()->zCamPos, -9);
+  ASSERT_TRUE(u->glow);
+  EXPECT_EQ(u->glow->parent(), u->gameObject());
+  EXPECT_FLOAT_EQ(u->glow->localPosition().y, 1);  // half the picture's height
+  EXPECT_EQ(look->sortingLayerName, "OverIslands");
+  RunSeconds(2.1);
+  EXPECT_NEAR(cam->gameObject()->position().x, at.x, 1e-4);
+  EXPECT_NEAR(cam->gameObject()->position().y, parentY - 3.5f, 1e-4);
+  EXPECT_NEAR(cam->gameObject()->position().z, -7, 1e-4);
+
+  u->MoveFromUnit();
+  EXPECT_FALSE(u->glow);
+  EXPECT_EQ(look->sortingLayerName, "Objects");
+  EXPECT_NE(cam->gameObject()->GetComponent<RejectTween>(), nullptr);  // a tap may stop the way back
+  RunSeconds(2.1);
+  EXPECT_NEAR(cam->gameObject()->position().z, -9, 1e-4);
+}
+
+TEST_F(UnitBaseTest, TheBaseHelpGlidesTheCameraToTheUnitIn2s) {
+  LoadIsland();
+  eng::Camera* cam = MainCamera({5, 5, -9});
+  Unit* u = PlacedUnit("500", IReplace::BlockState::FREE);
+  const eng::Vec3 at = u->gameObject()->position();
+  const float parentY = u->gameObject()->parent()->position().y;
+  u->OnHelp(nullptr);
+  RunSeconds(1);
+  EXPECT_GT(cam->gameObject()->position().z, -9);  // on the way
+  RunSeconds(1.1);
+  EXPECT_NEAR(cam->gameObject()->position().x, at.x, 1e-4);
+  EXPECT_NEAR(cam->gameObject()->position().y, parentY - 2, 1e-4);
+  EXPECT_NEAR(cam->gameObject()->position().z, -6, 1e-4);
 }
 
 }  // namespace

@@ -8,12 +8,20 @@
 #include "engine/camera.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/layers.h"
+#include "input/camera_control.h"
+#include "production/instantaneous.h"
 #include "production/prodwindow_shift.h"
 
 namespace sky::test {
 namespace {
 
 class WindowUnit : public Unit {
+ public:
+  void OpenWindow() override { ++opened; }
+  int opened = 0;
+};
+
+class InstantUnit : public InstantaneousUnit {
  public:
   void OpenWindow() override { ++opened; }
   int opened = 0;
@@ -75,6 +83,29 @@ TEST_F(WindowShiftTest, WithoutGroundUnderTheRaysNoWindowOpens) {
   u->Clicked();
   RunSeconds(1);
   EXPECT_EQ(u->opened, 0);
+}
+
+TEST_F(WindowShiftTest, AnInstantProducerIsApproachedCloseAndItsBubblesRescaled) {
+  Ground();
+  camera_->gameObject()->AddComponent<CameraControl>();
+  RunFrames(1);
+  std::vector<float> scales;
+  const eng::EventToken token = CameraControl::OnCamera().Add([&scales](float f) { scales.push_back(f); });
+  auto* go = eng::GameObject::Create("500(Clone)");
+  go->setPosition({2, 3, 0});
+  auto* u = go->AddComponent<InstantUnit>();
+  go->AddComponent<ProdwindowShift>();
+  RunFrames(1);
+  scales.clear();
+  u->Clicked();
+  RunSeconds(0.6);
+  CameraControl::OnCamera().Remove(token);
+  EXPECT_EQ(u->opened, 1);
+  const eng::Vec3 p = camera_->gameObject()->position();
+  EXPECT_NEAR(p.x, 1.9f, 1e-4f);
+  EXPECT_NEAR(p.y, 2.1f, 1e-4f);
+  EXPECT_NEAR(p.z, -6, 1e-4f);
+  EXPECT_EQ(scales, std::vector<float>{CameraControl::FactorForStep(CameraControl::StepForDepth(6))});
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 // Decor tiles keep their drawing order across saves; a knocked-away fake stays gone.
 #include <gtest/gtest.h>
 
+#include "events/event_island_manager.h"
 #include "input/replace.h"
+#include "engine/ui/label.h"
+#include "ui/simple_window.h"
+#include "ui/window_manager.h"
 #include "kinds_fixture.h"
 #include "ui/sprite_renderer.h"
 #include "units/decor.h"
@@ -61,6 +65,42 @@ TEST_F(DecorTest, AKnockedAwayFakeIsRecordedGone) {
   EXPECT_TRUE(RemovalRecorded(80));
   RunSeconds(1);
   EXPECT_FALSE(h);
+}
+
+using MessageDecorTest = KindsWindowTest;
+
+TEST_F(MessageDecorTest, TellsWhetherTheEventIslandIsOpen) {
+  struct Case {
+    const char* name;
+    int startAgo, endIn;
+    const char* title;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"open", 10, 10, "flash:1382952380330", "flash:1449506647296"},
+      {"not yet", -10, 20, "flash:1382952379893", "flash:1512656532217"},
+      {"over", 20, -10, "flash:1382952379893", "flash:1512656532217"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::int64_t now = UnixTime::instance()->GetNowTime();
+    EventIslandManager::instance()->startEventTime = now - c.startAgo;
+    EventIslandManager::instance()->endEventTime = now + c.endIn;
+    UnitData rec(Decor::kMessageDecor, 70, 1, 2, 1, 0, 0, 0, {"0"}, 0, "Island1");
+    auto* decor = static_cast<Decor*>(RestoreObject(rec, [](eng::GameObject* go) -> Unit* {
+      go->AddComponent<Replace>();
+      return go->AddComponent<Decor>();
+    }));
+    decor->Clicked();
+    SimpleWindow* w = wm_->simpleWindow();
+    ASSERT_TRUE(w && w->isShown());
+    EXPECT_EQ(w->titleLabel->text(), c.title);
+    EXPECT_EQ(w->messageLabel->text(), c.message);
+    w->CloseWindow();
+    eng::Destroy(decor->gameObject());
+    RunFrames(1);
+  }
+  EventIslandManager::instance()->startEventTime = EventIslandManager::instance()->endEventTime = 0;
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // zones; a resource is kicked to its end and a box opened, and the save follows every step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <boost/json/value.hpp>
 
 #include <filesystem>
@@ -19,6 +21,7 @@
 #include "engine/resources.h"
 #include "engine/scene.h"
 #include "engine/store.h"
+#include "input/raycast_to_unit.h"
 #include "input/replace.h"
 #include "input/warning_delete_window.h"
 #include "stock/stock.h"
@@ -34,11 +37,13 @@
 #include "units/resource_highlight.h"
 #include "units/spawn_manager.h"
 #include "units/unit_pool.h"
+#include "world/clouds.h"
 #include "world/home_island.h"
 #include "world/island.h"
 #include "world/world_manager.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/layers.h"
+#include "support/bundle_pictures.h"
 
 namespace sky::test {
 namespace {
@@ -54,10 +59,12 @@ class HomeIslandKinds : public KindsTest {
   void SetUp() override {
     KindsTest::SetUp();
     eng::LayerMask::Add("Unit");  // named at start by the camera's registration in the game
+    RegisterCloudComponents();    // the cover clouds over the closed zones
     const fs::path assets = fs::path(SKY_SOURCE_DIR) / "assets";
     eng::Resources::AddText("dataJSON/game", ReadFile(assets / "dataJSON/game.json"));
     UnitPool::Instance()->RefreshUnitsCount();
     eng::SceneManager::Register("81", [](eng::Scene&) {
+      AddGamePictures();  // the game's picture tables and unit pictures
       auto* cam = eng::GameObject::Create("Main Camera");
       cam->setTag("MainCamera");
       cam->AddComponent<eng::Camera>()->backgroundColor = {0.35f, 0.6f, 0.85f, 1};
@@ -66,7 +73,8 @@ class HomeIslandKinds : public KindsTest {
       auto* templates = eng::GameObject::Create("TemplatesManager")->AddComponent<TemplatesManager>();
       const fs::path bundles = fs::path(SKY_SOURCE_DIR) / "assets/bundles";
       for (const char* t : {"resources/templates/600.json", "resources/templates/601.json",
-                            "resources/templates/2603.json", "buildings/templates/139.json",
+                            "resources/templates/2603.json", "resources/templates/1990.json",
+                            "buildings/templates/139.json",
                             "decor/templates/500.json", "decor/templates/501.json", "decor/templates/502.json"}) {
         auto v = eng::json::parse(ReadFile(bundles / t));
         templates->AddUnit(eng::json::getString(*v, "name"), std::make_shared<const boost::json::value>(*v));
@@ -155,6 +163,33 @@ TEST_F(HomeIslandKinds, SpawnersFillTheIslandAndAKickedResourceAndAnOpenedBoxLea
   RunSeconds(10);
   EXPECT_EQ(eng::FindObjectsOfType<Box>().size(), 2u);
   EXPECT_EQ(manager->spawners[0]->spawnedUnits.size(), std::size_t(manager->spawners[0]->maxCount));
+}
+
+TEST_F(HomeIslandKinds, UnitsUnderTheCloudsEdgeTakeTheirOwnTaps) {
+  eng::Prefs::SetString("UserCurrendWorld", WorldManager::ReadNewWorld("81"));
+  eng::SceneManager::LoadScene("81");
+  RunFrames(3);
+  eng::Camera* cam = eng::Camera::main();
+  ASSERT_TRUE(cam);
+  ASSERT_FALSE(eng::FindObjectsOfType<IslandCloudUnit>().empty());
+  // Every unit whose middle a cloud's collider also covers: the press picks the unit, drawn with its
+  // own sorting, over the cloud, which has none.
+  int covered = 0;
+  for (Unit* u : eng::FindObjectsOfType<Unit>()) {
+    if (dynamic_cast<IslandCloudUnit*>(u) || !u->GetComponent<eng::Collider>()) continue;
+    const eng::Vec3 s = cam->WorldToScreenPoint(u->gameObject()->position());
+    const auto hits = RaycastToUnit::UnitHits({s.x, s.y});
+    const bool underCloud = std::any_of(hits.begin(), hits.end(), [](const eng::RaycastHit& h) {
+      return h.gameObject && h.gameObject->GetComponent<IslandCloudUnit>();
+    });
+    if (!underCloud || std::none_of(hits.begin(), hits.end(), [u](const eng::RaycastHit& h) {
+          return h.gameObject == u->gameObject();
+        }))
+      continue;
+    ++covered;
+    EXPECT_EQ(RaycastToUnit::ChooseHit(hits), u->gameObject()) << u->sid;
+  }
+  EXPECT_GT(covered, 0) << "some units stand under the clouds' edges";
 }
 
 }  // namespace

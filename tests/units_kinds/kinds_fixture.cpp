@@ -25,6 +25,7 @@
 #include "units/unit_pool.h"
 #include "world/island.h"
 #include "world/world_manager.h"
+#include "support/bundle_pictures.h"
 
 namespace sky::test {
 
@@ -58,6 +59,7 @@ Island* KindsTest::island() const {
 UserController* KindsTest::LoadIsland() {
   if (!eng::SceneManager::IsRegistered("81"))
     eng::SceneManager::Register("81", [](eng::Scene&) {
+      AddGamePictures();  // the game's picture tables and unit pictures
       eng::GameObject::Create("App")->AddComponent<App>();
       auto* go = eng::GameObject::Create("Island1");
       go->AddComponent<Island>();

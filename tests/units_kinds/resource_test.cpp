@@ -43,7 +43,7 @@ TEST_F(ResourceTest, RestoresItsKicksLevelAndCostFromTheRecordAndSavesAtOnce) {
   Resource* r = Restore<Resource>(ResourceRecord("600", 7, 2));
   EXPECT_EQ(r->capacity, 2);
   EXPECT_EQ(r->unitLevel, 1);
-  EXPECT_EQ(r->require, (std::map<int, int>{{2, 1}}));
+  EXPECT_EQ(r->require, (std::vector<std::pair<int, int>>{{2, 1}}));
   EXPECT_EQ(r->sidCountProductMaterial, (std::map<int, int>{{50, 2}}));
   EXPECT_EQ(SavedRecord(7).capacity, 2);
   EXPECT_TRUE(uc_->currentUnitChanges.ContainsKey("7"));
@@ -206,9 +206,13 @@ TEST_F(HighlightTest, TheQuestStateOutlinesOnlyItsTargetsUntilQuest106Completes)
   rh->HighlightAll(true, nullptr);
   EXPECT_EQ(Mat(a), rh->GeneralLight);
   EXPECT_EQ(Mat(b), "Sprite");
-  QuestManager::QuestCompleteEvent().Invoke("105");
+  QuestManager* quests = QuestManager::instance();
+  QuestEventArgs done;
+  done.QuestID = "105";
+  quests->QuestCompleteEvent(quests, done);
   EXPECT_EQ(rh->rstate->Name(), "106");
-  QuestManager::QuestCompleteEvent().Invoke("106");
+  done.QuestID = "106";
+  quests->QuestCompleteEvent(quests, done);
   EXPECT_EQ(rh->rstate->Name(), "Simple");
 }
 
@@ -249,6 +253,24 @@ TEST_F(ResourceTest, TheCapacityRefillRunsOncePerPlayer) {
     EXPECT_EQ(SavedRecord(id).capacity, c.refilled ? 3 : 1);
     EXPECT_EQ(eng::Prefs::GetInt("ResourcesUpdateCapacity2837"), 1);
     eng::Destroy(go);
+    eng::Destroy(r->gameObject());
+    RunFrames(1);
+  }
+}
+
+TEST_F(ResourceTest, TheFirstShortItemInTheWrittenOrderDecidesTheHelp) {
+  // Neither item is held: the one written first is the one the player is sent to buy.
+  Stock::instance()->Take(Stock::FANTASY, Count(Stock::FANTASY));
+  struct Case {
+    const char* sid;
+    bool purchase;  // item 70's purchase window; else the energy message
+  };
+  for (const Case& c : {Case{"602", true}, Case{"603", false}}) {
+    SCOPED_TRACE(c.sid);
+    Resource* r = Restore<Resource>(ResourceRecord(c.sid, 20, 2));
+    const int before = PurchaseWindow::instance()->opened;
+    EXPECT_FALSE(r->CanCollect());
+    EXPECT_EQ(PurchaseWindow::instance()->opened, before + (c.purchase ? 1 : 0));
     eng::Destroy(r->gameObject());
     RunFrames(1);
   }

@@ -199,7 +199,7 @@ TEST_F(SingleTest, SpecialItemIdsReactAsTheirRulesSay) {
   bridge->Clicked();
   EXPECT_EQ(Reports(), (std::vector<std::string>{"single one_click"}));
   EXPECT_TRUE(wm_->openWindows.empty());
-  QuestManager::instance()->openQuests.push_back("1897");
+  QuestManager::instance()->openQuests.Set("1897", QuestItemData());
   bridge->Clicked();
   EXPECT_TRUE(wm_->GetWindow("SingleWindow")->isShown());
   wm_->CloseAllWindows();

@@ -33,6 +33,8 @@ class SpawnRuleTest : public KindsTest {
   void SetUp() override {
     KindsTest::SetUp();
     LoadIsland();
+    // The cases' spawners work while quest "1" is open.
+    QuestManager::instance()->openQuests.Set("1", QuestItemData());
   }
 };
 

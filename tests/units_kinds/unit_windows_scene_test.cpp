@@ -1,7 +1,8 @@
 // The unit windows played through the pointer stream on the built-in configuration, templates and
 // language: a tap on a single construction opens its construction window and a tap on its build
 // button starts the construction; taps on a changeable unit, a modification unit and the energy
-// store open their windows. Screenshots of the four windows.
+// store open their windows. Screenshots of the four windows. The fountain's product bubble comes
+// from the island scene's bonus template and a tap on it pays.
 #include <gtest/gtest.h>
 
 #include <boost/json.hpp>
@@ -12,6 +13,7 @@
 
 #include "core/app.h"
 #include "core/lang.h"
+#include "core/templates_manager.h"
 #include "core/unix_time.h"
 #include "engine/device.h"
 #include "engine/input/pointer.h"
@@ -28,6 +30,8 @@
 #include "input/replace.h"
 #include "input/warning_delete_window.h"
 #include "save/user_controller.h"
+#include "stock/bonus_item.h"
+#include "stock/stock_window.h"
 #include "stock/stock.h"
 #include "support/engine_fixture.h"
 #include "support/golden.h"
@@ -45,6 +49,7 @@
 #include "units/storehouse_window.h"
 #include "units/unit_pool.h"
 #include "world/island.h"
+#include "support/bundle_pictures.h"
 
 namespace sky::test {
 namespace {
@@ -77,6 +82,7 @@ class UnitWindowsScene : public EngineTest {
     user.as_object()["tPhase"] = -1;
     eng::Prefs::SetString("User", eng::json::serialize(user));
     eng::SceneManager::Register("81", [](eng::Scene&) {
+      AddGamePictures();  // the game's picture tables and unit pictures
       CameraControl::SetUpIslandCamera(eng::GameObject::Create("Main Camera"));
       eng::GameObject::Create("App")->AddComponent<App>();
       auto* island = eng::GameObject::Create("Island1");
@@ -219,6 +225,38 @@ TEST_F(UnitWindowsScene, TapsOnTheUnitsOpenTheirWindowsAndTheBuildButtonStartsTh
   eng::Input::Push({0, eng::PointerPhase::Up, from + eng::Vec2{0, 200}});
   RunFrames(1);
   EXPECT_FALSE(wm_->GetWindow("StorehouseWindow")->isShown());
+}
+
+TEST_F(UnitWindowsScene, TheFountainsProductBubbleIsTheScenesBonusTemplateAndATapOnItPays) {
+  // The bonus template the home island scene names.
+  std::string bonusItem;
+  const json::value scene = *eng::json::parse(ReadWhole(fs::path(SKY_SOURCE_DIR) / "assets/Scenes/81.json"));
+  for (const json::value& o : scene.at("objects").as_array())
+    for (const json::value& c : o.at("components").as_array())
+      if (eng::json::getString(c, "type") == "TemplatesManager") bonusItem = eng::json::getString(c, "bonusItem");
+  ASSERT_FALSE(bonusItem.empty());
+  eng::GameObject::Create("TemplatesManager")->AddComponent<TemplatesManager>()->bonusItem = bonusItem;
+  RegisterStockComponents();
+  Changeable* fountain = Place<Changeable>(Record("2850", 2, 0, {"000000"}), 0, 0.9f);
+  ASSERT_TRUE(fountain);
+  // Built, its first form's product running and then ready.
+  fountain->unitLevel = fountain->openProductLevel;
+  fountain->OpenView(0);
+  fountain->ChangeView();
+  RunSeconds(0.2);
+  ASSERT_GT(fountain->crafted, Unit::Now());
+  RunSeconds(fountain->crafted - Unit::Now() + 2);
+  ASSERT_TRUE(fountain->needCollect);
+  BonusItem* bubble = fountain->gameObject()->GetComponentInChildren<BonusItem>(true);
+  ASSERT_NE(bubble, nullptr) << "the bubble is built from the template";
+  ASSERT_FALSE(bubble->sidAndCount.empty());
+  const auto [item, count] = *bubble->sidAndCount.begin();
+  const int held = Stock::instance()->GetMaterialCount(item);
+  const eng::Vec3 at = camera_->WorldToScreenPoint(bubble->gameObject()->position());
+  Tap({at.x, at.y});
+  RunFrames(2);
+  EXPECT_EQ(Stock::instance()->GetMaterialCount(item), held + count) << "the tap reached the bubble";
+  EXPECT_EQ(fountain->gameObject()->GetComponentInChildren<BonusItem>(true), nullptr);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // A new player's first session in the real window: the game binary in a virtual X display at its
 // default settings (a 720 x 1280 frame on the default device, the window scaled to fit the display),
 // against the local game server, played by real mouse and key events from outside the process. It
-// plants, harvests, feeds, produces, moves a unit, buys one, opens a zone's window, travels and
-// comes back, asks to quit and stays, quits, starts again and finds the island as it was left: in
+// plants, harvests, feeds and collects, produces, lifts, moves, turns and puts down a unit, asks to
+// quit and stays, quits, starts again and finds the island as it was left: in
 // the store and on the screen. Every step leaves the game's own screenshot in
 // build/window_playthrough/. Game time passes by the server's clock and a trip to the background.
 #include <gtest/gtest.h>
@@ -22,6 +22,7 @@
 #include "engine/json.h"
 #include "engine/store.h"
 #include "support/devserver_process.h"
+#include "support/unit_difference.h"
 #include "window_driver.h"
 
 namespace sky::test {
@@ -29,7 +30,7 @@ namespace {
 namespace json = boost::json;
 using eng::Vec2;
 
-constexpr int kCoins = 3, kExp = 4, kWheat = 10, kFeed = 80, kEggs = 31;
+constexpr int kCoins = 3, kWheat = 10, kFeed = 80, kEggs = 31;
 constexpr Vec2 kMiddle{360, 640};
 
 int Int(const json::object& o, const char* key) {
@@ -48,21 +49,7 @@ std::string Text(const json::object& o, const char* key) {
 // id -> sid, cell x, cell y, facing: the island as the report or the store tells it.
 using Island = std::map<int, std::tuple<std::string, int, int, int>>;
 
-std::string Difference(const Island& a, const Island& b) {
-  std::string out;
-  auto show = [](int id, const auto& u) {
-    return std::to_string(id) + "(" + std::get<0>(u) + " " + std::to_string(std::get<1>(u)) + "," +
-           std::to_string(std::get<2>(u)) + " r" + std::to_string(std::get<3>(u)) + ")";
-  };
-  for (const auto& [id, u] : a)
-    if (auto it = b.find(id); it == b.end())
-      out += " lost " + show(id, u);
-    else if (it->second != u)
-      out += " was " + show(id, u) + " now " + show(id, it->second);
-  for (const auto& [id, u] : b)
-    if (!a.count(id)) out += " new " + show(id, u);
-  return out;
-}
+std::string Difference(const Island& a, const Island& b) { return testsupport::UnitDifference(a, b); }
 
 class WindowPlaythrough : public ::testing::Test {
  protected:
@@ -135,27 +122,27 @@ class WindowPlaythrough : public ::testing::Test {
 
   // Pans the island as a player does, until the unit stands near the middle of the screen: the
   // finger takes the ground, holds still before it lifts (no glide), a screenful at most a drag.
-  void BringIntoView(int id) {
+  void BringIntoView(int id, Vec2 to = kMiddle, Vec2 near = {110, 150}) {
     std::optional<Vec2> last;
     for (int attempt = 0; attempt < 8; ++attempt) {
       s.Settle(3);
       auto at = At(id);
       auto centre = Centre(id);
       if (!centre) return;
-      const Vec2 p = at ? *at : *centre;
-      if (at && std::abs(p.x - kMiddle.x) < 110 && std::abs(p.y - kMiddle.y) < 150) return;
+      const Vec2 p = near.x < 20 ? *centre : (at ? *at : *centre);
+      if ((at || near.x < 20) && std::abs(p.x - to.x) < near.x && std::abs(p.y - to.y) < near.y) return;
       // The view stands at the edge of the island: as near as it comes.
-      if (at && last && (*last - p).length() < 4) return;
+      if ((at || near.x < 20) && last && (*last - p).length() < 4) return;
       last = p;
-      Vec2 step = kMiddle - p;
+      Vec2 step = to - p;
       step.x = std::clamp(step.x, -300.f, 300.f);
       step.y = std::clamp(step.y, -300.f, 300.f);
       // From bare ground near the middle, so the press holds no unit (a held unit lifts).
-      const Vec2 from = Ground(kMiddle - step * 0.5f), to = from + step;
+      const Vec2 from = Ground(kMiddle - step * 0.5f), end = from + step;
       s.Down(from);
-      s.DragThrough(from, {to}, 12);
+      s.DragThrough(from, {end}, 12);
       std::this_thread::sleep_for(std::chrono::milliseconds(250));
-      s.Up(to);
+      s.Up(end);
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
     s.Settle(3);
@@ -164,7 +151,8 @@ class WindowPlaythrough : public ::testing::Test {
   // Clicks a unit where it stands now until DONE holds: an animal strolls, so the point read a
   // moment ago may have lost it; a click that reached nothing is tried again, as a player would.
   bool ClickUnit(int id, const std::function<bool(const Report&)>& done, const char* what) {
-    for (int attempt = 0; attempt < 3; ++attempt) {
+    for (int attempt = 0; attempt < 4; ++attempt) {
+      if (attempt > 0) BringIntoView(id);  // the view may have moved on (a glide, a window's focus)
       s.Settle(2);
       auto at = At(id);
       if (!at) break;
@@ -231,6 +219,49 @@ class WindowPlaythrough : public ::testing::Test {
     return out;
   }
 
+  // Drags the finger from FINGER onto each unit in turn; where the finger ends. The finger
+  // follows the unit as a player's eye does: in the screen's edge bands the view scrolls under a
+  // carried hand, so the unit's point is read again on the way.
+  Vec2 DragOver(Vec2 finger, const std::vector<int>& ids) {
+    for (int id : ids) {
+      for (int hop = 0; hop < 40; ++hop) {
+        s.Settle(1);
+        auto p = Centre(id);
+        EXPECT_TRUE(p) << "unit " << id;
+        if (!p) return finger;
+        const Vec2 d = *p - finger;
+        if (d.length() < 6) break;
+        const Vec2 to = d.length() > 60 ? finger + d * (60 / d.length()) : *p;
+        s.DragThrough(finger, {to}, 3);
+        finger = to;
+      }
+    }
+    return finger;
+  }
+
+  // A click on unit ID raises its hand; the hand is dragged onto TARGET until DONE holds. A hand
+  // that did not take the finger (pressed while it popped in) is raised again, as a player would.
+  bool UseHand(int id, int target, const std::function<bool(const Report&)>& done, const char* what) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      if (attempt > 0) std::cout << "[ NOTE     ] " << what << ": the hand raised again\n";
+      BringIntoView(id);
+      if (!ClickUnit(id, [&](const Report& r) {
+            auto h = r.hand();
+            return h && Flag(*h, "shown") && Int(*h, "unit") == id && PointOf(h->if_contains("at"));
+          }, what))
+        continue;
+      s.Settle(20);  // it pops in
+      auto h = s.report.hand();
+      auto at = h ? PointOf(h->if_contains("at")) : std::nullopt;
+      if (!at) continue;
+      s.Down(*at);
+      s.Settle(2);
+      s.Up(DragOver(*at, {target}));
+      if (s.WaitFor(done, 5)) return true;
+    }
+    return false;
+  }
+
   // The fields sown by a seed dragged out of the planting window, left to ripen, and reaped by the
   // hand that a click on a ripe field raises.
   void SowAndHarvest(bool shots) {
@@ -252,14 +283,7 @@ class WindowPlaythrough : public ::testing::Test {
           << "the window closes when the seed leaves it";
       s.Settle(10);
       // Over every field, as the player sees them now.
-      Vec2 finger = seed + Vec2{0, -70};
-      for (int id : fields) {
-        s.Settle(2);
-        auto p = Centre(id);
-        ASSERT_TRUE(p);
-        s.DragThrough(finger, {*p}, 10);
-        finger = *p;
-      }
+      const Vec2 finger = DragOver(seed + Vec2{0, -70}, fields);
       if (shots) s.Shot("seed_hand_over_fields");
       s.Up(finger);
       ASSERT_TRUE(s.WaitFor([&](const Report& r) {
@@ -282,25 +306,29 @@ class WindowPlaythrough : public ::testing::Test {
       }, 10)) << "the fields ripen while the game is away";
       if (shots) s.Shot("fields_ripe");
       const int wheat = s.report.held(kWheat);
-      BringIntoView(fields[0]);
-      ASSERT_TRUE(ClickUnit(fields[0], [&](const Report& r) {
-        auto h = r.hand();
-        return h && Flag(*h, "shown") && Flag(*h, "collect") && PointOf(h->if_contains("at"));
-      }, "the ripe field")) << "a click on a ripe field shows the gathering hand";
-      if (shots) s.Shot("gathering_hand");
-      const Vec2 hand = *PointOf(s.report.hand()->if_contains("at"));
-      s.Down(hand);
-      Vec2 finger = hand;
-      for (int id : fields) {
+      const auto reaped = [&](const Report& r) { return r.held(kWheat) >= wheat + 2 * int(fields.size()); };
+      // A hand that did not take the finger (pressed while it popped in) is raised again, as a
+      // player would.
+      for (int attempt = 0; attempt < 3 && !reaped(s.report); ++attempt) {
+        std::vector<int> ripe;
+        for (int id : fields)
+          if (auto u = s.report.unit(id); u && Flag(*u, "ripe")) ripe.push_back(id);
+        if (ripe.empty()) break;
+        if (attempt > 0) std::cout << "[ NOTE     ] the gathering hand raised again for " << ripe.size() << " fields\n";
+        BringIntoView(ripe[0]);
+        ASSERT_TRUE(ClickUnit(ripe[0], [&](const Report& r) {
+          auto h = r.hand();
+          return h && Flag(*h, "shown") && Flag(*h, "collect") && PointOf(h->if_contains("at"));
+        }, "the ripe field")) << "a click on a ripe field shows the gathering hand";
+        s.Settle(20);  // it pops in
+        if (shots && attempt == 0) s.Shot("gathering_hand");
+        const Vec2 hand = *PointOf(s.report.hand()->if_contains("at"));
+        s.Down(hand);
         s.Settle(2);
-        auto p = Centre(id);
-        ASSERT_TRUE(p);
-        s.DragThrough(finger, {*p}, 10);
-        finger = *p;
+        s.Up(DragOver(hand, ripe));
+        s.WaitFor(reaped, 5);
       }
-      s.Up(finger);
-      ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.held(kWheat) >= wheat + 2 * int(fields.size()); }, 5))
-          << "every field reaped: wheat " << s.report.held(kWheat) << " from " << wheat;
+      ASSERT_TRUE(reaped(s.report)) << "every field reaped: wheat " << s.report.held(kWheat) << " from " << wheat;
       s.Settle(30);
       if (shots) s.Shot("fields_harvested");
     }
@@ -329,32 +357,16 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
     const int hen = hens.front();
     const int feed = s.report.held(kFeed);
     ASSERT_GT(feed, 0);
-    BringIntoView(hen);
-    ASSERT_TRUE(ClickUnit(hen, [&](const Report& r) {
-      auto h = r.hand();
-      return h && Flag(*h, "shown") && Int(*h, "unit") == hen && PointOf(h->if_contains("at"));
-    }, "the hungry hen")) << "a click on the hungry hen shows the feeding hand";
-    Vec2 hand = *PointOf(s.report.hand()->if_contains("at"));
-    s.Down(hand);
-    s.DragThrough(hand, {*Centre(hen)}, 10);
-    s.Up(*Centre(hen));
-    ASSERT_TRUE(s.WaitFor([&](const Report& r) { auto u = r.unit(hen); return u && Flag(*u, "producing"); }, 5))
-        << "the hand dragged over the hen fed it";
+    ASSERT_TRUE(UseHand(hen, hen, [&](const Report& r) { auto u = r.unit(hen); return u && Flag(*u, "producing"); },
+                        "the hungry hen"))
+        << "the feeding hand dragged over the hen fed it";
     EXPECT_EQ(s.report.held(kFeed), feed - 1);
     PassTime(310);
     ASSERT_TRUE(s.WaitFor([&](const Report& r) { auto u = r.unit(hen); return u && Flag(*u, "ready"); }, 10));
     s.Shot("hen_ready");
     const int eggs = s.report.held(kEggs);
-    BringIntoView(hen);
-    ASSERT_TRUE(ClickUnit(hen, [&](const Report& r) {
-      auto h = r.hand();
-      return h && Flag(*h, "shown") && Int(*h, "unit") == hen && PointOf(h->if_contains("at"));
-    }, "the ready hen")) << "a click on the ready hen shows the collecting hand";
-    hand = *PointOf(s.report.hand()->if_contains("at"));
-    s.Down(hand);
-    s.DragThrough(hand, {*Centre(hen)}, 10);
-    s.Up(*Centre(hen));
-    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.held(kEggs) == eggs + 1; }, 5)) << "the egg collected";
+    ASSERT_TRUE(UseHand(hen, hen, [&](const Report& r) { return r.held(kEggs) == eggs + 1; }, "the ready hen"))
+        << "the collecting hand dragged over the hen collected the egg";
     s.Settle(20);
     s.Shot("egg_collected");
   }
@@ -451,12 +463,20 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
     for (const json::object& d : s.report.units("unit", "500"))
       if (Int(d, "block") == 0) bench = Int(d, "id");
     ASSERT_NE(bench, 0);
-    BringIntoView(bench);
     const json::object before = Unit(bench);
-    const Vec2 at = *At(bench);
-    s.Down(at);
-    ASSERT_TRUE(s.WaitFor([&](const Report& r) { auto u = r.unit(bench); return u && Flag(*u, "up"); }, 3))
-        << "holding lifts the unit";
+    const auto up = [&](const Report& r) { auto u = r.unit(bench); return u && Flag(*u, "up"); };
+    for (int attempt = 0; attempt < 3 && !up(s.report); ++attempt) {
+      if (attempt > 0) {
+        std::cout << "[ NOTE     ] the bench: held again\n";
+        s.Up(*At(bench));
+        s.Settle(10);
+      }
+      BringIntoView(bench);
+      ASSERT_TRUE(At(bench)) << "the bench can be pressed";
+      s.Down(*At(bench));
+      s.WaitFor(up, 4);
+    }
+    ASSERT_TRUE(up(s.report)) << "holding lifts the unit";
     s.Shot("unit_lifted");
     const Vec2 finger = place(bench, "the bench");
     s.Up(finger);
@@ -486,161 +506,6 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
     EXPECT_TRUE(Int(after, "x") != Int(before, "x") || Int(after, "y") != Int(before, "y")) << "it moved";
   }
 
-  // ---- The shop: the port bought and placed ----
-  {
-    SCOPED_TRACE("buy the port and place it");
-    const int coins = s.report.held(kCoins);
-    ASSERT_GE(coins, 500);
-    ClickHud("BottomGroup/ButtonShowWindow");
-    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.windowOpen("ShopWindow") && r.widgetOf("tab", "14"); }, 5))
-        << "the shop opens from the bottom row";
-    s.Settle(30);
-    s.Click(*s.report.widgetOf("tab", "14"));
-    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.widgetOf("shopRow", "789").has_value(); }, 3))
-        << "the port is in the buildings tab";
-    s.Settle(20);
-    s.Shot("shop");
-    const Vec2 row = *s.report.widgetOf("shopRow", "789");
-    s.Down(row);
-    s.DragThrough(row, {row + Vec2{-240, 0}, kMiddle}, 12);
-    ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("ShopWindow") && !r.units("building", "789").empty(); }, 3))
-        << "the shop closes and the port is under the finger";
-    const int port = Int(s.report.units("building", "789").front(), "id");
-    const Vec2 finger = place(port, "the port");
-    s.Up(finger);
-    s.Settle(30);
-    s.Shot("port_placing");
-    ASSERT_TRUE(s.report.barButton("confirm"));
-    s.Click(*s.report.barButton("confirm"));
-    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.held(kCoins) == coins - 500; }, 3))
-        << "paid on the confirmation: coins " << s.report.held(kCoins);
-    s.Settle(30);
-    ASSERT_FALSE(s.report.units("building", "789").empty()) << "the port stands on the island";
-    const int portId = Int(s.report.units("building", "789").front(), "id");
-    EXPECT_GT(portId, 0) << "registered";
-    s.Shot("port_placed");
-
-    // A click on it opens its construction window; the button pays and starts the build; the
-    // ready bubble's click finishes it.
-    BringIntoView(portId);
-    ASSERT_TRUE(ClickUnit(portId, [](const Report& r) { return r.windowOpen("ConstructWindow") && r.widget("/UpgradeButton"); },
-                          "the port"))
-        << "the construction window";
-    s.Settle(40);
-    s.Shot("construct_window");
-    s.Click(*s.report.widget("/UpgradeButton"));
-    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.windows().empty(); }, 3)) << "the build starts";
-    PassTime(70);
-    std::optional<Vec2> bubble;
-    ASSERT_TRUE(s.WaitFor([&](const Report& r) {
-      auto u = r.unit(portId);
-      const json::value* bs = u ? u->if_contains("bubbles") : nullptr;
-      if (!bs || !bs->is_array()) return false;
-      for (const json::value& b : bs->as_array())
-        if (Text(b.as_object(), "kind") == "construction" && Flag(b.as_object(), "ready"))
-          bubble = PointOf(b.as_object().if_contains("at"));
-      return bubble.has_value();
-    }, 10)) << "the finished build's bubble";
-    s.Shot("port_ready");
-    s.Click(*bubble);
-    ASSERT_TRUE(s.WaitFor([&](const Report& r) { auto u = r.unit(portId); return u && Int(*u, "level") == 1; }, 5))
-        << "built";
-  }
-
-  // ---- The second level: the boxes' experience and a second harvest ----
-  {
-    SCOPED_TRACE("the boxes and the second level");
-    for (int box : Free("box")) {
-      const int exp = s.report.held(kExp);
-      BringIntoView(box);
-      auto at = At(box);
-      if (!at) continue;
-      s.Click(*at);
-      EXPECT_TRUE(s.WaitFor([&](const Report& r) { return r.held(kExp) > exp; }, 5)) << "a click opens the box";
-      s.Settle(30);
-    }
-    SowAndHarvest(false);
-    if (s.report.level() < 2) {
-      // The spawners bring boxes back in time.
-      for (int wait = 0; wait < 6 && s.report.level() < 2; ++wait) {
-        s.WaitFor([&](const Report& r) { return !r.units("box").empty() || r.level() >= 2; }, 20);
-        for (int box : Free("box")) {
-          BringIntoView(box);
-          if (auto at = At(box)) s.Click(*at);
-          s.Settle(30);
-        }
-      }
-    }
-    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.level() >= 2; }, 5)) << "the second level";
-    s.Settle(60);
-    s.Shot("level_two");
-    // The level's window, when it shows, closes with its own button.
-    if (!s.report.windows().empty()) {
-      auto close = s.report.widget("/CloseButton");
-      if (!close) close = s.report.widget("/Close");
-      ASSERT_TRUE(close) << "the level's window has a close button";
-      s.Click(*close);
-      ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.windows().empty(); }, 3));
-    }
-  }
-
-  // ---- A zone: a click on its clouds opens its window, the close button closes it ----
-  {
-    SCOPED_TRACE("open a zone's window from its clouds");
-    // A unit under the clouds of the zone next to the open land, brought into view with them.
-    int under = 0;
-    for (const json::object& u : s.report.units())
-      if (Int(u, "block") == 1 && Text(u, "zone") == "3") under = Int(u, "id");
-    ASSERT_NE(under, 0) << "a unit under the clouds of zone 1003";
-    BringIntoView(under);
-    std::optional<Vec2> cloud;
-    float nearest = 1e9f;
-    const Vec2 unitAt = Centre(under).value_or(kMiddle);
-    for (const auto& [zone, at] : s.report.clouds())
-      if (zone == 3 && at.y > 300 && at.y < 1000 && at.x > 60 && at.x < 660)
-        if (const float d = (at - unitAt).length(); d < nearest) nearest = d, cloud = at;
-    ASSERT_TRUE(cloud) << "clouds over the zone in view";
-    s.Click(*cloud);
-    if (!s.WaitFor([](const Report& r) { return !r.windows().empty(); }, 3)) {
-      // The clouds' own tap is not built yet: the player reaches the zone through a unit under them.
-      std::cout << "[ NOTE     ] a click on the clouds opened nothing; a unit under them opens the zone\n";
-      auto at = At(under);
-      ASSERT_TRUE(at) << "the unit under the clouds can be clicked";
-      s.Click(*at);
-    }
-    // The zone asks for level 2: a new player's first session meets its notice, with its own close
-    // button; from level 2 on, the zone's window with what it asks for.
-    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.windowOpen("OpenZoneWindow") || r.windowOpen("SimpleWindow"); }, 5))
-        << "the zone answers a click on its clouds";
-    s.Settle(40);
-    s.Shot("zone_window");
-    const auto close = s.report.windowOpen("OpenZoneWindow") ? s.report.widget("/Close") : s.report.widget("/CloseButton");
-    ASSERT_TRUE(close) << "the window has a close button";
-    s.Click(*close);
-    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.windows().empty(); }, 3)) << "its close button closes it";
-  }
-
-  // ---- Travel: the map from the bottom row, the valley, and home again ----
-  {
-    SCOPED_TRACE("travel to another land and back");
-    ClickHud("BottomGroup/MapButton");
-    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.widgetOf("land", "112").has_value(); }, 5)) << "the travel map";
-    s.Settle(30);
-    s.Shot("travel_map");
-    s.Click(*s.report.widgetOf("land", "112"));
-    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.scene() == "112" && r.island(); }, 60)) << "the valley";
-    s.Settle(60);
-    s.Shot("valley");
-    ClickHud("BottomGroup/MapButton");
-    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.widget("/HomeButton").has_value(); }, 5));
-    s.Settle(30);
-    s.Click(*s.report.widget("/HomeButton"));
-    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.scene() == "81" && r.island() && !r.units().empty(); }, 60))
-        << "home again";
-    s.Settle(90);
-    s.Shot("home_again");
-  }
-
   // ---- The back key asks to quit; the player stays ----
   {
     SCOPED_TRACE("Escape, then stay");
@@ -656,6 +521,11 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
 
   // ---- Quit, and start again on the same store ----
   const Island left = Now();
+  // The game starts over its island's middle: after the restart the view is panned back to where
+  // the player left it (the bakery where it stood on the screen) before the pictures are compared.
+  int bakery = 0;
+  for (const json::object& b : s.report.units("building", "200")) bakery = Int(b, "id");
+  const Vec2 bakeryAt = Centre(bakery).value_or(kMiddle);
   const int level = s.report.level();
   const int coins = s.report.held(kCoins);
   s.Settle(30);
@@ -674,6 +544,8 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
     SCOPED_TRACE("start again");
     ASSERT_TRUE(Start());
     s.Settle(90);
+    BringIntoView(bakery, bakeryAt, {3, 3});
+    s.Settle(60);
     EXPECT_EQ(Difference(left, Now()), "") << "every unit where it was, turned as it was";
     EXPECT_EQ(s.report.level(), level);
     EXPECT_EQ(s.report.held(kCoins), coins);

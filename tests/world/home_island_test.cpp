@@ -5,6 +5,11 @@
 #include <iterator>
 
 #include "core/app.h"
+#include "core/templates_manager.h"
+#include "engine/physics/colliders.h"
+#include "engine/physics/layers.h"
+#include "input/warning_delete_window.h"
+#include "ui/widget_kit.h"
 #include "engine/camera.h"
 #include "engine/json.h"
 #include "engine/resources.h"
@@ -17,6 +22,7 @@
 #include "world/home_island.h"
 #include "world/world_fixture.h"
 #include "world/world_manager.h"
+#include "support/bundle_pictures.h"
 
 namespace sky::test {
 namespace {
@@ -31,11 +37,24 @@ class HomeIslandTest : public WorldTest {
     std::ifstream in(AssetsRoot() / "dataJSON/game.json");
     ASSERT_TRUE(in);
     eng::Resources::AddText("dataJSON/game", std::string(std::istreambuf_iterator<char>(in), {}));
+    // What a cover cloud's template is made of.
+    eng::LayerMask::Add("Unit");
+    RegisterWidgetKitComponents();
+    RegisterPlacementComponents();
+    RegisterWorldComponents();
+    eng::RegisterPhysicsComponents();
     eng::SceneManager::Register("81", [](eng::Scene&) {
+      AddGamePictures();  // the game's picture tables and unit pictures
       auto* cam = eng::GameObject::Create("Main Camera");
       cam->setTag("MainCamera");
       cam->AddComponent<eng::Camera>()->backgroundColor = {0.35f, 0.6f, 0.85f, 1};
       eng::GameObject::Create("App")->AddComponent<App>();
+      // The cover clouds' template, as the bundles carry it; the other units stand in as placeholders.
+      std::ifstream in(AssetsRoot() / "bundles/resources/templates/1990.json");
+      auto cloud = eng::json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+      eng::GameObject::Create("TemplatesManager")
+          ->AddComponent<TemplatesManager>()
+          ->AddUnit("1990", std::make_shared<const json::value>(cloud.value_or(nullptr)));
       BuildHomeIslands();
       eng::GameObject::Create("UserController")->AddComponent<UserController>();
     });
@@ -64,14 +83,17 @@ TEST_F(HomeIslandTest, ANewPlayersIslandHoldsTheTemplatesUnitsWithTheFarZonesUnd
     blocked += closed;
   }
   EXPECT_GT(blocked, 0);
-  EXPECT_GT(eng::FindObjectsOfType<FloatingCloud>().size(), 10u);
+  // The closed zones lie under cover clouds, which are units of the world.
+  const auto clouds = eng::FindObjectsOfType<IslandCloudUnit>();
+  EXPECT_GT(clouds.size(), 10u);
+  for (const IslandCloudUnit* c : clouds) EXPECT_TRUE(c->zoneId == "3" || c->zoneId == "4") << c->zoneId;
   ExpectFrameMatchesGolden("world_home_island", 720, 1280);
 
   // Opening zone 1003 (map id 3) frees its units and its clouds go.
   island->OpenIslandZone("1003", true);
   RunSeconds(3.5);
-  for (const FloatingCloud* c : eng::FindObjectsOfType<FloatingCloud>()) EXPECT_NE(c->zoneId, 3);
-  EXPECT_FALSE(eng::FindObjectsOfType<FloatingCloud>().empty());
+  for (const IslandCloudUnit* c : eng::FindObjectsOfType<IslandCloudUnit>()) EXPECT_EQ(c->zoneId, "4");
+  EXPECT_FALSE(eng::FindObjectsOfType<IslandCloudUnit>().empty());
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "engine/resources.h"
 #include "units/unit.h"
 #include "workers/hero.h"
+#include "world/area.h"
+#include "world/grid_cell.h"
 #include "world/island.h"
 #include "world/world_fixture.h"
 #include "world/world_manager.h"
@@ -64,7 +66,7 @@ TEST(IslandGrid, DepthRuleForWholeAndHalfPositions) {
       {{2.5f, 1.5f}, {1, 3}, 100},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(Island::Depth(c.position, c.footprint), c.depth) << c.position.x << "," << c.position.y;
+    EXPECT_EQ(grid::Depth(c.position, c.footprint), c.depth) << c.position.x << "," << c.position.y;
 }
 
 class IslandGridScene : public WorldTest {
@@ -205,6 +207,19 @@ TEST_F(ResourceNamesTest, NamesFromOutsideAreLookedUpNeverJoinedIntoPaths) {
   EXPECT_TRUE(IslandMarkAsset::Load("StartIsland"));
   EXPECT_EQ(WorldManager::ReadNewWorld("../Worlds/81"), "");
   EXPECT_NE(WorldManager::ReadNewWorld("81"), "");
+}
+
+}  // namespace
+}  // namespace sky::test
+
+namespace sky::test {
+namespace {
+
+TEST(AreaRecord, OneCellWhenEmptyAndWholeCellsFromAVector) {
+  EXPECT_EQ(Area(), Area(1, 1));
+  EXPECT_EQ(Area::ToArea({2.9f, 1.2f}), Area(2, 1));
+  EXPECT_EQ(Area::ToArea({-1.5f, 3}), Area(-1, 3)) << "toward zero";
+  EXPECT_EQ(Area::AreaToVector2(Area(3, 2)), (eng::Vec2{3, 2}));
 }
 
 }  // namespace

@@ -91,3 +91,30 @@ TEST_F(MapEditorSceneTest, PaintFromThePaletteEraseSaveAndLoad) {
 
 }  // namespace
 }  // namespace sky::test
+
+namespace sky::test {
+namespace {
+
+TEST_F(MapEditorSceneTest, TheArrowKeysTakeTheCameraAllTheWayInAndOut) {
+  eng::Camera* cam = eng::Camera::main();
+  ASSERT_TRUE(cam && cam->GetComponent<EditorCameraControl>());
+  const float start = cam->orthographicSize;
+  struct Case {
+    eng::Key key;
+    float size;
+  };
+  for (const Case& c : {Case{eng::Key::LeftArrow, EditorCameraControl::kNearestSize},
+                        Case{eng::Key::RightArrow, EditorCameraControl::kFarthestSize}}) {
+    eng::Input::PushKey(c.key, true);
+    RunFrames(1);
+    EXPECT_EQ(cam->orthographicSize, c.size);
+    eng::Input::PushKey(c.key, false);
+    RunFrames(1);
+  }
+  cam->orthographicSize = start;
+  RunFrames(1);
+  EXPECT_EQ(cam->orthographicSize, start) << "without a key the camera stays";
+}
+
+}  // namespace
+}  // namespace sky::test

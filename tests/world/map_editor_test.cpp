@@ -67,6 +67,14 @@ TEST_F(MapEditorTest, ASavedMapBecomesTheAssetTheIslandReads) {
   ASSERT_TRUE(asset);
   EXPECT_EQ(asset->mapList, (std::vector<int>{0, 1, 2, 3}));
   EXPECT_FALSE(IslandMarkAssetFromSavedMap("{}", "B"));
+  // A saved map without one of its keys is refused with a message, never an abort.
+  for (const char* missing : {"mapWidth", "mapHeight", "mapArray"}) {
+    auto doc = eng::json::parse(text);
+    ASSERT_TRUE(doc);
+    doc->as_object().erase(missing);
+    EXPECT_FALSE(IslandMarkAssetFromSavedMap(eng::json::serialize(*doc), "C")) << missing;
+  }
+  EXPECT_FALSE(IslandMarkAssetFromSavedMap("[1, 2]", "D"));
   // The home island's asset is the converted saved map.
   auto saved = eng::Resources::LoadText("Islands/StartIsland");
   auto shipped = eng::Resources::LoadJson("Islands/IslandsSO/StartIsland");

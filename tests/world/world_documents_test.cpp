@@ -7,6 +7,7 @@
 #include "engine/store.h"
 #include "social/friend_data.h"
 #include "core/app.h"
+#include "save/user_controller.h"
 #include "world/world_fixture.h"
 #include "world/world_manager.h"
 
@@ -103,6 +104,45 @@ TEST_F(WorldDocumentsTest, OwnSpawnFlagsAreTakenFromTheWorld) {
   EXPECT_EQ(eng::Prefs::GetInt("freezersSpawned", 0), 1);
 }
 
+TEST_F(WorldDocumentsTest, AFriendsWorldWithNeitherDocumentNorTemplateHandsNothingOver) {
+  AddMap("TestIsland", 10, 10, 1);
+  FriendData::instance()->friendId = "friend-1";
+  FriendData::instance()->SetFriendData(json::parse(R"({"data": {"json": {"worlds": {}}}})"));
+  RegisterScene("world");
+  eng::SceneManager::LoadScene("world");
+  RunFrames(2);
+  UserController* uc = UserController::instance();
+  EXPECT_TRUE(Logged("has neither a document nor a template"));
+  EXPECT_EQ(uc->unitData.Count(), 0u);
+  EXPECT_TRUE(uc->DontSave) << "a world that did not load is never saved";
+}
+
+TEST_F(WorldDocumentsTest, TheOtherWorldsAreReadWithTheirUnitsRaisingThePlayersId) {
+  AddMap("TestIsland", 10, 10, 1);
+  // The stored worlds: this one as it was when the player left it, and a territory with higher ids.
+  json::object stored;
+  stored["world"] = json::object{{"isTreasureIsland", 0}, {"zones", json::object()}, {"islandStock", json::object()},
+                                 {"units", json::object()}};
+  stored["112"] = json::object{{"isTreasureIsland", 0}, {"zones", json::object{{"1", "ValleyIsland"}}},
+                               {"islandStock", json::object()}, {"freezersSpawned", 1},
+                               {"units", json::object{{"40", UnitRecord(40, "500", 1, 1, "ValleyIsland")},
+                                                      {"41", UnitRecord(41, "500", 2, 2, "ValleyIsland")}}}};
+  eng::Prefs::SetString("AllWorlds", eng::json::serialize(json::object{{"worlds", stored}}));
+  json::object here{{"isTreasureIsland", 0}, {"zones", json::object()}, {"islandStock", json::object()},
+                    {"units", json::object{{"3", UnitRecord(3, "500", 4, 4)}}}};
+  UserController* uc = LoadWorld("world", here);
+  RunFrames(2);
+  EXPECT_EQ(uc->id, 3) << "the scene start reads its own world only";
+  WorldManager* wm = WorldManager::instance();
+  const json::value worlds = wm->GetWorldData();
+  EXPECT_EQ(uc->id, 41) << "a new unit takes no id another world holds";
+  ASSERT_TRUE(worlds.as_object().contains("112"));
+  EXPECT_EQ(worlds.at("112"), stored.at("112")) << "the territory as stored, its spawn flag with it";
+  EXPECT_EQ(worlds.at("world").at("units").as_object().size(), 1u) << "this world as it is now";
+  EXPECT_EQ(wm->allWorldsData.size(), 2u);
+  EXPECT_EQ(json::value(wm->worldData), worlds.at("world"));
+}
+
 TEST(WorldManagerRecords, ReadableRecordsHaveIntegerIdsAndCells) {
   struct Case {
     const char* record;
@@ -110,9 +150,80 @@ TEST(WorldManagerRecords, ReadableRecordsHaveIntegerIdsAndCells) {
   };
   for (const Case& c : {Case{R"({"id": 1, "x": 2, "z": 3})", true}, Case{R"({"id": "1", "x": "2", "z": "-3"})", true},
                         Case{R"({"id": 1, "x": "two", "z": 3})", false}, Case{R"({"id": 1, "x": 2})", false},
-                        Case{R"({"id": 1.5, "x": 2, "z": 3})", false}, Case{R"({"id": 1, "x": 2.0, "z": 3})", true}, Case{R"([1])", false}})
+                        Case{R"({"id": 1.5, "x": 2, "z": 3})", false}, Case{R"({"id": 1, "x": 2.0, "z": 3})", true}, Case{R"([1])", false},
+                        // Numbers beyond the record's 32 bits would read as 0.
+                        Case{R"({"id": 99999999999, "x": 2, "z": 3})", false}, Case{R"({"id": 1, "x": 1e300, "z": 3})", false},
+                        Case{R"({"id": 1, "x": 2, "z": 4294967296})", false}, Case{R"({"id": "99999999999", "x": 2, "z": 3})", false},
+                        Case{R"({"id": 2147483647, "x": -2147483648, "z": 3})", true},
+                        Case{R"({"id": 1, "x": 2, "z": 3, "upgrade": 1099511627776})", false},
+                        Case{R"({"id": 1, "x": 2, "z": 3, "crafted": "-3e10"})", false},
+                        Case{R"({"id": 1, "x": 2, "z": 3, "level": "high", "capacity": null})", true}})
     EXPECT_EQ(WorldManager::IsReadableRecord(json::parse(c.record)), c.readable) << c.record;
 }
+
+struct HostileNumber {
+  const char* what;
+  const char* member;
+  const char* value;  // JSON
+};
+void PrintTo(const HostileNumber& c, std::ostream* os) { *os << c.what; }
+
+class HostileRecordNumbers : public WorldDocumentsTest, public ::testing::WithParamInterface<HostileNumber> {
+ protected:
+  // Two benches, 1 and 2. Load plays the world of UNITS; StoredWorld is what the store holds of it.
+  static json::object TwoBenches() {
+    return {{"1", UnitRecord(1, "500", 1, 1)}, {"2", UnitRecord(2, "500", 3, 3)}};
+  }
+  UserController* Load(const json::object& units) {
+    AddMap("TestIsland", 10, 10, 1);
+    UserController* uc = LoadWorld("world", json::object{{"isTreasureIsland", 0}, {"zones", json::object()},
+                                                         {"islandStock", json::object()}, {"units", units}});
+    RunFrames(2);
+    return uc;
+  }
+  static json::value StoredWorld() { return *eng::json::parse(eng::Prefs::GetString("UserCurrendWorld")); }
+};
+
+// A stored number the record's 32-bit member cannot hold once read as 0 (an id of 0 a removal): such
+// a record is logged, kept as stored and neither restored nor counted, in the world as in the
+// pending changes.
+TEST_P(HostileRecordNumbers, InAWorldUnitTheRecordIsKeptUnreadAndUncounted) {
+  const HostileNumber& c = GetParam();
+  json::object units = TwoBenches();
+  units["2"].as_object()[c.member] = json::parse(c.value);
+  UserController* uc = Load(units);
+  EXPECT_TRUE(Logged("WorldManager: unit 2 of world world cannot be read"));
+  EXPECT_FALSE(uc->unitData.ContainsKey("2"));
+  EXPECT_EQ(uc->unitsCount["500"], 1);
+  EXPECT_EQ(StoredWorld().at("world").at("units").at("2"), units["2"]);
+  EXPECT_GE(uc->id, 2) << "a purchase does not take the kept record's id";
+}
+
+TEST_P(HostileRecordNumbers, InAPendingChangeItTakesTheUnitsPlaceKeptAsStored) {
+  const HostileNumber& c = GetParam();
+  json::object change = UnitRecord(2, "500", 4, 4);
+  change[c.member] = json::parse(c.value);
+  json::object changes{{"2", change}, {"3", UnitRecord(3, "500", 6, 6)}};
+  eng::Prefs::SetString("CurrentSceneChanges", eng::json::serialize(changes));
+  UserController* uc = Load(TwoBenches());
+  EXPECT_TRUE(Logged("the \"CurrentSceneChanges\" entry 2 of world world holds a number outside the 32-bit range"));
+  EXPECT_FALSE(uc->unitData.ContainsKey("2")) << "neither the stale unit nor a removal";
+  EXPECT_TRUE(uc->unitData.ContainsKey("3")) << "the readable change is merged";
+  EXPECT_EQ(uc->unitsCount["500"], 2);
+  EXPECT_EQ(StoredWorld().at("world").at("units").at("2"), change);
+  // Saved again, and after a travel in the document of all islands, it is still the stored change.
+  ASSERT_TRUE(uc->SaveUserData());
+  EXPECT_EQ(WorldManager::instance()->GetWorldData().at("world").at("units").at("2"), change);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, HostileRecordNumbers,
+    ::testing::Values(HostileNumber{"AnIdOfElevenDigits", "id", "99999999999"},
+                      HostileNumber{"AnIdOfElevenDigitsInText", "id", R"("99999999999")"},
+                      HostileNumber{"ACellOf1e300", "x", "1e300"}, HostileNumber{"ARowOf2To32", "z", "4294967296"},
+                      HostileNumber{"AFinishTimeOf2To40", "upgrade", "1099511627776"},
+                      HostileNumber{"ACapacityBelowTheRange", "capacity", "-2147483649"}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace
 }  // namespace sky::test

@@ -6,6 +6,7 @@
 #include "engine/resources.h"
 #include "engine/scene.h"
 #include "units/unit_pool.h"
+#include "support/bundle_pictures.h"
 
 namespace sky::test {
 namespace json = boost::json;
@@ -36,6 +37,7 @@ void WorldTest::AddMap(const std::string& name, int width, int height, int fill)
 
 void WorldTest::RegisterScene(const std::string& scene, const std::string& island) {
   eng::SceneManager::Register(scene, [island](eng::Scene&) {
+    AddGamePictures();  // the game's picture tables and unit pictures
     eng::GameObject::Create("App")->AddComponent<App>();
     auto* isl = eng::GameObject::Create(island)->AddComponent<Island>();
     for (const char* id : {"1", "2", "3", "4"}) isl->zoneManager.zoneStructure.push_back({id, id, {}});

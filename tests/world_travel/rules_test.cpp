@@ -44,9 +44,14 @@ TEST(TravelEntryRules, PortLevelsOpenTheLandsListedUpToThem) {
   EXPECT_TRUE(TravelWindow::PortOpenLevels(&port, 0).empty()) << "port level 0 opens nothing";
   EXPECT_EQ(TravelWindow::PortOpenLevels(&port, 1), (std::map<std::string, int>{{"1310", 1}}));
   EXPECT_EQ(TravelWindow::PortOpenLevels(&port, 2), (std::map<std::string, int>{{"1310", 1}, {"1400", 2}, {"1401", 2}}));
-  EXPECT_EQ(TravelWindow::PortOpenLevels(&port, 3).size(), 3u) << "a level beyond the list keeps what was read";
+  bool complete = false;
+  TravelWindow::PortOpenLevels(&port, 2, &complete);
+  EXPECT_TRUE(complete);
+  EXPECT_EQ(TravelWindow::PortOpenLevels(&port, 3, &complete).size(), 3u) << "a level beyond the list keeps what was read";
+  EXPECT_FALSE(complete) << "but the list is broken: no open flag changes";
   const json::value twice = json::parse(R"({"devel": {"open": [{"1310": "1"}, {"1310": "1", "1400": "1"}]}})");
-  EXPECT_EQ(TravelWindow::PortOpenLevels(&twice, 2), (std::map<std::string, int>{{"1310", 1}}));
+  EXPECT_EQ(TravelWindow::PortOpenLevels(&twice, 2, &complete), (std::map<std::string, int>{{"1310", 1}}));
+  EXPECT_FALSE(complete);
 }
 
 TEST(TravelEntryRules, TimeWindowsNeedAllFourKeys) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <tuple>
@@ -41,12 +42,14 @@
 #include "engine/input/pointer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
+#include "engine/ui/panel.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/widget.h"
 #include "offers/purchase_window.h"
 #include "shop/shop_item.h"
 #include "shop/shop_window.h"
+#include "social/friend_data.h"
 #include "ui/hold_window.h"
 #include "ui/tool_tip_manager.h"
 
@@ -62,8 +65,16 @@ class TravelSceneTest : public EngineTest {
     EngineTest::SetUp();
     SoundManager::UseBackend(eng::audio::Backend::Silent);
     NetworkManager::SetQuickCheckOverride([] { return true; });
-    Lang::SetTableFromJson(eng::Resources::LoadText("lang/en").value_or("{}"), "en");  // the game's own English texts
+    Lang::SetTableFromJson(eng::Resources::LoadText("bundles/lang/en").value_or("{}"), "en");  // the game's own English texts
     app::RegisterScenes();
+    // The test has no bundle server: the cover clouds' template comes from the bundles' source, so
+    // that a finger meets the clouds as in the game (other units stand in as placeholders).
+    std::ifstream in(AssetsRoot() / "bundles/resources/templates/1990.json");
+    auto cloud = std::make_shared<const json::value>(
+        eng::json::parse(std::string(std::istreambuf_iterator<char>(in), {})).value_or(nullptr));
+    cloudTemplate_ = eng::SceneManager::sceneLoaded().Add([cloud](eng::Scene&) {
+      if (TemplatesManager* templates = TemplatesManager::instance()) templates->AddUnit("1990", cloud);
+    });
     eng::Prefs::SetString("UserCurrendWorld", WorldManager::ReadNewWorld("81"));
     eng::SceneManager::LoadScene("81");
     RunFrames(3);
@@ -77,6 +88,8 @@ class TravelSceneTest : public EngineTest {
     NetworkManager::SetQuickCheckOverride({});
     Lang::Clear();
     UnitPool::OnAllUnitsLoad().Clear();
+    FriendData::instance()->ClearFriendData();
+    eng::SceneManager::sceneLoaded().Remove(cloudTemplate_);
     EngineTest::TearDown();
   }
 
@@ -117,6 +130,24 @@ class TravelSceneTest : public EngineTest {
     return found;
   }
 
+  // From the map to the valley "112", arrived and settled; false when the travel did not get there.
+  bool FlyToTheValley() {
+    TerritoryItem* valley = Button("112");
+    if (!valley) return false;
+    valley->Click();
+    RunSeconds(5);
+    if (eng::SceneManager::ActiveSceneName() != "112") return false;
+    CloseServerNotices();
+    uc = UserController::instance();
+    uc->tutorialPhase = -1;
+    uc->userLevel = 5;
+    return true;
+  }
+  // The test has no game server: the notices of its missing answers are closed as a player would.
+  static void CloseServerNotices() {
+    for (const char* notice : {"NoInternetWindow", "WaitToLoadWindow"})
+      if (Window* w = WindowManager::instance()->GetWindow(notice); w && w->isShown()) w->CloseWindow();
+  }
   // The frame as a player sees it; the test has no game server, so its notices are put away first.
   static void Shot(const std::string& name) {
     for (const char* notice : {"NoInternetWindow", "WaitToLoadWindow"})
@@ -146,6 +177,7 @@ class TravelSceneTest : public EngineTest {
   }
 
   UserController* uc = nullptr;
+  eng::EventToken cloudTemplate_ = 0;
 };
 
 TEST_F(TravelSceneTest, ToTheValleyAndBackKeepsEveryUnitAndTheStock) {
@@ -186,6 +218,118 @@ TEST_F(TravelSceneTest, ToTheValleyAndBackKeepsEveryUnitAndTheStock) {
   auto all = eng::json::parse(eng::Prefs::GetString("AllWorlds"));
   ASSERT_TRUE(all);
   EXPECT_TRUE(eng::json::path(*all, {"worlds", "112"})) << "the valley is kept among the visited islands";
+}
+
+// What a store key holds of land "81" (under "worlds" for the document of all islands): its units
+// and where they stand.
+std::map<std::string, std::tuple<std::string, std::int64_t, std::int64_t>> StoredPlaces(const std::string& key,
+                                                                                         bool inWorlds) {
+  std::map<std::string, std::tuple<std::string, std::int64_t, std::int64_t>> out;
+  auto doc = eng::json::parse(eng::Prefs::GetString(key));
+  const json::value* world = !doc ? nullptr : inWorlds ? eng::json::path(*doc, {"worlds", "81"}) : eng::json::find(*doc, "81");
+  if (const json::value* units = world ? eng::json::find(*world, "units") : nullptr)
+    for (const auto& kv : units->as_object())
+      out[std::string(kv.key())] = {eng::json::getString(kv.value(), "sid"), eng::json::getInt(kv.value(), "x"),
+                                    eng::json::getInt(kv.value(), "z")};
+  return out;
+}
+
+TEST_F(TravelSceneTest, HomeFromAFriendsIslandKeepsThePlayersLandAndForgetsTheFriend) {
+  const UnitsOnMap home = Units();
+  uc->SaveUserData();
+  const auto ownWorld = StoredPlaces("UserCurrendWorld", false);
+  const auto ownWorlds = StoredPlaces("AllWorlds", true);
+  const std::string changes = eng::Prefs::GetString("CurrentSceneChanges");
+  ASSERT_EQ(ownWorld.size(), home.size());
+
+  // The friend's home island: the same land with only the friend's first unit on it.
+  json::value friendWorld = eng::json::parse(WorldManager::ReadNewWorld("81"))->at("81");
+  json::object& friendUnits = friendWorld.at("units").as_object();
+  const json::key_value_pair first = *friendUnits.begin();
+  friendUnits.clear();
+  friendUnits.emplace(first.key(), first.value());
+  json::object save;
+  save["data"].emplace_object()["json"].emplace_object()["worlds"].emplace_object()["81"] = friendWorld;
+  FriendData::instance()->friendId = "friend-1";
+  FriendData::instance()->SetFriendData(save);
+  eng::SceneManager::LoadScene("81");
+  RunFrames(3);
+  ASSERT_TRUE(App::instance()->isFriendWorld);
+  ASSERT_EQ(Units().size(), 1u) << "the friend's island";
+  uc = UserController::instance();
+  uc->tutorialPhase = -1;
+  uc->userLevel = 5;
+
+  TerritoryItem* homeButton = Button("HomeButton");
+  ASSERT_TRUE(homeButton);
+  homeButton->Click();
+  EXPECT_FALSE(FriendData::instance()->isFriendIsland()) << "the friend is forgotten at the start";
+  RunSeconds(1.7);
+  ASSERT_EQ(eng::SceneManager::ActiveSceneName(), "81");
+  RunSeconds(3);
+  EXPECT_FALSE(App::instance()->isFriendWorld);
+  EXPECT_EQ(Units(), home) << "the player arrives back on their own land";
+  EXPECT_EQ(StoredPlaces("UserCurrendWorld", false), ownWorld) << "the friend's world was not saved as the player's";
+  EXPECT_EQ(StoredPlaces("AllWorlds", true), ownWorlds);
+  EXPECT_EQ(eng::Prefs::GetString("CurrentSceneChanges"), changes);
+}
+
+TEST_F(TravelSceneTest, TheLoadingWindowFadesInWithItsBalloonAndFliesBackOutInTheNewScene) {
+  TerritoryItem* valley = Button("112");
+  ASSERT_TRUE(valley);
+  valley->Click();
+  TravelLoadWindow* loading = TravelLoadWindow::Get();
+  ASSERT_TRUE(loading && loading->baloonSprite);
+  auto* panel = loading->GetComponent<eng::ui::Panel>();
+  ASSERT_TRUE(panel);
+  eng::GameObject* balloon = loading->baloonSprite->gameObject();
+  RunFrames(4);
+  EXPECT_LT(panel->alpha, 0.01f) << "the window starts transparent";
+  EXPECT_LT(balloon->localPosition().x, -600) << "the balloon starts off to the left";
+  RunSeconds(1.2);
+  EXPECT_FLOAT_EQ(panel->alpha, 1) << "and has faded in";
+  EXPECT_FLOAT_EQ(balloon->localPosition().x, 0) << "with the balloon over the island";
+  RunSeconds(0.5);
+  ASSERT_EQ(eng::SceneManager::ActiveSceneName(), "112");
+  TravelLoadWindow* carried = TravelLoadWindow::Travelling();
+  ASSERT_EQ(carried, loading) << "the same window in the new scene";
+  RunSeconds(1.0);
+  EXPECT_LT(balloon->localPosition().x, -100) << "it flies back the way it came";
+  EXPECT_LT(panel->alpha, 1) << "while the window fades out";
+  RunSeconds(1.0);
+  EXPECT_FALSE(TravelLoadWindow::Travelling());
+}
+
+TEST_F(TravelSceneTest, GoodsInTheShipsHoldAskBeforeTheHomeButtonFliesHome) {
+  ASSERT_TRUE(FlyToTheValley());
+  Stock::instance()->shipSidAndCount = {{816, 2}};
+  HoldWindow* question = WindowManager::instance()->holdWindow();
+  ASSERT_TRUE(question);
+
+  // HOLD: the player stays, to unload the ship first.
+  Button("HomeButton")->Click();
+  EXPECT_TRUE(question->isShown());
+  EXPECT_FALSE(App::instance()->needChangeWorld) << "nothing travels before the answer";
+  question->HoldClick();
+  RunSeconds(2);
+  EXPECT_EQ(eng::SceneManager::ActiveSceneName(), "112");
+  EXPECT_FALSE(App::instance()->needChangeWorld);
+
+  // OK: home anyway.
+  Button("HomeButton")->Click();
+  ASSERT_TRUE(question->isShown());
+  question->OKClick();
+  EXPECT_TRUE(App::instance()->needChangeWorld);
+  RunSeconds(1.7);
+  EXPECT_EQ(eng::SceneManager::ActiveSceneName(), "81");
+
+  // An empty hold: home at once.
+  RunSeconds(3);
+  CloseServerNotices();
+  Stock::instance()->shipSidAndCount.clear();
+  ASSERT_TRUE(FlyToTheValley());
+  Button("HomeButton")->Click();
+  EXPECT_TRUE(App::instance()->needChangeWorld) << "no question";
 }
 
 TEST_F(TravelSceneTest, ALandThatNeedsAHigherLevelIsRefused) {
@@ -281,7 +425,11 @@ TEST_F(TravelSceneTest, ATreasureFlightTakesItsPriceAndTheIslandKeepsItsOwnStock
   EXPECT_EQ(Stock::instance()->GetMaterialCount(95), 5) << "the island's own stock";
   EXPECT_EQ(Stock::instance()->GetMaterialCount(Stock::COINS), coins - 200) << "currencies stay global";
   EXPECT_EQ(eng::Prefs::GetInt("TreasureFirstTime", 0), 0);
-  RunSeconds(8);
+  // The arrival asks the server for its time; without a server its notices stand in the way.
+  for (int i = 0; i < 8; ++i) {
+    RunSeconds(1);
+    CloseServerNotices();
+  }
   EXPECT_EQ(eng::Prefs::GetInt("TreasureFirstTime", 0), 1) << "the first visit's help is handled once";
 }
 
@@ -324,7 +472,7 @@ TEST_F(TravelSceneTest, TheZoneWindowOpensAZoneForItsMaterials) {
   EXPECT_FALSE(window->isShown());
   RunSeconds(4);
   EXPECT_EQ(blocked->blockState, IReplace::BlockState::FREE) << "the zone's units are freed";
-  for (const FloatingCloud* c : eng::FindObjectsOfType<FloatingCloud>()) EXPECT_NE(c->zoneId, 3);
+  for (const IslandCloudUnit* c : eng::FindObjectsOfType<IslandCloudUnit>()) EXPECT_NE(c->zoneId, "3");
   auto user = eng::json::parse(eng::Prefs::GetString("User"));
   ASSERT_TRUE(user);
   bool saved = false;
@@ -336,6 +484,85 @@ TEST_F(TravelSceneTest, TheZoneWindowOpensAZoneForItsMaterials) {
   OpenZoneWindow::OpenFor(blocked->Root(), 1004);
   EXPECT_TRUE(window->isShown());
   EXPECT_EQ(window->counter, 3);
+}
+
+TEST_F(TravelSceneTest, ATapOnEachClosedZonesCloudsOpensItsWindow) {
+  struct Case {
+    const char* scene;
+    const char* mapId;
+    int zoneSid;
+    bool opens;  // else the notice that another zone comes first
+  };
+  const Case cases[] = {{"81", "3", 1003, true}, {"81", "4", 1004, false}, {"112", "2", 1121, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.scene) + " map id " + c.mapId);
+    if (eng::SceneManager::ActiveSceneName() != c.scene) {
+      eng::Prefs::SetString("UserCurrendWorld", WorldManager::ReadNewWorld(c.scene));
+      eng::SceneManager::LoadScene(c.scene);
+      RunFrames(3);
+      uc = UserController::instance();
+      uc->tutorialPhase = -1;
+      uc->userLevel = 5;
+      RunSeconds(4);
+    }
+    // The zone's cloud farthest from the clouds of other zones, so that the finger meets this zone.
+    const auto clouds = eng::FindObjectsOfType<IslandCloudUnit>();
+    IslandCloudUnit* target = nullptr;
+    float farthest = -1;
+    for (IslandCloudUnit* cloud : clouds) {
+      if (cloud->zoneId != c.mapId) continue;
+      float nearest = 1e9f;
+      for (const IslandCloudUnit* other : clouds)
+        if (other->zoneId != c.mapId)
+          nearest = std::min(nearest, (other->gameObject()->position() - cloud->gameObject()->position()).length());
+      if (nearest > farthest) farthest = nearest, target = cloud;
+    }
+    ASSERT_TRUE(target) << "the zone lies under cover clouds";
+    EXPECT_EQ(target->cloudReplace->blockState, IReplace::BlockState::BLOCKED);
+
+    // The camera over the cloud, and a finger on it.
+    CloseServerNotices();
+    eng::Camera* cam = eng::Camera::main();
+    ASSERT_TRUE(cam);
+    const eng::Vec3 at = target->gameObject()->position() + eng::Vec3{0, 0.25f, 0};
+    cam->gameObject()->setPosition({at.x, at.y, cam->gameObject()->position().z});
+    RunFrames(1);
+    const eng::Vec3 screen = cam->WorldToScreenPoint(at);
+    eng::Input::Push({0, eng::PointerPhase::Down, {screen.x, screen.y}});
+    RunFrames(1);
+    eng::Input::Push({0, eng::PointerPhase::Up, {screen.x, screen.y}});
+    RunFrames(2);
+
+    auto* window = WindowManager::instance()->GetTyped<OpenZoneWindow>(OpenZoneWindow::kTemplateName);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->zoneSid, c.zoneSid);
+    EXPECT_EQ(window->isShown(), c.opens);
+    SimpleWindow* notice = WindowManager::instance()->simpleWindow();
+    EXPECT_EQ(notice->isShown(), !c.opens);
+    if (c.opens) window->CloseWindow();
+    if (!c.opens) notice->CloseWindow();
+    RunSeconds(1);
+  }
+}
+
+TEST_F(TravelSceneTest, ATapOnTheCloudsPutsAWaitingUnitDownFirst) {
+  // A unit of the open land in placement, and a cloud of a closed zone.
+  Replace* moved = nullptr;
+  for (const auto& [id, unit] : UnitPool::Instance()->Units())
+    if (Replace* r = unit->replace(); r && r->blockState == IReplace::BlockState::FREE && !moved) moved = r;
+  IslandCloudUnit* cloud = eng::FindObjectsOfType<IslandCloudUnit>().front();
+  ASSERT_TRUE(moved && cloud);
+  const eng::Vec2 cell = moved->positionInGrid;
+  moved->PickUnit();
+  ASSERT_TRUE(moved->isUp);
+  ASSERT_TRUE(App::instance()->replaceMode);
+  OpenZoneWindow::TapOnBlocked(cloud->cloudReplace.get());
+  EXPECT_FALSE(moved->isUp) << "its placement ended";
+  EXPECT_EQ(moved->positionInGrid, cell) << "where it stood";
+  EXPECT_FALSE(App::instance()->replaceMode);
+  EXPECT_FALSE(App::instance()->activeUnitForReplace);
+  auto* window = WindowManager::instance()->GetTyped<OpenZoneWindow>(OpenZoneWindow::kTemplateName);
+  EXPECT_TRUE(window && window->isShown()) << "and the zone's window opens";
 }
 
 TEST_F(TravelSceneTest, TheTravelMapLooksLikeAMap) {
@@ -386,6 +613,34 @@ TEST_F(TravelSceneTest, TheMapsStarsTwinkleWhereTheyMayAndStopUnderTheFlightWind
     again = !stars().empty();
   }
   EXPECT_TRUE(again) << "the stars come back with the map";
+}
+
+TEST_F(TravelSceneTest, AFlightPriceOfMoreThanFourRowsScrolls) {
+  auto* flight = WindowManager::instance()->GetTyped<TreasureFlightWindow>(TreasureFlightWindow::kTemplateName);
+  ASSERT_TRUE(flight && flight->scrollView);
+  json::value& land = App::jsonData().at("storage").at("1310");
+  for (int rows : {4, 5}) {
+    SCOPED_TRACE(std::to_string(rows) + " rows");
+    json::object charge;
+    for (int i = 0; i < rows; ++i) charge[std::to_string(10 + i)] = "1";
+    land.as_object()["charge"] = charge;
+    flight->gameObject()->SetActive(true);
+    flight->Initialization(1310);
+    RunFrames(2);
+    EXPECT_EQ(flight->objectsToClear.size(), std::size_t(rows));
+    const auto* scroll = flight->scrollView->GetComponent<eng::ui::ScrollView>();
+    ASSERT_TRUE(scroll);
+    EXPECT_EQ(scroll->enabled(), rows > 4);
+    // Four rows sit in the middle of the window; five start at its left edge.
+    const eng::GameObject* first = flight->objectsToClear.front();
+    ASSERT_TRUE(first);
+    // In the window's own units: the row in its grid, the grid in the scroll area at the window's middle.
+    const float x = first->localPosition().x + flight->grid->localPosition().x;
+    const float clipLeft = -flight->scrollView->GetComponent<eng::ui::Panel>()->clipSize.x / 2;
+    EXPECT_NEAR(x, rows == 4 ? -1.5f * 150 : clipLeft + 75, 1) << "four rows centred, five from the clip's left edge";
+    flight->CloseWindow();
+    RunFrames(1);
+  }
 }
 
 TEST_F(TravelSceneTest, TheHelpHighlightsALandButton) {
@@ -440,14 +695,7 @@ TEST_F(TravelSceneTest, TheMapsPicturesAreLoadedWhileItShows) {
 }
 
 TEST_F(TravelSceneTest, TheValleyShopListsTheLandThatSellsABuildingAndItsRowFliesThere) {
-  TerritoryItem* valley = Button("112");
-  ASSERT_TRUE(valley);
-  valley->Click();
-  RunSeconds(5);
-  ASSERT_EQ(eng::SceneManager::ActiveSceneName(), "112");
-  uc = UserController::instance();
-  uc->tutorialPhase = -1;
-  uc->userLevel = 5;
+  ASSERT_TRUE(FlyToTheValley());
 
   // The buildings' bundle, as if downloaded: the shop lists only what it can build.
   for (const char* sid : {"200", "201"}) {

@@ -17,13 +17,16 @@ item = obj("ItemTemplate", (0, 0), [
     {"type": "ProductionItem", "shine": "@ItemTemplate/Shine", "arrow": "@ItemTemplate/Arrow",
      "_lock": "@ItemTemplate/Lock", "lockLevelLabel": "@ItemTemplate/Lock/Level", "titleLabel": "@ItemTemplate/Title",
      "countLabel": "@ItemTemplate/Count", "itemSprite": "@ItemTemplate/Sprite",
-     "cloneOnDrag": True, "restriction": 0, "surfaceTag": "DropArea"},
-    {"type": "UIWidget", "width": 110, "height": 95, "depth": 20, "pivot": [0.5, 0]}, collider()], [
+     "cloneOnDrag": True, "restriction": 2, "surfaceTag": "DropArea"},
+    # A sideways drag scrolls the list; an upward one takes a copy of the recipe out of it.
+    {"type": "UIDragScrollView"},
+    # Its taps land on the whole item above its foot (pivot 7: bottom).
+    {"type": "UIWidget", "width": 100, "height": 95, "depth": 20, "pivot": 7}, collider()], [
     obj("Shine", (0, 55), [sprite("YellowBttnSliced", 86, 86, 19, color="#FFFFFF88")], active=False),
     obj("Back", (0, 55), [sprite("PictureFrame", 78, 78, 20)]),
     obj("Sprite", (0, 55), [picture(60, 60, 21)]),
     obj("Count", (28, 30), [plain("", 50, 24, 22, size=18)]),
-    obj("Title", (0, 7), [plain("", 116, 22, 22, size=16)]),
+    obj("Title", (0, 7), [plain("", 92, 22, 22, size=15)]),
     obj("Lock", (0, 55), [sprite("GreyBttnSliced", 40, 40, 23)], [obj("Level", (0, 0), [label("", 36, 28, 24, size=18)])],
         active=False),
     obj("Arrow", (0, 110), [label("v", 40, 40, 24, size=36, color="#F5AA1EFF")], active=False),
@@ -38,11 +41,11 @@ def slot(n, x, y):
          "button": f"{QUEUE}/{n}/Button", "glow": f"{QUEUE}/{n}/Glow"}], [
         obj("Glow", (0, 0), [sprite("YellowBttnSliced", 88, 88, 9, color="#FFFFFF88")], active=False),
         obj("Frame", (0, 0), [sprite("PictureFrame", 80, 80, 10)]),
-        obj("Background", (0, 4), [sprite("Plus", 48, 48, 11, atlas="", sliced=False)]),
+        obj("Background", (0, 4), [sprite("Plus", 48, 48, 11, atlas="Hud", sliced=False)]),
         obj("Item", (0, 0), [picture(55, 55, 12)]),
         obj("Price", (0, -30), [sprite("GreenBttnSliced", 64, 26, 13)], [
             obj("Label", (8, 0), [label("", 40, 22, 14, size=18)]),
-            obj("Gem", (-18, 0), [sprite("5", 20, 20, 14, atlas="", sliced=False)])]),
+            obj("Gem", (-18, 0), [goods("5", 20, 20, 14)])]),
         obj("Button", (0, 0), [widget(80, 80, 15), collider(), {"type": "UIButton"}]),
     ])
 
@@ -73,7 +76,7 @@ speed_up = obj("SpeedUpAnchor", (-868.7, 6.6), [], [
     obj("SpeedUp", (-112.1, -243.32), [], [
         obj("Button", (810.8, 36.7), [sprite("GreenBttnSliced", 150, 60, 5), collider(),
                                       {"type": "UIButton", "normalSprite": "GreenBttnSliced"}], [
-            obj("Gem", (-20, 2), [sprite("5", 32, 32, 6, atlas="", sliced=False)]),
+            obj("Gem", (-20, 2), [goods("5", 32, 32, 6)]),
             obj("Price", (18, 2), [label("", 40, 40, 6, size=26)])])])])
 body = obj("Body", (0, 317), [], [
     obj("Background", (0, -40), [sprite("WindowBg", 680, 560, 1), collider()]),
@@ -82,19 +85,27 @@ body = obj("Body", (0, 317), [], [
     obj("DescriptionAnchor", (-193.5, 542.4), [], [
         obj("DescriptionBox", (19.66, -67.4), [], [
             obj("Description", (13.8, -607), [plain("", 200, 26, 3, size=16, alignment=1)])])]),
-    obj("Items", (0, 0), [], [obj("Grid", (-175, 0), [{"type": "UIGrid", "arrangement": 0,
-                                                        "cellWidth": 125, "cellHeight": 95}])]),
+    # The list: a clipped, sideways scrolling view (its region set by the layout) over the grid; five
+    # items fit in it side by side.
+    obj("Items", (0, 0), [], [
+        obj("Clip", (0, 0), [{"type": "UIPanel", "depth": 115, "clipping": 1, "clipCenter": [0, -118],
+                              "clipSize": [466, 626]},
+                             {"type": "UIScrollView", "movement": 0, "dragEffect": 2}], [
+            obj("Grid", (-175, 0), [{"type": "UIGrid", "arrangement": 0, "cellWidth": 90, "cellHeight": 95}])])]),
     queue,
     speed_up,
     obj("UpgradeAnchor", (172.8, 28.3), [], [
         obj("Upgrade", (0, -303.7), [], [
             button("UpgradeButton", (-132.8, 10.4), 200, 60, 5, "", look="YellowBttnSliced",
                    children=[obj("Particles", (0, 0), [sprite("YellowBttnSliced", 220, 76, 4, color="#FFFFFF66")],
-                                 active=False)])])]),
+                                 active=False)],
+                   # It pulses while it shines (a quest's help asks for the upgrade).
+                   extra=[{"type": "UITweenScale", "from": [1, 1, 1], "to": [1.08, 1.08, 1], "duration": 0.6,
+                           "style": 2, "enabled": False}])])]),
     obj("DescriptionPanel", (-190, -150), [], [obj("Icon", (-110, 0), [picture(30, 30, 3)]),
                                               obj("Label", (20, 0), [plain("", 240, 26, 3, size=16)])], active=False),
 ])
-prod = {"type": "ProductionWindow", "grid": "@Body/Items/Grid", "scrollView": "@Body/Items",
+prod = {"type": "ProductionWindow", "grid": "@Body/Items/Clip/Grid", "scrollView": "@Body/Items/Clip",
         "productionItem": "@ItemTemplate", "recipeTipElement": "@TipElementTemplate",
         "timeLabel": "@Body/QueueAnchor/Queue/TimeLabel",
         "buildingTitle": "@Body/TitleAnchor/Title", "buildingDescription": "@Body/DescriptionAnchor/DescriptionBox/Description",
@@ -125,26 +136,33 @@ row = obj("RowTemplate", (0, 0), [
     {"type": "ProductionItemRecipe", "buyButton": "@RowTemplate/Buy", "buyButton2": "@RowTemplate/BuyEnergy",
      "priceLabel": "@RowTemplate/Buy/Price", "plusSprite": "@RowTemplate/Plus", "backSprite": "@RowTemplate/Warning",
      "titleLabel": "@RowTemplate/Title", "haveNeedCountLabel": "@RowTemplate/Count",
-     "itemSprite": "@RowTemplate/Sprite"}, widget(160, 230, 12)], [
+     "itemSprite": "@RowTemplate/Sprite", "buyButtonLabel": "@RowTemplate/Buy/Caption",
+     "buyButtonLabel2": "@RowTemplate/BuyEnergy/Label", "searchButton": "@RowTemplate/Search"},
+    widget(160, 230, 12), collider()], [
     obj("Warning", (0, 10), [sprite("RedBttnSliced", 150, 200, 11)], active=False),
     obj("Frame", (0, 40), [sprite("PictureFrame", 120, 120, 12)]),
     obj("Sprite", (0, 40), [picture(92, 92, 13)]),
     obj("Title", (0, -35), [plain("", 150, 26, 13, size=18)]),
     obj("Count", (0, -62), [label("", 150, 30, 13, size=22)]),
-    obj("Buy", (0, -100), [sprite("GreenBttnSliced", 130, 44, 13), collider(),
+    obj("Buy", (0, -100), [sprite("GreenBttnSliced", 130, 52, 13), collider(),
                            {"type": "UIButton", "normalSprite": "GreenBttnSliced"}], [
-        obj("Price", (14, 0), [label("", 60, 36, 14, size=20)]),
-        obj("Gem", (-30, 0), [sprite("5", 26, 26, 14, atlas="", sliced=False)])], active=False),
-    obj("BuyEnergy", (0, -100), [sprite("YellowBttnSliced", 130, 44, 13), collider(),
+        obj("Caption", (0, 11), [label("", 120, 22, 14, size=16)]),
+        obj("Price", (14, -10), [label("", 60, 26, 14, size=18)]),
+        obj("Gem", (-24, -10), [goods("5", 20, 20, 14)])], active=False),
+    obj("BuyEnergy", (0, -100), [sprite("YellowBttnSliced", 130, 52, 13), collider(),
                                  {"type": "UIButton", "normalSprite": "YellowBttnSliced"}],
-        [obj("Label", (0, 0), [label("+", 60, 36, 14, size=24)])], active=False),
-    obj("Plus", (82, 40), [sprite("PlusSign", 30, 30, 12, atlas="", sliced=False, color="#00000000")],
+        [obj("Label", (0, 0), [label("", 120, 36, 14, size=20)])], active=False),
+    # Where the item comes from.
+    obj("Search", (52, 90), [sprite("YellowBttnSliced", 34, 34, 14), collider(),
+                             {"type": "UIButton", "normalSprite": "YellowBttnSliced"}],
+        [obj("Label", (0, 1), [label("?", 30, 30, 15, size=22)])]),
+    obj("Plus", (82, 40), [sprite("PlusSign", 30, 30, 12, atlas="Hud", sliced=False, color="#00000000")],
         [obj("Label", (0, 0), [label("+", 30, 40, 13, size=34, color=BROWN, effect=0)])]),
 ], active=False)
 
 def need_line(name, sid, x):
     return obj(sid, (x, 0), [widget(150, 60, 12), collider()], [
-        obj("Icon", (-40, 0), [sprite(sid, 44, 44, 13, atlas="", sliced=False)]),
+        obj("Icon", (-40, 0), [goods(sid, 44, 44, 13)]),
         obj("Need", (20, 0), [label("", 80, 36, 13, size=24)]),
         obj("Buy", (60, 0), [sprite("GreenBttnSliced", 36, 36, 13)], [obj("Label", (0, 0), [label("+", 30, 30, 14)])],
             active=False)], active=False)

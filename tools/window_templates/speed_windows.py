@@ -22,7 +22,7 @@ def speed_button(y=-110, x=0):
         obj("SpeedButton", (x, 0), [sprite("GreenBttnSliced", 230, 72, 5), collider(),
                                     {"type": "UIButton", "normalSprite": "GreenBttnSliced"}], [
             obj("Label", (-38, 4.9), [label("", 140, 50, 6, size=24)]),
-            obj("GemIcon", (60, 2), [sprite("5", 40, 40, 6, atlas="", sliced=False)]),
+            obj("GemIcon", (60, 2), [goods("5", 40, 40, 6)]),
             obj("Price", (92, 2), [label("", 40, 40, 6, size=26)]),
         ]),
     ])
@@ -49,7 +49,7 @@ ext = fields({"type": "SpeedWindowExtended", "disappearTimeTitleLabel": "@Harves
               "disappearTimeLabel": "@HarvestCount", "backSprite": "@BackParent/Back", "fromIcon": "@FromIcon",
               "toIcon": "@ToIcon", "arrow": "@Arrow", "upgradeButtonGO": "@ClickButton/UpgradeButton",
               "upgradeButtonPartGO": "@ClickButton/UpgradeShine",
-              "upgradeButtonLabel": "@ClickButton/UpgradeButton/Label"})
+              "upgradeButtonLabel": "@ClickButton/UpgradeButton/Label", "helpButton": "@HelpButton"})
 children = common([
     obj("BackParent", (0, 5), [], [obj("Back", (0, 106), [sprite("PictureFrame", 382, 219, 2)])]),
     obj("FromIcon", (-200, 40), [sprite("", 94, 94, 3, atlas="", sliced=False)]),
@@ -57,6 +57,8 @@ children = common([
     obj("ToIcon", (-80, 40), [sprite("", 80, 80, 3, atlas="", sliced=False)]),
     obj("HarvestTitle", (-140, -40), [label("", 200, 30, 3, size=18, color="#5F3704FF", effect=0)]),
     obj("HarvestCount", (-140, -70), [label("", 80, 30, 3, size=22, color="#5F3704FF", effect=0)]),
+    # What a timer of this kind is: the feature's help page.
+    button("HelpButton", (240, 170), 48, 48, 5, "?"),
 ])
 btn = speed_button()
 btn["children"].append(obj("UpgradeShine", (86, 0), [sprite("YellowBttnSliced", 180, 84, 4, color="#FFFFFF66")],

@@ -11,6 +11,12 @@ def sprite(name, w, h, depth, atlas="WindowUI", sliced=True, **kw):
     c.update(kw)
     return c
 
+# The pictures of goods by item id: sprites of the "Materials" atlas (the items' "preview" names).
+GOODS = {"2": "energy", "3": "coins", "5": "gems", "13": "nectar", "164": "workers"}
+
+def goods(sid, w, h, depth, **kw):
+    return sprite(GOODS[sid], w, h, depth, atlas="Materials", sliced=False, **kw)
+
 def label(text, w, h, depth, size=24, color="#FFFFFFFF", outline="#7A4A10FF", align=2, effect=2, **kw):
     c = {"type": "UILabel", "text": text, "width": w, "height": h, "depth": depth, "fontSize": size,
          "color": color, "overflow": 0, "alignment": align, "effectStyle": effect, "effectColor": outline}
@@ -23,8 +29,8 @@ def widget(w, h, depth=0):
 def collider():
     return {"type": "UIWidgetCollider"}
 
-def button(name, pos, w, h, depth, text, look="YellowBttnSliced", children=(), active=True, size=24):
-    return obj(name, pos, [sprite(look, w, h, depth), collider(), {"type": "UIButton", "normalSprite": look}],
+def button(name, pos, w, h, depth, text, look="YellowBttnSliced", children=(), active=True, size=24, extra=()):
+    return obj(name, pos, [sprite(look, w, h, depth), collider(), {"type": "UIButton", "normalSprite": look}] + list(extra),
                [obj("Label", (0, 2), [label(text, w - 20, h - 16, depth + 1, size=size)])] + list(children), active)
 
 def window(name, component, panel_depth, children):

@@ -70,7 +70,7 @@ feed = obj("FeedTemplate", (0, 0), [
     obj("Buy", (-30, -85), [sprite("GreenBttnSliced", 70, 44, 12), collider(),
                             {"type": "UIButton", "normalSprite": "GreenBttnSliced"}], [
         obj("Cost", (10, 0), [label("", 40, 36, 13, size=20)]),
-        obj("Gem", (-18, 0), [sprite("5", 24, 24, 13, atlas="", sliced=False)])]),
+        obj("Gem", (-18, 0), [goods("5", 24, 24, 13)])]),
     obj("Help", (40, -85), [sprite("YellowBttnSliced", 50, 44, 12), collider(),
                             {"type": "UIButton", "normalSprite": "YellowBttnSliced"}],
         [obj("Label", (0, 0), [label("?", 40, 36, 13, size=24)])]),

@@ -1,0 +1,59 @@
+#pragma once
+// Draws a DrawList through an SDL renderer, as the window does: one texture per picture (made at
+// its first draw, dropped once the picture is released), glyphs in atlas textures, and the back
+// of the frame that stayed as it was kept in a texture of its own and shown with one copy. Sprites,
+// 9-slices, fills, tints, rectangles, glyph runs and clips are placed from the same plan as the
+// software renderer's, so both draw the same picture.
+//
+// Works on any SDL renderer: where it blends premultiplied colours (the GPU back ends) pictures
+// keep their premultiplied pixels; elsewhere (SDL's own software renderer) they go up with
+// straight alpha. All calls belong to the thread that made the SDL renderer.
+#include <cstddef>
+#include <memory>
+
+#include "engine/gfx/draw_list.h"
+
+namespace eng::gfx {
+
+class Textures;
+class Fonts;
+
+class TextureRenderer {
+ public:
+  // sdlRenderer is an SDL_Renderer*, opaque here so that this header stays free of SDL; it must
+  // outlive this object.
+  TextureRenderer(Textures& textures, Fonts& fonts, void* sdlRenderer);
+  ~TextureRenderer();
+  TextureRenderer(const TextureRenderer&) = delete;
+  TextureRenderer& operator=(const TextureRenderer&) = delete;
+
+  void setClearColor(Color color);
+
+  // Draws LIST as a frame of width x height onto the renderer's current target (in frame pixels;
+  // a logical size on the target maps them to its own). Returns false, drawing nothing, when the
+  // frame is the same as the last one drawn and FORCE is not set.
+  bool draw(const DrawList& list, int width, int height, bool force = false);
+  // Forgets the kept pictures (after the device lost its textures): everything is made again.
+  void reset();
+
+  struct Stats {
+    std::size_t commands = 0;       // in the last frame
+    std::size_t drawnCommands = 0;  // drawn one by one in the last frame
+    std::size_t keptCommands = 0;   // shown from the kept back of the last frame
+    std::size_t batches = 0;        // geometry calls in the last frame
+    double drawnArea = 0;           // pixels covered by what was drawn one by one, in frames
+    std::size_t uploads = 0;        // pictures made into textures in the last frame
+    std::size_t textures = 0;       // textures held (pictures and glyph pages)
+    std::size_t frames = 0;         // frames drawn
+    std::size_t skipped = 0;        // frames left as they were
+    bool premultiplied = false;     // the renderer blends premultiplied colours
+    bool keptBack = false;          // the back of the frame can be kept (render targets)
+  };
+  const Stats& stats() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace eng::gfx

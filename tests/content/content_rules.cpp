@@ -1,0 +1,24 @@
+#include "content_rules.h"
+
+#include <ostream>
+
+namespace sky::test {
+
+const std::vector<ContentRule>& ContentRules() {
+  static const std::vector<ContentRule> rules = {
+      {"value-types", "a configuration value of a type its reader does not take", CheckValueTypes},
+      {"text-keys", "a language key that the content or the code uses and a language table lacks", CheckTextKeys},
+      {"item-texts", "an item or recipe without its title and description keys", CheckItemTexts},
+      {"template-types", "a component type that a template names and nothing registers", CheckTemplateTypes},
+      {"template-references", "a child that a template's field names and the template lacks", CheckTemplateReferences},
+      {"template-paths", "a template that the content or the code names and that does not exist", CheckTemplatePaths},
+      {"fixed-templates", "a fixed template of the scenes that is unset or builds the wrong bubble", CheckFixedTemplates},
+      {"unit-templates", "a unit the content places without one bundle template of its kind", CheckUnitTemplates},
+      {"unit-kinds", "a unit kind of subsystems 4 to 10 that nothing offers a new player", CheckUnitKinds},
+  };
+  return rules;
+}
+
+void PrintTo(const ContentRule& rule, std::ostream* os) { *os << rule.name; }
+
+}  // namespace sky::test

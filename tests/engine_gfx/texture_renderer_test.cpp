@@ -1,0 +1,315 @@
+// The texture renderer (what the window draws with) against the software renderer (what headless
+// runs and screenshots draw with): the same lists must give the same pictures, frame after frame,
+// whatever part of the frame it keeps. Run on SDL's software renderer, which every machine has,
+// and on OpenGL through SDL's offscreen driver where the machine has a driver for it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "engine/gfx/fonts.h"
+#include "engine/gfx/image_compare.h"
+#include "engine/gfx/software_renderer.h"
+#include "engine/gfx/textures.h"
+#include "gfx_test_util.h"
+#include "scene_fixture.h"
+#include "support/sdl_canvas.h"
+
+using namespace eng;
+using namespace eng::gfx;
+using testsupport::SdlBackEnd;
+using testsupport::SdlCanvas;
+
+namespace {
+
+// Sprites the market scene lacks: the other radial fills, inverted fills, a turned 9-slice, flips
+// on both axes, text laid out at a scale, round dots, a picture larger than the frame and a clip
+// whose edges fade on both axes over sprites, text and dots.
+void buildShapes(DrawList& list, Textures& tex) {
+  const SpriteRef disc = tex.sprite("TestAtlas", "disc");
+  const SpriteRef frame = tex.sprite("TestAtlas", "frame");
+  const SpriteRef bar = tex.sprite("TestAtlas", "bar");
+  const int ui = list.layer("UI");
+  list.add(RectCmd{{0, 0, 360, 480}, {0.9f, 0.85f, 0.7f, 1}}, Sort{list.layer("Background")});
+  SpriteCmd big;
+  big.sprite = bar;
+  big.dst = {-40, -20, 440, 90};
+  big.color = {1, 1, 1, 0.6f};
+  list.add(big, Sort{list.layer("Background"), 1});
+  const FillMethod fills[] = {FillMethod::Radial180, FillMethod::Radial90, FillMethod::Radial360, FillMethod::Vertical};
+  for (int i = 0; i < 8; ++i) {
+    SpriteCmd f;
+    f.sprite = disc;
+    f.dst = {12 + (i % 4) * 86.0f, 84 + (i / 4) * 80.0f, 70, 70};
+    f.fill = fills[i % 4];
+    f.fillAmount = 0.35f + 0.12f * i;
+    f.fillInvert = i >= 4;
+    list.add(f, Sort{-1, i});
+  }
+  SpriteCmd turned;
+  turned.sprite = frame;
+  turned.sliced = true;
+  turned.dst = {40, 260, 160, 60};
+  turned.rotation = -20;
+  turned.color = {1, 0.7f, 0.7f, 1};
+  list.add(turned, Sort{-1, 20});
+  SpriteCmd flipped;
+  flipped.sprite = bar;
+  flipped.dst = {220, 250, 120, 40};
+  flipped.flipX = flipped.flipY = true;
+  list.add(flipped, Sort{-1, 20});
+  TextCmd scaled = gfxtest::label("Scaled [u]text[/u]", {220, 300}, 14, {0.2f, 0.1f, 0.4f, 1});
+  scaled.scale = 1.5f;
+  list.add(scaled, Sort{ui, 1});
+  for (int i = 0; i < 12; ++i) {
+    const float r = 2.0f + i;
+    list.add(RectCmd{{16 + i * 28.0f, 340, r * 2, r * 2}, {0.2f + i * 0.05f, 0.4f, 0.9f, 0.8f}, r}, Sort{ui, 2});
+  }
+  list.pushClip({20, 380, 320, 90}, {14, 10});
+  for (int i = 0; i < 6; ++i) {
+    SpriteCmd d;
+    d.sprite = disc;
+    d.dst = {10 + i * 56.0f, 376, 48, 48};
+    d.rotation = i * 15.0f;
+    list.add(d, Sort{ui, 3});
+  }
+  TextCmd faded = gfxtest::label("Edges fade out", {24, 430}, 24, {1, 1, 1, 1});
+  faded.effect = {EffectStyle::Outline, {0.3f, 0, 0, 1}, {1, 1}};
+  list.add(faded, Sort{ui, 4});
+  list.add(RectCmd{{200, 428, 160, 30}, {0, 0.5f, 0, 0.7f}, 8}, Sort{ui, 4});
+  list.popClip();
+}
+
+// A busy frame: a backdrop, 90 sprites behind and a few widgets in front. OFFSET moves the
+// front-most sprite, BACKTINT recolours one sprite far behind, PAN moves the backdrop and the
+// sprites behind together, as a pan of the world does.
+void buildBusy(DrawList& list, Textures& tex, float offset, Color backTint, Vec2 pan = {0, 0}) {
+  const SpriteRef disc = tex.sprite("TestAtlas", "disc");
+  list.add(RectCmd{{-400 + pan.x, -400 + pan.y, 1160, 1280}, {0.3f, 0.5f, 0.35f, 1}}, Sort{list.layer("Background")});
+  for (int i = 0; i < 90; ++i) {
+    SpriteCmd s;
+    s.sprite = disc;
+    s.dst = {float((i * 37) % 330) + pan.x, float((i * 53) % 440) + pan.y, 28, 28};
+    s.color = i == 3 ? backTint : Color{1, 1, 1, 1};
+    list.add(s, Sort{-1, i});
+  }
+  const int ui = list.layer("UI");
+  list.add(RectCmd{{8, 8, 200, 40}, {0, 0, 0, 0.5f}, 8}, Sort{ui, 0});
+  list.add(gfxtest::label("Coins 120", {16, 16}, 20), Sort{ui, 1});
+  SpriteCmd front;
+  front.sprite = disc;
+  front.dst = {150 + offset, 300, 40, 40};
+  list.add(front, Sort{ui, 2});
+}
+
+struct Scene {
+  const char* name;
+  std::function<void(DrawList&, Textures&)> build;
+};
+
+const Scene kScenes[] = {
+    {"market", [](DrawList& l, Textures& t) { gfxtest::buildScene(l, t); }},
+    {"shapes", buildShapes},
+    {"busy", [](DrawList& l, Textures& t) { buildBusy(l, t, 0, {1, 1, 1, 1}); }},
+};
+
+class TextureRendererTest : public ::testing::TestWithParam<SdlBackEnd> {
+ protected:
+  void SetUp() override {
+    // A folder of its own: the tests of the suite run side by side.
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    dir_ = gfxtest::scratchDir("texture_renderer_" + name);
+    gfxtest::installAtlas(textures_, dir_);
+    std::string why;
+    canvas_ = SdlCanvas::Make(GetParam(), textures_, fonts_, 360, 480, &why);
+    if (!canvas_) GTEST_SKIP() << testsupport::BackEndName(GetParam()) << " is not here: " << why;
+    canvas_->renderer().setClearColor(clear_);
+    software_.setClearColor(clear_);
+  }
+
+  // Draws LIST both ways (the canvas as it comes: drawn anew or kept) and compares the pictures;
+  // on a mismatch both and their difference are left in the scratch folder.
+  void ExpectSamePicture(const DrawList& list, const std::string& name) {
+    software_.render(list);
+    const Image ours = canvas_->Read();
+    const CompareOptions o = testsupport::SameLook(GetParam());
+    const CompareResult r = compareImages(ours, software_.image(), o);
+    EXPECT_TRUE(r.match) << name << ": " << r.summary();
+    if (!r.match) {
+      savePng(ours, dir_ / (name + "_textures.png"));
+      savePng(software_.image(), dir_ / (name + "_software.png"));
+      savePng(diffImage(ours, software_.image(), o.channelTolerance), dir_ / (name + "_diff.png"));
+    }
+  }
+
+  void SetClear(Color c) {
+    clear_ = c;
+    canvas_->renderer().setClearColor(c);
+    software_.setClearColor(c);
+  }
+
+  std::filesystem::path dir_;
+  Fonts fonts_;
+  Textures textures_;
+  Color clear_{0.1f, 0.1f, 0.12f, 1};
+  SoftwareRenderer software_{textures_, fonts_, 360, 480};
+  std::unique_ptr<SdlCanvas> canvas_;
+};
+
+TEST_P(TextureRendererTest, DrawsWhatTheSoftwareRendererDraws) {
+  for (const Scene& s : kScenes) {
+    DrawList list;
+    s.build(list, textures_);
+    ASSERT_TRUE(canvas_->Draw(list, true));
+    ExpectSamePicture(list, s.name);
+  }
+}
+
+TEST_P(TextureRendererTest, AFrameLikeTheOneDrawnIsLeftAsItIs) {
+  DrawList list;
+  gfxtest::buildScene(list, textures_);
+  ASSERT_TRUE(canvas_->Draw(list));
+  canvas_->Paint({255, 0, 255, 255});
+  EXPECT_FALSE(canvas_->Draw(list)) << "the same frame again";
+  EXPECT_EQ(canvas_->Read().straightAt(180, 240), (Rgba8{255, 0, 255, 255})) << "nothing was drawn";
+  EXPECT_EQ(canvas_->renderer().stats().skipped, 1u);
+
+  // The same frame built anew is still the same frame; a forced draw draws it.
+  DrawList again;
+  gfxtest::buildScene(again, textures_);
+  EXPECT_FALSE(canvas_->Draw(again));
+  EXPECT_TRUE(canvas_->Draw(again, true));
+  ExpectSamePicture(again, "forced");
+
+  // Each kind of change is a new frame: a sprite, a text, a clip, the clear colour.
+  struct Change {
+    const char* what;
+    std::function<void(DrawList&)> apply;
+  };
+  const Change changes[] = {
+      {"a sprite moves", [](DrawList& l) { l.add(RectCmd{{100, 100, 10, 10}, {1, 0, 0, 1}}, Sort{l.layer("UI"), 99}); }},
+      {"a text changes", [](DrawList& l) { l.add(gfxtest::label("1 251", {300, 440}, 18), Sort{l.layer("UI"), 99}); }},
+      {"a clip changes",
+       [](DrawList& l) {
+         l.pushClip({0, 0, 90, 90});
+         l.add(RectCmd{{80, 80, 40, 40}, {0, 1, 0, 1}}, Sort{l.layer("UI"), 99});
+         l.popClip();
+       }},
+  };
+  for (const Change& c : changes) {
+    DrawList changed;
+    gfxtest::buildScene(changed, textures_);
+    c.apply(changed);
+    EXPECT_TRUE(canvas_->Draw(changed)) << c.what;
+    ExpectSamePicture(changed, c.what);
+    EXPECT_FALSE(canvas_->Draw(changed)) << c.what << ", then the same again";
+  }
+  SetClear({0.5f, 0.2f, 0.2f, 1});
+  EXPECT_TRUE(canvas_->Draw(again)) << "the clear colour changes";
+  ExpectSamePicture(again, "clear colour");
+}
+
+TEST_P(TextureRendererTest, TheKeptBackOfTheFrameFollowsEveryChange) {
+  if (!canvas_->renderer().stats().keptBack) GTEST_SKIP() << "this renderer has no render targets";
+  // Frame by frame: what changes, and whether the back of the frame can be shown as kept.
+  struct Step {
+    const char* what;
+    float offset;
+    Color backTint;
+    bool kept;
+  };
+  const Step steps[] = {
+      {"first frame", 0, {1, 1, 1, 1}, false},
+      {"the front sprite moves", 10, {1, 1, 1, 1}, true},
+      {"it moves again", 20, {1, 1, 1, 1}, true},
+      {"a sprite far behind turns red", 20, {1, 0.2f, 0.2f, 1}, false},
+      {"the front sprite moves back", 0, {1, 0.2f, 0.2f, 1}, true},
+      {"the red sprite turns white again", 0, {1, 1, 1, 1}, false},
+  };
+  for (const Step& s : steps) {
+    DrawList list;
+    buildBusy(list, textures_, s.offset, s.backTint);
+    ASSERT_TRUE(canvas_->Draw(list)) << s.what;
+    ExpectSamePicture(list, s.what);
+    const auto& st = canvas_->renderer().stats();
+    if (s.kept) EXPECT_GE(st.keptCommands, 90u) << s.what;
+    else EXPECT_EQ(st.keptCommands, 0u) << s.what;
+    EXPECT_EQ(st.keptCommands + st.drawnCommands, list.size()) << s.what;
+  }
+}
+
+TEST_P(TextureRendererTest, AMovingBackIsShownMovedAndDrawnExactlyOnceItStops) {
+  if (!canvas_->renderer().stats().keptBack) GTEST_SKIP() << "this renderer has no render targets";
+  // While the world pans, the kept back is shown at the nearest whole pixel: within half a pixel.
+  CompareOptions moving;
+  moving.channelTolerance = 255;
+  moving.blockSize = 16;
+  moving.blockTolerance = 40;
+  struct Step {
+    const char* what;
+    Vec2 pan;
+    bool draws;
+    std::size_t kept;  // at least
+    bool exact;
+  };
+  const Step steps[] = {
+      {"at rest", {0, 0}, true, 0, true},
+      {"the same again", {0, 0}, false, 0, true},
+      {"the pan starts", {3.3f, -2.6f}, true, 91, true},
+      {"it goes on", {7.9f, -5.2f}, true, 91, false},
+      {"and on", {12.5f, -7.4f}, true, 91, false},
+      {"it stops: drawn exactly", {12.5f, -7.4f}, true, 91, true},
+      {"the same again", {12.5f, -7.4f}, false, 0, true},
+      {"a long way at once", {-230, 40}, true, 0, true},
+  };
+  for (const Step& s : steps) {
+    DrawList list;
+    buildBusy(list, textures_, 0, {1, 1, 1, 1}, s.pan);
+    ASSERT_EQ(canvas_->Draw(list), s.draws) << s.what;
+    if (!s.draws) continue;
+    EXPECT_GE(canvas_->renderer().stats().keptCommands, s.kept) << s.what;
+    if (s.exact) {
+      ExpectSamePicture(list, s.what);
+    } else {
+      software_.render(list);
+      const CompareResult r = compareImages(canvas_->Read(), software_.image(), moving);
+      EXPECT_TRUE(r.match) << s.what << ": " << r.summary();
+    }
+  }
+}
+
+TEST_P(TextureRendererTest, APictureMadeAnewUnderAnOldNameShowsTheNewPixels) {
+  Image red(16, 16, {255, 0, 0, 255}), blue(16, 16, {0, 0, 255, 255});
+  auto frameWith = [&](TextureId id) {
+    DrawList list;
+    list.add(RectCmd{{0, 0, 360, 480}, {0, 0, 0, 1}}, Sort{});
+    SpriteCmd s;
+    s.sprite.texture = id;
+    s.sprite.src = {0, 0, 16, 16};
+    s.dst = {100, 100, 64, 64};
+    list.add(s, Sort{});
+    return list;
+  };
+  const TextureId first = textures_.add("Ground", red);
+  DrawList a = frameWith(first);
+  ASSERT_TRUE(canvas_->Draw(a));
+  EXPECT_EQ(canvas_->Read().straightAt(132, 132), (Rgba8{255, 0, 0, 255}));
+  // The island's ground is made again: a new picture under the same name, the old one released.
+  const TextureId second = textures_.add("Ground", blue);
+  ASSERT_NE(second, first);
+  DrawList b = frameWith(second);
+  ASSERT_TRUE(canvas_->Draw(b));
+  EXPECT_EQ(canvas_->Read().straightAt(132, 132), (Rgba8{0, 0, 255, 255}));
+  ExpectSamePicture(b, "new ground");
+
+  // Released with nothing in its place: the same list draws the sprite no more.
+  textures_.release(second);
+  EXPECT_TRUE(canvas_->Draw(b)) << "a frame after a release is drawn again";
+  EXPECT_EQ(canvas_->Read().straightAt(132, 132), (Rgba8{0, 0, 0, 255}));
+}
+
+INSTANTIATE_TEST_SUITE_P(BackEnds, TextureRendererTest, ::testing::Values(SdlBackEnd::Software, SdlBackEnd::OpenGl),
+                         [](const auto& info) { return std::string(testsupport::BackEndName(info.param)); });
+
+}  // namespace

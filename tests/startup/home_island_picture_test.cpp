@@ -1,0 +1,54 @@
+// The home island of a new player, as the game's own island scene shows it: its scene file and
+// HUD, the built-in configuration and world, every unit from its template with the bundles' art.
+// The local server answers the clock; the templates and pictures the bundles carry are handed over
+// directly, as the loader scene would have done.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "core/lang.h"
+#include "core/templates_manager.h"
+#include "engine/scene.h"
+#include "engine/store.h"
+#include "engine/ui/frame.h"
+#include "save/user_controller.h"
+#include "startup_fixture.h"
+#include "support/bundle_pictures.h"
+#include "support/golden.h"
+#include "units/unit_pool.h"
+#include "world/world_manager.h"
+
+namespace sky::test {
+namespace {
+
+class NewPlayersHomeIsland : public StartupTest {};
+
+TEST_F(NewPlayersHomeIsland, EveryUnitIsDrawnWithItsOwnPicture) {
+  StartServer();
+  // The game's own texts, as a player reads them.
+  std::ifstream in(std::string(SKY_SOURCE_DIR) + "/assets/bundles/lang/en.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  ASSERT_TRUE(Lang::SetTableFromJson(text.str(), "en"));
+  eng::Prefs::SetString("UserCurrendWorld", WorldManager::ReadNewWorld("81"));
+  eng::SceneManager::LoadScene("81");
+  // The scene's own templates manager gets what the bundles would bring before the units restore.
+  TemplatesManager* manager = TemplatesManager::instance();
+  ASSERT_NE(manager, nullptr);
+  AddBundleTemplates(manager);
+  InstallBundlePictures();
+  eng::Engine::RunFrames(3);
+  ASSERT_NE(UserController::instance(), nullptr);
+  ASSERT_GT(UnitPool::Instance()->Units().size(), 10u);
+  eng::Engine::RunSeconds(2);  // the HUD's counters roll to their values
+  // Nothing the island shows is a stand-in.
+  for (const std::string& line : LoggedLines()) {
+    EXPECT_EQ(line.find("Picture not found"), std::string::npos) << line;
+    EXPECT_EQ(line.find("drawn as a placeholder"), std::string::npos) << line;
+  }
+  ExpectFrameMatchesGolden("home_island_new_player", 720, 1280);
+}
+
+}  // namespace
+}  // namespace sky::test
