@@ -400,8 +400,15 @@ bool WindowSession::StartGame(const std::string& serverUrl, std::string& reason,
     return false;
   }
   fit = {{float(w), float(h)}, {720, 1280}};
-  // The units stand and the start's replies came: the island settles for a moment.
+  // The units stand and the start's replies came: the island settles until the camera stands still.
   Settle(30);
+  for (int i = 0; i < 20; ++i) {
+    const json::value before = report.value().is_object() && report.value().as_object().contains("camera")
+                                   ? report.value().as_object().at("camera") : json::value();
+    Settle(15);
+    const json::value* now = report.value().is_object() ? report.value().as_object().if_contains("camera") : nullptr;
+    if (now && *now == before) break;
+  }
   return true;
 }
 

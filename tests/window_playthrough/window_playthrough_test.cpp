@@ -159,6 +159,13 @@ class WindowPlaythrough : public ::testing::Test {
       s.Click(*at);
       if (s.WaitFor(done, 2)) return true;
       std::cout << "[ NOTE     ] " << what << ": clicked again (" << at->x << "," << at->y << ")\n";
+      // The click reached a neighbour and opened its window: closed with its own button.
+      if (!s.report.windows().empty()) {
+        auto close = s.report.widget("/Close");
+        if (!close) close = s.report.widget("/CloseButton");
+        if (close) s.Click(*close);
+        s.WaitFor([](const Report& r) { return r.windows().empty(); }, 3);
+      }
     }
     return false;
   }
@@ -550,10 +557,12 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
     EXPECT_EQ(s.report.level(), level);
     EXPECT_EQ(s.report.held(kCoins), coins);
     const std::filesystem::path again = s.Shot("restarted");
-    // The same island from the same place: only what moves by itself (animals, clouds) differs.
+    // The same island from the same place: only what moves by itself (animals, clouds) differs,
+    // and the edges of everything, since the pan back lands within a few pixels, not on the pixel.
+    // (A lost or moved unit is what the unit-by-unit check above finds.)
     eng::gfx::CompareOptions loose;
     loose.channelTolerance = 40;
-    loose.maxDifferingFraction = 0.06;
+    loose.maxDifferingFraction = 0.15;
     const auto same = eng::gfx::comparePngs(again, lastShot, loose, s.folder / "restart_diff.png");
     EXPECT_TRUE(same.match) << same.summary();
   }
