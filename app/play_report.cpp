@@ -40,6 +40,7 @@
 #include "units/building.h"
 #include "units/unit.h"
 #include "world/island.h"
+#include "workers/walk.h"
 #include "world/clouds.h"
 #include "world/travel_window.h"
 
@@ -207,8 +208,15 @@ json::object unitEntry(Unit* unit) {
   }
   u["kind"] = kind;
   if (r) {
-    u["x"] = int(r->positionInGrid.x);
-    u["y"] = int(r->positionInGrid.y);
+    eng::Vec2 cell = r->positionInGrid;
+    // A walker strolls off the cell of its record, which is where it stands again after a load.
+    if (unit->GetComponent<Walk>()) {
+      u["walker"] = true;
+      if (const UnitData* record = UserController::instance()->unitData.Find(std::to_string(r->id)))
+        cell = {float(record->x), float(record->z)};
+    }
+    u["x"] = int(cell.x);
+    u["y"] = int(cell.y);
     u["rotation"] = r->rotation();
     u["block"] = int(r->blockState);
     u["up"] = r->isUp;

@@ -150,10 +150,24 @@ class WindowPlaythrough : public ::testing::Test {
 
   // Clicks a unit where it stands now until DONE holds: an animal strolls, so the point read a
   // moment ago may have lost it; a click that reached nothing is tried again, as a player would.
+  // A quest the last steps completed shows its reward window over the island (after its own
+  // check, seconds later): the player takes the reward with its button before going on.
+  void TakeReward() {
+    for (int shown = 0; shown < 4 && s.report.windowOpen("QuestRewardWindow"); ++shown) {
+      if (!s.WaitFor([](const Report& r) { return r.widget("/GoodButton").has_value(); }, 3)) return;
+      s.Settle(30);  // it slides in
+      s.Click(*s.report.widget("/GoodButton"));
+      s.WaitFor([](const Report& r) { return !r.windowOpen("QuestRewardWindow"); }, 5);
+      s.Settle(30);  // the HUD slides back
+    }
+  }
+
   bool ClickUnit(int id, const std::function<bool(const Report&)>& done, const char* what) {
+    TakeReward();
     for (int attempt = 0; attempt < 4; ++attempt) {
       if (attempt > 0) BringIntoView(id);  // the view may have moved on (a glide, a window's focus)
       s.Settle(2);
+      TakeReward();
       auto at = At(id);
       if (!at) break;
       s.Click(*at);
@@ -172,6 +186,7 @@ class WindowPlaythrough : public ::testing::Test {
 
   // A button of the HUD, once the HUD is back in place (it slides in when the last window closes).
   void ClickHud(const std::string& pathEnd) {
+    TakeReward();
     ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.widget(pathEnd).has_value(); }, 5)) << pathEnd;
     s.Settle(30);
     s.Click(*s.report.widget(pathEnd));
@@ -404,7 +419,10 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
     s.Shot("recipe_queued");
     // A click beside the window closes it (it has no close button).
     s.Click({360, 1200});
-    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.windows().empty(); }, 3)) << "a click beside it closes it";
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("ProductionWindow"); }, 3))
+        << "a click beside it closes it";
+    s.Settle(30);
+    TakeReward();  // the queued recipe did a quest
     PassTime(130);
     ASSERT_TRUE(s.WaitFor([&](const Report& r) { auto u = r.unit(bakery); return u && Flag(*u, "ready"); }, 10));
     s.Shot("recipe_ready");
