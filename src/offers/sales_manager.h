@@ -16,6 +16,9 @@ class SalesManager {
   void LoadActions() {}
   // Re-evaluates the timed offers; nothing to evaluate yet.
   void UpdateOffers() {}
+  // Shows the offer before the last one again; nothing to show yet.
+  void OpenPreLastAction() { ++preLastOpened; }
+  int preLastOpened = 0;
   // ARCHIVE is "actions", "sales", "bigsale" or "bulks". Nothing held: the saved offers are kept.
   std::optional<boost::json::value> ArchiveSaveData(std::string_view archive) const;
 };

@@ -383,8 +383,8 @@ void Stock::LevelUps() {
       for (const auto& [sid, count] : LevelPairs(entry, "extra", level)) shareBonuses[sid] += count;
     }
     uc->LevelUp();
-    if (App* app = App::instance(); app && LevelUpWindow::kShowsWindow) app->EnableDisableCamera(true);
-    LevelUpWindow::instance()->Initialization(bonuses, shareBonuses);
+    if (App* app = App::instance()) app->EnableDisableCamera(true);
+    if (LevelUpWindow* window = LevelUpWindow::instance()) window->Initialization(bonuses, shareBonuses);
     SalesManager::instance()->UpdateOffers();
   }
 }

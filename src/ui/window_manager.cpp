@@ -32,12 +32,14 @@
 #include "ui/territory_help_window.h"
 #include "ui/wait_to_load_window.h"
 #include "ui/window.h"
+#include "progression/level_up_window.h"
 #include "ui/top_panel.h"
 #include "production/speed_window.h"
 
 namespace sky {
 
-void RegisterShopComponents();  // src/shop
+void RegisterShopComponents();         // src/shop
+void RegisterProgressionComponents();  // src/progression
 
 void RegisterWindowComponents() {
   eng::ui::RegisterComponents();
@@ -56,6 +58,7 @@ void RegisterWindowComponents() {
   eng::ComponentTypes::Register<QuestWindow>();
   eng::ComponentTypes::Register<InvitesWindow>();
   eng::ComponentTypes::Register<LoginNoticeWindow>();
+  RegisterProgressionComponents();
   // Other windows open and close the wait window themselves.
   eng::ComponentTypes::Register<WaitToLoadWindow>();
   RegisterShopComponents();
@@ -160,6 +163,8 @@ QuitWindow* WindowManager::quitWindow() { return GetTyped<QuitWindow>("QuitWindo
 NoInternetWindow* WindowManager::noInternetWindow() { return GetTyped<NoInternetWindow>("NoInternetWindow"); }
 QuestWindow* WindowManager::questWIndow() { return GetTyped<QuestWindow>("QuestWindow"); }
 InvitesWindow* WindowManager::invitesWindow() { return GetTyped<InvitesWindow>("InvitesWindow"); }
+LevelUpWindow* WindowManager::levelWindow() { return GetTyped<LevelUpWindow>(LevelUpWindow::kTemplateName); }
+
 LoginNoticeWindow* WindowManager::loginNoticeWindow() {
   return GetTyped<LoginNoticeWindow>(LoginNoticeWindow::kTemplateName);
 }

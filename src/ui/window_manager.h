@@ -29,6 +29,7 @@ class MaterialSearchController;
 class QuestWindow;
 class InvitesWindow;
 class LoginNoticeWindow;
+class LevelUpWindow;
 class ShopWindow;
 class ShipWindow;
 class AchivementWindow;
@@ -113,6 +114,8 @@ class WindowManager : public eng::Component {
   QuestWindow* questWIndow();
   InvitesWindow* invitesWindow();
   LoginNoticeWindow* loginNoticeWindow();
+  // The level-up window: built anew after each showing (RemoveWindow forgets it).
+  LevelUpWindow* levelWindow();
   ShopWindow* shopWindow();
   ShipWindow* shipWindow();
   AchivementWindow* achivementWindow();
