@@ -36,14 +36,17 @@
 #include "input/dublicate.h"
 #include "input/filled_circle.h"
 #include "farming/farming_components.h"
+#include "workers/workers_components.h"
 #include "input/hand.h"
 #include "input/raycast_to_unit.h"
 #include "input/warning_delete_window.h"
+#include "periphery/statistics_collector.h"
 #include "world/home_island.h"
 #include "world/map_editor_scene.h"
 #include "save/sync_manager.h"
 #include "social/social_networking.h"
 #include "save/user_controller.h"
+#include "trade/trade_manager.h"
 #include "world/island.h"
 #include "ui/hud.h"
 #include "units/notification_sample.h"
@@ -124,6 +127,8 @@ void BuildLoader(eng::Scene&) {
     eng::GameObject::Create("StartSceneComponent")->AddComponent<StartSceneComponent>();
   EnsureWindowArt();
   clock();
+  // The day's statistics and the sessions are counted from the run's first time sync on.
+  StatisticsCollector::instance();
   AssetBundleLoader::instance();
   eng::InstantiateSceneResource(kLoaderSceneFile);
 }
@@ -202,6 +207,8 @@ void RegisterScenes() {
   RegisterClickBlockComponents();
   RegisterHandComponents();
   RegisterFarmingComponents();
+  RegisterWorkerComponents();
+  RegisterTradeComponents();
   RegisterFilledCircleComponents();
   eng::ComponentTypes::Register<eng::Camera>();
   eng::ComponentTypes::Register<LoaderWindows>();

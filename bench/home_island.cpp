@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/scenes.h"
 #include "bench/support/bench_game.h"
@@ -34,7 +35,10 @@
 #include "save/user_controller.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
+#include "input/replace.h"
+#include "units/unit.h"
 #include "units/unit_pool.h"
+#include "workers/walk.h"
 #include "world/island_mark_asset.h"
 
 namespace {
@@ -109,8 +113,38 @@ void BM_HomeIslandFrame(benchmark::State& state) {
   state.counters["peak_rss_MB"] = static_cast<double>(statusKb("VmHWM:")) / 1024.0;
 }
 
+// The same frame with 200 of the island's animals walking their strolls all the time (each sets out
+// again in the frame it arrives, as a busy stroll routine would have it).
+void BM_HomeIslandFrameWalking(benchmark::State& state) {
+  Fixture f;
+  if (!f.Start()) state.SkipWithError("the units never all loaded");
+  eng::Engine::RunSeconds(2);
+  Fixture::HideNotices();
+  eng::ui::Frame::SetAutoBuild(false);
+  // The animals walk (their bench templates carry no walk of their own).
+  std::vector<sky::Walk*> walkers;
+  for (sky::Unit* u : eng::FindObjectsOfType<sky::Unit>())
+    if (walkers.size() < 200 && (u->sid == "300" || u->sid == "301")) {
+      sky::Walk* w = u->GetComponent<sky::Walk>();
+      if (!w) w = u->gameObject()->AddComponent<sky::Walk>();
+      if (sky::Replace* r = u->replace()) w->walkCenter = r->positionInGrid;
+      walkers.push_back(w);
+    }
+  eng::Engine::RunFrames(1);
+  for (auto _ : state) {
+    for (sky::Walk* w : walkers)
+      if (!w->walk) w->StartWalk();
+    eng::Engine::RunFrames(1);
+    eng::ui::Frame::Render(720, 1280);
+  }
+  int walking = 0;
+  for (sky::Walk* w : walkers) walking += w->walk;
+  state.counters["walking"] = walking;
+}
+
 }  // namespace
 
 BENCHMARK(BM_HomeIslandStart)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_HomeIslandFrame)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_HomeIslandFrameWalking)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK_MAIN();

@@ -9,7 +9,7 @@
 #include "quests/quest_manager.h"
 #include "save/user_controller.h"
 #include "stock/stock.h"
-#include "support/bench_game.h"
+#include "support/bench_quests.h"
 
 namespace {
 
@@ -57,20 +57,9 @@ std::string User() {
 
 void BM_LoadQuests(benchmark::State& state) {
   bench::ResetGame("Island1", 10);
-  eng::Resources::AddText("dataJSON/game", Config());
-  eng::Prefs::SetString("User", User());
-  eng::SceneManager::Register("81", [](eng::Scene&) {
-    eng::GameObject::Create("App")->AddComponent<sky::App>();
-    eng::GameObject::Create("Stock")->AddComponent<sky::Stock>();
-    eng::GameObject::Create("UserController")->AddComponent<sky::UserController>();
-  });
-  sky::App::ResetGameJson();
-  sky::App::SerializeJSON();
-  eng::SceneManager::LoadScene("81");
-  eng::Engine::RunFrames(1);
+  sky::QuestManager* quests = bench::LoadQuestIsland(Config(), User());
   sky::UserController* uc = sky::UserController::instance();
   uc->unitsCount["160"] = 4;
-  sky::QuestManager* quests = sky::QuestManager::instance();
   for (auto _ : state) {
     state.PauseTiming();
     uc->questData.Clear();

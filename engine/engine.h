@@ -38,4 +38,15 @@ class Engine {
   static std::uint64_t objectCount();
 };
 
+// A static event of the game, one per TAG, emptied whenever the engine resets.
+template <class Tag, class... Args>
+Event<Args...>& StaticEvent() {
+  static Event<Args...>* event = [] {
+    auto* made = new Event<Args...>;
+    Engine::RegisterStaticReset([made] { made->Clear(); });
+    return made;
+  }();
+  return *event;
+}
+
 }  // namespace eng

@@ -235,11 +235,14 @@ void LocalSocialNetwork::AppRequest(const AppRequestParams& params,
   Later([r = std::move(r), done = std::move(done)] { done(r); });
 }
 
-void LocalSocialNetwork::LogAppEvent(const std::string& name, const KeyValues& params) {
-  std::vector<std::string> args{name};
+void LocalSocialNetwork::LogAppEvent(const std::string& name, double valueToSum, const KeyValues& params) {
+  // A whole value is recorded as a whole number ("12"), others as JSON writes them.
+  const bool whole = valueToSum == static_cast<double>(static_cast<long long>(valueToSum));
+  std::vector<std::string> args{name, whole ? std::to_string(static_cast<long long>(valueToSum))
+                                            : json::serialize(boost::json::value(valueToSum))};
   for (const auto& [k, v] : params) args.push_back(k + "=" + v);
   Record("LogAppEvent", std::move(args));
-  events_.emplace_back(name, params);
+  events_.push_back({name, valueToSum, params});
 }
 
 }  // namespace eng::platform

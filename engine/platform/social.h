@@ -80,7 +80,8 @@ class SocialNetwork {
                    const KeyValues& form = {}) = 0;
   virtual void AppRequest(const AppRequestParams& params,
                           std::function<void(const AppRequestResult&)> done) = 0;
-  virtual void LogAppEvent(const std::string& name, const KeyValues& params) = 0;
+  // An app event: its name, the value the service sums over events of that name, its parameters.
+  virtual void LogAppEvent(const std::string& name, double valueToSum, const KeyValues& params) = 0;
 };
 
 struct SocialProfile {
@@ -122,7 +123,7 @@ class LocalSocialNetwork final : public SocialNetwork, public StandIn {
            const KeyValues& form = {}) override;
   void AppRequest(const AppRequestParams& params,
                   std::function<void(const AppRequestResult&)> done) override;
-  void LogAppEvent(const std::string& name, const KeyValues& params) override;
+  void LogAppEvent(const std::string& name, double valueToSum, const KeyValues& params) override;
 
   // Scripting.
   void ScriptLogin(Script s, std::string errorText = "login failed") {
@@ -150,7 +151,12 @@ class LocalSocialNetwork final : public SocialNetwork, public StandIn {
   // What was sent.
   const std::vector<FeedPost>& Posts() const { return posts_; }
   const std::vector<AppRequestParams>& AppRequests() const { return requests_; }
-  const std::vector<std::pair<std::string, KeyValues>>& AppEvents() const { return events_; }
+  struct AppEvent {
+    std::string name;
+    double valueToSum = 0;
+    KeyValues params;
+  };
+  const std::vector<AppEvent>& AppEvents() const { return events_; }
 
  private:
   bool ready(std::string& why) const;
@@ -172,7 +178,7 @@ class LocalSocialNetwork final : public SocialNetwork, public StandIn {
   std::vector<std::string> recipients_ = {"100000000000002"};
   std::vector<FeedPost> posts_;
   std::vector<AppRequestParams> requests_;
-  std::vector<std::pair<std::string, KeyValues>> events_;
+  std::vector<AppEvent> events_;
   int nextRequestId_ = 1;
 };
 

@@ -3,8 +3,11 @@
 #include "core/unix_time.h"
 #include "engine/device.h"
 #include "engine/store.h"
+#include "periphery/statistics_collector.h"
 
 namespace sky {
+
+const char* OnlineChecker::GetPlatform() { return StatisticsCollector::GetPlatform(); }
 
 void OnlineChecker::CheckTime() {
   const std::int64_t now = UnixTime::instance()->GetNowTime();

@@ -25,8 +25,8 @@ class OnlineChecker : public eng::Component {
   void OnlineUserWebRequest();
   void WebRequestPost_RequestComplete(const void* sender, const WebRequestResult& handle);
 
-  // The platform name the ping reports (StatisticsCollector.GetPlatform).
-  static const char* GetPlatform() { return "Android"; }
+  // The platform name the ping reports.
+  static const char* GetPlatform();
 
  private:
   eng::Routine SendOnlineWebRequestCoro();

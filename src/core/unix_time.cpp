@@ -29,17 +29,6 @@ namespace {
 
 constexpr std::int64_t kDay = 86400;
 
-// One event per tag; emptied when the engine starts a new run.
-template <class Tag, class... A>
-eng::Event<A...>& resettingEvent() {
-  static eng::Event<A...>* event = [] {
-    auto* made = new eng::Event<A...>;
-    eng::Engine::RegisterStaticReset([made] { made->Clear(); });
-    return made;
-  }();
-  return *event;
-}
-
 // A version entry read as text: a text as it is, a number as its decimal text.
 std::optional<std::string> readText(const boost::json::value* v) {
   if (!v) return std::nullopt;
@@ -53,9 +42,9 @@ std::optional<std::string> readText(const boost::json::value* v) {
 struct ServerTimeSyncTag {};
 struct PauseChangedTag {};
 
-eng::Event<>& UnixTime::OnServerTimeSync() { return resettingEvent<ServerTimeSyncTag>(); }
+eng::Event<>& UnixTime::OnServerTimeSync() { return eng::StaticEvent<ServerTimeSyncTag>(); }
 
-eng::Event<bool>& UnixTime::OnPauseChanged() { return resettingEvent<PauseChangedTag, bool>(); }
+eng::Event<bool>& UnixTime::OnPauseChanged() { return eng::StaticEvent<PauseChangedTag, bool>(); }
 
 UnixTime* UnixTime::instance() {
   if (UnixTime* clock = eng::SceneInstance<UnixTime>::Get()) return clock;

@@ -1,37 +1,61 @@
 #pragma once
-// Stand-in for the announcement window of a timed event until the seasonal events land; their issue
-// completes this class. It keeps what it was last asked to show and whether it stands open.
+// The timed features' announcement window: the days left, counting down once a second on the
+// server clock, the announced item's title, up to three pictures with their texts from its
+// "help", and a go button that closes the window and leads on to the feature.
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
-#include "engine/singleton.h"
+#include "ui/window.h"
+
+namespace eng::ui {
+class Label;
+class Sprite;
+}  // namespace eng::ui
 
 namespace sky {
 
-class EventMessageWindow {
- public:
-  static EventMessageWindow* instance() { return &eng::Lazy<EventMessageWindow>::Get(); }
-  // Shows the event of item SID ending at ENDTIME (Unix seconds); its go button runs CLICKMETHOD.
-  void Initialization(const std::string& sid, int endTime, std::function<void()> clickMethod) {
-    lastSid = sid;
-    lastEndTime = endTime;
-    goMethod = std::move(clickMethod);
-    shown = true;
-    ++opened;
-  }
-  bool isShown() const { return shown; }
-  void Close() { shown = false; }
-  // The go button.
-  void Go() {
-    Close();
-    if (goMethod) goMethod();
-  }
+class EventMessageWindow : public Window {
+  SKY_COMPONENT(EventMessageWindow)
 
-  std::string lastSid;
-  int lastEndTime = 0;
-  std::function<void()> goMethod;
-  bool shown = false;
-  int opened = 0;
+ public:
+  static constexpr const char* kTemplateName = "EventMessageWindow";
+  static constexpr const char* kLeftKey = "flash:1393581955601";
+  static constexpr const char* kGoKey = "flash:1382952380242";
+
+  // The registry's window (made hidden on first use); none without a registry.
+  static EventMessageWindow* instance();
+
+  eng::ui::Label* leftTimeLabel = nullptr;
+  eng::ui::Label* titleLabel = nullptr;
+  eng::ui::Label* leftLabel = nullptr;
+  eng::ui::Label* goLabel = nullptr;
+  // Seconds left.
+  std::int32_t leftTime = 0;
+  // The announced item's id, a key of "storage".
+  std::string sid;
+  // The width the slots' pictures are brought to.
+  float SPRITE_SIZE = 160;
+  std::vector<eng::ui::Sprite*> clickTip;
+  std::vector<eng::ui::Label*> itemLablels;
+  std::function<void()> clickMethod;
+  eng::GameObject* goButton = nullptr;
+
+  // Fills and starts the window for item SID ending at END_TIME (server seconds); the caller
+  // activates it first.
+  void Initialization(const std::string& sid, std::int64_t endTime, std::function<void()> clickMethod);
+  void ClickButtonGo();
+
+  void VisitFields(eng::FieldVisitor& v) override;
+  void Awake() override;
+
+ protected:
+  void OnShown() override;
+  void OnHidden() override;
+
+ private:
+  eng::Routine Check();
 };
 
 }  // namespace sky

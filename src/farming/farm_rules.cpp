@@ -166,11 +166,7 @@ std::optional<int> PayToPlant(Unit& unit, const std::string& seed) {
 }
 
 void ReportCounted(const std::string& controller, const std::string& event, const std::string& id, int count) {
-  try {
-    if (QuestManager* q = QuestManager::instance()) q->CheckAction(controller, event, id, count);
-  } catch (...) {
-    eng::log::error("No pair " + eng::log::cut(controller) + "-" + eng::log::cut(event) + " in quest.json");
-  }
+  if (QuestManager* q = QuestManager::instance()) q->CheckAction(controller, event, id, count);
 }
 
 void ReportLater(const std::string& controller, const std::string& event, const std::string& id) {

@@ -69,8 +69,7 @@ std::optional<int> PayToPlant(Unit& unit, const std::string& seed);
 // cannot grow, so the unit comes back idle (seed "0", no ripeness time, saved) and null is given.
 const boost::json::value* GrowingEntry(Unit& unit, const std::string& seed);
 
-// Quest reports of a growing unit: the counted form (a failure is logged as "No pair TYPE-EVENT in
-// quest.json" and the caller goes on) and the delayed form, one action 0.5 s later.
+// Quest reports of a growing unit: the counted form and the delayed form, one action 0.5 s later.
 void ReportCounted(const std::string& controller, const std::string& event, const std::string& id, int count);
 void ReportLater(const std::string& controller, const std::string& event, const std::string& id);
 

@@ -14,7 +14,6 @@
 #include "farming/fplant.h"
 #include "farming/plant_item.h"
 #include "farming/product_field_window.h"
-#include "workers/walk.h"
 
 namespace sky {
 
@@ -25,7 +24,6 @@ void RegisterFarmingComponents() {
   eng::ComponentTypes::Register<Fplant>();
   eng::ComponentTypes::Register<Animal>();
   eng::ComponentTypes::Register<FeedSample>();
-  eng::ComponentTypes::Register<Walk>();
   eng::ComponentTypes::Register<PlantItem>();
   eng::ComponentTypes::Register<PlantTileItem>();
   eng::ComponentTypes::Register<ProductFieldWindow>();

@@ -133,11 +133,7 @@ void FeedSample::Collect() {
   Stock::instance()->Add(sid, count, placed, true);
   if (!placed) return;
   Unit* unit = Owner();
-  try {
-    if (unit) QuestManager::instance()->CheckAction(unit->type, "storage", std::to_string(sid), count);
-  } catch (...) {
-    eng::log::error("No pair " + (unit ? unit->type : std::string()) + "-storage in quest.json");
-  }
+  if (unit) QuestManager::instance()->CheckAction(unit->type, "storage", std::to_string(sid), count);
   if (unit) unit->Collect(false);
   const eng::Vec3 p = gameObject()->localPosition();
   eng::Tweens::MoveTo(gameObject(), {p.x, p.y + 0.75f, p.z}, 0.5f, eng::Space::Local).ease(eng::Ease::OutElastic).owner(this);

@@ -611,6 +611,8 @@ void Replace::Free() {
   oldRotation = rotation();
   if (!unitIsland) return;
   oldIsland = unitIsland;
+  // A lifted walker no longer stands on its cell.
+  if (Walk* walk = GetComponent<Walk>(); walk && !fromShop) walk->clearNode();
   // A unit from the shop stands on no cells yet: freeing its cell would clear another unit's wall.
   const bool holdsCells = !isTile && !isAnimal && !(tiles && thisUnit && thisUnit->IsFieldTile()) && !fromShop;
   BuildTiles(holdsCells, true);
@@ -636,6 +638,7 @@ void Replace::BuildTiles(bool freeCells, bool setOrder) {
         if (Island::GridNode* n = island->Node(x, y)) {
           std::erase_if(n->obj, [root](const auto& h) { return !h || h.get() == root; });
           n->isWall = false;
+          island->PathGridChanged();
         }
       eng::GameObject* tile = cellTemplate.empty() ? nullptr : TemplatesManager::Create(cellTemplate, holder);
       if (!tile) {
@@ -885,22 +888,25 @@ void Replace::Take(bool isDenied) {
   canPlace = false;
   isUp = false;
   DestroyTiles();
-  if (!refused && !dynamic_cast<const Animal*>(thisUnit) && !GetComponent<Hero>() && !GetComponent<FurryCollect>())
-    CheckWalker();
 
   if (island && FootprintFits()) {
     const eng::Vec2 now = Footprint();
     eng::GameObject* root = Root();
+    const bool walker = isAnimal || Island::IsNonBlocking(thisUnit);
     for (int x = int(positionInGrid.x); x < positionInGrid.x + now.x; ++x)
       for (int y = int(positionInGrid.y); y < positionInGrid.y + now.y; ++y) {
         Island::GridNode* n = island->Node(x, y);
         if (!n || (isTile && !isAnimal)) continue;
         if (std::none_of(n->obj.begin(), n->obj.end(), [root](const auto& h) { return h.get() == root; }))
           n->obj.emplace_back(root);
-        n->isWall = !isAnimal;
+        n->isWall = !walker;  // walkers only stand on cells
       }
     island->UpdatePathGrid();
   }
+  // After the cells are taken, so that no walker is sent to one of them.
+  if (!refused && !dynamic_cast<const Animal*>(thisUnit) && !GetComponent<Hero>() && !GetComponent<FurryCollect>() &&
+      !dynamic_cast<const WorkerUnit*>(thisUnit))
+    CheckWalker();
   if (eng::Animator* animator = GetComponentInChildren<eng::Animator>(true)) animator->StopPlayback();
   if (App* app = App::instance(); app && app->activeUnitForReplace.get() == Root()) {
     isStart = true;
@@ -1107,6 +1113,7 @@ void Replace::FreeAfterDelete() {
   for (int x = int(positionInGrid.x); x < positionInGrid.x + len.x; ++x)
     for (int y = int(positionInGrid.y); y < positionInGrid.y + len.y; ++y)
       if (Island::GridNode* n = island->Node(x, y)) n->isWall = false;
+  island->PathGridChanged();
 }
 
 void Replace::ResetConfirmReplacePanel() {

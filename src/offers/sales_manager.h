@@ -19,6 +19,10 @@ class SalesManager {
   // Shows the offer before the last one again; nothing to show yet.
   void OpenPreLastAction() { ++preLastOpened; }
   int preLastOpened = 0;
+  // Opens the offer the last update chose to push once no window is open; none is chosen yet, so
+  // the calls are only counted.
+  void OpenLastAction() { ++lastActionCalls; }
+  int lastActionCalls = 0;
   // ARCHIVE is "actions", "sales", "bigsale" or "bulks". Nothing held: the saved offers are kept.
   std::optional<boost::json::value> ArchiveSaveData(std::string_view archive) const;
 };

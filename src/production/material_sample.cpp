@@ -228,11 +228,7 @@ void MaterialSample::MouseUp() {
   bool placed = false;
   Stock::instance()->Add(sid, n, placed, true);  // as new goods
   count = 0;
-  try {
-    QuestManager::instance()->CheckAction(unit->type, "storage", std::to_string(sid), n);
-  } catch (...) {
-    eng::log::error("No pair " + unit->type + "-storage in quest.json");
-  }
+  QuestManager::instance()->CheckAction(unit->type, "storage", std::to_string(sid), n);
   unit->Collect(false);
   SetCollider(false);
   if (sid == kEnergy) {

@@ -101,18 +101,6 @@ void riseIn(eng::GameObject* go, float fromY, float seconds, eng::Ease ease) {
 
 }  // namespace
 
-void LevelUpItem::VisitFields(eng::FieldVisitor& v) {
-  v.Field("sid", sid);
-  v.Field("titleLabel", titleLabel);
-  v.Field("sprite", sprite);
-}
-
-void LevelUpItem::OnEnable() { window = LevelUpWindow::instance(); }
-
-void LevelUpItem::OnPress(bool pressed) {
-  if (pressed && window) window->ShowTipIfPressed(gameObject(), std::to_string(sid));
-}
-
 LevelUpWindow* LevelUpWindow::instance() {
   WindowManager* wm = WindowManager::instance();
   return wm ? wm->levelWindow() : nullptr;
@@ -197,7 +185,7 @@ eng::GameObject* LevelUpWindow::AddReward(eng::GameObject* under, int sid, int c
   icon->SetActive(true);
   icon->setLocalScale({scale, scale, 1});
   if (auto* item = icon->GetComponent<LevelUpItem>()) {
-    item->sid = sid;
+    item->sid = std::to_string(sid);
     if (item->sprite)
       if (MaterialSpriteManager* sprites = MaterialSpriteManager::instance())
         if (const SpriteAsset* s = sprites->GetSprite(std::to_string(sid))) s->ApplyTo(*item->sprite);
@@ -251,7 +239,7 @@ void LevelUpWindow::Initialization(const std::map<int, int>& bonuses, const std:
     objectsToClear.push_back(icon);
     auto* item = icon->GetComponent<LevelUpItem>();
     if (!item) continue;
-    item->sid = sid;
+    item->sid = std::to_string(sid);
     const SpriteAsset* s = sprites ? sprites->GetSprite(std::to_string(sid)) : nullptr;
     if (!s || !item->sprite) {
       eng::log::warning("LevelUpWindow: no picture for new item " + std::to_string(sid));
@@ -382,7 +370,9 @@ void LevelUpWindow::OnShown() {
   if (WindowManager* wm = WindowManager::instance()) {
     const std::vector<eng::Handle<eng::GameObject>> open = wm->openWindows;
     for (const auto& h : open)
-      if (eng::GameObject* go = h.get(); go && go->name() != gameObject()->name())
+      // A window already hidden but still listed is in the middle of its own close (a reward that
+      // pays the experience of this level): closing it again would run its close twice.
+      if (eng::GameObject* go = h.get(); go && go->activeSelf() && go->name() != gameObject()->name())
         if (Window* w = go->GetComponent<Window>()) w->CloseWindow();
   }
   AddToOpenWindows();

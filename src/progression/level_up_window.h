@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/events.h"
+#include "progression/level_up_item.h"
 #include "ui/window.h"
 
 namespace eng::ui {
@@ -19,23 +19,7 @@ class Texture;
 
 namespace sky {
 
-class LevelUpWindow;
 class FireworkLauncher;
-
-// The icon of a reward or a new item: pressed, it shows the item's description.
-class LevelUpItem : public eng::Component, public eng::ui::PointerHandler {
-  SKY_COMPONENT(LevelUpItem)
-
- public:
-  int sid = 0;
-  eng::ui::Label* titleLabel = nullptr;  // the count
-  eng::ui::Sprite* sprite = nullptr;     // the picture
-  LevelUpWindow* window = nullptr;
-
-  void VisitFields(eng::FieldVisitor& v) override;
-  void OnEnable() override;
-  void OnPress(bool pressed) override;
-};
 
 class LevelUpWindow : public Window {
   SKY_COMPONENT(LevelUpWindow)

@@ -3,29 +3,23 @@
 // shows a picture over the unit a quest points at, and a tap on it taps that unit.
 #include <string>
 
-#include "core/app.h"
-#include "core/material_sprite_manager.h"
 #include "ui/cloud.h"
-#include "ui/sprite_renderer.h"
-#include "units/unit.h"
 
 namespace sky {
+
+class Unit;
 
 class DailyQuestSample : public Cloud {
   SKY_COMPONENT(DailyQuestSample)
  public:
+  // The quest mark over UNIT: the scene's quest-mark template, or, in a scene without one, a bare
+  // mark of the same shape (its picture on a bubble, its particles the first child). Mirrored with
+  // the unit, drawn on its layer above it, 0.5 over the top of its picture.
+  static eng::GameObject* CreateOver(Unit* unit);
   // The picture by its full name among the item pictures.
-  void SetSprite(const std::string& spriteView) {
-    MaterialSpriteManager* m = MaterialSpriteManager::instance();
-    const SpriteAsset* asset = m ? m->GetSpriteByNameFull(spriteView) : nullptr;
-    if (SpriteRenderer* look = GetComponentInChildren<SpriteRenderer>(true))
-      look->sprite = asset ? asset->name : spriteView;
-  }
-  void MouseUp() override {
-    const App* app = App::instance();
-    if (app && app->replaceMode) return;
-    if (Unit* unit = GetComponentInParent<Unit>()) unit->Clicked();
-  }
+  void SetSprite(const std::string& spriteView);
+  // Picks the unit below and taps it.
+  void MouseUp() override;
 };
 
 }  // namespace sky

@@ -1,5 +1,7 @@
 #include "quests/quest_item_data.h"
 
+#include <charconv>
+
 #include <boost/json/value.hpp>
 
 #include <cmath>
@@ -32,14 +34,25 @@ std::optional<int> SavedInt(const json::value& v) {
 }  // namespace
 
 std::string QuestItemData::ToJson() const {
-  std::string out = "{\"finish\":" + std::to_string(finish) + ",\"missionAndCount\":{";
+  // Written for every counted report: digits straight into one buffer.
+  std::string out;
+  out.reserve(32 + missionAndCount.size() * 20);
+  char digits[24];
+  auto number = [&](long long n) { out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr); };
+  out += "{\"finish\":";
+  number(finish);
+  out += ",\"missionAndCount\":{";
   bool first = true;
   for (const auto& [mission, count] : missionAndCount) {
     if (!first) out += ',';
     first = false;
-    out += '"' + std::to_string(mission) + "\":" + std::to_string(count);
+    out += '"';
+    number(mission);
+    out += "\":";
+    number(count);
   }
-  return out + "}}";
+  out += "}}";
+  return out;
 }
 
 std::optional<QuestItemData> QuestItemData::FromSaved(const json::value& saved) {

@@ -14,6 +14,7 @@
 #include "engine/store.h"
 #include "offers/sales_manager.h"
 #include "periphery/update_news_manager.h"
+#include "quests/daily_quest_manager.h"
 #include "quests/quest_reward_window.h"
 #include "save/user_controller.h"
 #include "social/social_networking.h"
@@ -42,6 +43,13 @@ const json::object& ObjectOf(const json::value& v, std::string_view what) {
   return v.get_object();
 }
 
+// The same, the message WHAT OF QUEST ID built only when it is needed: these run for every mission
+// of every report.
+const json::object& ObjectOf(const json::value& v, std::string_view what, std::string_view id) {
+  if (!v.is_object()) throw ConfigError(std::string(what) + " of quest " + std::string(id) + " is not an object");
+  return v.get_object();
+}
+
 // The plain text of a value: a number's digits, a text itself, "" for null.
 std::string PlainText(const json::value& v) { return v.is_null() ? std::string() : eng::json::asString(v); }
 
@@ -50,6 +58,21 @@ int NumberOf(const json::value& v, std::string_view what) {
   const std::optional<std::int64_t> n = eng::json::parseInt64(PlainText(v));
   if (!n) throw ConfigError(std::string(what) + " is not a whole number: " + eng::json::serialize(v));
   return int(*n);
+}
+
+int NumberOf(const json::value& v, std::string_view what, std::string_view id) {
+  if (v.is_int64()) return int(v.get_int64());  // its plain text is its digits
+  const std::optional<std::int64_t> n = eng::json::parseInt64(PlainText(v));
+  if (!n)
+    throw ConfigError(std::string(what) + " of quest " + std::string(id) + " is not a whole number: " +
+                      eng::json::serialize(v));
+  return int(*n);
+}
+
+// Whether V's plain text is TEXT, without making the text of a text.
+bool PlainTextIs(const json::value& v, std::string_view text) {
+  if (const json::string* str = v.if_string()) return std::string_view(*str) == text;
+  return PlainText(v) == text;
 }
 
 // The scene's number for the "dream" lists: its name, "ZozudaIsland" counting as 196.
@@ -114,20 +137,197 @@ eng::Event<QuestManager*, const QuestEventArgs&>& QuestManager::QuestCompleteAct
 
 void QuestManager::VisitFields(eng::FieldVisitor& v) { v.Field("needOpenQuest", needOpenQuest); }
 
-// ---- The action feed (stand-in) ----
+// ---- The action feed ----
+
+void QuestManager::Report(const std::string& controller, const std::string& event, const std::string& fId, int count,
+                          double delay) {
+  if (reported.size() >= kReportedKept) reported.pop_front();
+  reported.push_back({controller, event, fId, count, delay});
+}
 
 void QuestManager::CheckAction(const std::string& controller, const std::string& event, const std::string& fId,
                                double delay) {
-  reported.push_back({controller, event, fId, 1, delay});
-  eng::log::debug("QuestManager: action " + eng::log::cut(controller) + " " + eng::log::cut(event) + " " +
-                  eng::log::cut(fId) + " in " + std::to_string(delay) + " s");
+  Report(controller, event, fId, 1, delay);
+  DailyQuestManager::instance()->CheckAction(controller, event, fId, 1);
+  // A report made while the engine's object is asleep (a scene being torn down) counts for no quest.
+  if (gameObject() && gameObject()->activeInHierarchy())
+    StartCoroutine(CheckActionCoro(controller, event, fId, delay), "CheckActionCoro");
+}
+
+eng::Routine QuestManager::CheckActionCoro(std::string controller, std::string event, std::string fId, double delay) {
+  co_await eng::Wait(delay);
+  CountDelayed(controller, event, fId);
 }
 
 void QuestManager::CheckAction(const std::string& controller, const std::string& event, const std::string& fId,
                                int count) {
-  reported.push_back({controller, event, fId, count, 0});
-  eng::log::debug("QuestManager: " + std::to_string(count) + " x " + eng::log::cut(controller) + " " +
-                  eng::log::cut(event) + " " + eng::log::cut(fId));
+  Report(controller, event, fId, count, 0);
+  DailyQuestManager::instance()->CheckAction(controller, event, fId, count);
+  CountNow(controller, event, fId, count);
+}
+
+const json::array* QuestManager::IndexedQuests(const std::string& controller, const std::string& event) const {
+  const json::value* byEvent = questsData ? eng::json::find(*questsData, controller) : nullptr;
+  const json::value* list = byEvent ? eng::json::find(*byEvent, event) : nullptr;
+  return list ? list->if_array() : nullptr;
+}
+
+void QuestManager::SaveRecord(const std::string& qId) {
+  UserController* uc = UserController::instance();
+  const QuestItemData* record = openQuests.Find(qId);
+  if (uc && record) uc->questData.Set(qId, record->ToJson());
+}
+
+namespace {
+
+// Counts only grow, and stop at the largest one.
+int AddCount(int count, int more) {
+  const std::int64_t sum = std::int64_t(count) + more;
+  return sum > INT32_MAX ? INT32_MAX : sum < count ? count : int(sum);
+}
+
+// TEXT as a number when it is a number's JSON text (its digits, no sign of "+", no leading zero).
+std::optional<std::int64_t> CanonicalNumber(const std::string& text) {
+  const std::optional<std::int64_t> n = eng::json::parseInt64(text);
+  return n && std::to_string(*n) == text ? n : std::nullopt;
+}
+
+// Whether V's JSON text is TEXT (NUMBER: TEXT read by CanonicalNumber); whole numbers are compared
+// without writing their text.
+bool JsonTextIs(const json::value& v, const std::string& text, std::optional<std::int64_t> number) {
+  if (v.is_int64()) return number && v.get_int64() == *number;
+  if (v.is_uint64()) return number && *number >= 0 && v.get_uint64() == std::uint64_t(*number);
+  return eng::json::serialize(v) == text;
+}
+
+// The open quests that PAIR lists, in its order (a quest listed twice comes twice).
+std::vector<std::string> Candidates(const json::array* listed, const OpenQuests& open) {
+  std::vector<std::string> out;
+  if (!listed) return out;
+  for (const json::value& entry : *listed) {
+    std::string id = PlainText(entry);
+    if (open.ContainsKey(id)) out.push_back(std::move(id));
+  }
+  return out;
+}
+
+// The mission numbered N of a quest's "missions": a missing one is a configuration error.
+const json::object& MissionAt(const json::object& missions, int n, std::string_view questId) {
+  const json::value* mission = missions.if_contains(std::to_string(n));
+  if (!mission) throw ConfigError("quest " + std::string(questId) + " has no mission " + std::to_string(n));
+  if (!mission->is_object()) return ObjectOf(*mission, "mission " + std::to_string(n), questId);
+  return mission->get_object();
+}
+
+// A quest's "missions": null or an empty list means none.
+const json::object* MissionsOf(const json::object& quest, std::string_view questId) {
+  const json::value& missions = Member(quest, "missions", questId);
+  if (missions.is_null()) return nullptr;
+  if (const json::array* a = missions.if_array(); a && a->empty()) return nullptr;
+  return &ObjectOf(missions, "the missions of quest " + std::string(questId));
+}
+
+}  // namespace
+
+void QuestManager::CountDelayed(const std::string& controller, const std::string& event, const std::string& fId) {
+  const std::vector<std::string> candidates = Candidates(IndexedQuests(controller, event), openQuests);
+  const std::string name = eng::SceneManager::ActiveSceneName();
+  const std::string scene = name == "ZozudaIsland" ? "196" : name;
+  std::vector<std::string> changed;
+  try {
+    for (const std::string& id : candidates) {
+      const json::object* quest = Quest(id);
+      if (!quest) throw ConfigError("the open quest " + id + " is not configured");
+      const json::value& dream = Member(*quest, "dream", id);
+      bool shown = false;
+      if (const json::array* scenes = dream.if_array())
+        for (const json::value& s : *scenes) shown = shown || PlainText(s) == scene;
+      if (!shown) continue;
+      const json::object* missions = MissionsOf(*quest, id);
+      const int n = missions ? int(missions->size()) : 0;
+      bool counted = false;
+      for (int k = 1; k <= n; ++k) {
+        const json::object& mission = MissionAt(*missions, k, id);
+        if (PlainText(Member(mission, "event", id)) != event) continue;
+        const json::value* target = mission.if_contains("target");
+        bool counts = !target || !target->is_array();
+        if (!counts)
+          for (const json::value& t : target->get_array())
+            if (PlainText(t) == fId) {
+              counts = true;
+              break;
+            }
+        if (!counts) continue;
+        QuestItemData* record = openQuests.Find(id);
+        if (!record) break;
+        int& count = record->missionAndCount[k];
+        count = AddCount(count, 1);
+        counted = true;
+      }
+      // Once a quest: the completion check reads all of its missions.
+      if (counted) {
+        SaveRecord(id);
+        changed.push_back(id);
+      }
+    }
+  } catch (const std::exception& e) {
+    // What was counted stays; the quests are checked at the next report.
+    eng::log::error("QuestManager: the report " + eng::log::cut(controller) + "-" + eng::log::cut(event) + " " +
+                    eng::log::cut(fId) + " stopped: " + e.what());
+    return;
+  }
+  CheckQuestComplete(changed);
+}
+
+void QuestManager::CountNow(const std::string& controller, const std::string& event, const std::string& fId,
+                            int count) {
+  const json::array* listed = IndexedQuests(controller, event);
+  if (!listed) return;
+  const std::vector<std::string> candidates = Candidates(listed, openQuests);
+  const std::optional<std::int64_t> scene = SceneNumber();
+  const std::optional<std::int64_t> fNumber = CanonicalNumber(fId);
+  std::vector<std::string> changed;
+  try {
+    for (const std::string& id : candidates) {
+      const json::object* quest = Quest(id);
+      if (!quest) throw ConfigError("the open quest " + id + " is not configured");
+      const json::value& dream = Member(*quest, "dream", id);
+      if (!dream.is_array()) throw ConfigError("the scenes of quest " + id + " are not a list");
+      bool shown = false;
+      for (const json::value& s : dream.get_array())
+        shown = shown || (scene && NumberOf(s, "a scene", id) == *scene);
+      if (!shown) continue;
+      const json::object* missions = MissionsOf(*quest, id);
+      const int n = missions ? int(missions->size()) : 0;
+      bool counted = false;
+      for (int k = 1; k <= n; ++k) {
+        const json::object& mission = MissionAt(*missions, k, id);
+        if (!PlainTextIs(Member(mission, "event", id), event)) continue;
+        const json::value& target = Member(mission, "target", id);
+        if (!target.is_array()) throw ConfigError("mission " + std::to_string(k) + " of quest " + id + " has no target list");
+        for (const json::value& t : target.get_array()) {
+          if (!JsonTextIs(t, fId, fNumber)) continue;
+          if (QuestItemData* record = openQuests.Find(id)) {
+            int& c = record->missionAndCount[k];
+            c = AddCount(c, count);
+            counted = true;
+          }
+          break;
+        }
+      }
+      // Once a quest: the completion check reads all of its missions.
+      if (counted) {
+        SaveRecord(id);
+        changed.push_back(id);
+      }
+    }
+  } catch (const std::exception& e) {
+    // The collecting units' own line, so a log reads the same wherever the report came from.
+    eng::log::error("No pair " + eng::log::cut(controller) + "-" + eng::log::cut(event) + " in quest.json (" +
+                    e.what() + ")");
+    return;
+  }
+  CheckQuestComplete(changed);
 }
 
 // ---- The configuration ----
@@ -205,6 +405,8 @@ void QuestManager::CheckUpdatesInSave() {
 }
 
 void QuestManager::LoadQuests() {
+  // First: a broken "quests" stops the rest, and the unpaid rewards must not go with it.
+  LoadKeptRewards();
   data = App::GetJsonData("quests");
   updatesData = App::GetJsonData("updates");
   openQuests.Clear();
@@ -255,12 +457,75 @@ eng::Routine QuestManager::WaitCheckQuest(std::vector<std::string> changedQuests
   CheckQuestComplete(changedQuests);
 }
 
+// ---- Rewards waiting for the reward window ----
+
+std::uint64_t QuestManager::KeepReward(const std::string& id, bool daily, const std::map<int, int>& items) {
+  keptRewards.push_back({++nextRewardToken_, id, daily, items});
+  return nextRewardToken_;
+}
+
+void QuestManager::DropKeptReward(std::uint64_t token) {
+  std::erase_if(keptRewards, [token](const KeptReward& k) { return k.token == token; });
+}
+
+std::optional<json::array> QuestManager::KeptRewardsSaveData() const {
+  if (!keptRewardsRead_) return std::nullopt;
+  json::array out;
+  for (const KeptReward& k : keptRewards) {
+    json::object items;
+    for (const auto& [sid, count] : k.items) items.emplace(std::to_string(sid), count);
+    out.push_back(json::object{{"id", k.id}, {"daily", k.daily}, {"items", std::move(items)}});
+  }
+  for (const std::string& text : unreadRewards_)
+    if (std::optional<json::value> v = eng::json::parse(text)) out.push_back(std::move(*v));
+  return out;
+}
+
+void QuestManager::LoadKeptRewards() {
+  keptRewards.clear();
+  unreadRewards_.clear();
+  keptRewardsRead_ = true;
+  UserController* uc = UserController::instance();
+  const json::value* saved = uc ? eng::json::find(uc->userJsonFile(), "questRewards") : nullptr;
+  if (!saved || saved->is_null()) return;  // a save of an earlier version
+  if (!saved->is_array()) {
+    eng::log::error("QuestManager: the saved \"questRewards\" is no list; it is saved again as it was");
+    unreadRewards_.push_back(eng::json::serialize(*saved));
+    return;
+  }
+  for (const json::value& entry : saved->get_array()) {
+    const json::value* id = eng::json::find(entry, "id");
+    const json::value* daily = eng::json::find(entry, "daily");
+    const json::value* items = eng::json::find(entry, "items");
+    std::map<int, int> reward;
+    bool readable = id && id->is_string() && daily && daily->is_bool() && items && items->is_object();
+    if (readable)
+      for (const auto& [sid, count] : items->get_object()) {
+        const std::optional<int> item = IdNumber(sid);
+        if (!item || !count.is_int64() || count.get_int64() < INT32_MIN || count.get_int64() > INT32_MAX) {
+          readable = false;
+          break;
+        }
+        reward[*item] = int(count.get_int64());
+      }
+    if (!readable) {
+      eng::log::error("QuestManager: a kept reward cannot be read; it is saved again as it was: " +
+                      eng::log::cut(eng::json::serialize(entry)));
+      unreadRewards_.push_back(eng::json::serialize(entry));
+      continue;
+    }
+    KeepReward(std::string(id->get_string()), daily->get_bool(), reward);
+  }
+}
+
 // ---- The start ----
 
 void QuestManager::Start() { StartCoroutine(StartRoutine(), "Start"); }
 
 eng::Routine QuestManager::StartRoutine() {
   ReadQuestsControllers();
+  // The rewards a quit or a travel left unpaid wait for their window again.
+  QuestRewardWindow::QueueKeptRewards();
   co_await eng::Wait(0.7);
   const std::string scene = eng::SceneManager::ActiveSceneName();
   if (scene == "ZozudaIsland") CheckAction("user", "visit", "1", 0.5);
@@ -272,7 +537,7 @@ eng::Routine QuestManager::StartRoutine() {
       RefreshStrip();
     }
   }
-  if (!timerQuestController) timerQuestController = std::make_unique<TimerQuestController>();
+  if (!timerQuestController) timerQuestController = std::make_unique<TimerQuestController>(this);
   CheckQuestsForSpecial();
   if (!levelToken_) levelToken_ = UserController::OnLevelGet().Add({this, "CheckQuestsForSpecial"}, [this] {
     CheckQuestsForSpecial();
@@ -369,7 +634,7 @@ std::map<int, int> QuestManager::PreCount(const std::string& questId, const json
 bool QuestManager::OpenWithMissions(const std::string& qId, const json::object& quest, bool& allDone) {
   int fulfilled = 0;
   std::map<int, int> counts = PreCount(qId, quest, fulfilled);
-  if (!timerQuestController) timerQuestController = std::make_unique<TimerQuestController>();
+  if (!timerQuestController) timerQuestController = std::make_unique<TimerQuestController>(this);
   if (timerQuestController->IsSpecial(qId) && !timerQuestController->IsQuestValid(qId)) return false;
   allDone = std::size_t(fulfilled) >= counts.size();
   const QuestItemData record(0, std::move(counts));
@@ -477,18 +742,19 @@ void QuestManager::CheckQuestsForSpecial() {
   UserController* uc = UserController::instance();
   if (!uc) return;
   Guarded("opening quests by level", [&] {
-    if (!timerQuestController) timerQuestController = std::make_unique<TimerQuestController>();
+    if (!timerQuestController) timerQuestController = std::make_unique<TimerQuestController>(this);
     for (std::size_t i = 0; i < Configuration().size(); ++i) {
       const Configured c = configured_[i];
       if (PlainText(Member(*c.record, "enable", c.id)) == "0" || IsOnlyForDev(c.id)) continue;
       if (uc->questData.ContainsKey(c.id) || openQuests.ContainsKey(c.id)) continue;
-      bool opened = false;
       if (NeedOpenByLevel(c.id)) {
         if (!InDream(*c.record, c.id)) continue;  // it waits for a scene that shows it
         CheckLevelSpecial(c.id);
-        opened = true;
+        // A target quest opened by level counts down from now on, without a second opening.
+        if (timerQuestController->IsSpecial(c.id)) timerQuestController->AddQuestTimer(c.id);
+        continue;
       }
-      if (!opened && timerQuestController->IsSpecial(c.id) && timerQuestController->IsQuestValid(c.id))
+      if (timerQuestController->IsSpecial(c.id) && timerQuestController->IsQuestValid(c.id))
         timerQuestController->OpenQuest(c.id);
     }
   });
@@ -536,8 +802,7 @@ void QuestManager::CheckQuestComplete(const std::vector<std::string>& changedQue
       for (int number : numbers) {
         const json::value* mission = missions.is_object() ? missions.get_object().if_contains(std::to_string(number)) : nullptr;
         if (!mission) continue;
-        const int need = NumberOf(Member(ObjectOf(*mission, "a mission of quest " + id), "need", id),
-                                  "the need of quest " + id);
+        const int need = NumberOf(Member(ObjectOf(*mission, "a mission", id), "need", id), "the need", id);
         QuestItemData* record = openQuests.Find(id);
         if (!record) break;
         const int count = record->missionAndCount[number];

@@ -8,8 +8,10 @@
 // "updates". A quest's record is saved as JSON text in UserController::questData under its id; a
 // quest is open while its id is in openQuests, finished while it is only in the save.
 //
-// The action feed (CheckAction) is still a stand-in that only records what features report; the
-// feature that counts reports into missions completes it in place.
+// The action feed (CheckAction) is the one way every feature tells the quests what the player did:
+// the daily quests get each report first, then the open quests indexed under its controller and
+// event count it into their missions. A completed quest's reward is kept in the save ("questRewards")
+// from its completion until the reward window pays it.
 #include <boost/json/fwd.hpp>
 
 #include <cstdint>
@@ -19,6 +21,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <deque>
+#include <optional>
 #include <vector>
 
 #include "engine/event.h"
@@ -64,17 +68,38 @@ class QuestManager : public eng::Component {
   const boost::json::value* updatesData = nullptr;  // "updates"
   std::unique_ptr<TimerQuestController> timerQuestController;
 
-  // ---- The action feed (stand-in) ----
-  // Reports an action counted DELAY seconds later.
+  // ---- The action feed ----
+  // One action counted for the daily quests at once and for the quests DELAY seconds later; a
+  // target is compared by its plain text. A quest opened during the delay receives it.
   void CheckAction(const std::string& controller, const std::string& event, const std::string& fId, double delay);
-  // Reports COUNT actions at once.
+  // COUNT actions counted at once; a target is compared by its JSON text, so a target written as a
+  // text never counts here. A configuration error met on the way ends the report with a log line.
   void CheckAction(const std::string& controller, const std::string& event, const std::string& fId, int count);
+  eng::Routine CheckActionCoro(std::string controller, std::string event, std::string fId, double delay);
+  // The latest reports as they arrived, newest last (the developer tools and tests read them).
   struct Reported {
     std::string controller, event, fId;
     int count = 1;
     double delay = 0;
   };
-  std::vector<Reported> reported;
+  static constexpr std::size_t kReportedKept = 100;
+  std::deque<Reported> reported;
+
+  // ---- Rewards waiting for the reward window ----
+  // A reward from its quest's completion (or a daily stage's) until the reward window pays it.
+  struct KeptReward {
+    std::uint64_t token = 0;
+    std::string id;
+    bool daily = false;
+    std::map<int, int> items;
+  };
+  std::vector<KeptReward> keptRewards;
+  // Keeps a reward; the token names it until it is paid or dropped.
+  std::uint64_t KeepReward(const std::string& id, bool daily, const std::map<int, int>& items);
+  void DropKeptReward(std::uint64_t token);
+  // The user member "questRewards": [{"id": "103", "daily": false, "items": {"3": 50}}, ...]; none
+  // before the save's member was read, so a save made first keeps what it holds.
+  std::optional<boost::json::array> KeptRewardsSaveData() const;
 
   // ---- Loading ----
   // Appends the ids of the user document's "newUpdateQuests". Throws when an element is no integer.
@@ -82,6 +107,9 @@ class QuestManager : public eng::Component {
   // Reads the saved records into UserController::questData and opens the open ones; a record that
   // cannot be read stays as it was saved and is not opened. Throws when "quests" is not an object.
   void LoadQuests();
+  // Reads the user member "questRewards"; an entry that cannot be read is logged and saved again as
+  // it was.
+  void LoadKeptRewards();
 
   // ---- Opening ----
   // Opens the configured children of quest QID that the save does not hold yet; the strip is not refreshed.
@@ -121,6 +149,15 @@ class QuestManager : public eng::Component {
   };
 
   void CompleteQuest(const std::string& qId);
+  // The report's candidates: the open quests listed under the pair, in the index's order; null when
+  // the index lacks the pair (or is not read yet).
+  const boost::json::array* IndexedQuests(const std::string& controller, const std::string& event) const;
+  void CountDelayed(const std::string& controller, const std::string& event, const std::string& fId);
+  void CountNow(const std::string& controller, const std::string& event, const std::string& fId, int count);
+  void Report(const std::string& controller, const std::string& event, const std::string& fId, int count,
+              double delay);
+  // Writes the open record of QID into the save.
+  void SaveRecord(const std::string& qId);
   void OnQuestComplete(const QuestEventArgs& args);
   void CheckLevelSpecial(const std::string& qId);
   bool NeedOpenByLevel(const std::string& questId);
@@ -157,6 +194,10 @@ class QuestManager : public eng::Component {
   // The quests whose children are being opened, against a configuration whose parents loop.
   std::vector<std::string> opening_;
   std::uint64_t levelToken_ = 0;
+  std::uint64_t nextRewardToken_ = 0;
+  // Saved entries of "questRewards" that could not be read, as JSON texts, written back as they came.
+  std::vector<std::string> unreadRewards_;
+  bool keptRewardsRead_ = false;
 };
 
 }  // namespace sky

@@ -17,7 +17,7 @@ const std::vector<std::string_view>& UserMemberOrder() {
       "openZones", "levels", "quests", "achivements", "event", "Clicker", "boss", "actions", "sales", "bigsale",
       "bulks", "tPhase", "lastLevel", "mBox", "portLevel", "endedInst", "showRateWind", "showFBWind",
       "newUpdateQuests", "calendarGifts", "collectedReward", "freebie", "ResourcesUpdateCapacity2837", "newSale",
-      "rewardedVideo", "gameRatingSave"};
+      "rewardedVideo", "gameRatingSave", "questRewards"};
   return order;
 }
 

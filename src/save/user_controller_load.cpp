@@ -338,7 +338,12 @@ void UserController::LoadStock() {
 
 void UserController::LoadShipLevel() { shipLevel = requireInt(eng::json::find(userJsonFile(), "shipLevel"), "shipLevel"); }
 
-void UserController::LoadTrades() { TradeManager::instance()->LoadTrades(); }
+void UserController::LoadTrades() {
+  // Every island scene holds the board; without it "trades2" is kept as it was saved.
+  TradeManager* trades = TradeManager::instance();
+  if (!trades) throw std::runtime_error("the scene has no TradeManager");
+  trades->LoadTrades();
+}
 
 void UserController::LoadLevel() {
   const json::value& user = userJsonFile();

@@ -94,7 +94,10 @@ void UserController::BuildUserDocument() {
   put("stock", [&] { return Part(countsToJson(stock->GetStockByWorldState(0))); });
   put("shipHold", [&] { return Part(countsToJson(stock->shipSidAndCount)); });
   put("shipLevel", [&] { return Part(shipLevel); });
-  put("trades2", [] { return TradeManager::instance()->GetSaveData(); });
+  put("trades2", [] {
+    const TradeManager* trades = TradeManager::instance();
+    return trades ? Part(trades->GetSaveData()) : Part();
+  });
   put("buyedCharacters", [&] {
     json::object roster;
     openCharacters.saveData(roster);
@@ -125,6 +128,12 @@ void UserController::BuildUserDocument() {
   put("newSale", [] { return Part(json::value(eng::Prefs::GetString("newSale", ""))); });
   put("rewardedVideo", [] { return RewardedVideoManager::instance()->GetSaveData(); });
   put("gameRatingSave", [] { return GameRatingManager::instance()->gameRatingSaveData(); });
+  // The quest rewards not yet paid by their window.
+  put("questRewards", []() -> Part {
+    std::optional<json::array> kept = QuestManager::instance()->KeptRewardsSaveData();
+    if (!kept) return std::nullopt;
+    return json::value(std::move(*kept));
+  });
 
   // Members of a later version, or of features this build leaves out, go back as they came.
   for (const auto& [member, value] : last)

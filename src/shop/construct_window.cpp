@@ -572,7 +572,8 @@ void ConstructWindow::OnHelpButtonClick() {
   const std::string sid = unit->sid;
   CloseWindow();
   EventMessageWindow* message = EventMessageWindow::instance();
-  if (message->isShown()) return;
+  if (!message || message->isShown()) return;
+  message->gameObject()->SetActive(true);
   message->Initialization(sid, eng::json::asInt(*end), [sid] { Helper::ItemDoubleHelp(sid); });
 }
 

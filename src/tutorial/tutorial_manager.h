@@ -1,11 +1,15 @@
 #pragma once
 // Stand-in for the tutorial until the feature that owns it lands; that issue replaces this file.
 // It holds what the click routing and the drag hand read of the running tutorial.
+#include "engine/engine.h"
+#include "engine/event.h"
 #include "engine/object.h"
 #include "engine/scene.h"
 #include "engine/templates.h"
 
 namespace sky {
+
+struct TutorialCompleteTag;
 
 class TutorialManager : public eng::Component {
   SKY_COMPONENT(TutorialManager)
@@ -20,6 +24,8 @@ class TutorialManager : public eng::Component {
   int checkedActions = 0;
   // The tutorial advances.
   void CheckAction() { ++checkedActions; }
+  // Raised when the tutorial ends; emptied with the engine.
+  static eng::Event<>& TutorialComplete() { return eng::StaticEvent<TutorialCompleteTag>(); }
 };
 
 }  // namespace sky

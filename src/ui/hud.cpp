@@ -6,6 +6,7 @@
 #include "engine/templates.h"
 #include "engine/ui/widget.h"
 #include "engine/ui/button.h"
+#include "events/event_icon_manager.h"
 #include "social/friend_territory_scroll_item.h"
 #include "social/friends_panel.h"
 #include "stock/hard_spend_visual_manager.h"
@@ -36,6 +37,8 @@ void RegisterHudComponents() {
   // The gem spend effect lives in the HUD's template.
   eng::ComponentTypes::Register<HardSpendVisualManager>();
   eng::ComponentTypes::Register<HardSpendElement>();
+  // The event button's owner lives on the HUD's root.
+  eng::ComponentTypes::Register<EventIconManager>();
 }
 
 TopPanel* BuildHud(GameObject* uiRoot) {

@@ -18,6 +18,7 @@
 #include "ui/quit_window.h"
 #include "ui/simple_window.h"
 #include "events/calendar_window_controller.h"
+#include "events/event_message_window.h"
 #include "offers/purchase_window.h"
 #include "periphery/login_notice_window.h"
 #include "periphery/settings_window.h"
@@ -26,6 +27,7 @@
 #include "progression/collection_window.h"
 #include "shop/shop_window.h"
 #include "trade/ship_window.h"
+#include "quests/quest_reward_window.h"
 #include "quests/quest_window.h"
 #include "social/invites_window.h"
 #include "stock/material_search.h"
@@ -39,6 +41,7 @@
 namespace sky {
 
 void RegisterShopComponents();         // src/shop
+void RegisterPeripheryComponents();    // src/periphery
 void RegisterProgressionComponents();  // src/progression
 
 void RegisterWindowComponents() {
@@ -55,7 +58,9 @@ void RegisterWindowComponents() {
   eng::ComponentTypes::Register<TipWindow>();
   eng::ComponentTypes::Register<LitheWindow>();
   eng::ComponentTypes::Register<CalendarWindowController>();
+  eng::ComponentTypes::Register<EventMessageWindow>();
   eng::ComponentTypes::Register<QuestWindow>();
+  RegisterQuestComponents();
   eng::ComponentTypes::Register<InvitesWindow>();
   eng::ComponentTypes::Register<LoginNoticeWindow>();
   RegisterProgressionComponents();
@@ -63,6 +68,7 @@ void RegisterWindowComponents() {
   eng::ComponentTypes::Register<WaitToLoadWindow>();
   RegisterShopComponents();
   RegisterProductionComponents();
+  RegisterPeripheryComponents();
 }
 
 WindowManager* WindowManager::instance() { return eng::SceneInstance<WindowManager>::Get(); }
@@ -162,6 +168,9 @@ HoldWindow* WindowManager::holdWindow() { return GetTyped<HoldWindow>("HoldWindo
 QuitWindow* WindowManager::quitWindow() { return GetTyped<QuitWindow>("QuitWindow"); }
 NoInternetWindow* WindowManager::noInternetWindow() { return GetTyped<NoInternetWindow>("NoInternetWindow"); }
 QuestWindow* WindowManager::questWIndow() { return GetTyped<QuestWindow>("QuestWindow"); }
+QuestRewardWindow* WindowManager::questRewardWindow() {
+  return GetTyped<QuestRewardWindow>(QuestRewardWindow::kTemplateName);
+}
 InvitesWindow* WindowManager::invitesWindow() { return GetTyped<InvitesWindow>("InvitesWindow"); }
 LevelUpWindow* WindowManager::levelWindow() { return GetTyped<LevelUpWindow>(LevelUpWindow::kTemplateName); }
 

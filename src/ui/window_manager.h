@@ -27,6 +27,7 @@ class SpeedWindowWithoutBorder;
 class TerritoryHelpWindow;
 class MaterialSearchController;
 class QuestWindow;
+class QuestRewardWindow;
 class InvitesWindow;
 class LoginNoticeWindow;
 class LevelUpWindow;
@@ -112,6 +113,7 @@ class WindowManager : public eng::Component {
   TerritoryHelpWindow* territoryHelpWindow();
   MaterialSearchController* materialSearchController();
   QuestWindow* questWIndow();
+  QuestRewardWindow* questRewardWindow();
   InvitesWindow* invitesWindow();
   LoginNoticeWindow* loginNoticeWindow();
   // The level-up window: built anew after each showing (RemoveWindow forgets it).

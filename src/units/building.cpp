@@ -420,11 +420,7 @@ void Building::Collect(bool isConstruct) {
       const json::value* r = Recipe(formulaId[i]);
       const int out = RecipeInt(r, "out");
       const int count = RecipeInt(r, "count");
-      try {
-        if (quests) quests->CheckAction(type, "storage", std::to_string(out), count);
-      } catch (...) {
-        eng::log::error("No pair " + eng::log::cut(type) + "-storage in quest.json");
-      }
+      if (quests) quests->CheckAction(type, "storage", std::to_string(out), count);
       EventSystemManager::instance()->CheckAction(this, GetCraftPowerForEvent(out), "");
       stock->Add(out, count, false);
       if (!treasures[i].empty()) stock->AddAll(treasures[i]);

@@ -367,23 +367,8 @@ void Resource::OnHelp(const OnHelpParameter*) {
 }
 
 void Resource::CreateQuestMark() {
-  TemplatesManager* tm = TemplatesManager::instance();
-  eng::GameObject* mark =
-      tm && !tm->questSample.empty() ? TemplatesManager::Create(tm->questSample, gameObject()) : nullptr;
-  if (!mark) {
-    // No template in this scene: a bare mark still shows the quest's picture and takes the tap.
-    mark = eng::GameObject::Create("QuestSample", gameObject());
-    mark->AddComponent<SpriteRenderer>()->bounds = {-0.3f, 0, 0.6f, 0.6f};
-    mark->AddComponent<DailyQuestSample>();
-  }
-  mark->setLocalEulerAngles({0, 0, 0});
-  const eng::Vec3 s = mark->localScale();
-  const float sign = gameObject()->localScale().x < 0 ? -1.f : 1.f;
-  mark->setLocalScale({std::fabs(s.x) * sign, s.y, s.z});
-  SortBubble(mark);
-  const eng::Vec3 top = Cloud::getTopOfSprite(gameObject(), mark, Cloud::CloudPos::BOTTOMCENTER);
-  mark->setLocalPosition({top.x, top.y + 0.5f, top.z});
-  if (auto* sample = mark->GetComponentInChildren<DailyQuestSample>(true)) sample->SetSprite("experience");
+  eng::GameObject* mark = DailyQuestSample::CreateOver(this);
+  if (auto* sample = mark ? mark->GetComponentInChildren<DailyQuestSample>(true) : nullptr) sample->SetSprite("experience");
   material = mark;
 }
 

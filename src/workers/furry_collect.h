@@ -1,13 +1,19 @@
 #pragma once
-// Stand-in for the worker-collection unit and the golden kinds until the workers land; their issue
-// replaces this file. The placement only tests for these types.
+// Stand-ins for the worker-collecting component and the golden kinds until their own issues land.
+// The placement tests for these types; the worker controller opens a job through StartWorkOn.
 #include "engine/object.h"
 #include "units/unit.h"
 
 namespace sky {
 
-// The unit that collects a worker: lifted at once by a press, never stepped aside for.
-class FurryCollect : public eng::Component {};
+// The component that sends a worker to map resources: lifted at once by a press, never stepped
+// aside for. Its job window comes with its issue; until then it remembers the resource it was asked
+// to work on.
+class FurryCollect : public eng::Component {
+ public:
+  void StartWorkOn(Unit* resource) { workOn = resource; }
+  eng::Handle<Unit> workOn;
+};
 
 // Golden decorations: offered rotation like a decoration; their timer keeps animating while lifted.
 class Golden : public Unit {};

@@ -134,13 +134,23 @@ std::string Island::GetUnitMapId(eng::Vec2 position) const {
 
 void Island::UpdatePathGrid() {
   std::vector<bool> walls(nodes.size());
-  for (std::size_t i = 0; i < nodes.size(); ++i) walls[i] = nodes[i].isWall;
+  for (int cx = 0; cx < cells; ++cx)
+    for (int cy = 0; cy < rows; ++cy) {
+      const std::size_t i = std::size_t(cx) * rows + cy;
+      walls[i] = nodes[i].isWall || !IsThisGridIsOpen(cx, cy);
+    }
   aStar = PathGrid(cells, rows, std::move(walls));
+  pathGridStale_ = false;
+}
+
+const PathGrid& Island::CurrentPathGrid() {
+  if (pathGridStale_) UpdatePathGrid();
+  return aStar;
 }
 
 bool Island::IsNonBlocking(const Unit* unit) {
   if (!unit) return true;
-  if (dynamic_cast<const Animal*>(unit) || dynamic_cast<const WorkerUnit*>(unit) || unit->GetComponent<Hero>())
+  if (dynamic_cast<const Animal*>(unit) || dynamic_cast<const WorkerUnit*>(unit) || dynamic_cast<const Hero*>(unit))
     return true;
   if (const Replace* replace = unit->replace(); replace && replace->isTile) return true;
   return eng::ToLower(unit->type) == "cloud";
@@ -162,6 +172,7 @@ void Island::Take(eng::Vec2 position, eng::Vec2 unitSize, Unit* takeUnit) {
     return;
   }
   const bool blocks = !IsNonBlocking(takeUnit);
+  if (blocks) PathGridChanged();
   eng::GameObject* root = RootOf(takeUnit);
   auto list = [&](GridNode& n) {
     for (const auto& u : n.obj)
@@ -182,6 +193,7 @@ void Island::Take(eng::Vec2 position, eng::Vec2 unitSize, Unit* takeUnit) {
 
 void Island::Free(eng::Vec2 position, eng::Vec2 unitSize, Unit* unit) {
   if (!FitsGrid(unitSize)) return;  // it took no cells
+  PathGridChanged();
   forFootprint(position, unitSize, [&](int cx, int cy) {
     if (!IsCorrectPosition(cx, cy)) return true;
     GridNode& n = *Node(cx, cy);
@@ -211,6 +223,7 @@ void Island::OpenIslandZone(const std::string& zoneId, bool openAdjacentIslands)
   const std::string mapId = zoneManager.GetMapId(zoneId);
   if (std::find(openZones.begin(), openZones.end(), mapId) == openZones.end()) {
     openZones.push_back(mapId);
+    PathGridChanged();
     QuestManager::instance()->CheckAction("world", "zone", zoneId, 0.5);
   }
   OnZoneOpen.Invoke(mapId);
@@ -221,6 +234,7 @@ void Island::OpenIslandZone(const std::string& zoneId, bool openAdjacentIslands)
 
 void Island::LoadOpenZone() {
   openZones.clear();
+  PathGridChanged();
   WorldManager* wm = WorldManager::instance();
   if (!wm) return;
   for (const auto& [zoneSid, island] : wm->zonesData) {
@@ -401,8 +415,8 @@ void Island::NotPlaced(eng::GameObject* unitObject, const UnitData& record, cons
 }
 
 void Island::OnUnitsLoad() {
-  UpdatePathGrid();
   LoadOpenZone();
+  UpdatePathGrid();
   if (unitsLoadToken_) UnitPool::OnAllUnitsLoad().Remove(unitsLoadToken_);
   unitsLoadToken_ = 0;
   unitsLoadSubscribed_ = false;

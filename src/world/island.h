@@ -90,7 +90,13 @@ class Island : public eng::Component {
   bool IsCorrectPosition(int cx, int cy) const { return cx >= 0 && cy >= 0 && cx < cells && cy < rows; }
   // The cell's zone map id as text; "0" outside the grid.
   std::string GetUnitMapId(eng::Vec2 position) const;
+  // Rebuilds the walkers' path grid from the walls now: closed zones count as walls, so no walker
+  // wanders under the clouds.
   void UpdatePathGrid();
+  // The walls changed (a unit placed, moved or removed, a zone opened): the next search rebuilds.
+  void PathGridChanged() { pathGridStale_ = true; }
+  // The path grid, rebuilt first when the walls changed since.
+  const PathGrid& CurrentPathGrid();
   // Marks TAKEUNIT's footprint; throws OutOfGrid for a non-blocking unit that leaves the grid, and
   // for any footprint that cannot fit the grid (nothing is marked then).
   void Take(eng::Vec2 position, eng::Vec2 unitSize, Unit* takeUnit);
@@ -137,6 +143,7 @@ class Island : public eng::Component {
   // stored; the registry stops waiting for it.
   void NotPlaced(eng::GameObject* unitObject, const UnitData& record, const std::string& why);
   bool unitsLoadSubscribed_ = false;
+  bool pathGridStale_ = true;
   eng::EventToken unitsLoadToken_ = 0;
 };
 

@@ -17,8 +17,32 @@ bool PathGrid::IsWall(int x, int y) const {
 }
 
 std::optional<std::vector<GridCell>> PathGrid::FindPath(GridCell start, GridCell end) const {
-  if (IsWall(start.x, start.y) || IsWall(end.x, end.y)) return std::nullopt;
+  const auto outside = [&](GridCell c) { return c.x < 0 || c.y < 0 || c.x >= cells_ || c.y >= rows_; };
+  if (outside(start) || IsWall(end.x, end.y)) return std::nullopt;
   const auto index = [&](int x, int y) { return std::size_t(x) * rows_ + y; };
+  // A walker standing on a wall (a building was put over it) may cross the walls joined to its cell,
+  // near it, to get out; no other wall is entered.
+  std::vector<bool> escape;
+  if (IsWall(start.x, start.y)) {
+    constexpr int kReach = 8;
+    escape.assign(walls_.size(), false);
+    std::vector<GridCell> todo{start};
+    escape[index(start.x, start.y)] = true;
+    while (!todo.empty()) {
+      const GridCell c = todo.back();
+      todo.pop_back();
+      for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy) {
+          const int nx = c.x + dx, ny = c.y + dy;
+          if (std::max(std::abs(nx - start.x), std::abs(ny - start.y)) > kReach || !IsWall(nx, ny) ||
+              outside({nx, ny}) || escape[index(nx, ny)])
+            continue;
+          escape[index(nx, ny)] = true;
+          todo.push_back({nx, ny});
+        }
+    }
+  }
+  const auto blocked = [&](int x, int y) { return IsWall(x, y) && (outside({x, y}) || escape.empty() || !escape[index(x, y)]); };
   const auto h = [&](int x, int y) {
     const int dx = std::abs(x - end.x), dy = std::abs(y - end.y);
     return float(std::max(dx, dy)) + 0.41421356f * float(std::min(dx, dy));
@@ -42,8 +66,8 @@ std::optional<std::vector<GridCell>> PathGrid::FindPath(GridCell start, GridCell
       for (int dy = -1; dy <= 1; ++dy) {
         if (!dx && !dy) continue;
         const int nx = cx + dx, ny = cy + dy;
-        if (IsWall(nx, ny)) continue;
-        if (dx && dy && (IsWall(cx + dx, cy) || IsWall(cx, cy + dy))) continue;  // no cutting corners
+        if (blocked(nx, ny)) continue;
+        if (dx && dy && (blocked(cx + dx, cy) || blocked(cx, cy + dy))) continue;  // no cutting corners
         const int n = int(index(nx, ny));
         const float cost = g[cur] + ((dx && dy) ? 1.41421356f : 1.0f);
         if (cost >= g[n]) continue;

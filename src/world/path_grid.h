@@ -21,7 +21,9 @@ class PathGrid {
   int cells() const { return cells_; }
   int rows() const { return rows_; }
   bool IsWall(int x, int y) const;
-  // The cells from START to END, both included; none when either is a wall or outside, or no way leads there.
+  // The cells from START to END, both included; none when END is a wall, either is outside, or no way
+  // leads there. START may be a wall: a walker that a building was just put over walks out of it
+  // across the walls joined to its cell (at most 8 cells away).
   std::optional<std::vector<GridCell>> FindPath(GridCell start, GridCell end) const;
 
  private:

@@ -59,8 +59,8 @@ inline constexpr const char* kConfigFile = "dataJSON/game.json";
 // the landed subsystems (each folder adds itself when it lands).
 inline constexpr const char* kCheckedCode[] = {"app",       "src/core",  "src/save",    "src/ui",
                                                "src/stock", "src/world", "src/input",   "src/units",
-                                               "src/farming", "src/production", "src/shop", "src/social",
-                                               "src/progression", "src/minigames"};
+                                               "src/farming", "src/production", "src/shop",
+                                               "src/trade", "src/social", "src/progression", "src/minigames"};
 
 // Windows of a checked folder whose classes are still stand-ins, so no template yet (each goes
 // when its window is built).

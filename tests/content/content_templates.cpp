@@ -142,7 +142,9 @@ bool InCheckedCode(std::string_view file) {
   return false;
 }
 
-// The folder of the header that declares each class of the game ("ShipWindow" -> "src/trade").
+// The folder of the header that declares each class of the game ("SimpleWindow" -> "src/ui"). A
+// stand-in's header (its comment opens with "Stand-in") waits for its feature in a folder that may
+// have landed otherwise: its classes count as not landed.
 const std::map<std::string, std::string>& ClassFolders(const fs::path& sources) {
   static std::map<std::string, std::map<std::string, std::string>> cache;
   auto [it, fresh] = cache.try_emplace(sources.string());
@@ -151,7 +153,9 @@ const std::map<std::string, std::string>& ClassFolders(const fs::path& sources) 
   for (const auto& e : fs::recursive_directory_iterator(sources / "src")) {
     if (!e.is_regular_file() || e.path().extension() != ".h") continue;
     const std::string text = ReadCode(e.path());
-    const std::string folder = e.path().parent_path().lexically_relative(sources).generic_string();
+    const bool standIn = text.find("#pragma once\n// Stand-in") == 0;
+    const std::string folder =
+        standIn ? std::string("(stand-in)") : e.path().parent_path().lexically_relative(sources).generic_string();
     for (std::sregex_iterator m(text.begin(), text.end(), declared), end; m != end; ++m)
       it->second.emplace((*m)[1].str(), folder);
   }

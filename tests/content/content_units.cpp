@@ -108,9 +108,13 @@ const std::vector<UnitKind>& UnitKinds() {
       {"Animal", 8, {"Animal"}},
       {"InstantaneousUnit", 9, {"Instantaneous"}},
       {"Feeder", 9, {"Feeder"}},
+      {"Barter", 17, {"Barter"}},
+      {"Trade", 17, {"Trade"}},
       // Kinds of the subsystems still to land: offered once their subsystem brings its content.
       {"Rush", 14, {}},
-      {"WorkerUnit", 16, {}},
+      // Workers are also counted as a currency, so their entry (164) keeps the type "Material".
+      {"WorkerUnit", 16, {"Material"}},
+      {"Hero", 16, {"Character"}},
       {"Tribute", 16, {}},
       {"WalkenTribute", 16, {}},
       {"SingleFloors", 18, {}},

@@ -207,6 +207,23 @@ TEST_F(BuiltinConfigTest, QuestsChainAndAreIndexed) {
   }
 }
 
+// A timed quest's window that cannot be read stops the whole pass that opens quests by level.
+TEST_F(BuiltinConfigTest, TimedQuestsHaveAWindowAndALevel) {
+  int timed = 0;
+  for (const auto& [id, q] : Section("quests")) {
+    const std::string type = getString(q, "type");
+    if (type != "8" && type != "10") continue;
+    ++timed;
+    auto whole = [&](const char* key) {
+      const boost::json::value* v = find(q, key);
+      return v && eng::json::parseInt64(eng::json::asString(*v)).has_value();
+    };
+    EXPECT_TRUE((whole("tstartAndroid") && whole("tendAndroid")) || (whole("bTime") && whole("eTime"))) << id;
+    EXPECT_TRUE(whole("level")) << id;
+  }
+  EXPECT_GE(timed, 2);
+}
+
 TEST_F(BuiltinConfigTest, UpdatesAreListedAndUnreleasedOnesHidden) {
   const auto& updates = Section("updates");
   for (const auto& [id, time] : Section("updatelist").at("Android").as_object()) {

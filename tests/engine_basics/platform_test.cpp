@@ -247,8 +247,12 @@ TEST_F(PlatformTest, SocialAppRequestsFeedAndEvents) {
   EXPECT_EQ(social().Last("API")->args,
             (std::vector<std::string>{"/me/feed", "POST", "message=I reached level 5", "link=https://example.invalid/game"}));
 
-  Platform::Social().LogAppEvent("tutorial_completed", {{"level", "3"}});
-  EXPECT_EQ(social().Last("LogAppEvent")->args, (std::vector<std::string>{"tutorial_completed", "level=3"}));
+  Platform::Social().LogAppEvent("tutorial_completed", 1, {{"level", "3"}});
+  EXPECT_EQ(social().Last("LogAppEvent")->args, (std::vector<std::string>{"tutorial_completed", "1", "level=3"}));
+  Platform::Social().LogAppEvent("spent", 2.5, {});
+  EXPECT_EQ(social().Last("LogAppEvent")->args, (std::vector<std::string>{"spent", "2.5"}));
+  ASSERT_EQ(social().AppEvents().size(), 2u);
+  EXPECT_EQ(social().AppEvents()[1].valueToSum, 2.5);
   Platform::Flush();
 }
 

@@ -9,7 +9,9 @@
 #include "input/hand.h"
 #include "offers/purchase_window.h"
 #include "production/material_sample.h"
+#include "engine/time.h"
 #include "workers/walk.h"
+#include "world/island.h"
 
 namespace sky::test {
 namespace {
@@ -19,10 +21,26 @@ class AnimalTest : public FarmTest {
   Animal* Cow(int id = 1, int crafted = 0, const char* state = "0", int capacity = 2) {
     return Restore<Animal>(Record("300", id, crafted, {state}, capacity), 2.f * id, 0);
   }
+  // A cow that strolls: the island under it gets a grid of one zone.
   Animal* WalkingCow(int id = 1) {
+    Island* island = eng::FindObject("Island1")->GetComponent<Island>();
+    island->SetSize(12, 12);
+    for (auto& n : island->nodes) n.zoneId = 1;
     Animal* cow = Cow(id);
     cow->gameObject()->AddComponent<Walk>();
     return cow;
+  }
+  // The strolls WALK sets out on in the next SECONDS.
+  static int StrollsDuring(const Walk* walk, double seconds) {
+    int strolls = 0;
+    bool was = walk->walk;
+    const double end = eng::Time::time() + seconds;
+    while (eng::Time::time() < end) {
+      RunFrames(1);
+      if (walk->walk && !was) ++strolls;
+      was = walk->walk;
+    }
+    return strolls;
   }
 };
 
@@ -121,14 +139,12 @@ TEST_F(AnimalTest, AProducingAnimalStrollsWithOneRoutineAndStopsWhenReady) {
   // A second production start (a restore, a speed-up) restarts the stroll, never doubles it.
   cow->Go(0, cow->crafted, "1");
   cow->Go(0, cow->crafted, "1");
-  RunSeconds(120);
-  EXPECT_GE(walk->strolls, 8);
-  EXPECT_LE(walk->strolls, 12);
+  const int strolls = StrollsDuring(walk, 120);
+  EXPECT_GE(strolls, 8);
+  EXPECT_LE(strolls, 12);
   RunSeconds(481);
   ASSERT_TRUE(cow->ready());
-  const int strolls = walk->strolls;
-  RunSeconds(60);
-  EXPECT_EQ(walk->strolls, strolls);
+  EXPECT_EQ(StrollsDuring(walk, 60), 0);
 }
 
 TEST_F(AnimalTest, ASpeedUpIsSavedAsTheMomentOfTheSpeedUp) {

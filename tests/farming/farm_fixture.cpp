@@ -10,6 +10,7 @@
 #include "engine/store.h"
 #include "engine/ui/widget.h"
 #include "farming/farming_components.h"
+#include "workers/workers_components.h"
 #include "input/camera_control.h"
 #include "input/hand.h"
 #include "input/replace.h"
@@ -35,6 +36,7 @@ void FarmTest::SetUp() {
   RegisterWindowComponents();
   RegisterWidgetKitComponents();
   RegisterFarmingComponents();
+  RegisterWorkerComponents();
   RegisterHandComponents();
   RegisterCameraControlComponents();
 }

@@ -21,7 +21,7 @@ namespace sky::test {
 // Field 160 grows seeds 100 (10 coins and 1 energy, 60 s, 2 of crop 10), 101 (5 coins and 2 of
 // item 81, 300 s, one each of crops 10 and 11) and, from level 5, 102. Cow 300 eats one 80 and
 // gives one 30 after 600 s, twice. Apple tree 400 drinks one 90 and gives two 40 after 1800 s, two
-// harvests; bush 401 yields for ever. Mega field 162 lists crops 150 (12 coins and 1 energy a
+// harvests; bush 401 yields for ever. Mega field 166 lists crops 150 (12 coins and 1 energy a
 // plant, 3000 s, crops 10 and 11), 151 (hidden) and 152 (2 coins and 1 of item 81, 60 s); there
 // is no crop 149. Pond 170 is built in 100 s with one worker and grows plant 171 (5 coins, 200 s,
 // 2 of 40 then 5 of 41).
@@ -54,7 +54,7 @@ inline constexpr std::string_view kFarmConfig = R"({
             "require": {"90": "1"}, "outs": {"40": "2"}, "duration": "1800", "treasure": ""},
     "401": {"preview": "apple_tree", "type": "Fplant", "title": "Bush", "capacity": "3", "require": {"90": "1"},
             "outs": {"41": "1"}, "duration": "100", "treasure": ""},
-    "162": {"preview": "mega_field", "type": "MegaField", "title": "Mega field",
+    "166": {"preview": "mega_field", "type": "MegaField", "title": "Mega field",
             "devel": {"open": {"1": {"150": "1", "151": "1"}, "2": {"152": "1"}}}},
     "150": {"preview": "wheat_seeds", "type": "Plant", "title": "Mega wheat", "price": {"3": "12", "2": "1"},
             "duration": "3000", "outs": {"10": "1", "11": "1"}},

@@ -210,7 +210,7 @@ TEST_F(FarmScene, APlayerSowsThreeFieldsHarvestsThemAndFeedsAChicken) {
 }
 
 TEST_F(FarmScene, APlayerPlantsAMegaFieldAndANectarPondAndHarvestsBoth) {
-  MegaField* mega = Place<MegaField>("162", 20, -0.6f, 0.5f);
+  MegaField* mega = Place<MegaField>("166", 20, -0.6f, 0.5f);
   NectarPond* pond = Place<NectarPond>("170", 21, 0.9f, -0.6f, 1);
   ASSERT_NE(mega, nullptr);
   ASSERT_NE(pond, nullptr);

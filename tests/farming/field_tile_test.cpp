@@ -80,22 +80,17 @@ TEST_F(FieldTileTest, PlantingTestsEveryPriceItemBeforeTakingAny) {
 TEST_F(FieldTileTest, OnlyPaidCoinsAreCounted) {
   LoadIsland();
   FieldTile* field = EmptyField();
-  auto fieldStats = [] {
-    std::vector<StatisticsCollector::Entry> out;
-    for (auto& e : StatisticsCollector::instance()->entries)
-      if (!e.path.empty() && e.path[0] == "Field") out.push_back(e);
-    return out;
-  };
+  StatisticsCollector* stats = StatisticsCollector::instance();
+  stats->CreateNewStatLog();
+  auto fieldCoins = [stats] { return stats->Counter("actions", {"Field", "crafting", "3"}); };
   SetStock(3, 20);
   SetStock(2, 0);
   field->Action("100");
-  EXPECT_TRUE(fieldStats().empty()) << "the energy was short: nothing paid, nothing counted";
+  EXPECT_FALSE(fieldCoins()) << "the energy was short: nothing paid, nothing counted";
   SetStock(2, 1);
   field->Action("100");
-  const auto stats = fieldStats();
-  ASSERT_EQ(stats.size(), 1u);
-  EXPECT_EQ(stats[0].value, 10);
-  EXPECT_EQ(stats[0].path, (std::vector<std::string>{"Field", "crafting", "3"}));
+  EXPECT_EQ(fieldCoins(), 10);
+  EXPECT_EQ(stats->Counter("actions", {"Field", "crafting", "count"}), 1);
 }
 
 TEST_F(FieldTileTest, GrowthShowsItsStageAtOneThirdAndRipensOnTime) {

@@ -19,7 +19,7 @@ namespace {
 class MegaFieldTest : public FarmTest {
  protected:
   MegaField* Field(int id = 1, int crafted = 0, std::vector<std::string> formula = {}, int count = 0) {
-    return Restore<MegaField>(Record("162", id, crafted, std::move(formula), count));
+    return Restore<MegaField>(Record("166", id, crafted, std::move(formula), count));
   }
   MegaFieldWindowController* Open(MegaField* field) {
     App::instance()->pickedUnit = field->gameObject();
@@ -69,7 +69,7 @@ TEST_F(MegaFieldTest, AGrowthOfManyRipensOnceAndOneTapHarvestsEveryOutputInTheCo
   std::vector<std::string> reports = TakeReports();
   ASSERT_GE(reports.size(), 5u);
   EXPECT_EQ(std::vector<std::string>(reports.begin(), reports.begin() + 4), expected);
-  EXPECT_EQ(reports[4].rfind("megafield storage 162", 0), 0u) << reports[4];
+  EXPECT_EQ(reports[4].rfind("megafield storage 166", 0), 0u) << reports[4];
   EXPECT_FALSE(field->activePlantSample) << "the bubble goes with the harvest";
   const UnitData saved = SavedRecord(1);
   EXPECT_EQ(saved.formulaId.value_or(std::vector<std::string>{}).at(0), "0");

@@ -41,7 +41,7 @@ class BuyTest : public PlacementTest {
   static void Forget() {
     *PurchaseWindow::instance() = {};
     *BankWindowSpecial::instance() = {};
-    StatisticsCollector::instance()->entries.clear();
+    StatisticsCollector::instance()->CreateNewStatLog();
   }
 };
 
@@ -75,15 +75,9 @@ TEST_F(BuyTest, BuyingWithEnoughAndTooLittleOfEachCurrency) {
     EXPECT_EQ(stock->GetMaterialCount(c.currency), c.bought ? c.holding - c.price : c.holding);
     EXPECT_EQ(uc->unitsCount["102"], countBefore + (c.bought ? 1 : 0));
     EXPECT_EQ(Opened(), c.route[0] ? std::vector<std::string>{c.route} : std::vector<std::string>{});
-    std::vector<StatisticsCollector::Entry> stats;  // the purchases (the stock counts its spending apart)
-    for (const auto& e : StatisticsCollector::instance()->entries)
-      if (e.type == StatisticType::Object) stats.push_back(e);
-    ASSERT_EQ(stats.size(), c.statistic ? 1u : 0u);
-    if (c.statistic) {
-      EXPECT_EQ(stats[0].type, StatisticType::Object);
-      EXPECT_EQ(stats[0].value, c.price);
-      EXPECT_EQ(stats[0].path, (std::vector<std::string>{"102", "buy", std::to_string(c.currency)}));
-    }
+    // The purchases (the stock counts its spending apart, under "total").
+    const auto bought = StatisticsCollector::instance()->Counter("objects", {"102", "buy", std::to_string(c.currency)});
+    EXPECT_EQ(bought, c.statistic ? std::optional<std::int64_t>(c.price) : std::nullopt);
     EXPECT_EQ(Wall(6, 6), c.bought);
     if (c.bought) {
       ASSERT_TRUE(r->gameObject());

@@ -2,6 +2,8 @@
 // goes back; its record follows only a commit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/app.h"
 #include "engine/anim/animator.h"
 #include "engine/particles/particles.h"
@@ -194,7 +196,15 @@ TEST_F(CommitCompanionsTest, WalkersStandingWhereAUnitIsPutDownStepAside) {
   Move(building, {8, 3});
   const Walk* walk = walker->GetComponent<Walk>();
   EXPECT_TRUE(walk->walkStoped) << "it stops what it was doing";
-  EXPECT_NE(walk->stayAt, (eng::Vec2{-1, -1})) << "and walks off to a cell near the building";
+  ASSERT_TRUE(walk->walk && walk->path && !walk->path->empty()) << "and walks off to a cell near the building";
+  const GridCell to = walk->path->back();
+  EXPECT_FALSE(Wall(to.x, to.y));
+  RunSeconds(10);
+  EXPECT_EQ(walker->positionInGrid, (eng::Vec2{float(to.x), float(to.y)}));
+  for (const auto& h : island->Node(9, 4)->obj) EXPECT_NE(h.get(), walker->Root()) << "off the building's cells";
+  const auto& there = island->Node(to.x, to.y)->obj;
+  EXPECT_EQ(std::count(there.begin(), there.end(), eng::Handle<eng::GameObject>(walker->Root())), 1);
+  EXPECT_TRUE(walk->walkStoped) << "and stays parked there";
 }
 
 TEST_F(CommitCompanionsTest, AUnitsParticlesFollowItsSpritesWhileItIsDraggedAndPutDown) {

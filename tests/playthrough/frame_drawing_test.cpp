@@ -19,6 +19,7 @@
 #include "ui/window.h"
 #include "ui/window_manager.h"
 #include "units/decor.h"
+#include "units/spawn_manager.h"
 
 namespace sky::test {
 namespace {
@@ -90,7 +91,9 @@ TEST_F(FrameDrawing, TheIslandAWindowAndALiftedUnitLookTheSameBothWays) {
   ExpectSameBothWays("island_and_hud");
 
   // A pan moves the whole island: the window's renderer shows its kept back moved, drawing only
-  // the HUD one by one, frame after frame.
+  // the HUD one by one, frame after frame. No unit spawns while the frames are counted: a new one
+  // is a new back, whatever its timing.
+  if (SpawnManager* spawns = SpawnManager::instance()) spawns->StopCoroutine("CheckSpawners");
   eng::Vec2 finger{360, 700};
   Down(finger);
   Frames(2);

@@ -18,6 +18,7 @@
 #include "core/settings.h"
 #include "core/sound_manager.h"
 #include "core/web_request_post.h"
+#include "progression/level_up_window.h"
 #include "engine/audio/sound.h"
 #include "engine/camera.h"
 #include "engine/device.h"
@@ -40,6 +41,7 @@
 #include "input/hand.h"
 #include "input/raycast_to_unit.h"
 #include "input/replace.h"
+#include "quests/quest_reward_window.h"
 #include "shop/shop_item.h"
 #include "shop/shop_rules.h"
 #include "shop/shop_window.h"
@@ -68,6 +70,7 @@ bool islandRunning() { return eng::SceneManager::ActiveSceneName() == "81" && Us
 }  // namespace
 
 void PlaythroughTest::SetUp() {
+  levelUpSeen = {};
   EngineTest::SetUp();
   ResetGameServices(TempDir() / "bundles");
   eng::Device::SetScreenSize(720, 1280);
@@ -175,6 +178,28 @@ eng::Vec2 PlaythroughTest::ScreenOfWidget(eng::GameObject* go) {
   return root->UiToScreen(eng::ui::Xform::of(go).pos);
 }
 
+bool PlaythroughTest::TakeReward() {
+  WindowManager* wm = WindowManager::instance();
+  QuestRewardWindow* window = wm ? wm->questRewardWindow() : nullptr;
+  if (!window || !window->gameObject()->activeSelf()) return false;
+  RunSeconds(0.6);
+  Tap(ScreenOfWidget(window->goodButton));
+  RunSeconds(0.5);
+  const bool closed = !window->gameObject()->activeSelf();
+  TakeLevelUp();  // the reward's experience may have raised the level
+  return closed;
+}
+
+bool PlaythroughTest::TakeLevelUp() {
+  const ShownLevelUp shown = ShownLevelUpWindow();
+  if (!shown.shown) return false;
+  levelUpSeen = shown;
+  RunSeconds(LevelUpWindow::kCloseAnswersAfter);
+  Tap(ScreenOfWidget(WindowManager::instance()->levelWindow()->okBttn));
+  RunSeconds(0.5);
+  return !ShownLevelUpWindow().shown;
+}
+
 eng::Vec2 PlaythroughTest::ScreenOfHand(eng::GameObject* hand) {
   // The hand is a ball around its point; the press goes where the hit choice picks the hand.
   const eng::Vec2 at = ScreenOf(hand->position());
@@ -265,11 +290,11 @@ void PlaythroughTest::Drag(eng::Vec2 from, eng::Vec2 to, int steps) {
   RunFrames(2);
 }
 
-void PlaythroughTest::BringIntoView(const Unit* unit) {
+bool PlaythroughTest::BringIntoView(const Unit* unit) {
   for (int attempt = 0; attempt < 10; ++attempt) {
     const eng::Vec2 at = ScreenOfUnit(unit);
     const eng::Vec2 middle{360, 640};
-    if (std::abs(at.x - middle.x) < 120 && std::abs(at.y - middle.y) < 150) return;
+    if (std::abs(at.x - middle.x) < 120 && std::abs(at.y - middle.y) < 150) break;
     // The finger takes the ground under the unit towards the middle, a screenful at most a drag,
     // on the island's part of the screen (clear of the HUD); it holds still and lifts: no glide.
     eng::Vec2 step = middle - at;
@@ -283,6 +308,16 @@ void PlaythroughTest::BringIntoView(const Unit* unit) {
     Up(to);
     RunSeconds(1);
   }
+  // The player waits until no walker strolls in front of it (20 s at most).
+  const Replace* r = unit->replace();
+  const eng::GameObject* root = r ? r->Root() : unit->gameObject();
+  for (int wait = 0; wait < 40; ++wait) {
+    const eng::GameObject* front = RaycastToUnit::ChooseHit(RaycastToUnit::UnitHits(ScreenOfUnit(unit)));
+    if (front == root || (front && front->IsChildOf(root))) return true;
+    if (!front) return false;
+    eng::Engine::RunSeconds(0.5);
+  }
+  return false;
 }
 
 Island* PlaythroughTest::Home() {

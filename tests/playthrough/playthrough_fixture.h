@@ -14,6 +14,7 @@
 #include "engine/object.h"
 #include "support/devserver_process.h"
 #include "support/engine_fixture.h"
+#include "support/level_up_shown.h"
 
 namespace sky {
 class FieldTile;
@@ -67,6 +68,12 @@ class PlaythroughTest : public EngineTest {
   static void DragThrough(eng::Vec2 from, const std::vector<eng::Vec2>& through, int steps = 8);
   // Down, drag, up.
   static void Drag(eng::Vec2 from, eng::Vec2 to, int steps = 8);
+  // Once a quest's reward window has shown and scaled in, a tap on its button; false when none shows.
+  static bool TakeReward();
+  // Once the level-up window's effects have played, a tap on its OK; false when none shows. What it
+  // showed is kept in levelUpSeen.
+  static bool TakeLevelUp();
+  static inline ShownLevelUp levelUpSeen;
 
   static Island* Home();
   // Where the finger holds a lifted unit of FOOTPRINT so that it stands on CELL.
@@ -77,8 +84,9 @@ class PlaythroughTest : public EngineTest {
   // the island and on to the free spot nearest NEAR, then the confirm bar's tick. STEP is told "shop"
   // once the shop shows and "placing" before the tick. The unit, or null (with the failure said).
   Unit* BuyAndPlace(const std::string& sid, eng::Vec2 near, const std::function<void(const std::string&)>& step = {});
-  // Pans the island, as a player does, until the unit stands near the middle of the screen.
-  static void BringIntoView(const Unit* unit);
+  // Pans the island, as a player does, until the unit stands near the middle of the screen, and waits
+  // until no walker stands in front of it; false when a finger there would not reach it.
+  static bool BringIntoView(const Unit* unit);
   // The frame saved as playthrough/NN_NAME.png under the build folder.
   void Shot(const std::string& name);
   // The game's own save (its timer's and its pause's), then the stored "User".

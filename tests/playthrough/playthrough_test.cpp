@@ -40,6 +40,7 @@
 #include "shop/shop_window.h"
 #include "input/replace.h"
 #include "playthrough_fixture.h"
+#include "progression/level_up_window.h"
 #include "save/user_controller.h"
 #include "stock/stock.h"
 #include "ui/window_manager.h"
@@ -50,6 +51,7 @@
 #include "units/spawn_manager.h"
 #include "units/storehouse.h"
 #include "units/unit_pool.h"
+#include "workers/walk.h"
 #include "world/island.h"
 #include "world/open_zone_window.h"
 #include "world/travel_window.h"
@@ -68,7 +70,12 @@ IslandUnits UnitsNow() {
     Replace* r = unit->replace();
     if (!r || !r->unitIsland || r->id <= 0) continue;
     const int id = r->id;
-    out[id] = {unit->sid, int(r->positionInGrid.x), int(r->positionInGrid.y), r->rotation(), 0};
+    eng::Vec2 cell = r->positionInGrid;
+    // A walker strolls off the cell of its record, which is where it comes back.
+    if (unit->GetComponent<Walk>())
+      if (const UnitData* record = UserController::instance()->unitData.Find(std::to_string(id)))
+        cell = {float(record->x), float(record->z)};
+    out[id] = {unit->sid, int(cell.x), int(cell.y), r->rotation(), 0};
   }
   return out;
 }
@@ -194,6 +201,9 @@ TEST_F(Playthrough, ANewPlayersFirstSessionOnTheHomeIsland) {
       ASSERT_TRUE(rec);
       EXPECT_GT(eng::json::getInt(*rec, "crafted"), 0) << "the stored field grows";
     }
+    // The first sowing completes the quest that asks for it; its reward window is closed as a player does.
+    RunSeconds(1);
+    TakeReward();
 
     RunSeconds(61);
     for (FieldTile* f : fields) ASSERT_TRUE(f->ripe());
@@ -222,6 +232,7 @@ TEST_F(Playthrough, ANewPlayersFirstSessionOnTheHomeIsland) {
     ASSERT_TRUE(hen->ready());
     Shot("animal_ready");
     const int eggs = Held(31);
+    BringIntoView(hen);  // it strolled while it produced
     DoubleTap(ScreenOfUnit(hen));
     EXPECT_EQ(Held(31), eggs + 1);
     EXPECT_EQ(StoredCount(SavedUser(), 31), eggs + 1);
@@ -278,6 +289,8 @@ TEST_F(Playthrough, ANewPlayersFirstSessionOnTheHomeIsland) {
     // The window closes with a tap on its shade, the time passes, a tap collects.
     window->CloseWindow();
     RunSeconds(121);
+    // The recipe is what the next quest asks; its reward window closed the production window.
+    EXPECT_TRUE(TakeReward()) << "the recipe's quest pays";
     ASSERT_TRUE(bakery->needCollect);
     Shot("recipe_ready");
     const int bread = Held(20);
@@ -304,6 +317,8 @@ TEST_F(Playthrough, ANewPlayersFirstSessionOnTheHomeIsland) {
     EXPECT_FALSE(eng::json::path(SavedWorld(), {"81", "units", std::to_string(id)})) << "the opened box left the save";
     RunSeconds(2);
     Shot("box_opened");
+    // The box was the last thing the harvest's quest asked for: its reward shows and is taken.
+    EXPECT_TRUE(TakeReward()) << "the box's quest pays";
   }
 
   // ---- The shop: the dock bought, placed, built ----
@@ -419,9 +434,8 @@ TEST_F(Playthrough, ANewPlayersFirstSessionOnTheHomeIsland) {
   // ---- A level: the experience of the session ----
   {
     SCOPED_TRACE("level up");
-    // A second harvest and the second box bring the rest of the experience to the next level.
+    // The quests' rewards, a second harvest and the boxes bring the experience of the next level.
     const int need = eng::json::getInt(App::GetJsonData("levels")->as_array().at(1), "experience");
-    const int coins = Held(Stock::COINS), energy = Held(Stock::FANTASY);
     int guard = 0;
     std::set<const Box*> tried;  // one the finger could not reach is left for the next
     while (Held(Stock::EXP) < need && guard++ < 16) {
@@ -434,16 +448,25 @@ TEST_F(Playthrough, ANewPlayersFirstSessionOnTheHomeIsland) {
         RunSeconds(30);  // the spawner brings another
         continue;
       }
-      BringIntoView(box);
+      // A box behind a building is left: the tap would open the building.
+      if (!BringIntoView(box)) continue;
       Tap(ScreenOfUnit(box));
       RunSeconds(2);
+      if (uc->userLevel >= 2) break;  // the level-up window holds the island now
     }
     ASSERT_GE(Held(Stock::EXP), need) << "the boxes pay experience";
     RunFrames(2);
     EXPECT_EQ(uc->userLevel, 2);
+    // The level may have risen on the way, with a quest's reward: its bonus was paid with the level.
+    if (ShownLevelUpWindow().shown) {
+      EXPECT_TRUE(eng::Camera::main()->GetComponent<CameraControl>()->isReplace) << "the window holds the camera";
+      RunSeconds(LevelUpWindow::kCloseAnswersAfter);
+      Shot("level_up_window");
+      EXPECT_TRUE(TakeLevelUp());
+    }
+    EXPECT_EQ(levelUpSeen.rewards, (std::map<int, int>{{Stock::FANTASY, 10}, {Stock::COINS, 20}})) << "the level's bonus";
+    EXPECT_FALSE(ShownLevelUpWindow().shown);
     EXPECT_FALSE(eng::Camera::main()->GetComponent<CameraControl>()->isReplace) << "the camera pans after the level";
-    EXPECT_GT(Held(Stock::COINS), coins) << "the level's bonus";
-    EXPECT_GE(Held(Stock::FANTASY), energy + 10);
     const json::value user = SavedUser();
     EXPECT_EQ(StoredLevel(user), 2);
     EXPECT_EQ(StoredCount(user, Stock::COINS), Held(Stock::COINS));

@@ -1,6 +1,7 @@
 // The quests as a new player meets them, through the pointer stream: the tutorial's quests are done
-// in the new player's save, so the first start opens what follows the last of them; a later harvest
-// that lifts the player to a quest's level opens it; restarts keep every record.
+// in the new player's save, so the first start opens what follows the last of them; sowing completes
+// the next, whose reward outlives a quit with its window open and lifts the player to a quest's
+// level; the harvest counts for the child quest; restarts keep every record.
 #include <gtest/gtest.h>
 
 #include <boost/json.hpp>
@@ -12,12 +13,14 @@
 #include "engine/json.h"
 #include "engine/store.h"
 #include "engine/ui/frame.h"
+#include "engine/ui/label.h"
 #include "farming/field_tile.h"
 #include "farming/plant_item.h"
 #include "farming/product_field_window.h"
 #include "input/replace.h"
 #include "playthrough_fixture.h"
 #include "quests/quest_manager.h"
+#include "quests/quest_reward_window.h"
 #include "save/user_controller.h"
 #include "stock/stock.h"
 #include "ui/hud_strip_items.h"
@@ -58,6 +61,20 @@ class QuestsInPlay : public PlaythroughTest {
     const std::string* text = uc->questData.Find(id);
     return text ? *text : "";
   }
+  // The finish time of quest ID in the stored "User".
+  static std::int64_t StoredFinish(const json::value& user, const std::string& id) {
+    const json::value* text = eng::json::path(user, {"quests", id});
+    const std::optional<json::value> record = text && text->is_string() ? eng::json::parse(text->get_string()) : std::nullopt;
+    return record ? eng::json::getInt64(*record, "finish") : -1;
+  }
+  static std::map<int, int> Counts(const std::string& id) {
+    const QuestItemData* record = QuestManager::instance()->openQuests.Find(id);
+    return record ? record->missionAndCount : std::map<int, int>{};
+  }
+  static std::string KeptRewards(const json::value& user) {
+    const json::value* kept = eng::json::find(user, "questRewards");
+    return kept ? eng::json::serialize(*kept) : "(none)";
+  }
   void ExpectTheTutorialsRecords() const {
     for (const char* id : kTutorialChain) EXPECT_EQ(Saved(id), kTutorialRecord) << "quest " << id;
   }
@@ -88,7 +105,7 @@ TEST_F(QuestsInPlay, TheFirstStartLeadsOnFromTheTutorialAndAHarvestsLevelOpensTh
   EXPECT_EQ(OpenQuests(), (std::vector<std::string>{"2"}));
   EXPECT_EQ(Saved("6"), "") << "its level is not reached";
 
-  // Wheat sown and harvested: the harvest's experience brings the level.
+  // Wheat sown, then harvested.
   std::vector<FieldTile*> fields;
   for (FieldTile* f : All<FieldTile>())
     if (f->replace()->blockState == IReplace::BlockState::FREE) fields.push_back(f);
@@ -100,14 +117,61 @@ TEST_F(QuestsInPlay, TheFirstStartLeadsOnFromTheTutorialAndAHarvestsLevelOpensTh
   auto* planting = WindowManager::instance()->GetTyped<ProductFieldWindow>("ProductFieldWindow");
   ASSERT_TRUE(planting && planting->gameObject()->activeSelf()) << "the planting window opens";
   ASSERT_FALSE(planting->prodItems.empty());
+  ASSERT_GE(fields.size(), 2u) << "quest 2 asks for two sown fields";
   DragSeedOver(planting->prodItems.front().get(), fields);
+  RunSeconds(1);
+
+  // Sowing is what quest "2" asks: it completes half a second later and its reward shows. The
+  // player quits with the window open: the reward is kept in the save, not lost.
+  QuestRewardWindow* reward = WindowManager::instance()->questRewardWindow();
+  ASSERT_TRUE(reward->gameObject()->activeSelf()) << "the reward window opens";
+  Picture("reward_shown");
+  {
+    const json::value saved = SavedUser();
+    EXPECT_GT(StoredFinish(saved, "2"), 1) << "saved as finished at once";
+    EXPECT_EQ(KeptRewards(saved), "[{\"id\":\"2\",\"daily\":false,\"items\":{\"3\":30,\"4\":10}}]");
+  }
+  ASSERT_TRUE(RestartGame());
+  RunSeconds(1);
+  reward = WindowManager::instance()->questRewardWindow();
+  ASSERT_TRUE(reward->gameObject()->activeSelf()) << "the next start shows the kept reward again";
+  const int coins = Held(Stock::COINS);
+  ASSERT_TRUE(TakeReward()) << "its button closes it";
+  // The reward's experience lifts the player to the level of quest "6", whose bonus pays as well.
+  const int levelCoins = std::stoi(
+      eng::json::getString(App::GetJsonData("levels")->as_array().at(std::size_t(level - 1)).at("bonus"), "3"));
+  EXPECT_EQ(uc->userLevel, level);
+  EXPECT_EQ(Held(Stock::COINS), coins + 30 + levelCoins) << "paid into the stock";
+  RunSeconds(3.5);
+  EXPECT_EQ(TopPanel::instance()->coinsLabel->text(), std::to_string(coins + 30 + levelCoins)) << "and the HUD";
+  EXPECT_EQ(OpenQuests(), (std::vector<std::string>{"4", "20", "6"})) << "its children and the level's quest";
+  EXPECT_EQ(Strip(), (std::vector<std::string>{"4", "20", "6"}));
+  EXPECT_EQ(Saved("6"), R"({"finish":0,"missionAndCount":{"1":0,"2":0}})");
+  const json::value stored = SavedUser();
+  EXPECT_EQ(KeptRewards(stored), "[]");
+  EXPECT_GT(StoredFinish(stored, "2"), 1);
+  EXPECT_EQ(StoredCount(stored, Stock::COINS), coins + 30 + levelCoins);
+  ASSERT_TRUE(RestartGame());
+  RunSeconds(1);
+  EXPECT_FALSE(WindowManager::instance()->questRewardWindow()->gameObject()->activeSelf()) << "paid once";
+  EXPECT_EQ(Held(Stock::COINS), coins + 30 + levelCoins);
+
+  // The harvest counts for quest "20".
+  fields.clear();
+  for (FieldTile* f : All<FieldTile>())
+    if (f->growing() || f->ripe()) fields.push_back(f);
+  ASSERT_GE(fields.size(), 2u) << "the sown fields outlive the restarts";
+  std::sort(fields.begin(), fields.end(), [](FieldTile* a, FieldTile* b) { return a->replace()->id < b->replace()->id; });
   RunSeconds(61);
+  BringIntoView(fields[0]);
   ASSERT_TRUE(HarvestWithHand(fields)) << "the gathering hand shows";
   RunSeconds(1);
-  EXPECT_EQ(uc->userLevel, level);
-  EXPECT_EQ(OpenQuests(), (std::vector<std::string>{"2", "6"}));
-  EXPECT_EQ(Strip(), (std::vector<std::string>{"2", "6"})) << "the level's quest joins the strip";
-  EXPECT_EQ(Saved("6"), R"({"finish":0,"missionAndCount":{"1":0,"2":0}})");
+  EXPECT_EQ(Counts("20"), (std::map<int, int>{{1, 999999}, {2, 0}})) << "the harvest is counted";
+  // The saved text holds the count as the last report left it, past the done mark, until the record is next written.
+  const std::optional<json::value> saved20 = eng::json::parse(Saved("20"));
+  ASSERT_TRUE(saved20);
+  EXPECT_EQ(eng::json::getInt(*saved20, "finish"), 0);
+  EXPECT_GE(eng::json::getInt(saved20->at("missionAndCount"), "1"), 999999);
   WindowManager::instance()->CloseAllWindows();
   RunSeconds(1);
   Picture("at_the_quests_level");
@@ -115,11 +179,10 @@ TEST_F(QuestsInPlay, TheFirstStartLeadsOnFromTheTutorialAndAHarvestsLevelOpensTh
   // The records outlive the session.
   ASSERT_TRUE(RestartGame());
   ExpectTheTutorialsRecords();
-  EXPECT_EQ(OpenQuests(), (std::vector<std::string>{"2", "6"}));
-  EXPECT_EQ(Strip(), (std::vector<std::string>{"2", "6"}));
+  EXPECT_EQ(OpenQuests(), (std::vector<std::string>{"4", "20", "6"}));
+  EXPECT_EQ(Strip(), (std::vector<std::string>{"4", "20", "6"}));
   EXPECT_EQ(Saved("6"), R"({"finish":0,"missionAndCount":{"1":0,"2":0}})");
-  const json::value stored = SavedUser();
-  EXPECT_EQ(eng::json::getString(stored.at("quests"), "6"), Saved("6"));
+  EXPECT_EQ(eng::json::getString(SavedUser().at("quests"), "6"), Saved("6"));
 }
 
 }  // namespace

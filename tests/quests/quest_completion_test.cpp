@@ -35,12 +35,6 @@ class QuestCompletion : public QuestTest {
       missions.push_back(e.QuestID + "/" + std::to_string(e.MissionID));
     });
   }
-  // Opens ID with these counts, as a load would.
-  void Begin(const std::string& id, std::map<int, int> counts) {
-    const QuestItemData record(0, std::move(counts));
-    quests->openQuests.Set(id, record);
-    uc->questData.Set(id, record.ToJson());
-  }
   std::vector<std::string> missions;
 };
 
@@ -106,6 +100,8 @@ TEST_F(QuestCompletion, CompletingPaysStampsAnnouncesSavesAndOpensTheChildrenBef
   EXPECT_EQ(steps, (std::vector<std::string>{"event", "action", "strip 604"}));
   EXPECT_EQ(Open(), (std::vector<std::string>{"604", "605"}));
   EXPECT_EQ(Strip(), (std::vector<std::string>{"604"})) << "the child shown on another island stays off the strip";
+  EXPECT_EQ(stock->GetMaterialCount(Stock::COINS), coins) << "paid when the reward window closes";
+  EXPECT_TRUE(CloseRewardWindow());
   EXPECT_EQ(stock->GetMaterialCount(Stock::COINS), coins + 10);
   EXPECT_EQ(stock->GetMaterialCount(Stock::EXP), exp + 2);
 }

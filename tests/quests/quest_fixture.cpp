@@ -13,7 +13,9 @@
 #include "engine/resources.h"
 #include "engine/store.h"
 #include "engine/ui/widget.h"
+#include "progression/level_up_window.h"
 #include "quests/quest_manager.h"
+#include "quests/quest_reward_window.h"
 #include "save/user_controller.h"
 #include "social/social_networking.h"
 #include "stock/stock.h"
@@ -45,10 +47,11 @@ std::string QuestRecord(int id, const std::string& parent, const std::string& ex
          extra + R"(, "missions": )" + m + R"(, "bonus": )" + bonus + "}";
 }
 
-std::string QuestConfig(const std::string& quests) {
+std::string QuestConfig(const std::string& quests, const std::string& index) {
   return R"({
   "storage": {
-    "2": {"type": "Material"}, "3": {"type": "Material"}, "4": {"type": "Material"}, "5": {"type": "Material"},
+    "2": {"type": "Material", "preview": "energy"}, "3": {"type": "Material", "preview": "coins"},
+    "4": {"type": "Material", "preview": "experience"}, "5": {"type": "Material", "preview": "gems"},
     "10": {"type": "Material"},
     "200": {"type": "Building", "devel": {"obj": {"1": {}, "2": {}}}},
     "201": {"type": "Building", "devel": {"obj": {"1": {}, "2": {}, "3": {}}}}
@@ -57,7 +60,7 @@ std::string QuestConfig(const std::string& quests) {
              {"experience": 50}, {"experience": 60}, {"experience": 70}, {"experience": 80}, {"experience": 90},
              {"experience": 100}, {"experience": 110}, {"experience": 1000000}],
   "updates": {"1": {"social": {"Android": "1", "iOS": "1"}}, "2": {"social": {"iOS": "1"}}},
-  "questsIndex": {},
+  "questsIndex": )" + index + R"(,
   "quests": {)" + quests + R"(}
 })";
 }
@@ -105,7 +108,9 @@ void QuestTest::LoadWithQuests(const json::object& records, int tutorialPhase) {
     camGo->AddComponent<eng::Camera>();
     eng::GameObject::Create("App")->AddComponent<App>();
     wm = eng::GameObject::Create("WindowManager")->AddComponent<WindowManager>();
-    top = BuildHud(eng::ui::Root::Create()->gameObject());
+    eng::GameObject* root = eng::ui::Root::Create()->gameObject();
+    top = BuildHud(root);
+    wm->rootToParent = root;  // the windows show over the HUD
     eng::GameObject::Create("Stock")->AddComponent<Stock>();
     uc = eng::GameObject::Create("UserController")->AddComponent<UserController>();
     // The profile sync, which the tutorial's quests go through.
@@ -139,6 +144,12 @@ std::map<int, int> QuestTest::Counts(const std::string& id) const {
   return record ? record->missionAndCount : std::map<int, int>{};
 }
 
+void QuestTest::Begin(const std::string& id, std::map<int, int> counts) {
+  const QuestItemData record(0, std::move(counts));
+  quests->openQuests.Set(id, record);
+  uc->questData.Set(id, record.ToJson());
+}
+
 eng::GameObject* QuestTest::OpenAWindow() {
   eng::GameObject* go = eng::GameObject::Create("SomeWindow");
   wm->openWindows.emplace_back(go);
@@ -147,6 +158,20 @@ eng::GameObject* QuestTest::OpenAWindow() {
 
 void QuestTest::CloseTheWindow(eng::GameObject* window) {
   std::erase_if(wm->openWindows, [&](const eng::Handle<eng::GameObject>& h) { return h.get() == window; });
+}
+
+bool QuestTest::CloseRewardWindow() {
+  RunFrames(1);
+  QuestRewardWindow* window = wm->questRewardWindow();
+  if (!window || !window->gameObject()->activeSelf()) return false;
+  window->CloseWindow();
+  RunFrames(1);
+  // Experience in the reward may raise the level: the player closes its window too.
+  if (LevelUpWindow* levelUp = wm->levelWindow(); levelUp && levelUp->isShown()) {
+    levelUp->CloseWindow();
+    RunFrames(1);
+  }
+  return true;
 }
 
 }  // namespace sky::test

@@ -29,12 +29,13 @@ std::string QuestRecord(int id, const std::string& parent, const std::string& ex
 // A mission record.
 std::string Mission(const std::string& controller, const std::string& event, const std::string& target,
                     int need, const std::string& score = "0");
-// A configuration of the quests given (texts of QuestRecord joined by commas) and the items they use.
-std::string QuestConfig(const std::string& quests);
+// A configuration of the quests given (texts of QuestRecord joined by commas), the items they use and
+// the report index INDEX (the JSON text of "questsIndex").
+std::string QuestConfig(const std::string& quests, const std::string& index = "{}");
 
 class QuestTest : public EngineTest {
  protected:
-  explicit QuestTest(const std::string& quests) : config_(QuestConfig(quests)) {}
+  explicit QuestTest(const std::string& quests, const std::string& index = "{}") : config_(QuestConfig(quests, index)) {}
   void SetUp() override;
   void TearDown() override;
   // Stores the player's save with these quest records (id -> JSON text) and tutorial phase, then
@@ -48,9 +49,13 @@ class QuestTest : public EngineTest {
   std::vector<std::string> Strip() const;
   // Counts of the open quest ID by mission number.
   std::map<int, int> Counts(const std::string& id) const;
+  // Opens ID with these counts, as a load would.
+  void Begin(const std::string& id, std::map<int, int> counts);
   // Opens or closes a window in the registry's list.
   eng::GameObject* OpenAWindow();
   void CloseTheWindow(eng::GameObject* window);
+  // Lets a queued reward show, then closes its window, which pays it; false when none showed.
+  bool CloseRewardWindow();
 
   static constexpr std::int64_t kNow = 1'800'000'000;
   // The user document, before the island loads (the new player's save).

@@ -2,12 +2,13 @@
 // one quest by id, and the root quests that open by themselves at a level.
 #include <gtest/gtest.h>
 
+#include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
 
 #include <functional>
 
 #include "engine/store.h"
-#include "periphery/update_news_manager.h"
+#include "core/app.h"
 #include "quest_fixture.h"
 #include "quests/quest_manager.h"
 #include "save/user_controller.h"
@@ -241,6 +242,8 @@ class PreCountedQuests : public QuestTest {
     eng::Prefs::DeleteKey("needConnectFB");
     eng::Prefs::DeleteKey("clickRateButton?");
     if (eng::GameObject* chest = eng::FindObject("1980(Clone)")) eng::DestroyImmediate(chest);
+    // The reward of the case before would hold back this case's completion.
+    CloseRewardWindow();
   }
 };
 
@@ -275,6 +278,7 @@ TEST_F(PreCountedQuests, AQuestDoneAheadWaitsForTheWindowsToClose) {
   EXPECT_TRUE(quests->openQuests.ContainsKey("401")) << "the windows are looked at every 0.2 s";
   RunSeconds(0.15);
   EXPECT_FALSE(quests->openQuests.ContainsKey("401"));
+  EXPECT_TRUE(CloseRewardWindow()) << "its reward shows";
   EXPECT_EQ(Stock::instance()->GetMaterialCount(Stock::COINS), coins + 10) << "its reward is paid";
 }
 
@@ -301,7 +305,7 @@ TEST_F(ChildQuests, OneQuestOpensByIdWithTheSameRulesAndShowsInTheStrip) {
 const std::string kLevelQuests =
     QuestRecord(501, R"("0")", R"(, "level": "3")") + "," + QuestRecord(502, R"("0")", R"(, "level": "10")") + "," +
     QuestRecord(503, R"("0")", R"(, "level": 10, "dream": ["82"])") + "," +
-    QuestRecord(504, R"("0")", R"(, "level": "10", "type": "8")") + "," +
+    QuestRecord(504, R"("0")", R"(, "level": "10", "type": "8", "tstartAndroid": 1, "tendAndroid": 2)") + "," +
     QuestRecord(505, "null", R"(, "level": "10")", "{}") + "," + QuestRecord(506, "505") + "," +
     QuestRecord(507, "501", R"(, "level": "10")") + "," +
     QuestRecord(508, R"("0")", R"(, "level": "10", "enable": "0")") + "," +
@@ -354,7 +358,10 @@ TEST_F(LevelQuests, ALevelReachedBeforeTheSceneOpensItsQuestsAtTheStart) {
 TEST_F(LevelQuests, AQuestOfTheNewestUpdateReachedByLevelIsNew) {
   for (const char* newest : {"1", "2", ""}) {
     SCOPED_TRACE(newest);
-    UpdateNewsManager::instance()->updateId = newest;
+    // The newest release of the platform names the update (none without a release list).
+    boost::json::object& config = App::jsonData().as_object();
+    config.erase("updatelist");
+    if (*newest) config["updatelist"] = boost::json::object{{"Android", boost::json::object{{newest, "1700000000"}}}};
     Load(12);
     RunSeconds(1);
     EXPECT_EQ(quests->GetNewQuests(), std::string(newest) == "1" ? std::vector<int>{511} : std::vector<int>{});

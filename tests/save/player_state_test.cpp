@@ -53,7 +53,7 @@ TEST_F(WorkersTest, PermanentWorkersFirstAndNeverOnOneCell) {
   EXPECT_EQ(w[1]->workPosition, eng::Vec2(10, 10));
   EXPECT_EQ(w[0]->workPosition, eng::Vec2(10, 10));  // the count restarts for temporary workers
   EXPECT_EQ(w[2]->workPosition, eng::Vec2(8, 8));
-  EXPECT_EQ(w[2]->workIsland, island);
+  EXPECT_EQ(w[2]->workIsland.get(), island);
   EXPECT_EQ(uses_, 3);
   EXPECT_FALSE(uc_->IsFuryBusy(w[3]));
   EXPECT_FALSE(uc_->IsFuryBusy(w[4]));

@@ -11,6 +11,7 @@
 
 #include "core/templates_manager.h"
 #include "farming/farming_components.h"
+#include "workers/workers_components.h"
 #include "engine/json.h"
 #include "engine/scene.h"
 #include "engine/ui/sprite.h"
@@ -48,6 +49,7 @@ class BuiltInShop : public ShopTest {
   void SetUp() override {
     ShopTest::SetUp();
     RegisterFarmingComponents();
+    RegisterWorkerComponents();
     LoadIsland();
     // The unit templates of every bundle, as the bundles hand them over.
     for (const auto& bundle : fs::directory_iterator(kAssets / "bundles"))

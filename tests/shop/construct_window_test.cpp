@@ -219,20 +219,23 @@ TEST_F(ConstructWindowTest, ATimedEventBuildingCountsDownAndClosesAtItsEnd) {
 TEST_F(ConstructWindowTest, TheEventHelpOpensTheEventsWindowOnce) {
   SetNow(1700000000);
   Open(MakeUnit<TimerTribute>("211", 0));
-  EventMessageWindow* message = EventMessageWindow::instance();
-  *message = {};
   window->OnHelpButtonClick();
   EXPECT_FALSE(window->isShown());
-  ASSERT_EQ(message->opened, 1);
-  EXPECT_EQ(message->lastSid, "211");
-  EXPECT_EQ(message->lastEndTime, 1700100000);
+  EventMessageWindow* message = EventMessageWindow::instance();
+  ASSERT_TRUE(message && message->isShown()) << "the announcement opens in the construction window's place";
+  EXPECT_EQ(message->sid, "211");
+  EXPECT_EQ(message->leftTime, 100000 - 1) << "its countdown's first step runs at once";
+  EXPECT_EQ(message->titleLabel->text(), "Fair tent");
   Helper::Instance()->itemHelps.clear();
-  message->Go();
+  message->ClickButtonGo();
+  EXPECT_FALSE(message->isShown());
   EXPECT_EQ(Helper::Instance()->itemHelps, std::vector<std::string>{"211"}) << "its go button looks for the item";
+  // Open for another item, it is not filled again.
+  message->gameObject()->SetActive(true);
+  message->Initialization("210", 1700000500, {});
   Open(MakeUnit<TimerTribute>("211", 0));
-  message->shown = true;
   window->OnHelpButtonClick();
-  EXPECT_EQ(message->opened, 1) << "not again while it is open";
+  EXPECT_EQ(message->sid, "210") << "not again while it is open";
 }
 
 TEST_F(ConstructWindowTest, ACounterBuysWhileShortAndTellsItsNameOnceEnough) {

@@ -94,7 +94,7 @@ TEST_F(UniqueShopTest, ReopeningWithTheSameCurrencyKeepsTheListAnotherRebuildsIt
 
 TEST_F(UniqueShopTest, APurchaseAddsOnePiecePaysReportsAndFliesTheIcon) {
   stock->SetStockValue(2023, 7);
-  StatisticsCollector::instance()->entries.clear();
+  StatisticsCollector::instance()->CreateNewStatLog();
   QuestManager::instance()->reported.clear();
   Open(2023);
   UniqueShopItem* flag = Row("600");
@@ -107,11 +107,8 @@ TEST_F(UniqueShopTest, APurchaseAddsOnePiecePaysReportsAndFliesTheIcon) {
   EXPECT_EQ(stock->GetMaterialCount(2023), 2);
   EXPECT_EQ(shop->coinsCount->text(), "2");
   EXPECT_FALSE(lamp->buttonActive) << "the rows that cost more than is left turn grey at once";
-  ASSERT_FALSE(StatisticsCollector::instance()->entries.empty());
-  const auto& stat = StatisticsCollector::instance()->entries.back();
-  EXPECT_EQ(stat.type, StatisticType::Object);
-  EXPECT_EQ(stat.value, 5);
-  EXPECT_EQ(stat.path, (std::vector<std::string>{"600", "buy", "2023"}));
+  EXPECT_EQ(StatisticsCollector::instance()->Counter("objects", {"600", "buy", "2023"}), 5)
+      << "the purchase is counted in the day's statistics";
   ASSERT_FALSE(QuestManager::instance()->reported.empty());
   const auto& report = QuestManager::instance()->reported.back();
   EXPECT_EQ(report.controller + "/" + report.event + "/" + report.fId, "universalshop/buy/600");

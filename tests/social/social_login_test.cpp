@@ -2,6 +2,8 @@
 // players, invitations and requests, the share post, the logout and the first-login event.
 #include <gtest/gtest.h>
 
+#include <boost/json/serialize.hpp>
+
 #include <boost/json/parse.hpp>
 
 #include <ctime>
@@ -315,8 +317,10 @@ TEST_F(SocialLogin, RandomPlayers) {
 
 TEST_F(SocialLogin, InvitationsAndRequests) {
   Start();
-  auto& stats = StatisticsCollector::instance()->entries;
-  stats.clear();
+  StatisticsCollector* stats = StatisticsCollector::instance();
+  // The social section of a fresh day record, as compact JSON.
+  auto reported = [stats] { return boost::json::serialize(stats->currStat->at("FB")); };
+  stats->CreateNewStatLog();
   // Logged out: a login starts, nothing is sent.
   friends->AppInvite("Come", {}, {}, std::nullopt, "", "Invite");
   RunFrames(2);
@@ -348,7 +352,7 @@ TEST_F(SocialLogin, InvitationsAndRequests) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    stats.clear();
+    stats->CreateNewStatLog();
     Network().ScriptAppRequest(c.script, c.recipients);
     if (c.invite)
       friends->AppInvite("Come", {}, {"x"}, std::nullopt, "inv", "Invite");
@@ -360,21 +364,19 @@ TEST_F(SocialLogin, InvitationsAndRequests) {
     // An invitation always goes to those who do not play; a request keeps the caller's filters.
     EXPECT_EQ(sent->args[2], c.invite ? "app_non_users" : "app_users");
     if (!c.statValue) {
-      EXPECT_TRUE(stats.empty());
+      EXPECT_EQ(reported(), "{}");
       continue;
     }
-    ASSERT_EQ(stats.size(), 1u);
-    EXPECT_EQ(stats[0].type, StatisticType::FB);
-    EXPECT_EQ(stats[0].value, *c.statValue);
-    EXPECT_EQ(stats[0].path, (std::vector<std::string>{"freeGift", c.invite ? "invite" : "request", "162"}));
+    const std::string kind = c.invite ? "invite" : "request";
+    EXPECT_EQ(reported(), R"({"freeGift":{")" + kind + R"(":{"162":)" + std::to_string(*c.statValue) +
+                              R"(,"count":1}}})");
   }
   // An answer without a recipients list counts 0.
-  stats.clear();
+  stats->CreateNewStatLog();
   eng::platform::AppRequestResult noList;
   noList.raw = "{}";
   Backend().RequestAnswer("request", noList);
-  ASSERT_EQ(stats.size(), 1u);
-  EXPECT_EQ(stats[0].value, 0);
+  EXPECT_EQ(reported(), R"({"freeGift":{"request":{"162":0,"count":1}}})");
 }
 
 TEST_F(SocialLogin, TheSharePostShowsTheMessageAndPostsOrLogsIn) {

@@ -82,8 +82,9 @@ TEST_F(SceneFilesTest, TheHomeIslandAndItsHudFromTheirFiles) {
   auto tops = Build(app::kIslandSceneFile);
   EXPECT_EQ(Names(tops), (std::vector<std::string>{"Main Camera", "NetworkManager", "App", "TemplatesManager",
                                                    "MaterialSpriteManager", "SoundManager", "UI Root",
-                                                   "WindowManager", "ToolTipManager", "UserController", "SyncManager",
-                                                   "SocialNetworking", "SocialFriendsManager", "UniversalFriendManager",
+                                                   "WindowManager", "ToolTipManager", "LeftPosition", "TradeManager",
+                                                   "UserController", "SyncManager", "SocialNetworking",
+                                                   "SocialFriendsManager", "UniversalFriendManager",
                                                    "SpawnManager", "ResourceHighlight", "ResourcesUpdateCapacity",
                                                    "ResourceHand", "AtlasManager"}));
   EXPECT_FALSE(Logged("unknown component type"));

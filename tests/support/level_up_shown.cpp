@@ -33,7 +33,7 @@ std::map<int, int> iconCounts(eng::GameObject* grid) {
     auto* item = child->GetComponent<LevelUpItem>();
     if (!item || !child->activeSelf()) continue;
     const std::string text = item->titleLabel ? item->titleLabel->text() : "";
-    out[item->sid] = int(eng::json::parseInt64(text).value_or(0));
+    out[int(eng::json::parseInt64(item->sid).value_or(0))] = int(eng::json::parseInt64(text).value_or(0));
   }
   return out;
 }

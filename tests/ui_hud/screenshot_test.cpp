@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "engine/ui/frame.h"
+#include "events/event_icon_manager.h"
 #include "hud_fixture.h"
 #include "quests/quest_manager.h"
 #include "stock/stock.h"
@@ -33,6 +34,11 @@ TEST_F(HudScreenshot, MatchesTheStoredPicture) {
   top->UpdateSalesScroll({{"7", "sales"}});
   top->CheckAchLabel(2);
   top->rewardButton->AddRequest(0, true, "YellowBttnSliced", [] {}, {}, true, true, "12:00");
+  // A timed event with five hours left, something of it ready to do.
+  EventIconManager* event = EventIconManager::instance();
+  event->Initialization(serverTime + 5 * 3600, [] { return true; }, {});
+  event->OnIcon();
+  event->SetMark(true);
   RunSeconds(1.5);
   sky::test::ExpectFrameMatchesGolden("hud_island", 720, 1280);
 }

@@ -10,6 +10,7 @@
 #include "ui/hold_window.h"
 #include "ui/interface_manager.h"
 #include "events/event_icon_manager.h"
+#include "ui/reward_button.h"
 #include "ui/top_panel.h"
 #include "ui/window_manager.h"
 #include "windows_fixture.h"
@@ -152,8 +153,15 @@ TEST_F(WindowProtocolTest, UnknownNameLogsAndSchedulesNoRecheck) {
   eng::GameObject* panel = eng::GameObject::Create("TopPanel");
   panel->SetActive(false);
   panel->AddComponent<TopPanel>();
-  EventIconManager::instance()->canShowIcon = true;
-  const int& rechecks = EventIconManager::instance()->iconsShown;
+  // The event button, claimed by an owner that wants it shown; each showing commits its request.
+  eng::GameObject* button = eng::GameObject::Create("EventButton");
+  auto* reward = button->AddComponent<RewardButton>();
+  EventIconManager* icons = EventIconManager::instance();
+  icons->eventButton = button;
+  icons->Initialization(1000, [] { return true; }, {});
+  int rechecks = 0;
+  reward->AddRequest(0, std::nullopt, "", {}, [&rechecks] { ++rechecks; });
+  rechecks = 0;
   EXPECT_EQ(wm->GetWindow("NoSuchWindow"), nullptr);
   EXPECT_TRUE(Logged("NO NoSuchWindow"));
   RunSeconds(0.5);

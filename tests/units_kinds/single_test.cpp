@@ -18,7 +18,9 @@
 #include "ui/window_manager.h"
 #include "units/single.h"
 #include "units/single_window.h"
+#include "engine/time.h"
 #include "workers/walk.h"
+#include "world/island.h"
 
 namespace sky::test {
 namespace {
@@ -248,11 +250,22 @@ TEST_F(SingleTest, AKindMarkedForDeletionGoesAfterItsCollectAndItsRemovalIsSaved
 }
 
 TEST_F(SingleTest, ABuiltStrollerWalksAndAStillOneOnlySwitchesItsWalkOnAtTheCollect) {
+  for (auto& n : island()->nodes) n.zoneId = 1;  // somewhere to stroll to
+  // The strolls WALK sets out on in the next SECONDS.
+  const auto strollsDuring = [](const Walk* walk, double seconds) {
+    int strolls = 0;
+    bool was = walk->walk;
+    for (const double end = eng::Time::time() + seconds; eng::Time::time() < end;) {
+      RunFrames(1);
+      strolls += walk->walk && !was;
+      was = walk->walk;
+    }
+    return strolls;
+  };
   Single* stroller = RestoreWalking(SingleRecord("2800", 5, Single::SINGLE_BUILDED));
   Walk* walk = stroller->GetComponent<Walk>();
   EXPECT_TRUE(walk->enabled());
-  RunSeconds(2.1);
-  EXPECT_GE(walk->strolls, 1);
+  EXPECT_GE(strollsDuring(walk, 2.1), 1);
   // 2200 does not stroll: off after a restart, on (idle only) after its collect.
   Single* still = RestoreWalking(SingleRecord("2200", 6, Single::SINGLE_BUILDED));
   EXPECT_FALSE(still->GetComponent<Walk>()->enabled());
@@ -260,8 +273,7 @@ TEST_F(SingleTest, ABuiltStrollerWalksAndAStillOneOnlySwitchesItsWalkOnAtTheColl
   RunSeconds(0.1);
   fresh->GetReward();
   EXPECT_TRUE(fresh->GetComponent<Walk>()->enabled());
-  RunSeconds(2.1);
-  EXPECT_EQ(fresh->GetComponent<Walk>()->strolls, 0);
+  EXPECT_EQ(strollsDuring(fresh->GetComponent<Walk>(), 2.1), 0);
 }
 
 }  // namespace

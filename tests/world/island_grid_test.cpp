@@ -119,8 +119,7 @@ TEST_F(IslandGridScene, PlacementChecksAtTheEdges) {
 TEST_F(IslandGridScene, HeroesAreListedButLeaveTheCellFreeBuildingsBlockIt) {
   Island* island = Plain(10, 10);
   auto* heroGo = eng::GameObject::Create("Hero");
-  Unit* hero = heroGo->AddComponent<Unit>();
-  heroGo->AddComponent<Hero>();
+  Unit* hero = heroGo->AddComponent<Hero>();
   island->Take({4, 4}, {1, 1}, hero);
   island->Take({4, 4}, {1, 1}, hero);  // once per cell
   EXPECT_FALSE(island->Node(4, 4)->isWall);

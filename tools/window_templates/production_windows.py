@@ -4,13 +4,6 @@ import sys
 from ui import *
 
 out = sys.argv[1]
-BROWN = "#5F3704FF"
-
-def plain(text, w, h, depth, size=22, color=BROWN, **kw):
-    return label(text, w, h, depth, size=size, color=color, effect=0, **kw)
-
-def picture(w, h, depth):
-    return sprite("", w, h, depth, atlas="", sliced=False)
 
 # ---- ProductionWindow ----
 item = obj("ItemTemplate", (0, 0), [

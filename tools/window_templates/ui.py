@@ -23,6 +23,16 @@ def label(text, w, h, depth, size=24, color="#FFFFFFFF", outline="#7A4A10FF", al
     c.update(kw)
     return c
 
+BROWN = "#5F3704FF"
+
+def plain(text, w, h, depth, size=22, color=BROWN, **kw):
+    """A brown label without an outline, the windows' body text."""
+    return label(text, w, h, depth, size=size, color=color, effect=0, **kw)
+
+def picture(w, h, depth):
+    """An item's picture, filled in by the code."""
+    return sprite("", w, h, depth, atlas="", sliced=False)
+
 def widget(w, h, depth=0):
     return {"type": "UIWidget", "width": w, "height": h, "depth": depth}
 

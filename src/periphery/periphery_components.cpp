@@ -1,0 +1,19 @@
+// The component types of the statistics, the sessions and the update news, for scene files and
+// templates.
+#include "engine/templates.h"
+#include "periphery/session_checker.h"
+#include "periphery/statistics_collector.h"
+#include "periphery/update_news_manager.h"
+#include "periphery/update_news_window.h"
+
+namespace sky {
+
+void RegisterPeripheryComponents() {
+  eng::ComponentTypes::Register<StatisticsCollector>();
+  eng::ComponentTypes::Register<SessionChecker>();
+  eng::ComponentTypes::Register<UpdateNewsManager>();
+  eng::ComponentTypes::Register<UpdateNewsWindow>();
+  eng::ComponentTypes::Register<UpdateWindowItem>();
+}
+
+}  // namespace sky

@@ -1,0 +1,23 @@
+#include "engine/templates.h"
+#include "quests/daily_quest_sample.h"
+#include "trade/barter.h"
+#include "trade/barter_window.h"
+#include "trade/trade.h"
+#include "trade/trade_window.h"
+#include "trade/trade_manager.h"
+
+namespace sky {
+
+void RegisterTradeComponents() {
+  eng::ComponentTypes::Register<TradeManager>();
+  eng::ComponentTypes::Register<Barter>();
+  eng::ComponentTypes::Register<BarterWindow>();
+  eng::ComponentTypes::Register<BarterItem>();
+  eng::ComponentTypes::Register<DailyQuestSample>();
+  eng::ComponentTypes::Register<Trade>();
+  eng::ComponentTypes::Register<TradeWindow>();
+  eng::ComponentTypes::Register<TradeItem>();
+  eng::ComponentTypes::Register<TradeItemGlowCont>();
+}
+
+}  // namespace sky

@@ -1,0 +1,7 @@
+#pragma once
+// Registers the component types of the walking units, heroes and workers.
+namespace sky {
+
+void RegisterWorkerComponents();
+
+}  // namespace sky

@@ -1,0 +1,137 @@
+#include "trade_fixture.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "core/app.h"
+#include "core/lang.h"
+#include "engine/json.h"
+#include "engine/physics/colliders.h"
+#include "engine/physics/layers.h"
+#include "engine/resources.h"
+#include "engine/scene.h"
+#include "engine/store.h"
+#include "engine/templates.h"
+#include "engine/ui/widget.h"
+#include "input/replace.h"
+#include "stock/stock.h"
+#include "support/bundle_pictures.h"
+#include "trade/trade_manager.h"
+#include "ui/click_tip_on_collider.h"
+#include "ui/interface_manager.h"
+#include "ui/sprite_renderer.h"
+#include "ui/widget_kit.h"
+#include "ui/window_manager.h"
+#include "units/notification_sample.h"
+#include "units/unit_pool.h"
+#include "world/island.h"
+#include "world/world_manager.h"
+
+namespace sky {
+void RegisterPlacementComponents();
+}
+
+namespace sky::test {
+
+void TradeTest::SetUp() {
+  EngineTest::SetUp();
+  eng::Prefs::Use(std::make_unique<eng::MemoryStore>());
+  Lang::SetTable({}, "en");
+  eng::LayerMask::Add("Unit");
+  RegisterWidgetKitComponents();
+  RegisterPlacementComponents();
+  RegisterUnitComponents();
+  RegisterTradeComponents();
+  eng::ComponentTypes::Register<ClickTipOnCollider>();
+  eng::RegisterPhysicsComponents();
+  eng::Resources::AddText("dataJSON/game", std::string(kTradeConfig));
+  eng::Resources::AddText("GameDataSO/Trades/trades", std::string(kTradeAsset));
+}
+
+void TradeTest::LoadIsland(const boost::json::object& user) {
+  std::ifstream in(AssetsRoot() / "DefaultSaveData/Save.json");
+  boost::json::value doc = *eng::json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+  for (const auto& [key, value] : user) doc.as_object()[key] = value;
+  eng::Prefs::SetString("User", eng::json::serialize(doc));
+  if (!eng::SceneManager::IsRegistered("81"))
+    eng::SceneManager::Register("81", [](eng::Scene&) {
+      AddGamePictures();
+      eng::GameObject::Create("App")->AddComponent<App>();
+      auto* go = eng::GameObject::Create("Island1");
+      go->AddComponent<Island>();
+      eng::GameObject::Create("Units", go);
+      // The player state loads the board at its creation, so the board comes first.
+      eng::GameObject::Create("TradeManager")->AddComponent<TradeManager>();
+      eng::GameObject::Create("UserController")->AddComponent<UserController>();
+    });
+  SetNow(kT0);
+  eng::SceneManager::LoadScene("81");
+  if (TradeManager* t = TradeManager::instance()) t->random = draw;
+  RunFrames(1);
+  Island* isl = island();
+  isl->SetSize(10, 10);
+  isl->zoneManager.zoneStructure = {{"1", "1", {}}};
+  isl->zoneCount = 1;
+  isl->openZones = {"1"};
+  for (auto& n : isl->nodes) n.zoneId = 1;
+  uc = UserController::instance();
+  uc->Islands = {eng::Handle<Island>(isl)};
+  WorldManager::instance()->zonesData.Set("1", "Island1");
+  trades = TradeManager::instance();
+  stock = Stock::instance();
+  stock->limit = 1000;
+}
+
+Island* TradeTest::island() {
+  eng::GameObject* go = eng::FindObject("Island1");
+  return go ? go->GetComponent<Island>() : nullptr;
+}
+
+WindowManager* TradeTest::AddWindows() {
+  RegisterWindowComponents();
+  auto* root = eng::ui::Root::Create();
+  eng::GameObject::Create("InterfaceManager")->AddComponent<InterfaceManager>();
+  auto* go = eng::GameObject::Create("WindowManager");
+  go->SetActive(false);
+  auto* wm = go->AddComponent<WindowManager>();
+  wm->rootToParent = root->gameObject();
+  wm->windowsPrefabs = {"SimpleWindow", "BarterWindow", "TradeWindow", "ConstructWindow", "SpeedWindow",
+                        "BankWindowSpecial"};
+  go->SetActive(true);
+  RunFrames(1);
+  return wm;
+}
+
+Unit* TradeTest::Restore(const std::string& sid, const std::string& type, eng::Vec2 cell, int id, int level,
+                         int upgrade) {
+  auto* go = eng::GameObject::Create(sid + "(Clone)", eng::FindObject("Island1"));
+  go->setLayer(eng::LayerMask::NameToLayer("Unit"));
+  auto* sprite = go->AddComponent<SpriteRenderer>();
+  sprite->sprite = "unit_" + sid;
+  sprite->bounds = {-0.5f, 0, 1, 1};
+  go->AddComponent<eng::BoxCollider>()->size = {1, 1, 1};
+  auto* unit = dynamic_cast<Unit*>(go->AddComponentByName(type));
+  unit->sid = sid;
+  go->AddComponent<Replace>();
+  const UnitData record(sid, id, int(cell.x), int(cell.y), 1, level, upgrade, 0, {"0"}, 0, "Island1");
+  UnitPool::Instance()->RegistrateLoadUnits(1);
+  island()->PlaceOnIsland(go, record);
+  // This island has no map, so no zone is open under the unit; taps want a free unit.
+  go->GetComponent<Replace>()->blockState = IReplace::BlockState::FREE;
+  uc->unitData.Set(std::to_string(id), record);
+  uc->id = std::max(uc->id, id);
+  eng::Handle<Unit> alive(unit);
+  RunSeconds(0.2);
+  return alive.get();
+}
+
+void TradeTest::Pick(Unit* unit) {
+  if (App* app = App::instance()) app->pickedUnit = unit ? unit->gameObject() : nullptr;
+}
+
+boost::json::value TradeTest::SavedUser() const {
+  uc->SaveUserData();
+  return *eng::json::parse(eng::Prefs::GetString("User"));
+}
+
+}  // namespace sky::test
