@@ -1,7 +1,8 @@
 // The game in a window: opens a portrait window (scaled down to fit the display), runs the frame
 // loop on the wall clock at the target frame rate and shows each frame's draw list. The mouse is
-// finger 0 (left button), touches are fingers 1 and up, the wheel pinches, Escape / Backspace are the
-// back key and F12 saves a screenshot in the current folder.
+// finger 0 (left button), touches are fingers 1 and up, the wheel pinches (or scrolls the list under
+// it), Escape / Backspace are the back key, F12 saves a screenshot in the current folder, and a
+// window out of sight sends the game to the background.
 #include <SDL.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <optional>
 #include <thread>
 
+#include "app/play_report.h"
 #include "app/scenes.h"
 #include "world/map_editor_scene.h"
 #include "engine/camera.h"
@@ -22,6 +24,7 @@
 #include "engine/engine.h"
 #include "engine/gfx/window_renderer.h"
 #include "engine/input/pointer.h"
+#include "engine/input/pointer_bridge.h"
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/store.h"
@@ -33,7 +36,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr double kLongestFrame = 0.25;  // a stall (a dragged window, a debugger) is not replayed
+// A stall (a busy machine, a dragged window, a debugger) is not replayed: a frame counts a tenth
+// of a second at most, so a press held over one long frame still reads as a tap (a tap lasts at
+// most 0.2 s of game time) and a double tap as a double tap.
+constexpr double kLongestFrame = 0.1;
 
 // A free name in the current folder: screenshot-YYYYMMDD-HHMMSS.png, then -2, -3 ...
 std::filesystem::path screenshotName() {
@@ -57,42 +63,63 @@ std::optional<eng::Key> GameKey(SDL_Keycode key) {
   return std::nullopt;
 }
 
+// SDL's events to the engine: the pointers through the engine's bridge (the same road the
+// headless tests take), the keys, the window's focus and visibility.
 class InputBridge {
  public:
-  InputBridge(SDL_Window* window, float wheelStep) : window_(window), wheelStep_(wheelStep) {}
+  InputBridge(SDL_Window* window, float wheelStep) : window_(window) { pointers_.wheelStep = wheelStep; }
 
   // Feeds one SDL event to the engine's input; F12 asks for a screenshot.
   void Handle(const SDL_Event& e, bool& screenshot) {
+    // The mouse that a touch screen fakes for its touches is not a second finger.
+    const bool realMouse = (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP)
+                               ? e.button.which != SDL_TOUCH_MOUSEID
+                               : e.type == SDL_MOUSEMOTION ? e.motion.which != SDL_TOUCH_MOUSEID
+                                                           : e.type != SDL_MOUSEWHEEL || e.wheel.which != SDL_TOUCH_MOUSEID;
     switch (e.type) {
       case SDL_MOUSEBUTTONDOWN:
-        if (e.button.which != SDL_TOUCH_MOUSEID) editorButton(e.button.button, true);
-        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
-          mouseDown_ = true;
-          eng::Input::Push({0, eng::PointerPhase::Down, {float(e.button.x), float(e.button.y)}});
-        }
+      case SDL_MOUSEBUTTONUP: {
+        if (!realMouse) break;
+        const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+        editorButton(e.button.button, down);
+        refit();
+        if (auto b = button(e.button.button)) pointers_.MouseButton(*b, down, {float(e.button.x), float(e.button.y)});
         break;
+      }
       case SDL_MOUSEMOTION:
-        if (e.motion.which != SDL_TOUCH_MOUSEID) sky::EditorMouse::position = {float(e.motion.x), float(e.motion.y)};
-        if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID)
-          eng::Input::Push({0, eng::PointerPhase::Move, {float(e.motion.x), float(e.motion.y)}});
-        break;
-      case SDL_MOUSEBUTTONUP:
-        if (e.button.which != SDL_TOUCH_MOUSEID) editorButton(e.button.button, false);
-        if (e.button.button == SDL_BUTTON_LEFT && mouseDown_ && e.button.which != SDL_TOUCH_MOUSEID) {
-          mouseDown_ = false;
-          eng::Input::Push({0, eng::PointerPhase::Up, {float(e.button.x), float(e.button.y)}});
-        }
+        if (!realMouse) break;
+        refit();
+        pointers_.MouseMove({float(e.motion.x), float(e.motion.y)});
+        sky::EditorMouse::position = pointers_.mouseScreen();
         break;
       case SDL_MOUSEWHEEL: {
+        if (!realMouse) break;
         float y = e.wheel.preciseY;
         if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;
-        if (y != 0) eng::Input::PushWheel(y * wheelStep_);
+        int mx = 0, my = 0;
+        SDL_GetMouseState(&mx, &my);
+        refit();
+        // The mouse's state is in window points even where the renderer scales its events.
+        const eng::WindowFit eventFit = pointers_.fit;
+        pointers_.fit = windowFit_;
+        pointers_.MouseWheel(y, {float(mx), float(my)});
+        pointers_.fit = eventFit;
         sky::EditorMouse::wheel += y;
         break;
       }
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
-      case SDL_FINGERUP: Finger(e.tfinger, e.type); break;
+      case SDL_FINGERUP: {
+        refit();
+        const eng::WindowFit eventFit = pointers_.fit;
+        pointers_.fit = windowFit_;  // touches come as fractions of the window
+        const auto phase = e.type == SDL_FINGERDOWN ? eng::PointerPhase::Down
+                           : e.type == SDL_FINGERUP ? eng::PointerPhase::Up
+                                                    : eng::PointerPhase::Move;
+        pointers_.Touch(e.tfinger.fingerId, phase, {e.tfinger.x, e.tfinger.y});
+        pointers_.fit = eventFit;
+        break;
+      }
       case SDL_TEXTINPUT:
         if (eng::ui::InputField::selection()) eng::ui::InputField::Type(e.text.text);
         break;
@@ -121,69 +148,47 @@ class InputBridge {
         break;
       }
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) CancelAll();
-        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) eng::Application::SetPaused(true);
-        if (e.window.event == SDL_WINDOWEVENT_RESTORED) eng::Application::SetPaused(false);
+        // A pointer held while the window loses focus would never be released.
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pointers_.CancelAll();
+        // A window out of sight is the game in the background, as a phone's home key sends it.
+        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN)
+          eng::Application::SetPaused(true);
+        if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+          eng::Application::SetPaused(false);
         break;
       default: break;
     }
   }
 
  private:
-  // Touch positions come as fractions of the window; the frame may be letterboxed inside it.
-  eng::Vec2 ToFrame(float fx, float fy) const {
+  static std::optional<eng::PointerBridge::Button> button(Uint8 b) {
+    if (b == SDL_BUTTON_LEFT) return eng::PointerBridge::Button::Left;
+    if (b == SDL_BUTTON_MIDDLE) return eng::PointerBridge::Button::Middle;
+    if (b == SDL_BUTTON_RIGHT) return eng::PointerBridge::Button::Right;
+    return std::nullopt;
+  }
+
+  // How the window shows the frame now (it may have been resized). A renderer with a logical
+  // size already hands mouse events in frame points; the window's own points still need the fit.
+  void refit() {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
-    float lx = fx * float(w), ly = fy * float(h);
-    if (SDL_Renderer* r = SDL_GetRenderer(window_)) SDL_RenderWindowToLogical(r, int(lx), int(ly), &lx, &ly);
-    return {lx, ly};
+    const eng::Vec2 frame{float(eng::Device::ScreenWidth()), float(eng::Device::ScreenHeight())};
+    windowFit_ = {{float(w), float(h)}, frame};
+    int lw = 0, lh = 0;
+    if (SDL_Renderer* r = SDL_GetRenderer(window_)) SDL_RenderGetLogicalSize(r, &lw, &lh);
+    pointers_.fit = lw > 0 && lh > 0 ? eng::WindowFit{frame, frame} : windowFit_;
   }
 
-  void Finger(const SDL_TouchFingerEvent& f, Uint32 type) {
-    auto it = fingers_.find(f.fingerId);
-    if (type == SDL_FINGERDOWN) {
-      if (it == fingers_.end()) it = fingers_.emplace(f.fingerId, FreeId()).first;
-      eng::Input::Push({it->second, eng::PointerPhase::Down, ToFrame(f.x, f.y)});
-      return;
-    }
-    if (it == fingers_.end()) return;
-    auto phase = type == SDL_FINGERUP ? eng::PointerPhase::Up : eng::PointerPhase::Move;
-    eng::Input::Push({it->second, phase, ToFrame(f.x, f.y)});
-    if (type == SDL_FINGERUP) fingers_.erase(it);
-  }
-
-  int FreeId() const {
-    for (int id = 1;; ++id) {
-      bool used = false;
-      for (auto& [k, v] : fingers_) used |= v == id;
-      if (!used) return id;
-    }
-  }
-
-  // A pointer held while the window loses focus would never be released.
-  void CancelAll() {
-    if (mouseDown_) {
-      mouseDown_ = false;
-      const eng::Pointer* p = eng::Input::pointer(0);
-      eng::Input::Push({0, eng::PointerPhase::Cancel, p ? p->position : eng::Vec2{}});
-    }
-    for (auto& [k, id] : fingers_) {
-      const eng::Pointer* p = eng::Input::pointer(id);
-      eng::Input::Push({id, eng::PointerPhase::Cancel, p ? p->position : eng::Vec2{}});
-    }
-    fingers_.clear();
-  }
-
-  SDL_Window* window_;
   // The map editor paints with the right button too and pans with the middle one.
   static void editorButton(Uint8 button, bool down) {
     if (button == SDL_BUTTON_RIGHT) sky::EditorMouse::right = down;
     if (button == SDL_BUTTON_MIDDLE) sky::EditorMouse::middle = down;
   }
 
-  float wheelStep_;
-  bool mouseDown_ = false;
-  std::map<SDL_FingerID, int> fingers_;
+  SDL_Window* window_;
+  eng::PointerBridge pointers_;
+  eng::WindowFit windowFit_;
 };
 
 }  // namespace
@@ -220,6 +225,9 @@ int main(int argc, char** argv) {
   cli.flag("--list-scenes", list, "print the registered scenes and exit");
   std::string mapFile;
   cli.add("--map-editor", mapFile, "start the island map editor on this map file (saved there, loaded when it exists)");
+  std::string reportFile;
+  cli.add("--report", reportFile,
+          "test support: keep writing what the screen shows (units, widgets, windows) to this JSON file");
   if (int status = cli.parse(argc, argv); status >= 0) return status;
   if (!mapFile.empty()) {
     scene = sky::kMapEditorScene;
@@ -256,6 +264,8 @@ int main(int argc, char** argv) {
   int frame = 0;
   bool closed = false;
   auto last = Clock::now();
+  auto lastReport = last - std::chrono::seconds(1);
+  bool reportFailed = false;
   double dt = eng::Engine::FrameStep();
   while (!eng::Application::quitRequested()) {
     auto frameStart = Clock::now();
@@ -278,6 +288,13 @@ int main(int argc, char** argv) {
         eng::log::info("Screenshot saved to " + file.string());
       else
         eng::log::error("Screenshot could not be saved to " + file.string());
+    }
+    if (!reportFile.empty() && frameStart - lastReport >= std::chrono::milliseconds(100)) {
+      lastReport = frameStart;
+      if (!sky::app::WritePlayReport(reportFile) && !reportFailed) {
+        reportFailed = true;
+        eng::log::error("The report could not be written to " + reportFile);
+      }
     }
     if (frames > 0 && ++frame >= frames) break;
 

@@ -1,5 +1,6 @@
 #include "app/scenes.h"
 
+#include <algorithm>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -41,6 +42,8 @@
 #include "input/raycast_to_unit.h"
 #include "input/warning_delete_window.h"
 #include "periphery/statistics_collector.h"
+#include "minigames/scene_rocks.h"
+#include "periphery/scene_effects.h"
 #include "world/home_island.h"
 #include "world/map_editor_scene.h"
 #include "save/sync_manager.h"
@@ -139,41 +142,37 @@ void makeIslandInput(Island* island) {
   eng::GameObject* camGo = eng::FindObject("Main Camera");
   if (!camGo) return;
   CameraControl* control = CameraControl::SetUpIslandCamera(camGo);
-  // The pan reaches every corner of the land's island (its ground box), and no further.
-  bool any = false;
-  eng::Vec2 lo, hi;
-  if (auto* ground = island ? island->GetComponent<eng::BoxCollider2D>() : nullptr) {
+  // The pan, the edge scroll and the follow keep the view over the land's island: the camera's
+  // middle stays where the view at the camera's usual depth lies within the island's ground box
+  // (or on the box's middle line where the view is wider than the box).
+  if (auto* ground = island ? island->GetComponent<eng::BoxCollider2D>() : nullptr; ground && control) {
     const eng::Vec3 p = island->gameObject()->position();
     const eng::Vec2 c{p.x + ground->offset.x, p.y + ground->offset.y};
-    lo = c - ground->size * 0.5f;
-    hi = c + ground->size * 0.5f;
-    any = true;
+    const eng::Vec2 view = CameraControl::ViewHalfExtent(control->viewHeightPerDepth);
+    const eng::Vec2 room{std::max(0.f, ground->size.x * 0.5f - view.x), std::max(0.f, ground->size.y * 0.5f - view.y)};
+    control->clampTopLeft = {c.x - room.x, c.y + room.y};
+    control->clampRightBottom = {c.x + room.x, c.y - room.y};
   }
-  if (any && control) {
-    control->clampTopLeft = {lo.x, hi.y};
-    control->clampRightBottom = {hi.x, lo.y};
-  }
-  const int unitLayer = eng::LayerMask::NameToLayer("Unit");
-  auto* hand = eng::GameObject::Create(Hand::kName);
-  hand->setLayer(unitLayer);
-  hand->setPosition(Hand::kParked);
-  hand->AddComponent<eng::SphereCollider>()->radius = 0.3f;
-  // The hand is grabbed over whatever unit stands behind it: its hits sort in front of the units'.
-  hand->AddComponent<eng::SortingGroup>()->layerName = "LevelTop";
-  hand->AddComponent<Hand>();
+  Hand::CreateInScene();
   auto* ring = eng::GameObject::Create("FilledCircle");
   ring->setPosition(FilledCircle::kParked);
   ring->AddComponent<FilledCircle>();
 }
+
+constexpr std::string_view kSceneryObject = "Scenery";
 
 // A land's scene: its file, then its islands, the island input and the HUD.
 void BuildLand(const char* sceneFile, Island* (*islands)()) {
   MainThread::EnsureStarted();
   EnsureWindowArt();
   const std::vector<eng::GameObject*> tops = eng::InstantiateSceneResource(sceneFile);
-  makeIslandInput(islands());
-  for (eng::GameObject* top : tops)
+  Island* island = islands();
+  makeIslandInput(island);
+  for (eng::GameObject* top : tops) {
     if (top->GetComponent<eng::ui::Root>()) BuildHud(top);
+    // The file's scenery stands on the island, which the code builds: its effects find the island above them.
+    if (top->name() == kSceneryObject && island) top->SetParent(island->gameObject());
+  }
 }
 
 void BuildIsland(eng::Scene&) { BuildLand(kIslandSceneFile, BuildHomeIslands); }
@@ -210,6 +209,8 @@ void RegisterScenes() {
   RegisterWorkerComponents();
   RegisterTradeComponents();
   RegisterFilledCircleComponents();
+  RegisterSceneEffectComponents();
+  RegisterSceneRockComponents();
   eng::ComponentTypes::Register<eng::Camera>();
   eng::ComponentTypes::Register<LoaderWindows>();
   eng::ComponentTypes::Register<Island>();

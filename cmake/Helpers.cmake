@@ -50,5 +50,10 @@ function(sky_test_dir dir)
     set_property(TARGET ${tname} APPEND PROPERTY LINK_DEPENDS ${PROJECT_BINARY_DIR}/art/.built)
   endif()
   # The test main selects SDL's dummy video and audio drivers.
-  gtest_discover_tests(${tname} WORKING_DIRECTORY ${PROJECT_BINARY_DIR} DISCOVERY_TIMEOUT 60)
+  # The window play-through plays for minutes in real time, longer on a busy machine.
+  set(props)
+  if(dir STREQUAL "window_playthrough")
+    set(props PROPERTIES TIMEOUT 900)
+  endif()
+  gtest_discover_tests(${tname} WORKING_DIRECTORY ${PROJECT_BINARY_DIR} DISCOVERY_TIMEOUT 60 ${props})
 endfunction()

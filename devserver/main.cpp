@@ -217,6 +217,9 @@ int main(int argc, char** argv) {
   cli.add("--db", dbPath, "SQLite file of the players (default: in memory)");
   cli.add("--data", dataDir, "Folder of data files served to later requests").existingDirectory();
   const auto timeOption = cli.add("--time", fixedTime, "Fixed server time in Unix seconds (default: wall clock)");
+  std::string clockOffsetFile;
+  cli.add("--clock-offset-file", clockOffsetFile,
+          "Seconds added to the clock, read from this file at every reply (tests let game time pass)");
   cli.add("--store-version", storeVersion, "\"data\".\"version\".\"android\" of the time reply");
   cli.add("--store-critical", storeCritical, "\"data\".\"version\".\"critical\" of the time reply")
       .oneOf({"0", "1"});
@@ -241,6 +244,7 @@ int main(int argc, char** argv) {
   devserver::Settings settings;
   settings.salt = salt;
   if (timeOption.count() > 0) settings.fixedTime = fixedTime;
+  settings.clockOffsetFile = clockOffsetFile;
   settings.versionBlock = !noVersionBlock;
   settings.storeVersion = storeVersion;
   settings.storeCritical = storeCritical;

@@ -1,6 +1,7 @@
 #include "devserver/router.h"
 
 #include <chrono>
+#include <fstream>
 
 #include "devserver/settings.h"
 
@@ -12,10 +13,22 @@ const std::string* Request::field(std::string_view key) const {
   return nullptr;
 }
 
+namespace {
+// A missing or unreadable file adds nothing.
+std::int64_t clockOffset(const std::filesystem::path& file) {
+  if (file.empty()) return 0;
+  std::ifstream in(file);
+  std::int64_t seconds = 0;
+  return in >> seconds ? seconds : 0;
+}
+}  // namespace
+
 std::int64_t Context::now() const {
-  if (settings_.fixedTime) return *settings_.fixedTime;
+  const std::int64_t offset = clockOffset(settings_.clockOffsetFile);
+  if (settings_.fixedTime) return *settings_.fixedTime + offset;
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
+             .count() +
+         offset;
 }
 
 void Router::add(std::string ctr, std::string act, Handler handler) {

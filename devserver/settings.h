@@ -23,6 +23,9 @@ bool anyMatches(const std::vector<RouteMatch>& list, std::string_view ctr, std::
 struct Settings {
   std::string salt;
   std::optional<std::int64_t> fixedTime;  // else the wall clock
+  // Seconds added to the clock, read from this file (a whole number) at every reply: a test lets
+  // game time pass by writing it, and the game hears the time at its next resume.
+  std::filesystem::path clockOffsetFile;
   // The "user"/"time" reply's "data"."version" block.
   bool versionBlock = true;
   std::string storeVersion;          // "android": the newest version in the store ("" means no check)

@@ -11,7 +11,7 @@ packages=(
   librsvg2-dev
   clang libclang-rt-14-dev
   fonts-dejavu-core
-  libegl-mesa0 libgl1-mesa-dri xvfb
+  libegl-mesa0 libgl1-mesa-dri xvfb xdotool
 )
 
 missing=()

@@ -13,4 +13,5 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_strin
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan.supp}
 # Each test runs once: one that fails now and then is a fault to find, not to run again.
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$JOBS" --timeout 600
+# The window play-through (real time, a few minutes in the plain build) runs in the plain stage.
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$JOBS" --timeout 600 -E '^WindowPlaythrough\.'

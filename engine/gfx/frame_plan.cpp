@@ -56,7 +56,6 @@ const Image* Planner::placeholder(std::uint32_t id, int w, int h) {
   h = std::clamp(h, 1, kMaxPlaceholderSide);
   auto key = std::make_tuple(id, w, h);
   if (auto it = placeholders_.find(key); it != placeholders_.end()) return it->second.get();
-  if (placeholders_.size() >= kPlaceholderCacheLimit) placeholders_.clear();
   auto img = std::make_unique<Image>(placeholderPicture(fonts_, textures_.placeholderName(id), w, h));
   const Image* out = img.get();
   placeholders_.emplace(key, std::move(img));
@@ -138,6 +137,13 @@ void Planner::addQuad(const Image* tex, PictureKey picture, IRect src, Vec2 o, V
 
 void Planner::prepareSprite(const SpriteCmd& c, Win clipWin, const Soft& soft, Plan& out) {
   if (!(c.dst.width > 0) || !(c.dst.height > 0) || !c.sprite.valid()) return;
+  if (c.sprite.isPlaceholder() && (c.flipX || c.flipY)) {
+    // A placeholder is a box with its picture's name, and text is never mirrored.
+    SpriteCmd upright = c;
+    upright.flipX = upright.flipY = false;
+    prepareSprite(upright, clipWin, soft, out);
+    return;
+  }
   const Image* tex = nullptr;
   PictureKey picture = c.sprite.texture;
   IRect src = c.sprite.src;
@@ -265,6 +271,8 @@ void Planner::prepareText(const TextCmd& c, Win clipWin, const Soft& soft, Plan&
 void Planner::build(const DrawList& list, const std::vector<std::uint32_t>& order, int width, int height, int margin,
                     Plan& out) {
   out.prims.clear();
+  // Only between plans: the prims of a plan point at the pictures they draw.
+  if (placeholders_.size() >= kPlaceholderCacheLimit) placeholders_.clear();
   out.firstPrim.clear();
   out.counts = {};
   out.counts.commands = list.size();

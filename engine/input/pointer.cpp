@@ -13,11 +13,16 @@ struct PointerState {
   std::mutex mutex;
   std::vector<PointerEvent> queued;
   float queuedWheel = 0;
+  bool queuedWheelAt = false;
+  Vec2 queuedWheelPosition;
   bool queuedBack = false;
 
   std::vector<PointerEvent> frameEvents;
   std::vector<Pointer> pointers;
   float pinch = 0;
+  float wheel = 0;
+  bool wheelAt = false;
+  Vec2 wheelPosition;
   bool back = false;
   bool hooked = false;
   // Key changes in arrival order, applied at the next frame.
@@ -58,6 +63,14 @@ void Input::PushWheel(float amount) {
   s.queuedWheel += amount;
 }
 
+void Input::PushWheel(float amount, Vec2 position) {
+  auto& s = pointerState();
+  std::lock_guard lock(s.mutex);
+  s.queuedWheel += amount;
+  s.queuedWheelAt = true;
+  s.queuedWheelPosition = position;
+}
+
 void Input::PushBack() {
   auto& s = pointerState();
   std::lock_guard lock(s.mutex);
@@ -85,8 +98,32 @@ void Input::BeginFrame() {
     keys.swap(s.queuedKeys);
     wheel = s.queuedWheel;
     back = s.queuedBack;
+    s.wheelAt = s.queuedWheelAt;
+    s.wheelPosition = s.queuedWheelPosition;
     s.queuedWheel = 0;
+    s.queuedWheelAt = false;
     s.queuedBack = false;
+    // A pointer changes between up and down once a frame; what comes after waits (see Push).
+    std::vector<PointerEvent> now, later;
+    std::vector<int> changed, held;
+    for (const PointerEvent& e : events) {
+      auto in = [&](const std::vector<int>& ids) { return std::find(ids.begin(), ids.end(), e.id) != ids.end(); };
+      if (in(held)) {
+        later.push_back(e);
+        continue;
+      }
+      if (e.phase != PointerPhase::Move) {
+        if (in(changed)) {
+          held.push_back(e.id);
+          later.push_back(e);
+          continue;
+        }
+        changed.push_back(e.id);
+      }
+      now.push_back(e);
+    }
+    events.swap(now);
+    s.queued.insert(s.queued.begin(), later.begin(), later.end());
   }
   std::fill(std::begin(s.keyDown), std::end(s.keyDown), false);
   for (auto [key, down] : keys) {
@@ -135,6 +172,7 @@ void Input::BeginFrame() {
   }
   float after = twoFingerDistance(s.pointers);
   s.pinch = wheel + (before >= 0 && after >= 0 ? after - before : 0.0f);
+  s.wheel = wheel;
   s.back = back;
   s.frameEvents = std::move(events);
 }
@@ -156,6 +194,9 @@ const Pointer* Input::pointer(int id) {
 
 const std::vector<PointerEvent>& Input::events() { return pointerState().frameEvents; }
 float Input::pinchDelta() { return pointerState().pinch; }
+float Input::wheel() { return pointerState().wheel; }
+bool Input::wheelPositionKnown() { return pointerState().wheelAt; }
+Vec2 Input::wheelPosition() { return pointerState().wheelPosition; }
 bool Input::backPressed() { return pointerState().back; }
 
 void Input::Reset() {
@@ -164,7 +205,8 @@ void Input::Reset() {
   s.queued.clear();
   s.frameEvents.clear();
   s.pointers.clear();
-  s.queuedWheel = s.pinch = 0;
+  s.queuedWheel = s.pinch = s.wheel = 0;
+  s.queuedWheelAt = s.wheelAt = false;
   s.queuedBack = s.back = false;
   s.queuedKeys.clear();
   std::fill(std::begin(s.keyHeld), std::end(s.keyHeld), false);

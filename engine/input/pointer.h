@@ -33,8 +33,12 @@ struct Pointer {
 class Input {
  public:
   // Feeding (window, tests).
+  // A pointer's press and its release never fall in one frame: a release (or a second press)
+  // that comes in the frame of the pointer's press waits for the next frame, with the events of
+  // that pointer after it, so a quick click is seen pressed for a frame, as a tap on a phone is.
   static void Push(const PointerEvent& e);
   static void PushWheel(float amount);  // mouse wheel: pinch on the desktop
+  static void PushWheel(float amount, Vec2 position);  // ... turned with the mouse at POSITION
   static void PushBack();                // the back key
   static void PushKey(Key key, bool down);
 
@@ -45,6 +49,10 @@ class Input {
   static const std::vector<PointerEvent>& events();  // this frame's events in order
   // Pinch from two touches (change of their distance in pixels this frame) or the wheel.
   static float pinchDelta();
+  // This frame's wheel turns (in pinch pixels) and where the mouse stood, when it was known.
+  static float wheel();
+  static bool wheelPositionKnown();
+  static Vec2 wheelPosition();
   static bool backPressed();
   // Held now; went down this frame.
   static bool GetKey(Key key);

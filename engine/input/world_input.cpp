@@ -272,7 +272,7 @@ void WorldInput::Process() {
     }
   }
 
-  if (float pinch = Input::pinchDelta(); pinch != 0) guarded("Pinch", [&] { s.pinch.Invoke(pinch); });
+  if (float pinch = ui::WorldPinchDelta(); pinch != 0) guarded("Pinch", [&] { s.pinch.Invoke(pinch); });
   if (Input::backPressed()) guarded("Back", [&] { s.back.Invoke(); });
 }
 

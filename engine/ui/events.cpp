@@ -9,6 +9,7 @@
 #include "engine/time.h"
 #include "engine/ui/detail.h"
 #include "engine/ui/frame.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/widget.h"
 
 namespace eng::ui {
@@ -324,6 +325,16 @@ void Events::Dispatch() {
   }
   // The mouse hovers while no button is down.
   if (mouseMoved && !touch(0) && s.mouseKnown) setHovered(PickObject(s.mousePosition));
+  // The wheel over a list scrolls it.
+  if (Input::wheel() != 0 && Input::wheelPositionKnown())
+    if (ScrollView* sv = ScrollView::UnderPointer(Input::wheelPosition())) sv->Scroll(Input::wheel());
+}
+
+float WorldPinchDelta() {
+  const float wheel = Input::wheel();
+  if (wheel != 0 && Input::wheelPositionKnown() && Events::PickObject(Input::wheelPosition()))
+    return Input::pinchDelta() - wheel;
+  return Input::pinchDelta();
 }
 
 Widget* PickWidget(Vec2 screen) {

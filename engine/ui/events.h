@@ -100,6 +100,10 @@ Widget* PickWidget(Vec2 screen);
 // Whether the UI has this pointer: it went down on a widget, or it is over one now. The world
 // takes a tap only when this is false.
 bool PointerOverUI(int pointerId);
+// The pinch the world takes this frame: the two fingers', and the wheel's unless the wheel turned
+// over a widget (over a list it scrolls the list; over a window or the HUD it does nothing to the
+// world).
+float WorldPinchDelta();
 
 // Callbacks for any object, without a component of one's own: EventListener::Get(go)->onClick += ...
 class EventListener : public Component, public PointerHandler {

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/time.h"
+#include "engine/ui/events.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/progress_bar.h"
 
@@ -291,6 +292,32 @@ void ScrollView::Drag(Vec2 delta) {
   Panel* p = panel();
   if (restrictWithinPanel && p && p->clips() && dragEffect != DragEffect::MomentumAndSpring)
     RestrictWithinBounds(true, canMoveHorizontally(), canMoveVertically());
+}
+
+void ScrollView::Scroll(float pixels) {
+  if (pixels == 0 || !isActiveAndEnabled() || !shouldMove()) return;
+  DisableSpring();
+  momentum_ = {0, 0};
+  // Up shows what lies before: earlier rows from above, earlier items from the left.
+  Vec2 off{0, 0};
+  if (canMoveVertically())
+    off.y = -pixels;
+  else if (canMoveHorizontally())
+    off.x = pixels;
+  MoveAbsolute(off * UnitsPerPixel(gameObject()));
+  Panel* p = panel();
+  if (restrictWithinPanel && p && p->clips()) RestrictWithinBounds(true, canMoveHorizontally(), canMoveVertically());
+  UpdateScrollbars(false);
+}
+
+ScrollView* ScrollView::UnderPointer(Vec2 screen) {
+  GameObject* hit = Events::PickObject(screen);
+  for (GameObject* g = hit; g; g = g->parent()) {
+    if (auto* d = g->GetComponent<DragScrollView>(); d && d->isActiveAndEnabled())
+      if (ScrollView* sv = d->target()) return sv;
+    if (auto* sv = g->GetComponent<ScrollView>(); sv && sv->isActiveAndEnabled()) return sv;
+  }
+  return nullptr;
 }
 
 void ScrollView::VisitFields(FieldVisitor& v) {

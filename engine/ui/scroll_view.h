@@ -75,6 +75,11 @@ class ScrollView : public Component, public PointerHandler {
   // The press and drag that the toolkit sends (or DragScrollView forwards).
   virtual void Press(bool pressed);
   virtual void Drag(Vec2 delta);
+  // A turn of the mouse wheel over the list, in pixels (up positive): the content moves that far
+  // along the view's way, towards its start for a turn up, and stays within the panel.
+  virtual void Scroll(float pixels);
+  // The scroll view that the wheel at a screen point turns: the list under the pointer, if any.
+  static ScrollView* UnderPointer(Vec2 screen);
 
   Handle<CenterOnChild> centerOnChild;  // set by the centring component when it wakes
   // How far the current (or last) drag has moved the content, in UI units.

@@ -4,8 +4,10 @@
 
 #include "core/asset_bundle_loader.h"
 #include "engine/log.h"
+#include "engine/templates.h"
 #include "engine/singleton.h"
 #include "engine/time.h"
+#include "units/unit.h"
 
 namespace sky {
 
@@ -20,6 +22,23 @@ const boost::json::value* TemplatesManager::GetUnit(std::string_view sid) const 
     return nullptr;
   }
   return it->second.get();
+}
+
+eng::GameObject* TemplatesManager::InstantiateUnit(std::string_view sid, eng::GameObject* parent) const {
+  const boost::json::value* t = GetUnit(sid);
+  if (!t) return nullptr;
+  eng::GameObject* top = eng::Instantiate(*t, nullptr);
+  if (!top) return nullptr;
+  eng::GameObject* root = top;
+  if (top->GetComponent<Unit>()) {
+    // The placement moves the root over the cells and the unit object within it (its lift, its
+    // mirrored offset): one object cannot be both.
+    root = eng::GameObject::Create(top->name(), nullptr);
+    root->setLayer(top->layer());
+    top->SetParent(root, false);
+  }
+  if (parent) root->SetParent(parent, false);
+  return root;
 }
 
 bool TemplatesManager::ContainsUnit(std::string_view unitSid) const { return units.find(unitSid) != units.end(); }

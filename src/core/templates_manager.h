@@ -48,6 +48,11 @@ class TemplatesManager : public eng::Component {
   // The unit template of SID; logs "Can't find unit " + SID and gives null when it is not loaded.
   const boost::json::value* GetUnit(std::string_view sid) const;
   bool ContainsUnit(std::string_view unitSid) const;
+  // A live unit of SID under PARENT, shaped as every unit on an island is: a root object (which
+  // stands on the unit's cell) holding the unit object (its Unit, placement and pictures, at the
+  // template's own offset). A template that puts its unit on its top object gets a root of its
+  // own. Null when the template is not loaded.
+  eng::GameObject* InstantiateUnit(std::string_view sid, eng::GameObject* parent = nullptr) const;
   // Keeps the first template of an id.
   void AddUnit(const std::string& unitSid, Template unitTemplate);
   // Calls back at once when the template is there; otherwise loads its bundle and calls back once,

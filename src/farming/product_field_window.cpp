@@ -235,7 +235,13 @@ void ProductFieldWindow::ChooseWindowScale() {
   if (buildingTitle) buildingTitle->gameObject()->setLocalPosition(titleAt_ + titleShift);
   if (eng::GameObject* bar = gameObject()->Find("TitleBar")) bar->setLocalPosition(titleBarAt_ + titleShift);
   if (buildingDescription) buildingDescription->gameObject()->setLocalPosition(descriptionAt_ + titleShift);
-  if (eng::GameObject* g = grid.get()) g->setLocalPosition(gridAt_ + eng::Vec3{0, scaled ? 37.46f : 0.f, 0});
+  // The enlarged row keeps its middle seed in the middle of the screen, so the seeds a finger
+  // drags out stay clear of the screen's edge bands, where a drag scrolls the island.
+  if (eng::GameObject* g = grid.get()) {
+    const auto* layout = g->GetComponent<eng::ui::Grid>();
+    const float cell = layout ? layout->cellWidth : 0.f;
+    g->setLocalPosition(gridAt_ + eng::Vec3{scaled ? -0.25f * cell : 0.f, scaled ? 37.46f : 0.f, 0});
+  }
   if (eng::GameObject* list = listPanel.get())
     if (auto* panel = list->GetComponent<eng::ui::Panel>()) panel->clipSize.x = scaled ? 567.f : 466.f;
 }

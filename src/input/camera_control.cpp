@@ -10,6 +10,7 @@
 #include "core/app.h"
 #include "engine/build.h"
 #include "engine/camera.h"
+#include "engine/device.h"
 #include "engine/engine.h"
 #include "engine/input/pointer.h"
 #include "engine/json.h"
@@ -19,6 +20,7 @@
 #include "engine/physics/physics.h"
 #include "engine/time.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/events.h"
 #include "input/raycast_to_unit.h"
 #include "input/replace.h"
 #include "offers/sales_manager.h"
@@ -234,11 +236,12 @@ eng::Routine CameraControl::InertialGlide(eng::Vec2 force) {
   force = {std::fabs(force.x), std::fabs(force.y)};
   while (force.x > 0.01f || force.y > 0.01f) {
     if (isReplace) break;
-    eng::Vec3 p = gameObject()->localPosition();
+    const eng::Vec3 before = gameObject()->localPosition();
+    eng::Vec3 p = before;
     p.x += force.x * direction.x / 5;
     p.y += force.y * direction.y / 5;
     gameObject()->setLocalPosition(p);
-    Clamp();
+    Clamp(before);
     force = force - force * (0.1f * coefficient);
     coefficient += eng::Time::deltaTime() / 2;
     co_await eng::NextFrame();
@@ -256,7 +259,7 @@ void CameraControl::standAloneControl() {
     return;
   }
   if (mouse && mouse->down && WindowOpen()) return;
-  DesktopWheel(eng::Input::pinchDelta(), -5.5f);
+  DesktopWheel(eng::ui::WorldPinchDelta(), -5.5f);
   if (!mouse) return;
   auto ground = groundPoint(*cam, mouse->position);
   if (mouse->pressedThisFrame && ground) {
@@ -267,10 +270,11 @@ void CameraControl::standAloneControl() {
     sampleClock_ = 0;
   } else if (desktopDrag_ && mouse->down && ground) {
     // Keep the ground point under the cursor: move by how far the ground slid since the press.
+    const eng::Vec3 before = gameObject()->localPosition();
     eng::Vec3 p = dragStartCamera_ + (dragStartGround_ - *ground);
-    p.z = gameObject()->localPosition().z;
+    p.z = before.z;
     gameObject()->setLocalPosition(p);
-    Clamp();
+    Clamp(before);
     dragStartCamera_ = gameObject()->localPosition();
     dragStartGround_ = groundPoint(*cam, mouse->position).value_or(*ground);
     sampleClock_ += eng::Time::deltaTime();
@@ -298,7 +302,7 @@ void CameraControl::pcControlTest() {
     desktopDrag_ = false;
     return;
   }
-  DesktopWheel(eng::Input::pinchDelta(), maxScale);
+  DesktopWheel(eng::ui::WorldPinchDelta(), maxScale);
   if (!mouse) return;
   auto ground = groundPoint(*cam, mouse->position);
   if (mouse->pressedThisFrame && ground) {
@@ -311,8 +315,9 @@ void CameraControl::pcControlTest() {
     if (sampleClock_ < 0.01f || !ground) return;
     eng::Vec3 d = lastGround_ - *ground;
     d.z = 0;
-    gameObject()->setLocalPosition(gameObject()->localPosition() + d);
-    Clamp();
+    const eng::Vec3 before = gameObject()->localPosition();
+    gameObject()->setLocalPosition(before + d);
+    Clamp(before);
     lastDisplacement_ = d;
     lastSampleTime_ = sampleClock_;
     sampleClock_ = 0;
@@ -335,10 +340,14 @@ void CameraControl::ApplyViewSize() {
     cam->orthographicSize = std::fabs(gameObject()->localPosition().z) * viewHeightPerDepth;
 }
 
-void CameraControl::Clamp() {
+void CameraControl::Clamp(eng::Vec3 from) {
+  // A camera that stands outside the rectangle (a unit's window framed it there) is not pulled
+  // back in one jump under the finger: a move may bring it in, never take it further out.
   eng::Vec3 p = gameObject()->localPosition();
-  p.x = std::clamp(p.x, clampTopLeft.x, std::max(clampTopLeft.x, clampRightBottom.x));
-  p.y = std::clamp(p.y, clampRightBottom.y, std::max(clampRightBottom.y, clampTopLeft.y));
+  const float left = clampTopLeft.x, right = std::max(clampTopLeft.x, clampRightBottom.x);
+  const float bottom = clampRightBottom.y, top = std::max(clampRightBottom.y, clampTopLeft.y);
+  p.x = std::clamp(p.x, std::min(left, from.x), std::max(right, from.x));
+  p.y = std::clamp(p.y, std::min(bottom, from.y), std::max(top, from.y));
   gameObject()->setLocalPosition(p);
 }
 
@@ -355,7 +364,11 @@ void CameraControl::StopGlide() {
 
 void CameraControl::Pan() {
   if (isReplace) {
+    // The stroke is lost with its reference point: a release after the freeze (a drag hand let go,
+    // a unit put down) must not fling the island with what the finger did before it.
     tempPosition = {};
+    lastVec = {};
+    speed = prev_speed = traceTime = 0;
     StopGlide();
     return;
   }
@@ -387,12 +400,16 @@ void CameraControl::Pan() {
     if (!a || !b || (*a - *b).length() == 0) return;  // the frame's pan, trace time included, is skipped
     eng::Vec3 d = *b - *a;
     d.z = 0;
+    const eng::Vec3 before = gameObject()->localPosition();
+    gameObject()->setLocalPosition(before + d);
+    Clamp(before);
+    // The glide after the release goes on with the move the bounds let through, not the finger's.
+    d = gameObject()->localPosition() - before;
+    d.z = 0;
     lastVec = d;
     prev_speed = speed;
     if (traceTime != 0) speed = d.length() / traceTime;
     traceTime = 0;
-    gameObject()->setLocalPosition(gameObject()->localPosition() + d);
-    Clamp();
     tempPosition = t.position;
   } else {
     speed = prev_speed = traceTime = 0;
@@ -436,7 +453,7 @@ void CameraControl::PinchZoom() {
     change = current - previous;
   } else if (ts.size() < 2) {
     // The mouse wheel pinches in the window: a turn up brings the camera closer.
-    change = eng::Input::pinchDelta();
+    change = eng::ui::WorldPinchDelta();
     if (change == 0) return;
   } else {
     return;
@@ -457,11 +474,12 @@ void CameraControl::EdgeScroll() {
   if (m < a && a < 1 - m && m < b && b < 1 - m) return;
   auto band = [m](float v) { return v >= 1 - m ? v - (1 - m) : (v <= m ? -(m - v) : 0.0f); };
   const float dt = eng::Time::deltaTime();
-  eng::Vec3 p = gameObject()->localPosition();
+  const eng::Vec3 before = gameObject()->localPosition();
+  eng::Vec3 p = before;
   p.x += MaxEdgeSpeed * band(a) * dt;
   p.y += MaxEdgeSpeed * band(b) * dt;
   gameObject()->setLocalPosition(p);
-  Clamp();
+  Clamp(before);
 }
 
 void CameraControl::Follow() {
@@ -536,11 +554,17 @@ bool CameraControl::CameraColliderEnabled() const {
   return c && c->isActiveAndEnabled();
 }
 
+eng::Vec2 CameraControl::ViewHalfExtent(float viewHeightPerDepth) {
+  const float h = kUsualDepth * viewHeightPerDepth;
+  const float aspect = float(eng::Device::ScreenWidth()) / float(std::max(1, eng::Device::ScreenHeight()));
+  return {h * aspect, h};
+}
+
 CameraControl* CameraControl::SetUpIslandCamera(eng::GameObject* go) {
   go->setTag("MainCamera");
   // Over the spot the land chose (its island's middle), at the control's own depth.
   const eng::Vec3 at = go->localPosition();
-  go->setLocalPosition({at.x, at.y, -6});
+  go->setLocalPosition({at.x, at.y, -kUsualDepth});
   if (!go->GetComponent<eng::Camera>()) go->AddComponent<eng::Camera>();
   auto* control = go->AddComponent<CameraControl>();
   control->zoomSpeed = 0.01f;

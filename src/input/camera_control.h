@@ -35,6 +35,10 @@ class CameraControl : public ICameraControl {
   // The camera is orthographic: its half view height follows the depth by this factor, so that
   // standing farther shows more of the island.
   float viewHeightPerDepth = 0.577f;
+  // The usual depth of the island's camera, where it starts and where the windows frame a unit.
+  static constexpr float kUsualDepth = 6;
+  // Half the width and height of the view there, on the device's screen.
+  static eng::Vec2 ViewHalfExtent(float viewHeightPerDepth);
   float fadeAlpha = 0.5f;  // the fade overlay's alpha while windows are open
   bool needEdgeMove = false;
   bool isReplace = false;  // freeze: no one-finger pan or glide
@@ -115,7 +119,8 @@ class CameraControl : public ICameraControl {
   void EdgeScroll();
   void Follow();
   void BackKey();
-  void Clamp();
+  // Keeps a move of the camera inside the pan rectangle; FROM is where the move started.
+  void Clamp(eng::Vec3 from);
   void ApplyViewSize();
   void StopGlide();
   eng::Routine Glide(eng::Vec3 direction, float startSpeed);

@@ -353,7 +353,7 @@ Replace* ConfirmReplacePanel::MakeUnitAt(const std::string& sid, Replace* source
   TemplatesManager* templates = TemplatesManager::instance();
   eng::GameObject* root = nullptr;
   if (templates->ContainsUnit(sid)) {
-    root = eng::Instantiate(*templates->GetUnit(sid), island->gameObject());
+    root = templates->InstantiateUnit(sid, island->gameObject());
   } else if (source) {
     // No template loaded (a unit built in code): copy the unit, without the bar and tiles it carries now.
     root = eng::Instantiate(source->Root(), island->gameObject());

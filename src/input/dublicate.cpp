@@ -33,9 +33,7 @@ eng::Routine DublicateObj::confirm(eng::Handle<eng::GameObject> tar) {
 
 eng::GameObject* DublicateObj::instant(const std::string& unitSid) {
   TemplatesManager* templates = TemplatesManager::instance();
-  const boost::json::value* unitTemplate = templates ? templates->GetUnit(unitSid) : nullptr;
-  if (!unitTemplate) return nullptr;
-  eng::GameObject* copy = eng::Instantiate(*unitTemplate, nullptr);
+  eng::GameObject* copy = templates ? templates->InstantiateUnit(unitSid) : nullptr;
   if (!copy) return nullptr;
   copy->setPosition({0, 0, 0});
   if (Replace* rep = copy->GetComponentInChildren<Replace>()) {

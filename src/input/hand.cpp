@@ -9,6 +9,8 @@
 
 #include "core/app.h"
 #include "core/locale.h"
+#include "engine/physics/layers.h"
+#include "engine/physics/colliders.h"
 #include "core/material_sprite_manager.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
@@ -112,6 +114,45 @@ eng::Event<eng::GameObject*>& Hand::onHandDestroy() { return handEvent<DestroyTa
 Hand* Hand::instance() {
   eng::GameObject* go = eng::FindObject(kName);
   return go ? go->GetComponent<Hand>() : nullptr;
+}
+
+Hand* Hand::CreateInScene() {
+  auto* go = eng::GameObject::Create(kName);
+  go->setLayer(eng::LayerMask::NameToLayer("Unit"));
+  go->setPosition(kParked);
+  go->AddComponent<eng::SphereCollider>()->radius = 0.3f;
+  // The hand is grabbed over whatever unit stands behind it: its hits sort in front of the units'.
+  go->AddComponent<eng::SortingGroup>()->layerName = "LevelTop";
+  auto picture = [go](const char* name, const std::string& sprite, eng::Rect bounds, int order) {
+    auto* child = eng::GameObject::Create(name, go);
+    child->setTag("Cloud");
+    auto* r = child->AddComponent<SpriteRenderer>();
+    r->sprite = sprite;
+    r->bounds = bounds;
+    r->sortingLayerName = "LevelTop";
+    r->order = order;
+    return child;
+  };
+  // The bubble (its tail points at the finger), the item on it, and the gathering sign: the
+  // collect notice's gloved bubble over it.
+  eng::GameObject* body = picture("Background", "grow", {-0.4f, -0.3f, 0.8f, 0.8f}, 30000);
+  eng::GameObject* item = picture("Item", "", {-0.25f, -0.15f, 0.5f, 0.5f}, 30001);
+  eng::GameObject* gather = picture("Gather", "hand", {-0.4f, -0.3f, 0.8f, 0.8f}, 30001);
+  gather->SetActive(false);
+  auto* textGo = eng::GameObject::Create("Count", go);
+  textGo->setLocalPosition({0, -0.2f, 0});
+  auto* text = textGo->AddComponent<TextMesh>();
+  text->characterSize = 0.03f;
+  text->fontSize = 140;
+  text->anchor = TextAnchor::MiddleCenter;
+  text->sortingLayerName = "LevelTop";
+  text->sortingOrder = 30004;
+  auto* hand = go->AddComponent<Hand>();
+  hand->background = body;
+  hand->itemSprite = item;
+  hand->gatherIcon = gather;
+  hand->text = textGo;
+  return hand;
 }
 
 void Hand::VisitFields(eng::FieldVisitor& v) {
@@ -350,6 +391,9 @@ void Hand::Update() {
   }
   if (isMoving) {
     eng::Camera* cam = eng::Camera::main();
+    // The island holds still under a carried hand: a camera move still running (the end of a
+    // window's focus on its unit) would slide the units away from the hand.
+    if (cam) eng::Tweens::Stop(cam->gameObject());
     if (cam && !ps.empty()) {
       auto hit = eng::Physics::Raycast(*cam, ps.front().position, eng::kInfinity, eng::LayerMask::GetMask({"World"}));
       if (hit) {
@@ -534,3 +578,4 @@ void Hand::CreateHoldWindow(bool coins) { farm::OpenShortageDialog(coins, this);
 void RegisterHandComponents() { eng::ComponentTypes::Register<Hand>(); }
 
 }  // namespace sky
+

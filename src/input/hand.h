@@ -55,6 +55,9 @@ class Hand : public Cloud {
   static eng::Event<eng::GameObject*>& onHandCreate();
   static eng::Event<eng::GameObject*>& onHandDestroy();
   static Hand* instance();  // the scene's "Hand", or null
+  // The scene's hand, parked: a ball the press and the units' colliders meet, and its look (the
+  // bubble, its pointer, the item or gathering icon and the count), drawn over the units.
+  static Hand* CreateInScene();
 
   static constexpr float kIconFade = 0.3f;  // seconds the icon takes to appear
   static constexpr eng::Color kEnough{178 / 255.f, 223 / 255.f, 98 / 255.f, 1};

@@ -43,9 +43,7 @@ eng::GameObject* PutAnDrag::PutAt(const std::string& unitSid, eng::Vec3 point) {
     point = point - island->position();
   }
   TemplatesManager* templates = TemplatesManager::instance();
-  const boost::json::value* unitTemplate = templates ? templates->GetUnit(unitSid) : nullptr;
-  if (!unitTemplate) return nullptr;
-  eng::GameObject* unit = eng::Instantiate(*unitTemplate, island);
+  eng::GameObject* unit = templates ? templates->InstantiateUnit(unitSid, island) : nullptr;
   if (!unit) return nullptr;
   // Not clamped to the island: a point off the grid gives a cell off the grid.
   const eng::Vec2 diagonal = grid::LocalToDiagonal({point.x, point.y});

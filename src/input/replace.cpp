@@ -323,7 +323,16 @@ void Replace::MouseUp() {
     return;
   }
   StopRing();
-  if (!RaycastToUnit::canEnter && !isUp) return;
+  if (!RaycastToUnit::canEnter && !isUp) {
+    // A pan that started on the unit: no tap, and the press is over (its hold must not lift the
+    // unit when the next press comes before the lift time).
+    StopCoroutine(holdRoutine_);
+    dragged = false;
+    isHold = false;
+    holdTime = 0;
+    SetEnabled(false);
+    return;
+  }
   if (isUp && canPlace && isElevated) {
     rotateBlocked = true;
     LowerUnit(0.4f, true);

@@ -219,10 +219,9 @@ void ShopItem::Click() {
 void ShopItem::CreateUnit(const std::string& sid) {
   unitSid = sid;
   TemplatesManager* tm = TemplatesManager::instance();
-  const json::value* tpl = tm && tm->ContainsUnit(sid) ? tm->GetUnit(sid) : nullptr;
-  if (!tpl) return;
+  if (!tm || !tm->ContainsUnit(sid)) return;
   Island* island = eng::FindObjectOfType<Island>();
-  eng::GameObject* copy = eng::Instantiate(*tpl, island ? island->gameObject() : nullptr);
+  eng::GameObject* copy = tm->InstantiateUnit(sid, island ? island->gameObject() : nullptr);
   if (!copy) return;
   Unit* unit = copy->GetComponentInChildren<Unit>(true);
   Replace* rep = copy->GetComponentInChildren<Replace>(true);

@@ -340,9 +340,8 @@ eng::Routine SpawnManager::SpawnUnitCoro(std::string sid) {
 
 eng::GameObject* SpawnManager::SpawnUnit(const std::string& sid, Island* island, eng::Vec2 cell, eng::Vec2 size) {
   TemplatesManager* tm = TemplatesManager::instance();
-  const json::value* tpl = tm ? tm->GetUnit(sid) : nullptr;
-  if (!tpl || !island) return nullptr;
-  eng::GameObject* copy = eng::Instantiate(*tpl, nullptr);
+  if (!tm || !tm->GetUnit(sid) || !island) return nullptr;
+  eng::GameObject* copy = tm->InstantiateUnit(sid);
   if (!copy) return nullptr;
   Unit* unit = copy->GetComponentInChildren<Unit>();
   Replace* rep = copy->GetComponentInChildren<Replace>();
@@ -426,7 +425,7 @@ void ConcreteSpawner::SpawnConcrete(const std::string& sid) {
     eng::log::error("ConcreteSpawner: the island of " + eng::log::cut(sid) + " is gone");
     return;
   }
-  eng::GameObject* copy = eng::Instantiate(*tpl, nullptr);
+  eng::GameObject* copy = tm->InstantiateUnit(sid);
   Unit* unit = copy ? copy->GetComponentInChildren<Unit>() : nullptr;
   Replace* rep = copy ? copy->GetComponentInChildren<Replace>() : nullptr;
   if (!unit || !rep) {

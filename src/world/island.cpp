@@ -313,7 +313,7 @@ eng::Routine Island::AddUnitRoutine(UnitData record) {
   }
   eng::GameObject* unitObject = nullptr;
   if (const json::value* t = templates && templates->ContainsUnit(sid) ? templates->GetUnit(sid) : nullptr)
-    unitObject = eng::Instantiate(*t, nullptr, "unit " + sid);
+    unitObject = templates->InstantiateUnit(sid);
   if (unitObject && !unitObject->GetComponentInChildren<Unit>(true)) {
     eng::log::error("Island " + eng::log::cut(islandName) + ": the template of " + eng::log::cut(sid) + " has no unit");
     eng::DestroyImmediate(unitObject);

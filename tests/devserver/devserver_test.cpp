@@ -413,6 +413,25 @@ TEST(DevserverOptions, VersionBlockLeftOutAndWallClock) {
   EXPECT_EQ(version.text, "{\"data\":{\"appVersion\":\"1.2.3\"}}");
 }
 
+TEST(DevserverOptions, TheClockMovesByTheSecondsInItsOffsetFile) {
+  const auto file = std::filesystem::temp_directory_path() / ("sky-clock-" + std::to_string(::getpid()));
+  std::filesystem::remove(file);
+  DevServerProcess server;
+  ASSERT_TRUE(server.start({"--time", "1700000000", "--clock-offset-file", file.string()})) << server.error();
+  HttpClient client;
+  auto timeNow = [&] {
+    HttpResult r = postAndWait(client, server.url("/"), signedBody(kTime));
+    return r.ok ? parsed(r).at("data").at("__time").as_int64() : -1;
+  };
+  EXPECT_EQ(timeNow(), 1700000000) << "no file yet: nothing added";
+  for (const auto& [text, expected] : std::vector<std::pair<std::string, std::int64_t>>{
+           {"3600\n", 1700003600}, {"90000", 1700090000}, {"not a number", 1700000000}}) {
+    std::ofstream(file) << text;
+    EXPECT_EQ(timeNow(), expected) << text;
+  }
+  std::filesystem::remove(file);
+}
+
 TEST(DevserverOptions, SaltSettingIsShared) {
   DevServerProcess server;
   ASSERT_TRUE(server.start({"--salt", "SomeOtherSalt17!!"})) << server.error();

@@ -221,6 +221,46 @@ TEST_F(RendererTest, PlaceholderIsABoxInItsColourAndFollowsTheTint) {
   EXPECT_EQ(renderer_->stats().placeholders, 2u);
 }
 
+TEST_F(RendererTest, AMirroredPlaceholderKeepsItsNameReadable) {
+  // A placeholder is a box with its picture's name: on a mirrored unit the box is the same and the
+  // name still reads left to right.
+  const SpriteRef box = textures_.placeholder("building_202");
+  for (auto [flipX, flipY] : {std::pair{true, false}, std::pair{false, true}, std::pair{true, true}}) {
+    SCOPED_TRACE(std::to_string(flipX) + std::to_string(flipY));
+    DrawList list;
+    list.add(sprite(box, {0, 0, 96, 32}));
+    SpriteCmd mirrored = sprite(box, {0, 32, 96, 32});
+    mirrored.flipX = flipX;
+    mirrored.flipY = flipY;
+    list.add(mirrored);
+    const Image& img = draw(list, 96, 64);
+    int differing = 0;
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 96; ++x) {
+        const Rgba8 a = img.straightAt(x, y), b = img.straightAt(x, y + 32);
+        differing += a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a;
+      }
+    EXPECT_EQ(differing, 0);
+  }
+}
+
+TEST_F(RendererTest, AFrameOfManyPlaceholderSizesDrawsEachOfThem) {
+  // More sizes in one frame than the placeholder cache keeps: the first box is still drawn whole
+  // after the others filled the cache (a large box, so a freed picture would not be read by luck).
+  const SpriteRef box = textures_.placeholder("shop_icon");
+  DrawList list;
+  list.add(sprite(box, {0, 0, 300, 300}));
+  for (int i = 1; i <= 700; ++i) list.add(sprite(box, {300, 300, float(i % 40 + 1), float(i / 40 + 1)}));
+  const Image& img = draw(list, 400, 400, 2);
+  const Rgba8 base = toRgba8(placeholderColor("shop_icon"));
+  EXPECT_TRUE(pixelIs(img, 20, 150, base, 2));
+  EXPECT_TRUE(pixelIs(img, 280, 150, base, 2));
+  EXPECT_EQ(renderer_->stats().placeholders, 701u);
+  // And the next frame draws them again.
+  renderer_->render(list);
+  EXPECT_TRUE(pixelIs(renderer_->image(), 20, 150, base, 2));
+}
+
 TEST_F(RendererTest, TextTakesTintCodesAndOutline) {
   if (!fonts_->available()) GTEST_SKIP() << "DejaVu Sans is not installed";
   DrawList list;

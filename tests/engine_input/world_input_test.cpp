@@ -79,10 +79,12 @@ TEST_F(WorldInputTest, ATapOnAnObjectGivesDownUpAndClick) {
   EXPECT_EQ(events, (Lines{"Hen:down@Hen", "Hen:up@Hen", "Hen:click@Hen"}));
 }
 
-TEST_F(WorldInputTest, APressAndReleaseInOneFrameIsStillATap) {
+TEST_F(WorldInputTest, APressAndReleaseInOneFrameIsStillATapSeenPressedForAFrame) {
   Unit("Cow", 0, 0);
   Down(kCentre);
   Up(kCentre);
+  RunFrames(1);
+  EXPECT_EQ(events, (Lines{"Cow:down@Cow"}));
   RunFrames(1);
   EXPECT_EQ(events, (Lines{"Cow:down@Cow", "Cow:up@Cow", "Cow:click@Cow"}));
 }

@@ -154,10 +154,9 @@ TEST_F(FarmScene, APlayerSowsThreeFieldsHarvestsThemAndFeedsAChicken) {
   ASSERT_FALSE(window->gameObject()->activeSelf());
   Hand* hand = Hand::instance();
   ASSERT_TRUE(hand->isMoving);
-  DragThrough(start + eng::Vec2{0, -60}, {ScreenOf(Middle(fields[0])),
-                                          ScreenOf(Middle(fields[1])),
-                                          ScreenOf(Middle(fields[2]))});
-  Up(ScreenOf(Middle(fields[2])));
+  const std::vector<eng::Vec2> over{ScreenOf(Middle(fields[0])), ScreenOf(Middle(fields[1])), ScreenOf(Middle(fields[2]))};
+  DragThrough(start + eng::Vec2{0, -60}, over);
+  Up(over.back());
   RunFrames(2);
   for (FieldTile* f : fields) EXPECT_TRUE(f->growing()) << f->gameObject()->name();
   const int price = std::stoi(eng::json::asString(App::GetJsonData("storage")->at(seedId).at("price").at("3")));
@@ -252,13 +251,15 @@ TEST_F(FarmScene, APlayerPlantsAMegaFieldAndANectarPondAndHarvestsBoth) {
   const eng::Vec2 start = ScreenOfWidget(seed->gameObject());
   Down(start);
   RunFrames(1);
-  DragThrough(start, {start + eng::Vec2{0, -80}});
+  DragThrough(start, {start + eng::Vec2{0, 60}});
   ASSERT_TRUE(window->anchorTransform);
   EXPECT_EQ(window->anchorTransform->name(), "newClone") << "the tip and the arrow follow the dragged copy";
   EXPECT_TRUE(window->arrowEnabled);
-  DragThrough(start + eng::Vec2{0, -80}, {start + eng::Vec2{0, -500}});
+  // Down out of the window, which stands above the pond, onto the pond.
+  const eng::Vec2 onPond = ScreenOf(pond->gameObject()->position());
+  DragThrough(start + eng::Vec2{0, 60}, {onPond});
   EXPECT_TRUE(window->enteredForShine) << "the copy near the pond lights it up";
-  Up(start + eng::Vec2{0, -500});
+  Up(onPond);
   RunFrames(2);
   ASSERT_TRUE(pond->cantClick) << "the dropped seed grows";
   EXPECT_EQ(pond->formulaId.at(0), plant);

@@ -110,6 +110,42 @@ TEST_F(CameraControlTest, TheFreezeStopsThePanAndTheGlideButNotThePinch) {
   EXPECT_NEAR(CameraPos().z, -6 + 40 * 0.01f, 1e-4);
 }
 
+// A drag tool or a lifted unit freezes the pan while the finger is down; when it lets go, the
+// island stays where it is: the stroke from before the freeze is not thrown after the release.
+TEST_F(CameraControlTest, AReleaseAfterAFreezeDoesNotFlingTheIsland) {
+  const eng::Vec2 start = ScreenOf(eng::Vec3{0, 0, 0});
+  Drag(start, {start.x - 400, start.y}, 8, false);  // a quick stroke, the finger still down
+  control->isReplace = true;                         // a unit is caught under the finger
+  RunFrames(2);
+  control->isReplace = false;                        // it lets go the moment the finger lifts
+  const eng::Vec3 atRelease = CameraPos();
+  Up({start.x - 400, start.y});
+  RunSeconds(1);
+  EXPECT_FALSE(control->glideRunning());
+  EXPECT_FLOAT_EQ(CameraPos().x, atRelease.x);
+  EXPECT_FLOAT_EQ(CameraPos().y, atRelease.y);
+}
+
+// A unit's window frames the unit by a glide that may leave the camera outside the pan rectangle;
+// the next pan must not snap it back in one jump under the finger, and must not take it further out.
+TEST_F(CameraControlTest, OutsideTheBoundsAPanComesBackWithoutAJump) {
+  control->clampTopLeft = {-1, 1};
+  control->clampRightBottom = {1, -1};
+  camera->gameObject()->setLocalPosition({4, 0, -6});  // framed beyond the right bound
+  const eng::Vec2 start = ScreenOf(eng::Vec3{4, 0, 0});
+  const float perUnit = ScreenOf(eng::Vec3{5, 0, 0}).x - start.x;
+  // Farther out: the camera stays where it was.
+  Drag(start, {start.x - perUnit, start.y}, 4, false);
+  EXPECT_NEAR(CameraPos().x, 4, 1e-3);
+  Up({start.x - perUnit, start.y});
+  RunFrames(2);
+  // Back towards the island: it follows the finger, half a unit, no more.
+  const eng::Vec2 again = ScreenOf(eng::Vec3{4, 0, 0});
+  Drag(again, {again.x + perUnit / 2, again.y}, 4, false);
+  EXPECT_NEAR(CameraPos().x, 3.5f, 1e-3);
+  Up({again.x + perUnit / 2, again.y});
+}
+
 TEST_F(CameraControlTest, PinchAndWheelZoomWithinTheLimits) {
   struct Case {
     const char* name;

@@ -94,6 +94,25 @@ TEST_F(PressTest, TheHoldLiftsAtItsTimeAndNotBefore) {
   EXPECT_EQ(r->grid.size(), 9u);  // one tinted tile per footprint cell
 }
 
+TEST_F(PressTest, APanThatStartedOnAUnitLiftsItNeverAfterwards) {
+  // The finger takes a unit and pans the island; a tap elsewhere follows before the lift time.
+  Replace* other = PlaceUnit("102", {12, 12}, 11, "Decor");
+  RunFrames(1);
+  r->MouseDown();
+  RaycastToUnit::canEnter = false;  // the finger moved: a pan
+  RunSeconds(0.3);
+  r->MouseUp();
+  RaycastToUnit::canEnter = true;  // the next press
+  other->MouseDown();
+  RunSeconds(0.1);
+  other->MouseUp();
+  RunSeconds(1);
+  EXPECT_FALSE(r->isUp);
+  EXPECT_FALSE(other->isUp);
+  EXPECT_FALSE(app->replaceMode);
+  EXPECT_TRUE(Wall(5, 5));
+}
+
 TEST_F(PressTest, TheHoldRingFillsOverAHeldUnitUntilItLifts) {
   // The ring of the scene, parked far away between holds.
   auto* ring = eng::GameObject::Create("FilledCircle")->AddComponent<FilledCircle>();

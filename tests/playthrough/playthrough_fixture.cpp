@@ -8,6 +8,7 @@
 #include <random>
 #include <thread>
 
+#include "app/play_report.h"
 #include "app/scenes.h"
 #include "support/game_clock.h"
 #include "support/game_services.h"
@@ -23,6 +24,7 @@
 #include "engine/camera.h"
 #include "engine/device.h"
 #include "engine/input/pointer.h"
+#include "engine/input/pointer_bridge.h"
 #include "engine/json.h"
 #include "engine/net/http.h"
 #include "engine/resources.h"
@@ -74,6 +76,7 @@ void PlaythroughTest::SetUp() {
   EngineTest::SetUp();
   ResetGameServices(TempDir() / "bundles");
   eng::Device::SetScreenSize(720, 1280);
+  Pointers() = eng::PointerBridge{};
   app::RegisterScenes();
   ASSERT_TRUE(server.start({"--bundles", std::string(SKY_BINARY_DIR) + "/bundles", "--bundles-path", kBundlesPath,
                             "--lifetime", "600"}))
@@ -148,35 +151,12 @@ eng::Vec2 PlaythroughTest::ScreenOf(eng::Vec3 world) {
 eng::Vec2 PlaythroughTest::ScreenOfUnit(const Unit* unit) { return ScreenOfPicture(unit->gameObject()); }
 
 eng::Vec2 PlaythroughTest::ScreenOfPicture(eng::GameObject* target) {
-  // The point of the picture nearest its middle where the game's own hit choice picks it (another
-  // unit may stand in front of part of it).
-  const SpriteRenderer* sprite = target->GetComponent<SpriteRenderer>();
-  if (!sprite) sprite = target->GetComponentInChildren<SpriteRenderer>();
-  eng::GameObject* go = sprite ? sprite->gameObject() : target;
-  const eng::Rect b = sprite ? sprite->bounds : eng::Rect{-0.2f, 0, 0.4f, 0.4f};
-  const eng::Vec3 s = go->lossyScale();
-  const eng::Vec3 middle = go->position() + eng::Vec3{(b.x + b.width / 2) * s.x, (b.y + b.height / 2) * s.y, 0};
-  eng::Vec2 best = ScreenOf(middle);
-  float bestDistance = 1e9f;
-  for (int i = 1; i < 8; ++i)
-    for (int j = 1; j < 8; ++j) {
-      const eng::Vec3 w = go->position() + eng::Vec3{(b.x + b.width * i / 8) * s.x, (b.y + b.height * j / 8) * s.y, 0};
-      const eng::Vec2 p = ScreenOf(w);
-      eng::GameObject* hit = RaycastToUnit::ChooseHit(RaycastToUnit::UnitHits(p));
-      if (!hit || (hit != target && !hit->IsChildOf(target) && !target->IsChildOf(hit))) continue;
-      const eng::Vec3 d = w - middle;
-      if (const float dist = d.x * d.x + d.y * d.y; dist < bestDistance) {
-        bestDistance = dist;
-        best = p;
-      }
-    }
-  return best;
+  if (auto p = app::TapPointOfPicture(target)) return *p;
+  const eng::Vec3 at = target->position();
+  return ScreenOf(at);
 }
 
-eng::Vec2 PlaythroughTest::ScreenOfWidget(eng::GameObject* go) {
-  eng::ui::Root* root = eng::ui::Root::all().front();
-  return root->UiToScreen(eng::ui::Xform::of(go).pos);
-}
+eng::Vec2 PlaythroughTest::ScreenOfWidget(eng::GameObject* go) { return app::ScreenOfWidget(go); }
 
 bool PlaythroughTest::TakeReward() {
   WindowManager* wm = WindowManager::instance();
@@ -201,21 +181,41 @@ bool PlaythroughTest::TakeLevelUp() {
 }
 
 eng::Vec2 PlaythroughTest::ScreenOfHand(eng::GameObject* hand) {
-  // The hand is a ball around its point; the press goes where the hit choice picks the hand.
-  const eng::Vec2 at = ScreenOf(hand->position());
-  for (int r = 0; r <= 40; r += 8)
-    for (int dx = -r; dx <= r; dx += 8)
-      for (int dy = -r; dy <= r; dy += 8) {
-        const eng::Vec2 p = at + eng::Vec2{float(dx), float(dy)};
-        eng::GameObject* hit = RaycastToUnit::ChooseHit(RaycastToUnit::UnitHits(p));
-        if (hit && (hit == hand || hit->IsChildOf(hand))) return p;
-      }
-  return at;
+  if (auto p = app::TapPointOfHand(hand)) return *p;
+  return ScreenOf(hand->position());
 }
 
-void PlaythroughTest::Down(eng::Vec2 p, int finger) { eng::Input::Push({finger, eng::PointerPhase::Down, p}); }
-void PlaythroughTest::Move(eng::Vec2 p, int finger) { eng::Input::Push({finger, eng::PointerPhase::Move, p}); }
-void PlaythroughTest::Up(eng::Vec2 p, int finger) { eng::Input::Push({finger, eng::PointerPhase::Up, p}); }
+// The window's road: the left button is the finger, further fingers are touches (points of the
+// window, which is the frame's size here).
+eng::PointerBridge& PlaythroughTest::Pointers() {
+  static eng::PointerBridge bridge;
+  return bridge;
+}
+
+void PlaythroughTest::TouchAt(int finger, eng::PointerPhase phase, eng::Vec2 p) {
+  eng::PointerBridge& b = Pointers();
+  b.Touch(finger, phase, {p.x / b.fit.window.x, p.y / b.fit.window.y});
+}
+
+void PlaythroughTest::Down(eng::Vec2 p, int finger) {
+  if (finger == 0)
+    Pointers().MouseButton(eng::PointerBridge::Button::Left, true, p);
+  else
+    TouchAt(finger, eng::PointerPhase::Down, p);
+}
+void PlaythroughTest::Move(eng::Vec2 p, int finger) {
+  if (finger == 0)
+    Pointers().MouseMove(p);
+  else
+    TouchAt(finger, eng::PointerPhase::Move, p);
+}
+void PlaythroughTest::Up(eng::Vec2 p, int finger) {
+  if (finger == 0)
+    Pointers().MouseButton(eng::PointerBridge::Button::Left, false, p);
+  else
+    TouchAt(finger, eng::PointerPhase::Up, p);
+}
+void PlaythroughTest::Wheel(float notches, eng::Vec2 p) { Pointers().MouseWheel(notches, p); }
 
 void PlaythroughTest::Tap(eng::Vec2 p) {
   Down(p);
@@ -249,8 +249,10 @@ void PlaythroughTest::DragSeedOver(PlantItem* seed, const std::vector<FieldTile*
   Down(start);
   RunFrames(1);
   DragThrough(start, {start + eng::Vec2{0, -60}});
+  // Over the fields' middles: while the hand is out the camera's blocker takes the taps, so the
+  // point where a tap would reach a field says nothing of where the hand meets it.
   std::vector<eng::Vec2> over;
-  for (FieldTile* f : fields) over.push_back(ScreenOfUnit(f));
+  for (FieldTile* f : fields) over.push_back(app::ScreenCentreOf(f->gameObject()));
   DragThrough(start + eng::Vec2{0, -60}, over);
   Up(over.back());
   RunFrames(2);
@@ -263,7 +265,7 @@ bool PlaythroughTest::HarvestWithHand(const std::vector<FieldTile*>& fields) {
   if (!hand || !hand->needCollect || hand->calledUnit.get() != fields[0]->gameObject()) return false;
   const eng::Vec2 handAt = ScreenOfHand(hand->gameObject());
   std::vector<eng::Vec2> over;
-  for (FieldTile* f : fields) over.push_back(ScreenOfUnit(f));
+  for (FieldTile* f : fields) over.push_back(app::ScreenCentreOf(f->gameObject()));
   Down(handAt);
   RunFrames(1);
   DragThrough(handAt, over);
@@ -326,12 +328,7 @@ Island* PlaythroughTest::Home() {
 }
 
 eng::Vec2 PlaythroughTest::FingerFor(eng::Vec2 cell, eng::Vec2 footprint) {
-  // Where the finger holds a lifted unit so that it snaps onto CELL (the placement's own snap, undone).
-  const float off = (App::screenInchFloat() - 10) * -0.51724136f + 1;
-  const float u = -cell.x - 0.5f, v = -cell.y - 0.5f;
-  const float a = u - footprint.x * 0.5f - off, b = v - footprint.y * 0.5f - off;
-  const float py = Replace::kCellHeight * (a + b) * 0.5f, px = Replace::kCellWidth * (b - a) * 0.5f;
-  return ScreenOf(Home()->gameObject()->position() + eng::Vec3{px, py, 0});
+  return app::FingerForCell(Home()->gameObject(), cell, footprint);
 }
 
 std::optional<eng::Vec2> PlaythroughTest::FreeSpot(eng::Vec2 footprint, eng::Vec2 near) {

@@ -10,11 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/pointer.h"
 #include "engine/math.h"
 #include "engine/object.h"
 #include "support/devserver_process.h"
 #include "support/engine_fixture.h"
 #include "support/level_up_shown.h"
+
+namespace eng {
+class PointerBridge;
+}
 
 namespace sky {
 class FieldTile;
@@ -50,10 +55,13 @@ class PlaythroughTest : public EngineTest {
   static eng::Vec2 ScreenOfPicture(eng::GameObject* go);  // also a bubble's
   static eng::Vec2 ScreenOfHand(eng::GameObject* hand);
   static eng::Vec2 ScreenOfWidget(eng::GameObject* go);
-  // The pointer stream: one finger (id 0) unless told.
+  // The pointer stream, by the window's road: the mouse's left button (finger 0) unless told.
   static void Down(eng::Vec2 p, int finger = 0);
   static void Move(eng::Vec2 p, int finger = 0);
   static void Up(eng::Vec2 p, int finger = 0);
+  static void Wheel(float notches, eng::Vec2 p);
+  static eng::PointerBridge& Pointers();
+  static void TouchAt(int finger, eng::PointerPhase phase, eng::Vec2 p);
   static void Tap(eng::Vec2 p);
   static void DoubleTap(eng::Vec2 p);
   // A tap on UNIT raises its hand bubble; the hand is pressed and dragged onto the unit. False when

@@ -43,6 +43,7 @@
 #include "progression/level_up_window.h"
 #include "save/user_controller.h"
 #include "stock/stock.h"
+#include "support/unit_difference.h"
 #include "ui/window_manager.h"
 #include "units/box.h"
 #include "units/building.h"
@@ -80,22 +81,7 @@ IslandUnits UnitsNow() {
   return out;
 }
 
-// The units of A that B lacks or has otherwise, and those only B has: "" when the same.
-std::string Difference(const IslandUnits& a, const IslandUnits& b) {
-  std::string out;
-  auto show = [](int id, const auto& u) {
-    return std::to_string(id) + "(" + std::get<0>(u) + " " + std::to_string(std::get<1>(u)) + "," +
-           std::to_string(std::get<2>(u)) + " r" + std::to_string(std::get<3>(u)) + ")";
-  };
-  for (const auto& [id, u] : a)
-    if (auto it = b.find(id); it == b.end())
-      out += " lost " + show(id, u);
-    else if (it->second != u)
-      out += " was " + show(id, u) + " now " + show(id, it->second);
-  for (const auto& [id, u] : b)
-    if (!a.count(id)) out += " new " + show(id, u);
-  return out;
-}
+std::string Difference(const IslandUnits& a, const IslandUnits& b) { return testsupport::UnitDifference(a, b); }
 
 int StoredLevel(const json::value& user) { return eng::json::getInt(user, "levels"); }
 
@@ -164,7 +150,7 @@ TEST_F(Playthrough, ANewPlayersFirstSessionOnTheHomeIsland) {
     Shot("pan_and_zoom");
     // The wheel (the desktop's pinch) takes it back out.
     const float z = CameraPos().z;
-    eng::Input::PushWheel(-2);
+    Wheel(-2, {360, 700});
     RunFrames(2);
     EXPECT_LT(CameraPos().z, z);
   }

@@ -172,7 +172,7 @@ TEST_P(ProductionLayout, TheProductionWindowWithAQueueLiesOnItsPanel) {
     }
   RunSeconds(2);
   EXPECT_THAT(WidgetsOutside(w->gameObject(), w->gameObject()->Find("Body/Background"),
-                             {"RecipeTip", "PointerArrow", "DropArea", "ItemTemplate", "TipElementTemplate"}),
+                             {"RecipeTip", "PointerArrow", "ItemTemplate", "TipElementTemplate"}),
               ::testing::IsEmpty());
   ExpectFrameMatchesGolden(GetParam().golden, 720, 1280);
 }

@@ -61,7 +61,7 @@ tip = obj("RecipeTip", (0, 0), [widget(10, 10, 50)], [
 # own here, and the enlarged ones carry their content at an offset inside them: the offset grows
 # with the element, which is what puts both layouts on the one panel. The panel hangs at the top of the
 # screen, so the building, framed below the middle of the screen, stays in view under it; the
-# drop area and the arrow's far end lie over the building.
+# arrow's far end lies over the building.
 queue = obj("QueueAnchor", (-10, 135), [], [
     obj("Queue", (0, -192), [], [slot(1, 0, -38), slot(2, 100, -38), slot(3, 200, -38),
                                  obj("TimeLabel", (57.5, -94.5), [plain("", 220, 30, 3, size=24)])])])
@@ -109,14 +109,15 @@ prod = {"type": "ProductionWindow", "grid": "@Body/Items/Clip/Grid", "scrollView
         "recipeTipGrid": "@RecipeTip/Grid", "recipeTipBack": "@RecipeTip/Back", "recipeTipTitle": "@RecipeTip/Title",
         "recipeTipTime": "@RecipeTip/TimeRow/Time", "recipeTipNotification": "@RecipeTip/Notification",
         "upgradeButton": "@Body/UpgradeAnchor/Upgrade/UpgradeButton", "upgradeButtonLabel": "@Body/UpgradeAnchor/Upgrade/UpgradeButton/Label",
-        "upgradeButtonParticles": "@Body/UpgradeAnchor/Upgrade/UpgradeButton/Particles", "dropArea": "@DropArea",
+        "upgradeButtonParticles": "@Body/UpgradeAnchor/Upgrade/UpgradeButton/Particles", "dropArea": "@",
         "description": "@Body/DescriptionPanel", "descriptionLabel": "@Body/DescriptionPanel/Label",
         "descriptionIcon": "@Body/DescriptionPanel/Icon", "delta": [0.15, 0.1],
         "elementsScaledByInch": ["@Body/QueueAnchor/Queue", "@Body/UpgradeAnchor/Upgrade",
                                  "@Body/SpeedUpAnchor/SpeedUp", "@Body/DescriptionAnchor/DescriptionBox"]}
 # The building stands a tenth of the screen's height below its middle once the camera framed it.
+# The window's own shade around the panel is the drop area: a recipe dropped beside the panel (on
+# the building) is queued, and a tap there closes the window.
 write(f"{out}/ProductionWindow.json", window("ProductionWindow", prod, 110, [
-    obj("DropArea", (0, -350), [widget(720, 580, 1), collider()]),
     body,
     obj("LookTarget", (0, -256), []),
     obj("PointerArrow", (0, 0), [label(">", 50, 50, 40, size=44, color="#F5AA1EFF")], active=False),

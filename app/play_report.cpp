@@ -1,0 +1,395 @@
+#include "app/play_report.h"
+
+#include <boost/json.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <system_error>
+
+#include "engine/camera.h"
+#include "engine/device.h"
+#include "engine/object.h"
+#include "engine/physics/colliders.h"
+#include "engine/scene.h"
+#include "engine/time.h"
+#include "engine/ui/events.h"
+#include "engine/ui/widget.h"
+#include "farming/animal.h"
+#include "farming/field_tile.h"
+#include "farming/fplant.h"
+#include "farming/plant_item.h"
+#include "core/app.h"
+#include "input/camera_control.h"
+#include "input/confirm_replace.h"
+#include "input/confirm_replace_panel.h"
+#include "input/hand.h"
+#include "input/raycast_to_unit.h"
+#include "input/replace.h"
+#include "production/production_window.h"
+#include "save/user_controller.h"
+#include "shop/construct_confirm.h"
+#include "shop/shop_item.h"
+#include "stock/stock.h"
+#include "ui/cloud.h"
+#include "ui/quit_window.h"
+#include "ui/sprite_renderer.h"
+#include "ui/tabs.h"
+#include "ui/window_manager.h"
+#include "units/box.h"
+#include "units/building.h"
+#include "units/unit.h"
+#include "world/island.h"
+#include "world/clouds.h"
+#include "world/travel_window.h"
+
+namespace sky::app {
+namespace json = boost::json;
+
+namespace {
+
+eng::Vec2 screenOf(eng::Vec3 world) {
+  const eng::Vec3 s = eng::Camera::main()->WorldToScreenPoint(world);
+  return {s.x, s.y};
+}
+
+bool onScreen(eng::Vec2 p) {
+  return p.x >= 0 && p.y >= 0 && p.x < float(eng::Device::ScreenWidth()) && p.y < float(eng::Device::ScreenHeight());
+}
+
+// Whether a press at P reaches TARGET itself: its own colliders, not a bubble it carries (a press
+// on a bubble is the bubble's), unless TARGET is the bubble.
+bool picks(eng::Vec2 p, eng::GameObject* target) {
+  eng::GameObject* hit = RaycastToUnit::ChooseHit(RaycastToUnit::UnitHits(p));
+  if (!hit) return false;
+  if (hit == target || target->IsChildOf(hit)) return true;
+  if (!hit->IsChildOf(target)) return false;
+  for (eng::GameObject* g = hit; g && g != target; g = g->parent())
+    if (g->GetComponent<Cloud>()) return false;
+  return true;
+}
+
+json::array point(eng::Vec2 p) { return {std::round(p.x * 10) / 10, std::round(p.y * 10) / 10}; }
+
+json::value pointOr(const std::optional<eng::Vec2>& p) { return p ? json::value(point(*p)) : json::value(); }
+
+}  // namespace
+
+std::optional<eng::Vec2> TapPointOfPicture(eng::GameObject* target) {
+  if (!target || !eng::Camera::main()) return std::nullopt;
+  const SpriteRenderer* sprite = target->GetComponent<SpriteRenderer>();
+  if (!sprite) sprite = target->GetComponentInChildren<SpriteRenderer>();
+  eng::GameObject* go = sprite ? sprite->gameObject() : target;
+  const eng::Rect b = sprite ? sprite->bounds : eng::Rect{-0.2f, 0, 0.4f, 0.4f};
+  const eng::Vec3 s = go->lossyScale();
+  const eng::Vec3 middle = go->position() + eng::Vec3{(b.x + b.width / 2) * s.x, (b.y + b.height / 2) * s.y, 0};
+  std::optional<eng::Vec2> best;
+  float bestDistance = 1e9f;
+  for (int i = 1; i < 8; ++i)
+    for (int j = 1; j < 8; ++j) {
+      const eng::Vec3 w = go->position() + eng::Vec3{(b.x + b.width * i / 8) * s.x, (b.y + b.height * j / 8) * s.y, 0};
+      const eng::Vec2 p = screenOf(w);
+      if (!onScreen(p) || !picks(p, target)) continue;
+      const eng::Vec3 d = w - middle;
+      if (const float dist = d.x * d.x + d.y * d.y; dist < bestDistance) {
+        bestDistance = dist;
+        best = p;
+      }
+    }
+  // A collider smaller than the picture (a field's while the hand is out): its middle.
+  if (!best)
+    for (eng::Collider* c : target->GetComponentsInChildren<eng::Collider>())
+      if (c->isActiveAndEnabled())
+        if (const eng::Vec2 p = screenOf(c->worldCenter()); onScreen(p) && picks(p, target)) return p;
+  return best;
+}
+
+std::optional<eng::Vec2> TapPointOfHand(eng::GameObject* hand) {
+  if (!hand || !eng::Camera::main()) return std::nullopt;
+  const eng::Vec2 at = screenOf(hand->position());
+  for (int r = 0; r <= 40; r += 8)
+    for (int dx = -r; dx <= r; dx += 8)
+      for (int dy = -r; dy <= r; dy += 8) {
+        const eng::Vec2 p = at + eng::Vec2{float(dx), float(dy)};
+        if (onScreen(p) && picks(p, hand)) return p;
+      }
+  return std::nullopt;
+}
+
+eng::Vec2 ScreenCentreOf(const eng::GameObject* go) {
+  if (!go || !eng::Camera::main()) return {};
+  for (eng::Collider* c : go->GetComponentsInChildren<eng::Collider>())
+    if (c->isActiveAndEnabled()) return screenOf(c->worldCenter());
+  return screenOf(go->position());
+}
+
+eng::Vec2 ScreenOfWidget(const eng::GameObject* go) {
+  const auto* root = go ? go->GetComponentInParent<eng::ui::Root>() : nullptr;
+  if (!root) return {};
+  const eng::Vec3 p = go->position();
+  return root->UiToScreen({p.x, p.y});
+}
+
+eng::Vec2 FingerForCell(const eng::GameObject* island, eng::Vec2 cell, eng::Vec2 footprint) {
+  const float off = (App::screenInchFloat() - 10) * -0.51724136f + 1;
+  const float u = -cell.x - 0.5f, v = -cell.y - 0.5f;
+  const float a = u - footprint.x * 0.5f - off, b = v - footprint.y * 0.5f - off;
+  const float py = Replace::kCellHeight * (a + b) * 0.5f, px = Replace::kCellWidth * (b - a) * 0.5f;
+  return screenOf((island ? island->position() : eng::Vec3{}) + eng::Vec3{px, py, 0});
+}
+
+namespace {
+
+std::string pathOf(const eng::GameObject* go) {
+  std::string path = go->name();
+  for (const eng::GameObject* p = go->parent(); p; p = p->parent()) path = p->name() + "/" + path;
+  return path;
+}
+
+// Free open cells where the lifted unit fits, nearest its cell first, with the finger's point for
+// each: where a driver outside the game can put it down.
+json::array spotsFor(Replace* r) {
+  json::array out;
+  Island* island = r->unitIsland.get();
+  if (!island) return out;
+  const eng::Vec2 fp = r->Footprint();
+  const int L = int(fp.x), W = int(fp.y);
+  std::vector<std::pair<float, eng::Vec2>> found;
+  for (int x = 0; x + L <= island->cells; ++x)
+    for (int y = 0; y + W <= island->rows; ++y) {
+      bool free = true;
+      for (int i = x; i < x + L && free; ++i)
+        for (int j = y; j < y + W && free; ++j) {
+          const Island::GridNode* n = island->Node(i, j);
+          free = n && !n->isWall && island->IsThisGridIsOpen(i, j);
+        }
+      if (!free) continue;
+      const eng::Vec2 d = eng::Vec2{float(x), float(y)} - r->positionInGrid;
+      found.emplace_back(d.x * d.x + d.y * d.y, eng::Vec2{float(x), float(y)});
+    }
+  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (std::size_t i = 0; i < found.size() && out.size() < 12; ++i) {
+    const eng::Vec2 cell = found[i].second;
+    const eng::Vec2 finger = FingerForCell(island->gameObject(), cell, fp);
+    if (!onScreen(finger)) continue;
+    out.push_back(json::object{{"x", int(cell.x)}, {"y", int(cell.y)}, {"finger", point(finger)}});
+  }
+  return out;
+}
+
+json::object unitEntry(Unit* unit) {
+  json::object u;
+  Replace* r = unit->replace();
+  u["id"] = r ? r->id : 0;
+  u["sid"] = unit->sid;
+  std::string kind = "unit";
+  if (auto* f = dynamic_cast<FieldTile*>(unit)) {
+    kind = "field";
+    u["growing"] = f->growing();
+    u["ripe"] = f->ripe();
+  } else if (auto* a = dynamic_cast<Animal*>(unit)) {
+    kind = "animal";
+    u["producing"] = a->producing();
+    u["ready"] = a->ready();
+  } else if (auto* t = dynamic_cast<Fplant*>(unit)) {
+    kind = "tree";
+    u["growing"] = t->growing();
+    u["ripe"] = t->ripe();
+  } else if (dynamic_cast<Box*>(unit)) {
+    kind = "box";
+  } else if (auto* b = dynamic_cast<Building*>(unit)) {
+    kind = "building";
+    u["level"] = b->unitLevel;
+    u["ready"] = b->needCollect;
+    json::array queue;
+    for (const std::string& f : b->formulaId) queue.emplace_back(f);
+    u["queue"] = std::move(queue);
+  }
+  u["kind"] = kind;
+  if (r) {
+    u["x"] = int(r->positionInGrid.x);
+    u["y"] = int(r->positionInGrid.y);
+    u["rotation"] = r->rotation();
+    u["block"] = int(r->blockState);
+    u["up"] = r->isUp;
+    u["canPlace"] = r->canPlace;
+    if (r->isUp) u["spots"] = spotsFor(r);
+    if (Island* island = r->unitIsland.get(); island && r->blockState != IReplace::BlockState::FREE)
+      u["zone"] = island->GetUnitMapId(r->positionInGrid);
+  }
+  const auto at = TapPointOfPicture(unit->gameObject());
+  u["at"] = pointOr(at);
+  // A widget over the point takes the press instead (the world gets none there).
+  if (at)
+    if (eng::GameObject* ui = eng::ui::Events::PickObject(*at)) u["underWidget"] = pathOf(ui);
+  // The bubbles over it that a tap reaches: the construction's, a product's.
+  json::array bubbles;
+  for (Cloud* c : unit->gameObject()->GetComponentsInChildren<Cloud>()) {
+    if (dynamic_cast<Hand*>(c)) continue;
+    auto at = TapPointOfPicture(c->gameObject());
+    if (!at) continue;
+    json::object b;
+    if (auto* build = dynamic_cast<ConstructConfirm*>(c)) {
+      b["kind"] = "construction";
+      b["ready"] = build->ready;
+    } else {
+      b["kind"] = "product";
+    }
+    b["at"] = point(*at);
+    bubbles.push_back(std::move(b));
+  }
+  u["bubbles"] = std::move(bubbles);
+  u["centre"] = point(ScreenCentreOf(unit->gameObject()));
+  return u;
+}
+
+// What a tappable widget stands for, when it is one of the game's list entries.
+void describe(const eng::GameObject& go, json::object& w) {
+  if (auto* s = go.GetComponent<PlantItem>()) {
+    w["kind"] = "seed";
+    w["id"] = s->fId;
+    w["locked"] = s->isLock;
+  } else if (auto* p = go.GetComponent<ProductionItem>()) {
+    w["kind"] = "recipe";
+    w["id"] = p->fId;
+    w["locked"] = p->isLock;
+  } else if (auto* row = go.GetComponent<ShopItem>()) {
+    w["kind"] = "shopRow";
+    w["id"] = row->unitSid;
+    w["canBuy"] = row->canBuy;
+  } else if (auto* land = go.GetComponent<TerritoryItem>()) {
+    w["kind"] = "land";
+    w["id"] = land->sid;
+  } else if (auto* tab = go.GetComponent<ChangeButtonSprite>()) {
+    w["kind"] = "tab";
+    w["id"] = tab->groupName;
+  }
+}
+
+void widgets(const eng::GameObject& go, const std::string& path, json::array& out) {
+  if (!go.activeInHierarchy()) return;
+  const auto* c = go.GetComponent<eng::ui::WidgetCollider>();
+  const auto* widget = go.GetComponent<eng::ui::Widget>();
+  if (c && c->enabled() && (!widget || widget->finalAlpha() > 0.01f)) {
+    const eng::Rect lr = c->localRect();
+    if (lr.width > 0 && lr.height > 0) {
+      const eng::Vec2 centre = eng::ui::TransformPoint(&go, {lr.x + lr.width / 2, lr.y + lr.height / 2});
+      const auto* root = go.GetComponentInParent<eng::ui::Root>();
+      const eng::Vec2 at = root ? root->UiToScreen(centre) : centre;
+      if (onScreen(at)) {
+        json::object w;
+        w["path"] = path;
+        w["at"] = point(at);
+        describe(go, w);
+        out.push_back(std::move(w));
+      }
+    }
+  }
+  for (const eng::GameObject* child : go.children()) widgets(*child, path + "/" + child->name(), out);
+}
+
+}  // namespace
+
+std::string PlayReport() {
+  json::object r;
+  r["scene"] = eng::SceneManager::ActiveSceneName();
+  r["frame"] = eng::Time::frameCount();
+  r["seconds"] = eng::Time::unscaledTime();
+  UserController* uc = UserController::instance();
+  r["island"] = uc != nullptr && eng::Camera::main() != nullptr;
+  if (uc) {
+    r["level"] = uc->userLevel;
+    r["tutorial"] = uc->tutorialPhase;
+  }
+  if (Stock* stock = Stock::instance()) {
+    json::object counts;
+    for (const auto& [sid, n] : stock->GetStock()) counts[std::to_string(sid)] = n;
+    r["stock"] = std::move(counts);
+  }
+  json::array windows;
+  if (WindowManager* wm = WindowManager::instance())
+    for (const auto& h : wm->openWindows)
+      if (h) windows.emplace_back(h->name());
+  r["windows"] = std::move(windows);
+  bool quitShown = false;
+  for (QuitWindow* q : eng::FindObjectsOfType<QuitWindow>()) quitShown = quitShown || q->isShown();
+  r["quitWindow"] = quitShown;
+  if (!eng::Camera::main()) return json::serialize(r);
+
+  const eng::Vec3 cam = eng::Camera::main()->gameObject()->position();
+  r["camera"] = json::array{cam.x, cam.y, cam.z};
+  // Why a press may reach no unit: the camera's blocker is up, a placement or a drag tool runs.
+  if (CameraControl* control = CameraControl::instance()) {
+    r["worldBlocked"] = control->CameraColliderEnabled();
+    r["cameraFrozen"] = control->isReplace;
+  }
+  if (App* app = App::instance()) {
+    r["replaceMode"] = app->replaceMode;
+    r["landingMode"] = app->landingMode;
+  }
+  if (RaycastToUnit* ray = RaycastToUnit::instance()) {
+    r["lastPress"] = point({ray->clickPosition.x, ray->clickPosition.y});
+    r["lastPressed"] = ray->clickObject ? ray->clickObject->name() : std::string();
+  }
+  json::array units;
+  for (Unit* unit : eng::FindObjectsOfType<Unit>())
+    if (unit->replace() && unit->replace()->unitIsland) units.push_back(unitEntry(unit));
+  r["units"] = std::move(units);
+
+  if (Hand* hand = Hand::instance()) {
+    json::object h;
+    const bool out = (hand->gameObject()->position() - Hand::kParked).length() > 1;
+    h["shown"] = out;
+    Unit* called = hand->calledUnit ? hand->calledUnit->GetComponentInChildren<Unit>() : nullptr;
+    h["unit"] = called && called->replace() ? called->replace()->id : 0;
+    h["collect"] = hand->needCollect;
+    h["at"] = out ? pointOr(TapPointOfHand(hand->gameObject())) : json::value();
+    r["hand"] = std::move(h);
+  }
+  if (eng::GameObject* barGo = eng::FindObject("ConfirmReplaceBar"))
+    if (auto* bar = barGo->GetComponent<ConfirmReplacePanel>()) {
+      json::object b;
+      auto button = [](const eng::Handle<ConfirmReplace>& c) {
+        return c && c->gameObject()->activeInHierarchy() ? pointOr(TapPointOfPicture(c->gameObject())) : json::value();
+      };
+      b["confirm"] = button(bar->confirm);
+      b["cancel"] = button(bar->cancel);
+      b["rotate"] = button(bar->rotate);
+      r["confirmBar"] = std::move(b);
+    }
+  json::array clouds;
+  for (FloatingCloud* c : eng::FindObjectsOfType<FloatingCloud>()) {
+    const eng::Vec2 at = screenOf(c->gameObject()->position());
+    if (onScreen(at)) clouds.push_back(json::object{{"zone", c->zoneId}, {"at", point(at)}});
+  }
+  r["clouds"] = std::move(clouds);
+  json::array ws;
+  for (eng::ui::Root* root : eng::ui::Root::all()) widgets(*root->gameObject(), root->gameObject()->name(), ws);
+  r["widgets"] = std::move(ws);
+  // Bare ground on a coarse grid: a press there reaches neither a unit nor a widget (where a
+  // player's finger pans the island).
+  json::array ground;
+  for (int y = 360; y <= 960; y += 60)
+    for (int x = 120; x <= 600; x += 60) {
+      const eng::Vec2 p{float(x), float(y)};
+      if (!RaycastToUnit::UnitHits(p).empty() || eng::ui::Events::PickObject(p)) continue;
+      ground.push_back(point(p));
+    }
+  r["ground"] = std::move(ground);
+  return json::serialize(r);
+}
+
+bool WritePlayReport(const std::filesystem::path& file) {
+  const std::filesystem::path temp = file.string() + ".part";
+  {
+    std::ofstream out(temp, std::ios::trunc);
+    if (!out) return false;
+    out << PlayReport();
+    if (!out.flush()) return false;
+  }
+  std::error_code ec;
+  std::filesystem::rename(temp, file, ec);
+  return !ec;
+}
+
+}  // namespace sky::app

@@ -1,0 +1,572 @@
+// A new player's first session in the real window: the game binary in a virtual X display at its
+// default settings (a 720 x 1280 frame on the default device, the window scaled to fit the display),
+// against the local game server, played by real mouse and key events from outside the process. It
+// plants, harvests, feeds and collects, produces, lifts, moves, turns and puts down a unit, asks to
+// quit and stays, quits, starts again and finds the island as it was left: in
+// the store and on the screen. Every step leaves the game's own screenshot in
+// build/window_playthrough/. Game time passes by the server's clock and a trip to the background.
+#include <gtest/gtest.h>
+
+#include <boost/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <set>
+#include <thread>
+#include <tuple>
+
+#include "engine/gfx/image_compare.h"
+#include "engine/json.h"
+#include "engine/store.h"
+#include "support/devserver_process.h"
+#include "support/unit_difference.h"
+#include "window_driver.h"
+
+namespace sky::test {
+namespace {
+namespace json = boost::json;
+using eng::Vec2;
+
+constexpr int kCoins = 3, kWheat = 10, kFeed = 80, kEggs = 31;
+constexpr Vec2 kMiddle{360, 640};
+
+int Int(const json::object& o, const char* key) {
+  const json::value* v = o.if_contains(key);
+  return v && v->is_number() ? v->to_number<int>() : 0;
+}
+bool Flag(const json::object& o, const char* key) {
+  const json::value* v = o.if_contains(key);
+  return v && v->is_bool() && v->as_bool();
+}
+std::string Text(const json::object& o, const char* key) {
+  const json::value* v = o.if_contains(key);
+  return v && v->is_string() ? std::string(v->as_string()) : std::string();
+}
+
+// id -> sid, cell x, cell y, facing: the island as the report or the store tells it.
+using Island = std::map<int, std::tuple<std::string, int, int, int>>;
+
+std::string Difference(const Island& a, const Island& b) { return testsupport::UnitDifference(a, b); }
+
+class WindowPlaythrough : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* tool : {"Xvfb", "xdotool"})
+      if (!OnPath(tool)) GTEST_SKIP() << tool << " is not installed (scripts/install-deps.sh installs it)";
+    s.folder = std::filesystem::path(SKY_BINARY_DIR) / "window_playthrough";
+    std::error_code ec;
+    std::filesystem::remove_all(s.folder, ec);
+    std::filesystem::create_directories(s.folder / "data");
+    s.store = s.folder / "prefs.db";
+    clockFile = s.folder / "clock-offset";
+    ASSERT_TRUE(server.start({"--bundles", std::string(SKY_BINARY_DIR) + "/bundles", "--bundles-path",
+                              "/resources/AssetBundles/Android/Ravive42/", "--clock-offset-file", clockFile.string(),
+                              "--lifetime", "900"}))
+        << server.error();
+    std::string reason;
+    // A laptop's screen: the 720 x 1280 frame shows in a window scaled to fit it.
+    ASSERT_TRUE(s.StartDisplay("1280x1024x24", reason)) << reason;
+  }
+  void TearDown() override {
+    if (HasFailure() && s.GameRunning()) {
+      // A game that stopped writing its report is stuck: its stacks tell where.
+      if (!s.ReportFresh() && s.DumpStacks(s.folder / "stuck_game_stacks.txt"))
+        ADD_FAILURE() << "the game stopped answering; its stacks are in " << (s.folder / "stuck_game_stacks.txt").string();
+      s.Shot("at_the_failure");
+    }
+    s.Stop();
+    server.stop();
+  }
+
+  bool Start() {
+    std::string reason;
+    const bool ok = s.StartGame(server.url("/"), reason);
+    EXPECT_TRUE(ok) << reason << " (see " << (s.folder / "game.log").string() << ")";
+    return ok;
+  }
+
+  // Game time passes while the game is in the background: the server's clock moves on, and the
+  // game hears it when it comes back.
+  void PassTime(int seconds) {
+    offset += seconds;
+    std::ofstream(clockFile) << offset << "\n";
+    s.SendToBackgroundAndBack();
+    s.Settle(30);
+  }
+
+  json::object Unit(int id) {
+    auto u = s.report.unit(id);
+    EXPECT_TRUE(u) << "unit " << id;
+    return u ? *u : json::object();
+  }
+  std::optional<Vec2> At(int id) {
+    auto u = s.report.unit(id);
+    return u ? PointOf(u->if_contains("at")) : std::nullopt;
+  }
+  // Where a unit stands on the screen, for a drag hand to pass over it.
+  std::optional<Vec2> Centre(int id) {
+    auto u = s.report.unit(id);
+    return u ? PointOf(u->if_contains("centre")) : std::nullopt;
+  }
+  // The units of a kind that are free to use, in id order.
+  std::vector<int> Free(const std::string& kind, const std::string& sid = {}) {
+    std::vector<int> out;
+    for (const json::object& u : s.report.units(kind, sid))
+      if (Int(u, "block") == 0) out.push_back(Int(u, "id"));
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+
+  // Pans the island as a player does, until the unit stands near the middle of the screen: the
+  // finger takes the ground, holds still before it lifts (no glide), a screenful at most a drag.
+  void BringIntoView(int id, Vec2 to = kMiddle, Vec2 near = {110, 150}) {
+    std::optional<Vec2> last;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+      s.Settle(3);
+      auto at = At(id);
+      auto centre = Centre(id);
+      if (!centre) return;
+      const Vec2 p = near.x < 20 ? *centre : (at ? *at : *centre);
+      if ((at || near.x < 20) && std::abs(p.x - to.x) < near.x && std::abs(p.y - to.y) < near.y) return;
+      // The view stands at the edge of the island: as near as it comes.
+      if ((at || near.x < 20) && last && (*last - p).length() < 4) return;
+      last = p;
+      Vec2 step = to - p;
+      step.x = std::clamp(step.x, -300.f, 300.f);
+      step.y = std::clamp(step.y, -300.f, 300.f);
+      // From bare ground near the middle, so the press holds no unit (a held unit lifts).
+      const Vec2 from = Ground(kMiddle - step * 0.5f), end = from + step;
+      s.Down(from);
+      s.DragThrough(from, {end}, 12);
+      std::this_thread::sleep_for(std::chrono::milliseconds(250));
+      s.Up(end);
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    s.Settle(3);
+  }
+
+  // Clicks a unit where it stands now until DONE holds: an animal strolls, so the point read a
+  // moment ago may have lost it; a click that reached nothing is tried again, as a player would.
+  bool ClickUnit(int id, const std::function<bool(const Report&)>& done, const char* what) {
+    for (int attempt = 0; attempt < 4; ++attempt) {
+      if (attempt > 0) BringIntoView(id);  // the view may have moved on (a glide, a window's focus)
+      s.Settle(2);
+      auto at = At(id);
+      if (!at) break;
+      s.Click(*at);
+      if (s.WaitFor(done, 2)) return true;
+      std::cout << "[ NOTE     ] " << what << ": clicked again (" << at->x << "," << at->y << ")\n";
+      // The click reached a neighbour and opened its window: closed with its own button.
+      if (!s.report.windows().empty()) {
+        auto close = s.report.widget("/Close");
+        if (!close) close = s.report.widget("/CloseButton");
+        if (close) s.Click(*close);
+        s.WaitFor([](const Report& r) { return r.windows().empty(); }, 3);
+      }
+    }
+    return false;
+  }
+
+  // A button of the HUD, once the HUD is back in place (it slides in when the last window closes).
+  void ClickHud(const std::string& pathEnd) {
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.widget(pathEnd).has_value(); }, 5)) << pathEnd;
+    s.Settle(30);
+    s.Click(*s.report.widget(pathEnd));
+  }
+
+  // The point of bare ground nearest P.
+  Vec2 Ground(Vec2 p) {
+    const json::value* g = s.report.value().as_object().if_contains("ground");
+    Vec2 best = p;
+    float bestDistance = 1e9f;
+    if (g && g->is_array())
+      for (const json::value& at : g->as_array())
+        if (auto q = PointOf(&at)) {
+          const Vec2 d = *q - p;
+          if (const float n = d.x * d.x + d.y * d.y; n < bestDistance) bestDistance = n, best = *q;
+        }
+    return best;
+  }
+
+  // The island as the last report tells it.
+  Island Now() {
+    Island out;
+    for (const json::object& u : s.report.units())
+      if (Int(u, "id") > 0) out[Int(u, "id")] = {Text(u, "sid"), Int(u, "x"), Int(u, "y"), Int(u, "rotation")};
+    return out;
+  }
+
+  // The island as the store holds it: the current island's document with its pending changes.
+  Island Stored() {
+    Island out;
+    eng::Prefs::Use(std::make_unique<eng::MemoryStore>());
+    const auto opened = eng::Prefs::OpenFile(s.store.string());
+    EXPECT_NE(opened.outcome, eng::StoreOpenReport::Outcome::Failed);
+    auto world = eng::json::parse(eng::Prefs::GetString("UserCurrendWorld"));
+    auto changes = eng::json::parse(eng::Prefs::GetString("CurrentSceneChanges"));
+    eng::Prefs::Use(std::make_unique<eng::MemoryStore>());
+    if (!world || !world->is_object() || world->as_object().empty()) return out;
+    const json::value* units = eng::json::find(world->as_object().begin()->value(), "units");
+    json::object all = units && units->is_object() ? units->as_object() : json::object();
+    if (changes && changes->is_object())
+      for (const auto& [id, record] : changes->as_object()) {
+        if (eng::json::getInt(record, "id") == 0)
+          all.erase(id);
+        else
+          all[id] = record;
+      }
+    for (const auto& [id, record] : all) {
+      const int rotation = eng::json::getInt(record, "rotation");
+      out[eng::json::getInt(record, "id")] = {eng::json::getString(record, "sid"), eng::json::getInt(record, "x"),
+                                               eng::json::getInt(record, "z"), rotation == 0 ? 1 : rotation};
+    }
+    return out;
+  }
+
+  // Drags the finger from FINGER onto each unit in turn; where the finger ends. The finger
+  // follows the unit as a player's eye does: in the screen's edge bands the view scrolls under a
+  // carried hand, so the unit's point is read again on the way.
+  Vec2 DragOver(Vec2 finger, const std::vector<int>& ids) {
+    for (int id : ids) {
+      for (int hop = 0; hop < 40; ++hop) {
+        s.Settle(1);
+        auto p = Centre(id);
+        EXPECT_TRUE(p) << "unit " << id;
+        if (!p) return finger;
+        const Vec2 d = *p - finger;
+        if (d.length() < 6) break;
+        const Vec2 to = d.length() > 60 ? finger + d * (60 / d.length()) : *p;
+        s.DragThrough(finger, {to}, 3);
+        finger = to;
+      }
+    }
+    return finger;
+  }
+
+  // A click on unit ID raises its hand; the hand is dragged onto TARGET until DONE holds. A hand
+  // that did not take the finger (pressed while it popped in) is raised again, as a player would.
+  bool UseHand(int id, int target, const std::function<bool(const Report&)>& done, const char* what) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      if (attempt > 0) std::cout << "[ NOTE     ] " << what << ": the hand raised again\n";
+      BringIntoView(id);
+      if (!ClickUnit(id, [&](const Report& r) {
+            auto h = r.hand();
+            return h && Flag(*h, "shown") && Int(*h, "unit") == id && PointOf(h->if_contains("at"));
+          }, what))
+        continue;
+      s.Settle(20);  // it pops in
+      auto h = s.report.hand();
+      auto at = h ? PointOf(h->if_contains("at")) : std::nullopt;
+      if (!at) continue;
+      s.Down(*at);
+      s.Settle(2);
+      s.Up(DragOver(*at, {target}));
+      if (s.WaitFor(done, 5)) return true;
+    }
+    return false;
+  }
+
+  // The fields sown by a seed dragged out of the planting window, left to ripen, and reaped by the
+  // hand that a click on a ripe field raises.
+  void SowAndHarvest(bool shots) {
+    std::vector<int> fields = Free("field");
+    ASSERT_GE(fields.size(), 2u);
+    {
+      SCOPED_TRACE("plant the fields by dragging a seed over them");
+      const int coins = s.report.held(kCoins);
+      BringIntoView(fields[0]);
+      ASSERT_TRUE(ClickUnit(fields[0], [](const Report& r) { return r.windowOpen("ProductFieldWindow") && r.widgetOf("seed", "100"); },
+                            "the field"))
+          << "the planting window opens on a click";
+      s.Settle(30);  // the window pops in
+      if (shots) s.Shot("planting_window");
+      const Vec2 seed = *s.report.widgetOf("seed", "100");
+      s.Down(seed);
+      s.DragThrough(seed, {seed + Vec2{0, -70}}, 6);
+      ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("ProductFieldWindow"); }, 3))
+          << "the window closes when the seed leaves it";
+      s.Settle(10);
+      // Over every field, as the player sees them now.
+      const Vec2 finger = DragOver(seed + Vec2{0, -70}, fields);
+      if (shots) s.Shot("seed_hand_over_fields");
+      s.Up(finger);
+      ASSERT_TRUE(s.WaitFor([&](const Report& r) {
+        for (int id : fields)
+          if (auto u = r.unit(id); !u || !Flag(*u, "growing")) return false;
+        return true;
+      }, 5)) << "the hand sowed every field it passed";
+      EXPECT_EQ(s.report.held(kCoins), coins - int(fields.size())) << "a coin a field";
+      s.Settle(60);
+      if (shots) s.Shot("fields_sown");
+    }
+
+    {
+      SCOPED_TRACE("harvest with the hand");
+      PassTime(70);
+      ASSERT_TRUE(s.WaitFor([&](const Report& r) {
+        for (int id : fields)
+          if (auto u = r.unit(id); !u || !Flag(*u, "ripe")) return false;
+        return true;
+      }, 10)) << "the fields ripen while the game is away";
+      if (shots) s.Shot("fields_ripe");
+      const int wheat = s.report.held(kWheat);
+      const auto reaped = [&](const Report& r) { return r.held(kWheat) >= wheat + 2 * int(fields.size()); };
+      // A hand that did not take the finger (pressed while it popped in) is raised again, as a
+      // player would.
+      for (int attempt = 0; attempt < 3 && !reaped(s.report); ++attempt) {
+        std::vector<int> ripe;
+        for (int id : fields)
+          if (auto u = s.report.unit(id); u && Flag(*u, "ripe")) ripe.push_back(id);
+        if (ripe.empty()) break;
+        if (attempt > 0) std::cout << "[ NOTE     ] the gathering hand raised again for " << ripe.size() << " fields\n";
+        BringIntoView(ripe[0]);
+        ASSERT_TRUE(ClickUnit(ripe[0], [&](const Report& r) {
+          auto h = r.hand();
+          return h && Flag(*h, "shown") && Flag(*h, "collect") && PointOf(h->if_contains("at"));
+        }, "the ripe field")) << "a click on a ripe field shows the gathering hand";
+        s.Settle(20);  // it pops in
+        if (shots && attempt == 0) s.Shot("gathering_hand");
+        const Vec2 hand = *PointOf(s.report.hand()->if_contains("at"));
+        s.Down(hand);
+        s.Settle(2);
+        s.Up(DragOver(hand, ripe));
+        s.WaitFor(reaped, 5);
+      }
+      ASSERT_TRUE(reaped(s.report)) << "every field reaped: wheat " << s.report.held(kWheat) << " from " << wheat;
+      s.Settle(30);
+      if (shots) s.Shot("fields_harvested");
+    }
+  }
+
+  WindowSession s;
+  testsupport::DevServerProcess server;
+  std::filesystem::path clockFile;
+  int offset = 0;
+};
+
+TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
+  ASSERT_TRUE(Start());
+  ASSERT_EQ(s.report.level(), 1);
+  s.Shot("start");
+
+  // ---- Fields: a click opens the planting window, a seed dragged out of it sows the fields; the
+  // ripe fields are reaped with the hand ----
+  SowAndHarvest(true);
+
+  // ---- An animal: fed with the hand, its product collected with the hand ----
+  {
+    SCOPED_TRACE("feed the hen and collect its egg");
+    std::vector<int> hens = Free("animal", "301");
+    ASSERT_FALSE(hens.empty());
+    const int hen = hens.front();
+    const int feed = s.report.held(kFeed);
+    ASSERT_GT(feed, 0);
+    ASSERT_TRUE(UseHand(hen, hen, [&](const Report& r) { auto u = r.unit(hen); return u && Flag(*u, "producing"); },
+                        "the hungry hen"))
+        << "the feeding hand dragged over the hen fed it";
+    EXPECT_EQ(s.report.held(kFeed), feed - 1);
+    PassTime(310);
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { auto u = r.unit(hen); return u && Flag(*u, "ready"); }, 10));
+    s.Shot("hen_ready");
+    const int eggs = s.report.held(kEggs);
+    ASSERT_TRUE(UseHand(hen, hen, [&](const Report& r) { return r.held(kEggs) == eggs + 1; }, "the ready hen"))
+        << "the collecting hand dragged over the hen collected the egg";
+    s.Settle(20);
+    s.Shot("egg_collected");
+  }
+
+  // ---- A recipe: the building's window, a double click on a recipe queues it, a click collects ----
+  {
+    SCOPED_TRACE("queue a recipe and collect it");
+    int bakery = 0;
+    for (const json::object& b : s.report.units("building", "200"))
+      if (Int(b, "block") == 0 && Int(b, "level") >= 1) bakery = Int(b, "id");
+    ASSERT_NE(bakery, 0) << "the new player's production building";
+    const int wheat = s.report.held(kWheat);
+    BringIntoView(bakery);
+    ASSERT_TRUE(ClickUnit(bakery, [](const Report& r) { return r.windowOpen("ProductionWindow") && r.widgetOf("recipe", "1000"); },
+                          "the bakery"))
+        << "the production window opens on a click";
+    s.Settle(40);
+    s.Shot("production_window");
+    s.DoubleClick(*s.report.widgetOf("recipe", "1000"));
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) {
+      auto u = r.unit(bakery);
+      if (!u) return false;
+      const json::value* q = u->if_contains("queue");
+      return q && q->is_array() && !q->as_array().empty() && q->as_array()[0] == "1000";
+    }, 5)) << "the double click queued the recipe";
+    EXPECT_EQ(s.report.held(kWheat), wheat - 3);
+    s.Settle(10);
+    s.Shot("recipe_queued");
+    // A click beside the window closes it (it has no close button).
+    s.Click({360, 1200});
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.windows().empty(); }, 3)) << "a click beside it closes it";
+    PassTime(130);
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { auto u = r.unit(bakery); return u && Flag(*u, "ready"); }, 10));
+    s.Shot("recipe_ready");
+    const int flour = s.report.held(20);
+    BringIntoView(bakery);
+    ASSERT_TRUE(ClickUnit(bakery, [&](const Report& r) { return r.held(20) == flour + 1; }, "the ready bakery"))
+        << "a click collects";
+  }
+
+  // ---- Lift, move, turn and put down a unit ----
+  const auto place = [&](int id, const char* what) {
+    // The finger carries the lifted unit to free cells of the open land that the report names,
+    // keeping to the middle of the screen (at its edges the view scrolls under the finger).
+    const json::object u = Unit(id);
+    auto now = s.report.unit(id);
+    Vec2 finger = now ? PointOf(now->if_contains("centre")).value_or(kMiddle) : kMiddle;
+    for (int attempt = 0; attempt < 6; ++attempt) {
+      s.Settle(4);
+      now = s.report.unit(id);
+      if (!now) break;
+      if (Flag(*now, "canPlace") && (Int(*now, "x") != Int(u, "x") || Int(*now, "y") != Int(u, "y")))
+        return finger;
+      std::optional<Vec2> target, beyond;
+      if (const json::value* spots = now->if_contains("spots"); spots && spots->is_array())
+        for (const json::value& spot : spots->as_array()) {
+          auto p = PointOf(spot.as_object().if_contains("finger"));
+          const bool same = Int(spot.as_object(), "x") == Int(u, "x") && Int(spot.as_object(), "y") == Int(u, "y");
+          if (!p || same) continue;
+          if (!beyond) beyond = p;
+          if (p->x > 200 && p->x < 520 && p->y > 380 && p->y < 940) {
+            target = p;
+            break;
+          }
+        }
+      if (!target && beyond) {
+        // Free cells only near the screen's edges: the finger lets go (the lifted unit waits), pans
+        // the island with a drag on bare ground, and takes the unit again.
+        s.Up(finger);
+        s.Settle(10);
+        const Vec2 from = Ground(kMiddle + (*beyond - kMiddle) * 0.5f), to = from + (kMiddle - *beyond);
+        s.Down(from);
+        s.DragThrough(from, {to}, 12);
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        s.Up(to);
+        s.Settle(10);
+        auto again = s.report.unit(id);
+        if (!again) break;
+        finger = PointOf(again->if_contains("centre")).value_or(kMiddle);
+        s.Down(finger);
+        s.Settle(4);
+        continue;
+      }
+      if (!target) break;
+      s.DragThrough(finger, {*target}, 6);
+      finger = *target;
+    }
+    ADD_FAILURE() << what << " found no free cells in the middle of the screen";
+    return finger;
+  };
+  {
+    SCOPED_TRACE("lift, move, turn and put down a unit");
+    int bench = 0;
+    for (const json::object& d : s.report.units("unit", "500"))
+      if (Int(d, "block") == 0) bench = Int(d, "id");
+    ASSERT_NE(bench, 0);
+    const json::object before = Unit(bench);
+    const auto up = [&](const Report& r) { auto u = r.unit(bench); return u && Flag(*u, "up"); };
+    for (int attempt = 0; attempt < 3 && !up(s.report); ++attempt) {
+      if (attempt > 0) {
+        std::cout << "[ NOTE     ] the bench: held again\n";
+        s.Up(*At(bench));
+        s.Settle(10);
+      }
+      BringIntoView(bench);
+      ASSERT_TRUE(At(bench)) << "the bench can be pressed";
+      s.Down(*At(bench));
+      s.WaitFor(up, 4);
+    }
+    ASSERT_TRUE(up(s.report)) << "holding lifts the unit";
+    s.Shot("unit_lifted");
+    const Vec2 finger = place(bench, "the bench");
+    s.Up(finger);
+    s.Settle(40);  // it settles on its cells
+    auto rotate = s.report.barButton("rotate");
+    ASSERT_TRUE(rotate) << "the confirm bar shows its turn button";
+    s.Click(*rotate);
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) {
+      auto u = r.unit(bench);
+      return u && Int(*u, "rotation") == -Int(before, "rotation");
+    }, 3)) << "the bar's turn button turns it";
+    s.Settle(10);
+    if (auto u = s.report.unit(bench); u && !Flag(*u, "canPlace")) {
+      // Turned, it does not fit there: the finger takes it again, to free cells.
+      const Vec2 again = *PointOf(u->if_contains("centre"));
+      s.Down(again);
+      s.Settle(4);
+      s.Up(place(bench, "the turned bench"));
+      s.Settle(40);
+    }
+    s.Shot("unit_moved_and_turned");
+    ASSERT_TRUE(s.report.barButton("confirm")) << "the tick on the screen";
+    s.Click(*s.report.barButton("confirm"));
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { auto u = r.unit(bench); return u && !Flag(*u, "up"); }, 3))
+        << "the bar's tick puts it down";
+    const json::object after = Unit(bench);
+    EXPECT_TRUE(Int(after, "x") != Int(before, "x") || Int(after, "y") != Int(before, "y")) << "it moved";
+  }
+
+  // ---- The back key asks to quit; the player stays ----
+  {
+    SCOPED_TRACE("Escape, then stay");
+    s.Key("Escape");
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.quitWindow() && r.widget("/NoButton"); }, 3))
+        << "the back key asks to quit";
+    s.Settle(40);
+    s.Shot("quit_question");
+    s.Click(*s.report.widget("/NoButton"));
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.quitWindow(); }, 3)) << "staying closes the question";
+    EXPECT_TRUE(s.GameRunning());
+  }
+
+  // ---- Quit, and start again on the same store ----
+  const Island left = Now();
+  // The game starts over its island's middle: after the restart the view is panned back to where
+  // the player left it (the bakery where it stood on the screen) before the pictures are compared.
+  int bakery = 0;
+  for (const json::object& b : s.report.units("building", "200")) bakery = Int(b, "id");
+  const Vec2 bakeryAt = Centre(bakery).value_or(kMiddle);
+  const int level = s.report.level();
+  const int coins = s.report.held(kCoins);
+  s.Settle(30);
+  const std::filesystem::path lastShot = s.Shot("before_quit");
+  {
+    SCOPED_TRACE("quit");
+    s.Key("Escape");
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.quitWindow() && r.widget("/QuitButton"); }, 3));
+    s.Settle(40);  // the question pops in
+    s.Click(*s.report.widget("/QuitButton"));
+    const auto status = s.WaitForGameExit(30);
+    ASSERT_TRUE(status) << "the game ends when the player confirms";
+  }
+  EXPECT_EQ(Difference(left, Stored()), "") << "the store holds the island as it was left";
+  {
+    SCOPED_TRACE("start again");
+    ASSERT_TRUE(Start());
+    s.Settle(90);
+    BringIntoView(bakery, bakeryAt, {3, 3});
+    s.Settle(60);
+    EXPECT_EQ(Difference(left, Now()), "") << "every unit where it was, turned as it was";
+    EXPECT_EQ(s.report.level(), level);
+    EXPECT_EQ(s.report.held(kCoins), coins);
+    const std::filesystem::path again = s.Shot("restarted");
+    // The same island from the same place: only what moves by itself (animals, clouds) differs,
+    // and the edges of everything, since the pan back lands within a few pixels, not on the pixel.
+    // (A lost or moved unit is what the unit-by-unit check above finds.)
+    eng::gfx::CompareOptions loose;
+    loose.channelTolerance = 40;
+    loose.maxDifferingFraction = 0.15;
+    const auto same = eng::gfx::comparePngs(again, lastShot, loose, s.folder / "restart_diff.png");
+    EXPECT_TRUE(same.match) << same.summary();
+  }
+}
+
+}  // namespace
+}  // namespace sky::test
