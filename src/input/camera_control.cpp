@@ -193,7 +193,7 @@ void CameraControl::DeveloperLevelUp() {
                                                           std::size_t(uc->userLevel) < table->size())
     shareBonuses = Stock::LevelPairs(&(*table)[std::size_t(uc->userLevel)], "extra", uc->userLevel);
   if (App* app = App::instance()) app->EnableDisableCamera(true);
-  LevelUpWindow::instance()->Initialization(bonuses, shareBonuses);
+  if (LevelUpWindow* window = LevelUpWindow::instance()) window->Initialization(bonuses, shareBonuses);
   SalesManager::instance()->UpdateOffers();
 }
 

@@ -16,6 +16,9 @@ class SalesManager {
   void LoadActions() {}
   // Re-evaluates the timed offers; nothing to evaluate yet.
   void UpdateOffers() {}
+  // Shows the offer before the last one again; nothing to show yet.
+  void OpenPreLastAction() { ++preLastOpened; }
+  int preLastOpened = 0;
   // Opens the offer the last update chose to push once no window is open; none is chosen yet, so
   // the calls are only counted.
   void OpenLastAction() { ++lastActionCalls; }

@@ -1,10 +1,12 @@
 #pragma once
-// Stand-in for the level-up window's reward row until the progression lands; that issue completes
-// this class. The quest reward window lists its items with it: the item id, its count and picture.
+// The icon of a reward or of a new item in the level-up window; the quest reward window fills its
+// rows with it too (the item id, its count and its picture). Pressed, it shows the item's
+// description over the level-up window.
 #include <string>
 
 #include "engine/object.h"
 #include "engine/templates.h"
+#include "engine/ui/events.h"
 
 namespace eng::ui {
 class Label;
@@ -13,15 +15,21 @@ class Sprite;
 
 namespace sky {
 
-class LevelUpItem : public eng::Component {
+class LevelUpWindow;
+
+class LevelUpItem : public eng::Component, public eng::ui::PointerHandler {
   SKY_COMPONENT(LevelUpItem)
 
  public:
-  std::string sid;
-  eng::ui::Label* titleLabel = nullptr;
-  eng::ui::Sprite* sprite = nullptr;
+  std::string sid;                       // the item id, as text
+  eng::ui::Label* titleLabel = nullptr;  // the count
+  eng::ui::Sprite* sprite = nullptr;     // the picture
+  // The level-up window of the scene, taken each time the icon shows (none outside it).
+  LevelUpWindow* window = nullptr;
 
   void VisitFields(eng::FieldVisitor& v) override;
+  void OnEnable() override;
+  void OnPress(bool pressed) override;
 };
 
 }  // namespace sky

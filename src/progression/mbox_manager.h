@@ -12,7 +12,9 @@ namespace sky {
 class MBoxManager {
  public:
   static MBoxManager* instance() { return &eng::Lazy<MBoxManager>::Get(); }
-  void DelayedStart() {}
+  // Starts the chest series five seconds later; counted until the series lands.
+  void DelayedStart() { ++delayedStarts; }
+  int delayedStarts = 0;
   // Nothing held: the saved chest record is kept as it is.
   std::optional<boost::json::value> GetChestData() const;
 };

@@ -16,7 +16,8 @@ namespace sky {
 class DailyQuestManager {
  public:
   static DailyQuestManager* instance() { return &eng::Lazy<DailyQuestManager>::Get(); }
-  void LoadQuests() {}
+  void LoadQuests() { ++loads; }
+  int loads = 0;
   // The daily quests keep their own keys ("dailyQuests", "dailyQuestStage"); nothing to store yet.
   void SaveDailyQuestsData() {}
 

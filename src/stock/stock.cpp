@@ -383,8 +383,11 @@ void Stock::LevelUps() {
       for (const auto& [sid, count] : LevelPairs(entry, "extra", level)) shareBonuses[sid] += count;
     }
     uc->LevelUp();
-    if (App* app = App::instance(); app && LevelUpWindow::kShowsWindow) app->EnableDisableCamera(true);
-    LevelUpWindow::instance()->Initialization(bonuses, shareBonuses);
+    // The window holds the camera until its close; a scene without one leaves the camera free.
+    if (LevelUpWindow* window = LevelUpWindow::instance()) {
+      if (App* app = App::instance()) app->EnableDisableCamera(true);
+      window->Initialization(bonuses, shareBonuses);
+    }
     SalesManager::instance()->UpdateOffers();
   }
 }

@@ -34,13 +34,15 @@
 #include "ui/territory_help_window.h"
 #include "ui/wait_to_load_window.h"
 #include "ui/window.h"
+#include "progression/level_up_window.h"
 #include "ui/top_panel.h"
 #include "production/speed_window.h"
 
 namespace sky {
 
-void RegisterShopComponents();       // src/shop
-void RegisterPeripheryComponents();  // src/periphery
+void RegisterShopComponents();         // src/shop
+void RegisterPeripheryComponents();    // src/periphery
+void RegisterProgressionComponents();  // src/progression
 
 void RegisterWindowComponents() {
   eng::ui::RegisterComponents();
@@ -61,6 +63,7 @@ void RegisterWindowComponents() {
   RegisterQuestComponents();
   eng::ComponentTypes::Register<InvitesWindow>();
   eng::ComponentTypes::Register<LoginNoticeWindow>();
+  RegisterProgressionComponents();
   // Other windows open and close the wait window themselves.
   eng::ComponentTypes::Register<WaitToLoadWindow>();
   RegisterShopComponents();
@@ -169,6 +172,8 @@ QuestRewardWindow* WindowManager::questRewardWindow() {
   return GetTyped<QuestRewardWindow>(QuestRewardWindow::kTemplateName);
 }
 InvitesWindow* WindowManager::invitesWindow() { return GetTyped<InvitesWindow>("InvitesWindow"); }
+LevelUpWindow* WindowManager::levelWindow() { return GetTyped<LevelUpWindow>(LevelUpWindow::kTemplateName); }
+
 LoginNoticeWindow* WindowManager::loginNoticeWindow() {
   return GetTyped<LoginNoticeWindow>(LoginNoticeWindow::kTemplateName);
 }

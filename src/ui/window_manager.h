@@ -30,6 +30,7 @@ class QuestWindow;
 class QuestRewardWindow;
 class InvitesWindow;
 class LoginNoticeWindow;
+class LevelUpWindow;
 class ShopWindow;
 class ShipWindow;
 class AchivementWindow;
@@ -115,6 +116,8 @@ class WindowManager : public eng::Component {
   QuestRewardWindow* questRewardWindow();
   InvitesWindow* invitesWindow();
   LoginNoticeWindow* loginNoticeWindow();
+  // The level-up window: built anew after each showing (RemoveWindow forgets it).
+  LevelUpWindow* levelWindow();
   ShopWindow* shopWindow();
   ShipWindow* shipWindow();
   AchivementWindow* achivementWindow();

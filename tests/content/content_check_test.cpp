@@ -52,6 +52,7 @@ const BrokenCase kBrokenCases[] = {
     {"value-types", "storage/200/devel/req/2/t", "a text of a whole number"},
     {"text-keys", "bundles/lang/ru.json", "\"crafting:1000:title\""},
     {"item-texts", "crafting/1001", "\"title\""},
+    {"achievements", "dataJSON/achivements.json", "999"},
     {"template-types", "Hud/HelpArrow.json", "\"ArrowTip\""},
     {"template-references", "Windows/ConstructWindow.json", "\"@Buttons/Build\""},
     {"template-paths", "Scenes/1310.json", "\"Templates/BonusCloud\""},

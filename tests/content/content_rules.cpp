@@ -9,6 +9,7 @@ const std::vector<ContentRule>& ContentRules() {
       {"value-types", "a configuration value of a type its reader does not take", CheckValueTypes},
       {"text-keys", "a language key that the content or the code uses and a language table lacks", CheckTextKeys},
       {"item-texts", "an item or recipe without its title and description keys", CheckItemTexts},
+      {"achievements", "an achievement the report index names and the configuration lacks, or a mission without its need or texts", CheckAchievements},
       {"template-types", "a component type that a template names and nothing registers", CheckTemplateTypes},
       {"template-references", "a child that a template's field names and the template lacks", CheckTemplateReferences},
       {"template-paths", "a template that the content or the code names and that does not exist", CheckTemplatePaths},

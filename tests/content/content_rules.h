@@ -42,6 +42,7 @@ void PrintTo(const ContentRule& rule, std::ostream* os);
 // The rules, one area a file.
 std::vector<Finding> CheckValueTypes(const ContentSource& c);
 std::vector<Finding> CheckTextKeys(const ContentSource& c);
+std::vector<Finding> CheckAchievements(const ContentSource& c);
 std::vector<Finding> CheckItemTexts(const ContentSource& c);
 std::vector<Finding> CheckTemplateTypes(const ContentSource& c);
 std::vector<Finding> CheckTemplateReferences(const ContentSource& c);
@@ -59,7 +60,11 @@ inline constexpr const char* kConfigFile = "dataJSON/game.json";
 inline constexpr const char* kCheckedCode[] = {"app",       "src/core",  "src/save",    "src/ui",
                                                "src/stock", "src/world", "src/input",   "src/units",
                                                "src/farming", "src/production", "src/shop",
-                                               "src/trade", "src/social"};
+                                               "src/trade", "src/social", "src/progression", "src/minigames"};
+
+// Windows of a checked folder whose classes are still stand-ins, so no template yet (each goes
+// when its window is built).
+inline constexpr const char* kWindowsToLand[] = {"AchivementWindow", "CollectionWindow", "HelpWindow"};
 
 // A unit kind: the component that makes a unit of it, its subsystem, and the "storage" types whose
 // units it makes. Kinds of subsystems 4 to 10 must be offered to a new player.

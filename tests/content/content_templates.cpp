@@ -262,6 +262,7 @@ std::vector<Finding> CheckTemplatePaths(const ContentSource& c) {
         const std::string name = (*m)[1].str();
         const auto owner = classes.find(name);
         if (owner != classes.end() && !InCheckedCode(owner->second + "/")) continue;
+        if (std::find(std::begin(kWindowsToLand), std::end(kWindowsToLand), name) != std::end(kWindowsToLand)) continue;
         if (!exists("Windows/" + name)) out.push_back({file, "asks for the window \"" + name + "\", which has no template"});
       }
     }

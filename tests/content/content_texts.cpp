@@ -143,4 +143,48 @@ std::vector<Finding> CheckItemTexts(const ContentSource& c) {
   return out;
 }
 
+std::vector<Finding> CheckAchievements(const ContentSource& c) {
+  std::vector<Finding> out;
+  const json::value* config = c.files.Json(kConfigFile);
+  if (!config) return {{kConfigFile, "does not parse"}};
+  const json::value* ach = eng::json::find(*config, "ach");
+  const json::object* achs = ach ? ach->if_object() : nullptr;
+  if (achs)
+    for (const auto& [id, entry] : *achs) {
+      const std::string where = std::string(kConfigFile) + ": ach/" + std::string(id);
+      const json::value* missions = eng::json::find(entry, "missions");
+      if (!missions || !missions->is_array() || missions->get_array().size() != 3) {
+        out.push_back({where, "has not three missions"});
+        continue;
+      }
+      for (const json::value& m : missions->get_array()) {
+        if (!eng::json::find(m, "need")) out.push_back({where, "has a mission without its \"need\""});
+        for (const char* field : {"title", "description"}) {
+          const std::string key = eng::json::getString(m, field);
+          if (key.find(':') == std::string::npos)
+            out.push_back({where, std::string("has a mission without its \"") + field + "\" language key"});
+        }
+      }
+    }
+  const std::string indexFile = "dataJSON/achivements.json";
+  const json::value* index = c.files.Json(indexFile);
+  if (!index || !index->is_object()) {
+    out.push_back({indexFile, "is no JSON object"});
+    return out;
+  }
+  for (const auto& [controller, events] : index->as_object()) {
+    if (!events.is_object()) continue;
+    for (const auto& [event, ids] : events.as_object()) {
+      if (!ids.is_array()) continue;
+      for (const json::value& id : ids.get_array()) {
+        const std::string text = eng::json::asString(id);
+        if (!achs || !achs->contains(text))
+          out.push_back({indexFile + ": " + std::string(controller) + "/" + std::string(event),
+                         "names achievement " + text + ", which \"ach\" lacks"});
+      }
+    }
+  }
+  return out;
+}
+
 }  // namespace sky::test

@@ -18,8 +18,8 @@
 #include "input/input_controller.h"
 #include "input/warning_delete_window.h"
 #include "input_fixture.h"
-#include "progression/level_up_window.h"
 #include "stock/bonus_item.h"
+#include "support/level_up_shown.h"
 
 namespace sky::test {
 namespace {
@@ -92,17 +92,17 @@ TEST_F(DeveloperToolsTest, TheLevelUpKeyWorksOnlyInADeveloperBuild) {
                           R"({"storage":{},"levels":[{},{},{},{},{},{"bonus":{"3":"50","5":2}},{"extra":{"2":7}}]})");
   App::ResetGameJson();
   App::SerializeJSON();
+  AddWindowRegistry();
   for (bool debug : {false, true}) {
     eng::Build::setDebugBuild(debug);
-    LevelUpWindow& window = *LevelUpWindow::instance();
-    window = {};
     eng::Input::PushKey(eng::Key::J, true);
     RunFrames(1);
     eng::Input::PushKey(eng::Key::J, false);
     RunFrames(1);
-    EXPECT_EQ(window.opened, debug ? 1 : 0);
+    const ShownLevelUp shown = ShownLevelUpWindow();
+    EXPECT_EQ(shown.shown, debug);
     if (debug) {
-      EXPECT_EQ(window.lastBonuses, (std::map<int, int>{{3, 50}, {5, 2}}));
+      EXPECT_EQ(shown.rewards, (std::map<int, int>{{3, 50}, {5, 2}}));
     }
   }
 }

@@ -19,6 +19,7 @@
 #include "core/settings.h"
 #include "core/sound_manager.h"
 #include "core/web_request_post.h"
+#include "progression/level_up_window.h"
 #include "engine/audio/sound.h"
 #include "engine/camera.h"
 #include "engine/device.h"
@@ -71,6 +72,7 @@ bool islandRunning() { return eng::SceneManager::ActiveSceneName() == "81" && Us
 }  // namespace
 
 void PlaythroughTest::SetUp() {
+  levelUpSeen = {};
   EngineTest::SetUp();
   ResetGameServices(TempDir() / "bundles");
   eng::Device::SetScreenSize(720, 1280);
@@ -163,7 +165,19 @@ bool PlaythroughTest::TakeReward() {
   RunSeconds(0.6);
   Tap(ScreenOfWidget(window->goodButton));
   RunSeconds(0.5);
-  return !window->gameObject()->activeSelf();
+  const bool closed = !window->gameObject()->activeSelf();
+  TakeLevelUp();  // the reward's experience may have raised the level
+  return closed;
+}
+
+bool PlaythroughTest::TakeLevelUp() {
+  const ShownLevelUp shown = ShownLevelUpWindow();
+  if (!shown.shown) return false;
+  levelUpSeen = shown;
+  RunSeconds(LevelUpWindow::kCloseAnswersAfter);
+  Tap(ScreenOfWidget(WindowManager::instance()->levelWindow()->okBttn));
+  RunSeconds(0.5);
+  return !ShownLevelUpWindow().shown;
 }
 
 eng::Vec2 PlaythroughTest::ScreenOfHand(eng::GameObject* hand) {

@@ -15,6 +15,7 @@
 #include "engine/object.h"
 #include "support/devserver_process.h"
 #include "support/engine_fixture.h"
+#include "support/level_up_shown.h"
 
 namespace eng {
 class PointerBridge;
@@ -77,6 +78,10 @@ class PlaythroughTest : public EngineTest {
   static void Drag(eng::Vec2 from, eng::Vec2 to, int steps = 8);
   // Once a quest's reward window has shown and scaled in, a tap on its button; false when none shows.
   static bool TakeReward();
+  // Once the level-up window's effects have played, a tap on its OK; false when none shows. What it
+  // showed is kept in levelUpSeen.
+  static bool TakeLevelUp();
+  static inline ShownLevelUp levelUpSeen;
 
   static Island* Home();
   // Where the finger holds a lifted unit of FOOTPRINT so that it stands on CELL.

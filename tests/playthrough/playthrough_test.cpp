@@ -438,14 +438,21 @@ TEST_F(Playthrough, ANewPlayersFirstSessionOnTheHomeIsland) {
       if (!BringIntoView(box)) continue;
       Tap(ScreenOfUnit(box));
       RunSeconds(2);
+      if (uc->userLevel >= 2) break;  // the level-up window holds the island now
     }
     ASSERT_GE(Held(Stock::EXP), need) << "the boxes pay experience";
     RunFrames(2);
     EXPECT_EQ(uc->userLevel, 2);
-    EXPECT_FALSE(eng::Camera::main()->GetComponent<CameraControl>()->isReplace) << "the camera pans after the level";
     // The level may have risen on the way, with a quest's reward: its bonus was paid with the level.
-    EXPECT_EQ(LevelUpWindow::instance()->lastBonuses, (std::map<int, int>{{Stock::FANTASY, 10}, {Stock::COINS, 20}}))
-        << "the level's bonus";
+    if (ShownLevelUpWindow().shown) {
+      EXPECT_TRUE(eng::Camera::main()->GetComponent<CameraControl>()->isReplace) << "the window holds the camera";
+      RunSeconds(LevelUpWindow::kCloseAnswersAfter);
+      Shot("level_up_window");
+      EXPECT_TRUE(TakeLevelUp());
+    }
+    EXPECT_EQ(levelUpSeen.rewards, (std::map<int, int>{{Stock::FANTASY, 10}, {Stock::COINS, 20}})) << "the level's bonus";
+    EXPECT_FALSE(ShownLevelUpWindow().shown);
+    EXPECT_FALSE(eng::Camera::main()->GetComponent<CameraControl>()->isReplace) << "the camera pans after the level";
     const json::value user = SavedUser();
     EXPECT_EQ(StoredLevel(user), 2);
     EXPECT_EQ(StoredCount(user, Stock::COINS), Held(Stock::COINS));

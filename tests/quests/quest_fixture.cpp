@@ -13,6 +13,7 @@
 #include "engine/resources.h"
 #include "engine/store.h"
 #include "engine/ui/widget.h"
+#include "progression/level_up_window.h"
 #include "quests/quest_manager.h"
 #include "quests/quest_reward_window.h"
 #include "save/user_controller.h"
@@ -165,6 +166,11 @@ bool QuestTest::CloseRewardWindow() {
   if (!window || !window->gameObject()->activeSelf()) return false;
   window->CloseWindow();
   RunFrames(1);
+  // Experience in the reward may raise the level: the player closes its window too.
+  if (LevelUpWindow* levelUp = wm->levelWindow(); levelUp && levelUp->isShown()) {
+    levelUp->CloseWindow();
+    RunFrames(1);
+  }
   return true;
 }
 

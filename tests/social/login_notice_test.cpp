@@ -16,6 +16,7 @@
 #include "social/social_friends_manager.h"
 #include "social_fixture.h"
 #include "support/golden.h"
+#include "support/ui_tap.h"
 #include "ui/no_internet_window.h"
 #include "ui/window_manager.h"
 
@@ -32,14 +33,7 @@ class LoginNotice : public SocialTest {
     return notice;
   }
   // A tap through the pointer stream on a widget of the notice.
-  static void Tap(eng::GameObject* widget) {
-    eng::ui::Root* root = eng::ui::Root::all().front();
-    const eng::Vec2 at = root->UiToScreen(eng::ui::Xform::of(widget).pos);
-    eng::Input::Push({0, eng::PointerPhase::Down, at});
-    RunFrames(1);
-    eng::Input::Push({0, eng::PointerPhase::Up, at});
-    RunFrames(1);
-  }
+  static void Tap(eng::GameObject* widget) { TapWidget(widget); }
 };
 
 TEST_F(LoginNotice, TheCheckBoxMovesTheButtonAndTheSparklesFollowTheirFlag) {

@@ -39,7 +39,7 @@ inline constexpr std::int64_t kServerTime = 1'700'000'000;
 
 class SocialTest : public IslandTest {
  protected:
-  SocialTest() : IslandTest(kSocialConfig) {}
+  explicit SocialTest(std::string_view config = kSocialConfig) : IslandTest(config) {}
   void SetUp() override;
   void TearDown() override;
   void AddToScene(eng::GameObject* camera, eng::GameObject* island) override;

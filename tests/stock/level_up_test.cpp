@@ -1,13 +1,20 @@
 // Experience raises the level through the player state and pays each level's bonus.
-#include "progression/level_up_window.h"
 #include "save/user_controller.h"
 #include "stock/stock.h"
 #include "stock_fixture.h"
+#include "support/level_up_shown.h"
 
 namespace sky::test {
 namespace {
 
-class LevelUps : public StockTest {};
+// The stock's scene with a window registry, so that the level rise opens the real window.
+class LevelUps : public StockTest {
+ protected:
+  void LoadIsland() {
+    StockTest::LoadIsland();
+    AddWindowRegistry();
+  }
+};
 
 TEST_F(LevelUps, OneAddCrossingSeveralLevels) {
   struct Case {
@@ -24,23 +31,21 @@ TEST_F(LevelUps, OneAddCrossingSeveralLevels) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     LoadIsland();
-    LevelUpWindow::instance()->isOpen = false;
-    LevelUpWindow::instance()->opened = 0;
     stock->Add(Stock::EXP, c.exp, false);
     EXPECT_EQ(user->userLevel, c.level);
     EXPECT_EQ(user->needExp, c.needExp);
     EXPECT_EQ(stock->GetMaterialCount(Stock::COINS), c.coins);
     EXPECT_EQ(stock->GetMaterialCount(Stock::EXP), c.exp);  // experience is a running total
-    EXPECT_EQ(LevelUpWindow::instance()->opened, c.level > 1 ? 1 : 0);
+    EXPECT_EQ(ShownLevelUpWindow().shown, c.level > 1);
   }
 }
 
 TEST_F(LevelUps, TheWindowShowsTheFirstLevelsRewards) {
   LoadIsland();
-  LevelUpWindow::instance()->isOpen = false;
   stock->Add(Stock::EXP, 35, false);
-  EXPECT_EQ(LevelUpWindow::instance()->lastBonuses, (std::map<int, int>{{3, 100}, {1001, 2}}));
-  EXPECT_EQ(LevelUpWindow::instance()->lastShareBonuses, (std::map<int, int>{{5, 1}}));
+  const ShownLevelUp shown = ShownLevelUpWindow();
+  EXPECT_EQ(shown.rewards, (std::map<int, int>{{3, 100}, {1001, 2}}));
+  EXPECT_EQ(shown.share, (std::map<int, int>{{5, 1}}));
   EXPECT_EQ(stock->GetMaterialCount(1002), 1);
   EXPECT_EQ(stock->GetMaterialCount(5), 0);  // share bonuses are shown, not paid
   EXPECT_EQ(user->prevNeedExp, 30);
@@ -81,8 +86,6 @@ TEST_F(LevelUps, ALevelsBonusOfExperienceIsPaidOnceAndCountsTowardTheNextLevel) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     LoadIsland();
-    LevelUpWindow::instance()->isOpen = false;
-    LevelUpWindow::instance()->opened = 0;
     int levels = 0;
     const eng::EventToken t = UserController::OnLevelGet().Add([&] { ++levels; });
     stock->Add(Stock::EXP, c.exp, false);
@@ -92,7 +95,7 @@ TEST_F(LevelUps, ALevelsBonusOfExperienceIsPaidOnceAndCountsTowardTheNextLevel) 
     EXPECT_EQ(user->needExp, c.needExp);
     EXPECT_EQ(stock->GetMaterialCount(Stock::EXP), c.held);
     EXPECT_EQ(stock->GetMaterialCount(Stock::COINS), c.coins) << "each level's bonus is paid once";
-    EXPECT_EQ(LevelUpWindow::instance()->opened, c.level > 1 ? 1 : 0);
+    EXPECT_EQ(ShownLevelUpWindow().shown, c.level > 1);
   }
 }
 

@@ -1,0 +1,18 @@
+#include "support/ui_tap.h"
+
+#include "engine/engine.h"
+#include "engine/input/pointer.h"
+#include "engine/ui/widget.h"
+
+namespace sky::test {
+
+void TapWidget(eng::GameObject* widget) {
+  eng::ui::Root* root = eng::ui::Root::all().front();
+  const eng::Vec2 at = root->UiToScreen(eng::ui::Xform::of(widget).pos);
+  eng::Input::Push({0, eng::PointerPhase::Down, at});
+  eng::Engine::RunFrames(1);
+  eng::Input::Push({0, eng::PointerPhase::Up, at});
+  eng::Engine::RunFrames(1);
+}
+
+}  // namespace sky::test
