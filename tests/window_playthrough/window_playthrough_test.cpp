@@ -15,6 +15,8 @@
 #include <iostream>
 #include <map>
 #include <set>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <tuple>
 
@@ -152,12 +154,26 @@ class WindowPlaythrough : public ::testing::Test {
   // moment ago may have lost it; a click that reached nothing is tried again, as a player would.
   // A quest the last steps completed shows its reward window over the island (after its own
   // check, seconds later): the player takes the reward with its button before going on.
+  // Its experience may raise the level: the level-up window's OK answers after its effects.
   void TakeReward() {
-    for (int shown = 0; shown < 4 && s.report.windowOpen("QuestRewardWindow"); ++shown) {
-      if (!s.WaitFor([](const Report& r) { return r.widget("/GoodButton").has_value(); }, 3)) return;
-      s.Settle(30);  // it slides in
-      s.Click(*s.report.widget("/GoodButton"));
-      s.WaitFor([](const Report& r) { return !r.windowOpen("QuestRewardWindow"); }, 5);
+    struct Shown {
+      const char* window;
+      const char* button;
+      int settle;
+    };
+    static constexpr Shown kShown[] = {{"QuestRewardWindow", "/GoodButton", 30}, {"LevelUpWindow", "/OkButton", 150}};
+    for (int round = 0; round < 6; ++round) {
+      const Shown* open = nullptr;
+      for (const Shown& w : kShown)
+        if (s.report.windowOpen(w.window)) open = &w;
+      if (!open) return;
+      const std::string button = open->button;
+      if (!s.WaitFor([&](const Report& r) { return r.widget(button).has_value(); }, 5)) return;
+      s.Settle(open->settle);  // it slides in (the level's OK shows after its effects)
+      if (std::string_view(open->window) == "LevelUpWindow") s.Shot("level_up");
+      s.Click(*s.report.widget(button));
+      const std::string window = open->window;
+      s.WaitFor([&](const Report& r) { return !r.windowOpen(window); }, 5);
       s.Settle(30);  // the HUD slides back
     }
   }
