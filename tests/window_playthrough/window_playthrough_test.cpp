@@ -448,6 +448,23 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
         << "a click collects";
   }
 
+  // ---- The trading post: a click opens its order board, its close button shuts it ----
+  {
+    SCOPED_TRACE("the trading post's orders");
+    const std::vector<json::object> posts = s.report.units("unit", "179");
+    ASSERT_FALSE(posts.empty()) << "the new player's trading post";
+    const int post = Int(posts.front(), "id");
+    BringIntoView(post);
+    ASSERT_TRUE(ClickUnit(post, [](const Report& r) { return r.windowOpen("TradeWindow") && r.widget("/Close"); },
+                          "the trading post"))
+        << "a click opens the order window";
+    s.Settle(40);  // it slides in
+    s.Shot("trade_orders");
+    s.Click(*s.report.widget("/Close"));
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("TradeWindow"); }, 5)) << "its button shuts it";
+    s.Settle(30);
+  }
+
   // ---- Lift, move, turn and put down a unit ----
   const auto place = [&](int id, const char* what) {
     // The finger carries the lifted unit to free cells of the open land that the report names,
