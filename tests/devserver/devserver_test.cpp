@@ -337,6 +337,9 @@ TEST(DevserverDeadline, ARequestThatDoesNotArriveInTimeIsAnswered408AndClosed) {
 
 // Refused bodies were once kept, about 48 MB each, across the server's threads.
 TEST(DevserverMemory, RefusedBodiesDoNotKeepMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer holds freed memory in its quarantine, so resident memory says nothing here";
+#endif
   DevServerProcess server;
   ASSERT_TRUE(server.start()) << server.error();
   auto residentMb = [&] {

@@ -10,8 +10,8 @@
 #include "engine/gfx/textures.h"
 #include "engine/gfx/window_renderer.h"
 #include "gfx_test_util.h"
-#include "scene_fixture.h"
 #include "support/sdl_canvas.h"
+#include "scene_fixture.h"
 
 using namespace eng;
 using namespace eng::gfx;
@@ -140,6 +140,7 @@ TEST(WindowRenderer, TellsAnOpenGlOnTheCpuFromAGpu) {
 // kept. Either draws into the window.
 TEST(WindowRenderer, AutoTakesTheSoftwareRendererOverAnOpenGlOnTheCpu) {
   if (SDL_WasInit(SDL_INIT_VIDEO)) GTEST_SKIP() << "video is already started with another driver";
+  if (testsupport::OpenGlUnderLeakCheck()) GTEST_SKIP() << "OpenGL is left out of the leak-checked build";
   Fonts fonts;
   Textures textures;
   DrawList red;

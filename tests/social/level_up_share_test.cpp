@@ -48,6 +48,7 @@ TEST_F(LevelUpShare, LoggedInTheShareIsPostedAndPaysItsRewards) {
   const int gems = stock->GetMaterialCount(Stock::GEMS), energy = stock->GetMaterialCount(Stock::FANTASY);
   LevelUpWindow* w = Rise();
   ASSERT_NE(w, nullptr);
+  const eng::Handle<LevelUpWindow> shown(w);  // the window destroys itself once hidden
   Tap(w->fbBaitBttn);
   const auto* post = Network().Last("API");
   ASSERT_NE(post, nullptr);
@@ -56,7 +57,7 @@ TEST_F(LevelUpShare, LoggedInTheShareIsPostedAndPaysItsRewards) {
   EXPECT_EQ(post->args[3], "link=" + SocialNetworking::PLAY_MARKET());
   EXPECT_EQ(stock->GetMaterialCount(Stock::GEMS), gems + 3);
   EXPECT_EQ(stock->GetMaterialCount(Stock::FANTASY), energy + 7);
-  EXPECT_FALSE(wm->IsOpen(w->gameObject())) << "the share closes the window";
+  EXPECT_FALSE(shown && wm->IsOpen(shown->gameObject())) << "the share closes the window";
 }
 
 TEST_F(LevelUpShare, LoggedOutTheLoginNoticeOpensAboveAndNothingIsPaid) {

@@ -12,6 +12,14 @@ const char* BackEndName(SdlBackEnd b) {
   }
 }
 
+bool OpenGlUnderLeakCheck() {
+#if defined(__SANITIZE_ADDRESS__)
+  return true;
+#else
+  return false;
+#endif
+}
+
 eng::gfx::CompareOptions SameLook(SdlBackEnd b) {
   eng::gfx::CompareOptions o;
   if (b == SdlBackEnd::OpenGl) {
@@ -60,6 +68,8 @@ std::unique_ptr<SdlCanvas> SdlCanvas::Make(SdlBackEnd backEnd, eng::gfx::Texture
     s.renderer = SDL_CreateSoftwareRenderer(s.surface);
     if (!s.renderer) return fail(std::string("no software renderer: ") + SDL_GetError());
   } else {
+    if (backEnd == SdlBackEnd::OpenGl && OpenGlUnderLeakCheck())
+      return fail("Mesa's GL driver leaks and is unloaded before the leak check can name it");
     // The video driver is chosen when video starts: only a test process that holds no video yet,
     // or holds the offscreen one, can take it.
     const char* driver = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;

@@ -21,6 +21,9 @@ namespace testsupport {
 
 enum class SdlBackEnd { Software, SoftwareWindow, OpenGl };
 const char* BackEndName(SdlBackEnd b);
+// In the AddressSanitizer build OpenGL is left out: Mesa's driver leaks at exit and is unloaded
+// before the leak check runs, so its leaks cannot be named, nor suppressed.
+bool OpenGlUnderLeakCheck();
 
 // How far a back end's picture may lie from the software renderer's and still be the same picture:
 // OpenGL filters as the software renderer does, within a level or two at edges; SDL's software
