@@ -100,7 +100,7 @@ TEST_F(WalkTest, WithNoCellInReachTheWalkerParksUntilReleased) {
   RunSeconds(31);
   EXPECT_EQ(ReplaceOf(walk)->positionInGrid, (eng::Vec2{10, 10}));
   walk->walkStoped = false;  // released
-  RunSeconds(16);
+  RunSeconds(20);  // the next stroll within 15 s, then the step onto the next cell
   EXPECT_NE(ReplaceOf(walk)->positionInGrid, (eng::Vec2{10, 10})) << "it strolls again";
 }
 
