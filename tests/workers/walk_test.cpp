@@ -100,8 +100,13 @@ TEST_F(WalkTest, WithNoCellInReachTheWalkerParksUntilReleased) {
   RunSeconds(31);
   EXPECT_EQ(ReplaceOf(walk)->positionInGrid, (eng::Vec2{10, 10}));
   walk->walkStoped = false;  // released
-  RunSeconds(20);  // the next stroll within 15 s, then the step onto the next cell
-  EXPECT_NE(ReplaceOf(walk)->positionInGrid, (eng::Vec2{10, 10})) << "it strolls again";
+  // The next stroll comes within 15 s; a later one may lead back to the middle, so any cell off it counts.
+  bool strolled = false;
+  for (int tenth = 0; tenth < 200 && !strolled; ++tenth) {
+    RunSeconds(0.1);
+    strolled = ReplaceOf(walk)->positionInGrid != eng::Vec2{10, 10};
+  }
+  EXPECT_TRUE(strolled) << "it strolls again";
 }
 
 TEST_F(WalkTest, ATargetBehindWallsLeavesTheWalkerIdleWhereItStands) {
