@@ -16,6 +16,7 @@
 #include "progression/achivement_manager.h"
 #include "save/user_controller.h"
 #include "stock/stock.h"
+#include "bench/support/bench_stock.h"
 
 namespace {
 
@@ -57,21 +58,8 @@ class Scene {
     eng::Resources::AddText("dataJSON/game", eng::json::serialize(json::object{{"storage", storage}, {"levels", levels}}));
     eng::Resources::AddText(sky::AchivementManager::kIndexResource,
                             eng::json::serialize(json::object{{"stock", json::object{{"add", index}}}}));
-    eng::SceneManager::Register("81", [](eng::Scene&) {
-      auto* sleeping = eng::GameObject::Create("Sleeping");
-      sleeping->SetActive(false);
-      sleeping->AddComponent<sky::App>();
-      auto* uc = sleeping->AddComponent<sky::UserController>();
-      uc->userLevel = 1;
-      uc->needExp = 1000000000;
-      eng::GameObject::Create("Stock")->AddComponent<sky::Stock>();
-    });
-    sky::App::ResetGameJson();
-    sky::App::SerializeJSON();
-    eng::SceneManager::LoadScene("81");
-    eng::Engine::RunFrames(1);
+    stock = bench::LoadBareStockScene();
     sky::AchivementManager::instance()->LoadAchivements(&ach, nullptr);
-    stock = sky::Stock::instance();
   }
   ~Scene() { eng::Engine::Reset(true); }
 

@@ -15,6 +15,7 @@
 #include "engine/scene.h"
 #include "save/user_controller.h"
 #include "stock/stock.h"
+#include "bench/support/bench_stock.h"
 
 namespace {
 
@@ -40,20 +41,7 @@ class Scene {
     eng::Resources::Reset();
     eng::Resources::SetRoot(std::filesystem::path(SKY_SOURCE_DIR) / "assets");
     eng::Resources::AddText("dataJSON/game", config());
-    eng::SceneManager::Register("81", [](eng::Scene&) {
-      auto* sleeping = eng::GameObject::Create("Sleeping");
-      sleeping->SetActive(false);
-      sleeping->AddComponent<sky::App>();
-      auto* uc = sleeping->AddComponent<sky::UserController>();
-      uc->userLevel = 1;
-      uc->needExp = 1000000000;
-      eng::GameObject::Create("Stock")->AddComponent<sky::Stock>();
-    });
-    sky::App::ResetGameJson();
-    sky::App::SerializeJSON();
-    eng::SceneManager::LoadScene("81");
-    eng::Engine::RunFrames(1);
-    stock = sky::Stock::instance();
+    stock = bench::LoadBareStockScene();
     for (int i = 0; i < kItems; ++i) stock->SetStockValue(kFirst + i, 5);
   }
   ~Scene() { eng::Engine::Reset(true); }
