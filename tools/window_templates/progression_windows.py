@@ -191,7 +191,7 @@ def collection_tile():
                                     "countLabel": root + "/Count", "itemSprite": root + "/Icon"},
                                    widget(112, 150, 22), collider()],
                [obj("Frame", (0, 14), [sprite("SlotBg", 106, 106, 22)]),
-                obj("Icon", (0, 14), [picture(94, 94, 23), ], ),
+                obj("Icon", (0, 14), [dict(picture(94, 94, 23), color="#6E6E6EB3")]),
                 obj("Count", (34, -24), [label("", 50, 30, 25, size=24)]),
                 obj("Name", (0, -58), [plain("", 112, 40, 24, size=16)])], active=False)
 
