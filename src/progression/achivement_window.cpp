@@ -220,10 +220,10 @@ void AchivementItem::CollectReward() {
       go->setPosition(gameObject()->position());
       icon->StartCoroutine(icon->boom(true, {}, 1.5f, 0), "boom");
     }
-    if (topPanel)
-      topPanel->StartCoroutine(HUDText::PutTextOnGUIFlyUp("+" + std::to_string(amount),
-                                                          eng::Handle<eng::GameObject>(panel), panel->position(),
-                                                          0.5f * float(i)));
+    // Run by the entry: the top panel's object may be switched off while the window shows.
+    if (panel)
+      StartCoroutine(HUDText::PutTextOnGUIFlyUp("+" + std::to_string(amount), eng::Handle<eng::GameObject>(panel),
+                                                panel->position(), 0.5f * float(i)));
     ++i;
   }
   progress->stage = std::max(0, progress->stage) + 1;

@@ -56,7 +56,17 @@ std::string CollectionsConfig() {
     "2": {"missions": [{"need": "1", "target": ["800"], "bonus": {"3": "100", "5": "2"}, "title": "Swapper"},
                        {"need": "3", "target": ["800"], "bonus": {"3": "200"}, "title": "Swapper"},
                        {"need": "9", "target": ["800"], "bonus": {"5": "5"}, "title": "Swapper"}],
-          "level": ""}
+          "level": ""},
+    "11": {"missions": [{"need": "10", "bonus": {"3": "10"}, "title": "Eleven", "description": "Do eleven"},
+                        {"need": "20", "bonus": {"3": "20"}, "title": "Eleven"},
+                        {"need": "30", "bonus": {"70": "1"}, "title": "Eleven"}], "level": ""},
+    "12": {"missions": [{"need": "10", "bonus": {"3": "10"}, "title": "Twelve"}, {"need": "20", "title": "Twelve"},
+                        {"need": "30", "title": "Twelve"}], "level": ""},
+    "13": {"missions": [{"need": "10", "bonus": {"3": "10"}, "title": "Thirteen"},
+                        {"need": "20", "bonus": {"3": "20"}, "title": "Thirteen"},
+                        {"need": "30", "title": "Thirteen last", "description": "The last"}], "level": ""},
+    "14": {"missions": [{"need": "10", "bonus": {"3": "10"}, "title": "Fourteen"}, {"need": "20", "title": "Fourteen"},
+                        {"need": "30", "title": "Fourteen"}], "level": ""}
   })");
   return json::serialize(config);
 }

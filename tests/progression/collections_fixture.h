@@ -1,8 +1,8 @@
 #pragma once
 // An island scene with the window registry, the HUD, the collections manager and the achievements,
 // over a configuration of five visible collections (800 holds five elements and a three-entry
-// reward, 810 only four elements, 2101 is last and rewards water), one hidden collection (820) and an achievement that counts
-// exchanges of collection 800.
+// reward, 810 only four elements, 2101 is last and rewards water), one hidden collection (820), an
+// achievement that counts exchanges of collection 800 (2) and four that nothing reports (11 to 14).
 #include <string>
 #include <vector>
 
