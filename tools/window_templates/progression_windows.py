@@ -169,7 +169,7 @@ def achivement_window():
         obj("Description", (0, 396), [plain("", 580, 40, 4, size=22)]),
         obj("Total", (0, 346), [widget(10, 10, 3)],
             [obj("Star", (-50, 0), [sprite("AchStar", 40, 40, 4, atlas=PROGRESSION, sliced=False)]),
-             obj("Count", (20, 0), [plain("", 120, 40, 4, size=28, align=1)])]),
+             obj("Count", (44, 0), [plain("", 120, 40, 4, size=28, align=1)])]),
         obj("Scroll", (0, -50), [{"type": "UIPanel", "depth": 201, "clipping": 1, "clipSize": [620, 760],
                                   "clipSoftness": [0, 8]},
                                  {"type": "UIScrollView", "movement": 1, "dragEffect": 2},
