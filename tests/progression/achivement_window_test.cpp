@@ -5,12 +5,15 @@
 #include <algorithm>
 
 #include "collections_fixture.h"
+#include "core/lang.h"
+#include "engine/resources.h"
 #include "engine/store.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
 #include "progression/achivement_manager.h"
 #include "progression/achivement_window.h"
 #include "stock/stock.h"
+#include "support/golden.h"
 #include "support/ui_tap.h"
 #include "ui/top_panel.h"
 #include "ui/window.h"
@@ -182,6 +185,29 @@ TEST_F(AchievementsWindow, TheCloseButtonAnswersOnceTheWindowHasSlidIn) {
   TapWidget(w->closeColliders.front());
   EXPECT_FALSE(w->isShown());
   EXPECT_TRUE(window_services::NoWindowOpen());
+}
+
+}  // namespace
+}  // namespace sky::test
+
+namespace sky::test {
+namespace {
+
+class AchievementsPictures : public AchievementsWindow {
+ protected:
+  void SetUp() override {
+    AchievementsWindow::SetUp();
+    Lang::SetTableFromJson(eng::Resources::LoadText("bundles/lang/en").value_or("{}"), "en");
+  }
+};
+
+TEST_F(AchievementsPictures, ACollectableAndAFinishedEntry) {
+  Set(2, 0, 1);
+  Set(11, 3, 40);
+  Set(13, 1, 15);
+  Open();
+  RunSeconds(1);
+  ExpectFrameMatchesGolden("progression_achievements", 720, 1280);
 }
 
 }  // namespace

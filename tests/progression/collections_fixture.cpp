@@ -2,6 +2,7 @@
 
 #include <boost/json.hpp>
 
+#include "core/material_sprite_manager.h"
 #include "engine/resources.h"
 #include "progression/achivement_manager.h"
 #include "progression/collection_manager.h"
@@ -23,13 +24,13 @@ std::vector<int> ElementsOf(int collection) {
 
 std::string CollectionsConfig() {
   json::object storage = json::parse(R"({
-    "2": {"type": "Material", "mtype": "3", "title": "Energy"},
-    "3": {"type": "Material", "mtype": "3", "title": "Coins"},
-    "4": {"type": "Material", "mtype": "3", "title": "Experience"},
-    "5": {"type": "Material", "mtype": "3", "title": "Gems"},
-    "70": {"type": "Material", "mtype": "0", "title": "Plank"},
-    "71": {"type": "Material", "mtype": "0", "title": "Brick"},
-    "90": {"type": "Material", "mtype": "0", "title": "Water"}
+    "2": {"type": "Material", "mtype": "3", "title": "Energy", "preview": "energy"},
+    "3": {"type": "Material", "mtype": "3", "title": "Coins", "preview": "coins"},
+    "4": {"type": "Material", "mtype": "3", "title": "Experience", "preview": "experience"},
+    "5": {"type": "Material", "mtype": "3", "title": "Gems", "preview": "gems"},
+    "70": {"type": "Material", "mtype": "0", "title": "Plank", "preview": "plank"},
+    "71": {"type": "Material", "mtype": "0", "title": "Brick", "preview": "brick"},
+    "90": {"type": "Material", "mtype": "0", "title": "Water", "preview": "water"}
   })").as_object();
   struct Set {
     int id;
@@ -46,9 +47,14 @@ std::string CollectionsConfig() {
     const std::string id = std::to_string(s.id);
     storage[id] = {{"type", "Collection"}, {"title", "Set " + id}, {"visible", s.visible}, {"mtype", "4"},
                    {"reward", json::parse(s.reward)}};
+    // The pieces wear the pictures of the shipped shells and jewels.
+    static const char* const kPictures[] = {"spiral_shell", "pearl_shell", "star_shell", "conch_shell", "scallop_shell",
+                                            "jewel_ring", "jewel_brooch", "jewel_earrings", "jewel_crown"};
+    int picture = 0;
     for (int e : ElementsOf(s.id))
       storage[std::to_string(e)] = {{"type", "Material"}, {"mtype", "4"}, {"visible", "1"},
-                                    {"collection", id}, {"title", "Piece " + std::to_string(e)}};
+                                    {"collection", id}, {"title", "Piece " + std::to_string(e)},
+                                    {"preview", kPictures[(s.id / 10 + picture++) % 9]}};
   }
   json::object config = json::parse(std::string(kLevelUpConfig)).as_object();
   config["storage"] = std::move(storage);
@@ -78,6 +84,11 @@ void CollectionsTest::SetUp() {
 
 void CollectionsTest::AddToScene(eng::GameObject* camera, eng::GameObject* island) {
   LevelUpTest::AddToScene(camera, island);
+  auto* spritesGo = eng::GameObject::Create("MaterialSpriteManager");
+  spritesGo->SetActive(false);
+  auto* sprites = spritesGo->AddComponent<MaterialSpriteManager>();
+  sprites->materialsSprites = {"Materials/*"};
+  spritesGo->SetActive(true);
   manager = eng::GameObject::Create("CollectionManager")->AddComponent<CollectionManager>();
 }
 

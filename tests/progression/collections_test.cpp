@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "collections_fixture.h"
+#include "core/lang.h"
+#include "engine/resources.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
 #include "progression/achivement_manager.h"
@@ -11,6 +13,7 @@
 #include "stock/collected_item.h"
 #include "stock/stock.h"
 #include "ui/top_panel.h"
+#include "support/golden.h"
 #include "support/ui_tap.h"
 #include "ui/window_manager.h"
 
@@ -260,6 +263,21 @@ TEST_F(Collections, ATileShowsTheCountHeldInFullColourAndOpensItsTipFlippedFromT
   first->UpdateItem();
   EXPECT_EQ(first->countLabel->text(), "");
   EXPECT_NE(first->itemSprite->color(), eng::Color::white());
+}
+
+class CollectionsPictures : public Collections {
+ protected:
+  void SetUp() override {
+    Collections::SetUp();
+    Lang::SetTableFromJson(eng::Resources::LoadText("bundles/lang/en").value_or("{}"), "en");
+  }
+};
+
+TEST_F(CollectionsPictures, TheFirstPageWithAnExchangeableCollection) {
+  Hold(800, {1, 2, 1, 1, 3});
+  Hold(810, {1, 0, 2, 0});
+  OpenCollections();
+  ExpectFrameMatchesGolden("progression_collections", 720, 1280);
 }
 
 }  // namespace
