@@ -12,6 +12,7 @@
 #include "progression/collection_window.h"
 #include "stock/collected_item.h"
 #include "stock/stock.h"
+#include "ui/tool_tip_manager.h"
 #include "ui/top_panel.h"
 #include "support/golden.h"
 #include "support/ui_tap.h"
@@ -263,6 +264,25 @@ TEST_F(Collections, ATileShowsTheCountHeldInFullColourAndOpensItsTipFlippedFromT
   first->UpdateItem();
   EXPECT_EQ(first->countLabel->text(), "");
   EXPECT_NE(first->itemSprite->color(), eng::Color::white());
+}
+
+TEST_F(Collections, APressedTileOpensItsTipForAMinuteFlippedFromTheFourthTile) {
+  auto* tips = eng::GameObject::Create("ToolTipManager", wm->rootToParent.get())->AddComponent<ToolTipManager>();
+  OpenCollections();
+  CollectionItem* entry = EntryOf(800);
+  struct Case {
+    std::size_t tile;
+    bool flipped;
+  };
+  for (const Case c : {Case{0, false}, Case{2, false}, Case{3, true}, Case{4, true}}) {
+    SCOPED_TRACE(c.tile);
+    TapWidget(entry->elements[c.tile]->gameObject());
+    ToolTipWindow* tip = tips->TipRef();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_NEAR(tip->lifeTime, 60, 0.5);
+    ASSERT_TRUE(tip->background);
+    EXPECT_EQ(tip->background->flip() != eng::ui::Flip::Nothing, c.flipped);
+  }
 }
 
 class CollectionsPictures : public Collections {
