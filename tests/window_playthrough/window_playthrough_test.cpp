@@ -126,6 +126,7 @@ class WindowPlaythrough : public ::testing::Test {
   // finger takes the ground, holds still before it lifts (no glide), a screenful at most a drag.
   void BringIntoView(int id, Vec2 to = kMiddle, Vec2 near = {110, 150}) {
     std::optional<Vec2> last;
+    int still = 0;
     for (int attempt = 0; attempt < 8; ++attempt) {
       s.Settle(3);
       auto at = At(id);
@@ -133,8 +134,10 @@ class WindowPlaythrough : public ::testing::Test {
       if (!centre) return;
       const Vec2 p = near.x < 20 ? *centre : (at ? *at : *centre);
       if ((at || near.x < 20) && std::abs(p.x - to.x) < near.x && std::abs(p.y - to.y) < near.y) return;
-      // The view stands at the edge of the island: as near as it comes.
-      if ((at || near.x < 20) && last && (*last - p).length() < 4) return;
+      // The view stands at the edge of the island: as near as it comes. Twice in a row, since a
+      // busy machine can let one drag slip by unseen.
+      still = last && (*last - p).length() < 4 ? still + 1 : 0;
+      if ((at || near.x < 20) && still >= 2) return;
       last = p;
       Vec2 step = to - p;
       step.x = std::clamp(step.x, -300.f, 300.f);
@@ -143,9 +146,12 @@ class WindowPlaythrough : public ::testing::Test {
       const Vec2 from = Ground(kMiddle - step * 0.5f), end = from + step;
       s.Down(from);
       s.DragThrough(from, {end}, 12);
+      // The finger holds still until the game has seen it stop (no glide), then lifts.
       std::this_thread::sleep_for(std::chrono::milliseconds(250));
+      s.Settle(3);
       s.Up(end);
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      s.Settle(3);
     }
     s.Settle(3);
   }
