@@ -228,8 +228,8 @@ void TargetMissionItem::SetWidth(int value) {
 
 void TargetMissionItem::Help() {
   if (WindowManager* wm = WindowManager::instance())
-    if (eng::GameObject* target = wm->GetGoWindow("TargetQuestWindow"))
-      if (Window* w = target->GetComponent<Window>()) w->CloseWindow();
+    if (Window* target = wm->GetWindow("TargetQuestWindow"); target && wm->IsOpen(target->gameObject()))
+      target->CloseWindow();
   MissionItem::Help();
 }
 
