@@ -256,7 +256,7 @@ void QuestWindow::ApplyLayout(int id, int missions) {
   const float top = layout->frame.y / 2;
   if (eng::GameObject* bar = questTitle ? questTitle->gameObject()->parent() : nullptr)
     bar->setLocalPosition({bar->localPosition().x, top - 8, 0});
-  if (okButtonObject_) okButtonObject_->setLocalPosition({okButtonObject_->localPosition().x, -top + 6, 0});
+  if (okButtonObject_) okButtonObject_->setLocalPosition({okButtonObject_->localPosition().x, -top - 4, 0});
   if (missionsGrid)
     missionsGrid->setLocalPosition({missionsGrid->localPosition().x, layout->rewardAt.y - kRowsBelowReward, 0});
 }

@@ -41,7 +41,7 @@ class QuestWindow : public Window {
   static constexpr int kTitleSize = 55, kTitleSmallSize = 42;
   static constexpr float kTitleWidth = 450;
   // The top of the first mission row under the reward panel's middle.
-  static constexpr float kRowsBelowReward = 56;
+  static constexpr float kRowsBelowReward = 119;
   // The quest whose OK button asks the player to log in to the social network.
   static constexpr int kLoginQuest = 805;
   // The rating quest, whose one mission leaves no room for the reward panel.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/lang.h"
 #include "core/material_sprite_manager.h"
 #include "engine/json.h"
 #include "engine/scene.h"
@@ -23,6 +24,7 @@
 #include "quests/quest_window.h"
 #include "save/user_controller.h"
 #include "stock/stock.h"
+#include "support/golden.h"
 #include "ui/sprite_renderer.h"
 #include "ui/window_manager.h"
 
@@ -51,6 +53,17 @@ const std::string kRowQuests =
     One(909, Row("zone", "[3146]", "", 1, 4)) + "," +
     One(910, Row("help", "[3]", "", 1, 0)) + "," +
     One(805, Row("storage", "[3]", "", 1, 4)) + "," +
+    // The pictures' quests.
+    QuestRecord(931, R"("0")", R"(, "title": "The first harvest", "description": "The fields are ripe. Bring the wheat in before the rain!", "character": "10")",
+                R"({"1": {"event": "storage", "target": [92], "need": "4", "skip": 6, "find": 1, "title": "Harvest wheat"}})",
+                R"({"materials": {"3": 40, "4": 10}})") + "," +
+    QuestRecord(933, R"("0")", R"(, "title": "A busy farm", "description": "The prince wants a farm that never rests.", "character": "10")",
+                R"({"1": {"event": "storage", "target": [92], "need": "20", "skip": 12, "find": 1, "title": "Harvest 20 wheat"},
+                    "2": {"event": "feed", "target": [94], "need": "6", "skip": 6, "find": 1, "title": "Feed the chickens"},
+                    "3": {"event": "crafting", "target": [93], "need": "5", "skip": 0, "find": 1, "title": "Grind flour"}})",
+                R"({"materials": {"3": 120, "4": 25, "5": 2}})") + "," +
+    QuestRecord(930, R"("0")", R"(, "title": "A word from the prince", "description": "Welcome to the sky islands! Every island you open brings new friends and new work.", "character": "10")",
+                "null", "null") + "," +
     QuestRecord(920, R"("0")", R"(, "title": "Two", "character": "6")",
                 R"({"1": )" + Row("storage", "[3]", "[200, 201]", 2, 5) + R"(, "2": )" + Row("storage", "[5]", "", 100000, 5) + "}");
 
@@ -58,7 +71,9 @@ const std::string kRowItems = R"(,
     "90": {"type": "Etherplant", "preview": "wheat", "outs": {"5": 1}},
     "91": {"type": "Etherplant", "preview": "wheat", "outs": {"0": 1}},
     "77": {"type": "Decor"},
-    "3146": {"type": "Material", "preview": "zone"})";
+    "3146": {"type": "Material", "preview": "zone"},
+    "92": {"type": "Material", "preview": "wheat"}, "93": {"type": "Material", "preview": "flour"},
+    "94": {"type": "Material", "preview": "eggs"})";
 
 class MissionRows : public QuestTest {
  protected:
@@ -235,6 +250,29 @@ TEST_F(MissionRows, APaidSkipIsCountedAndSaved) {
   EXPECT_NE(boost::json::serialize(*stats->currStat).find(R"("quests":{"skip":{"5":5)"), std::string::npos)
       << boost::json::serialize(*stats->currStat);
 }
+
+// The window as a player sees it: a quest with one mission, one with three, and a dialogue.
+class QuestWindowPictures : public MissionRows, public ::testing::WithParamInterface<std::pair<const char*, const char*>> {};
+
+TEST_P(QuestWindowPictures, MatchTheStoredPicture) {
+  Lang::SetTable({{"flash:1382952380298", "OK"}, {"flash:1382952380000", "Rewards"},
+                  {"flash:1382952380254", "Help"}, {"flash:1700000043001", "Skip"}},
+                 "en");
+  const auto [name, id] = GetParam();
+  quests->openQuests.Clear();
+  Begin("931", {{1, 1}});
+  Begin("933", {{1, 20}, {2, 2}, {3, 0}});
+  Begin("930", {});
+  window->gameObject()->SetActive(true);
+  window->Initialization(std::string(id));
+  RunSeconds(1);
+  ExpectFrameMatchesGolden(std::string("quest_window_") + name, 720, 1280);
+}
+
+INSTANTIATE_TEST_SUITE_P(Quests, QuestWindowPictures,
+                         ::testing::Values(std::pair{"one_mission", "931"}, std::pair{"three_missions", "933"},
+                                           std::pair{"dialogue", "930"}),
+                         [](const auto& info) { return std::string(info.param.first); });
 
 }  // namespace
 }  // namespace sky::test

@@ -70,8 +70,8 @@ mission = obj("MissionRow", (0, 0), [
     widget(480, 120, 10)], [
     obj("Back", (0, 0), [sprite("SlotBg", 480, 116, 10)]),
     obj("Icon", (-180, 0), [picture(85, 85, 12)]),
-    obj("InProgress", (-140, 38), [sprite("TipBack", 30, 30, 13)]),
-    obj("Complete", (-140, 38), [sprite("GreenBTTNCon", 34, 34, 13)]),
+    obj("InProgress", (-222, 40), [sprite("TipBack", 30, 30, 13)]),
+    obj("Complete", (-222, 40), [sprite("GreenBTTNCon", 34, 34, 13)]),
     obj("Title", (-20, 20), [plain("", 220, 60, 12, size=24)]),
     obj("Progress", (-20, -32), [plain("", 160, 32, 12, size=26)]),
     button("Help", (160, 26), 120, 48, 14, "", size=22),
@@ -125,7 +125,7 @@ write(f"{out}/QuestWindow.json", window("QuestWindow", quest, 380, [
             obj("Grid", (40, 0), [{"type": "UIGrid", "arrangement": 0, "cellWidth": 74, "cellHeight": 80, "pivot": 4}]),
         ]),
         obj("Missions", (138, -45), [{"type": "UIGrid", "arrangement": 1, "sorting": 1, "cellWidth": 480,
-                                      "cellHeight": 126, "pivot": 1}]),
+                                      "cellHeight": 120, "pivot": 1}]),
     ]),
     # The character who gives the quest; its picture and place come from the quest.
     obj("Character", (-264, 0), [{"type": "UITexture", "width": 240, "height": 320, "depth": 8}]),
