@@ -60,7 +60,8 @@ inline constexpr const char* kConfigFile = "dataJSON/game.json";
 inline constexpr const char* kCheckedCode[] = {"app",       "src/core",  "src/save",    "src/ui",
                                                "src/stock", "src/world", "src/input",   "src/units",
                                                "src/farming", "src/production", "src/shop",
-                                               "src/trade", "src/social", "src/progression", "src/minigames"};
+                                               "src/trade", "src/social", "src/progression", "src/minigames",
+                                               "src/events"};
 
 // Windows of a checked folder whose classes are still stand-ins, so no template yet (each goes
 // when its window is built).
