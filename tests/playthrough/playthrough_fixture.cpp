@@ -78,9 +78,10 @@ void PlaythroughTest::SetUp() {
   eng::Device::SetScreenSize(720, 1280);
   Pointers() = eng::PointerBridge{};
   app::RegisterScenes();
-  ASSERT_TRUE(server.start({"--bundles", std::string(SKY_BINARY_DIR) + "/bundles", "--bundles-path", kBundlesPath,
-                            "--lifetime", "600"}))
-      << server.error();
+  std::vector<std::string> args{"--bundles", std::string(SKY_BINARY_DIR) + "/bundles", "--bundles-path", kBundlesPath,
+                                "--lifetime", "600"};
+  args.insert(args.end(), serverArgs_.begin(), serverArgs_.end());
+  ASSERT_TRUE(server.start(args)) << server.error();
   useServer(server);
   storePath = TempDir() / "prefs.db";
   std::error_code ec;

@@ -117,6 +117,8 @@ class PlaythroughTest : public EngineTest {
 
   // A test that writes no pictures of the play-through leaves the folder of those pictures alone.
   bool keepShots_ = false;
+  // More arguments of the local game server (a fixed clock: "--time", "<unix seconds>").
+  std::vector<std::string> serverArgs_;
   std::filesystem::path storePath;
   testsupport::DevServerProcess server;
   UserController* uc = nullptr;

@@ -53,6 +53,9 @@ using Island = std::map<int, std::tuple<std::string, int, int, int>>;
 
 std::string Difference(const Island& a, const Island& b) { return testsupport::UnitDifference(a, b); }
 
+// The server's clock starts here at every run: 15 January 2027, inside the seasonal event's dates.
+constexpr std::int64_t kServerDay = 1'800'000'000;
+
 class WindowPlaythrough : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -66,7 +69,7 @@ class WindowPlaythrough : public ::testing::Test {
     clockFile = s.folder / "clock-offset";
     ASSERT_TRUE(server.start({"--bundles", std::string(SKY_BINARY_DIR) + "/bundles", "--bundles-path",
                               "/resources/AssetBundles/Android/Ravive42/", "--clock-offset-file", clockFile.string(),
-                              "--lifetime", "900"}))
+                              "--time", std::to_string(kServerDay), "--lifetime", "900"}))
         << server.error();
     std::string reason;
     // A laptop's screen: the 720 x 1280 frame shows in a window scaled to fit it.
@@ -590,6 +593,24 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
         << "the bar's tick puts it down";
     const json::object after = Unit(bench);
     EXPECT_TRUE(Int(after, "x") != Int(before, "x") || Int(after, "y") != Int(before, "y")) << "it moved";
+  }
+
+  // ---- The seasonal event: at level 2 its button shows with the days left, and the harvest
+  // drops its lanterns, candles and ribbons into the stock ----
+  {
+    SCOPED_TRACE("the seasonal event");
+    TakeReward();
+    ASSERT_GE(s.report.level(), 2) << "the first session's quests raise the player to the event's level";
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.widget("/EventButton").has_value(); }, 5))
+        << "the event button shows";
+    const auto eventItems = [](const Report& r) { return r.held(2811) + r.held(2812) + r.held(2813); };
+    const int before = eventItems(s.report);
+    // Each field drops one with a chance of about three in five.
+    for (int round = 0; round < 3 && eventItems(s.report) == before; ++round) SowAndHarvest(false);
+    EXPECT_GT(eventItems(s.report), before) << "the harvest dropped the event's materials";
+    TakeReward();
+    s.Settle(60);
+    s.Shot("event_materials");
   }
 
   // ---- The back key asks to quit; the player stays ----
