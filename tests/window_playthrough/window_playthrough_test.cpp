@@ -474,28 +474,6 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
     s.Settle(30);
   }
 
-  // ---- The HUD's achievements and collections buttons open their windows, their crosses shut them ----
-  {
-    SCOPED_TRACE("the achievements and collections windows");
-    struct Opened {
-      const char* button;
-      const char* window;
-      const char* shot;
-    };
-    for (const Opened& o : {Opened{"/ButtonOpenAchivementsWindow", "AchivementWindow", "achievements"},
-                            Opened{"/ButtonOpenCollectionWindow", "CollectionWindow", "collections"}}) {
-      const std::string window = o.window, close = window + "(Clone)/Close";
-      ClickHud(o.button);
-      ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.windowOpen(window) && r.widget(close); }, 5))
-          << o.button << " opens " << window;
-      s.Settle(60);  // it slides in, then its cross answers
-      s.Shot(o.shot);
-      s.Click(*s.report.widget(close));
-      ASSERT_TRUE(s.WaitFor([&](const Report& r) { return !r.windowOpen(window); }, 5)) << "its cross shuts it";
-      s.Settle(30);
-    }
-  }
-
   // ---- Lift, move, turn and put down a unit ----
   const auto place = [&](int id, const char* what) {
     // The finger carries the lifted unit to free cells of the open land that the report names,
@@ -611,6 +589,28 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
     TakeReward();
     s.Settle(60);
     s.Shot("event_materials");
+  }
+
+  // ---- The HUD's achievements and collections buttons open their windows, their crosses shut them ----
+  {
+    SCOPED_TRACE("the achievements and collections windows");
+    struct Opened {
+      const char* button;
+      const char* window;
+      const char* shot;
+    };
+    for (const Opened& o : {Opened{"/ButtonOpenAchivementsWindow", "AchivementWindow", "achievements"},
+                            Opened{"/ButtonOpenCollectionWindow", "CollectionWindow", "collections"}}) {
+      const std::string window = o.window, close = window + "(Clone)/Close";
+      ClickHud(o.button);
+      ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.windowOpen(window) && r.widget(close); }, 5))
+          << o.button << " opens " << window;
+      s.Settle(60);  // it slides in, then its cross answers
+      s.Shot(o.shot);
+      s.Click(*s.report.widget(close));
+      ASSERT_TRUE(s.WaitFor([&](const Report& r) { return !r.windowOpen(window); }, 5)) << "its cross shuts it";
+      s.Settle(30);
+    }
   }
 
   // ---- The back key asks to quit; the player stays ----
