@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <chrono>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -67,9 +68,14 @@ class WindowPlaythrough : public ::testing::Test {
     std::filesystem::create_directories(s.folder / "data");
     s.store = s.folder / "prefs.db";
     clockFile = s.folder / "clock-offset";
+    // The server's clock runs on from kServerDay, whatever today's date.
+    const std::int64_t wall =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    offset = kServerDay - wall;
+    std::ofstream(clockFile) << offset << "\n";
     ASSERT_TRUE(server.start({"--bundles", std::string(SKY_BINARY_DIR) + "/bundles", "--bundles-path",
                               "/resources/AssetBundles/Android/Ravive42/", "--clock-offset-file", clockFile.string(),
-                              "--time", std::to_string(kServerDay), "--lifetime", "900"}))
+                              "--lifetime", "900"}))
         << server.error();
     std::string reason;
     // A laptop's screen: the 720 x 1280 frame shows in a window scaled to fit it.
@@ -378,7 +384,7 @@ class WindowPlaythrough : public ::testing::Test {
   WindowSession s;
   testsupport::DevServerProcess server;
   std::filesystem::path clockFile;
-  int offset = 0;
+  std::int64_t offset = 0;
 };
 
 TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
@@ -578,7 +584,11 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
     const auto eventItems = [](const Report& r) { return r.held(2811) + r.held(2812) + r.held(2813); };
     const int before = eventItems(s.report);
     // Each field drops one with a chance of about three in five.
-    for (int round = 0; round < 3 && eventItems(s.report) == before; ++round) SowAndHarvest(false);
+    for (int round = 0; round < 3 && eventItems(s.report) == before; ++round) {
+      SowAndHarvest(false);
+      std::cout << "[ NOTE     ] event materials after harvest " << round + 1 << ": " << s.report.held(2811) << " "
+                << s.report.held(2812) << " " << s.report.held(2813) << ", wheat " << s.report.held(kWheat) << "\n";
+    }
     EXPECT_GT(eventItems(s.report), before) << "the harvest dropped the event's materials";
     TakeReward();
     s.Settle(60);
