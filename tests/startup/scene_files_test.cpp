@@ -82,8 +82,8 @@ TEST_F(SceneFilesTest, TheHomeIslandAndItsHudFromTheirFiles) {
   auto tops = Build(app::kIslandSceneFile);
   EXPECT_EQ(Names(tops), (std::vector<std::string>{"Main Camera", "NetworkManager", "App", "TemplatesManager",
                                                    "MaterialSpriteManager", "SoundManager", "UI Root",
-                                                   "WindowManager", "ToolTipManager", "LeftPosition", "TradeManager",
-                                                   "UserController", "SyncManager", "SocialNetworking",
+                                                   "WindowManager", "ToolTipManager", "LeftPosition", "ClickerManager",
+                                                   "TradeManager", "UserController", "SyncManager", "SocialNetworking",
                                                    "SocialFriendsManager", "UniversalFriendManager",
                                                    "SpawnManager", "ResourceHighlight", "ResourcesUpdateCapacity",
                                                    "ResourceHand", "AtlasManager"}));
