@@ -49,6 +49,7 @@
 #include "save/user_controller.h"
 #include "trade/trade_manager.h"
 #include "minigames/clicker_manager.h"
+#include "events/event_system_manager.h"
 #include "world/island.h"
 #include "ui/hud.h"
 #include "units/notification_sample.h"
@@ -202,6 +203,7 @@ void RegisterScenes() {
   RegisterWorkerComponents();
   RegisterTradeComponents();
   RegisterMinigameComponents();
+  RegisterEventComponents();
   RegisterFilledCircleComponents();
   eng::ComponentTypes::Register<eng::Camera>();
   eng::ComponentTypes::Register<LoaderWindows>();

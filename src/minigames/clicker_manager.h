@@ -40,8 +40,7 @@ class ClickerManager : public eng::Component {
   // Raised after a clicker's record has been stored.
   static eng::Event<>& OnClickerSave();
 
-  // The record itself, as "Clicker" of "User" stores it.
-  const ClickerSaveData& GetSaveDataRecord() const { return clickerSaveData; }
+  // The record as "Clicker" of "User" stores it.
   std::optional<boost::json::value> GetSaveData() const;
   // Item ids (decimal) of the current clicker's currency and of its top prize ("" when none).
   std::string GetCurrentClickerValute() const;

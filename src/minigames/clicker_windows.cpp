@@ -4,6 +4,7 @@
 #include "core/locale.h"
 #include "core/material_sprite_manager.h"
 #include "engine/log.h"
+#include "engine/scene.h"
 #include "engine/ui/grid.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"

@@ -83,7 +83,9 @@ TEST_F(SceneFilesTest, TheHomeIslandAndItsHudFromTheirFiles) {
   EXPECT_EQ(Names(tops), (std::vector<std::string>{"Main Camera", "NetworkManager", "App", "TemplatesManager",
                                                    "MaterialSpriteManager", "SoundManager", "UI Root",
                                                    "WindowManager", "ToolTipManager", "LeftPosition", "ClickerManager",
-                                                   "TradeManager", "UserController", "SyncManager", "SocialNetworking",
+                                                   "TradeManager",
+                                                   "EventSystemManager", "UserController", "CollectionManager",
+                                                   "SyncManager", "SocialNetworking",
                                                    "SocialFriendsManager", "UniversalFriendManager",
                                                    "SpawnManager", "ResourceHighlight", "ResourcesUpdateCapacity",
                                                    "ResourceHand", "AtlasManager"}));
