@@ -48,6 +48,7 @@
 #include "social/social_networking.h"
 #include "save/user_controller.h"
 #include "trade/trade_manager.h"
+#include "minigames/clicker_manager.h"
 #include "events/event_system_manager.h"
 #include "world/island.h"
 #include "ui/hud.h"
@@ -201,6 +202,7 @@ void RegisterScenes() {
   RegisterFarmingComponents();
   RegisterWorkerComponents();
   RegisterTradeComponents();
+  RegisterMinigameComponents();
   RegisterEventComponents();
   RegisterFilledCircleComponents();
   eng::ComponentTypes::Register<eng::Camera>();

@@ -109,7 +109,10 @@ void UserController::BuildUserDocument() {
   put("quests", [&] { return Part(textsToJson(questData)); });
   put("achivements", [] { return AchivementManager::instance()->achivementsSaveData(); });
   put("event", [] { return EventSystemManager::instance()->GetEventSaveData(); });
-  put("Clicker", [] { return ClickerManager::instance()->GetSaveData(); });
+  put("Clicker", [] {
+    const ClickerManager* clicker = ClickerManager::instance();
+    return clicker ? clicker->GetSaveData() : Part();
+  });
   put("boss", [] { return BossSpawner::saveData(); });
   for (const char* archive : {"actions", "sales", "bigsale", "bulks"})
     put(archive, [archive] { return SalesManager::instance()->ArchiveSaveData(archive); });

@@ -82,7 +82,8 @@ TEST_F(SceneFilesTest, TheHomeIslandAndItsHudFromTheirFiles) {
   auto tops = Build(app::kIslandSceneFile);
   EXPECT_EQ(Names(tops), (std::vector<std::string>{"Main Camera", "NetworkManager", "App", "TemplatesManager",
                                                    "MaterialSpriteManager", "SoundManager", "UI Root",
-                                                   "WindowManager", "ToolTipManager", "LeftPosition", "TradeManager",
+                                                   "WindowManager", "ToolTipManager", "LeftPosition", "ClickerManager",
+                                                   "TradeManager",
                                                    "EventSystemManager", "UserController", "CollectionManager",
                                                    "SyncManager", "SocialNetworking",
                                                    "SocialFriendsManager", "UniversalFriendManager",
