@@ -293,6 +293,8 @@ void widgets(const eng::GameObject& go, const std::string& path, json::array& ou
         json::object w;
         w["path"] = path;
         w["at"] = point(at);
+        // Whether a tap there reaches it (a list's entry scrolled past its clip does not).
+        w["hit"] = eng::ui::Events::PickObject(at) == &go;
         describe(go, w);
         out.push_back(std::move(w));
       }
