@@ -356,6 +356,9 @@ bool WindowSession::StartDisplay(const std::string& size, std::string& reason) {
 
 bool WindowSession::StartGame(const std::string& serverUrl, std::string& reason, double timeout) {
   std::filesystem::remove(folder / "report.json");
+  // A new game counts its frames from 0: the last game's report must not hold the wait back until
+  // the new one passes its frame.
+  report = Report();
   const std::string bundles = serverUrl + "resources/AssetBundles/Android/Ravive42/";
   const std::vector<std::string> argv = {std::string(SKY_BINARY_DIR) + "/app/sky_game",
                                          "--assets", std::string(SKY_SOURCE_DIR) + "/assets",
@@ -475,6 +478,12 @@ void WindowSession::Click(eng::Vec2 p) {
   sleepMs(40);
 }
 
+void WindowSession::Wheel(eng::Vec2 p, bool in) {
+  MoveTo(p);
+  xdo({"click", in ? "4" : "5"});
+  sleepMs(40);
+}
+
 void WindowSession::DoubleClick(eng::Vec2 p) {
   MoveTo(p);
   xdo({"click", "--repeat", "2", "--delay", "60", "1"});
@@ -519,7 +528,6 @@ std::filesystem::path WindowSession::Shot(const std::string& name) {
       const std::string file = e.path().filename().string();
       if (file.rfind("screenshot-", 0) != 0 || std::find(before.begin(), before.end(), e.path()) != before.end())
         continue;
-      sleepMs(100);  // written whole before it is taken
       std::error_code ec;
       std::filesystem::rename(e.path(), target, ec);
       if (!ec) return target;

@@ -54,6 +54,11 @@ using Island = std::map<int, std::tuple<std::string, int, int, int>>;
 
 std::string Difference(const Island& a, const Island& b) { return testsupport::UnitDifference(a, b); }
 
+// The server's clock starts here at every run: 15 January 2027, inside the seasonal event's dates.
+// It goes on with the wall clock (an offset, not a fixed time): the seconds the game runs are
+// seconds of the server too, so a production started now ends when the game expects it to.
+constexpr std::int64_t kServerDay = 1'800'000'000;
+
 class WindowPlaythrough : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -65,6 +70,9 @@ class WindowPlaythrough : public ::testing::Test {
     std::filesystem::create_directories(s.folder / "data");
     s.store = s.folder / "prefs.db";
     clockFile = s.folder / "clock-offset";
+    offset = kServerDay - std::chrono::duration_cast<std::chrono::seconds>(
+                              std::chrono::system_clock::now().time_since_epoch()).count();
+    std::ofstream(clockFile) << offset << "\n";
     ASSERT_TRUE(server.start({"--bundles", std::string(SKY_BINARY_DIR) + "/bundles", "--bundles-path",
                               "/resources/AssetBundles/Android/Ravive42/", "--clock-offset-file", clockFile.string(),
                               "--lifetime", "900"}))
@@ -127,6 +135,7 @@ class WindowPlaythrough : public ::testing::Test {
   // finger takes the ground, holds still before it lifts (no glide), a screenful at most a drag.
   void BringIntoView(int id, Vec2 to = kMiddle, Vec2 near = {110, 150}) {
     std::optional<Vec2> last;
+    int still = 0;
     for (int attempt = 0; attempt < 8; ++attempt) {
       s.Settle(3);
       auto at = At(id);
@@ -134,8 +143,10 @@ class WindowPlaythrough : public ::testing::Test {
       if (!centre) return;
       const Vec2 p = near.x < 20 ? *centre : (at ? *at : *centre);
       if ((at || near.x < 20) && std::abs(p.x - to.x) < near.x && std::abs(p.y - to.y) < near.y) return;
-      // The view stands at the edge of the island: as near as it comes.
-      if ((at || near.x < 20) && last && (*last - p).length() < 4) return;
+      // The view stands at the edge of the island: as near as it comes. Twice in a row, since a
+      // busy machine can let one drag slip by unseen.
+      still = last && (*last - p).length() < 4 ? still + 1 : 0;
+      if ((at || near.x < 20) && still >= 2) return;
       last = p;
       Vec2 step = to - p;
       step.x = std::clamp(step.x, -300.f, 300.f);
@@ -144,9 +155,12 @@ class WindowPlaythrough : public ::testing::Test {
       const Vec2 from = Ground(kMiddle - step * 0.5f), end = from + step;
       s.Down(from);
       s.DragThrough(from, {end}, 12);
+      // The finger holds still until the game has seen it stop (no glide), then lifts.
       std::this_thread::sleep_for(std::chrono::milliseconds(250));
+      s.Settle(3);
       s.Up(end);
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      s.Settle(3);
     }
     s.Settle(3);
   }
@@ -376,12 +390,18 @@ class WindowPlaythrough : public ::testing::Test {
   WindowSession s;
   testsupport::DevServerProcess server;
   std::filesystem::path clockFile;
-  int offset = 0;
+  std::int64_t offset = 0;
+  double startDepth = 0;
+  double CameraDepth() const {
+    const json::value* cam = s.report.value().is_object() ? s.report.value().as_object().if_contains("camera") : nullptr;
+    return cam && cam->is_array() && cam->as_array().size() == 3 ? cam->as_array()[2].to_number<double>() : 0;
+  }
 };
 
 TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
   ASSERT_TRUE(Start());
   ASSERT_EQ(s.report.level(), 1);
+  startDepth = CameraDepth();
   s.Shot("start");
 
   // ---- Fields: a click opens the planting window, a seed dragged out of it sows the fields; the
@@ -505,6 +525,28 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
     s.Settle(30);
   }
 
+  // ---- The HUD's achievements and collections buttons open their windows, their crosses shut them ----
+  {
+    SCOPED_TRACE("the achievements and collections windows");
+    struct Opened {
+      const char* button;
+      const char* window;
+      const char* shot;
+    };
+    for (const Opened& o : {Opened{"/ButtonOpenAchivementsWindow", "AchivementWindow", "achievements"},
+                            Opened{"/ButtonOpenCollectionWindow", "CollectionWindow", "collections"}}) {
+      const std::string window = o.window, close = window + "(Clone)/Close";
+      ClickHud(o.button);
+      ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.windowOpen(window) && r.widget(close); }, 5))
+          << o.button << " opens " << window;
+      s.Settle(60);  // it slides in, then its cross answers
+      s.Shot(o.shot);
+      s.Click(*s.report.widget(close));
+      ASSERT_TRUE(s.WaitFor([&](const Report& r) { return !r.windowOpen(window); }, 5)) << "its cross shuts it";
+      s.Settle(30);
+    }
+  }
+
   // ---- Lift, move, turn and put down a unit ----
   const auto place = [&](int id, const char* what) {
     // The finger carries the lifted unit to free cells of the open land that the report names,
@@ -604,6 +646,24 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
     EXPECT_TRUE(Int(after, "x") != Int(before, "x") || Int(after, "y") != Int(before, "y")) << "it moved";
   }
 
+  // ---- The seasonal event: at level 2 its button shows with the days left, and the harvest
+  // drops its lanterns, candles and ribbons into the stock ----
+  {
+    SCOPED_TRACE("the seasonal event");
+    TakeReward();
+    ASSERT_GE(s.report.level(), 2) << "the first session's quests raise the player to the event's level";
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.widget("/EventButton").has_value(); }, 5))
+        << "the event button shows";
+    const auto eventItems = [](const Report& r) { return r.held(2811) + r.held(2812) + r.held(2813); };
+    const int before = eventItems(s.report);
+    // Each field drops one with a chance of about three in five.
+    for (int round = 0; round < 3 && eventItems(s.report) == before; ++round) SowAndHarvest(false);
+    EXPECT_GT(eventItems(s.report), before) << "the harvest dropped the event's materials";
+    TakeReward();
+    s.Settle(60);
+    s.Shot("event_materials");
+  }
+
   // ---- The back key asks to quit; the player stays ----
   {
     SCOPED_TRACE("Escape, then stay");
@@ -623,9 +683,21 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
   // the player left it (the bakery where it stood on the screen) before the pictures are compared.
   int bakery = 0;
   for (const json::object& b : s.report.units("building", "200")) bakery = Int(b, "id");
-  const Vec2 bakeryAt = Centre(bakery).value_or(kMiddle);
   const int level = s.report.level();
   const int coins = s.report.held(kCoins);
+  // The harvest's hand stopped the camera on its way back from the fields: the wheel takes it back
+  // to the depth the game starts at, so that the pictures before and after compare.
+  for (int notch = 0; notch < 12; ++notch) {
+    const double z = CameraDepth();
+    if (std::abs(z - startDepth) < 0.05) break;
+    s.Wheel(Ground(kMiddle), z < startDepth);
+    s.Settle(20);
+    if ((CameraDepth() - startDepth) * (z - startDepth) < 0) break;  // passed it: as near as a notch comes
+  }
+  // And the finger brings the bakery near the middle: where the camera's way back left it may lie
+  // past where a finger can pan to.
+  BringIntoView(bakery, kMiddle, {3, 3});
+  const Vec2 bakeryAt = Centre(bakery).value_or(kMiddle);
   s.Settle(30);
   const std::filesystem::path lastShot = s.Shot("before_quit");
   {
