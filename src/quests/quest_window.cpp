@@ -357,7 +357,8 @@ void QuestWindow::OnShown() {
 void QuestWindow::OnHidden() {
   if (characterSprite) characterSprite->Release();
   loadedSprite.clear();
-  if (locMissions.empty()) AnnounceNextQuest();
+  // Hidden with the rest of its scene (a travel, the quit), not closed: no dialogue is due.
+  if (locMissions.empty() && !gameObject()->activeSelf()) AnnounceNextQuest();
   if (gameObject()->localScale().x < 1) gameObject()->setLocalScale({1, 1, 1});
   RemoveFromOpenWindows();
   if (NoWindowOpen()) {
