@@ -234,6 +234,11 @@ bool Report::windowOpen(const std::string& name) const {
   return false;
 }
 
+std::string Report::questShown() const {
+  const json::value* q = v_.is_object() ? v_.as_object().if_contains("questShown") : nullptr;
+  return q && q->is_string() ? std::string(q->as_string()) : std::string();
+}
+
 bool Report::quitWindow() const {
   const json::value* q = v_.is_object() ? v_.as_object().if_contains("quitWindow") : nullptr;
   return q && q->is_bool() && q->as_bool();

@@ -58,6 +58,8 @@ class Report {
   std::vector<std::string> windows() const;
   bool windowOpen(const std::string& name) const;
   bool quitWindow() const;
+  // The quest the quest window shows ("" while it is closed).
+  std::string questShown() const;
   // Units of a kind ("field", "animal", "tree", "building", "unit") or of an item id.
   std::vector<boost::json::object> units(const std::string& kind = {}, const std::string& sid = {}) const;
   std::optional<boost::json::object> unit(int id) const;

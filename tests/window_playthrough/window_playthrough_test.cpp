@@ -13,6 +13,7 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -482,6 +483,45 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
     s.Shot("trade_orders");
     s.Click(*s.report.widget("/Close"));
     ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("TradeWindow"); }, 5)) << "its button shuts it";
+    s.Settle(30);
+  }
+
+  // ---- The quest strip: a tap opens the quest window on the quest, an arrow browses, OK closes ----
+  {
+    SCOPED_TRACE("the quest window");
+    // A quest just done leaves the strip a moment after its reward: the strip is read once it stands.
+    std::string first;
+    for (int attempt = 0; attempt < 4 && first.empty(); ++attempt) {
+      TakeReward();
+      s.Settle(60);
+      const std::vector<json::object> all = s.report.widgetsOf("quest");
+      ASSERT_GE(all.size(), 2u) << "the open quests on the strip";
+      // The entries the strip shows now; the others are scrolled past its clip.
+      std::vector<json::object> strip;
+      std::copy_if(all.begin(), all.end(), std::back_inserter(strip), [](const json::object& e) { return Flag(e, "hit"); });
+      ASSERT_FALSE(strip.empty()) << "the strip shows a quest";
+      const std::string id = Text(strip.front(), "id");
+      s.Click(*PointOf(strip.front().if_contains("at")));
+      if (s.WaitFor([&](const Report& r) { return r.questShown() == id; }, 5)) {
+        first = id;
+        break;
+      }
+      std::cout << "[ NOTE     ] the strip's quest " << id << ": tapped again\n";
+      if (auto close = s.report.widget("/Close")) s.Click(*close);
+      else if (auto button = s.report.widget("/CloseButton")) s.Click(*button);
+      s.WaitFor([](const Report& r) { return r.windows().empty(); }, 3);
+    }
+    ASSERT_FALSE(first.empty()) << "a tap on a quest of the strip opens its window";
+    s.Settle(40);  // it pops in
+    s.Shot("quest_window");
+    ASSERT_TRUE(s.report.widget("QuestWindow(Clone)/Next")) << "the arrows show with more than one quest";
+    s.Click(*s.report.widget("QuestWindow(Clone)/Next"));
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return !r.questShown().empty() && r.questShown() != first; }, 5))
+        << "the arrow shows the next quest";
+    s.Settle(40);
+    s.Shot("quest_window_next");
+    s.Click(*s.report.widget("QuestWindow(Clone)/OkButton"));
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("QuestWindow"); }, 5)) << "OK closes it";
     s.Settle(30);
   }
 
