@@ -105,6 +105,17 @@ TEST_F(DenInPlay, TheDenIsBuiltLevelByLevelAndItsWindowLeadsToAFreeWorker) {
   TakeReward();
   TakeLevelUp();
 
+  // The game starts again on its save: the den at level 1 and five workers, all free.
+  ASSERT_TRUE(RestartGame()) << "stuck in " << eng::SceneManager::ActiveSceneName();
+  ASSERT_EQ(All<Factory>().size(), 1u);
+  den = All<Factory>().front();
+  EXPECT_EQ(den->unitLevel, 1);
+  EXPECT_FALSE(den->cantClick);
+  EXPECT_FALSE(Bubble(den));
+  EXPECT_EQ(All<WorkerUnit>().size(), 5u);
+  RunSeconds(1);
+  EXPECT_EQ(Counter(), "0/5");
+
   // Levels 2 and 3 for gems: ready at once.
   for (int level = 1; level < 3; ++level) {
     SCOPED_TRACE(level);
