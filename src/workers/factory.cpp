@@ -9,6 +9,7 @@
 #include "engine/log.h"
 #include "input/replace.h"
 #include "production/speed_window.h"
+#include "quests/on_help_parameter.h"
 #include "save/user_controller.h"
 #include "shop/construct_confirm.h"
 #include "ui/interface_manager.h"
