@@ -40,6 +40,7 @@
 #include "ui/window_manager.h"
 #include "units/box.h"
 #include "units/building.h"
+#include "workers/factory.h"
 #include "units/unit.h"
 #include "world/island.h"
 #include "workers/walk.h"
@@ -200,6 +201,10 @@ json::object unitEntry(Unit* unit) {
     u["ripe"] = t->ripe();
   } else if (dynamic_cast<Box*>(unit)) {
     kind = "box";
+  } else if (auto* d = dynamic_cast<Factory*>(unit)) {
+    kind = "den";
+    u["level"] = d->unitLevel;
+    u["ready"] = d->needCollect;
   } else if (auto* b = dynamic_cast<Building*>(unit)) {
     kind = "building";
     u["level"] = b->unitLevel;

@@ -729,6 +729,41 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
     const auto same = eng::gfx::comparePngs(again, lastShot, loose, s.folder / "restart_diff.png");
     EXPECT_TRUE(same.match) << same.summary();
   }
+
+  // ---- The workers' den: its first level paid and collected, then its window for the next ----
+  {
+    SCOPED_TRACE("the workers' den");
+    const std::vector<json::object> dens = s.report.units("den", "180");
+    ASSERT_FALSE(dens.empty()) << "the new player's den";
+    const int den = Int(dens.front(), "id");
+    BringIntoView(den);
+    ASSERT_TRUE(ClickUnit(den, [](const Report& r) { return r.windowOpen("ConstructWindow") && r.widget("/UpgradeButton"); },
+                          "the unbuilt den"))
+        << "a click opens its construction window";
+    s.Settle(30);
+    s.Shot("den_first_level");
+    s.Click(*s.report.widget("/UpgradeButton"));
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("ConstructWindow"); }, 5)) << "the level starts";
+    s.Settle(30);
+    PassTime(70);
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { auto u = r.unit(den); return u && Flag(*u, "ready"); }, 10))
+        << "the level is built after its minute";
+    BringIntoView(den);
+    s.Shot("den_level_built");
+    ASSERT_TRUE(ClickUnit(den, [&](const Report& r) { auto u = r.unit(den); return u && Int(*u, "level") == 1; },
+                          "the den's ready bubble"))
+        << "a click pays the level's reward";
+    s.Settle(40);
+    TakeReward();
+    ASSERT_TRUE(ClickUnit(den, [](const Report& r) { return r.windowOpen("ConstructWindow") && r.widget("/CloseButton"); },
+                          "the den at level 1"))
+        << "its window offers the next level";
+    s.Settle(30);
+    s.Shot("den_next_level");
+    s.Click(*s.report.widget("/CloseButton"));
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("ConstructWindow"); }, 5));
+    s.Settle(30);
+  }
 }
 
 }  // namespace
