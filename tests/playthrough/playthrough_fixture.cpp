@@ -322,6 +322,27 @@ bool PlaythroughTest::BringIntoView(const Unit* unit) {
   return false;
 }
 
+eng::Vec2 PlaythroughTest::VisiblePointOf(const Unit* unit) {
+  const Replace* r = unit->replace();
+  const eng::GameObject* root = r ? r->Root() : unit->gameObject();
+  const auto meets = [root](eng::Vec2 p) {
+    const eng::GameObject* front = RaycastToUnit::ChooseHit(RaycastToUnit::UnitHits(p));
+    return front && (front == root || front->IsChildOf(root));
+  };
+  for (int wait = 0; wait < 12; ++wait) {
+    const eng::Vec2 middle = ScreenOfUnit(unit);
+    if (meets(middle)) return middle;
+    for (float radius = 6; radius <= 150; radius += 6)
+      for (int k = 0; k < 16; ++k) {
+        const float a = float(k) * 3.14159265f / 8;
+        const eng::Vec2 p = middle + eng::Vec2{std::cos(a), std::sin(a)} * radius;
+        if (meets(p)) return p;
+      }
+    RunSeconds(5);
+  }
+  return ScreenOfUnit(unit);
+}
+
 Island* PlaythroughTest::Home() {
   eng::GameObject* go = eng::FindObject("StartIsland");
   return go ? go->GetComponent<Island>() : nullptr;

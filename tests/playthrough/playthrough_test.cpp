@@ -21,6 +21,7 @@
 #include "engine/scene.h"
 #include "engine/store.h"
 #include "farming/animal.h"
+#include "farming/feed_sample.h"
 #include "farming/field_tile.h"
 #include "farming/fplant.h"
 #include "farming/plant_item.h"
@@ -220,8 +221,17 @@ TEST_F(Playthrough, ANewPlayersFirstSessionOnTheHomeIsland) {
     Shot("animal_ready");
     const int eggs = Held(31);
     BringIntoView(hen);  // it strolled while it produced
-    DoubleTap(ScreenOfUnit(hen));
-    EXPECT_EQ(Held(31), eggs + 1);
+    // A hen that came to rest behind a house or a cow shows a part of itself, or at least its
+    // bubble: the finger goes there.
+    eng::Vec2 at = VisiblePointOf(hen);
+    const eng::GameObject* front = RaycastToUnit::ChooseHit(RaycastToUnit::UnitHits(at));
+    if (!front || (front != hen->gameObject() && !front->IsChildOf(hen->gameObject())))
+      if (FeedSample* bubble = hen->activeFeedSample.get()) at = ScreenOfPicture(bubble->gameObject()), front = bubble->gameObject();
+    DoubleTap(at);
+    EXPECT_EQ(Held(31), eggs + 1) << "the tap at " << at.x << "," << at.y << " met "
+                                  << (front ? front->name() : std::string("nothing")) << "; the hen walks "
+                                  << hen->GetComponent<Walk>()->walk << " at " << hen->replace()->positionInGrid.x
+                                  << "," << hen->replace()->positionInGrid.y;
     EXPECT_EQ(StoredCount(SavedUser(), 31), eggs + 1);
   }
 
