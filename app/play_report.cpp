@@ -31,6 +31,8 @@
 #include "shop/construct_confirm.h"
 #include "shop/shop_item.h"
 #include "stock/stock.h"
+#include "trade/port.h"
+#include "trade/ship.h"
 #include "ui/cloud.h"
 #include "ui/quit_window.h"
 #include "ui/sprite_renderer.h"
@@ -198,6 +200,13 @@ json::object unitEntry(Unit* unit) {
     u["ripe"] = t->ripe();
   } else if (dynamic_cast<Box*>(unit)) {
     kind = "box";
+  } else if (auto* p = dynamic_cast<Port*>(unit)) {
+    kind = "port";
+    u["level"] = p->unitLevel;
+    u["ready"] = p->needCollect;
+    u["building"] = p->cantClick;
+  } else if (dynamic_cast<Tent*>(unit)) {
+    kind = "tent";
   } else if (auto* b = dynamic_cast<Building*>(unit)) {
     kind = "building";
     u["level"] = b->unitLevel;
