@@ -17,7 +17,7 @@ void ShipWindow::Awake() { production_ui::OnButton(closeButton.get(), [this] { C
 
 void ShipWindow::OnShown() {
   Window::OnShown();
-  PlaySound(kOpenSound);
+  window_services::PlaySound(kOpenSound);
   AddToOpenWindows();
   PopIn();
 }
@@ -25,7 +25,7 @@ void ShipWindow::OnShown() {
 void ShipWindow::Initialization(bool shine) {
   lastShine = shine;
   ++initializations;
-  production_ui::SetText(titleLabel.get(), Text("storage:816:title"));
+  production_ui::SetText(titleLabel.get(), window_services::Text("storage:816:title"));
   const Stock* stock = Stock::instance();
   production_ui::SetText(capacityLabel.get(), stock ? std::to_string(stock->shipValue) + "/" + std::to_string(stock->shipLimit)
                                                     : std::string("0/0"));

@@ -223,13 +223,15 @@ TEST_F(Playthrough, ANewPlayersFirstSessionOnTheHomeIsland) {
     BringIntoView(hen);  // it strolled while it produced
     // A hen that came to rest behind a house or a cow shows a part of itself, or at least its
     // bubble: the finger goes there.
-    eng::Vec2 at = VisiblePointOf(hen);
+    std::vector<eng::GameObject*> bubble;
+    if (FeedSample* b = hen->activeFeedSample.get()) bubble.push_back(b->gameObject());
+    const eng::Vec2 at = VisiblePointOf(hen, bubble);
     const eng::GameObject* front = RaycastToUnit::ChooseHit(RaycastToUnit::UnitHits(at));
-    if (!front || (front != hen->gameObject() && !front->IsChildOf(hen->gameObject())))
-      if (FeedSample* bubble = hen->activeFeedSample.get()) at = ScreenOfPicture(bubble->gameObject()), front = bubble->gameObject();
     DoubleTap(at);
     EXPECT_EQ(Held(31), eggs + 1) << "the tap at " << at.x << "," << at.y << " met "
-                                  << (front ? front->name() : std::string("nothing")) << "; the hen walks "
+                                  << (front ? front->name() : std::string("nothing"))
+                                  << (front && front->parent() ? " of " + front->parent()->name() : std::string())
+                                  << "; the hen walks "
                                   << hen->GetComponent<Walk>()->walk << " at " << hen->replace()->positionInGrid.x
                                   << "," << hen->replace()->positionInGrid.y;
     EXPECT_EQ(StoredCount(SavedUser(), 31), eggs + 1);
