@@ -32,6 +32,8 @@
 #include "shop/shop_item.h"
 #include "stock/stock.h"
 #include "quests/quest_window.h"
+#include "trade/port.h"
+#include "trade/ship.h"
 #include "ui/cloud.h"
 #include "ui/hud_strip_items.h"
 #include "ui/quit_window.h"
@@ -205,6 +207,13 @@ json::object unitEntry(Unit* unit) {
     kind = "den";
     u["level"] = d->unitLevel;
     u["ready"] = d->needCollect;
+  } else if (auto* p = dynamic_cast<Port*>(unit)) {
+    kind = "port";
+    u["level"] = p->unitLevel;
+    u["ready"] = p->needCollect;
+    u["building"] = p->cantClick;
+  } else if (dynamic_cast<Tent*>(unit)) {
+    kind = "tent";
   } else if (auto* b = dynamic_cast<Building*>(unit)) {
     kind = "building";
     u["level"] = b->unitLevel;

@@ -94,6 +94,7 @@ void UserController::BuildUserDocument() {
   put("stock", [&] { return Part(countsToJson(stock->GetStockByWorldState(0))); });
   put("shipHold", [&] { return Part(countsToJson(stock->shipSidAndCount)); });
   put("shipLevel", [&] { return Part(shipLevel); });
+  put("shipUpgrade", [&] { return Part(shipUpgrade); });
   put("trades2", [] {
     const TradeManager* trades = TradeManager::instance();
     return trades ? Part(trades->GetSaveData()) : Part();

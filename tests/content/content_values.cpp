@@ -62,7 +62,7 @@ const ValueReader kReaders[] = {
     {"storage/*/devel/req/*/t", kInteger,
      "ConstructWindow: a step's time is read as a JSON integer, a text counts as 0", "", "Single"},
     {"storage/*/devel/req/*/t|lfrom|lto", kWhole, "Single: decimal texts", "Single"},
-    {"storage/*/devel/req/*/c", kWhole, "storehouses and the feeder: capacity of a level"},
+    {"storage/*/devel/req/*/c", kWhole, "storehouses, the feeder and the ship's hold: capacity of a level"},
     {"storage/*/devel/rew/*/*", kWhole, "ConstructConfirm: the reward of a level"},
     {"storage/*/devel/open", kObject | kArray, "the seed groups of the planting window, the port's lands"},
     {"storage/*/devel/open/*/*", kWhole, "seed and land ids with their flags"},

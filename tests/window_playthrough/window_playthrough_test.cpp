@@ -486,6 +486,23 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
     s.Settle(30);
   }
 
+  // ---- The ship's tent: a click opens the ship window, its close button shuts it ----
+  {
+    SCOPED_TRACE("the ship in its tent");
+    const std::vector<json::object> tents = s.report.units("tent", "816");
+    ASSERT_FALSE(tents.empty()) << "the new player's tent";
+    const int tent = Int(tents.front(), "id");
+    BringIntoView(tent);
+    ASSERT_TRUE(ClickUnit(tent, [](const Report& r) { return r.windowOpen("ShipWindow") && r.widget("/Close"); },
+                          "the tent"))
+        << "a click opens the ship window";
+    s.Settle(30);  // it pops in
+    s.Shot("ship_window");
+    s.Click(*s.report.widget("/Close"));
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("ShipWindow"); }, 5)) << "its button shuts it";
+    s.Settle(30);
+  }
+
   // ---- The quest strip: a tap opens the quest window on the quest, an arrow browses, OK closes ----
   {
     SCOPED_TRACE("the quest window");
