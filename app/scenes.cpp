@@ -48,6 +48,7 @@
 #include "social/social_networking.h"
 #include "save/user_controller.h"
 #include "trade/trade_manager.h"
+#include "events/event_system_manager.h"
 #include "world/island.h"
 #include "ui/hud.h"
 #include "units/notification_sample.h"
@@ -200,6 +201,7 @@ void RegisterScenes() {
   RegisterFarmingComponents();
   RegisterWorkerComponents();
   RegisterTradeComponents();
+  RegisterEventComponents();
   RegisterFilledCircleComponents();
   eng::ComponentTypes::Register<eng::Camera>();
   eng::ComponentTypes::Register<LoaderWindows>();

@@ -12,6 +12,9 @@ if(SKY_MOLD)
 elseif(SKY_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
+# Every test and benchmark program carries the whole game's debug information: stored compressed,
+# a build folder takes a third of the disk (debuggers and symbolizers read it as it is).
+add_link_options(-Wl,--compress-debug-sections=zlib)
 
 add_library(sky_warnings INTERFACE)
 target_compile_options(sky_warnings INTERFACE -Wall -Wextra)

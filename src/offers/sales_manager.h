@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/singleton.h"
+#include "offers/actions_stock.h"
 
 namespace sky {
 
@@ -25,6 +26,8 @@ class SalesManager {
   int lastActionCalls = 0;
   // ARCHIVE is "actions", "sales", "bigsale" or "bulks". Nothing held: the saved offers are kept.
   std::optional<boost::json::value> ArchiveSaveData(std::string_view archive) const;
+  // The stock offer (its notice of a full stock).
+  ActionsStock actionStock;
 };
 
 }  // namespace sky

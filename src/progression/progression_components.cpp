@@ -1,5 +1,8 @@
 #include "engine/templates.h"
 #include "minigames/firework_launcher.h"
+#include "progression/achivement_window.h"
+#include "progression/collection_manager.h"
+#include "progression/collection_window.h"
 #include "progression/level_up_window.h"
 
 namespace sky {
@@ -8,6 +11,12 @@ void RegisterProgressionComponents() {
   eng::ComponentTypes::Register<LevelUpWindow>();
   eng::ComponentTypes::Register<LevelUpItem>();
   eng::ComponentTypes::Register<FireworkLauncher>();
+  eng::ComponentTypes::Register<AchivementWindow>();
+  eng::ComponentTypes::Register<AchivementItem>();
+  eng::ComponentTypes::Register<CollectionWindow>();
+  eng::ComponentTypes::Register<CollectionItem>();
+  eng::ComponentTypes::Register<CollectionItemElment>();
+  eng::ComponentTypes::Register<CollectionManager>();
 }
 
 }  // namespace sky

@@ -17,7 +17,9 @@
 #include "engine/ui/sprite.h"
 #include "offers/sales_manager.h"
 #include "progression/level_up_item.h"
+#include "quests/mission_item.h"
 #include "quests/quest_manager.h"
+#include "quests/quest_window.h"
 #include "stock/collected_item.h"
 #include "stock/stock.h"
 #include "stock/stock_widgets.h"
@@ -269,6 +271,11 @@ void QuestRewardWindow::CloseWindow() {
 void RegisterQuestComponents() {
   eng::ComponentTypes::Register<QuestRewardWindow>();
   eng::ComponentTypes::Register<LevelUpItem>();
+  eng::ComponentTypes::Register<MissionItem>();
+  eng::ComponentTypes::Register<TargetMissionItem>();
+  eng::ComponentTypes::Register<QuestButton>();
+  eng::ComponentTypes::Register<QuestDrag>();
+  eng::ComponentTypes::Register<QuestWindowController>();
 }
 
 }  // namespace sky

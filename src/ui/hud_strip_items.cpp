@@ -1,12 +1,36 @@
 #include "ui/hud_strip_items.h"
 
+#include <boost/json/value.hpp>
+
+#include "core/app.h"
+#include "engine/json.h"
 #include "engine/ui/label.h"
+#include "quests/quest_window.h"
+#include "ui/window.h"
+#include "ui/window_manager.h"
 
 namespace sky {
+
+namespace {
+constexpr const char* kStripClickSound = "39_SoundsFX_Sound_1v2_SoundsFX_Sound_1v2";
+}  // namespace
 
 void QuestScrollItem::Initialize(const std::string& questId) {
   QuestId = questId;
   if (label) label->setText(questId);
+}
+
+void QuestScrollItem::OnClick() {
+  window_services::PlaySound(kStripClickSound);
+  const boost::json::value* quests = App::GetJsonData("quests");
+  const boost::json::value* quest = quests ? eng::json::find(*quests, QuestId) : nullptr;
+  if (quest && eng::json::getString(*quest, "type") == "10") return;
+  WindowManager* wm = WindowManager::instance();
+  QuestWindow* window = wm ? wm->questWIndow() : nullptr;
+  if (!window || wm->IsOpen(window->gameObject())) return;
+  if (newIcon) newIcon->SetActive(false);
+  window->gameObject()->SetActive(true);
+  window->Initialization(QuestId);
 }
 
 void QuestScrollItem::ActivateNewIcon() {

@@ -5,6 +5,7 @@
 
 #include "engine/object.h"
 #include "engine/templates.h"
+#include "engine/ui/events.h"
 
 namespace eng::ui {
 class Label;
@@ -12,7 +13,7 @@ class Label;
 
 namespace sky {
 
-class QuestScrollItem : public eng::Component {
+class QuestScrollItem : public eng::Component, public eng::ui::PointerHandler {
   SKY_COMPONENT(QuestScrollItem)
 
  public:
@@ -25,6 +26,8 @@ class QuestScrollItem : public eng::Component {
   void ActivateNewIcon();
   // Quest kinds rename their entries ("+" target, "-1" timer, "0" narrative); a usual quest keeps its name.
   virtual void UpdateGameObjectName() {}
+  // A tap opens the quest window on the quest (a target quest has its own window, still to come).
+  void OnClick() override;
 
   void VisitFields(eng::FieldVisitor& v) override;
 };

@@ -60,11 +60,12 @@ inline constexpr const char* kConfigFile = "dataJSON/game.json";
 inline constexpr const char* kCheckedCode[] = {"app",       "src/core",  "src/save",    "src/ui",
                                                "src/stock", "src/world", "src/input",   "src/units",
                                                "src/farming", "src/production", "src/shop",
-                                               "src/trade", "src/social", "src/progression", "src/minigames"};
+                                               "src/trade", "src/social", "src/progression", "src/minigames",
+                                               "src/quests", "src/events"};
 
 // Windows of a checked folder whose classes are still stand-ins, so no template yet (each goes
 // when its window is built).
-inline constexpr const char* kWindowsToLand[] = {"AchivementWindow", "CollectionWindow", "HelpWindow"};
+inline constexpr const char* kWindowsToLand[] = {"HelpWindow", "TargetQuestWindow"};
 
 // A unit kind: the component that makes a unit of it, its subsystem, and the "storage" types whose
 // units it makes. Kinds of subsystems 4 to 10 must be offered to a new player.

@@ -71,7 +71,11 @@ TEST_F(BuiltinConfigTest, ItemsHaveKindsTitlesAndVisibility) {
     EXPECT_TRUE(eng::json::parseInt64(id).has_value()) << id;
     EXPECT_FALSE(getString(entry, "type").empty()) << id;
     EXPECT_FALSE(getString(entry, "title").empty()) << id;
-    EXPECT_EQ(getString(entry, "visible"), "1") << id;
+    // A collection may be left out of the collections window; everything else is shown.
+    if (getString(entry, "type") == "Collection")
+      EXPECT_TRUE(getString(entry, "visible") == "0" || getString(entry, "visible") == "1") << id;
+    else
+      EXPECT_EQ(getString(entry, "visible"), "1") << id;
     if (const auto* market = find(entry, "market")) {
       static const std::set<std::string> markets{"14", "4", "15", "5", "3", "7", "13"};
       EXPECT_TRUE(markets.count(eng::json::asString(*market))) << id << " sells in an unknown tab";

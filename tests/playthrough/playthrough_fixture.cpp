@@ -78,9 +78,10 @@ void PlaythroughTest::SetUp() {
   eng::Device::SetScreenSize(720, 1280);
   Pointers() = eng::PointerBridge{};
   app::RegisterScenes();
-  ASSERT_TRUE(server.start({"--bundles", std::string(SKY_BINARY_DIR) + "/bundles", "--bundles-path", kBundlesPath,
-                            "--lifetime", "600"}))
-      << server.error();
+  std::vector<std::string> args{"--bundles", std::string(SKY_BINARY_DIR) + "/bundles", "--bundles-path", kBundlesPath,
+                                "--lifetime", "600"};
+  args.insert(args.end(), serverArgs_.begin(), serverArgs_.end());
+  ASSERT_TRUE(server.start(args)) << server.error();
   useServer(server);
   storePath = TempDir() / "prefs.db";
   std::error_code ec;
@@ -320,6 +321,30 @@ bool PlaythroughTest::BringIntoView(const Unit* unit) {
     eng::Engine::RunSeconds(0.5);
   }
   return false;
+}
+
+eng::Vec2 PlaythroughTest::VisiblePointOf(const Unit* unit, const std::vector<eng::GameObject*>& also) {
+  const Replace* r = unit->replace();
+  const eng::GameObject* root = r ? r->Root() : unit->gameObject();
+  const auto meets = [root](eng::Vec2 p) {
+    const eng::GameObject* front = RaycastToUnit::ChooseHit(RaycastToUnit::UnitHits(p));
+    return front && (front == root || front->IsChildOf(root));
+  };
+  for (int wait = 0; wait < 12; ++wait) {
+    std::vector<eng::Vec2> centres{ScreenOfUnit(unit)};
+    for (eng::GameObject* go : also) centres.push_back(ScreenOfPicture(go));
+    for (const eng::Vec2 centre : centres) {
+      if (meets(centre)) return centre;
+      for (float radius = 6; radius <= 150; radius += 6)
+        for (int k = 0; k < 16; ++k) {
+          const float a = float(k) * 3.14159265f / 8;
+          const eng::Vec2 p = centre + eng::Vec2{std::cos(a), std::sin(a)} * radius;
+          if (meets(p)) return p;
+        }
+    }
+    RunSeconds(5);
+  }
+  return ScreenOfUnit(unit);
 }
 
 Island* PlaythroughTest::Home() {

@@ -95,6 +95,11 @@ class PlaythroughTest : public EngineTest {
   // Pans the island, as a player does, until the unit stands near the middle of the screen, and waits
   // until no walker stands in front of it; false when a finger there would not reach it.
   static bool BringIntoView(const Unit* unit);
+  // Where a finger meets the unit itself: its middle, or the nearest point of it (or of its
+  // pictures around ALSO, such as its bubble) that no other unit stands in front of, as a player
+  // taps the part that shows. When none shows the player waits for the strollers to move on (a
+  // minute at most), then its middle.
+  static eng::Vec2 VisiblePointOf(const Unit* unit, const std::vector<eng::GameObject*>& also = {});
   // The frame saved as playthrough/NN_NAME.png under the build folder.
   void Shot(const std::string& name);
   // The game's own save (its timer's and its pause's), then the stored "User".
@@ -112,6 +117,8 @@ class PlaythroughTest : public EngineTest {
 
   // A test that writes no pictures of the play-through leaves the folder of those pictures alone.
   bool keepShots_ = false;
+  // More arguments of the local game server (a fixed clock: "--time", "<unix seconds>").
+  std::vector<std::string> serverArgs_;
   std::filesystem::path storePath;
   testsupport::DevServerProcess server;
   UserController* uc = nullptr;

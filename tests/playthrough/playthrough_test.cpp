@@ -21,6 +21,7 @@
 #include "engine/scene.h"
 #include "engine/store.h"
 #include "farming/animal.h"
+#include "farming/feed_sample.h"
 #include "farming/field_tile.h"
 #include "farming/fplant.h"
 #include "farming/plant_item.h"
@@ -219,8 +220,19 @@ TEST_F(Playthrough, ANewPlayersFirstSessionOnTheHomeIsland) {
     Shot("animal_ready");
     const int eggs = Held(31);
     BringIntoView(hen);  // it strolled while it produced
-    DoubleTap(ScreenOfUnit(hen));
-    EXPECT_EQ(Held(31), eggs + 1);
+    // A hen that came to rest behind a house or a cow shows a part of itself, or at least its
+    // bubble: the finger goes there.
+    std::vector<eng::GameObject*> bubble;
+    if (FeedSample* b = hen->activeFeedSample.get()) bubble.push_back(b->gameObject());
+    const eng::Vec2 at = VisiblePointOf(hen, bubble);
+    const eng::GameObject* front = RaycastToUnit::ChooseHit(RaycastToUnit::UnitHits(at));
+    DoubleTap(at);
+    EXPECT_EQ(Held(31), eggs + 1) << "the tap at " << at.x << "," << at.y << " met "
+                                  << (front ? front->name() : std::string("nothing"))
+                                  << (front && front->parent() ? " of " + front->parent()->name() : std::string())
+                                  << "; the hen walks "
+                                  << hen->GetComponent<Walk>()->walk << " at " << hen->replace()->positionInGrid.x
+                                  << "," << hen->replace()->positionInGrid.y;
     EXPECT_EQ(StoredCount(SavedUser(), 31), eggs + 1);
   }
 

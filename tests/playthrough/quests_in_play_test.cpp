@@ -144,8 +144,8 @@ TEST_F(QuestsInPlay, TheFirstStartLeadsOnFromTheTutorialAndAHarvestsLevelOpensTh
   EXPECT_EQ(Held(Stock::COINS), coins + 30 + levelCoins) << "paid into the stock";
   RunSeconds(3.5);
   EXPECT_EQ(TopPanel::instance()->coinsLabel->text(), std::to_string(coins + 30 + levelCoins)) << "and the HUD";
-  EXPECT_EQ(OpenQuests(), (std::vector<std::string>{"4", "20", "6"})) << "its children and the level's quest";
-  EXPECT_EQ(Strip(), (std::vector<std::string>{"4", "20", "6"}));
+  EXPECT_EQ(OpenQuests(), (std::vector<std::string>{"4", "20", "24", "6"})) << "its children and the level's quest";
+  EXPECT_EQ(Strip(), (std::vector<std::string>{"4", "20", "24", "6"}));
   EXPECT_EQ(Saved("6"), R"({"finish":0,"missionAndCount":{"1":0,"2":0}})");
   const json::value stored = SavedUser();
   EXPECT_EQ(KeptRewards(stored), "[]");
@@ -179,8 +179,8 @@ TEST_F(QuestsInPlay, TheFirstStartLeadsOnFromTheTutorialAndAHarvestsLevelOpensTh
   // The records outlive the session.
   ASSERT_TRUE(RestartGame());
   ExpectTheTutorialsRecords();
-  EXPECT_EQ(OpenQuests(), (std::vector<std::string>{"4", "20", "6"}));
-  EXPECT_EQ(Strip(), (std::vector<std::string>{"4", "20", "6"}));
+  EXPECT_EQ(OpenQuests(), (std::vector<std::string>{"4", "20", "24", "6"}));
+  EXPECT_EQ(Strip(), (std::vector<std::string>{"4", "20", "24", "6"}));
   EXPECT_EQ(Saved("6"), R"({"finish":0,"missionAndCount":{"1":0,"2":0}})");
   EXPECT_EQ(eng::json::getString(SavedUser().at("quests"), "6"), Saved("6"));
 }

@@ -47,14 +47,14 @@ std::string QuestRecord(int id, const std::string& parent, const std::string& ex
          extra + R"(, "missions": )" + m + R"(, "bonus": )" + bonus + "}";
 }
 
-std::string QuestConfig(const std::string& quests, const std::string& index) {
+std::string QuestConfig(const std::string& quests, const std::string& index, const std::string& storage) {
   return R"({
   "storage": {
     "2": {"type": "Material", "preview": "energy"}, "3": {"type": "Material", "preview": "coins"},
     "4": {"type": "Material", "preview": "experience"}, "5": {"type": "Material", "preview": "gems"},
     "10": {"type": "Material"},
     "200": {"type": "Building", "devel": {"obj": {"1": {}, "2": {}}}},
-    "201": {"type": "Building", "devel": {"obj": {"1": {}, "2": {}, "3": {}}}}
+    "201": {"type": "Building", "devel": {"obj": {"1": {}, "2": {}, "3": {}}}})" + storage + R"(
   },
   "levels": [{"experience": 0}, {"experience": 10}, {"experience": 20}, {"experience": 30}, {"experience": 40},
              {"experience": 50}, {"experience": 60}, {"experience": 70}, {"experience": 80}, {"experience": 90},

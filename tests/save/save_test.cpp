@@ -169,7 +169,7 @@ TEST_F(SaveUserDataTest, UserDocumentMembersInOrder) {
 TEST_F(SaveUserDataTest, UnknownAndUnownedMembersSurvive) {
   const std::string kept = R"({
     "giftTimes": {"friend-1": 1700000000}, "catcher": {"best": 3},
-    "event": {"id": 7, "points": [1, 2]}, "mBox": {"stage": 2}, "boss": null,
+    "mBox": {"stage": 2}, "boss": null,
     "sales": {"44": {"sid": "44", "type": "sales", "startTime": 5, "buyed": false}},
     "fromALaterVersion": {"deep": {"text": "a \"quoted\" \\ text"}}})";
   UserController* uc = PlayerOn("81", kept);

@@ -83,7 +83,8 @@ TEST_F(SceneFilesTest, TheHomeIslandAndItsHudFromTheirFiles) {
   EXPECT_EQ(Names(tops), (std::vector<std::string>{"Main Camera", "NetworkManager", "App", "TemplatesManager",
                                                    "MaterialSpriteManager", "SoundManager", "UI Root",
                                                    "WindowManager", "ToolTipManager", "LeftPosition", "TradeManager",
-                                                   "UserController", "SyncManager", "SocialNetworking",
+                                                   "EventSystemManager", "UserController", "CollectionManager",
+                                                   "SyncManager", "SocialNetworking",
                                                    "SocialFriendsManager", "UniversalFriendManager",
                                                    "SpawnManager", "ResourceHighlight", "ResourcesUpdateCapacity",
                                                    "ResourceHand", "AtlasManager"}));

@@ -351,6 +351,9 @@ bool WindowSession::StartDisplay(const std::string& size, std::string& reason) {
 
 bool WindowSession::StartGame(const std::string& serverUrl, std::string& reason, double timeout) {
   std::filesystem::remove(folder / "report.json");
+  // A new game counts its frames from 0: the last game's report must not hold the wait back until
+  // the new one passes its frame.
+  report = Report();
   const std::string bundles = serverUrl + "resources/AssetBundles/Android/Ravive42/";
   const std::vector<std::string> argv = {std::string(SKY_BINARY_DIR) + "/app/sky_game",
                                          "--assets", std::string(SKY_SOURCE_DIR) + "/assets",

@@ -53,6 +53,9 @@ using Island = std::map<int, std::tuple<std::string, int, int, int>>;
 
 std::string Difference(const Island& a, const Island& b) { return testsupport::UnitDifference(a, b); }
 
+// The server's clock starts here at every run: 15 January 2027, inside the seasonal event's dates.
+constexpr std::int64_t kServerDay = 1'800'000'000;
+
 class WindowPlaythrough : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -66,7 +69,7 @@ class WindowPlaythrough : public ::testing::Test {
     clockFile = s.folder / "clock-offset";
     ASSERT_TRUE(server.start({"--bundles", std::string(SKY_BINARY_DIR) + "/bundles", "--bundles-path",
                               "/resources/AssetBundles/Android/Ravive42/", "--clock-offset-file", clockFile.string(),
-                              "--lifetime", "900"}))
+                              "--time", std::to_string(kServerDay), "--lifetime", "900"}))
         << server.error();
     std::string reason;
     // A laptop's screen: the 720 x 1280 frame shows in a window scaled to fit it.
@@ -126,6 +129,7 @@ class WindowPlaythrough : public ::testing::Test {
   // finger takes the ground, holds still before it lifts (no glide), a screenful at most a drag.
   void BringIntoView(int id, Vec2 to = kMiddle, Vec2 near = {110, 150}) {
     std::optional<Vec2> last;
+    int still = 0;
     for (int attempt = 0; attempt < 8; ++attempt) {
       s.Settle(3);
       auto at = At(id);
@@ -133,8 +137,10 @@ class WindowPlaythrough : public ::testing::Test {
       if (!centre) return;
       const Vec2 p = near.x < 20 ? *centre : (at ? *at : *centre);
       if ((at || near.x < 20) && std::abs(p.x - to.x) < near.x && std::abs(p.y - to.y) < near.y) return;
-      // The view stands at the edge of the island: as near as it comes.
-      if ((at || near.x < 20) && last && (*last - p).length() < 4) return;
+      // The view stands at the edge of the island: as near as it comes. Twice in a row, since a
+      // busy machine can let one drag slip by unseen.
+      still = last && (*last - p).length() < 4 ? still + 1 : 0;
+      if ((at || near.x < 20) && still >= 2) return;
       last = p;
       Vec2 step = to - p;
       step.x = std::clamp(step.x, -300.f, 300.f);
@@ -143,9 +149,12 @@ class WindowPlaythrough : public ::testing::Test {
       const Vec2 from = Ground(kMiddle - step * 0.5f), end = from + step;
       s.Down(from);
       s.DragThrough(from, {end}, 12);
+      // The finger holds still until the game has seen it stop (no glide), then lifts.
       std::this_thread::sleep_for(std::chrono::milliseconds(250));
+      s.Settle(3);
       s.Up(end);
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      s.Settle(3);
     }
     s.Settle(3);
   }
@@ -465,6 +474,28 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
     s.Settle(30);
   }
 
+  // ---- The HUD's achievements and collections buttons open their windows, their crosses shut them ----
+  {
+    SCOPED_TRACE("the achievements and collections windows");
+    struct Opened {
+      const char* button;
+      const char* window;
+      const char* shot;
+    };
+    for (const Opened& o : {Opened{"/ButtonOpenAchivementsWindow", "AchivementWindow", "achievements"},
+                            Opened{"/ButtonOpenCollectionWindow", "CollectionWindow", "collections"}}) {
+      const std::string window = o.window, close = window + "(Clone)/Close";
+      ClickHud(o.button);
+      ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.windowOpen(window) && r.widget(close); }, 5))
+          << o.button << " opens " << window;
+      s.Settle(60);  // it slides in, then its cross answers
+      s.Shot(o.shot);
+      s.Click(*s.report.widget(close));
+      ASSERT_TRUE(s.WaitFor([&](const Report& r) { return !r.windowOpen(window); }, 5)) << "its cross shuts it";
+      s.Settle(30);
+    }
+  }
+
   // ---- Lift, move, turn and put down a unit ----
   const auto place = [&](int id, const char* what) {
     // The finger carries the lifted unit to free cells of the open land that the report names,
@@ -562,6 +593,24 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
         << "the bar's tick puts it down";
     const json::object after = Unit(bench);
     EXPECT_TRUE(Int(after, "x") != Int(before, "x") || Int(after, "y") != Int(before, "y")) << "it moved";
+  }
+
+  // ---- The seasonal event: at level 2 its button shows with the days left, and the harvest
+  // drops its lanterns, candles and ribbons into the stock ----
+  {
+    SCOPED_TRACE("the seasonal event");
+    TakeReward();
+    ASSERT_GE(s.report.level(), 2) << "the first session's quests raise the player to the event's level";
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.widget("/EventButton").has_value(); }, 5))
+        << "the event button shows";
+    const auto eventItems = [](const Report& r) { return r.held(2811) + r.held(2812) + r.held(2813); };
+    const int before = eventItems(s.report);
+    // Each field drops one with a chance of about three in five.
+    for (int round = 0; round < 3 && eventItems(s.report) == before; ++round) SowAndHarvest(false);
+    EXPECT_GT(eventItems(s.report), before) << "the harvest dropped the event's materials";
+    TakeReward();
+    s.Settle(60);
+    s.Shot("event_materials");
   }
 
   // ---- The back key asks to quit; the player stays ----

@@ -1,7 +1,8 @@
-"""Writes the level-up window's template: python3 progression_windows.py ../../assets/Windows"""
+"""Writes the level-up, achievements and collections windows' templates:
+python3 progression_windows.py ../../assets/Windows"""
 import sys
 
-from ui import obj, sprite, label, widget, collider, button, write
+from ui import obj, sprite, label, plain, picture, widget, collider, button, write
 
 ATLAS = "LevelUp"
 
@@ -107,6 +108,168 @@ def level_up_window():
             "children": children}
 
 
+PROGRESSION = "Progression"
+
+
+def fly_icon(depth):
+    # The reward icon that bursts out of a window and flies to its HUD counter.
+    return obj("CollectedItem", (0, 0), [sprite("", 60, 60, depth, atlas="", sliced=False), {"type": "CollectedItem"}],
+               active=False)
+
+
+def star_burst():
+    return {"type": "ParticleEmitter", "playOnAwake": False, "looping": False, "duration": 0.6, "rate": 0,
+            "burst": 14, "maxParticles": 20, "startLifetime": 0.7, "startSize": 8, "startSpeed": 80,
+            "startColor": [1.0, 0.9, 0.4, 1.0], "endAlpha": 0, "direction": [0, 1, 0], "spread": 180}
+
+
+def achivement_entry():
+    # One achievement: stars at the left, the mission in the middle, the reward and collect at the right.
+    root = "@Templates/AchivementItem"
+    fields = {"type": "AchivementItem",
+              "stars": [root + "/Stars/Star1", root + "/Stars/Star2", root + "/Stars/Star3"],
+              "buyedItem": root + "/CollectedItem",
+              "getRewardButton": root + "/Collect", "getRewardLabel": root + "/Collect/Label",
+              "titleLabel": root + "/Title", "descriptionLabel": root + "/Description",
+              "progressBarLabel": root + "/Bar/Fill/Label", "progressBar": root + "/Bar/Fill",
+              "rewardSprite": root + "/Reward/Icon", "rewardLabel": root + "/Reward/Label",
+              "countLabel": root + "/Reward/Count"}
+    slots = [obj("Slot%d" % (i + 1), (0, 44 - 44 * i), [sprite("StarSlot", 40, 40, 21, atlas=PROGRESSION, sliced=False)])
+             for i in range(3)]
+    stars = [obj("Star%d" % (i + 1), (0, 44 - 44 * i), [sprite("AchStar", 40, 40, 22, atlas=PROGRESSION, sliced=False)],
+                 [obj("Effect", (0, 0), [star_burst()], active=False)]) for i in range(3)]
+    return obj("AchivementItem", (0, 0), [fields, widget(600, 140, 20)],
+               [obj("Back", (0, 0), [sprite("SlotBg", 600, 136, 20)]),
+                obj("Slots", (-262, 0), [], slots),
+                obj("Stars", (-262, 0), [], stars),
+                obj("Title", (-3, 38), [plain("", 300, 36, 23, size=26)]),
+                obj("Description", (-3, 2), [plain("", 300, 34, 23, size=19)]),
+                obj("Bar", (0, 0), [widget(10, 10, 21)],
+                    [obj("Back", (-80, -42), [sprite("BarBack", 244, 30, 22, atlas=PROGRESSION)]),
+                     obj("Fill", (-80, -42), [sprite("BarFill", 236, 22, 23, atlas=PROGRESSION, spriteType=2,
+                                                    fillDirection=1, fillAmount=0)],
+                         [obj("Label", (0, 1), [label("", 220, 24, 24, size=19)])])]),
+                obj("Reward", (200, 14), [widget(10, 10, 21)],
+                    [obj("Label", (0, 36), [plain("", 170, 26, 23, size=18)]),
+                     obj("Icon", (-24, -4), [picture(52, 52, 24)]),
+                     obj("Count", (30, -4), [plain("", 70, 30, 24, size=24, align=1)])]),
+                button("Collect", (200, -42), 160, 52, 25, "", look="GreenBttnSliced", size=22),
+                fly_icon(80)], active=False)
+
+
+def achivement_window():
+    fields = {"type": "AchivementWindow", "grid": "@Scroll/Grid", "achivementItem": "@Templates/AchivementItem",
+              "closeColliders": ["@Close"], "titleLabel": "@TitleBar/Title", "descriptionLabel": "@Description",
+              "countLabel": "@Total/Count"}
+    children = [
+        obj("Blocker", (0, 0), [widget(2000, 3000, 0), collider()]),
+        obj("Back", (0, -20), [sprite("WindowBg", 660, 1040, 2)]),
+        obj("TitleBar", (0, 470), [sprite("TitleBar", 460, 84, 3)],
+            [obj("Title", (0, 2), [label("", 420, 56, 4, size=38)])]),
+        obj("Description", (0, 396), [plain("", 580, 40, 4, size=22)]),
+        obj("Total", (0, 346), [widget(10, 10, 3)],
+            [obj("Star", (-50, 0), [sprite("AchStar", 40, 40, 4, atlas=PROGRESSION, sliced=False)]),
+             obj("Count", (44, 0), [plain("", 120, 40, 4, size=28, align=1)])]),
+        obj("Scroll", (0, -50), [{"type": "UIPanel", "depth": 201, "clipping": 1, "clipSize": [620, 760],
+                                  "clipSoftness": [0, 8]},
+                                 {"type": "UIScrollView", "movement": 1, "dragEffect": 2},
+                                 widget(620, 760, 0), collider()],
+            [obj("Grid", (0, 300), [{"type": "UIGrid", "arrangement": 1, "cellWidth": 600, "cellHeight": 150,
+                                     "pivot": 0, "hideInactive": True}])]),
+        obj("Close", (300, 495), [sprite("CloseBttn", 64, 64, 12, sliced=False), collider(),
+                                  {"type": "UIButton", "normalSprite": "CloseBttn"}]),
+        obj("Templates", (0, 0), [], [achivement_entry()], active=False),
+    ]
+    return {"name": "AchivementWindow", "active": False, "layer": 5, "position": [0, 0, 0],
+            "components": [{"type": "UIPanel", "depth": 200}, fields, widget(2000, 3000)],
+            "children": children}
+
+
+def collection_tile():
+    root = "@Templates/Collection/Templates/Element"
+    return obj("Element", (0, 0), [{"type": "CollectionItemElment", "elementNameLabel": root + "/Name",
+                                    "countLabel": root + "/Count", "itemSprite": root + "/Icon"},
+                                   widget(112, 150, 22), collider()],
+               [obj("Frame", (0, 14), [sprite("SlotBg", 106, 106, 22)]),
+                obj("Icon", (0, 14), [dict(picture(94, 94, 23), color="#6E6E6EB3")]),
+                obj("Count", (34, -24), [label("", 50, 30, 25, size=24)]),
+                obj("Name", (0, -58), [plain("", 112, 40, 24, size=16)])], active=False)
+
+
+def collection_entry():
+    root = "@Templates/Collection"
+    fields = {"type": "CollectionItem", "buyedItem": root + "/CollectedItem",
+              "collectionElementTemplate": root + "/Templates/Element",
+              "exchangeButton": root + "/Exchange", "exchangeButtonLabel": root + "/Exchange/Label",
+              "exchangeAllButton": root + "/ExchangeAll", "exchangeAllButtonLabel": root + "/ExchangeAll/Label",
+              "mark": root + "/Mark", "titleLabel": root + "/TitleBar/Title", "rewardLabel": root + "/Reward/Label",
+              "rewardGlow": root + "/Reward/Glow", "firstSprite": root + "/Reward/First",
+              "firstCountLabel": root + "/Reward/First/Count", "secondSprite": root + "/Reward/Second",
+              "secondCountLabel": root + "/Reward/Second/Count", "grid": root + "/Elements"}
+    tip = {"type": "ClickTipOnCollider"}
+    return obj("Collection", (0, 0), [fields, widget(600, 370, 20)],
+               [obj("Back", (0, 0), [sprite("SlotBg", 600, 366, 20)]),
+                obj("TitleBar", (0, 150), [sprite("TitleBar", 380, 56, 21)],
+                    [obj("Title", (0, 2), [label("", 340, 40, 22, size=26)])]),
+                obj("Mark", (250, 150), [sprite("CollectionMark", 56, 56, 23, atlas=PROGRESSION, sliced=False)]),
+                obj("Elements", (0, 40), [{"type": "UIGrid", "arrangement": 0, "cellWidth": 116,
+                                           "cellHeight": 150, "pivot": 4, "hideInactive": True}]),
+                obj("Reward", (-40, -100), [widget(10, 10, 21)],
+                    [obj("Glow", (60, 0), [sprite("RewardGlow", 300, 80, 21, atlas=PROGRESSION, sliced=False)]),
+                     obj("Label", (-150, 0), [plain("", 140, 30, 23, size=22, align=1)]),
+                     obj("First", (10, 0), [picture(52, 52, 24), collider(), tip],
+                         [obj("Count", (58, 0), [plain("", 70, 30, 24, size=24, align=1)])]),
+                     obj("Second", (140, 0), [picture(52, 52, 24), collider(), tip],
+                         [obj("Count", (58, 0), [plain("", 70, 30, 24, size=24, align=1)])])]),
+                button("Exchange", (-130, -152), 230, 54, 25, "", look="GreenBttnSliced", size=22),
+                button("ExchangeAll", (130, -152), 230, 54, 25, "", look="YellowBttnSliced", size=22),
+                fly_icon(80),
+                obj("Templates", (0, 0), [], [collection_tile()], active=False)], active=False)
+
+
+def collection_window():
+    fields = {"type": "CollectionWindow", "grid": "@Scroll/Pages",
+              "collectionContainerTemplate": "@Templates/Page", "collectionTemplate": "@Templates/Collection",
+              "pageButtonTemplate": "@PageButtons/1", "pageButtonGrid": "@PageButtons",
+              "closeColliders": ["@Close"], "center": "@Scroll/Pages", "nextButton": "@Next",
+              "prevButton": "@Prev", "titleLabel": "@TitleBar/Title", "scroll": "@Scroll",
+              "containerStepX": 874}
+    page = obj("Page", (0, 0), [widget(620, 800, 10)],
+               [obj("Entries", (0, 195), [{"type": "UIGrid", "arrangement": 1, "cellWidth": 600, "cellHeight": 390,
+                                           "pivot": 0, "hideInactive": True}])], active=False)
+    page_button = obj("1", (0, 0), [sprite("PageBttn", 60, 60, 12, atlas=PROGRESSION, sliced=False), collider(),
+                                    {"type": "UIButton", "normalSprite": "PageBttn"}],
+                      [obj("Label", (0, 2), [label("1", 50, 40, 13, size=26)])])
+    children = [
+        obj("Blocker", (0, 0), [widget(2000, 3000, 0), collider()]),
+        obj("Back", (0, -10), [sprite("WindowBg", 680, 1060, 2)]),
+        obj("TitleBar", (0, 478), [sprite("TitleBar", 460, 84, 3)],
+            [obj("Title", (0, 2), [label("", 420, 56, 4, size=38)])]),
+        obj("Scroll", (0, 20), [{"type": "UIPanel", "depth": 201, "clipping": 1, "clipSize": [640, 820],
+                                 "clipSoftness": [8, 0]},
+                                {"type": "UIScrollView", "movement": 0, "dragEffect": 2},
+                                {"type": "SharpScroll", "grid": "@Scroll/Pages"},
+                                widget(640, 820, 0), collider()],
+            [obj("Pages", (0, 0), [{"type": "UIGrid", "arrangement": 0, "cellWidth": 874, "cellHeight": 820,
+                                    "pivot": 0, "hideInactive": True},
+                                   {"type": "UICenterOnChild", "springStrength": 10}])]),
+        obj("Prev", (-318, 20), [sprite("ArrowLeft", 50, 70, 14, atlas="Hud", sliced=False), collider(),
+                                 {"type": "UIButton", "normalSprite": "ArrowLeft"}]),
+        obj("Next", (318, 20), [sprite("ArrowRight", 50, 70, 14, atlas="Hud", sliced=False), collider(),
+                                {"type": "UIButton", "normalSprite": "ArrowRight"}]),
+        obj("PageButtons", (0, -455), [{"type": "UIGrid", "arrangement": 0, "cellWidth": 76, "cellHeight": 70,
+                                        "pivot": 4}], [page_button]),
+        obj("Close", (310, 505), [sprite("CloseBttn", 64, 64, 12, sliced=False), collider(),
+                                  {"type": "UIButton", "normalSprite": "CloseBttn"}]),
+        obj("Templates", (0, 0), [], [page, collection_entry()], active=False),
+    ]
+    return {"name": "CollectionWindow", "active": False, "layer": 5, "position": [0, 0, 0],
+            "components": [{"type": "UIPanel", "depth": 200}, fields, widget(2000, 3000)],
+            "children": children}
+
+
 if __name__ == "__main__":
     out = sys.argv[1] if len(sys.argv) > 1 else "../../assets/Windows"
     write(out + "/LevelUpWindow.json", level_up_window())
+    write(out + "/AchivementWindow.json", achivement_window())
+    write(out + "/CollectionWindow.json", collection_window())
