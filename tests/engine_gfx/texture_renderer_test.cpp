@@ -11,6 +11,7 @@
 #include "engine/gfx/image_compare.h"
 #include "engine/gfx/software_renderer.h"
 #include "engine/gfx/textures.h"
+#include "engine/material.h"
 #include "gfx_test_util.h"
 #include "scene_fixture.h"
 #include "support/sdl_canvas.h"
@@ -125,6 +126,38 @@ void buildStreet(DrawList& list, Textures& tex, Vec2 walker, int houses, const c
   list.add(gfxtest::label(label, {16, 16}, 20), Sort{list.layer("UI"), 1});
 }
 
+// Sprites drawn through materials: a texture scrolled past its edges, one repeated twice across and
+// tinted, and a scrolled one turned and mirrored, as the scenery's water and rays draw.
+void buildMaterials(DrawList& list, Textures& tex) {
+  list.add(RectCmd{{0, 0, 360, 480}, {0.2f, 0.3f, 0.5f, 1}}, Sort{list.layer("Background")});
+  struct Case {
+    Rect dst;
+    Vec2 offset, scale;
+    Color tint;
+    float rotation;
+    bool flip;
+  };
+  const Case cases[] = {
+      {{20, 20, 320, 120}, {0.3f, 0.6f}, {1, 1}, Color::white(), 0, false},
+      {{20, 170, 200, 100}, {0, 0}, {2, 1}, {1, 0.6f, 0.6f, 0.8f}, 0, false},
+      {{180, 300, 150, 120}, {-0.45f, 0.2f}, {1.5f, 1}, {0.5f, 0.5f, 0.5f, 0.5f}, 25, true},
+  };
+  int order = 0;
+  for (const Case& c : cases) {
+    Material m;
+    m.mainTexture = "TestAtlas/disc";
+    m.mainTextureOffset = c.offset;
+    m.mainTextureScale = c.scale;
+    m.color = c.tint;
+    SpriteCmd cmd;
+    cmd.sprite = tex.sprite("TestAtlas", "bar");
+    cmd.dst = c.dst;
+    cmd.rotation = c.rotation;
+    cmd.flipX = c.flip;
+    AddMaterialSprite(list, tex, cmd, m, Sort{-1, order++});
+  }
+}
+
 struct Scene {
   const char* name;
   std::function<void(DrawList&, Textures&)> build;
@@ -134,6 +167,7 @@ const Scene kScenes[] = {
     {"market", [](DrawList& l, Textures& t) { gfxtest::buildScene(l, t); }},
     {"shapes", buildShapes},
     {"busy", [](DrawList& l, Textures& t) { buildBusy(l, t, 0, {1, 1, 1, 1}); }},
+    {"materials", buildMaterials},
 };
 
 class TextureRendererTest : public ::testing::TestWithParam<SdlBackEnd> {
