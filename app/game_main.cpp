@@ -283,11 +283,17 @@ int main(int argc, char** argv) {
     window->setClearColor(cams.empty() ? eng::Color{0, 0, 0, 1} : cams.front()->backgroundColor);
     window->present(eng::ui::Frame::drawList());
     if (screenshot) {
-      auto file = screenshotName();
-      if (window->saveScreenshot(eng::ui::Frame::drawList(), file))
+      // Written under a hidden name and renamed when whole: whoever watches the folder never
+      // reads half a picture.
+      const auto file = screenshotName();
+      const auto part = file.parent_path() / ("." + file.filename().string());
+      std::error_code ec;
+      if (window->saveScreenshot(eng::ui::Frame::drawList(), part) && (std::filesystem::rename(part, file, ec), !ec)) {
         eng::log::info("Screenshot saved to " + file.string());
-      else
+      } else {
+        std::filesystem::remove(part, ec);
         eng::log::error("Screenshot could not be saved to " + file.string());
+      }
     }
     if (!reportFile.empty() && frameStart - lastReport >= std::chrono::milliseconds(100)) {
       lastReport = frameStart;

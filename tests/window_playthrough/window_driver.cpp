@@ -473,6 +473,12 @@ void WindowSession::Click(eng::Vec2 p) {
   sleepMs(40);
 }
 
+void WindowSession::Wheel(eng::Vec2 p, bool in) {
+  MoveTo(p);
+  xdo({"click", in ? "4" : "5"});
+  sleepMs(40);
+}
+
 void WindowSession::DoubleClick(eng::Vec2 p) {
   MoveTo(p);
   xdo({"click", "--repeat", "2", "--delay", "60", "1"});
@@ -517,7 +523,6 @@ std::filesystem::path WindowSession::Shot(const std::string& name) {
       const std::string file = e.path().filename().string();
       if (file.rfind("screenshot-", 0) != 0 || std::find(before.begin(), before.end(), e.path()) != before.end())
         continue;
-      sleepMs(100);  // written whole before it is taken
       std::error_code ec;
       std::filesystem::rename(e.path(), target, ec);
       if (!ec) return target;

@@ -112,6 +112,8 @@ class WindowSession {
   void Down(eng::Vec2 p);
   void Up(eng::Vec2 p);
   void Click(eng::Vec2 p);
+  // One notch of the mouse wheel at P: towards the island (IN) or away from it.
+  void Wheel(eng::Vec2 p, bool in);
   void DoubleClick(eng::Vec2 p);
   // Moves with the button down through the points, STEPS moves a leg, a frame or so apart.
   void DragThrough(eng::Vec2 from, const std::vector<eng::Vec2>& through, int steps = 8);

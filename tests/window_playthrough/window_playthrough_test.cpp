@@ -54,6 +54,8 @@ using Island = std::map<int, std::tuple<std::string, int, int, int>>;
 std::string Difference(const Island& a, const Island& b) { return testsupport::UnitDifference(a, b); }
 
 // The server's clock starts here at every run: 15 January 2027, inside the seasonal event's dates.
+// It goes on with the wall clock (an offset, not a fixed time): the seconds the game runs are
+// seconds of the server too, so a production started now ends when the game expects it to.
 constexpr std::int64_t kServerDay = 1'800'000'000;
 
 class WindowPlaythrough : public ::testing::Test {
@@ -67,9 +69,12 @@ class WindowPlaythrough : public ::testing::Test {
     std::filesystem::create_directories(s.folder / "data");
     s.store = s.folder / "prefs.db";
     clockFile = s.folder / "clock-offset";
+    offset = kServerDay - std::chrono::duration_cast<std::chrono::seconds>(
+                              std::chrono::system_clock::now().time_since_epoch()).count();
+    std::ofstream(clockFile) << offset << "\n";
     ASSERT_TRUE(server.start({"--bundles", std::string(SKY_BINARY_DIR) + "/bundles", "--bundles-path",
                               "/resources/AssetBundles/Android/Ravive42/", "--clock-offset-file", clockFile.string(),
-                              "--time", std::to_string(kServerDay), "--lifetime", "900"}))
+                              "--lifetime", "900"}))
         << server.error();
     std::string reason;
     // A laptop's screen: the 720 x 1280 frame shows in a window scaled to fit it.
@@ -384,12 +389,18 @@ class WindowPlaythrough : public ::testing::Test {
   WindowSession s;
   testsupport::DevServerProcess server;
   std::filesystem::path clockFile;
-  int offset = 0;
+  std::int64_t offset = 0;
+  double startDepth = 0;
+  double CameraDepth() const {
+    const json::value* cam = s.report.value().is_object() ? s.report.value().as_object().if_contains("camera") : nullptr;
+    return cam && cam->is_array() && cam->as_array().size() == 3 ? cam->as_array()[2].to_number<double>() : 0;
+  }
 };
 
 TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
   ASSERT_TRUE(Start());
   ASSERT_EQ(s.report.level(), 1);
+  startDepth = CameraDepth();
   s.Shot("start");
 
   // ---- Fields: a click opens the planting window, a seed dragged out of it sows the fields; the
@@ -632,9 +643,21 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
   // the player left it (the bakery where it stood on the screen) before the pictures are compared.
   int bakery = 0;
   for (const json::object& b : s.report.units("building", "200")) bakery = Int(b, "id");
-  const Vec2 bakeryAt = Centre(bakery).value_or(kMiddle);
   const int level = s.report.level();
   const int coins = s.report.held(kCoins);
+  // The harvest's hand stopped the camera on its way back from the fields: the wheel takes it back
+  // to the depth the game starts at, so that the pictures before and after compare.
+  for (int notch = 0; notch < 12; ++notch) {
+    const double z = CameraDepth();
+    if (std::abs(z - startDepth) < 0.05) break;
+    s.Wheel(Ground(kMiddle), z < startDepth);
+    s.Settle(20);
+    if ((CameraDepth() - startDepth) * (z - startDepth) < 0) break;  // passed it: as near as a notch comes
+  }
+  // And the finger brings the bakery near the middle: where the camera's way back left it may lie
+  // past where a finger can pan to.
+  BringIntoView(bakery, kMiddle, {3, 3});
+  const Vec2 bakeryAt = Centre(bakery).value_or(kMiddle);
   s.Settle(30);
   const std::filesystem::path lastShot = s.Shot("before_quit");
   {
