@@ -260,6 +260,9 @@ void EventSystemManager::StartEvent() {
       });
   icon->SetSprite(eventData->iconSpriteName);
   onEventEndOrStart()();
+  // A first claim leaves the button hidden; the panel shows it now, or once the open windows close,
+  // rather than after some later window.
+  if (TopPanel* panel = TopPanel::instance()) panel->KostulUpdate();
   if (!stockToken_) stockToken_ = Stock::OnUpdate().Add({this, "OnStockUpdate"}, [this] { OnStockUpdate(); });
   OnStockUpdate();
 }

@@ -5,6 +5,7 @@
 #include <boost/json.hpp>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,15 @@
 #include "event_fixture.h"
 #include "save/user_controller.h"
 #include "stock/stock.h"
+#include "engine/ui/widget.h"
+#include "shop/unique_shop_window.h"
+#include "ui/hold_window.h"
+#include "ui/interface_manager.h"
+#include "ui/window_manager.h"
+
+namespace sky {
+void RegisterShopComponents();
+}
 
 namespace sky::test {
 namespace {
@@ -298,6 +308,73 @@ TEST_F(EventManager, WithoutItsDataTheEventNeverStartsAndTheStoredRecordStays) {
   EXPECT_FALSE(events->isActiveEvent);
   EXPECT_EQ(eng::json::serialize(SavedEvent()), eng::json::serialize(*eng::json::parse(record)));
   EXPECT_TRUE(drawn.empty());
+}
+
+// The event with the window registry: the currency's shop from the event window's store button,
+// and the stock notice before a treasure island's reward icons.
+class EventWindows : public EventManager {
+ protected:
+  void SetUp() override {
+    EventManager::SetUp();
+    LoadIsland();
+    RegisterWindowComponents();
+    RegisterShopComponents();
+    auto* root = eng::ui::Root::Create();
+    eng::GameObject::Create("InterfaceManager")->AddComponent<InterfaceManager>();
+    auto* go = eng::GameObject::Create("WindowManager");
+    go->SetActive(false);
+    wm = go->AddComponent<WindowManager>();
+    wm->rootToParent = root->gameObject();
+    wm->windowsPrefabs = {"UniqueShopWindow", "HoldWindow"};
+    go->SetActive(true);
+    RunFrames(1);
+  }
+  WindowManager* wm = nullptr;
+};
+
+TEST_F(EventWindows, TheStoreOpensTheShopOfTheEventsCurrencyWhoseGoButtonLeadsBackAndTheEndClosesIt) {
+  auto* shop = wm->GetTyped<UniqueShopWindow>("UniqueShopWindow");
+  ASSERT_TRUE(shop);
+  ASSERT_TRUE(events->isActiveEvent);
+  events->OpenEventShop();
+  EXPECT_TRUE(shop->gameObject()->activeSelf());
+  EXPECT_EQ(shop->costSid, 2023);
+  ASSERT_TRUE(shop->whereGo);
+  const int shown = EventSystemWindow::instance()->shown;
+  shop->whereGo();
+  EXPECT_EQ(EventSystemWindow::instance()->shown, shown + 1) << "its go button shows the event window";
+  events->OpenEventShop();
+  ASSERT_TRUE(shop->gameObject()->activeSelf());
+  events->EndEvent();
+  EXPECT_FALSE(shop->gameObject()->activeSelf()) << "the end closes it";
+  EXPECT_FALSE(EventSystemWindow::instance()->open);
+  events->OpenEventShop();
+  EXPECT_FALSE(shop->gameObject()->activeSelf()) << "nothing opens once the event is off";
+}
+
+TEST_F(EventWindows, OnATreasureIslandARewardOfGoodsShowsTheStockNoticeBeforeItsIcons) {
+  const struct Case {
+    int treasure;
+    std::map<int, int> reward;
+    bool notice;
+  } cases[] = {
+      {0, {{2811, 1}}, false},
+      {1, {{3, 10}, {2023, 2}}, false},  // currencies go to the home stock anyway
+      {1, {{3, 10}, {2811, 1}}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.treasure);
+    uc->isTreasureIsland = c.treasure;
+    events->rewardSidAndCount = c.reward;
+    EXPECT_EQ(events->CheckWarningWindow(), c.notice);
+  }
+  uc->isTreasureIsland = 1;
+  events->missions.front()->rewards = {{2811, 1}};
+  SetHeld(5, 20);
+  ASSERT_TRUE(events->CompleteMission(0, true));
+  HoldWindow* notice = wm->holdWindow();
+  ASSERT_TRUE(notice);
+  EXPECT_TRUE(notice->gameObject()->activeSelf()) << "the notice shows first";
 }
 
 }  // namespace

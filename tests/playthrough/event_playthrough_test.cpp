@@ -1,8 +1,8 @@
 // The seasonal event as a player meets it, the local server's clock inside its dates: a new player
-// of level 1 sees nothing of it; at level 2 the HUD's event button shows the event's icon and its
-// countdown, fields sown and harvested through the pointer stream drop the event's materials into
-// the stock, the button's mark lights once a mission is covered, and a restart keeps the options and
-// the drops.
+// of level 1 sees nothing of it; within a second of reaching level 2 the HUD's event button shows
+// the event's icon and its countdown, fields sown and harvested through the pointer stream drop the
+// event's materials into the stock, the button's mark lights once a mission is covered, and a
+// restart keeps the options and the drops.
 #include <gtest/gtest.h>
 
 #include <boost/json.hpp>
@@ -60,14 +60,19 @@ TEST_F(EventPlaythrough, ALevelTwoPlayerHarvestsEventMaterialsAndTheButtonShowsT
   ASSERT_TRUE(StartGame());
   EventSystemManager* events = EventSystemManager::instance();
   EXPECT_FALSE(events->isActiveEvent) << "a new player is below the event's level";
+  TakeWindows();
   uc->userLevel = 2;
+  RunSeconds(1.2);
+  ASSERT_TRUE(events->isActiveEvent) << "level 2 on the home island, inside the dates";
+  eng::GameObject* button = Button();
+  ASSERT_TRUE(button && button->activeInHierarchy()) << "the event button shows within a second of the level";
   ASSERT_TRUE(RestartGame());
   RunSeconds(2);
   TakeWindows();
   events = EventSystemManager::instance();
-  ASSERT_TRUE(events->isActiveEvent) << "level 2 on the home island, inside the dates";
-  eng::GameObject* button = Button();
-  ASSERT_TRUE(button && button->activeInHierarchy()) << "the event button shows";
+  ASSERT_TRUE(events->isActiveEvent) << "and from the start of the next session";
+  button = Button();
+  ASSERT_TRUE(button && button->activeInHierarchy());
   const RewardButton* rb = button->GetComponent<RewardButton>();
   EXPECT_EQ(rb->icon->spriteName(), "EventLanternIco");
   const std::string days = std::to_string((2114380800 - kEventDay) / 86400);
