@@ -537,6 +537,16 @@ std::filesystem::path WindowSession::Shot(const std::string& name) {
   return {};
 }
 
+std::filesystem::path WindowSession::Grab(const std::string& name, int width, int height) {
+  char prefix[16];
+  std::snprintf(prefix, sizeof prefix, "%02d_", ++shots_);
+  const std::filesystem::path target = folder / (prefix + name + ".png");
+  const std::string size = std::to_string(width) + "x" + std::to_string(height) + "!";
+  if (!RunTool({"import", "-window", window, "-resize", size, target.string()}, env())) return {};
+  std::error_code ec;
+  return std::filesystem::exists(target, ec) ? target : std::filesystem::path{};
+}
+
 bool WindowSession::ReportFresh(double seconds) const {
   std::error_code ec;
   const auto written = std::filesystem::last_write_time(folder / "report.json", ec);

@@ -404,6 +404,25 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
   startDepth = CameraDepth();
   s.Shot("start");
 
+  // ---- The island at rest while the heroes and workers stroll: what the window shows (its kept
+  // back with the walkers drawn over it) is what the game's own screenshot draws, but for the
+  // edges the window's scale blurs and what moves between the two pictures (walkers, the
+  // weathervane, the stream) ----
+  {
+    SCOPED_TRACE("the window at rest with the walkers strolling");
+    eng::gfx::CompareOptions walkers;
+    walkers.channelTolerance = 64;
+    walkers.maxDifferingFraction = 0.06;
+    for (int round = 0; round < 3; ++round) {
+      s.Settle(40);
+      const std::filesystem::path shown = s.Grab("window_at_rest", 720, 1280);
+      ASSERT_FALSE(shown.empty()) << "the window's picture could not be read";
+      const std::filesystem::path drawn = s.Shot("drawn_at_rest");
+      const auto same = eng::gfx::comparePngs(shown, drawn, walkers, s.folder / "window_at_rest_diff.png");
+      EXPECT_TRUE(same.match) << "round " << round << ": " << same.summary();
+    }
+  }
+
   // ---- Fields: a click opens the planting window, a seed dragged out of it sows the fields; the
   // ripe fields are reaped with the hand ----
   SowAndHarvest(true);
