@@ -371,7 +371,9 @@ void QuestWindow::OnHidden() {
 }
 
 void QuestWindow::AnnounceNextQuest() {
-  const json::value* quests = questsData ? questsData : App::GetJsonData("quests");
+  // Read afresh: the window may outlive the configuration it was shown from (a new configuration
+  // from the server, or the game's data cleared before its scene is taken down).
+  const json::value* quests = App::GetJsonData("quests");
   if (!quests || !quests->is_object()) return;
   for (const auto& [id, quest] : quests->get_object()) {
     const json::value* parent = eng::json::find(quest, "parent");
