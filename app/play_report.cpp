@@ -31,13 +31,18 @@
 #include "shop/construct_confirm.h"
 #include "shop/shop_item.h"
 #include "stock/stock.h"
+#include "quests/quest_window.h"
+#include "trade/port.h"
+#include "trade/ship.h"
 #include "ui/cloud.h"
+#include "ui/hud_strip_items.h"
 #include "ui/quit_window.h"
 #include "ui/sprite_renderer.h"
 #include "ui/tabs.h"
 #include "ui/window_manager.h"
 #include "units/box.h"
 #include "units/building.h"
+#include "workers/factory.h"
 #include "units/unit.h"
 #include "world/island.h"
 #include "workers/walk.h"
@@ -198,6 +203,17 @@ json::object unitEntry(Unit* unit) {
     u["ripe"] = t->ripe();
   } else if (dynamic_cast<Box*>(unit)) {
     kind = "box";
+  } else if (auto* d = dynamic_cast<Factory*>(unit)) {
+    kind = "den";
+    u["level"] = d->unitLevel;
+    u["ready"] = d->needCollect;
+  } else if (auto* p = dynamic_cast<Port*>(unit)) {
+    kind = "port";
+    u["level"] = p->unitLevel;
+    u["ready"] = p->needCollect;
+    u["building"] = p->cantClick;
+  } else if (dynamic_cast<Tent*>(unit)) {
+    kind = "tent";
   } else if (auto* b = dynamic_cast<Building*>(unit)) {
     kind = "building";
     u["level"] = b->unitLevel;
@@ -271,6 +287,9 @@ void describe(const eng::GameObject& go, json::object& w) {
   } else if (auto* tab = go.GetComponent<ChangeButtonSprite>()) {
     w["kind"] = "tab";
     w["id"] = tab->groupName;
+  } else if (auto* quest = go.GetComponent<QuestScrollItem>()) {
+    w["kind"] = "quest";
+    w["id"] = quest->QuestId;
   }
 }
 
@@ -288,6 +307,8 @@ void widgets(const eng::GameObject& go, const std::string& path, json::array& ou
         json::object w;
         w["path"] = path;
         w["at"] = point(at);
+        // Whether a tap there reaches it (a list's entry scrolled past its clip does not).
+        w["hit"] = eng::ui::Events::PickObject(at) == &go;
         describe(go, w);
         out.push_back(std::move(w));
       }
@@ -319,6 +340,8 @@ std::string PlayReport() {
     for (const auto& h : wm->openWindows)
       if (h) windows.emplace_back(h->name());
   r["windows"] = std::move(windows);
+  for (QuestWindow* quest : eng::FindObjectsOfType<QuestWindow>())
+    if (quest->isShown()) r["questShown"] = quest->init_questID;
   bool quitShown = false;
   for (QuitWindow* q : eng::FindObjectsOfType<QuitWindow>()) quitShown = quitShown || q->isShown();
   r["quitWindow"] = quitShown;

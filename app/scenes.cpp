@@ -42,12 +42,15 @@
 #include "input/raycast_to_unit.h"
 #include "input/warning_delete_window.h"
 #include "periphery/statistics_collector.h"
+#include "minigames/scene_rocks.h"
+#include "periphery/scene_effects.h"
 #include "world/home_island.h"
 #include "world/map_editor_scene.h"
 #include "save/sync_manager.h"
 #include "social/social_networking.h"
 #include "save/user_controller.h"
 #include "trade/trade_manager.h"
+#include "minigames/clicker_manager.h"
 #include "events/event_system_manager.h"
 #include "world/island.h"
 #include "ui/hud.h"
@@ -158,14 +161,20 @@ void makeIslandInput(Island* island) {
   ring->AddComponent<FilledCircle>();
 }
 
+constexpr std::string_view kSceneryObject = "Scenery";
+
 // A land's scene: its file, then its islands, the island input and the HUD.
 void BuildLand(const char* sceneFile, Island* (*islands)()) {
   MainThread::EnsureStarted();
   EnsureWindowArt();
   const std::vector<eng::GameObject*> tops = eng::InstantiateSceneResource(sceneFile);
-  makeIslandInput(islands());
-  for (eng::GameObject* top : tops)
+  Island* island = islands();
+  makeIslandInput(island);
+  for (eng::GameObject* top : tops) {
     if (top->GetComponent<eng::ui::Root>()) BuildHud(top);
+    // The file's scenery stands on the island, which the code builds: its effects find the island above them.
+    if (top->name() == kSceneryObject && island) top->SetParent(island->gameObject());
+  }
 }
 
 void BuildIsland(eng::Scene&) { BuildLand(kIslandSceneFile, BuildHomeIslands); }
@@ -201,8 +210,11 @@ void RegisterScenes() {
   RegisterFarmingComponents();
   RegisterWorkerComponents();
   RegisterTradeComponents();
+  RegisterMinigameComponents();
   RegisterEventComponents();
   RegisterFilledCircleComponents();
+  RegisterSceneEffectComponents();
+  RegisterSceneRockComponents();
   eng::ComponentTypes::Register<eng::Camera>();
   eng::ComponentTypes::Register<LoaderWindows>();
   eng::ComponentTypes::Register<Island>();

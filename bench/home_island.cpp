@@ -1,7 +1,8 @@
 // The home island "81" of the game (its scene, HUD, configuration and unit templates) grown to
 // 2,000 units on a 100 x 100 map, every timer running and half the units showing their bubbles:
 // fields growing and ripe, hens and cows fed and ready, apple trees watered and ripe, bakeries
-// producing and done, boxes, stumps, rocks and benches. Measured: the scene start to its first
+// producing and done, boxes, stumps, rocks and benches, with its scenery running (a sun ray, sparks,
+// the stream, the weathervane and the turning stones). Measured: the scene start to its first
 // drawn frame; one frame (update and offscreen drawing at 720x1280); the resident memory of the
 // process (the headless game) once the island runs. Targets: start under 300 ms, frame under
 // 8 ms (medians), memory under 200 MB.
@@ -27,6 +28,7 @@
 #include "engine/device.h"
 #include "engine/engine.h"
 #include "engine/json.h"
+#include "engine/particles/particles.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/scene.h"
@@ -39,6 +41,7 @@
 #include "units/unit.h"
 #include "units/unit_pool.h"
 #include "workers/walk.h"
+#include "periphery/scene_effects.h"
 #include "world/island_mark_asset.h"
 
 namespace {
@@ -101,6 +104,10 @@ void BM_HomeIslandFrame(benchmark::State& state) {
   Fixture f;
   if (!f.Start()) state.SkipWithError("the units never all loaded");
   eng::Engine::RunSeconds(2);
+  // The scenery all running: a sun ray plays (after its wait of 10 to 60 s), sparks sit at a resource.
+  const auto* ray = eng::FindObjectOfType<sky::FXSunRay>();
+  auto rayPlays = [&] { return ray && ray->particle && ray->particle->isPlaying(); };
+  for (int i = 0; i < 61 * 60 && !rayPlays(); ++i) eng::Engine::RunFrames(1);
   Fixture::HideNotices();
   eng::ui::Frame::SetAutoBuild(false);
   for (auto _ : state) {
@@ -108,6 +115,7 @@ void BM_HomeIslandFrame(benchmark::State& state) {
     eng::ui::Frame::Render(720, 1280);
   }
   state.counters["units"] = static_cast<double>(sky::UnitPool::Instance()->Units().size());
+  state.counters["ray"] = rayPlays() ? 1 : 0;
   // The headless game on this island: resident now and at its peak.
   state.counters["rss_MB"] = static_cast<double>(statusKb("VmRSS:")) / 1024.0;
   state.counters["peak_rss_MB"] = static_cast<double>(statusKb("VmHWM:")) / 1024.0;

@@ -92,6 +92,148 @@ struct Texture {
   std::size_t used = 0;
 };
 
+// Whether two positions are one after float sums of one move: within a thousandth of a pixel, and
+// a few steps of the float at the size of the position.
+bool samePlace(Vec2 a, Vec2 b) {
+  auto slack = [](float p, float q) { return 1e-3f + 5e-7f * std::max(std::fabs(p), std::fabs(q)); };
+  return std::fabs(a.x - b.x) <= slack(a.x, b.x) && std::fabs(a.y - b.y) <= slack(a.y, b.y);
+}
+
+// Commands looked up by what they draw and where: by shape and by position on a grid of an eighth
+// of a pixel, trying the neighbouring cell near a cell's edge (so that float noise never hides one).
+class CommandIndex {
+ public:
+  struct Entry {
+    std::uint64_t shape = 0;
+    Vec2 pos;
+    plan::Win box;  // the pixels it covers
+  };
+
+  void assign(std::vector<Entry> entries) {
+    entries_ = std::move(entries);
+    const int n = static_cast<int>(entries_.size());
+    heads_.clear();
+    heads_.reserve(static_cast<std::size_t>(n) * 2);
+    next_.assign(entries_.size(), -1);
+    // Chains in ascending order: entries are put at the head from the last one on.
+    for (int i = n - 1; i >= 0; --i) {
+      const Entry& e = entries_[static_cast<std::size_t>(i)];
+      auto [it, fresh] = heads_.try_emplace(key(e.shape, cell(e.pos.x), cell(e.pos.y)), i);
+      if (!fresh) {
+        next_[static_cast<std::size_t>(i)] = it->second;
+        it->second = i;
+      }
+    }
+  }
+  void clear() { assign({}); }
+  const std::vector<Entry>& entries() const { return entries_; }
+  std::size_t size() const { return entries_.size(); }
+
+  // The first entry after AFTER that draws SHAPE at P, or -1.
+  int find(std::uint64_t shape, Vec2 p, int after = -1) const {
+    if (entries_.empty()) return -1;
+    std::int64_t xs[2], ys[2];
+    const int nx = cells(p.x, xs), ny = cells(p.y, ys);
+    int best = -1;
+    for (int a = 0; a < nx; ++a)
+      for (int b = 0; b < ny; ++b) {
+        auto it = heads_.find(key(shape, xs[a], ys[b]));
+        if (it == heads_.end()) continue;
+        for (int i = it->second; i >= 0; i = next_[static_cast<std::size_t>(i)]) {
+          if (best >= 0 && i >= best) break;
+          const Entry& e = entries_[static_cast<std::size_t>(i)];
+          if (i > after && e.shape == shape && samePlace(e.pos, p)) {
+            best = i;
+            break;
+          }
+        }
+      }
+    return best;
+  }
+
+  // For each of MARKS, in order, the entry it is once moved back by D (-1 for none). Entries are
+  // taken in their own order, so that what is found keeps the order it had. Returns how many.
+  std::size_t match(const std::vector<CommandMark>& marks, Vec2 d, std::vector<int>& out) const {
+    out.assign(marks.size(), -1);
+    std::size_t found = 0;
+    int last = -1;
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+      const int e = find(marks[i].shape, marks[i].pos - d, last);
+      if (e < 0) continue;
+      out[i] = last = e;
+      ++found;
+    }
+    return found;
+  }
+
+ private:
+  static constexpr double kCells = 8;  // a pixel's cells on each axis
+  static std::int64_t cell(float v) {
+    const double c = std::floor(double(v) * kCells + 0.5);
+    return std::isfinite(c) ? static_cast<std::int64_t>(std::clamp(c, -4.0e15, 4.0e15)) : 0;
+  }
+  // The cell of V and, near its edge, the neighbour; returns how many.
+  static int cells(float v, std::int64_t* out) {
+    out[0] = cell(v);
+    const double f = double(v) * kCells + 0.5 - std::floor(double(v) * kCells + 0.5);
+    if (!std::isfinite(f)) return 1;
+    if (f < 0.1) {
+      out[1] = out[0] - 1;
+      return 2;
+    }
+    if (f > 0.9) {
+      out[1] = out[0] + 1;
+      return 2;
+    }
+    return 1;
+  }
+  static std::uint64_t key(std::uint64_t shape, std::int64_t x, std::int64_t y) {
+    std::uint64_t h = shape ^ 0x9E3779B97F4A7C15ull;
+    h = (h ^ static_cast<std::uint64_t>(x)) * 0xBF58476D1CE4E5B9ull;
+    h = (h ^ static_cast<std::uint64_t>(y)) * 0x94D049BB133111EBull;
+    return h ^ (h >> 31);
+  }
+
+  std::vector<Entry> entries_;
+  std::unordered_map<std::uint64_t, int> heads_;
+  std::vector<int> next_;
+};
+
+// Joins overlapping or touching windows until none overlaps another; past MAXCOUNT windows they
+// become the one window around them all.
+void mergeWindows(std::vector<plan::Win>& w, std::size_t maxCount = 96) {
+  auto touch = [](const plan::Win& a, const plan::Win& b) {
+    return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
+  };
+  auto join = [](const plan::Win& a, const plan::Win& b) {
+    return plan::Win{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+  };
+  w.erase(std::remove_if(w.begin(), w.end(), [](const plan::Win& x) { return x.empty(); }), w.end());
+  if (w.size() > maxCount) {
+    plan::Win all = w[0];
+    for (const plan::Win& x : w) all = join(all, x);
+    w.assign(1, all);
+    return;
+  }
+  for (bool joined = true; joined;) {
+    joined = false;
+    for (std::size_t i = 0; i < w.size() && !joined; ++i)
+      for (std::size_t j = i + 1; j < w.size(); ++j)
+        if (touch(w[i], w[j])) {
+          w[i] = join(w[i], w[j]);
+          w.erase(w.begin() + static_cast<std::ptrdiff_t>(j));
+          joined = true;
+          break;
+        }
+  }
+}
+
+double areaOf(const std::vector<plan::Win>& w) {
+  double a = 0;
+  for (const plan::Win& x : w) a += double(x.x1 - x.x0) * double(x.y1 - x.y0);
+  return a;
+}
+
 struct GlyphSlot {
   SDL_Texture* page = nullptr;
   int x = 0, y = 0;
@@ -127,16 +269,23 @@ struct TextureRenderer::Impl {
   std::vector<std::uint32_t> glyphPixels;
   std::unordered_set<std::string> reported;  // failures logged once
 
-  // The kept back of the frame: its first commands drawn over the clear colour, as they stood
-  // then (their layouts kept alive so that their addresses stay theirs), with a margin around.
+  // The kept back of the frame: the commands that stood still (or moved together) drawn over the
+  // clear colour, in their order, with a margin around; the commands that move are drawn over it.
+  // Its coordinates are the frame's when it was made; it is shown moved by backAt.
   SDL_Texture* back = nullptr;
   int backW = 0, backH = 0;
   int backMargin = 0;
-  std::vector<CommandMark> backMarks;
+  CommandIndex kept;   // what the back holds, where it stands in the back
+  CommandIndex loose;  // the last frame's commands outside the back, in the back's coordinates
   std::vector<SharedLayout> backLayouts;
   std::uint64_t backExtra = 0;
   bool backValid = false;
+  Vec2 backAt{0, 0};
   bool approximate = false;  // the last frame showed the back moved by a rounded offset
+  // Per frame: the back's entry each command is (-1: none), whether it is in the back, its pixels.
+  std::vector<int> matched;
+  std::vector<char> inBack;
+  std::vector<plan::Win> boxes, rects;
   int failedBack = std::numeric_limits<int>::max();  // the smallest back area the device refused
 
   // The batch being gathered: consecutive geometry with one texture and one clip.
@@ -147,6 +296,9 @@ struct TextureRenderer::Impl {
   plan::Win screen{0, 0, 0, 0};
   bool clipSet = false;
   Vec2 shift{0, 0};  // added to everything drawn (the margin of the back)
+  int targetW = 0, targetH = 0;  // the size of what is drawn into
+  bool limited = false;  // everything drawn is held within LIMIT (frame pixels)
+  plan::Win limit{0, 0, 0, 0};
 
   Impl(Textures& t, Fonts& f, SDL_Renderer* renderer) : textures(t), fonts(f), r(renderer), planner(t, f) {
     SDL_RendererInfo info{};
@@ -187,7 +339,8 @@ struct TextureRenderer::Impl {
     back = nullptr;
     backValid = false;
     backW = backH = 0;
-    backMarks.clear();
+    kept.clear();
+    loose.clear();
     backLayouts.clear();
     failedBack = std::numeric_limits<int>::max();
   }
@@ -319,7 +472,8 @@ struct TextureRenderer::Impl {
     indices.clear();
   }
 
-  void use(SDL_Texture* texture, const plan::Win& c) {
+  void use(SDL_Texture* texture, const plan::Win& given) {
+    const plan::Win c = limited ? plan::meet(given, limit) : given;
     if (texture != batchTexture || !(c == clip) || !clipSet) flush();
     batchTexture = texture;
     if (!clipSet || !(c == clip)) {
@@ -328,7 +482,8 @@ struct TextureRenderer::Impl {
       if (c == screen) {
         SDL_RenderSetClipRect(r, nullptr);
       } else {
-        SDL_Rect rc{c.x0 + static_cast<int>(shift.x), c.y0 + static_cast<int>(shift.y), c.x1 - c.x0, c.y1 - c.y0};
+        SDL_Rect rc{c.x0 + static_cast<int>(shift.x), c.y0 + static_cast<int>(shift.y), std::max(0, c.x1 - c.x0),
+                    std::max(0, c.y1 - c.y0)};
         SDL_RenderSetClipRect(r, &rc);
       }
     }
@@ -489,7 +644,26 @@ struct TextureRenderer::Impl {
       radial(q, corner);
       return;
     }
-    const Corner c[4] = {corner(q.u0, q.v0), corner(q.u1, q.v0), corner(q.u1, q.v1), corner(q.u0, q.v1)};
+    float u0 = q.u0, u1 = q.u1, v0 = q.v0, v1 = q.v1;
+    if (!filtering && q.axisMap && !q.identity) {
+      // SDL's software renderer scales a picture that reaches past its target (the island's ground)
+      // whole into a surface of its own first, at every draw: it is given only the texels that can
+      // show (within the part drawn again, when one is), cut at texel edges.
+      plan::Win at{-int(shift.x), -int(shift.y), -int(shift.x) + targetW, -int(shift.y) + targetH};
+      if (limited) at = plan::meet(at, limit);
+      at = {at.x0 - 1, at.y0 - 1, at.x1 + 1, at.y1 + 1};
+      auto cut = [](float o, float e, int texels, float a, float b, float& lo, float& hi) {
+        if (std::fabs(e) < 1e-6f || texels <= 0) return;
+        float t0 = (a - o) / e, t1 = (b - o) / e;
+        if (t0 > t1) std::swap(t0, t1);
+        lo = std::max(lo, std::floor(t0 * float(texels)) / float(texels));
+        hi = std::min(hi, std::ceil(t1 * float(texels)) / float(texels));
+      };
+      cut(q.o.x, q.ex.x, q.src.w, float(at.x0), float(at.x1), u0, u1);
+      cut(q.o.y, q.ey.y, q.src.h, float(at.y0), float(at.y1), v0, v1);
+      if (u1 <= u0 || v1 <= v0) return;
+    }
+    const Corner c[4] = {corner(u0, v0), corner(u1, v0), corner(u1, v1), corner(u0, v1)};
     piece(c, 4);
   }
 
@@ -630,28 +804,14 @@ struct TextureRenderer::Impl {
     pass({0, 0}, false);
   }
 
-  void drawPrims(std::size_t first, std::size_t last) {
-    clipSet = false;
-    batchTexture = nullptr;
-    for (std::size_t i = first; i < last; ++i) {
-      const plan::Prim& p = frame.prims[i];
-      if (auto* q = std::get_if<plan::QuadPrim>(&p.body)) quad(p, *q);
-      else if (auto* rc = std::get_if<plan::RectPrim>(&p.body)) roundRect(p, *rc);
-      else text(p, std::get<plan::GlyphPrim>(p.body));
-    }
-    flush();
-    SDL_RenderSetClipRect(r, nullptr);
-    clipSet = false;
-  }
-
-  // The frame's area on the current target in the clear colour (premultiplied, as the software
-  // renderer clears).
-  void fillClear(int w, int h) {
+  // Pixels AREA of the current target in the clear colour (premultiplied, as the software renderer
+  // clears).
+  void fillClear(const plan::Win& area) {
     const Rgba8 c = Image::premultiply(toRgba8(clear));
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
-    SDL_Rect all{0, 0, w, h};
-    SDL_RenderFillRect(r, &all);
+    SDL_Rect rc{area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0};
+    SDL_RenderFillRect(r, &rc);
     SDL_SetRenderDrawBlendMode(r, blend);
   }
 
@@ -673,15 +833,84 @@ struct TextureRenderer::Impl {
     return true;
   }
 
-  // Whether keeping commands [0, n) pays: they cover enough pixels or are many.
-  bool worthKeeping(std::size_t n, int w, int h) const {
-    if (n >= kKeepCommands) return true;
-    double area = 0;
-    for (std::size_t i = 0; i < frame.firstPrim[n]; ++i) {
-      const plan::Win b = plan::meet(frame.prims[i].box, {0, 0, w, h});
-      if (!b.empty()) area += double(b.x1 - b.x0) * double(b.y1 - b.y0);
+  // The pixels the command at K of the frame's order covers.
+  plan::Win commandBox(std::size_t k) const {
+    plan::Win b{0, 0, 0, 0};
+    for (std::size_t i = frame.firstPrim[k]; i < frame.firstPrim[k + 1]; ++i) {
+      const plan::Win& p = frame.prims[i].box;
+      if (p.empty()) continue;
+      b = b.empty() ? p
+                    : plan::Win{std::min(b.x0, p.x0), std::min(b.y0, p.y0), std::max(b.x1, p.x1), std::max(b.y1, p.y1)};
     }
-    return area >= kKeepArea * double(w) * double(h);
+    return b;
+  }
+
+  // Whether keeping the commands marked in KEEP pays: they cover enough pixels or are many.
+  bool worthKeeping(const std::vector<char>& keep, int w, int h) const {
+    std::size_t n = 0;
+    double area = 0;
+    for (std::size_t k = 0; k < keep.size(); ++k) {
+      if (!keep[k]) continue;
+      if (++n >= kKeepCommands) return true;
+      for (std::size_t i = frame.firstPrim[k]; i < frame.firstPrim[k + 1]; ++i) {
+        const plan::Win b = plan::meet(frame.prims[i].box, {0, 0, w, h});
+        if (!b.empty()) area += double(b.x1 - b.x0) * double(b.y1 - b.y0);
+      }
+    }
+    return n > 0 && area >= kKeepArea * double(w) * double(h);
+  }
+
+  // Draws the commands for which PICK holds, in order, within WIN (frame pixels) when given;
+  // returns how many drew something there.
+  template <class Pick>
+  std::size_t drawCommands(Pick pick, const plan::Win* win) {
+    clipSet = false;
+    batchTexture = nullptr;
+    limited = win != nullptr;
+    if (win) limit = *win;
+    std::size_t drawn = 0;
+    for (std::size_t k = 0; k + 1 < frame.firstPrim.size(); ++k) {
+      if (!pick(k)) continue;
+      if (win && plan::meet(boxes[k], *win).empty()) continue;
+      ++drawn;
+      for (std::size_t i = frame.firstPrim[k]; i < frame.firstPrim[k + 1]; ++i) {
+        const plan::Prim& p = frame.prims[i];
+        if (win && plan::meet(p.box, *win).empty()) continue;
+        if (auto* q = std::get_if<plan::QuadPrim>(&p.body)) quad(p, *q);
+        else if (auto* rc = std::get_if<plan::RectPrim>(&p.body)) roundRect(p, *rc);
+        else text(p, std::get<plan::GlyphPrim>(p.body));
+      }
+    }
+    flush();
+    SDL_RenderSetClipRect(r, nullptr);
+    clipSet = false;
+    limited = false;
+    return drawn;
+  }
+
+  // The back drawn anew within WIN (frame pixels) from the commands it holds now.
+  void redrawBack(const plan::Win& win) {
+    const plan::Win px{win.x0 + int(shift.x), win.y0 + int(shift.y), win.x1 + int(shift.x), win.y1 + int(shift.y)};
+    fillClear(px);
+    drawCommands([&](std::size_t k) { return inBack[k] != 0; }, &win);
+  }
+
+  void keepLayouts(const DrawList& list, const std::vector<std::uint32_t>& order) {
+    backLayouts.clear();
+    for (std::size_t k = 0; k < order.size(); ++k) {
+      if (!inBack[k]) continue;
+      const DrawCommand& cmd = list.commands()[order[k]];
+      if (cmd.kind == DrawCommand::Kind::Text && list.text(cmd).layout) backLayouts.push_back(list.text(cmd).layout);
+    }
+  }
+
+  // The frame's commands outside the back, where they stand in the back's coordinates: those that
+  // stand there again next frame have come to rest and join the back.
+  void noteLoose(const std::vector<CommandMark>& marks, Vec2 at) {
+    std::vector<CommandIndex::Entry> l;
+    for (std::size_t k = 0; k < marks.size(); ++k)
+      if (!inBack[k]) l.push_back({marks[k].shape, marks[k].pos - at, {}});
+    loose.assign(std::move(l));
   }
 
   bool draw(const DrawList& list, int w, int h, bool force) {
@@ -693,8 +922,7 @@ struct TextureRenderer::Impl {
     if (++calls % kSweepEvery == 0) sweep();
     // A frame like the last is left as it is, unless the last showed a moved back at a rounded
     // offset: once things stand still the picture is drawn exactly.
-    const bool settle = history.same() && approximate;
-    if (history.same() && everDrawn && !force && !settle) {
+    if (history.same() && everDrawn && !force && !approximate) {
       ++stats.skipped;
       return false;
     }
@@ -703,57 +931,153 @@ struct TextureRenderer::Impl {
     stats.batches = stats.uploads = 0;
     everDrawn = true;
     if (pages.size() > kMaxGlyphPages) dropGlyphs();
+    const std::size_t n = marks.size();
 
-    // Where the kept back stands now: its commands all there, moved together by whole pixels
-    // within its margin (a pan), or not at all.
-    std::size_t kept = 0;
-    Vec2 offset{0, 0};
+    // Where the kept back stands now: the commands it holds found in this frame, all moved by one
+    // offset (a pan moves them together) that stays within its margin.
+    Vec2 at{0, 0}, whole{0, 0};
+    bool useBack = false;
+    const bool wasApproximate = approximate;
     approximate = false;
-    if (backValid && backExtra == extra && !settle) {
-      Vec2 d;
-      if (movedPrefix(backMarks, marks, d) == backMarks.size()) {
-        const Vec2 whole{std::round(d.x), std::round(d.y)};
-        if (std::fabs(whole.x) <= float(backMargin) && std::fabs(whole.y) <= float(backMargin)) {
-          kept = backMarks.size();
-          offset = whole;
-          approximate = whole.x != d.x || whole.y != d.y;
+    if (stats.keptBack && backValid && backExtra == extra && kept.size() > 0) {
+      std::size_t found = kept.match(marks, backAt, matched);
+      at = backAt;
+      if (found < kept.size() && n > 0 && marks[0].shape == kept.entries()[0].shape) {
+        // Moved since the last frame: the offset the first command gives, where it finds more.
+        const Vec2 d = marks[0].pos - kept.entries()[0].pos;
+        std::vector<int> other;
+        const std::size_t more = kept.match(marks, d, other);
+        if (more > found) {
+          matched.swap(other);
+          found = more;
+          at = d;
         }
       }
+      whole = {std::round(at.x), std::round(at.y)};
+      useBack = found > 0 && std::fabs(whole.x) <= float(backMargin) && std::fabs(whole.y) <= float(backMargin);
+      approximate = whole.x != at.x || whole.y != at.y;
+      // A back shown at a rounded offset that has stopped moving is drawn again exactly.
+      if (useBack && approximate && wasApproximate && samePlace(at, backAt)) useBack = false;
     }
-    if (kept == 0) backValid = false;
-    // A new back: the first commands that stood still, or moved together, since the last frame.
-    // One that moves is drawn with a margin, so that the next frames of the move still find it.
+    if (!useBack) {
+      backValid = false;
+      approximate = false;
+      whole = at = {0, 0};
+    }
+
+    // No back to show: a new one from the commands that stood still, or moved together, since the
+    // last frame. One that moves is drawn with a margin, so that the next frames of the move still
+    // find it.
+    bool rebuild = false;
     Vec2 step{0, 0};
-    const std::size_t together = history.comparable() ? movedPrefix(history.previous(), marks, step) : 0;
+    if (!useBack && stats.keptBack && history.comparable()) {
+      movedPrefix(history.previous(), marks, step);
+      std::vector<CommandIndex::Entry> prev;
+      prev.reserve(history.previous().size());
+      for (const CommandMark& m : history.previous()) prev.push_back({m.shape, m.pos, {}});
+      CommandIndex before;
+      before.assign(std::move(prev));
+      rebuild = before.match(marks, step, matched) > 0;
+    }
     const bool moving = step.x != 0 || step.y != 0;
-    const bool rebuild = stats.keptBack && together > 0 && (kept == 0 || together >= kept + kKeepCommands / 4);
     int margin = rebuild && moving ? kMoveMargin : 0;
     if (maxTexW > 0 && maxTexH > 0) margin = std::max(0, std::min({margin, (maxTexW - w) / 2, (maxTexH - h) / 2}));
-    screen = {-margin, -margin, w + margin, h + margin};
-    planner.build(list, order, w, h, margin, frame);
+    // What the back covers lies within its margin around where it is shown.
+    const int plannedMargin =
+        useBack ? backMargin + static_cast<int>(std::max(std::fabs(whole.x), std::fabs(whole.y))) : margin;
+    screen = {-plannedMargin, -plannedMargin, w + plannedMargin, h + plannedMargin};
+    planner.build(list, order, w, h, plannedMargin, frame);
+    boxes.resize(n);
+    for (std::size_t k = 0; k < n; ++k) boxes[k] = commandBox(k);
 
     SDL_SetRenderDrawBlendMode(r, blend);
     SDL_Texture* target = SDL_GetRenderTarget(r);
-    if (rebuild && worthKeeping(together, w, h) && ensureBack(w + 2 * margin, h + 2 * margin) &&
-        SDL_SetRenderTarget(r, back) == 0) {
-      fillClear(backW, backH);
-      shift = {float(margin), float(margin)};
-      drawPrims(0, frame.firstPrim[together]);
-      shift = {0, 0};
-      SDL_SetRenderTarget(r, target);
-      backMarks.assign(marks.begin(), marks.begin() + static_cast<std::ptrdiff_t>(together));
-      backLayouts.clear();
-      for (std::size_t i = 0; i < together; ++i) {
-        const DrawCommand& cmd = list.commands()[order[i]];
-        if (cmd.kind == DrawCommand::Kind::Text && list.text(cmd).layout) backLayouts.push_back(list.text(cmd).layout);
+    targetW = w;
+    targetH = h;
+    inBack.assign(n, 0);
+    if (rebuild) {
+      for (std::size_t k = 0; k < n; ++k) inBack[k] = matched[k] >= 0;
+      if (worthKeeping(inBack, w, h) && ensureBack(w + 2 * margin, h + 2 * margin) &&
+          SDL_SetRenderTarget(r, back) == 0) {
+        fillClear({0, 0, backW, backH});
+        shift = {float(margin), float(margin)};
+        targetW = backW;
+        targetH = backH;
+        drawCommands([&](std::size_t k) { return inBack[k] != 0; }, nullptr);
+        shift = {0, 0};
+        targetW = w;
+        targetH = h;
+        SDL_SetRenderTarget(r, target);
+        const plan::Win region{-margin, -margin, w + margin, h + margin};
+        std::vector<CommandIndex::Entry> entries;
+        for (std::size_t k = 0; k < n; ++k)
+          if (inBack[k]) entries.push_back({marks[k].shape, marks[k].pos, plan::meet(boxes[k], region)});
+        kept.assign(std::move(entries));
+        keepLayouts(list, order);
+        backMargin = margin;
+        backExtra = extra;
+        backValid = useBack = true;
+      } else {
+        inBack.assign(n, 0);
       }
-      backMargin = margin;
-      backExtra = extra;
-      backValid = true;
-      kept = together;
-      offset = {0, 0};
-      approximate = false;
+    } else if (useBack) {
+      // The back follows the frame: what it holds and is gone, or is no longer where it was, leaves
+      // it; what came to rest since the last frame joins it. Only their pixels are drawn again.
+      std::vector<char> still(kept.size(), 0);
+      std::vector<plan::Win> changed;
+      bool changes = false;
+      std::vector<CommandIndex::Entry> entries;
+      entries.reserve(kept.size() + 8);
+      const Vec2 to{whole.x, whole.y};
+      auto toBack = [&](plan::Win b) {
+        return plan::Win{b.x0 - int(to.x), b.y0 - int(to.y), b.x1 - int(to.x), b.y1 - int(to.y)};
+      };
+      const plan::Win region{-backMargin, -backMargin, w + backMargin, h + backMargin};
+      for (std::size_t k = 0; k < n; ++k) {
+        if (matched[k] >= 0) {
+          inBack[k] = 1;
+          still[static_cast<std::size_t>(matched[k])] = 1;
+          entries.push_back(kept.entries()[static_cast<std::size_t>(matched[k])]);
+        } else if (loose.find(marks[k].shape, marks[k].pos - at) >= 0) {
+          inBack[k] = 1;
+          changes = true;
+          const plan::Win b = plan::meet(toBack(boxes[k]), region);
+          changed.push_back(b);
+          entries.push_back({marks[k].shape, marks[k].pos - at, b});
+        }
+      }
+      for (std::size_t e = 0; e < kept.size(); ++e)
+        if (!still[e]) {
+          changes = true;
+          changed.push_back(kept.entries()[e].box);
+        }
+      if (changes) {
+        mergeWindows(changed);
+        if (areaOf(changed) > 0.5 * double(backW) * double(backH)) changed.assign(1, region);
+        if (SDL_SetRenderTarget(r, back) == 0) {
+          shift = {float(backMargin) - to.x, float(backMargin) - to.y};
+          targetW = backW;
+          targetH = backH;
+          for (const plan::Win& b : changed) {
+            const plan::Win inFrame{b.x0 + int(to.x), b.y0 + int(to.y), b.x1 + int(to.x), b.y1 + int(to.y)};
+            redrawBack(inFrame);
+          }
+          shift = {0, 0};
+          targetW = w;
+          targetH = h;
+          SDL_SetRenderTarget(r, target);
+          kept.assign(std::move(entries));
+          keepLayouts(list, order);
+        } else {
+          reportOnce("The kept back of the frame could not be drawn into");
+          backValid = useBack = false;
+          inBack.assign(n, 0);
+        }
+      }
     }
+    if (useBack) backAt = at;
+    noteLoose(marks, at);
+
     // Where the frame is all the target, the kept back (which moves within its margin) or the clear
     // colour covers every pixel; else the bars beside the frame are cleared.
     float sx = 1, sy = 1;
@@ -763,24 +1087,61 @@ struct TextureRenderer::Impl {
       SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
       SDL_RenderClear(r);
     }
-    if (kept > 0) {
+    const plan::Win all{0, 0, w, h};
+    std::size_t drawn = 0;
+    double area = 0;
+    if (useBack) {
       // At the target's own scale the back goes on whole pixels as it is; scaled to a window, it is
       // filtered as everything else is.
       SDL_SetTextureScaleMode(back, sx == 1 && sy == 1 ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-      SDL_Rect at{static_cast<int>(offset.x) - backMargin, static_cast<int>(offset.y) - backMargin, backW, backH};
-      SDL_RenderCopy(r, back, nullptr, &at);
+      SDL_Rect dst{static_cast<int>(whole.x) - backMargin, static_cast<int>(whole.y) - backMargin, backW, backH};
+      SDL_RenderCopy(r, back, nullptr, &dst);
+      // Over it, what moves. Where nothing the back holds lies in front of it, it is drawn over the
+      // back as it is; else its pixels are drawn again from the clear colour up, so that a walker
+      // behind a house stays behind it.
+      rects.clear();
+      for (std::size_t k = 0; k < n; ++k)
+        if (!inBack[k]) rects.push_back(plan::meet(boxes[k], all));
+      mergeWindows(rects);
+      std::vector<char> redrawn(n, 0);
+      for (const plan::Win& d : rects) {
+        std::size_t firstLoose = n, lastKept = 0;
+        bool anyKept = false;
+        for (std::size_t k = 0; k < n; ++k) {
+          if (plan::meet(boxes[k], d).empty()) continue;
+          if (!inBack[k]) firstLoose = std::min(firstLoose, k);
+          else {
+            lastKept = k;
+            anyKept = true;
+          }
+        }
+        const bool over = !anyKept || lastKept < firstLoose;
+        if (!over) fillClear(d);
+        drawCommands(
+            [&](std::size_t k) {
+              if (!over || !inBack[k]) {
+                if (!plan::meet(boxes[k], d).empty()) redrawn[k] = 1;
+                return true;
+              }
+              return false;
+            },
+            &d);
+        area += double(d.x1 - d.x0) * double(d.y1 - d.y0);
+      }
+      for (std::size_t k = 0; k < n; ++k) drawn += redrawn[k] || !inBack[k];
     } else {
-      fillClear(w, h);
-    }
-    drawPrims(frame.firstPrim[kept], frame.prims.size());
-    double area = 0;
-    for (std::size_t i = frame.firstPrim[kept]; i < frame.prims.size(); ++i) {
-      const plan::Win b = plan::meet(frame.prims[i].box, {0, 0, w, h});
-      if (!b.empty()) area += double(b.x1 - b.x0) * double(b.y1 - b.y0);
+      fillClear(all);
+      drawCommands([](std::size_t) { return true; }, nullptr);
+      drawn = n;
+      area = 0;
+      for (const plan::Prim& p : frame.prims) {
+        const plan::Win b = plan::meet(p.box, all);
+        if (!b.empty()) area += double(b.x1 - b.x0) * double(b.y1 - b.y0);
+      }
     }
     stats.drawnArea = area / (double(w) * double(h));
-    stats.keptCommands = kept;
-    stats.drawnCommands = order.size() - kept;
+    stats.keptCommands = n - drawn;
+    stats.drawnCommands = drawn;
     stats.textures = pictures.size() + pages.size() + (back ? 1 : 0);
     return true;
   }

@@ -1,7 +1,11 @@
 #pragma once
 // Draws a DrawList through an SDL renderer, as the window does: one texture per picture (made at
 // its first draw, dropped once the picture is released), glyphs in atlas textures, and the back
-// of the frame that stayed as it was kept in a texture of its own and shown with one copy. Sprites,
+// of the frame kept in a texture of its own and shown with one copy. The back holds every command
+// that stood still (or moved with the pan); what moves (a strolling walker, a counter) is drawn
+// over it each frame, and where something the back holds lies in front of a moving command, that
+// part of the frame is drawn again from the clear colour up, in order. A command that comes to rest
+// joins the back, and one that leaves it has only its own pixels drawn again there. Sprites,
 // 9-slices, fills, tints, rectangles, glyph runs and clips are placed from the same plan as the
 // software renderer's, so both draw the same picture.
 //
@@ -39,7 +43,7 @@ class TextureRenderer {
   struct Stats {
     std::size_t commands = 0;       // in the last frame
     std::size_t drawnCommands = 0;  // drawn one by one in the last frame
-    std::size_t keptCommands = 0;   // shown from the kept back of the last frame
+    std::size_t keptCommands = 0;   // shown from the kept back of the last frame, not drawn again
     std::size_t batches = 0;        // geometry calls in the last frame
     double drawnArea = 0;           // pixels covered by what was drawn one by one, in frames
     std::size_t uploads = 0;        // pictures made into textures in the last frame

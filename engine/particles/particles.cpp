@@ -7,6 +7,7 @@
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/gfx/draw_list.h"
+#include "engine/material.h"
 #include "engine/physics/layers.h"
 #include "engine/time.h"
 #include "engine/ui/frame.h"
@@ -49,6 +50,12 @@ void ensureDrawer() {
     for (Camera* cam : Camera::allCameras())
       if (!cam->isUI) DrawParticles(list, *cam);
   });
+}
+
+// Particles take a material's tint as particle shaders do: 0.5 leaves them as they are, 1 doubles them.
+Color particleTint(Color t) {
+  auto twice = [](float v) { return std::min(1.0f, 2 * v); };
+  return {twice(t.r), twice(t.g), twice(t.b), twice(t.a)};
 }
 
 }  // namespace
@@ -143,6 +150,7 @@ void ParticleEmitter::Draw(gfx::DrawList& list, const Camera& camera) const {
   float upp = camera.unitsPerPixel();
   if (!(upp > 0)) return;
   gfx::Sort sort{list.layer(sortingLayer), sortingOrder, 0};
+  const Material* tint = material.empty() ? nullptr : Material::Find(material);
   for (const Particle& p : particles_) {
     Vec3 s = camera.WorldToScreenPoint(WorldPosition(p));
     if (s.z < 0) continue;  // behind the camera
@@ -150,7 +158,7 @@ void ParticleEmitter::Draw(gfx::DrawList& list, const Camera& camera) const {
     if (px <= 0) continue;
     gfx::RectCmd r;
     r.dst = {s.x - px / 2, s.y - px / 2, px, px};
-    r.color = p.color;
+    r.color = tint ? p.color * particleTint(tint->color) : p.color;
     r.radius = px / 2;
     list.add(r, sort);
   }
@@ -193,11 +201,32 @@ void ParticleEmitter::VisitFields(FieldVisitor& v) {
   v.Field("sortingOrder", sortingOrder);
   v.Field("seed", seed);
   v.Field("destroyWhenDone", destroyWhenDone);
+  v.Field("rendererEnabled", rendererEnabled);
+  v.Field("material", material);
+}
+
+bool ParticleEmitter::worldBounds(Rect& out) const {
+  if (!rendererEnabled || !gameObject()) return false;
+  if (particles_.empty()) {
+    const Vec3 p = gameObject()->position();
+    out = {p.x, p.y, 0, 0};
+    return true;
+  }
+  constexpr float kFar = 1e30f;
+  float x0 = kFar, y0 = kFar, x1 = -kFar, y1 = -kFar;
+  for (const Particle& p : particles_) {
+    const Vec3 w = WorldPosition(p);
+    const float r = p.size / 2;
+    x0 = std::min(x0, w.x - r), y0 = std::min(y0, w.y - r);
+    x1 = std::max(x1, w.x + r), y1 = std::max(y1, w.y + r);
+  }
+  out = {x0, y0, x1 - x0, y1 - y0};
+  return true;
 }
 
 void DrawParticles(gfx::DrawList& list, const Camera& camera) {
   for (ParticleEmitter* e : emitters()) {
-    if (!e->isActiveAndEnabled() || e->particleCount() == 0) continue;
+    if (!e->isActiveAndEnabled() || !e->rendererEnabled || e->particleCount() == 0) continue;
     if (!LayerMask::Contains(camera.cullingMask, e->gameObject()->layer())) continue;
     e->Draw(list, camera);
   }

@@ -9,6 +9,7 @@
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/templates.h"
+#include "engine/visibility.h"
 
 namespace eng {
 
@@ -26,7 +27,7 @@ struct Particle {
   Color color = Color::white();
 };
 
-class ParticleEmitter : public Component {
+class ParticleEmitter : public Component, public Renderable {
   SKY_COMPONENT(ParticleEmitter)
  public:
   // Template fields.
@@ -51,6 +52,10 @@ class ParticleEmitter : public Component {
   int sortingOrder = 0;
   int seed = 0;                // 0: a different sequence every run
   bool destroyWhenDone = false;  // a one-off effect removes its object once its last particle died
+  // The drawing: off, the system runs on unseen. Its material (a shared one, by name) tints it, with
+  // a tint of 0.5 leaving the particles' own colour (1 doubles it, within white).
+  bool rendererEnabled = true;
+  std::string material;
 
   void Play();
   // Ends emission; the particles out live their lives (or go at once with clear).
@@ -59,6 +64,9 @@ class ParticleEmitter : public Component {
   void Emit(int count);
   bool isPlaying() const { return playing_; }
   bool isEmitting() const;
+  // Seconds since the current (or last) play began; setting it moves the play on or back.
+  float time() const { return playTime_; }
+  void setTime(float seconds) { playTime_ = seconds < 0 ? 0 : seconds; }
   // Playing, or particles still alive.
   bool IsAlive() const { return playing_ || !particles_.empty(); }
   std::size_t particleCount() const { return particles_.size(); }
@@ -75,6 +83,7 @@ class ParticleEmitter : public Component {
   void OnDisable() override;
   void Update() override;
   void VisitFields(FieldVisitor& v) override;
+  bool worldBounds(Rect& out) const override;
 
  private:
   void Spawn();

@@ -1,21 +1,51 @@
 #pragma once
-// Stand-in for the stone mover until the mini-games land; their issue replaces this file. It holds
-// what the island's ambience sets on a stone sent along a named loop.
+// Stones of the island scenery: a stone that turns while it is on screen and may travel a named loop
+// (StonePath, which the island's stone manager also hands out), and one that turns at a fresh speed each
+// time it comes into view (StoneRotator). Both turn their parent, at the end of every frame.
 #include <string>
 
 #include "engine/object.h"
+#include "engine/routine.h"
+#include "engine/templates.h"
+#include "engine/visibility.h"
 
 namespace sky {
 
-class StonePath : public eng::Component {
+class StonePath : public eng::Component, public eng::VisibilityListener {
+  SKY_COMPONENT(StonePath)
  public:
-  float time = 0;           // seconds of one lap
-  float rotateSpeed = 0;    // spin
-  std::string pathName;     // the named path it follows
-  bool reverse = false;     // the direction along it
-  bool moving = false;
+  float time = 0;        // seconds of one pass along the path
+  std::string pathName;  // a named path of the scene
+  float rotate = 0;      // degrees a frame
+  bool reversed = false;  // follow the path backwards
+  eng::RoutineHandle ie;
 
-  void StartMove() { moving = true; }
+  // Tweens along the path in TIME seconds, linear, and starts again at each pass's end.
+  void move();
+
+  void OnEnable() override { WatchVisibility(this); }
+  void OnDisable() override { UnwatchVisibility(); }
+  void OnBecameVisible() override;
+  void OnBecameInvisible() override;
+  void VisitFields(eng::FieldVisitor& v) override;
+
+ private:
+  eng::Routine Rotate();
+};
+
+class StoneRotator : public eng::Component, public eng::VisibilityListener {
+  SKY_COMPONENT(StoneRotator)
+ public:
+  float speed = 0;  // degrees a frame, drawn at each start
+
+  void OnEnable() override { WatchVisibility(this); }
+  void OnDisable() override { UnwatchVisibility(); }
+  void OnBecameVisible() override;
+  void OnBecameInvisible() override;
+
+ private:
+  eng::Routine Rotate();
+  eng::RoutineHandle ie_;
 };
 
 }  // namespace sky

@@ -30,18 +30,18 @@ const json::value* collectionEntry(int sid) {
   return storage ? eng::json::find(*storage, std::to_string(sid)) : nullptr;
 }
 
-void showPicture(eng::ui::Sprite* sprite, int sid, float box) {
+void collPicture(eng::ui::Sprite* sprite, int sid, float box) {
   if (!sprite) return;
   if (MaterialSpriteManager* sprites = MaterialSpriteManager::instance())
     if (const SpriteAsset* s = sprites->GetSprite(std::to_string(sid))) s->ApplyTo(*sprite);
   MaterialSpriteManager::MakeSpritePerfect(sprite, box, box);
 }
 
-void showObject(eng::GameObject* go, bool on) {
+void collShow(eng::GameObject* go, bool on) {
   if (go) go->SetActive(on);
 }
 
-void setText(eng::ui::Label* label, const std::string& text) {
+void collText(eng::ui::Label* label, const std::string& text) {
   if (label) label->setText(text);
 }
 
@@ -63,9 +63,9 @@ void CollectionItemElment::Initialization(int sid_, int index) {
   sid = sid_;
   arr_ind = index;
   initialized_ = true;
-  showPicture(itemSprite, sid, kPictureBox);
+  collPicture(itemSprite, sid, kPictureBox);
   if (const json::value* entry = collectionEntry(sid))
-    setText(elementNameLabel, window_services::Text(eng::json::getString(*entry, "title")));
+    collText(elementNameLabel, window_services::Text(eng::json::getString(*entry, "title")));
   UpdateItem();
 }
 
@@ -80,7 +80,7 @@ void CollectionItemElment::UpdateItem() {
 }
 
 void CollectionItemElment::SetActive(bool isHeld) {
-  setText(countLabel, isHeld ? std::to_string(count) : std::string());
+  collText(countLabel, isHeld ? std::to_string(count) : std::string());
   if (itemSprite) itemSprite->setColor(isHeld ? eng::Color::white() : templateColor_);
 }
 
@@ -131,21 +131,21 @@ void CollectionItem::Awake() {
     window_services::PlaySound(Window::kCloseSound);
     ExchangeAllCollection();
   });
-  showObject(collectionElementTemplate, false);
-  showObject(buyedItem, false);
-  showObject(rewardGlow, false);
+  collShow(collectionElementTemplate, false);
+  collShow(buyedItem, false);
+  collShow(rewardGlow, false);
 }
 
 void CollectionItem::Initialization(int sid_, const std::vector<std::pair<int, int>>& elementMap, bool top_) {
   sid = sid_;
   top = top_;
   built_ = true;
-  setText(rewardLabel, window_services::Text(kRewardKey));
-  setText(exchangeButtonLabel, window_services::Text(kExchangeKey));
-  setText(exchangeAllButtonLabel, window_services::Text(kExchangeAllKey));
+  collText(rewardLabel, window_services::Text(kRewardKey));
+  collText(exchangeButtonLabel, window_services::Text(kExchangeKey));
+  collText(exchangeAllButtonLabel, window_services::Text(kExchangeAllKey));
   rewardSidCount.clear();
   const json::value* entry = collectionEntry(sid);
-  if (entry) setText(titleLabel, window_services::Text(eng::json::getString(*entry, "title")));
+  if (entry) collText(titleLabel, window_services::Text(eng::json::getString(*entry, "title")));
   // Only the first two entries of "reward" are paid.
   if (const json::value* reward = entry ? eng::json::find(*entry, "reward") : nullptr; reward && reward->is_object())
     for (const auto& [key, count] : reward->get_object()) {
@@ -160,8 +160,8 @@ void CollectionItem::Initialization(int sid_, const std::vector<std::pair<int, i
     const bool has = i < rewardSidCount.size();
     if (sprites[i]) sprites[i]->gameObject()->SetActive(has);
     if (!has) continue;
-    showPicture(sprites[i], rewardSidCount[i].first, kRewardBox);
-    setText(counts[i], std::to_string(rewardSidCount[i].second));
+    collPicture(sprites[i], rewardSidCount[i].first, kRewardBox);
+    collText(counts[i], std::to_string(rewardSidCount[i].second));
     if (auto* tip = sprites[i]->gameObject()->GetComponent<ClickTipOnCollider>())
       tip->Initialization(sprites[i]->gameObject(), rewardSidCount[i].first, false, false);
   }
@@ -201,14 +201,14 @@ bool CollectionItem::IsCollectionEnabled() {
 
 void CollectionItem::UpdateItem() {
   const bool can = IsCollectionEnabled();
-  showObject(exchangeButton, can);
-  showObject(exchangeAllButton, can);
-  showObject(mark, can);
+  collShow(exchangeButton, can);
+  collShow(exchangeAllButton, can);
+  collShow(mark, can);
 }
 
 void CollectionItem::OnEnable() {
   if (!built_) return;
-  showObject(rewardGlow, false);
+  collShow(rewardGlow, false);
   UpdateItem();
 }
 

@@ -25,8 +25,8 @@ using namespace window_services;
 
 namespace {
 
-constexpr float kSlideSeconds = 0.5f;
-constexpr float kSlideFromY = 771;
+constexpr float kPagesSlideSeconds = 0.5f;
+constexpr float kPagesSlideFromY = 771;
 
 void setPageSprite(eng::GameObject* button, const char* name) {
   if (!button) return;
@@ -34,12 +34,12 @@ void setPageSprite(eng::GameObject* button, const char* name) {
   if (auto* b = button->GetComponent<eng::ui::Button>()) b->normalSprite = name;
 }
 
-void repositionGridOf(eng::GameObject* go) {
+void pagesLayOut(eng::GameObject* go) {
   if (!go) return;
   if (auto* g = go->GetComponent<eng::ui::Grid>()) g->Reposition();
 }
 
-void bindClick(eng::GameObject* go, std::function<void()> fn) {
+void pagesBind(eng::GameObject* go, std::function<void()> fn) {
   if (!go) return;
   auto* b = go->GetComponent<eng::ui::Button>();
   if (!b) b = go->AddComponent<eng::ui::Button>();
@@ -78,12 +78,12 @@ void CollectionWindow::VisitFields(eng::FieldVisitor& v) {
 }
 
 void CollectionWindow::Awake() {
-  for (eng::GameObject* close : closeColliders) bindClick(close, [this] { CloseWindow(); });
-  bindClick(nextButton, [this] { ScrollNextStep(); });
-  bindClick(prevButton, [this] { ScrollPrevStep(); });
+  for (eng::GameObject* close : closeColliders) pagesBind(close, [this] { CloseWindow(); });
+  pagesBind(nextButton, [this] { ScrollNextStep(); });
+  pagesBind(prevButton, [this] { ScrollPrevStep(); });
   if (pageButtonTemplate) {
     eng::GameObject* first = pageButtonTemplate;
-    bindClick(first, [this, first] { ScrollToByGo(first); });
+    pagesBind(first, [this, first] { ScrollToByGo(first); });
   }
   if (collectionContainerTemplate) collectionContainerTemplate->SetActive(false);
   if (collectionTemplate) collectionTemplate->SetActive(false);
@@ -136,7 +136,7 @@ void CollectionWindow::Build() {
       button->setName(name);
       if (auto* label = button->GetComponentInChildren<eng::ui::Label>(true)) label->setText(name);
       setPageSprite(button, kPageSprite);
-      bindClick(button, [this, button] { ScrollToByGo(button); });
+      pagesBind(button, [this, button] { ScrollToByGo(button); });
       allButtons.push_back(button);
     }
     eng::GameObject* entries = entriesOf(container);
@@ -152,12 +152,12 @@ void CollectionWindow::Build() {
       itemsSort.push_back(item);
       SetRewardCollectionDic(item);
     }
-    repositionGridOf(entries);
+    pagesLayOut(entries);
   }
-  repositionGridOf(pageButtonGrid);
+  pagesLayOut(pageButtonGrid);
   currentPageButton = allButtons.empty() ? nullptr : allButtons.front();
   setPageSprite(currentPageButton, kPageActiveSprite);
-  if (grid) repositionGridOf(grid.get());
+  if (grid) pagesLayOut(grid.get());
   openPage = 0;
   UpdateArrows();
   StartCoroutine(
@@ -179,8 +179,8 @@ void CollectionWindow::SetRewardCollectionDic(CollectionItem* item) {
 
 void CollectionWindow::OnShown() {
   eng::GameObject* go = gameObject();
-  go->setLocalPosition({0, kSlideFromY, 0});
-  eng::ui::TweenPosition* slide = eng::ui::TweenPosition::Begin(go, kSlideSeconds, {0, 0, 0});
+  go->setLocalPosition({0, kPagesSlideFromY, 0});
+  eng::ui::TweenPosition* slide = eng::ui::TweenPosition::Begin(go, kPagesSlideSeconds, {0, 0, 0});
   slide->SetOnFinished([this] { EnableCloseColliders(); });
   PlaySound(kOpenSound);
   Window::OnShown();
@@ -223,7 +223,7 @@ void CollectionWindow::SetItemsOrderInScroll() {
     order[at]->gameObject()->SetParent(entriesOf(containersTransform[std::size_t(page)]), false);
   }
   // Children keep the order they were put in, so a page lists its entries in the new order.
-  for (eng::GameObject* container : containersTransform) repositionGridOf(entriesOf(container));
+  for (eng::GameObject* container : containersTransform) pagesLayOut(entriesOf(container));
 }
 
 void CollectionWindow::CenterOnPage(int page) {

@@ -4,6 +4,7 @@
 #include <boost/json/value.hpp>
 
 #include <optional>
+#include <string>
 
 #include "core/app.h"
 
@@ -15,6 +16,7 @@ struct OnHelpParameterNew {
 };
 
 struct OnHelpParameter {
+  std::string QuestID;           // the quest whose help this is
   bool Collect = false;          // the help wants a collect
   boost::json::value jsonData;   // the mission's entry ("event", "target", ...)
   std::optional<OnHelpParameterNew> HelpParam;

@@ -3,6 +3,7 @@
 #include <boost/json/value.hpp>
 
 #include <algorithm>
+#include <array>
 #include <random>
 
 #include "core/app.h"
@@ -356,7 +357,8 @@ void QuestWindow::OnShown() {
 void QuestWindow::OnHidden() {
   if (characterSprite) characterSprite->Release();
   loadedSprite.clear();
-  if (locMissions.empty()) AnnounceNextQuest();
+  // Hidden with the rest of its scene (a travel, the quit), not closed: no dialogue is due.
+  if (locMissions.empty() && !gameObject()->activeSelf()) AnnounceNextQuest();
   if (gameObject()->localScale().x < 1) gameObject()->setLocalScale({1, 1, 1});
   RemoveFromOpenWindows();
   if (NoWindowOpen()) {
@@ -369,7 +371,9 @@ void QuestWindow::OnHidden() {
 }
 
 void QuestWindow::AnnounceNextQuest() {
-  const json::value* quests = questsData ? questsData : App::GetJsonData("quests");
+  // Read afresh: the window may outlive the configuration it was shown from (a new configuration
+  // from the server, or the game's data cleared before its scene is taken down).
+  const json::value* quests = App::GetJsonData("quests");
   if (!quests || !quests->is_object()) return;
   for (const auto& [id, quest] : quests->get_object()) {
     const json::value* parent = eng::json::find(quest, "parent");
@@ -456,25 +460,19 @@ void Sparkle(eng::GameObject* go, eng::Vec3 local) {
 }
 }  // namespace
 
-eng::Routine QuestWindow::MarlowCor() {
-  static constexpr eng::Vec3 kAt[] = {{-268, 7.3f, 0}, {-109, 32.3f, 0}, {-233.7f, 108.5f, 0}};
+// Every 2 seconds one of three particles at its own place, while the show goes on.
+eng::Routine QuestWindow::RandomSparkles(std::array<eng::Vec3, 3> at) {
   do {
     co_await eng::Wait(2);
     if (!needEffect) break;
     const int k = RandomBelow(3);
-    Sparkle(Particle(k, nullptr, true), kAt[k]);
+    Sparkle(Particle(k, nullptr, true), at[std::size_t(k)]);
   } while (needEffect);
 }
 
-eng::Routine QuestWindow::BronkoCor() {
-  static constexpr eng::Vec3 kAt[] = {{-240.6f, 42.9f, 0}, {-220.4f, 208, 0}, {-322.9f, 4, 0}};
-  do {
-    co_await eng::Wait(2);
-    if (!needEffect) break;
-    const int k = RandomBelow(3);
-    Sparkle(Particle(k, nullptr, true), kAt[k]);
-  } while (needEffect);
-}
+eng::Routine QuestWindow::MarlowCor() { return RandomSparkles({{{-268, 7.3f, 0}, {-109, 32.3f, 0}, {-233.7f, 108.5f, 0}}}); }
+
+eng::Routine QuestWindow::BronkoCor() { return RandomSparkles({{{-240.6f, 42.9f, 0}, {-220.4f, 208, 0}, {-322.9f, 4, 0}}}); }
 
 eng::Routine QuestWindow::CsanderCor() {
   do {

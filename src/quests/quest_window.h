@@ -6,6 +6,7 @@
 // Openers activate the window first (OnShown), then call Initialization or InitDialogQuest.
 #include <boost/json/fwd.hpp>
 
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -135,6 +136,7 @@ class QuestWindow : public Window {
   eng::GameObject* OneShot(int n, eng::Vec3 local, bool under = false);
   void AlongPath(eng::GameObject* go, const std::vector<float>& path, float seconds);
   eng::Routine Reposition();
+  eng::Routine RandomSparkles(std::array<eng::Vec3, 3> at);
   eng::Routine MarlowCor();
   eng::Routine BronkoCor();
   eng::Routine CsanderCor();

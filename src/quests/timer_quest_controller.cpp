@@ -11,6 +11,7 @@
 #include "core/unix_time.h"
 #include "engine/json.h"
 #include "engine/log.h"
+#include "engine/singleton.h"
 #include "quests/quest_item_data.h"
 #include "quests/quest_manager.h"
 #include "save/user_controller.h"

@@ -13,7 +13,7 @@ namespace json = boost::json;
 
 const std::vector<std::string_view>& UserMemberOrder() {
   static const std::vector<std::string_view> order = {
-      "islandStock", "shop", "stock", "shipHold", "shipLevel", "trades2", "buyedCharacters", "instances",
+      "islandStock", "shop", "stock", "shipHold", "shipLevel", "shipUpgrade", "trades2", "buyedCharacters", "instances",
       "openZones", "levels", "quests", "achivements", "event", "Clicker", "boss", "actions", "sales", "bigsale",
       "bulks", "tPhase", "lastLevel", "mBox", "portLevel", "endedInst", "showRateWind", "showFBWind",
       "newUpdateQuests", "calendarGifts", "collectedReward", "freebie", "ResourcesUpdateCapacity2837", "newSale",

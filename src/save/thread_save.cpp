@@ -111,6 +111,7 @@ std::unique_ptr<ThreadSave::Snapshot> ThreadSave::TakeSnapshot() const {
   u["stock"] = Counts(stock->GetStockByWorldState(uc->isTreasureIsland));
   u["shipHold"] = Counts(stock->shipSidAndCount);
   u["shipLevel"] = uc->shipLevel;
+  u["shipUpgrade"] = uc->shipUpgrade;
   u["trades"] = Texts(uc->tradeData);
   u["instances"] = Texts(uc->instanceData);
   json::array zones;

@@ -91,6 +91,8 @@ class UserController : public eng::Component {
   int prevNeedExp = 0;
   int portLevel = 0;
   int shipLevel = 0;
+  // The finish second of the ship's running upgrade (0: none), kept so it survives a change of scene.
+  int shipUpgrade = 0;
 
   // ---- Identity ----
   std::string userID;

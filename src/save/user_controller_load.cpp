@@ -167,7 +167,7 @@ void UserController::LoadSavedState() {
     eng::log::error("UserController: saving is off until the next island scene");
   }
   LoadStock();
-  carryOnFailure(RunLoadStep("the ship's level", [this] { LoadShipLevel(); }), {"shipLevel"});
+  carryOnFailure(RunLoadStep("the ship's level", [this] { LoadShipLevel(); }), {"shipLevel", "shipUpgrade"});
   carryOnFailure(RunLoadStep("the trades", [this] { LoadTrades(); }), {"trades2"});
   if (!RunLoadStep("the level", [this] { LoadLevel(); })) {
     DontSave = true;
@@ -336,7 +336,12 @@ void UserController::LoadStock() {
   }
 }
 
-void UserController::LoadShipLevel() { shipLevel = requireInt(eng::json::find(userJsonFile(), "shipLevel"), "shipLevel"); }
+void UserController::LoadShipLevel() {
+  shipLevel = requireInt(eng::json::find(userJsonFile(), "shipLevel"), "shipLevel");
+  // Older saves have no running upgrade.
+  const json::value* upgrade = eng::json::find(userJsonFile(), "shipUpgrade");
+  shipUpgrade = upgrade ? requireInt(upgrade, "shipUpgrade") : 0;
+}
 
 void UserController::LoadTrades() {
   // Every island scene holds the board; without it "trades2" is kept as it was saved.

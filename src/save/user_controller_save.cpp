@@ -94,6 +94,7 @@ void UserController::BuildUserDocument() {
   put("stock", [&] { return Part(countsToJson(stock->GetStockByWorldState(0))); });
   put("shipHold", [&] { return Part(countsToJson(stock->shipSidAndCount)); });
   put("shipLevel", [&] { return Part(shipLevel); });
+  put("shipUpgrade", [&] { return Part(shipUpgrade); });
   put("trades2", [] {
     const TradeManager* trades = TradeManager::instance();
     return trades ? Part(trades->GetSaveData()) : Part();
@@ -109,7 +110,10 @@ void UserController::BuildUserDocument() {
   put("quests", [&] { return Part(textsToJson(questData)); });
   put("achivements", [] { return AchivementManager::instance()->achivementsSaveData(); });
   put("event", [] { return EventSystemManager::instance()->GetEventSaveData(); });
-  put("Clicker", [] { return ClickerManager::instance()->GetSaveData(); });
+  put("Clicker", [] {
+    const ClickerManager* clicker = ClickerManager::instance();
+    return clicker ? clicker->GetSaveData() : Part();
+  });
   put("boss", [] { return BossSpawner::saveData(); });
   for (const char* archive : {"actions", "sales", "bigsale", "bulks"})
     put(archive, [archive] { return SalesManager::instance()->ArchiveSaveData(archive); });

@@ -1,6 +1,8 @@
 #pragma once
-// Stand-in for the ship hold until trade lands; that issue completes this class. It keeps how it
+// Stand-in for the ship window until the hold's own window lands; its issue completes this class.
+// It opens where a player reaches the ship, shows the hold's fill over its capacity and keeps how it
 // was last filled.
+#include "engine/ui/label.h"
 #include "ui/window.h"
 
 namespace sky {
@@ -11,12 +13,17 @@ class ShipWindow : public Window {
  public:
   using Window::Initialization;
   // Fills the hold; SHINE makes its button shine.
-  void Initialization(bool shine) {
-    lastShine = shine;
-    ++initializations;
-  }
+  void Initialization(bool shine);
   bool lastShine = false;
   int initializations = 0;
+
+  eng::Handle<eng::ui::Label> titleLabel;
+  eng::Handle<eng::ui::Label> capacityLabel;  // "fill/capacity"
+  eng::Handle<eng::GameObject> closeButton;
+
+  void VisitFields(eng::FieldVisitor& v) override;
+  void Awake() override;
+  void OnShown() override;
 };
 
 }  // namespace sky

@@ -2,6 +2,9 @@
 #include "quests/daily_quest_sample.h"
 #include "trade/barter.h"
 #include "trade/barter_window.h"
+#include "trade/port.h"
+#include "trade/ship.h"
+#include "trade/ship_window.h"
 #include "trade/trade.h"
 #include "trade/trade_window.h"
 #include "trade/trade_manager.h"
@@ -18,6 +21,10 @@ void RegisterTradeComponents() {
   eng::ComponentTypes::Register<TradeWindow>();
   eng::ComponentTypes::Register<TradeItem>();
   eng::ComponentTypes::Register<TradeItemGlowCont>();
+  eng::ComponentTypes::Register<Port>();
+  eng::ComponentTypes::Register<Ship>();
+  eng::ComponentTypes::Register<Tent>();
+  eng::ComponentTypes::Register<ShipWindow>();
 }
 
 }  // namespace sky

@@ -11,6 +11,7 @@
 #include "engine/gfx/fonts.h"
 #include "engine/gfx/sorting_layers.h"
 #include "engine/gfx/textures.h"
+#include "engine/material.h"
 #include "engine/physics/layers.h"
 #include "engine/ui/frame.h"
 
@@ -64,6 +65,14 @@ eng::Vec3 toWorld(const eng::GameObject& go, eng::Vec3 local) {
   return go.position() + eng::Vec3{v.x * c - v.y * sn, v.x * sn + v.y * c, v.z};
 }
 
+// How wide the turns of GO and its parents about their vertical axes leave a sprite: 1 unturned,
+// negative when it shows its back.
+float yTurn(const eng::GameObject& go) {
+  float degrees = 0;  // turns about one axis add up
+  for (const eng::GameObject* g = &go; g; g = g->parent()) degrees += g->localEulerAngles().y;
+  return degrees == 0 ? 1.0f : std::cos(degrees * 3.14159265358979f / 180.0f);
+}
+
 eng::gfx::SpriteRef resolve(const std::string& name) {
   auto& tex = eng::ui::Frame::textures();
   const SpriteAsset a = SpriteAsset::Parse(name);
@@ -76,7 +85,9 @@ void drawSprite(eng::gfx::DrawList& list, const eng::Camera& camera, const Sprit
   const eng::Vec3 s = camera.WorldToScreenPoint(centre);
   if (s.z < 0) return;  // behind the camera
   const eng::Vec3 scale = go.lossyScale();
-  const float w = std::abs(r.bounds.width * scale.x) / upp;
+  // A turn about the vertical axis shows as the sprite narrowing, and mirrored past a quarter turn.
+  const float turn = yTurn(go);
+  const float w = std::abs(r.bounds.width * scale.x * turn) / upp;
   const float h = std::abs(r.bounds.height * scale.y) / upp;
   if (!(w > 0) || !(h > 0)) return;
   eng::gfx::SpriteCmd cmd;
@@ -84,9 +95,13 @@ void drawSprite(eng::gfx::DrawList& list, const eng::Camera& camera, const Sprit
   cmd.dst = {s.x - w / 2, s.y - h / 2, w, h};
   cmd.rotation = go.worldRotationZ();
   cmd.color = r.color;
-  cmd.flipX = scale.x < 0;  // a mirrored unit shows its bubble mirrored
+  cmd.flipX = (scale.x < 0) != (turn < 0);  // a mirrored unit shows its bubble mirrored
   cmd.flipY = scale.y < 0;
-  list.add(cmd, eng::gfx::Sort{list.layer(r.sortingLayerName), r.order, 0});
+  const eng::gfx::Sort sort{list.layer(r.sortingLayerName), r.order, 0};
+  if (const eng::Material* m = r.material.empty() ? nullptr : eng::Material::Find(r.material))
+    eng::AddMaterialSprite(list, eng::ui::Frame::textures(), cmd, *m, sort);
+  else
+    list.add(cmd, sort);
 }
 
 eng::Vec2 anchorPivot(TextAnchor a) {
@@ -120,6 +135,21 @@ void drawText(eng::gfx::DrawList& list, const eng::Camera& camera, const TextMes
 }
 
 }  // namespace
+
+eng::Material* SpriteRenderer::sharedMaterial() const { return eng::Material::Shared(material); }
+
+bool SpriteRenderer::worldBounds(eng::Rect& out) const {
+  if (!hasSprite() || !gameObject()) return false;
+  const eng::GameObject& go = *gameObject();
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  for (const eng::Vec3 corner : {eng::Vec3{bounds.x, bounds.y, 0}, eng::Vec3{right(), bounds.y, 0},
+                                 eng::Vec3{bounds.x, top(), 0}, eng::Vec3{right(), top(), 0}}) {
+    const eng::Vec3 w = toWorld(go, corner);
+    x0 = std::min(x0, w.x), y0 = std::min(y0, w.y), x1 = std::max(x1, w.x), y1 = std::max(y1, w.y);
+  }
+  out = {x0, y0, x1 - x0, y1 - y0};
+  return true;
+}
 
 int SpriteRenderer::sortingLayerRank() const { return eng::gfx::SortingLayers::standard()->rank(sortingLayerName); }
 

@@ -12,9 +12,11 @@
 #include "engine/physics/colliders.h"
 #include "engine/templates.h"
 #include "engine/tween/tween.h"
+#include "engine/visibility.h"
 
 namespace eng {
 class Camera;
+class Material;
 }
 namespace eng::gfx {
 class DrawList;
@@ -22,7 +24,7 @@ class DrawList;
 
 namespace sky {
 
-class SpriteRenderer : public eng::Component, public eng::SortingSource, public eng::ColorTarget {
+class SpriteRenderer : public eng::Component, public eng::SortingSource, public eng::ColorTarget, public eng::Renderable {
   SKY_COMPONENT(SpriteRenderer)
  public:
   std::string sprite;            // "" = no sprite
@@ -30,7 +32,7 @@ class SpriteRenderer : public eng::Component, public eng::SortingSource, public 
   std::string sortingLayerName = "Default";
   int order = 0;
   eng::Color color = eng::Color::white();
-  std::string material;
+  std::string material;  // a shared material's name: its tint and texture motion show on the sprite
   // Vector properties set on the renderer's own copy of its material.
   std::map<std::string, std::array<float, 4>> materialVectors;
 
@@ -38,11 +40,14 @@ class SpriteRenderer : public eng::Component, public eng::SortingSource, public 
   float top() const { return bounds.y + bounds.height; }
   float bottom() const { return bounds.y; }
   float right() const { return bounds.x + bounds.width; }
+  // The shared material the renderer names (made on first use); null without a name.
+  eng::Material* sharedMaterial() const;
 
   int sortingLayerRank() const override;
   std::int32_t sortingOrder() const override { return order; }
   eng::Color tweenColor() const override { return color; }
   void setTweenColor(eng::Color c) override { color = c; }
+  bool worldBounds(eng::Rect& out) const override;
   void VisitFields(eng::FieldVisitor& v) override;
   void OnEnable() override;
   void OnDisable() override;

@@ -197,8 +197,8 @@ std::optional<Card> cardFor(const std::string& helpType) {
     const ClickerManager* clicker = ClickerManager::instance();
     Card c;
     c.pictures[0] = {Source::ByName, "helpcl1", natural};
-    c.pictures[1] = {Source::BySid, clicker->GetCurrentClickerValute(), set(87, 87)};
-    c.pictures[2] = {Source::BySid, clicker->GetCurrentClickerTopGolden(), {Sizing::SetByWidth, 110, 110}};
+    c.pictures[1] = {Source::BySid, clicker ? clicker->GetCurrentClickerValute() : "", set(87, 87)};
+    c.pictures[2] = {Source::BySid, clicker ? clicker->GetCurrentClickerTopGolden() : "", {Sizing::SetByWidth, 110, 110}};
     c.texts = texts("flash:1495031001841", "flash:1495031081945", "flash:1484749202262");
     return c;
   }

@@ -27,6 +27,8 @@
 #include "progression/collection_window.h"
 #include "shop/shop_window.h"
 #include "trade/ship_window.h"
+#include "workers/factory_window.h"
+#include "workers/furry_work_window.h"
 #include "quests/quest_reward_window.h"
 #include "quests/quest_window.h"
 #include "social/invites_window.h"
@@ -183,6 +185,8 @@ AchivementWindow* WindowManager::achivementWindow() { return GetTyped<Achivement
 CollectionWindow* WindowManager::collectionWindow() { return GetTyped<CollectionWindow>("CollectionWindow"); }
 SettingsWindow* WindowManager::settingsWindow() { return GetTyped<SettingsWindow>("SettingsWindow"); }
 ProductionWindow* WindowManager::productWindow() { return GetTyped<ProductionWindow>("ProductionWindow"); }
+FactoryWindow* WindowManager::factoryWindow() { return GetTyped<FactoryWindow>("FactoryWindow"); }
+FurryWorkWindow* WindowManager::furryWorkWindow() { return GetTyped<FurryWorkWindow>("FurryWorkWindow"); }
 SpeedWindowSimple* WindowManager::speedWindow() { return GetTyped<SpeedWindowSimple>("SpeedWindow"); }
 SpeedWindowExtended* WindowManager::speedWindowAnimalTree() {
   return GetTyped<SpeedWindowExtended>("SpeedWindowAnimTree");

@@ -38,6 +38,8 @@ class CollectionWindow;
 class SettingsWindow;
 class CalendarWindowController;
 class ProductionWindow;
+class FactoryWindow;
+class FurryWorkWindow;
 
 class WindowManager : public eng::Component {
   SKY_COMPONENT(WindowManager)
@@ -124,6 +126,8 @@ class WindowManager : public eng::Component {
   CollectionWindow* collectionWindow();
   SettingsWindow* settingsWindow();
   ProductionWindow* productWindow();
+  FactoryWindow* factoryWindow();
+  FurryWorkWindow* furryWorkWindow();
   // The speed-up windows, each only when its template carries that variant.
   SpeedWindowSimple* speedWindow();
   SpeedWindowExtended* speedWindowAnimalTree();

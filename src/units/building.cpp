@@ -44,7 +44,6 @@
 namespace sky {
 
 namespace {
-constexpr const char* kPortSid = "789";  // the port: its level is the player's port level
 }  // namespace
 namespace json = boost::json;
 
@@ -391,9 +390,6 @@ void Building::Collect(bool isConstruct) {
     if (Replace* rep = replace()) rep->GenerateConstructParticle();
     if (unitLevel < openProductLevel) CreateNotification("", "", false);
     upgrade = 0;
-    // The port's level is the player's: it opens the travel map and the lands it sails to.
-    if (UserController* uc = UserController::instance(); uc && sid == kPortSid && uc->portLevel < unitLevel)
-      uc->portLevel = unitLevel;
     if (eng::Animator* a = animator.get(); a && a->HasParameter("Level")) a->SetInteger("Level", unitLevel);
     SaveUnit();
     UpdateRecipe(true);

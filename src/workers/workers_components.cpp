@@ -1,6 +1,10 @@
 #include "workers/workers_components.h"
 
 #include "engine/templates.h"
+#include "workers/factory.h"
+#include "workers/factory_window.h"
+#include "workers/furry_finger.h"
+#include "workers/furry_work_window.h"
 #include "workers/hero.h"
 #include "workers/walk.h"
 #include "workers/work_cloud.h"
@@ -13,6 +17,10 @@ void RegisterWorkerComponents() {
   eng::ComponentTypes::Register<Hero>();
   eng::ComponentTypes::Register<WorkerUnit>();
   eng::ComponentTypes::Register<WorkCloud>();
+  eng::ComponentTypes::Register<Factory>();
+  eng::ComponentTypes::Register<FactoryWindow>();
+  eng::ComponentTypes::Register<FurryWorkWindow>();
+  eng::ComponentTypes::Register<FurryFinger106>();
 }
 
 }  // namespace sky

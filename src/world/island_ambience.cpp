@@ -175,7 +175,7 @@ void MoveManager::Start() {
     eng::GameObject* mover = stone->childCount() ? stone->child(0) : stone;
     auto* sp = mover->AddComponent<StonePath>();
     sp->time = std::uniform_real_distribution<float>(timeRange.x, timeRange.y)(Rng());
-    sp->rotateSpeed = std::uniform_real_distribution<float>(0.1f, 0.25f)(Rng());
+    sp->rotate = std::uniform_real_distribution<float>(0.1f, 0.25f)(Rng());
     // The candidates include the loops handed to the stones before.
     paths = gameObject()->GetComponentsInChildren<NamedPath>(true);
     std::erase_if(paths, [](NamedPath* p) { return !p || p->nodes.size() < 2; });
@@ -188,10 +188,10 @@ void MoveManager::Start() {
     NamedPath::Table()[name] = own;
     own->ready = true;
     sp->pathName = name;
-    sp->reverse = chosen->reverse;
+    sp->reversed = chosen->reverse;
     Shift(own->nodes, int(Rng()() % (own->nodes.size() + 1)));
     mover->setLocalPosition(own->nodes.front());
-    sp->StartMove();
+    sp->move();
   }
 }
 

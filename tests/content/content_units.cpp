@@ -110,6 +110,10 @@ const std::vector<UnitKind>& UnitKinds() {
       {"Feeder", 9, {"Feeder"}},
       {"Barter", 17, {"Barter"}},
       {"Trade", 17, {"Trade"}},
+      {"Factory", 16, {"Factory"}},
+      {"Port", 17, {"Port"}},
+      {"Tent", 17, {"Tent"}},
+      {"Ship", 17, {"Ship"}},
       // Kinds of the subsystems still to land: offered once their subsystem brings its content.
       {"Rush", 14, {}},
       // Workers are also counted as a currency, so their entry (164) keeps the type "Material".

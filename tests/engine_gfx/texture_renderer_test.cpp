@@ -11,6 +11,7 @@
 #include "engine/gfx/image_compare.h"
 #include "engine/gfx/software_renderer.h"
 #include "engine/gfx/textures.h"
+#include "engine/material.h"
 #include "gfx_test_util.h"
 #include "scene_fixture.h"
 #include "support/sdl_canvas.h"
@@ -102,6 +103,61 @@ void buildBusy(DrawList& list, Textures& tex, float offset, Color backTint, Vec2
   list.add(front, Sort{ui, 2});
 }
 
+// A street: a ground and a haze over the whole frame, translucent houses in rows (ordered by
+// their place) and a walker whose order lies between the third house and the fourth, so that it
+// passes in front of some houses and behind others. PAN moves all but the label, as the world's
+// pan does; the walker is where WALKER says in the world.
+void buildStreet(DrawList& list, Textures& tex, Vec2 walker, int houses, const char* label, Vec2 pan = {0, 0}) {
+  const SpriteRef disc = tex.sprite("TestAtlas", "disc");
+  list.add(RectCmd{{-400 + pan.x, -400 + pan.y, 1160, 1280}, {0.35f, 0.55f, 0.3f, 1}}, Sort{list.layer("Background")});
+  list.add(RectCmd{{-40 + pan.x, -40 + pan.y, 440, 560}, {0.9f, 0.9f, 1, 0.4f}}, Sort{list.layer("Background"), 1});
+  for (int i = 0; i < houses; ++i) {
+    SpriteCmd h;
+    h.sprite = disc;
+    h.dst = {20 + (i % 6) * 52.0f + pan.x, 90 + (i / 6) * 70.0f + pan.y, 64, 64};
+    h.color = {1, 0.85f, 0.7f, 0.7f};
+    list.add(h, Sort{-1, i * 10});
+  }
+  SpriteCmd w;
+  w.sprite = disc;
+  w.dst = {walker.x + pan.x, walker.y + pan.y, 36, 36};
+  w.color = {0.9f, 0.1f, 0.1f, 0.85f};
+  list.add(w, Sort{-1, 25});
+  list.add(gfxtest::label(label, {16, 16}, 20), Sort{list.layer("UI"), 1});
+}
+
+// Sprites drawn through materials: a texture scrolled past its edges, one repeated twice across and
+// tinted, and a scrolled one turned and mirrored, as the scenery's water and rays draw.
+void buildMaterials(DrawList& list, Textures& tex) {
+  list.add(RectCmd{{0, 0, 360, 480}, {0.2f, 0.3f, 0.5f, 1}}, Sort{list.layer("Background")});
+  struct Case {
+    Rect dst;
+    Vec2 offset, scale;
+    Color tint;
+    float rotation;
+    bool flip;
+  };
+  const Case cases[] = {
+      {{20, 20, 320, 120}, {0.3f, 0.6f}, {1, 1}, Color::white(), 0, false},
+      {{20, 170, 200, 100}, {0, 0}, {2, 1}, {1, 0.6f, 0.6f, 0.8f}, 0, false},
+      {{180, 300, 150, 120}, {-0.45f, 0.2f}, {1.5f, 1}, {0.5f, 0.5f, 0.5f, 0.5f}, 25, true},
+  };
+  int order = 0;
+  for (const Case& c : cases) {
+    Material m;
+    m.mainTexture = "TestAtlas/disc";
+    m.mainTextureOffset = c.offset;
+    m.mainTextureScale = c.scale;
+    m.color = c.tint;
+    SpriteCmd cmd;
+    cmd.sprite = tex.sprite("TestAtlas", "bar");
+    cmd.dst = c.dst;
+    cmd.rotation = c.rotation;
+    cmd.flipX = c.flip;
+    AddMaterialSprite(list, tex, cmd, m, Sort{-1, order++});
+  }
+}
+
 struct Scene {
   const char* name;
   std::function<void(DrawList&, Textures&)> build;
@@ -111,6 +167,7 @@ const Scene kScenes[] = {
     {"market", [](DrawList& l, Textures& t) { gfxtest::buildScene(l, t); }},
     {"shapes", buildShapes},
     {"busy", [](DrawList& l, Textures& t) { buildBusy(l, t, 0, {1, 1, 1, 1}); }},
+    {"materials", buildMaterials},
 };
 
 class TextureRendererTest : public ::testing::TestWithParam<SdlBackEnd> {
@@ -143,6 +200,37 @@ class TextureRendererTest : public ::testing::TestWithParam<SdlBackEnd> {
     }
   }
 
+  // Draws LIST on a second canvas of the same kind, anew (nothing kept), and expects the pixels of
+  // the first: what the kept back saves must never show. OpenGL samples a picture alike however it
+  // is clipped; SDL's software renderer starts a clipped scaled copy at the nearest texel, so a
+  // picture cut by a part drawn again may shift by a texel along the cut, and no more.
+  void ExpectSameAsDrawnAnew(const DrawList& list, const std::string& name) {
+    if (!fresh_) {
+      std::string why;
+      fresh_ = SdlCanvas::Make(GetParam(), textures_, fonts_, 360, 480, &why);
+      ASSERT_TRUE(fresh_) << why;
+      fresh_->renderer().setClearColor(clear_);
+    }
+    fresh_->renderer().reset();
+    ASSERT_TRUE(fresh_->Draw(list, true));
+    CompareOptions exact;
+    exact.channelTolerance = 2;
+    exact.maxDifferingFraction = 0;
+    if (GetParam() != SdlBackEnd::OpenGl) {
+      exact.maxDifferingFraction = 0.02;
+      exact.blockSize = 8;
+      exact.blockTolerance = 20;
+    }
+    const Image ours = canvas_->Read(), anew = fresh_->Read();
+    const CompareResult r = compareImages(ours, anew, exact);
+    EXPECT_TRUE(r.match) << name << ": " << r.summary();
+    if (!r.match) {
+      savePng(ours, dir_ / (name + "_kept.png"));
+      savePng(anew, dir_ / (name + "_anew.png"));
+      savePng(diffImage(ours, anew, exact.channelTolerance), dir_ / (name + "_diff.png"));
+    }
+  }
+
   void SetClear(Color c) {
     clear_ = c;
     canvas_->renderer().setClearColor(c);
@@ -155,6 +243,7 @@ class TextureRendererTest : public ::testing::TestWithParam<SdlBackEnd> {
   Color clear_{0.1f, 0.1f, 0.12f, 1};
   SoftwareRenderer software_{textures_, fonts_, 360, 480};
   std::unique_ptr<SdlCanvas> canvas_;
+  std::unique_ptr<SdlCanvas> fresh_;
 };
 
 TEST_P(TextureRendererTest, DrawsWhatTheSoftwareRendererDraws) {
@@ -223,18 +312,60 @@ TEST_P(TextureRendererTest, TheKeptBackOfTheFrameFollowsEveryChange) {
       {"first frame", 0, {1, 1, 1, 1}, false},
       {"the front sprite moves", 10, {1, 1, 1, 1}, true},
       {"it moves again", 20, {1, 1, 1, 1}, true},
-      {"a sprite far behind turns red", 20, {1, 0.2f, 0.2f, 1}, false},
+      // Only the changed sprite and what overlaps it are drawn again: the back keeps the rest.
+      {"a sprite far behind turns red", 20, {1, 0.2f, 0.2f, 1}, true},
       {"the front sprite moves back", 0, {1, 0.2f, 0.2f, 1}, true},
-      {"the red sprite turns white again", 0, {1, 1, 1, 1}, false},
+      {"the red sprite turns white again", 0, {1, 1, 1, 1}, true},
   };
   for (const Step& s : steps) {
     DrawList list;
     buildBusy(list, textures_, s.offset, s.backTint);
     ASSERT_TRUE(canvas_->Draw(list)) << s.what;
     ExpectSamePicture(list, s.what);
+    ExpectSameAsDrawnAnew(list, s.what);
     const auto& st = canvas_->renderer().stats();
-    if (s.kept) EXPECT_GE(st.keptCommands, 90u) << s.what;
+    if (s.kept) EXPECT_GE(st.keptCommands, 85u) << s.what;
     else EXPECT_EQ(st.keptCommands, 0u) << s.what;
+    EXPECT_EQ(st.keptCommands + st.drawnCommands, list.size()) << s.what;
+  }
+}
+
+TEST_P(TextureRendererTest, AWalkerAmongStandingUnitsKeepsItsPlaceInTheOrder) {
+  if (!canvas_->renderer().stats().keptBack) GTEST_SKIP() << "this renderer has no render targets";
+  // Frame by frame, the walker and the street: every frame as drawn anew, while the back keeps at
+  // least KEPT commands (of 16 with 12 houses) from being drawn again.
+  struct Step {
+    const char* what;
+    Vec2 walker;
+    int houses;
+    const char* label;
+    Vec2 pan;
+    std::size_t kept;
+  };
+  const Step steps[] = {
+      {"first frame", {30, 110}, 12, "Coins 120", {0, 0}, 0},
+      {"the walker steps behind the fourth house", {60, 110}, 12, "Coins 120", {0, 0}, 9},
+      {"it steps on, in front of the third", {90, 112}, 12, "Coins 120", {0, 0}, 9},
+      {"it stops while the label changes: it joins the back", {90, 112}, 12, "Coins 121", {0, 0}, 15},
+      {"it walks off across the second row", {140, 170}, 12, "Coins 121", {0, 0}, 9},
+      {"it stops while a house is pulled down", {140, 170}, 11, "Coins 121", {0, 0}, 15},
+      {"a house is built where it stood", {140, 170}, 12, "Coins 121", {0, 0}, 12},
+      {"it stands while the label changes", {140, 170}, 12, "Coins 122", {0, 0}, 15},
+      {"the street pans while the walker walks", {150, 170}, 12, "Coins 122", {6, -4}, 9},
+      {"and on", {160, 172}, 12, "Coins 122", {12, -8}, 9},
+      {"the pan stops, the walker walks on", {170, 174}, 12, "Coins 122", {12, -8}, 9},
+  };
+  for (const Step& s : steps) {
+    DrawList list;
+    buildStreet(list, textures_, s.walker, s.houses, s.label, s.pan);
+    ASSERT_TRUE(canvas_->Draw(list)) << s.what;
+    ExpectSameAsDrawnAnew(list, s.what);
+    ExpectSamePicture(list, s.what);
+    const auto& st = canvas_->renderer().stats();
+    EXPECT_GE(st.keptCommands, s.kept) << s.what;
+    if (s.kept == 0) {
+      EXPECT_EQ(st.keptCommands, 0u) << s.what;
+    }
     EXPECT_EQ(st.keptCommands + st.drawnCommands, list.size()) << s.what;
   }
 }

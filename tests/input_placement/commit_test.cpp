@@ -212,7 +212,7 @@ TEST_F(CommitCompanionsTest, AUnitsParticlesFollowItsSpritesWhileItIsDraggedAndP
   auto* effect = eng::GameObject::Create("Smoke", r->gameObject());
   auto* emitter = effect->AddComponent<eng::ParticleEmitter>();
   auto* sorter = effect->AddComponent<ParticleSortOrder>();
-  sorter->addition = 2;
+  sorter->addToOrder = 2;
   RunFrames(1);
   Lift(r);
   DragTo(r, {8, 6});

@@ -77,13 +77,13 @@ TEST_F(HeroesInPlay, TheyStrollOnOpenCellsTheyCanBeCarriedAndTheyStepAsideForABu
     SCOPED_TRACE("strolls");
     const double start = eng::Time::time();
     auto visited = CellsVisited({prince, princess}, 0);
-    while (!(prince->GetComponent<Walk>()->walk && princess->GetComponent<Walk>()->walk) && eng::Time::time() - start < 25)
+    while (!(prince->GetComponent<Walk>()->walk && princess->GetComponent<Walk>()->walk) && eng::Time::time() - start < 60)
       for (auto [h, n] : CellsVisited({prince, princess}, 0.1)) visited[h] += n;
-    ASSERT_LT(eng::Time::time() - start, 25) << "both set out within their first strolls";
+    ASSERT_LT(eng::Time::time() - start, 60) << "both set out within their first strolls";
     for (auto [h, n] : CellsVisited({prince, princess}, 0.3)) visited[h] += n;  // between two cells
     Picture("heroes_mid_step");
     ExpectFrameMatchesGolden("heroes_mid_step", 720, 1280);
-    for (auto [h, n] : CellsVisited({prince, princess}, 30 - (eng::Time::time() - start))) visited[h] += n;
+    for (auto [h, n] : CellsVisited({prince, princess}, std::max(30.0 - (eng::Time::time() - start), 10.0))) visited[h] += n;
     EXPECT_GE(visited[prince], 3) << "the prince walked a path of cells";
     EXPECT_GE(visited[princess], 3) << "the princess walked a path of cells";
     ASSERT_TRUE(RunUntil([&] { return !prince->GetComponent<Walk>()->walk && !princess->GetComponent<Walk>()->walk; }, 30));

@@ -48,6 +48,7 @@
 #include "ui/window_manager.h"
 #include "units/box.h"
 #include "units/building.h"
+#include "trade/port.h"
 #include "units/decor.h"
 #include "units/resource.h"
 #include "units/spawn_manager.h"
@@ -325,7 +326,7 @@ TEST_F(Playthrough, ANewPlayersFirstSessionOnTheHomeIsland) {
     const int coins = Held(Stock::COINS);
     // The port is among the important buildings; down on the south side, clear of the fields (the
     // drag hand over them must stay in front).
-    Building* dock = dynamic_cast<Building*>(BuyAndPlace(ShopWindow::DOCK, {6, 27}, [&](const std::string& step) {
+    Port* dock = dynamic_cast<Port*>(BuyAndPlace(ShopWindow::DOCK, {6, 27}, [&](const std::string& step) {
       Shot(step == "shop" ? "shop" : "dock_placing");
     }));
     ASSERT_TRUE(dock);

@@ -93,9 +93,11 @@ TEST_F(TradeInPlay, TheBarterTraderSwapsGoodsUntilItsTimeIsOverAndThenLeavesTheI
   const eng::Vec2 cell = trader->replace()->positionInGrid;
   const int id = trader->replace()->id;
   ASSERT_TRUE(Home()->Node(int(cell.x), int(cell.y))->isWall);
+  const eng::Handle<Barter> leaving(trader);
   UnixTime::instance()->serverTime = trader->endEventTime + 1;
   RunSeconds(1);
-  EXPECT_TRUE(All<Barter>().empty()) << "the trader left";
+  // The spawner may bring the partner back on another free cell; out of its time it leaves again.
+  EXPECT_FALSE(leaving) << "the trader left";
   EXPECT_FALSE(Home()->Node(int(cell.x), int(cell.y))->isWall) << "its cell is free";
   EXPECT_FALSE(eng::json::path(SavedWorld(), {"81", "units", std::to_string(id)})) << "the save holds no record of it";
 }

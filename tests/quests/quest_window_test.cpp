@@ -259,6 +259,17 @@ TEST_F(QuestWindowTest, ShowingAndHidingRaiseTheirEventsAndCloseTheOthers) {
   QuestWindow::NoneMissionsQuestCloseEvent().Remove(next);
 }
 
+TEST_F(QuestWindowTest, ADialogueLeftOpenWhenTheSceneEndsAnnouncesNothing) {
+  std::vector<std::string> announced;
+  const auto next = QuestWindow::NoneMissionsQuestCloseEvent().Add(
+      [&](QuestWindow*, const QuestEventArgs& e) { announced.push_back(e.QuestID); });
+  OpenOn({"800"}, "800");
+  eng::SceneManager::LoadScene("81");
+  RunFrames(2);
+  EXPECT_TRUE(announced.empty()) << "the next island starts without the old island's dialogue";
+  QuestWindow::NoneMissionsQuestCloseEvent().Remove(next);
+}
+
 TEST_F(QuestWindowTest, TheOkButtonOfTheLoginQuestAsksToLogIn) {
   struct Case {
     const char* name;

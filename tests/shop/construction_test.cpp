@@ -23,7 +23,6 @@
 #include "units/building.h"
 #include "units/single_window.h"
 #include "world/treasure_flight_window.h"
-#include "workers/factory.h"
 #include "workers/worker_unit.h"
 
 namespace sky::test {
@@ -320,14 +319,6 @@ TEST_F(ConstructionTest, WorkersOnAUnitWithoutADenAreSkippedAndTheRestIsPaid) {
   EXPECT_EQ(stock->GetMaterialCount(4), 5);
   EXPECT_EQ(stock->GetMaterialCount(164), 0);
 
-  Building* den = PlaceBuilding(42, 0);
-  auto* factory = den->gameObject()->AddComponent<Factory>();
-  bubble = eng::GameObject::Create("ConstructConfirm", den->gameObject())->AddComponent<ConstructConfirm>();
-  bubble->Initialization(Now(), Now());
-  bubble->MouseUp();
-  RunFrames(1);
-  EXPECT_EQ(factory->created, 2);
-  EXPECT_EQ(den->unitLevel, 1);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include "core/random.h"
 #include "engine/device.h"
 #include "engine/log.h"
 #include "engine/resources.h"
@@ -37,6 +38,7 @@ void EngineTest::SetUp() {
   ::setenv("XDG_DATA_HOME", (tempDir_ / "data").c_str(), 1);
 
   eng::Engine::Reset(true);
+  Rng().seed(1);  // the scenery's random draws come out the same every run
   eng::Prefs::Use(std::make_unique<eng::MemoryStore>());
   eng::Device::Reset();
   eng::Device::SetUniqueId("test-device-0001");

@@ -26,6 +26,7 @@
 #include "quests/quest_manager.h"
 #include "shop/construct_confirm.h"
 #include "stock/stock.h"
+#include "trade/port.h"
 #include "trade/trade.h"
 #include "trade/trade_manager.h"
 #include "trade/trade_window.h"
@@ -393,6 +394,7 @@ struct CycleCase {
   const char* type;
   const char* sid;
   const ConstructionCycle& (*cycle)(Unit*);
+  float bubbleLift;  // world units the bubble floats above the sprite's height
 };
 
 class ConstructionCycleTest : public TradeBuilding, public ::testing::WithParamInterface<CycleCase> {
@@ -423,7 +425,7 @@ TEST_P(ConstructionCycleTest, ARunningStepHoldsWorkersCountsDownAndThenWaitsForT
   EXPECT_EQ(Cycle(u).startTime, kT0 + 3 - 60);
   ConstructConfirm* bubble = Bubble(u);
   ASSERT_TRUE(bubble);
-  EXPECT_NEAR(bubble->gameObject()->localPosition().y, (u->spriteHeight() + 0.7f) * 0.9f, 1e-4);
+  EXPECT_NEAR(bubble->gameObject()->localPosition().y, (u->spriteHeight() + GetParam().bubbleLift) * 0.9f, 1e-4);
   SetNow(kT0 + 4);
   RunSeconds(4);
   EXPECT_TRUE(u->needCollect);
@@ -437,7 +439,7 @@ TEST_P(ConstructionCycleTest, ARunningStepHoldsWorkersCountsDownAndThenWaitsForT
   EXPECT_FALSE(u->needCollect);
   EXPECT_EQ(u->upgrade, 0);
   EXPECT_EQ(u->formulaId.front(), "0");
-  EXPECT_EQ(Reports("trade", "reward"), 1);
+  EXPECT_EQ(Reports(Unit::Lower(GetParam().type), "reward"), 1);
   const UnitData* saved = uc->currentUnitChanges.Find("9");
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->level, 1);
@@ -467,9 +469,17 @@ TEST_P(ConstructionCycleTest, WithoutTheLevelsTimeTheStartIsKeptAndTheStepGoesOn
   EXPECT_TRUE(u->needCollect);
 }
 
-INSTANTIATE_TEST_SUITE_P(Buildings, ConstructionCycleTest, ::testing::Values(CycleCase{"Trade", "179", [](Unit* u) -> const ConstructionCycle& {
-                           return static_cast<Trade*>(u)->cycle;
-                         }}),
+INSTANTIATE_TEST_SUITE_P(Buildings, ConstructionCycleTest,
+                         ::testing::Values(CycleCase{"Trade", "179",
+                                                     [](Unit* u) -> const ConstructionCycle& {
+                                                       return static_cast<Trade*>(u)->cycle;
+                                                     },
+                                                     0.7f},
+                                           CycleCase{"Port", "789",
+                                                     [](Unit* u) -> const ConstructionCycle& {
+                                                       return static_cast<Port*>(u)->cycle;
+                                                     },
+                                                     0}),
                          [](const auto& info) { return std::string(info.param.type); });
 
 }  // namespace

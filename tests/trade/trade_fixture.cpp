@@ -87,7 +87,7 @@ Island* TradeTest::island() {
   return go ? go->GetComponent<Island>() : nullptr;
 }
 
-WindowManager* TradeTest::AddWindows() {
+WindowManager* TradeTest::AddWindows(const std::vector<std::string>& more) {
   RegisterWindowComponents();
   auto* root = eng::ui::Root::Create();
   eng::GameObject::Create("InterfaceManager")->AddComponent<InterfaceManager>();
@@ -97,6 +97,7 @@ WindowManager* TradeTest::AddWindows() {
   wm->rootToParent = root->gameObject();
   wm->windowsPrefabs = {"SimpleWindow", "BarterWindow", "TradeWindow", "ConstructWindow", "SpeedWindow",
                         "BankWindowSpecial"};
+  wm->windowsPrefabs.insert(wm->windowsPrefabs.end(), more.begin(), more.end());
   go->SetActive(true);
   RunFrames(1);
   return wm;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/unix_time.h"
 #include "save/user_controller.h"
@@ -25,7 +26,9 @@ namespace sky::test {
 // Materials 10 to 14 and 20 to 22; 2514 the event currency. Barter 2960 (start level 2): order "a"
 // takes 3 of item 10 for 2 of 20, "b" 4 of 11 for 1 gem, "c" 2 of 10 for 5 of 2514, between kT0 and
 // kT0 + 1000. Barter 2961 has no "start"; 2962 is no barter type; 2963's second order lacks
-// "result". Trade building 179: two construction levels of 60 s and 120 s, level 1 needs a worker.
+// "result". Trade building 179 and port 789: two construction levels of 60 s and 120 s, level 1 needs
+// a worker. Ship 790: three upgrades adding 15, 20 and 30 to the hold, of 60, 120 and 300 s, the
+// first needing a worker; tent 816 holds it.
 inline constexpr std::string_view kTradeConfig = R"({
   "storage": {
     "2": {"type": "Material", "mtype": "3"}, "3": {"type": "Material", "mtype": "3"},
@@ -53,7 +56,16 @@ inline constexpr std::string_view kTradeConfig = R"({
                         "c": {"need": {"11": 1}, "result": {"10": 1}}}},
     "179": {"type": "Trade", "title": "Trading post", "area": {"w": "3", "h": "3"},
             "devel": {"obj": {"1": {"3": 10, "164": 1}, "2": {"3": 20}},
-                      "req": {"1": {"t": 60}, "2": {"t": 120}}, "rew": {"1": {"4": "5"}, "2": {"4": "9"}}}}
+                      "req": {"1": {"t": 60}, "2": {"t": 120}}, "rew": {"1": {"4": "5"}, "2": {"4": "9"}}}},
+    "789": {"type": "Port", "title": "Port", "area": {"w": "3", "h": "3"},
+            "devel": {"obj": {"1": {"3": 10, "164": 1}, "2": {"3": 20}},
+                      "req": {"1": {"t": 60}, "2": {"t": 120}}, "rew": {"1": {"4": "5"}, "2": {"4": "9"}},
+                      "open": [{"1310": "1"}, {}]}},
+    "790": {"type": "Ship", "title": "Ship",
+            "devel": {"obj": {"1": {"3": 10, "164": 1}, "2": {"3": 20}, "3": {"3": 30}},
+                      "req": {"1": {"t": 60, "c": 15}, "2": {"t": 120, "c": 20}, "3": {"t": 300, "c": 30}},
+                      "rew": {"1": {"4": "5"}, "2": {"4": "9"}, "3": {"4": "12"}}}},
+    "816": {"type": "Tent", "title": "Ship's tent", "area": {"w": "3", "h": "3"}}
   },
   "levels": [{"experience": 0}, {"experience": 10}, {"experience": 20}, {"experience": 30}, {"experience": 40},
              {"experience": 50}, {"experience": 60}, {"experience": 70}, {"experience": 80}],
@@ -89,7 +101,7 @@ class TradeTest : public EngineTest {
   void LoadIsland(const boost::json::object& user = {});
   // Puts the window registry (with the trade and message windows) and the interface root into the
   // loaded scene.
-  WindowManager* AddWindows();
+  WindowManager* AddWindows(const std::vector<std::string>& more = {});
   // Places a unit of SID (template TYPE) at CELL as the island restores it; the load finishes. Null
   // when the unit is gone by then.
   Unit* Restore(const std::string& sid, const std::string& type, eng::Vec2 cell, int id = 7, int level = 1,

@@ -234,6 +234,11 @@ bool Report::windowOpen(const std::string& name) const {
   return false;
 }
 
+std::string Report::questShown() const {
+  const json::value* q = v_.is_object() ? v_.as_object().if_contains("questShown") : nullptr;
+  return q && q->is_string() ? std::string(q->as_string()) : std::string();
+}
+
 bool Report::quitWindow() const {
   const json::value* q = v_.is_object() ? v_.as_object().if_contains("quitWindow") : nullptr;
   return q && q->is_bool() && q->as_bool();
@@ -530,6 +535,16 @@ std::filesystem::path WindowSession::Shot(const std::string& name) {
     sleepMs(50);
   }
   return {};
+}
+
+std::filesystem::path WindowSession::Grab(const std::string& name, int width, int height) {
+  char prefix[16];
+  std::snprintf(prefix, sizeof prefix, "%02d_", ++shots_);
+  const std::filesystem::path target = folder / (prefix + name + ".png");
+  const std::string size = std::to_string(width) + "x" + std::to_string(height) + "!";
+  if (!RunTool({"import", "-window", window, "-resize", size, target.string()}, env())) return {};
+  std::error_code ec;
+  return std::filesystem::exists(target, ec) ? target : std::filesystem::path{};
 }
 
 bool WindowSession::ReportFresh(double seconds) const {

@@ -58,6 +58,8 @@ class Report {
   std::vector<std::string> windows() const;
   bool windowOpen(const std::string& name) const;
   bool quitWindow() const;
+  // The quest the quest window shows ("" while it is closed).
+  std::string questShown() const;
   // Units of a kind ("field", "animal", "tree", "building", "unit") or of an item id.
   std::vector<boost::json::object> units(const std::string& kind = {}, const std::string& sid = {}) const;
   std::optional<boost::json::object> unit(int id) const;
@@ -123,6 +125,9 @@ class WindowSession {
 
   // F12: the game's own screenshot, saved as NN_NAME.png in the folder; its path.
   std::filesystem::path Shot(const std::string& name);
+  // What the window shows on the X display (not the game's own screenshot), scaled to the game's
+  // frame of WIDTH x HEIGHT and saved as NN_NAME.png; empty when it could not be read.
+  std::filesystem::path Grab(const std::string& name, int width, int height);
   // Whether the game wrote its report within the last SECONDS (a stalled game does not).
   bool ReportFresh(double seconds = 3) const;
   // The stacks of every thread of the running game (gdb attached for a moment) into FILE; false

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -428,6 +429,25 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
   startDepth = CameraDepth();
   s.Shot("start");
 
+  // ---- The island at rest while the heroes and workers stroll: what the window shows (its kept
+  // back with the walkers drawn over it) is what the game's own screenshot draws, but for the
+  // edges the window's scale blurs and what moves between the two pictures (walkers, the
+  // weathervane, the stream) ----
+  {
+    SCOPED_TRACE("the window at rest with the walkers strolling");
+    eng::gfx::CompareOptions walkers;
+    walkers.channelTolerance = 64;
+    walkers.maxDifferingFraction = 0.06;
+    for (int round = 0; round < 3; ++round) {
+      s.Settle(40);
+      const std::filesystem::path shown = s.Grab("window_at_rest", 720, 1280);
+      ASSERT_FALSE(shown.empty()) << "the window's picture could not be read";
+      const std::filesystem::path drawn = s.Shot("drawn_at_rest");
+      const auto same = eng::gfx::comparePngs(shown, drawn, walkers, s.folder / "window_at_rest_diff.png");
+      EXPECT_TRUE(same.match) << "round " << round << ": " << same.summary();
+    }
+  }
+
   // ---- Fields: a click opens the planting window, a seed dragged out of it sows the fields; the
   // ripe fields are reaped with the hand ----
   SowAndHarvest(true);
@@ -510,26 +530,60 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
     s.Settle(30);
   }
 
-  // ---- The HUD's achievements and collections buttons open their windows, their crosses shut them ----
+  // ---- The ship's tent: a click opens the ship window, its close button shuts it ----
   {
-    SCOPED_TRACE("the achievements and collections windows");
-    struct Opened {
-      const char* button;
-      const char* window;
-      const char* shot;
-    };
-    for (const Opened& o : {Opened{"/ButtonOpenAchivementsWindow", "AchivementWindow", "achievements"},
-                            Opened{"/ButtonOpenCollectionWindow", "CollectionWindow", "collections"}}) {
-      const std::string window = o.window, close = window + "(Clone)/Close";
-      ClickHud(o.button);
-      ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.windowOpen(window) && r.widget(close); }, 5))
-          << o.button << " opens " << window;
-      s.Settle(60);  // it slides in, then its cross answers
-      s.Shot(o.shot);
-      s.Click(*s.report.widget(close));
-      ASSERT_TRUE(s.WaitFor([&](const Report& r) { return !r.windowOpen(window); }, 5)) << "its cross shuts it";
-      s.Settle(30);
+    SCOPED_TRACE("the ship in its tent");
+    const std::vector<json::object> tents = s.report.units("tent", "816");
+    ASSERT_FALSE(tents.empty()) << "the new player's tent";
+    const int tent = Int(tents.front(), "id");
+    BringIntoView(tent);
+    ASSERT_TRUE(ClickUnit(tent, [](const Report& r) { return r.windowOpen("ShipWindow") && r.widget("/Close"); },
+                          "the tent"))
+        << "a click opens the ship window";
+    s.Settle(30);  // it pops in
+    s.Shot("ship_window");
+    s.Click(*s.report.widget("/Close"));
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("ShipWindow"); }, 5)) << "its button shuts it";
+    s.Settle(30);
+  }
+
+  // ---- The quest strip: a tap opens the quest window on the quest, an arrow browses, OK closes ----
+  {
+    SCOPED_TRACE("the quest window");
+    // A quest just done leaves the strip a moment after its reward: the strip is read once it stands.
+    std::string first;
+    for (int attempt = 0; attempt < 4 && first.empty(); ++attempt) {
+      TakeReward();
+      s.Settle(60);
+      const std::vector<json::object> all = s.report.widgetsOf("quest");
+      ASSERT_GE(all.size(), 2u) << "the open quests on the strip";
+      // The entries the strip shows now; the others are scrolled past its clip.
+      std::vector<json::object> strip;
+      std::copy_if(all.begin(), all.end(), std::back_inserter(strip), [](const json::object& e) { return Flag(e, "hit"); });
+      ASSERT_FALSE(strip.empty()) << "the strip shows a quest";
+      const std::string id = Text(strip.front(), "id");
+      s.Click(*PointOf(strip.front().if_contains("at")));
+      if (s.WaitFor([&](const Report& r) { return r.questShown() == id; }, 5)) {
+        first = id;
+        break;
+      }
+      std::cout << "[ NOTE     ] the strip's quest " << id << ": tapped again\n";
+      if (auto close = s.report.widget("/Close")) s.Click(*close);
+      else if (auto button = s.report.widget("/CloseButton")) s.Click(*button);
+      s.WaitFor([](const Report& r) { return r.windows().empty(); }, 3);
     }
+    ASSERT_FALSE(first.empty()) << "a tap on a quest of the strip opens its window";
+    s.Settle(40);  // it pops in
+    s.Shot("quest_window");
+    ASSERT_TRUE(s.report.widget("QuestWindow(Clone)/Next")) << "the arrows show with more than one quest";
+    s.Click(*s.report.widget("QuestWindow(Clone)/Next"));
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return !r.questShown().empty() && r.questShown() != first; }, 5))
+        << "the arrow shows the next quest";
+    s.Settle(40);
+    s.Shot("quest_window_next");
+    s.Click(*s.report.widget("QuestWindow(Clone)/OkButton"));
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("QuestWindow"); }, 5)) << "OK closes it";
+    s.Settle(30);
   }
 
   // ---- Lift, move, turn and put down a unit ----
@@ -779,6 +833,28 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
     s.Settle(30);
   }
 
+  // ---- The HUD's achievements and collections buttons open their windows, their crosses shut them ----
+  {
+    SCOPED_TRACE("the achievements and collections windows");
+    struct Opened {
+      const char* button;
+      const char* window;
+      const char* shot;
+    };
+    for (const Opened& o : {Opened{"/ButtonOpenAchivementsWindow", "AchivementWindow", "achievements"},
+                            Opened{"/ButtonOpenCollectionWindow", "CollectionWindow", "collections"}}) {
+      const std::string window = o.window, close = window + "(Clone)/Close";
+      ClickHud(o.button);
+      ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.windowOpen(window) && r.widget(close); }, 5))
+          << o.button << " opens " << window;
+      s.Settle(60);  // it slides in, then its cross answers
+      s.Shot(o.shot);
+      s.Click(*s.report.widget(close));
+      ASSERT_TRUE(s.WaitFor([&](const Report& r) { return !r.windowOpen(window); }, 5)) << "its cross shuts it";
+      s.Settle(30);
+    }
+  }
+
   // ---- The back key asks to quit; the player stays ----
   {
     SCOPED_TRACE("Escape, then stay");
@@ -853,6 +929,41 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
     loose.maxDifferingFraction = 0.15;
     const auto same = eng::gfx::comparePngs(again, lastShot, loose, s.folder / "restart_diff.png");
     EXPECT_TRUE(same.match) << same.summary();
+  }
+
+  // ---- The workers' den: its first level paid and collected, then its window for the next ----
+  {
+    SCOPED_TRACE("the workers' den");
+    const std::vector<json::object> dens = s.report.units("den", "180");
+    ASSERT_FALSE(dens.empty()) << "the new player's den";
+    const int den = Int(dens.front(), "id");
+    BringIntoView(den);
+    ASSERT_TRUE(ClickUnit(den, [](const Report& r) { return r.windowOpen("ConstructWindow") && r.widget("/UpgradeButton"); },
+                          "the unbuilt den"))
+        << "a click opens its construction window";
+    s.Settle(30);
+    s.Shot("den_first_level");
+    s.Click(*s.report.widget("/UpgradeButton"));
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("ConstructWindow"); }, 5)) << "the level starts";
+    s.Settle(30);
+    PassTime(70);
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { auto u = r.unit(den); return u && Flag(*u, "ready"); }, 10))
+        << "the level is built after its minute";
+    BringIntoView(den);
+    s.Shot("den_level_built");
+    ASSERT_TRUE(ClickUnit(den, [&](const Report& r) { auto u = r.unit(den); return u && Int(*u, "level") == 1; },
+                          "the den's ready bubble"))
+        << "a click pays the level's reward";
+    s.Settle(40);
+    TakeReward();
+    ASSERT_TRUE(ClickUnit(den, [](const Report& r) { return r.windowOpen("ConstructWindow") && r.widget("/CloseButton"); },
+                          "the den at level 1"))
+        << "its window offers the next level";
+    s.Settle(30);
+    s.Shot("den_next_level");
+    s.Click(*s.report.widget("/CloseButton"));
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("ConstructWindow"); }, 5));
+    s.Settle(30);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/camera.h"
 #include "engine/physics/colliders.h"
+#include "engine/tween/tween.h"
 #include "minigames/stone_path.h"
 #include "ui/sprite_renderer.h"
 #include "world/island_ambience.h"
@@ -105,9 +106,9 @@ TEST_F(AmbienceTest, StonesGoOutOnNamedCopiesOfTheLoops) {
   const auto movers = managerGo->GetComponentsInChildren<StonePath>(true);
   ASSERT_EQ(movers.size(), 3u);
   // The first stone can only take the loop itself, and its direction; later ones may take a copy.
-  EXPECT_TRUE(movers[0]->reverse);
+  EXPECT_TRUE(movers[0]->reversed);
   for (const StonePath* m : movers) {
-    EXPECT_TRUE(m->moving);
+    EXPECT_TRUE(eng::Tweens::IsTweening(m->gameObject())) << "on its way round the loop";
     EXPECT_GE(m->time, 5);
     EXPECT_LE(m->time, 8);
   }

@@ -39,6 +39,8 @@
 #include "world/world_manager.h"
 #include "world/world_window.h"
 #include "engine/camera.h"
+#include "engine/material.h"
+#include "periphery/scene_effects.h"
 #include "engine/input/pointer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
@@ -484,6 +486,26 @@ TEST_F(TravelSceneTest, TheZoneWindowOpensAZoneForItsMaterials) {
   OpenZoneWindow::OpenFor(blocked->Root(), 1004);
   EXPECT_TRUE(window->isShown());
   EXPECT_EQ(window->counter, 3);
+}
+
+TEST_F(TravelSceneTest, TheValleysWaterfallFlowsFromItsEdge) {
+  ASSERT_TRUE(FlyToTheValley());
+  auto* fall = eng::FindObjectOfType<WaterFallTest>();
+  ASSERT_TRUE(fall) << "the valley's scene holds its waterfall";
+  EXPECT_TRUE(fall->gameObject()->GetComponentInParent<Island>()) << "standing on the valley";
+  const eng::Material* water = eng::Material::Find(fall->waterMat);
+  ASSERT_TRUE(water);
+  const float before = water->mainTextureOffset.y;
+  RunSeconds(0.5);
+  EXPECT_NE(water->mainTextureOffset.y, before) << "the water runs";
+  EXPECT_GE(water->mainTextureOffset.y, 0);
+  EXPECT_LT(water->mainTextureOffset.y, 1);
+  // The player pans to the land's south-west edge, where it falls.
+  eng::Camera* cam = eng::Camera::main();
+  const eng::Vec3 at = fall->gameObject()->position();
+  cam->gameObject()->setPosition({at.x + 0.6f, at.y - 1.0f, cam->gameObject()->position().z});
+  RunFrames(2);
+  Shot("world_valley_waterfall");
 }
 
 TEST_F(TravelSceneTest, ATapOnEachClosedZonesCloudsOpensItsWindow) {

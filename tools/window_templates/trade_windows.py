@@ -117,3 +117,20 @@ write(f"{out}/TradeWindow.json", window("TradeWindow", trade, 120, [
         card,
     ]),
 ]))
+
+# ---- ShipWindow ----
+# The ship's hold: its title and the hold's fill over its capacity (the lists of the stock and the
+# hold come with the window's own work).
+ship = {"type": "ShipWindow", "titleLabel": "@Body/TitleBar/Title", "capacityLabel": "@Body/Hold/Capacity",
+        "closeButton": "@Body/Close"}
+write(f"{out}/ShipWindow.json", window("ShipWindow", ship, 120, [
+    obj("Body", (0, 100), [], [
+        obj("Background", (0, 0), [sprite("WindowBg", 600, 420, 1), collider()]),
+        obj("TitleBar", (0, 200), [sprite("TitleBar", 420, 60, 2)], [
+            obj("Title", (0, 0), [label("", 380, 48, 3, size=28)])]),
+        obj("Hold", (0, 0), [], [
+            obj("Icon", (0, 50), [sprite("ship", 128, 144, 3, atlas="Shop", sliced=False)]),
+            obj("Capacity", (0, -100), [label("", 300, 56, 3, size=40, color=BROWN, effect=0)])]),
+        obj("Close", (290, 200), [sprite("CloseBttn", 56, 56, 8, sliced=False), collider(), {"type": "UIButton"}]),
+    ]),
+]))

@@ -1,0 +1,21 @@
+#include "engine/templates.h"
+#include "minigames/clicker_manager.h"
+#include "minigames/clicker_sender.h"
+#include "minigames/clicker_windows.h"
+#include "minigames/new_clicker.h"
+
+namespace sky {
+
+void RegisterMinigameComponents() {
+  eng::ComponentTypes::Register<ClickerManager>();
+  eng::ComponentTypes::Register<ClickerSwitchWindow>();
+  eng::ComponentTypes::Register<ClickerSwitchItem>();
+  eng::ComponentTypes::Register<ClickerSystemWindow>();
+  eng::ComponentTypes::Register<NewClickerImprovement>();
+  eng::ComponentTypes::Register<ClickerNotificationWindow>();
+  eng::ComponentTypes::Register<NewClicker>();
+  eng::ComponentTypes::Register<NewKeks>();
+  eng::ComponentTypes::Register<ClickerSender>();
+}
+
+}  // namespace sky
