@@ -218,19 +218,19 @@ void ToolTipManager::ShowToolTip(eng::GameObject* parent, eng::Vec3 position, co
     } else {
       label->setDepth(NextFreeDepth(parent) + 50);
     }
+    // The label takes its place before the text sizes the box around it: moved after, it ran out
+    // of the box's right edge.
+    auto* lg = label->gameObject();
+    eng::Vec3 lp = lg->localPosition();
+    lp.x += 15;
+    if (flipTop) lp.y *= 1.5f;
+    lg->setLocalPosition(lp);
     t->SetText(text);
     const float bw = back ? back->width() : 0, bh = back ? back->height() : 0;
     float x = parSize.x * offset.x;
     if (flipSide) x = x - bw + 80;
-    auto* lg = label->gameObject();
-    eng::Vec3 lp = lg->localPosition();
-    lp.x += 15;
     float y = parSize.y * offset.y;
-    if (flipTop) {
-      lp.y *= 1.5f;
-      y = y - bh;
-    }
-    lg->setLocalPosition(lp);
+    if (flipTop) y = y - bh;
     go->setLocalPosition({position.x + x, position.y + y, position.z});
   } catch (const std::exception& e) {
     if (go) eng::DestroyImmediate(go);
