@@ -405,7 +405,9 @@ TEST_F(ClickerScene, ChoosingADoneClickerOpensItsShopAndAPlayableOneItsRows) {
   EXPECT_NE(tipText.find("twice"), std::string::npos) << "with its description: " << tipText;
   EXPECT_FLOAT_EQ(ToolTipManager::instance()->showTime(), 20.f) << "5 s for this tip only";
   RunSeconds(5.2);
-  EXPECT_FALSE(tip->gameObject()->activeInHierarchy()) << "gone after 5 s";
+  // The tip may be taken down with its time: asked for again, never through the old pointer.
+  const ToolTipWindow* after = ToolTipManager::instance()->TipRef();
+  EXPECT_TRUE(!after || !after->gameObject()->activeInHierarchy()) << "gone after 5 s";
 
   Tap(play->closeButton, 0.3);
   EXPECT_FALSE(play->isShown());

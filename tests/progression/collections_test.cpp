@@ -147,22 +147,25 @@ TEST_F(Collections, TheArrowsHideAtBothEnds) {
   OpenCollections();
   struct Step {
     const char* name;
-    void (CollectionWindow::*press)();
+    bool forward;  // the next arrow, else the back arrow
     int page;
     bool prev, next;
   };
   const Step steps[] = {
-      {"next from the first", &CollectionWindow::ScrollNextStep, 1, true, true},
-      {"next to the last", &CollectionWindow::ScrollNextStep, 2, true, false},
-      {"next on the last stays", &CollectionWindow::ScrollNextStep, 2, true, false},
-      {"back", &CollectionWindow::ScrollPrevStep, 1, true, true},
-      {"back to the first", &CollectionWindow::ScrollPrevStep, 0, false, true},
+      {"next from the first", true, 1, true, true},
+      {"next to the last", true, 2, true, false},
+      {"next on the last stays", true, 2, true, false},
+      {"back", false, 1, true, true},
+      {"back to the first", false, 0, false, true},
   };
   EXPECT_FALSE(window->prevButton->activeSelf());
   EXPECT_TRUE(window->nextButton->activeSelf());
   for (const Step& s : steps) {
     SCOPED_TRACE(s.name);
-    (window->*s.press)();
+    if (s.forward)
+      window->ScrollNextStep();
+    else
+      window->ScrollPrevStep();
     EXPECT_EQ(window->openPage, s.page);
     EXPECT_EQ(window->prevButton->activeSelf(), s.prev);
     EXPECT_EQ(window->nextButton->activeSelf(), s.next);
