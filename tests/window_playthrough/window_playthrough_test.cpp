@@ -530,6 +530,23 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
     const auto any = [](const json::object&) { return true; };
     ASSERT_EQ(board().size(), 9u) << "the board is full";
     int swaps = 0;
+    const auto swapCard = [&](const json::object& swap) {
+      const int at = place(Text(swap, "id"));
+      ASSERT_GE(at, 0);
+      const int openedAt = Int(board()[at], "openTime");
+      s.Click(*PointOf(swap.if_contains("at")));
+      ASSERT_TRUE(s.WaitFor([&](const Report& r) {
+        const json::value* t = r.value().as_object().if_contains("trades");
+        return t && t->is_array() && t->as_array().size() == 9 &&
+               Int(t->as_array()[at].as_object(), "openTime") >= openedAt + 500;
+      }, 5)) << "the swapped place holds an order closed for ten minutes";
+      if (++swaps == 1) {
+        s.Settle(10);
+        EXPECT_TRUE(s.report.widgetOf("tradeSpeed", std::to_string(Int(board()[at], "id"))))
+            << "the swapped card offers to open its order for a gem";
+        s.Shot("trade_order_swapped");
+      }
+    };
     std::optional<json::object> sell;
     for (int round = 0; round < 40 && !sell; ++round) {
       s.Settle(5);
@@ -548,21 +565,7 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
         continue;
       }
       ASSERT_TRUE(swap) << "a card to swap";
-      const int at = place(Text(*swap, "id"));
-      ASSERT_GE(at, 0);
-      const int openedAt = Int(board()[at], "openTime");
-      s.Click(*PointOf(swap->if_contains("at")));
-      ASSERT_TRUE(s.WaitFor([&](const Report& r) {
-        const json::value* t = r.value().as_object().if_contains("trades");
-        return t && t->is_array() && t->as_array().size() == 9 &&
-               Int(t->as_array()[at].as_object(), "openTime") >= openedAt + 500;
-      }, 5)) << "the swapped place holds an order closed for ten minutes";
-      if (++swaps == 1) {
-        s.Settle(10);
-        EXPECT_TRUE(s.report.widgetOf("tradeSpeed", std::to_string(Int(board()[at], "id"))))
-            << "the swapped card offers to open its order for a gem";
-        s.Shot("trade_order_swapped");
-      }
+      ASSERT_NO_FATAL_FAILURE(swapCard(*swap));
     }
     ASSERT_TRUE(sell) << "a card the stock fills, after " << swaps << " swaps";
     std::cout << "[ NOTE     ] an order to sell after " << swaps << " swaps\n";
@@ -582,8 +585,16 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
       const std::string now = std::to_string(Int(t->as_array()[soldAt].as_object(), "id"));
       return r.widgetOf("tradeSwap", now).has_value();
     }, 5)) << "a new open order in the sold place";
+    // The card's "sold" face rests, then it shows the order in full.
+    std::this_thread::sleep_for(std::chrono::milliseconds(3500));
     s.Settle(10);
     s.Shot("trade_order_sold");
+    if (swaps == 0) {
+      // The stock filled an order from the start: another card is swapped after the sale.
+      const auto swap = hitOf("tradeSwap", [&](const json::object& w) { return place(Text(w, "id")) != soldAt; });
+      ASSERT_TRUE(swap) << "a card to swap";
+      ASSERT_NO_FATAL_FAILURE(swapCard(*swap));
+    }
     TakeReward();  // the sale may have done a quest
     ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.widget("/Close").has_value(); }, 5));
     s.Click(*s.report.widget("/Close"));
