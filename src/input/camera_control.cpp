@@ -177,7 +177,11 @@ void CameraControl::Update() {
   }
   PinchZoom();
   Pan();
-  if (App* app = App::instance(); app && app->CatchReplace) EdgeScroll();
+  if (App* app = App::instance(); app && app->CatchReplace) {
+    if (EdgeScrollArmed(app->CatchReplace.get())) EdgeScroll();
+  } else {
+    edgeCatch_ = nullptr;
+  }
   if (needEdgeMove && !WindowOpen()) EdgeScroll();
   BackKey();
   ApplyViewSize();
@@ -462,6 +466,24 @@ void CameraControl::PinchZoom() {
   p.z = std::clamp(p.z + change * zoomSpeed, minScale, maxScale);
   gameObject()->setLocalPosition(p);
   CloudScale();
+}
+
+bool CameraControl::EdgeScrollArmed(const IReplace* caught) {
+  if (caught != edgeCatch_) {
+    edgeCatch_ = caught;
+    // A unit taken out of the shop comes under a finger that is still in the edge band (the shop's
+    // rows reach it): scrolling at once would carry the view away before the unit is on the island.
+    const auto* r = dynamic_cast<const Replace*>(caught);
+    edgeArmed_ = !(r && r->fromShop);
+  }
+  if (edgeArmed_) return true;
+  auto* cam = GetComponent<eng::Camera>();
+  auto ts = touches();
+  if (!cam || ts.empty()) return false;
+  const eng::Vec2 vp = cam->ScreenToViewportPoint(ts.front()->position);
+  const float m = cameraEdgedMinValue;
+  edgeArmed_ = m < vp.x && vp.x < 1 - m && m < vp.y && vp.y < 1 - m;
+  return edgeArmed_;
 }
 
 void CameraControl::EdgeScroll() {

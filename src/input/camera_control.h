@@ -117,6 +117,9 @@ class CameraControl : public ICameraControl {
   void Pan();
   void PinchZoom();
   void EdgeScroll();
+  // Whether the caught unit's finger may scroll the view from the edge bands: a unit out of the
+  // shop only once its finger has come in over the middle of the screen.
+  bool EdgeScrollArmed(const IReplace* caught);
   void Follow();
   void BackKey();
   // Keeps a move of the camera inside the pan rectangle; FROM is where the move started.
@@ -137,6 +140,8 @@ class CameraControl : public ICameraControl {
   eng::Vec3 lastDisplacement_;
   float lastSampleTime_ = 0;
 
+  const IReplace* edgeCatch_ = nullptr;  // compared only, never followed
+  bool edgeArmed_ = true;
   eng::EventToken replaceToken_ = 0;
   eng::EventToken unitsToken_ = 0;
   bool glideRunning_ = false;

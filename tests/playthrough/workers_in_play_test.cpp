@@ -1,21 +1,32 @@
 // The workers of a new player's home island, played through the pointer stream: the top panel
-// counts them, a job on a stump survives a restart of the game with its time left, its result
-// bubble shows over the strolling worker and a tap on the worker collects the goods.
+// counts them, a construction holds the workers it takes at its site until it is built, a job on
+// a stump survives a restart of the game with its time left, its result bubble shows over the
+// strolling worker and a tap on the worker collects the goods.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <vector>
 
+#include <boost/json.hpp>
+
+#include "core/app.h"
 #include "core/random.h"
+#include "engine/anim/animator.h"
 #include "engine/scene.h"
 #include "engine/ui/frame.h"
 #include "engine/ui/label.h"
 #include "input/replace.h"
 #include "playthrough_fixture.h"
 #include "save/user_controller.h"
+#include "shop/construct_window.h"
 #include "stock/stock.h"
 #include "support/golden.h"
 #include "ui/top_panel.h"
+#include "ui/window_manager.h"
 #include "units/unit.h"
+#include "workers/factory.h"
 #include "workers/walk.h"
 #include "workers/work_cloud.h"
 #include "workers/worker_unit.h"
@@ -94,6 +105,72 @@ TEST_F(WorkersInPlay, AJobOnAStumpOutlivesARestartAndATapCollectsItsGoods) {
   EXPECT_GE(Held(50), wood + 6) << "two takes of three pieces, and the rolls";
   EXPECT_EQ(StoredCount(SavedUser(), 50), Held(50));
   Picture("worker_collected");
+}
+
+TEST_F(WorkersInPlay, AConstructionHoldsTheWorkersItTakesAtItsSiteUntilItIsBuilt) {
+  Rng().seed(180);
+  ASSERT_TRUE(StartGame()) << "stuck in " << eng::SceneManager::ActiveSceneName();
+  // The shipped den takes one worker for its first level and more only once it has made more;
+  // here its first level takes two of the three a new player has.
+  App::GetJsonData("storage")->at("180").at("devel").at("obj").at("1").as_object()["164"] = 2;
+  ASSERT_EQ(All<Factory>().size(), 1u);
+  Factory* den = All<Factory>().front();
+  ASSERT_EQ(All<WorkerUnit>().size(), 3u);
+  RunSeconds(1);
+  EXPECT_EQ(Counter(), "0/3");
+  Stock::instance()->Add(Stock::COINS, 1000, false);
+
+  ASSERT_TRUE(BringIntoView(den));
+  Tap(ScreenOfUnit(den));
+  RunSeconds(1.5);
+  auto* window = WindowManager::instance()->GetTyped<ConstructWindow>("ConstructWindow");
+  ASSERT_TRUE(window && window->isShown()) << "a tap on the unbuilt den opens its construction window";
+  Tap(ScreenOfWidget(window->upgradeButton.get()));
+  RunSeconds(1);
+  ASSERT_TRUE(den->cantClick) << "the level is paid and building";
+  ASSERT_EQ(den->attachedFurry.size(), 2u) << "two workers work at the den";
+  EXPECT_EQ(Counter(), "2/3");
+  const eng::Vec2 site = den->replace()->positionInGrid;
+  std::vector<WorkerUnit*> builders;
+  for (const auto& h : den->attachedFurry) {
+    WorkerUnit* w = h.get();
+    ASSERT_TRUE(w);
+    builders.push_back(w);
+    EXPECT_EQ(w->replace()->positionInGrid, w->workPosition) << "it stands on its work cell";
+    EXPECT_LE(std::abs(w->workPosition.x - site.x) + std::abs(w->workPosition.y - site.y), 6) << "by the den";
+    EXPECT_TRUE(w->animator->GetBool("Work"));
+  }
+  RunSeconds(30);
+  EXPECT_EQ(Counter(), "2/3") << "half the build time later";
+  for (WorkerUnit* w : builders) EXPECT_EQ(w->replace()->positionInGrid, w->workPosition) << "they stay at the site";
+  ASSERT_TRUE(BringIntoView(den));
+  Picture("two_workers_at_the_den");
+
+  // The build time passes: both walk back to the cells they left and the panel counts none busy.
+  ASSERT_TRUE(RunUntil([&] { return den->needCollect; }, 60));
+  EXPECT_EQ(Counter(), "0/3");
+  for (WorkerUnit* w : builders) {
+    EXPECT_FALSE(w->animator->GetBool("Work"));
+    EXPECT_FALSE(w->replace()->isStatic);
+  }
+  // A worker taken mid-stroll left from a cell on its way, which can lie by a building's wall:
+  // the walk back ends at the nearest cell it can stand on.
+  std::vector<float> nearest(builders.size(), 1e9f);
+  RunUntil(
+      [&] {
+        for (std::size_t i = 0; i < builders.size(); ++i) {
+          const eng::Vec2 d = builders[i]->replace()->positionInGrid - builders[i]->oldGridPosition;
+          nearest[i] = std::min(nearest[i], std::max(std::abs(d.x), std::abs(d.y)));
+        }
+        return std::all_of(nearest.begin(), nearest.end(), [](float n) { return n == 0; });
+      },
+      150);
+  for (std::size_t i = 0; i < builders.size(); ++i) {
+    EXPECT_LE(nearest[i], 2) << "worker " << i << " walks back to the cell it left";
+    EXPECT_NE(builders[i]->replace()->positionInGrid, builders[i]->workPosition) << "and leaves the site";
+  }
+  EXPECT_EQ(All<WorkerUnit>().size(), 3u);
+  EXPECT_EQ(Counter(), "0/3");
 }
 
 }  // namespace

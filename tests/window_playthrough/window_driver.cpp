@@ -258,9 +258,15 @@ std::vector<json::object> Report::units(const std::string& kind, const std::stri
 }
 
 std::optional<json::object> Report::unit(int id) const {
-  for (const json::object& u : units())
-    if (u.at("id").to_number<int>() == id) return u;
-  return std::nullopt;
+  std::optional<json::object> found;
+  for (const json::object& u : units()) {
+    if (u.at("id").to_number<int>() != id) continue;
+    // Units without a record share id 0: the one the finger carries (a unit out of the shop) first.
+    const json::value* up = u.if_contains("up");
+    if (id > 0 || (up && up->is_bool() && up->as_bool())) return u;
+    if (!found) found = u;
+  }
+  return found;
 }
 
 std::optional<eng::Vec2> Report::widget(const std::string& pathEnd) const {

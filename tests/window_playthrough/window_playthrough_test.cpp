@@ -32,6 +32,7 @@ namespace sky::test {
 namespace {
 namespace json = boost::json;
 using eng::Vec2;
+using eng::Vec3;
 
 constexpr int kCoins = 3, kWheat = 10, kFeed = 80, kEggs = 31;
 constexpr Vec2 kMiddle{360, 640};
@@ -215,11 +216,35 @@ class WindowPlaythrough : public ::testing::Test {
     return false;
   }
 
+  // Clicks P until DONE holds: a click a busy machine let slip is tried again, as a player would.
+  bool ClickUntil(Vec2 p, const std::function<bool(const Report&)>& done, const char* what) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      if (attempt > 0) std::cout << "[ NOTE     ] " << what << ": clicked again\n";
+      s.Click(p);
+      if (s.WaitFor(done, 3)) return true;
+    }
+    return false;
+  }
+  Vec3 CameraAt() const {
+    const json::value* cam = s.report.value().is_object() ? s.report.value().as_object().if_contains("camera") : nullptr;
+    if (!cam || !cam->is_array() || cam->as_array().size() != 3) return {};
+    const json::array& c = cam->as_array();
+    return {float(c[0].to_number<double>()), float(c[1].to_number<double>()), float(c[2].to_number<double>())};
+  }
+
   // A button of the HUD, once the HUD is back in place (it slides in when the last window closes).
   void ClickHud(const std::string& pathEnd) {
     TakeReward();
     ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.widget(pathEnd).has_value(); }, 5)) << pathEnd;
     s.Settle(30);
+    // Until the row stands still: a button still sliding in is not where the report saw it.
+    for (int i = 0; i < 10; ++i) {
+      const auto before = s.report.widget(pathEnd);
+      s.Settle(10);
+      const auto now = s.report.widget(pathEnd);
+      if (before && now && (*before - *now).length() < 1) break;
+    }
+    ASSERT_TRUE(s.report.widget(pathEnd)) << pathEnd;
     s.Click(*s.report.widget(pathEnd));
   }
 
@@ -775,6 +800,136 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
     s.Shot("event_materials");
   }
 
+  // ---- The shop: a flower bed dragged out of its row onto the island, paid on the tick ----
+  {
+    SCOPED_TRACE("buy a unit from the shop and place it");
+    const int coins = s.report.held(kCoins);
+    const Vec3 view = CameraAt();
+    ClickHud("BottomGroup/ButtonShowWindow");
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.windowOpen("ShopWindow") && r.widgetOf("tab", "3"); }, 5))
+        << "the HUD's Shop button opens the shop";
+    s.Settle(30);  // it slides in
+    // The decor tab asks which decor first: the plain one.
+    ClickUntil(*s.report.widgetOf("tab", "3"), [](const Report& r) { return r.widget("DecorCategory/Simple").has_value(); },
+               "the decor tab");
+    s.Settle(10);
+    ASSERT_TRUE(ClickUntil(*s.report.widget("DecorCategory/Simple"),
+                           [](const Report& r) { return r.widgetOf("shopRow", "500").has_value(); }, "the plain decor"))
+        << "the flower bed is among the decor";
+    s.Settle(20);
+    s.Shot("shop");
+    // Out of the row to the left, past the shop's edge, as a thumb goes, then in over the island.
+    const Vec2 row = *s.report.widgetOf("shopRow", "500"), outside{60, row.y};
+    s.Down(row);
+    s.DragThrough(row, {outside, kMiddle}, 12);
+    ASSERT_TRUE(s.WaitFor([](const Report& r) {
+      if (r.windowOpen("ShopWindow")) return false;
+      for (const json::object& u : r.units("unit", "500"))
+        if (Int(u, "id") <= 0 && Flag(u, "up")) return true;
+      return false;
+    }, 3)) << "the shop closes and the flower bed is under the finger";
+    s.Settle(4);
+    const Vec3 carried = CameraAt();
+    EXPECT_LT(std::hypot(carried.x - view.x, carried.y - view.y), 0.5) << "the view stayed over the island";
+    int bed = 0;
+    for (const json::object& u : s.report.units("unit", "500"))
+      if (Int(u, "id") <= 0 && Flag(u, "up")) bed = Int(u, "id");
+    s.Up(place(bed, "the flower bed"));
+    s.Settle(40);
+    s.Shot("shop_unit_placing");
+    ASSERT_TRUE(s.report.barButton("confirm")) << "the confirm bar's tick";
+    s.Click(*s.report.barButton("confirm"));
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.held(kCoins) == coins - 30; }, 5))
+        << "paid on the confirmation: coins " << s.report.held(kCoins) << " from " << coins;
+    s.Settle(30);
+    s.Shot("shop_unit_placed");
+    // While the coins last, a decor offers its next copy beside the last: the bar's back button
+    // declines it.
+    const auto copyUp = [](const Report& r) {
+      for (const json::object& u : r.units("unit", "500"))
+        if (Int(u, "id") <= 0 && Flag(u, "up")) return true;
+      return false;
+    };
+    if (copyUp(s.report)) {
+      ASSERT_TRUE(s.report.barButton("cancel")) << "the bar's back button";
+      ASSERT_TRUE(ClickUntil(*s.report.barButton("cancel"), [&](const Report& r) { return !copyUp(r); }, "the bar's back button"))
+          << "the offered copy goes back";
+      s.Settle(30);
+    }
+    EXPECT_EQ(s.report.held(kCoins), coins - 30) << "one bought";
+  }
+
+  // ---- A box: a click opens it ----
+  {
+    SCOPED_TRACE("open a box");
+    TakeReward();
+    const std::vector<int> boxes = Free("box");
+    ASSERT_FALSE(boxes.empty()) << "a box on the open land";
+    // What the box holds goes into the stock at the click (the box itself goes two seconds later).
+    const auto stock = [](const Report& r) {
+      const json::value* v = r.value().is_object() ? r.value().as_object().if_contains("stock") : nullptr;
+      return v ? json::serialize(*v) : std::string();
+    };
+    const std::string before = stock(s.report);
+    const int box = boxes.front();
+    BringIntoView(box);
+    ASSERT_TRUE(ClickUnit(box, [&](const Report& r) { return stock(r) != before; }, "the box"))
+        << "a click opens the box and pays what it holds";
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return !r.unit(box); }, 5)) << "the opened box goes";
+    s.Settle(30);
+    s.Shot("box_opened");
+  }
+
+  // ---- A zone: a click on its clouds opens its window; its button opens the zone ----
+  {
+    SCOPED_TRACE("open a zone from its clouds");
+    TakeReward();
+    // The clouds over the zone next to the open land stand on its cells as units of their own: the
+    // one nearest the middle of the screen, brought into view.
+    int under = 0;
+    float nearest = 1e9f;
+    for (const json::object& u : s.report.units())
+      if (Int(u, "block") != 0 && Text(u, "zone") == "3" && Text(u, "sid") == "1990")
+        if (auto c = PointOf(u.if_contains("centre")); c && (*c - kMiddle).length() < nearest)
+          nearest = (*c - kMiddle).length(), under = Int(u, "id");
+    ASSERT_NE(under, 0) << "clouds over zone 1003";
+    BringIntoView(under);
+    const std::optional<Vec2> cloud = At(under);
+    ASSERT_TRUE(cloud) << "the clouds can be clicked";
+    // The clouds answer a second after the last click (five quick ones ask for help instead).
+    s.Click(*cloud);
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.windowOpen("OpenZoneWindow"); }, 5))
+        << "a click on the clouds opens the zone's window";
+    s.Settle(40);  // it pops in
+    s.Shot("zone_window");
+    // The materials' button when the stock holds them, the gems' button otherwise.
+    auto open = s.report.widget("OpenZoneWindow(Clone)/Body/OpenButton");
+    if (!open) open = s.report.widget("OpenZoneWindow(Clone)/Body/BuyButton");
+    ASSERT_TRUE(open) << "the window's button to open the zone";
+    s.Click(*open);
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) {
+      if (r.windowOpen("OpenZoneWindow")) return false;
+      for (const json::object& u : r.units())
+        if (Int(u, "block") != 0 && Text(u, "zone") == "3") return false;
+      return true;
+    }, 10)) << "the zone opens: nothing of it is blocked any more";
+    s.Settle(60);
+    s.Shot("zone_opened");
+    TakeReward();
+  }
+
+  // ---- Windows shut by their crosses: the shop's ----
+  {
+    SCOPED_TRACE("the shop's close button");
+    ClickHud("BottomGroup/ButtonShowWindow");
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.windowOpen("ShopWindow") && r.widget("ShopWindow(Clone)/CloseButton"); }, 5));
+    s.Settle(30);
+    ASSERT_TRUE(ClickUntil(*s.report.widget("ShopWindow(Clone)/CloseButton"),
+                           [](const Report& r) { return !r.windowOpen("ShopWindow"); }, "the shop's cross"))
+        << "its cross shuts the shop";
+    s.Settle(30);
+  }
+
   // ---- The HUD's achievements and collections buttons open their windows, their crosses shut them ----
   {
     SCOPED_TRACE("the achievements and collections windows");
@@ -842,7 +997,17 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
     const auto status = s.WaitForGameExit(30);
     ASSERT_TRUE(status) << "the game ends when the player confirms";
   }
-  EXPECT_EQ(Difference(left, Stored()), "") << "the store holds the island as it was left";
+  // An opened zone's clouds fade from the island but keep their records (the load leaves them out
+  // over an open zone, which the restart below checks on the screen): the store is compared
+  // without clouds and the zone's own record.
+  const auto withoutClouds = [](Island island) {
+    std::erase_if(island, [](const auto& unit) {
+      const std::string& sid = std::get<0>(unit.second);
+      return sid == "1990" || sid.empty();
+    });
+    return island;
+  };
+  EXPECT_EQ(Difference(withoutClouds(left), withoutClouds(Stored())), "") << "the store holds the island as it was left";
   {
     SCOPED_TRACE("start again");
     ASSERT_TRUE(Start());

@@ -118,6 +118,50 @@ TEST_F(WorkerTest, ThreeTakesGiveEveryTakesGoodsAndARollEachCollectedOnce) {
   EXPECT_EQ(stock->GetMaterialCount(10), tens + 6) << "a second tap gives nothing";
 }
 
+TEST_F(WorkerTest, ATapCollectsOnlyAReadyResultOnTheOwnIsland) {
+  struct Case {
+    const char* what;
+    bool job;
+    bool ready;
+    bool friendWorld;
+    bool collects;
+  };
+  const Case cases[] = {
+      {"a ready result at home", true, true, false, true},
+      {"no job at home", false, false, false, false},
+      {"a job still running", true, false, false, false},
+      {"a ready result on a friend's island", true, true, true, false},
+  };
+  int id = 20;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    app->isFriendWorld = false;
+    WorkerUnit* w = Worker({5, 5}, ++id);
+    if (c.job) w->Go(0, Unit::Now() + 60, "700");
+    if (c.ready) RunSeconds(61);
+    ASSERT_EQ(w->needCollect, c.ready);
+    w->SaveUnit();
+    ASSERT_TRUE(Saved(id));
+    const UnitData before = *Saved(id);
+    const int tens = stock->GetMaterialCount(10), rolled = rolls;
+    app->isFriendWorld = c.friendWorld;
+    w->Clicked();
+    RunFrames(1);
+    EXPECT_EQ(stock->GetMaterialCount(10), tens + (c.collects ? 2 : 0));
+    EXPECT_EQ(rolls, rolled + (c.collects ? 1 : 0));
+    EXPECT_EQ(w->needCollect, c.ready && !c.collects) << "the result waits for a tap at home";
+    EXPECT_EQ(bool(w->childMaterial), c.ready && !c.collects) << "the bubble stays with it";
+    if (!c.collects) {
+      EXPECT_EQ(Saved(id)->crafted, before.crafted) << "the record is left as it was";
+      EXPECT_EQ(Saved(id)->capacity, before.capacity);
+    }
+    EXPECT_TRUE(w->isActiveAndEnabled()) << "the worker stays";
+    app->isFriendWorld = false;
+    eng::Destroy(ReplaceOf(w->GetComponent<Walk>())->Root());
+    RunFrames(1);
+  }
+}
+
 TEST_F(WorkerTest, AJobWithoutAResourceOrAWholeJobTimeStartsNothing) {
   struct Case {
     const char* fId;
