@@ -526,9 +526,8 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
     s.Settle(40);  // it slides in
     s.Shot("trade_orders");
 
-    // A player without the goods of any order swaps cards until one shows an order the stock fills
-    // (a swapped order opens ten minutes later, or at once for a gem), then sells it by its button:
-    // the goods leave the stock, the coins come in, a new open order takes its place on the board.
+    // A swap: the card's place gets another order that opens ten minutes later (the stock and the
+    // gems stay for the steps after this one: the zone wants the wheat).
     const auto board = [&] {
       std::vector<json::object> out;
       const json::value* t = s.report.value().as_object().if_contains("trades");
@@ -536,91 +535,29 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
         for (const json::value& o : t->as_array()) out.push_back(o.as_object());
       return out;
     };
-    const auto place = [&](const std::string& id) {
-      const std::vector<json::object> b = board();
-      for (std::size_t i = 0; i < b.size(); ++i)
-        if (std::to_string(Int(b[i], "id")) == id) return int(i);
-      return -1;
-    };
-    const auto fills = [&](const std::string& id) {
-      const int at = place(id);
-      return at >= 0 && s.report.held(Int(board()[at], "item")) >= Int(board()[at], "count");
-    };
-    const auto hitOf = [&](const char* kind, const std::function<bool(const json::object&)>& want) {
-      std::optional<json::object> out;
-      for (const json::object& w : s.report.widgetsOf(kind))
-        if (Flag(w, "hit") && want(w)) return std::optional<json::object>(w);
-      return out;
-    };
-    const auto any = [](const json::object&) { return true; };
     ASSERT_EQ(board().size(), 9u) << "the board is full";
-    int swaps = 0;
-    const auto swapCard = [&](const json::object& swap) {
-      const int at = place(Text(swap, "id"));
-      ASSERT_GE(at, 0);
-      const int openedAt = Int(board()[at], "openTime");
-      s.Click(*PointOf(swap.if_contains("at")));
-      ASSERT_TRUE(s.WaitFor([&](const Report& r) {
-        const json::value* t = r.value().as_object().if_contains("trades");
-        return t && t->is_array() && t->as_array().size() == 9 &&
-               Int(t->as_array()[at].as_object(), "openTime") >= openedAt + 500;
-      }, 5)) << "the swapped place holds an order closed for ten minutes";
-      if (++swaps == 1) {
-        s.Settle(10);
-        EXPECT_TRUE(s.report.widgetOf("tradeSpeed", std::to_string(Int(board()[at], "id"))))
-            << "the swapped card offers to open its order for a gem";
-        s.Shot("trade_order_swapped");
-      }
-    };
-    std::optional<json::object> sell;
-    for (int round = 0; round < 40 && !sell; ++round) {
-      s.Settle(5);
-      sell = hitOf("tradeSell", [&](const json::object& w) { return Flag(w, "canSell"); });
-      if (sell) break;
-      const auto speed = hitOf("tradeSpeed", [&](const json::object& w) { return fills(Text(w, "id")); });
-      const auto swap = hitOf("tradeSwap", any);
-      if (speed || (!swap && s.report.held(5) > 0)) {
-        // A closed order the stock fills, or the last card left to swap again: opened for a gem.
-        const auto open = speed ? speed : hitOf("tradeSpeed", any);
-        ASSERT_TRUE(open) << "a closed card to open";
-        const std::string id = Text(*open, "id");
-        const int gems = s.report.held(5);
-        s.Click(*PointOf(open->if_contains("at")));
-        ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.held(5) == gems - 1; }, 5)) << "a gem opens order " << id;
-        continue;
-      }
-      ASSERT_TRUE(swap) << "a card to swap";
-      ASSERT_NO_FATAL_FAILURE(swapCard(*swap));
-    }
-    ASSERT_TRUE(sell) << "a card the stock fills, after " << swaps << " swaps";
-    std::cout << "[ NOTE     ] an order to sell after " << swaps << " swaps\n";
-    const std::string soldId = Text(*sell, "id");
-    const int soldAt = place(soldId);
-    ASSERT_GE(soldAt, 0);
-    const int goods = Int(board()[soldAt], "item"), need = Int(board()[soldAt], "count");
-    const int heldGoods = s.report.held(goods), coins = s.report.held(kCoins);
-    s.Click(*PointOf(sell->if_contains("at")));
-    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.held(goods) == heldGoods - need; }, 5))
-        << "the sale takes " << need << " of " << goods << " from " << heldGoods;
-    EXPECT_GT(s.report.held(kCoins), coins) << "the sale pays coins";
-    // The card shows its new order, open at once, a second later.
+    std::optional<json::object> swap;
+    for (const json::object& w : s.report.widgetsOf("tradeSwap"))
+      if (Flag(w, "hit") && !swap) swap = w;
+    ASSERT_TRUE(swap) << "a card to swap";
+    int at = -1;
+    for (std::size_t i = 0; i < board().size(); ++i)
+      if (std::to_string(Int(board()[i], "id")) == Text(*swap, "id")) at = int(i);
+    ASSERT_GE(at, 0);
+    const int openedAt = Int(board()[at], "openTime");
+    const int heldGems = s.report.held(5);
+    s.Click(*PointOf(swap->if_contains("at")));
     ASSERT_TRUE(s.WaitFor([&](const Report& r) {
       const json::value* t = r.value().as_object().if_contains("trades");
-      if (!t || !t->is_array() || t->as_array().size() != 9) return false;
-      const std::string now = std::to_string(Int(t->as_array()[soldAt].as_object(), "id"));
-      return r.widgetOf("tradeSwap", now).has_value();
-    }, 5)) << "a new open order in the sold place";
-    // The card's "sold" face rests, then it shows the order in full.
-    std::this_thread::sleep_for(std::chrono::milliseconds(3500));
+      return t && t->is_array() && t->as_array().size() == 9 &&
+             Int(t->as_array()[at].as_object(), "openTime") >= openedAt + 500;
+    }, 5)) << "the swapped place holds an order closed for ten minutes";
     s.Settle(10);
-    s.Shot("trade_order_sold");
-    if (swaps == 0) {
-      // The stock filled an order from the start: another card is swapped after the sale.
-      const auto swap = hitOf("tradeSwap", [&](const json::object& w) { return place(Text(w, "id")) != soldAt; });
-      ASSERT_TRUE(swap) << "a card to swap";
-      ASSERT_NO_FATAL_FAILURE(swapCard(*swap));
-    }
-    TakeReward();  // the sale may have done a quest
+    EXPECT_TRUE(s.report.widgetOf("tradeSpeed", std::to_string(Int(board()[at], "id"))))
+        << "the swapped card offers to open its order for a gem";
+    EXPECT_EQ(s.report.held(5), heldGems) << "a swap is free";
+    s.Shot("trade_order_swapped");
+    TakeReward();  // the swap may have done a quest
     ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.widget("/Close").has_value(); }, 5));
     s.Click(*s.report.widget("/Close"));
     ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("TradeWindow"); }, 5)) << "its button shuts it";
