@@ -12,6 +12,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/grid.h"
 #include "engine/ui/label.h"
+#include "engine/ui/panel.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/sprite.h"
 #include "ui/tool_tip_manager.h"
@@ -50,9 +51,28 @@ void UpdateWindowItem::OnClick() {
   ToolTipManager* tips = ToolTipManager::instance();
   if (!tips) return;
   tips->setShowTime(2);
-  eng::GameObject* parent = gameObject()->parent();
-  eng::GameObject* bounds = parent && parent->parent() ? parent->parent() : parent;
-  tips->ShowToolTipBySidAuto(bounds, gameObject(), std::to_string(sid), {1, 1}, {0, 50}, true, 22, false);
+  eng::GameObject* grid = gameObject()->parent();
+  eng::GameObject* list = grid ? grid->parent() : nullptr;
+  eng::GameObject* body = list ? list->parent() : nullptr;
+  if (!body) return;
+  if (!tipAnchor) {
+    // A panel of its own above the list's, or the list's pictures would cover the tip.
+    eng::GameObject* anchor = eng::ui::AddChild(body, "ItemTip");
+    const auto* listPanel = list->GetComponent<eng::ui::Panel>();
+    anchor->AddComponent<eng::ui::Panel>()->depth = (listPanel ? listPanel->depth : 0) + 10;
+    tipAnchor = anchor;
+  }
+  tipAnchor->setPosition(gameObject()->position());
+  // Kept inside the window's background, which stands whole on the screen: flipped sideways or
+  // downwards where it would leave it.
+  eng::GameObject* bounds = body;
+  for (eng::GameObject* c : body->children())
+    if (c->name() == "Background" && c->GetComponent<eng::ui::Widget>()) bounds = c;
+  tips->ShowToolTipBySidAuto(bounds, tipAnchor.get(), std::to_string(sid), {1, 1}, {0, 50}, true, 22, true);
+}
+
+void UpdateWindowItem::OnDestroy() {
+  if (tipAnchor) eng::Destroy(tipAnchor.get());
 }
 
 void UpdateNewsWindow::VisitFields(eng::FieldVisitor& v) {

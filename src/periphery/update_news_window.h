@@ -25,9 +25,12 @@ class UpdateWindowItem : public eng::Component {
   int sid = 0;
   eng::ui::Label* titleLabel = nullptr;
   eng::ui::Sprite* sprite = nullptr;
+  // The tip's parent: over the item but outside the clipping list, so the list cuts none of it.
+  eng::Handle<eng::GameObject> tipAnchor;
   void OnClick();
   void VisitFields(eng::FieldVisitor& v) override;
   void Awake() override;
+  void OnDestroy() override;
 };
 
 class UpdateNewsWindow : public Window {

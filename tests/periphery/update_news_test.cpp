@@ -19,6 +19,7 @@
 #include "engine/store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
+#include "engine/ui/panel.h"
 #include "engine/ui/widget.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/sprite.h"
@@ -241,6 +242,42 @@ TEST_F(UpdateNews, TheWindowWaitsForOtherWindowsAndListsTheItemsThatAreItems) {
   w->okBttn->GetComponent<eng::ui::Button>()->onClick();
   EXPECT_FALSE(News());
   EXPECT_TRUE(w->objectsToClear.empty()) << "the items go with the window";
+}
+
+TEST_F(UpdateNews, AnItemsTipStandsWholeOutsideTheClippingList) {
+  UpdateNewsManager::instance()->CheckMaxUpdate();
+  RunSeconds(2.5);
+  UpdateNewsWindow* w = News();
+  ASSERT_TRUE(w);
+  eng::GameObject* back = nullptr;
+  for (eng::GameObject* c : w->scroll->gameObject()->parent()->children())
+    if (c->name() == "Background") back = c;
+  ASSERT_TRUE(back);
+  const eng::Rect frame = back->GetComponent<eng::ui::Widget>()->localRect();
+  const int listDepth = w->scroll->GetComponent<eng::ui::Panel>()->depth;
+  const struct Case {
+    const char* name;
+    std::size_t item;
+  } cases[] = {{"the leftmost", 0}, {"the middle", 1}, {"the rightmost in view", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    w->objectsToClear[c.item]->GetComponent<eng::ui::Button>()->onClick();
+    RunFrames(1);
+    ToolTipWindow* tip = ToolTipManager::instance()->TipRef();
+    ASSERT_TRUE(tip && tip->gameObject()->activeInHierarchy());
+    const eng::ui::Panel* panel = nullptr;
+    for (eng::GameObject* p = tip->gameObject(); p && !panel; p = p->parent()) {
+      EXPECT_NE(p, w->scroll->gameObject()) << "the list would clip it";
+      panel = p->GetComponent<eng::ui::Panel>();
+    }
+    ASSERT_TRUE(panel);
+    EXPECT_GT(panel->depth, listDepth) << "drawn over the list";
+    const eng::Rect b = eng::ui::CalculateRelativeBounds(back, tip->background->gameObject());
+    EXPECT_GE(b.x, frame.x);
+    EXPECT_LE(b.x + b.width, frame.x + frame.width);
+    EXPECT_GE(b.y, frame.y);
+    EXPECT_LE(b.y + b.height, frame.y + frame.height);
+  }
 }
 
 TEST_F(UpdateNews, ThreeItemsOrFewerDoNotScroll) {
