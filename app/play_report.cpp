@@ -34,6 +34,8 @@
 #include "quests/quest_window.h"
 #include "trade/port.h"
 #include "trade/ship.h"
+#include "trade/trade_manager.h"
+#include "trade/trade_window.h"
 #include "ui/cloud.h"
 #include "ui/hud_strip_items.h"
 #include "ui/quit_window.h"
@@ -290,6 +292,16 @@ void describe(const eng::GameObject& go, json::object& w) {
   } else if (auto* quest = go.GetComponent<QuestScrollItem>()) {
     w["kind"] = "quest";
     w["id"] = quest->QuestId;
+  } else if (auto* card = go.GetComponentInParent<TradeItem>()) {
+    // An order card's buttons, by the order the card shows.
+    const char* kind = &go == card->soldButton     ? "tradeSell"
+                       : &go == card->changeButton ? "tradeSwap"
+                       : &go == card->speedButton  ? "tradeSpeed"
+                                                   : nullptr;
+    if (!kind) return;
+    w["kind"] = kind;
+    w["id"] = std::to_string(card->tradeItemData.id);
+    w["canSell"] = card->canSold;
   }
 }
 
@@ -345,6 +357,13 @@ std::string PlayReport() {
   bool quitShown = false;
   for (QuitWindow* q : eng::FindObjectsOfType<QuitWindow>()) quitShown = quitShown || q->isShown();
   r["quitWindow"] = quitShown;
+  // The order board in board order: what the trading post's cards show.
+  if (TradeManager* trades = TradeManager::instance()) {
+    json::array board;
+    for (const TradeItemData& o : trades->Orders())
+      board.push_back(json::object{{"id", o.id}, {"item", o.itemSid}, {"count", o.itemCount}, {"openTime", o.openTime}});
+    r["trades"] = std::move(board);
+  }
   if (!eng::Camera::main()) return json::serialize(r);
 
   const eng::Vec3 cam = eng::Camera::main()->gameObject()->position();

@@ -11,6 +11,9 @@
 #include "input/raycast_to_unit.h"
 #include "shop/shop_rules.h"
 #include "shop/shop_window.h"
+#include "trade/trade.h"
+#include "ui/window_manager.h"
+#include "units/unit_pool.h"
 
 namespace sky {
 
@@ -18,10 +21,25 @@ namespace {
 constexpr float kPunchSeconds = 0.8f;
 }  // namespace
 
+bool Helper::TradeBoardHelp(int eventMaterialSid) {
+  if (WindowManager* wm = WindowManager::instance()) wm->CloseAllWindows();
+  UnitPool* pool = UnitPool::Instance();
+  auto* board = dynamic_cast<Trade*>(pool ? pool->GetUnitByReplaceID(kTradeBoardPlacement) : nullptr);
+  if (!board) return false;
+  if (App* app = App::instance()) app->pickedUnit = board->gameObject();
+  board->OnEventHelp(eventMaterialSid);
+  return true;
+}
+
 void Helper::ItemDoubleHelp(const std::string& sid) {
   Helper* self = Instance();
   self->itemHelps.push_back(sid);
   if (!self->failHelp.empty()) throw std::runtime_error(self->failHelp);
+  const auto id = eng::json::parseInt64(sid);
+  if (!id) return;
+  // The event currencies are earned at the island's trading post: the search leads there. For 2514
+  // the rest of the search goes on when the island has none; 2889 stops either way.
+  if (*id == kTradeEventCurrency || *id == kSecondTradeEventCurrency) TradeBoardHelp(static_cast<int>(*id));
 }
 
 int Helper::IsRectangleOut(eng::Rect base, eng::Rect target) {

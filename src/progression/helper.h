@@ -27,7 +27,16 @@ class Helper {
   static Helper* Instance() { return &eng::Lazy<Helper>::Get(); }
   // Leads the player to where item SID comes from. Throws std::runtime_error(failHelp) while
   // failHelp is set, so callers can be shown a help that fails.
+  // Of the search itself only the trading post's steps are built: the event currencies lead to it.
   static void ItemDoubleHelp(const std::string& sid);
+  // The placement id under which the item search finds the island's trading post, and the two
+  // event currencies it pays.
+  static constexpr int kTradeBoardPlacement = 855;
+  static constexpr int kTradeEventCurrency = 2514;
+  static constexpr int kSecondTradeEventCurrency = 2889;
+  // Closes every window; the trading post under kTradeBoardPlacement, when there is one, becomes the
+  // picked unit and shows the orders paying EVENTMATERIALSID. False when the island has none.
+  static bool TradeBoardHelp(int eventMaterialSid);
   // Moves the camera to zone SID of the current island.
   static void ZoneHelp(const std::string& sid) { Instance()->zoneHelps.push_back(sid); }
   // Leads SHOP (may be null) to item SID: its market's tab, the item on top and glowing. False, with

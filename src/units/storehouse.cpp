@@ -11,7 +11,6 @@
 #include "engine/json.h"
 #include "engine/log.h"
 #include "input/replace.h"
-#include "quests/quest_manager.h"
 #include "save/user_controller.h"
 #include "shop/construct_confirm.h"
 #include "stock/stock.h"
@@ -92,65 +91,21 @@ void Storehouse::RefreshCapacity(bool afterUpgrade) {
   RefreshTopPanel();
 }
 
-void Storehouse::Go(int upgrade_, int crafted_, const std::string& fId) {
-  upgrade = upgrade_;
-  crafted = crafted_;
-  if (formulaId.empty()) formulaId.push_back(fId); else formulaId[0] = fId;
-  finishTime = upgrade;
-  int left = upgrade - Now();
-  if (left < 1) left = 0;
-  const json::value* devel = Devel();
-  if (left > 0) {
-    cantClick = true;
-    TakeLevelWorkers(this, devel, unitLevel);
-  }
-  if (const json::value* req = LevelEntry(devel ? eng::json::find(*devel, "req") : nullptr, unitLevel))
-    if (const json::value* t = eng::json::find(*req, "t")) startTime = finishTime - eng::json::asInt(*t);
-  constructTime = left;
-  if (upgrade != 0) CreateConstructBubble(this, (spriteHeight() + 0.7f) * 0.9f, startTime, finishTime);
-  StopCoroutine("Check");
-  StartCoroutine(Check(), "Check");
-  SaveUnit();
-}
-
-eng::Routine Storehouse::Check() {
-  if (constructTime < 1 && upgrade == 0) {
-    if (unitLevel < 1) CreateNotification(type, "", false);
-    co_return;
-  }
-  HideNotification();
-  while (constructTime >= 1) {
-    co_await eng::Wait(1);
-    --constructTime;
-  }
-  Construct();
-}
+void Storehouse::Go(int upgrade_, int crafted_, const std::string& fId) { cycle.Go(upgrade_, crafted_, fId); }
 
 void Storehouse::RefreshTime() {
   if (FriendWorld()) return;
-  constructTime = upgrade - Now();
+  cycle.constructTime = upgrade - Now();
 }
 
-void Storehouse::Construct() { ConstructionOver(this); }
+void Storehouse::Construct() { cycle.Construct(); }
 
-void Storehouse::EndCycle() {
-  Construct();
-  EndConstructionNow(this, constructTime);
-}
+void Storehouse::EndCycle() { cycle.EndCycle(); }
 
 void Storehouse::Collect(bool isConstruct) {
-  if (isConstruct) {
-    if (QuestManager* q = QuestManager::instance()) q->CheckAction(type, "reward", sid, 0.5);
-    if (unitLevel < 1) CreateNotification(type, "", false);
-    if (Replace* rep = replace()) rep->GenerateConstructParticle();
-  }
-  needCollect = false;
-  if (formulaId.empty()) formulaId.push_back("0"); else formulaId[0] = "0";
-  upgrade = 0;
-  crafted = 0;
+  cycle.Collect(isConstruct);
   SetLevelAnimation(unitLevel);
   RefreshCapacity(true);
-  SaveUnit();
 }
 
 void Storehouse::Clicked() {
@@ -178,7 +133,7 @@ void Storehouse::OpenWindow() {
     if (app) app->EnableDisableCamera(true);
     if (im) im->SwitchOffInterface({"coins", "exp", "furry"});
     if (Window* w = ShowUnitWindow("SpeedWindow")) {
-      w->Initialization(static_cast<std::int64_t>(startTime), static_cast<std::int64_t>(finishTime));
+      w->Initialization(static_cast<std::int64_t>(startTime()), static_cast<std::int64_t>(finishTime()));
     }
     return;
   }

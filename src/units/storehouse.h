@@ -4,6 +4,7 @@
 // each level's "c" to the stock limit; the archive ("397") only follows its level.
 #include <string>
 
+#include "units/construction_cycle.h"
 #include "units/unit.h"
 
 namespace eng {
@@ -19,9 +20,11 @@ class Storehouse : public Unit {
   static constexpr const char* ARCHIVE = "397";
   static constexpr const char* SILO = "139";
 
-  int constructTime = 0;
-  int startTime = 0;
-  int finishTime = 0;
+  // Built and upgraded through the shared construction cycle (the bubble 70 pixels over the sprite).
+  ConstructionCycle cycle{this, {}};
+  int constructTime() const { return cycle.constructTime; }
+  int startTime() const { return cycle.startTime; }
+  int finishTime() const { return cycle.finishTime; }
   int fantasyInStorehouse = 0;  // the energy it holds
   bool helpFromQuest = false;
   eng::Handle<eng::Animator> animator;
@@ -48,7 +51,6 @@ class Storehouse : public Unit {
   void OnDestroy() override;
 
  private:
-  eng::Routine Check();
   void SetLevelAnimation(int level);
   eng::EventToken syncToken_ = 0;
   bool started_ = false;

@@ -23,6 +23,7 @@
 #include "engine/ui/label.h"
 #include "offers/purchase_window.h"
 #include "periphery/statistics_collector.h"
+#include "progression/helper.h"
 #include "quests/quest_manager.h"
 #include "shop/construct_confirm.h"
 #include "stock/stock.h"
@@ -31,6 +32,7 @@
 #include "trade/trade_manager.h"
 #include "trade/trade_window.h"
 #include "trade_fixture.h"
+#include "units/storehouse.h"
 #include "units/unit_pool.h"
 #include "ui/glow_controller.h"
 #include "ui/window_manager.h"
@@ -71,9 +73,9 @@ class TradeBuilding : public TradeTest {
     QuestManager::instance()->reported.clear();
   }
   // The building restored at LEVEL with its nine marks, picked; the board holds ORDERS.
-  Trade* Building(const std::vector<TradeItemData>& orders, int level = 1, int upgrade = 0) {
+  Trade* Building(const std::vector<TradeItemData>& orders, int level = 1, int upgrade = 0, int placement = 9) {
     Board(orders);
-    auto* t = static_cast<Trade*>(Restore("179", "Trade", {2, 2}, 9, level, upgrade));
+    auto* t = static_cast<Trade*>(Restore("179", "Trade", {2, 2}, placement, level, upgrade));
     if (!t) return nullptr;
     for (int i = 0; i < Trade::kMarks; ++i) {
       auto* mark = eng::GameObject::Create("Mark" + std::to_string(i), t->gameObject());
@@ -339,6 +341,45 @@ TEST_F(TradeBuilding, TheHelpGlowsTheSellableOrEventCardsAndASaleOrSwapPutsTheGl
   EXPECT_TRUE(glowing().empty());
 }
 
+// The item search leads the event currencies to the trading post under placement 855: every window
+// shuts, the post becomes the picked unit and its window shows the cards paying that currency.
+TEST_F(TradeBuilding, TheItemSearchLeadsTheEventCurrenciesToThePostUnderItsPlacement) {
+  struct Case {
+    const char* sid;
+    int placement;
+    std::vector<int> glowing;  // empty: the order window stays shut
+  };
+  const Case cases[] = {
+      {"2514", Helper::kTradeBoardPlacement, {2}},
+      {"2889", Helper::kTradeBoardPlacement, {3}},
+      {"2514", 9, {}},  // no post under the placement the search looks up
+      {"10", Helper::kTradeBoardPlacement, {}},  // an ordinary good is not searched at the post
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.sid) + " with the post under " + std::to_string(c.placement));
+    Trade* t = Building({Order(1, 10, 3), Order(2, 11, 2, kT0, 2514), Order(3, 12, 1, kT0, 2889)}, 1, 0, c.placement);
+    ASSERT_TRUE(t);
+    App::instance()->pickedUnit = nullptr;
+    Helper::ItemDoubleHelp(c.sid);
+    RunFrames(1);
+    TradeWindow* w = wm->GetTyped<TradeWindow>("TradeWindow");
+    const bool shown = w && w->isShown();
+    EXPECT_EQ(shown, !c.glowing.empty());
+    if (shown) {
+      std::vector<int> glowing;
+      for (TradeItem* card : w->tradeItems)
+        if (card->glowControl->IsVisible()) glowing.push_back(card->tradeItemData.id);
+      EXPECT_EQ(glowing, c.glowing);
+      EXPECT_TRUE(w->GlowEvent->activeSelf());
+      EXPECT_EQ(App::instance()->pickedUnit.get(), t->gameObject());
+      w->CloseWindow();
+      RunSeconds(3.5);
+    }
+    eng::Destroy(t->gameObject());
+    RunFrames(1);
+  }
+}
+
 // ---- Pictures ----
 
 class TradePictures : public TradeBuilding {
@@ -479,7 +520,12 @@ INSTANTIATE_TEST_SUITE_P(Buildings, ConstructionCycleTest,
                                                      [](Unit* u) -> const ConstructionCycle& {
                                                        return static_cast<Port*>(u)->cycle;
                                                      },
-                                                     0}),
+                                                     0},
+                                           CycleCase{"Storehouse", "397",
+                                                     [](Unit* u) -> const ConstructionCycle& {
+                                                       return static_cast<Storehouse*>(u)->cycle;
+                                                     },
+                                                     0.7f}),
                          [](const auto& info) { return std::string(info.param.type); });
 
 }  // namespace

@@ -26,7 +26,7 @@ namespace sky::test {
 // Materials 10 to 14 and 20 to 22; 2514 the event currency. Barter 2960 (start level 2): order "a"
 // takes 3 of item 10 for 2 of 20, "b" 4 of 11 for 1 gem, "c" 2 of 10 for 5 of 2514, between kT0 and
 // kT0 + 1000. Barter 2961 has no "start"; 2962 is no barter type; 2963's second order lacks
-// "result". Trade building 179 and port 789: two construction levels of 60 s and 120 s, level 1 needs
+// "result". Trade building 179, port 789 and archive 397: two construction levels of 60 s and 120 s, level 1 needs
 // a worker. Ship 790: three upgrades adding 15, 20 and 30 to the hold, of 60, 120 and 300 s, the
 // first needing a worker; tent 816 holds it.
 inline constexpr std::string_view kTradeConfig = R"({
@@ -61,6 +61,9 @@ inline constexpr std::string_view kTradeConfig = R"({
             "devel": {"obj": {"1": {"3": 10, "164": 1}, "2": {"3": 20}},
                       "req": {"1": {"t": 60}, "2": {"t": 120}}, "rew": {"1": {"4": "5"}, "2": {"4": "9"}},
                       "open": [{"1310": "1"}, {}]}},
+    "397": {"type": "Storehouse", "title": "Archive", "area": {"w": "2", "h": "2"},
+            "devel": {"obj": {"1": {"3": 10, "164": 1}, "2": {"3": 20}},
+                      "req": {"1": {"t": 60}, "2": {"t": 120}}, "rew": {"1": {"4": "5"}, "2": {"4": "9"}}}},
     "790": {"type": "Ship", "title": "Ship",
             "devel": {"obj": {"1": {"3": 10, "164": 1}, "2": {"3": 20}, "3": {"3": 30}},
                       "req": {"1": {"t": 60, "c": 15}, "2": {"t": 120, "c": 20}, "3": {"t": 300, "c": 30}},

@@ -118,8 +118,8 @@ TEST_F(StorehouseTest, EnergyStoresShareTheSavedEnergyInTheOrderTheyStart) {
 TEST_F(StorehouseTest, AConstructionResumesFromTheSavedFinishTime) {
   Storehouse* s = Restore<Storehouse>(BoxRecord("161", 3, 0, kT0 + 30));
   EXPECT_TRUE(s->cantClick);
-  EXPECT_EQ(s->constructTime, 30);
-  EXPECT_EQ(s->startTime, kT0 + 30 - 60);
+  EXPECT_EQ(s->constructTime(), 30);
+  EXPECT_EQ(s->startTime(), kT0 + 30 - 60);
   s->EndCycle();
   EXPECT_TRUE(s->needCollect);
   EXPECT_FALSE(s->cantClick);

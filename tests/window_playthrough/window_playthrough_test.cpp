@@ -525,6 +525,40 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
         << "a click opens the order window";
     s.Settle(40);  // it slides in
     s.Shot("trade_orders");
+
+    // A swap: the card's place gets another order that opens ten minutes later (the stock and the
+    // gems stay for the steps after this one: the zone wants the wheat).
+    const auto board = [&] {
+      std::vector<json::object> out;
+      const json::value* t = s.report.value().as_object().if_contains("trades");
+      if (t && t->is_array())
+        for (const json::value& o : t->as_array()) out.push_back(o.as_object());
+      return out;
+    };
+    ASSERT_EQ(board().size(), 9u) << "the board is full";
+    std::optional<json::object> swap;
+    for (const json::object& w : s.report.widgetsOf("tradeSwap"))
+      if (Flag(w, "hit") && !swap) swap = w;
+    ASSERT_TRUE(swap) << "a card to swap";
+    int at = -1;
+    for (std::size_t i = 0; i < board().size(); ++i)
+      if (std::to_string(Int(board()[i], "id")) == Text(*swap, "id")) at = int(i);
+    ASSERT_GE(at, 0);
+    const int openedAt = Int(board()[at], "openTime");
+    const int heldGems = s.report.held(5);
+    s.Click(*PointOf(swap->if_contains("at")));
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) {
+      const json::value* t = r.value().as_object().if_contains("trades");
+      return t && t->is_array() && t->as_array().size() == 9 &&
+             Int(t->as_array()[at].as_object(), "openTime") >= openedAt + 500;
+    }, 5)) << "the swapped place holds an order closed for ten minutes";
+    s.Settle(10);
+    EXPECT_TRUE(s.report.widgetOf("tradeSpeed", std::to_string(Int(board()[at], "id"))))
+        << "the swapped card offers to open its order for a gem";
+    EXPECT_EQ(s.report.held(5), heldGems) << "a swap is free";
+    s.Shot("trade_order_swapped");
+    TakeReward();  // the swap may have done a quest
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.widget("/Close").has_value(); }, 5));
     s.Click(*s.report.widget("/Close"));
     ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("TradeWindow"); }, 5)) << "its button shuts it";
     s.Settle(30);
