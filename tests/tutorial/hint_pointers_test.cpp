@@ -18,7 +18,9 @@
 #include "engine/ui/widget.h"
 #include "quests/quest_event_args.h"
 #include "quests/quest_window.h"
+#include "engine/device.h"
 #include "support/engine_fixture.h"
+#include "support/golden.h"
 #include "support/scratch.h"
 #include "tutorial/arrow_controller.h"
 #include "tutorial/arrow_tip.h"
@@ -439,6 +441,38 @@ TEST_F(CameraTip, AnotherFlightOrAnEndedHintMovesNothing) {
   HideQuestWindow();
   RunSeconds(3);
   EXPECT_EQ(camGo->position(), (eng::Vec3{-5, -5, -8}));
+}
+
+// The built-in interface arrows on the five sides of five buttons, the left one with a caption.
+TEST_F(HintPointers, TheInterfaceArrowsOnEachSideMatchTheStoredPicture) {
+  eng::Device::SetScreenSize(720, 1280);
+  Lang::SetTable({}, "en");
+  struct Case {
+    ArrowUITip::Direction dir;
+    eng::Vec3 at;
+    const char* caption;  // the captioned template when set
+  };
+  const Case cases[] = {
+      {ArrowUITip::Left, {-120, 380, 0}, "Quests"},
+      {ArrowUITip::Top, {-120, 60, 0}, nullptr},
+      {ArrowUITip::Right, {120, 60, 0}, nullptr},
+      {ArrowUITip::Bottom, {-120, -260, 0}, nullptr},
+      {ArrowUITip::ConstructTop, {120, -260, 0}, nullptr},
+  };
+  for (const Case& c : cases) {
+    eng::GameObject* button = eng::ui::AddChild(root->gameObject(), "Button");
+    button->setLocalPosition(c.at);
+    auto* look = button->AddComponent<eng::ui::Sprite>();
+    look->setAtlas("Hud");
+    look->setSpriteName("shop");
+    look->SetDimensions(100, 100);
+    TipArgs args{"parSize", eng::Vec2{100, 100}, "dir", double(c.dir)};
+    if (c.caption) args.insert(args.end(), {"text", std::string(c.caption)});
+    ASSERT_NE(Tip::PutTipUI(button, c.caption ? "Hud/ArrowQuest" : "Hud/HelpArrow", args), nullptr);
+  }
+  RunFrames(1);
+  ExpectFrameMatchesGolden("hint_interface_arrows", 720, 1280);
+  eng::Device::Reset();
 }
 
 }  // namespace
