@@ -252,6 +252,14 @@ TEST_F(FarmScene, AHintArrowOverAFieldHidesBehindTheWindowAndMovesToAFreeFieldOn
   EXPECT_EQ(ctl->tip->gameObject()->parent(), free->gameObject()) << "the arrow moved to the free field";
   EXPECT_TRUE(free->HasArrow);
   EXPECT_FALSE(marked->HasArrow);
+
+  // A tap on the arrow is a tap on its field: the free field opens its planting window.
+  RunSeconds(3);  // the bounce settles
+  App::instance()->pickedUnit = {};
+  Tap(ScreenOf(ctl->tip->gameObject()->position()));
+  RunSeconds(2);
+  EXPECT_TRUE(window->gameObject()->activeSelf()) << "the arrow passed the tap on";
+  EXPECT_EQ(App::instance()->pickedUnit.get(), free->gameObject());
 }
 
 TEST_F(FarmScene, APlayerPlantsAMegaFieldAndANectarPondAndHarvestsBoth) {
