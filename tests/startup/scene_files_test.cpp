@@ -88,7 +88,7 @@ TEST_F(SceneFilesTest, TheHomeIslandAndItsHudFromTheirFiles) {
                                                    "SyncManager", "SocialNetworking",
                                                    "SocialFriendsManager", "UniversalFriendManager",
                                                    "SpawnManager", "ResourceHighlight", "ResourcesUpdateCapacity",
-                                                   "ResourceHand", "AtlasManager", "Scenery"}));
+                                                   "ResourceHand", "AtlasManager", "Scenery", "WorkersManager"}));
   EXPECT_FALSE(Logged("unknown component type"));
   EXPECT_FALSE(Logged("no object at"));
   EXPECT_NE(Top(tops, "App")->GetComponent<App>(), nullptr);
