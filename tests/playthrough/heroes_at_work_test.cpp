@@ -329,6 +329,29 @@ TEST_F(HeroesAtWork, SurplusTapsAreSkippedOnceTheResourceIsGone) {
   EXPECT_FALSE(hero->GetComponent<eng::Animator>()->GetBool("Cut"));
 }
 
+// A resource taken away during the kick (by a worker's take of its last kicks) is not kicked: the
+// job ends as one whose resource is gone and the next one runs.
+TEST_F(HeroesAtWork, AResourceRemovedDuringTheKickIsNotKickedAndTheNextJobRuns) {
+  Start();
+  CharWorking* prince = Work(UserController::PRINCE);
+  Resource* tree = ResourceOf("602");
+  Resource* rock = ResourceOf("603");
+  ASSERT_TRUE(prince && tree && rock);
+  eng::Handle<Resource> gone(tree);
+  Click(tree);
+  Click(rock);
+  RunSeconds(0.5);
+  const int wood = Held(50), energy = Held(Stock::FANTASY);
+  tree->CheckCapacity(tree->capacity);
+  RunFrames(2);
+  ASSERT_FALSE(gone);
+  ASSERT_TRUE(RunUntil([&] { return !prince->IsWorking(); }, 10));
+  EXPECT_EQ(Held(50), wood) << "no kick of a tree that is gone";
+  EXPECT_EQ(Held(Stock::FANTASY), energy - 1) << "the rock's kick alone";
+  EXPECT_EQ(rock->capacity, 2) << "the next job ran";
+  EXPECT_FALSE(HeroOf(UserController::PRINCE)->replace()->isStatic);
+}
+
 TEST_F(HeroesAtWork, TheToolStaysUpBetweenKicksOfOneResourceAndIsPutDownBetweenTwo) {
   Start();
   CharWorking* prince = Work(UserController::PRINCE);
