@@ -49,6 +49,7 @@
 #include "save/sync_manager.h"
 #include "social/social_networking.h"
 #include "save/user_controller.h"
+#include "kick_buildings/bfloors.h"
 #include "trade/trade_manager.h"
 #include "minigames/clicker_manager.h"
 #include "events/event_system_manager.h"
@@ -210,6 +211,7 @@ void RegisterScenes() {
   RegisterFarmingComponents();
   RegisterWorkerComponents();
   RegisterTradeComponents();
+  RegisterKickBuildingComponents();
   RegisterMinigameComponents();
   RegisterEventComponents();
   RegisterFilledCircleComponents();

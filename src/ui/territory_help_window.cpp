@@ -123,6 +123,17 @@ std::optional<HelpPages> configHelp(const IUnit* unit) {
   return pages;
 }
 
+// The floors tower's three pages, through its own help getters ("description", "bsview").
+std::optional<HelpPages> floorsHelp(const BFloors* floors) {
+  if (!floors) return std::nullopt;
+  HelpPages pages;
+  for (int i = 0; i < 3; ++i) {
+    pages.pictures[i] = floors->GetHelpSpriteByIndex(i + 1);
+    pages.textKeys[i] = floors->GetHelpLocaleByIndex(i + 1);
+  }
+  return pages;
+}
+
 // Entries 0 to 2 of a feature's lists; none until the feature holds three of each.
 std::optional<HelpPages> listHelp(const std::vector<std::string>& pictures, const std::vector<std::string>& keys) {
   if (pictures.size() < 3 || keys.size() < 3) return std::nullopt;
@@ -143,7 +154,7 @@ std::optional<HelpPages> featureHelp(const std::string& type) {
     const FreebieManager::FreebieDataAsset& data = FreebieManager::instance()->freebieData;
     return listHelp(data.helpBSView, data.helpText);
   }
-  if (type == "BFloorsHelp") return configHelp(pickedUnit<BFloors>());
+  if (type == "BFloorsHelp") return floorsHelp(pickedUnit<BFloors>());
   if (type == "singleFloorsHelp") return configHelp(pickedUnit<SingleFloors>());
   if (type == "Rush") return configHelp(pickedUnit<Rush>());
   return std::nullopt;

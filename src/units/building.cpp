@@ -241,6 +241,17 @@ void takeWorkers(Unit* unit, int count) {
 }
 }  // namespace
 
+eng::GameObject* CreateBonusBubble(Unit* unit) {
+  TemplatesManager* tm = TemplatesManager::instance();
+  eng::GameObject* bubble =
+      tm && !tm->bonusItem.empty() ? TemplatesManager::Create(tm->bonusItem, unit->gameObject()) : nullptr;
+  if (bubble) return bubble;
+  bubble = eng::GameObject::Create("BonusItem", unit->gameObject());
+  bubble->AddComponent<SpriteRenderer>()->bounds = {-0.4f, -0.4f, 0.8f, 0.8f};
+  bubble->AddComponent<BonusItem>();
+  return bubble;
+}
+
 void ConstructionOver(Unit* unit) {
   unit->FreeFurry();
   unit->attachedFurry.clear();

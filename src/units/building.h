@@ -36,6 +36,9 @@ void CreateConstructBubble(Unit* unit, float y, int start, int finish);
 // A speed-up of UNIT's construction (after its Construct): the countdown stops, the finish becomes
 // now, the bubble shows ready and the unit is saved.
 void EndConstructionNow(Unit* unit, int& constructTime);
+// A bonus bubble over UNIT from the templates' "bonusItem" (a bare one that still shows a picture and
+// takes the tap when the scene has no template), not yet placed.
+eng::GameObject* CreateBonusBubble(Unit* unit);
 // The construction time of UNIT is over: its workers go, and it waits for the bubble's collect.
 void ConstructionOver(Unit* unit);
 // The workers that construction level LEVEL of DEVEL occupies ("obj" entry by position, item 164),

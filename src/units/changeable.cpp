@@ -258,14 +258,7 @@ void Changeable::Product() {
   treasure = tr ? eng::json::asString(*tr) : std::string();
   std::map<int, int> roll;
   if (Treasures* t = Treasures::instance()) roll = t->Generate(treasure, false).value_or(std::map<int, int>{});
-  TemplatesManager* tm = TemplatesManager::instance();
-  eng::GameObject* bubble = tm && !tm->bonusItem.empty() ? TemplatesManager::Create(tm->bonusItem, gameObject()) : nullptr;
-  if (!bubble) {
-    // No template in this scene: a bare bubble still takes the tap.
-    bubble = eng::GameObject::Create("BonusItem", gameObject());
-    bubble->AddComponent<SpriteRenderer>()->bounds = {-0.4f, -0.4f, 0.8f, 0.8f};
-    bubble->AddComponent<BonusItem>();
-  }
+  eng::GameObject* bubble = CreateBonusBubble(this);
   bubble->setLocalPosition({0, spriteHeight() * 0.9f, 0});
   SortBubble(bubble);
   BonusItem* bonus = bubble->GetComponentInChildren<BonusItem>(true);

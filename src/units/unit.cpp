@@ -32,6 +32,7 @@
 #include "ui/top_panel.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
+#include "units/building.h"
 #include "units/notification_sample.h"
 #include "units/unit_pool.h"
 #include "workers/instance.h"
@@ -328,16 +329,7 @@ void Unit::CreateFriendBonus() {
     eng::log::info("Unit " + sid + ": the friend bonus of treasure \"" + treasure + "\" pays nothing; none is shown");
     return;
   }
-  TemplatesManager* tm = TemplatesManager::instance();
-  eng::GameObject* bonus =
-      tm && !tm->bonusItem.empty() ? TemplatesManager::Create(tm->bonusItem, gameObject()) : nullptr;
-  if (!bonus) {
-    // No template in this scene: a bare bubble still shows the reward and takes the tap.
-    bonus = eng::GameObject::Create("BonusItem", gameObject());
-    SpriteRenderer* look = bonus->AddComponent<SpriteRenderer>();
-    look->bounds = {-0.4f, -0.4f, 0.8f, 0.8f};
-    bonus->AddComponent<BonusItem>();
-  }
+  eng::GameObject* bonus = CreateBonusBubble(this);
   needCollect = true;
   bonus->setLocalPosition({0, std::min(spriteHeight() * 0.9f, 4.5f), 0});
   bonus->setLocalEulerAngles({0, 0, 0});

@@ -114,6 +114,7 @@ const std::vector<UnitKind>& UnitKinds() {
       {"Port", 17, {"Port"}},
       {"Tent", 17, {"Tent"}},
       {"Ship", 17, {"Ship"}},
+      {"BFloors", 18, {"BFloors"}},
       // Kinds of the subsystems still to land: offered once their subsystem brings its content.
       {"Rush", 14, {}},
       // Workers are also counted as a currency, so their entry (164) keeps the type "Material".
@@ -122,7 +123,6 @@ const std::vector<UnitKind>& UnitKinds() {
       {"Tribute", 16, {}},
       {"WalkenTribute", 16, {}},
       {"SingleFloors", 18, {}},
-      {"BFloors", 18, {}},
       {"Zoo", 20, {}},
       {"ZooCat", 20, {}},
       {"Fireworks", 20, {}},

@@ -26,7 +26,9 @@ class FeatureHelp : public WindowsTest {
     WindowsTest::SetUp();
     eng::Resources::AddText("dataJSON/game", R"({"storage": {"900": {"help": {
         "1": {"BSView": "rushPic1", "text": "rush:1"}, "2": {"BSView": "rushPic2", "text": "rush:2"},
-        "3": {"BSView": "rushPic3", "text": "rush:3"}}}}})");
+        "3": {"BSView": "rushPic3", "text": "rush:3"}}},
+      "901": {"type": "BFloors", "help": {"1": {"bsview": "floorsPic1", "description": "floors:1"},
+        "2": {"bsview": "floorsPic2", "description": "floors:2"}, "3": {"bsview": "floorsPic3", "description": "floors:3"}}}}})");
     App::ResetGameJson();
     App::SerializeJSON();
     window = wm->territoryHelpWindow();
@@ -67,6 +69,14 @@ TEST_F(FeatureHelp, APickedBuildingOfTheKindGivesItsHelpEntries) {
   Pick<Rush>("900");
   window->Init("Rush");
   EXPECT_EQ(Shown(), (V{"rush:1", "rush:2", "rush:3", "rushPic1"}));
+}
+
+TEST_F(FeatureHelp, TheFloorsTowerGivesItsPagesThroughItsOwnGetters) {
+  Pick<BFloors>("901");
+  window->Init("BFloorsHelp");
+  EXPECT_EQ(Shown(), (V{"floors:1", "floors:2", "floors:3", "floorsPic1"}));
+  EXPECT_EQ(window->secondSprite->spriteName(), "floorsPic2");
+  EXPECT_EQ(window->thirdSprite->spriteName(), "floorsPic3");
 }
 
 TEST_F(FeatureHelp, WithoutTheFeaturesDataNothingChanges) {

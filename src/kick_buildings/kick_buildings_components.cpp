@@ -1,0 +1,12 @@
+#include "engine/templates.h"
+#include "kick_buildings/bfloors.h"
+#include "kick_buildings/bfloors_window.h"
+
+namespace sky {
+
+void RegisterKickBuildingComponents() {
+  eng::ComponentTypes::Register<BFloors>();
+  eng::ComponentTypes::Register<BFloorsWindow>();
+}
+
+}  // namespace sky
