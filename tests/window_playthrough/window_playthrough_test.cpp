@@ -235,6 +235,29 @@ class WindowPlaythrough : public ::testing::Test {
     }
     return false;
   }
+  // A unit's first level on the construction cycle: its window's button pays it, the minute passes,
+  // and a click on its ready bubble takes it.
+  void BuildFirstLevel(int id, const std::string& what, const std::string& windowShot, const std::string& readyShot) {
+    BringIntoView(id);
+    ASSERT_TRUE(ClickUnit(id, [](const Report& r) { return r.windowOpen("ConstructWindow") && r.widget("/UpgradeButton"); },
+                          what.c_str()))
+        << "a click on " << what << " opens its construction window";
+    s.Settle(30);
+    s.Shot(windowShot);
+    s.Click(*s.report.widget("/UpgradeButton"));
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("ConstructWindow"); }, 5)) << "the level starts";
+    s.Settle(30);
+    PassTime(70);
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { auto u = r.unit(id); return u && Flag(*u, "ready"); }, 10))
+        << what << " is built after its minute";
+    BringIntoView(id);
+    s.Shot(readyShot);
+    ASSERT_TRUE(ClickUnit(id, [&](const Report& r) { auto u = r.unit(id); return u && !Flag(*u, "ready"); },
+                          (what + "'s ready bubble").c_str()))
+        << "a click takes the level";
+    s.Settle(40);
+    TakeReward();
+  }
   Vec3 CameraAt() const {
     const json::value* cam = s.report.value().is_object() ? s.report.value().as_object().if_contains("camera") : nullptr;
     if (!cam || !cam->is_array() || cam->as_array().size() != 3) return {};
@@ -904,25 +927,7 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
     ASSERT_GT(port, 0) << "the port is placed";
 
     // Its construction window pays the level; a minute later the bubble pays the reward.
-    BringIntoView(port);
-    ASSERT_TRUE(ClickUnit(port, [](const Report& r) { return r.windowOpen("ConstructWindow") && r.widget("/UpgradeButton"); },
-                          "the unbuilt port"))
-        << "a click opens its construction window";
-    s.Settle(30);
-    s.Shot("port_construction");
-    s.Click(*s.report.widget("/UpgradeButton"));
-    ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("ConstructWindow"); }, 5)) << "the build starts";
-    s.Settle(30);
-    PassTime(70);
-    ASSERT_TRUE(s.WaitFor([&](const Report& r) { auto u = r.unit(port); return u && Flag(*u, "ready"); }, 10))
-        << "the port is built after its minute";
-    BringIntoView(port);
-    ASSERT_TRUE(ClickUnit(port, [&](const Report& r) { auto u = r.unit(port); return u && !Flag(*u, "ready"); },
-                          "the port's ready bubble"))
-        << "a click takes the built port";
-    s.Settle(40);
-    s.Shot("port_built");
-    TakeReward();
+    ASSERT_NO_FATAL_FAILURE(BuildFirstLevel(port, "the port", "port_construction", "port_built"));
 
     // The map: the valley, and the home button back.
     ClickHud("/MapButton");
@@ -1059,25 +1064,8 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
     const std::vector<json::object> dens = s.report.units("den", "180");
     ASSERT_FALSE(dens.empty()) << "the new player's den";
     const int den = Int(dens.front(), "id");
-    BringIntoView(den);
-    ASSERT_TRUE(ClickUnit(den, [](const Report& r) { return r.windowOpen("ConstructWindow") && r.widget("/UpgradeButton"); },
-                          "the unbuilt den"))
-        << "a click opens its construction window";
-    s.Settle(30);
-    s.Shot("den_first_level");
-    s.Click(*s.report.widget("/UpgradeButton"));
-    ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("ConstructWindow"); }, 5)) << "the level starts";
-    s.Settle(30);
-    PassTime(70);
-    ASSERT_TRUE(s.WaitFor([&](const Report& r) { auto u = r.unit(den); return u && Flag(*u, "ready"); }, 10))
-        << "the level is built after its minute";
-    BringIntoView(den);
-    s.Shot("den_level_built");
-    ASSERT_TRUE(ClickUnit(den, [&](const Report& r) { auto u = r.unit(den); return u && Int(*u, "level") == 1; },
-                          "the den's ready bubble"))
-        << "a click pays the level's reward";
-    s.Settle(40);
-    TakeReward();
+    ASSERT_NO_FATAL_FAILURE(BuildFirstLevel(den, "the den", "den_first_level", "den_level_built"));
+    EXPECT_EQ(Int(Unit(den), "level"), 1) << "the collect raised the level";
     ASSERT_TRUE(ClickUnit(den, [](const Report& r) { return r.windowOpen("ConstructWindow") && r.widget("/CloseButton"); },
                           "the den at level 1"))
         << "its window offers the next level";
