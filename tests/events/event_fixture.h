@@ -1,6 +1,6 @@
 #pragma once
 // An island scene "81" for the seasonal event: the event manager before the player state (which
-// starts it), a server clock the test sets, a small configuration and an event asset written for the
+// starts it), the window registry with the event's windows, a server clock the test sets, a small configuration and an event asset written for the
 // cases, and a scripted random source (each draw takes the next scripted number; with none left it
 // draws the highest, so nothing drops and options take their last index).
 #include <boost/json/value.hpp>
@@ -17,7 +17,9 @@
 
 namespace sky {
 class EventSystemManager;
+class EventSystemWindow;
 class Stock;
+class WindowManager;
 class Unit;
 class UserController;
 }  // namespace sky
@@ -64,6 +66,9 @@ class EventTest : public EngineTest {
   // A unit of kind TYPE on the island (no template), for the drop feed.
   Unit* UnitOfType(const std::string& type);
   int Held(int sid) const;
+  // The event window of the scene's registry, and whether it shows.
+  EventSystemWindow* EventWindow() const;
+  bool EventWindowShown() const;
 
   // Open to the cases' own lambdas.
  public:
@@ -77,6 +82,7 @@ class EventTest : public EngineTest {
   EventSystemManager* events = nullptr;
   UserController* uc = nullptr;
   Stock* stock = nullptr;
+  WindowManager* wm = nullptr;
 };
 
 }  // namespace sky::test
