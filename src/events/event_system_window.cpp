@@ -66,7 +66,7 @@ void EventMaterialItem::Awake() {
   BindClick(buyButton, [this] { BuyButtonPress(); });
 }
 
-void EventMaterialItem::UpdateElements(const std::string& itemSid, int haveCount, int needCount, bool /*succes*/,
+void EventMaterialItem::UpdateElements(const std::string& itemSid, int haveCount, int needCount, bool succes,
                                        int buyCost, bool lastItem) {
   sid = eng::json::asInt(boost::json::value(itemSid));
   buyPrice = buyCost;
@@ -77,7 +77,8 @@ void EventMaterialItem::UpdateElements(const std::string& itemSid, int haveCount
     materialCount->gameObject()->SetActive(shortOf);
   }
   ShowIf(helpButtonGo, shortOf);
-  ShowIf(buyButton, shortOf);
+  // Nothing is bought for a mission that is done.
+  ShowIf(buyButton, shortOf && !succes);
   ShowIf(enoughGO, !shortOf);
   ShowIf(plusSprite, !lastItem);
 }

@@ -13,6 +13,7 @@
 #include "engine/scene.h"
 #include "engine/store.h"
 #include "engine/ui/widget.h"
+#include "events/event_shop.h"
 #include "events/event_system_manager.h"
 #include "events/event_system_window.h"
 #include "save/user_controller.h"
@@ -82,6 +83,7 @@ void EventTest::LoadIsland(const boost::json::object& user, std::int64_t now, co
       draws.pop_front();
       return n;
     };
+    if (withShop) eng::GameObject::Create("EventShopManager")->AddComponent<EventShopManager>();
     eng::GameObject::Create("UserController")->AddComponent<UserController>();
     auto* root = eng::ui::Root::Create();
     eng::GameObject::Create("InterfaceManager")->AddComponent<InterfaceManager>();
