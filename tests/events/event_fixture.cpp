@@ -13,6 +13,7 @@
 #include "engine/scene.h"
 #include "engine/store.h"
 #include "engine/ui/widget.h"
+#include "events/event_icon_manager.h"
 #include "events/event_shop.h"
 #include "events/event_system_manager.h"
 #include "events/event_system_window.h"
@@ -21,6 +22,7 @@
 #include "stock/stock.h"
 #include "support/bundle_pictures.h"
 #include "ui/interface_manager.h"
+#include "ui/reward_button.h"
 #include "ui/widget_kit.h"
 #include "ui/window_manager.h"
 #include "units/unit.h"
@@ -83,7 +85,13 @@ void EventTest::LoadIsland(const boost::json::object& user, std::int64_t now, co
       draws.pop_front();
       return n;
     };
-    if (withShop) eng::GameObject::Create("EventShopManager")->AddComponent<EventShopManager>();
+    if (withShop) {
+      // The top panel's event button, which the shop and the event claim.
+      auto* icon = eng::GameObject::Create("EventIconManager")->AddComponent<EventIconManager>();
+      icon->eventButton = eng::GameObject::Create("EventButton");
+      icon->eventButton->AddComponent<RewardButton>();
+      eng::GameObject::Create("EventShopManager")->AddComponent<EventShopManager>();
+    }
     eng::GameObject::Create("UserController")->AddComponent<UserController>();
     auto* root = eng::ui::Root::Create();
     eng::GameObject::Create("InterfaceManager")->AddComponent<InterfaceManager>();

@@ -160,8 +160,8 @@ offer = obj("Offer", (0, 0), [
     widget(196, 270, 11), collider(), {"type": "ClickTipOnCollider"}], [
     obj("Back", (0, 0), [sprite("SlotBg", 196, 266, 11)]),
     obj("Title", (0, 100), [plain("", 180, 44, 13, size=20, maxLineCount=2)]),
-    obj("Frame", (0, 12), [sprite("PictureFrame", 124, 124, 12)]),
-    obj("Picture", (0, 12), [picture(108, 108, 13)]),
+    obj("Frame", (0, 2), [sprite("PictureFrame", 116, 116, 12)]),
+    obj("Picture", (0, 2), [picture(108, 108, 13)]),
     obj("Owned", (0, -66), [plain("", 180, 28, 13, size=22)]),
     button("Buy", (0, -104), 156, 52, 13, "", look="YellowBttnSliced", size=24,
            children=[obj("Currency", (48, 2), [picture(34, 34, 15)])]),
