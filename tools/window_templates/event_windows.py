@@ -76,7 +76,7 @@ mission = obj("MissionRow", (0, 0), [
         obj("Slot1", (-20, 28), [picture(34, 36, 13)], [obj("Count", (44, 0), [plain("", 56, 30, 13, size=22, align=1)])]),
         obj("Slot2", (-20, -28), [picture(34, 36, 13)], [obj("Count", (44, 0), [plain("", 56, 30, 13, size=22, align=1)])]),
     ]),
-    obj("Materials", (-145, 6), [{"type": "UIGrid", "arrangement": 0, "cellWidth": 110, "cellHeight": 120}]),
+    obj("Materials", (-155, 6), [{"type": "UIGrid", "arrangement": 0, "cellWidth": 104, "cellHeight": 120}]),
     obj("DoneText", (-40, 0), [plain("", 380, 110, 13, size=22, maxLineCount=3)], active=False),
     obj("Count", (198, 42), [plain("", 150, 30, 13, size=22)], active=False),
     obj("Buttons", (0, 0), [], [
