@@ -99,7 +99,7 @@ void EventTest::LoadIsland(const boost::json::object& user, std::int64_t now, co
     windows->SetActive(false);
     auto* registry = windows->AddComponent<WindowManager>();
     registry->rootToParent = root->gameObject();
-    registry->windowsPrefabs = {"EventSystemWindow", "EventShopWindow", "EventMessageWindow", "UniqueShopWindow",
+    registry->windowsPrefabs = {"EventSystemWindow", "EventShopWindow", "EventMessageWindow", "Event1HelpWindow", "UniqueShopWindow",
                                 "HoldWindow", "TerritoryHelpWindow"};
     windows->SetActive(true);
   });

@@ -18,7 +18,9 @@
 #include "events/event_message_window.h"
 #include "events/event_shop.h"
 #include "events/event_system_manager.h"
+#include "engine/json.h"
 #include "periphery/update_news_manager.h"
+#include "quests/mission_item.h"
 #include "save/user_controller.h"
 #include "stock/stock.h"
 #include "support/golden.h"
@@ -190,6 +192,33 @@ TEST_F(EventShop, AShortBalanceGreysTheButtonAndBuysNothingUntilTheStockCoversIt
   TapWidget(arch->button.get());
   EXPECT_EQ(Held(2995), 1);
   EXPECT_EQ(Held(2023), 0);
+}
+
+TEST_F(EventShop, AQuestMissionsHelpLeadsToTheShopOrToTheEventWindow) {
+  LoadIsland();
+  Pass(1.5);
+  ASSERT_TRUE(events->isActiveEvent);
+  const struct Case {
+    const char* mission;
+    bool shop, eventWindow;
+  } cases[] = {
+      {R"({"controller": "universalshop", "event": "buy", "target": [2999]})", true, false},
+      {R"({"controller": "universalshop", "event": "buy", "target": ["2999"]})", true, false},
+      {R"({"controller": "eventsystem", "event": "missioncomplete", "target": [2568]})", false, true},
+      {R"({"controller": "eventsystem", "event": "complete", "target": [2573]})", false, true},
+      {R"({"controller": "field", "event": "harvest", "target": [10]})", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mission);
+    auto* row = eng::GameObject::Create("MissionRow")->AddComponent<MissionItem>();
+    row->data = *eng::json::parse(c.mission);
+    row->Help();
+    EXPECT_EQ(Window()->isShown(), c.shop);
+    EXPECT_EQ(EventWindowShown(), c.eventWindow);
+    if (c.shop) EXPECT_EQ(Offers().size(), 4u);
+    if (wm) wm->CloseAllWindows();
+    eng::Destroy(row->gameObject());
+  }
 }
 
 TEST_F(EventShop, WithoutItsEntryTheShopNeverClaimsTheButton) {

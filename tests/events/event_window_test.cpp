@@ -16,6 +16,7 @@
 #include "core/unix_time.h"
 #include "engine/resources.h"
 #include "engine/ui/label.h"
+#include "engine/ui/sprite.h"
 #include "event_fixture.h"
 #include "events/event_system_manager.h"
 #include "events/event_system_window.h"
@@ -243,6 +244,50 @@ TEST_F(MissionsWindow, TheCooldownsSkipPaysAndShowsFreshMissions) {
   EXPECT_FALSE(w->InCooldownView());
   EXPECT_EQ(w->missionsItem.size(), 3u);
   EXPECT_FALSE(events->isComplete);
+}
+
+TEST_F(MissionsWindow, TheCooldownIsRecomputedOnEveryServerTimeAnswer) {
+  LoadIsland();
+  Pass(1.5);
+  SetHeld(2812, 3);
+  SetHeld(2813, 3);
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(events->CompleteMission(i, false));
+  EventSystemWindow* w = Open();
+  ASSERT_TRUE(w->InCooldownView());
+  const std::int64_t finish = events->coldawnFinishTime;
+  UnixTime::instance()->serverTime = finish - 100;
+  UnixTime::OnServerTimeSync()();
+  EXPECT_EQ(w->leftTime, 100);
+  UnixTime::instance()->serverTime = finish + 50;
+  UnixTime::OnServerTimeSync()();
+  EXPECT_EQ(w->leftTime, 1) << "a time past the end leaves one second";
+  RunSeconds(1.2);
+  EXPECT_FALSE(w->isShown()) << "and the countdown ends a second later";
+  const int left = w->leftTime;
+  UnixTime::instance()->serverTime = finish - 100;
+  UnixTime::OnServerTimeSync()();
+  EXPECT_EQ(w->leftTime, left) << "a hidden window no longer listens";
+}
+
+TEST_F(MissionsWindow, TheItemHelpListFillsUpToSixItems) {
+  UseShippedConfig();
+  LoadIsland();
+  auto* help = wm->GetTyped<Event1HelpWindow>("Event1HelpWindow");
+  ASSERT_TRUE(help);
+  help->gameObject()->SetActive(true);
+  const auto slot = [&](std::size_t i) {
+    eng::GameObject* s = help->elementsTransform->child(i);
+    return s->child(0)->GetComponent<eng::ui::Label>()->text() + "|" + s->child(1)->GetComponent<eng::ui::Sprite>()->spriteName();
+  };
+  help->Init({2811, 2812});
+  EXPECT_EQ(slot(0), Lang::localeDictionary()["storage:2811:description"] + "|paper_lantern");
+  EXPECT_EQ(slot(1), Lang::localeDictionary()["storage:2812:description"] + "|festival_candle");
+  help->Init({2813, 2813, 2813, 2813, 2813, 2813, 2811});
+  EXPECT_EQ(help->elementsTransform->childCount(), 6u);
+  EXPECT_EQ(slot(5), Lang::localeDictionary()["storage:2813:description"] + "|silk_ribbon") << "six are filled";
+  EXPECT_EQ(slot(0), slot(5)) << "the seventh is left out";
+  help->CloseWindow();
+  EXPECT_FALSE(help->isShown());
 }
 
 TEST_F(MissionsWindow, TheStoreButtonShowsOnlyForAnEventWithACurrency) {
