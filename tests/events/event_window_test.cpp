@@ -23,6 +23,7 @@
 #include "stock/stock.h"
 #include "support/golden.h"
 #include "support/ui_tap.h"
+#include "ui/territory_help_window.h"
 #include "ui/window_manager.h"
 
 namespace sky::test {
@@ -288,6 +289,19 @@ TEST_F(MissionsWindow, TheItemHelpListFillsUpToSixItems) {
   EXPECT_EQ(slot(0), slot(5)) << "the seventh is left out";
   help->CloseWindow();
   EXPECT_FALSE(help->isShown());
+}
+
+TEST_F(MissionsWindow, TheHelpButtonShowsTheEventsHelpCard) {
+  LoadIsland();
+  Pass(1.5);
+  EventSystemWindow* w = Open();
+  RunSeconds(0.6);
+  TapWidget(w->helpButton);
+  TerritoryHelpWindow* help = wm->territoryHelpWindow();
+  ASSERT_TRUE(help);
+  EXPECT_TRUE(help->isShown());
+  ASSERT_TRUE(help->firstTexture);
+  EXPECT_TRUE(help->firstTexture->loaded()) << "the card's first picture is drawn";
 }
 
 TEST_F(MissionsWindow, TheStoreButtonShowsOnlyForAnEventWithACurrency) {
