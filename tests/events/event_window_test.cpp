@@ -24,6 +24,7 @@
 #include "support/golden.h"
 #include "support/ui_tap.h"
 #include "ui/territory_help_window.h"
+#include "ui/tool_tip_manager.h"
 #include "ui/window_manager.h"
 
 namespace sky::test {
@@ -289,6 +290,20 @@ TEST_F(MissionsWindow, TheItemHelpListFillsUpToSixItems) {
   EXPECT_EQ(slot(0), slot(5)) << "the seventh is left out";
   help->CloseWindow();
   EXPECT_FALSE(help->isShown());
+}
+
+TEST_F(MissionsWindow, PressingAMaterialShowsItsTipForAMinute) {
+  LoadIsland();
+  Pass(1.5);
+  auto* tips = eng::GameObject::Create("ToolTipManager", wm->rootToParent.get())->AddComponent<ToolTipManager>();
+  EventSystemWindow* w = Open();
+  RunSeconds(0.6);
+  TapWidget(Row(0)->items.front()->gameObject());
+  ToolTipWindow* tip = tips->TipRef();
+  ASSERT_NE(tip, nullptr);
+  EXPECT_NEAR(tip->lifeTime, 60, 0.5);
+  EXPECT_FALSE(Row(0)->items.front()->isPressed) << "released";
+  EXPECT_TRUE(w->isShown());
 }
 
 TEST_F(MissionsWindow, TheHelpButtonShowsTheEventsHelpCard) {
