@@ -85,7 +85,7 @@ mission = obj("MissionRow", (0, 0), [
     ]),
     obj("Done", (198, -4), [sprite("ChekMarkIco1", 48, 48, 14, atlas="Hud", sliced=False)],
         [obj("Label", (0, -44), [plain("", 150, 30, 15, size=20)])], active=False),
-    obj("Arrow", (250, 60), [sprite("HelpArrow", 36, 48, 17, atlas="Hud", sliced=False)], active=False),
+    obj("Arrow", (250, 60), [sprite("HelpArrow", 48, 36, 17, atlas="Hud", sliced=False)], active=False),
     material,
 ], active=False)
 
