@@ -770,6 +770,47 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
     s.Shot("event_materials");
   }
 
+  // ---- The event window: the event button opens it with its missions; a covered mission is
+  // completed (or the first one skipped for gems), and its store opens the shop of royal coins ----
+  {
+    SCOPED_TRACE("the event window");
+    constexpr int kGems = 5;
+    TakeReward();
+    ASSERT_TRUE(ClickUntil(*s.report.widget("/EventButton"),
+                           [](const Report& r) { return r.windowOpen("EventSystemWindow") && r.widget("EventSystemWindow(Clone)/Store"); },
+                           "the event button"))
+        << "the event button opens the event window";
+    s.Settle(40);  // it pops in
+    s.Shot("event_window");
+    const int gems = s.report.held(kGems);
+    const auto complete = s.report.widget("Buttons/Complete");
+    if (complete) {
+      const int lanterns = s.report.held(2811) + s.report.held(2812) + s.report.held(2813);
+      s.Click(*complete);
+      EXPECT_TRUE(s.WaitFor([&](const Report& r) { return r.held(2811) + r.held(2812) + r.held(2813) < lanterns; }, 5))
+          << "the covered mission takes its materials";
+    } else if (const auto skip = s.report.widget("Mission1/Buttons/Skip"); skip && gems >= 5) {
+      s.Click(*skip);
+      EXPECT_TRUE(s.WaitFor([&](const Report& r) { return r.held(kGems) == gems - 5; }, 5)) << "the skip takes 5 gems";
+    }
+    TakeReward();
+    s.Settle(30);
+    s.Shot("event_window_after");
+    if (s.report.windowOpen("EventSystemWindow") && s.report.widget("EventSystemWindow(Clone)/Store")) {
+      ASSERT_TRUE(ClickUntil(*s.report.widget("EventSystemWindow(Clone)/Store"),
+                             [](const Report& r) { return r.windowOpen("UniqueShopWindow"); }, "the event's store"))
+          << "the store button opens the shop of the event's currency";
+      s.Settle(40);
+      s.Shot("event_store");
+      ASSERT_TRUE(ClickUntil(*s.report.widget("UniqueShopWindow(Clone)/CloseButton"),
+                             [](const Report& r) { return !r.windowOpen("UniqueShopWindow"); }, "the shop's close"));
+    } else if (s.report.windowOpen("EventSystemWindow")) {
+      s.Click(*s.report.widget("EventSystemWindow(Clone)/Close"));
+    }
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("EventSystemWindow"); }, 5));
+    s.Settle(30);
+  }
+
   // ---- The shop: a flower bed dragged out of its row onto the island, paid on the tick ----
   {
     SCOPED_TRACE("buy a unit from the shop and place it");
