@@ -41,6 +41,7 @@
 #include "input/hand.h"
 #include "input/raycast_to_unit.h"
 #include "input/warning_delete_window.h"
+#include "periphery/notification_push_manager.h"
 #include "periphery/statistics_collector.h"
 #include "minigames/scene_rocks.h"
 #include "periphery/scene_effects.h"
@@ -134,6 +135,8 @@ void BuildLoader(eng::Scene&) {
   clock();
   // The day's statistics and the sessions are counted from the run's first time sync on.
   StatisticsCollector::instance();
+  // Before the first island's units register their pushes.
+  NotificationPushManager::Create();
   AssetBundleLoader::instance();
   eng::InstantiateSceneResource(kLoaderSceneFile);
 }

@@ -1,6 +1,7 @@
 // The component types of the statistics, the sessions and the update news, for scene files and
 // templates.
 #include "engine/templates.h"
+#include "periphery/notification_push_manager.h"
 #include "periphery/session_checker.h"
 #include "periphery/statistics_collector.h"
 #include "periphery/update_news_manager.h"
@@ -10,6 +11,7 @@ namespace sky {
 
 void RegisterPeripheryComponents() {
   eng::ComponentTypes::Register<StatisticsCollector>();
+  eng::ComponentTypes::Register<NotificationPushManager>();
   eng::ComponentTypes::Register<SessionChecker>();
   eng::ComponentTypes::Register<UpdateNewsManager>();
   eng::ComponentTypes::Register<UpdateNewsWindow>();
