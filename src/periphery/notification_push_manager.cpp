@@ -166,6 +166,8 @@ void NotificationPushManager::OnApplicationPause(bool pause) {
   if (!pause) return;
   if (WaitForPush) WaitForPush();
   StartAllPush();
+  // A game in the background may be ended without another word: what was planned is on record.
+  eng::log::flush();
 }
 
 void NotificationPushManager::StartAllPush() {

@@ -58,6 +58,13 @@ PushArgs fixedPush(const char* bodyKey, const char* shortKey, std::int64_t delay
   return a;
 }
 
+void handOver(const PushArgs& args, int vibration);
+
+// A notification of fixed texts.
+void send(const char* bodyKey, const char* shortKey, std::int64_t delay, int vibration = 0) {
+  handOver(fixedPush(bodyKey, shortKey, delay), vibration);
+}
+
 void handOver(const PushArgs& args, int vibration) {
   PushCatalogue& c = catalogue();
   if (c.gameName == "Default") c.gameName = Locale::e_("flash:1455547306133");
@@ -122,6 +129,8 @@ std::vector<std::string> PushTimes::GetAllPushTypes() const {
 // ---- ConcreteUnitList ----
 
 void ConcreteUnitList::AddGOToList(eng::GameObject* go) {
+  // The units of an island left and visited again would otherwise pile up behind the live ones.
+  CheckNull();
   if (!go || CheckGO(go)) return;
   IPushUnit* push = go->GetComponent<IPushUnit>();
   auto* part = dynamic_cast<eng::Component*>(push);
@@ -297,32 +306,24 @@ void PushManager::ResetAppBadgeIcon() { eng::Platform::Notifications().SetBadgeN
 int PushManager::maxID() { return catalogue().maxID; }
 const std::string& PushManager::gameName() { return catalogue().gameName; }
 
-void PushManager::RandomPushSixHours(std::int64_t delay) {
-  DefaultPush(fixedPush("flash:1455530768959", "flash:1455533351971", delay));
-}
-void PushManager::RandomPushOneDay(std::int64_t delay) {
-  DefaultPush(fixedPush("flash:1455530799670", "flash:1455533405270", delay));
-}
-void PushManager::RandomPushThreeDays(std::int64_t delay) {
-  DefaultPush(fixedPush("flash:1455531057407", "flash:1455533436645", delay));
-}
+void PushManager::RandomPushSixHours(std::int64_t delay) { send("flash:1455530768959", "flash:1455533351971", delay); }
+void PushManager::RandomPushOneDay(std::int64_t delay) { send("flash:1455530799670", "flash:1455533405270", delay); }
+void PushManager::RandomPushThreeDays(std::int64_t delay) { send("flash:1455531057407", "flash:1455533436645", delay); }
 void PushManager::RandomPushOneDayVibro1(std::int64_t delay) {
-  DefaultPushVibro1(fixedPush("flash:1455530799670", "flash:1455533405270", delay));
+  send("flash:1455530799670", "flash:1455533405270", delay, 1);
 }
 void PushManager::RandomPushOneDayVibro2(std::int64_t delay) {
-  DefaultPushVibro2(fixedPush("flash:1455530799670", "flash:1455533405270", delay));
+  send("flash:1455530799670", "flash:1455533405270", delay, 2);
 }
 void PushManager::RandomPushOneDayVibro3(std::int64_t delay) {
-  DefaultPushVibro3(fixedPush("flash:1455530799670", "flash:1455533405270", delay));
+  send("flash:1455530799670", "flash:1455533405270", delay, 3);
 }
-void PushManager::BigSalePushMessage(std::int64_t delay) {
-  DefaultPush(fixedPush("flash:1455621018969", "flash:1455637261295", delay));
-}
+void PushManager::BigSalePushMessage(std::int64_t delay) { send("flash:1455621018969", "flash:1455637261295", delay); }
 void PushManager::SalesPushMessage(std::int64_t delay, const std::string&, const std::string&) {
-  if (delay != 0) DefaultPush(fixedPush("flash:1455621042687", "flash:1455637296501", delay));
+  if (delay != 0) send("flash:1455621042687", "flash:1455637296501", delay);
 }
 void PushManager::BulksPushMessage(std::int64_t delay, const std::string&, const std::string&) {
-  if (delay != 0) DefaultPush(fixedPush("flash:1455621157423", "flash:1455637387553", delay));
+  if (delay != 0) send("flash:1455621157423", "flash:1455637387553", delay);
 }
 void PushManager::ThematicSalesPushMessage(std::int64_t delay, const std::string& body, const std::string& shortBody) {
   if (delay == 0) return;
@@ -331,31 +332,17 @@ void PushManager::ThematicSalesPushMessage(std::int64_t delay, const std::string
   DefaultPush(a);
 }
 void PushManager::PrimeTimeStartPushMessage(std::int64_t delay) {
-  if (delay > 0) DefaultPush(fixedPush("flash:1498572040161", "flash:1498572040161", delay));
+  if (delay > 0) send("flash:1498572040161", "flash:1498572040161", delay);
 }
 
 // The fixed texts of the unit kinds are those their registered templates carry.
-void PushManager::HarvestComplete(std::int64_t delay) {
-  DefaultPush(fixedPush("flash:1455530173483", "flash:1455533228961", delay));
-}
-void PushManager::NectarIsFull(std::int64_t delay) {
-  DefaultPush(fixedPush("flash:1455530224529", "flash:1455533252668", delay));
-}
-void PushManager::PontComplete(std::int64_t delay) {
-  DefaultPush(fixedPush("flash:1455530622878", "flash:1455533279798", delay));
-}
-void PushManager::AllAnimalsCompleteProduct(std::int64_t delay) {
-  DefaultPush(fixedPush("flash:1455530703398", "flash:1455533314347", delay));
-}
-void PushManager::MineComplete(std::int64_t delay) {
-  DefaultPush(fixedPush("flash:1455530224529", "flash:1455533252668", delay));
-}
-void PushManager::InstanceComplete(std::int64_t delay) {
-  DefaultPush(fixedPush("flash:1455530731996", "flash:1455533339018", delay));
-}
+void PushManager::HarvestComplete(std::int64_t delay) { send("flash:1455530173483", "flash:1455533228961", delay); }
+void PushManager::NectarIsFull(std::int64_t delay) { send("flash:1455530224529", "flash:1455533252668", delay); }
+void PushManager::PontComplete(std::int64_t delay) { send("flash:1455530622878", "flash:1455533279798", delay); }
+void PushManager::AllAnimalsCompleteProduct(std::int64_t delay) { send("flash:1455530703398", "flash:1455533314347", delay); }
+void PushManager::MineComplete(std::int64_t delay) { send("flash:1455530224529", "flash:1455533252668", delay); }
+void PushManager::InstanceComplete(std::int64_t delay) { send("flash:1455530731996", "flash:1455533339018", delay); }
 void PushManager::BigSaleStart(std::int64_t delay) { BigSalePushMessage(delay); }
-void PushManager::GoldenDecorComplete(std::int64_t delay) {
-  DefaultPush(fixedPush("flash:1455637051866", "flash:1455637246280", delay));
-}
+void PushManager::GoldenDecorComplete(std::int64_t delay) { send("flash:1455637051866", "flash:1455637246280", delay); }
 
 }  // namespace sky
