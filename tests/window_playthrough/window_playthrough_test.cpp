@@ -482,6 +482,7 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
     const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     for (const char* text : {"Your farm misses you!", "Your harvest is ripe!", "Your animals have their products ready!"})
       EXPECT_NE(log.find(std::string("s: ") + text), std::string::npos) << "no notification planned with: " << text;
+    s.Shot("back_from_the_background");
   }
 
   // ---- A recipe: the building's window, a double click on a recipe queues it, a click collects ----
