@@ -1,8 +1,10 @@
 // The component types of the statistics, the sessions and the update news, for scene files and
 // templates.
 #include "engine/templates.h"
+#include "periphery/cuter_engine.h"
 #include "periphery/notification_push_manager.h"
 #include "periphery/session_checker.h"
+#include "periphery/state_machine_unit_test.h"
 #include "periphery/statistics_collector.h"
 #include "periphery/update_news_manager.h"
 #include "periphery/update_news_window.h"
@@ -13,6 +15,8 @@ void RegisterPeripheryComponents() {
   eng::ComponentTypes::Register<StatisticsCollector>();
   eng::ComponentTypes::Register<NotificationPushManager>();
   eng::ComponentTypes::Register<SessionChecker>();
+  eng::ComponentTypes::Register<StateMachineUnitTest>();
+  eng::ComponentTypes::Register<CuterEngine>();
   eng::ComponentTypes::Register<UpdateNewsManager>();
   eng::ComponentTypes::Register<UpdateNewsWindow>();
   eng::ComponentTypes::Register<UpdateWindowItem>();

@@ -3,9 +3,13 @@
 // called before the machine is initialised; the move machine's states.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "engine/log.h"
 #include "periphery/state_machine.h"
+#include "periphery/state_machine_unit_test.h"
+#include "support/engine_fixture.h"
 
 namespace sky::test {
 namespace {
@@ -86,6 +90,30 @@ TEST(StateMachines, TheMoveMachineFollowsItsStates) {
   m.SetState(TranslateState::Translate);
   EXPECT_EQ(m.CurState(), TranslateState::Translate);
   EXPECT_EQ(seen.size(), 2u) << "no callbacks after the reset";
+}
+
+class StateMachineScript : public EngineTest {
+ protected:
+  static void Keep(eng::log::Level, std::string_view text, void* user) {
+    static_cast<std::vector<std::string>*>(user)->emplace_back(text);
+  }
+};
+
+TEST_F(StateMachineScript, LogsEachStepInOrder) {
+  StateMachine::TranslateObjectMachine::Instance().Reset();  // as a run's first use finds it
+  std::vector<std::string> lines;
+  eng::log::setLevel(eng::log::Level::Info);
+  eng::log::setCaptureSink(&Keep, &lines);
+  auto* script = eng::GameObject::Create("script")->AddComponent<StateMachineUnitTest>();
+  RunFrames(1);
+  script->InitFB();
+  eng::log::setCaptureSink(nullptr, nullptr);
+  eng::log::setLevel(eng::log::Level::Warning);
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "TranslateStateDefault:Disabled", "TranslateStateTranslate:Default",
+                       "TranslateStateDefault:Translate", "TranslateState:Default",
+                       "Init", "InitCallbackForState", "FBFriendsComplete", "FBMeComplete", "FBComplete", "Reset",
+                       "Init", "InitCallbackForState", "FBMeComplete", "FBFriendsComplete", "FBComplete", "Reset"}));
 }
 
 }  // namespace
