@@ -41,6 +41,7 @@
 #include "input/hand.h"
 #include "input/raycast_to_unit.h"
 #include "input/warning_delete_window.h"
+#include "periphery/developer_scripts.h"
 #include "periphery/notification_push_manager.h"
 #include "periphery/statistics_collector.h"
 #include "minigames/scene_rocks.h"
@@ -230,6 +231,8 @@ void RegisterScenes() {
   ApplicationLoader::RegisterIslandScene("1310");
   add(kMapEditorScene, [](eng::Scene&) { BuildMapEditorScene(); });
   add("Demo", [](eng::Scene&) { eng::GameObject::Create("Spinner")->AddComponent<DemoSpinner>(); });
+  // The developers' scripts, each on an object of its own.
+  add("Developer", [](eng::Scene&) { BuildDeveloperScene(); });
 }
 
 std::vector<std::string> SceneNames() { return names(); }
