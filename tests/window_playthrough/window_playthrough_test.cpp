@@ -507,6 +507,17 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
     s.Shot("egg_collected");
   }
 
+  // ---- Going to the background plans the local notifications: the growing fields' and the fed
+  // hen's, written to the game's log as each pause hands them over ----
+  {
+    SCOPED_TRACE("the notifications planned on pause");
+    std::ifstream in(s.folder / "game.log");
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const char* text : {"Your farm misses you!", "Your harvest is ripe!", "Your animals have their products ready!"})
+      EXPECT_NE(log.find(std::string("s: ") + text), std::string::npos) << "no notification planned with: " << text;
+    s.Shot("back_from_the_background");
+  }
+
   // ---- A recipe: the building's window, a double click on a recipe queues it, a click collects ----
   {
     SCOPED_TRACE("queue a recipe and collect it");
