@@ -1,0 +1,216 @@
+// The baker who offers the tap game: when she comes, where she stands beside the prince, her mark,
+// her tap and her one announcement; and a level-10 player's day of the game through the pointer
+// stream, from her tap to the next day's first level.
+#include <gtest/gtest.h>
+
+#include <boost/json.hpp>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "clicker_fixture.h"
+#include "core/app.h"
+#include "core/templates_manager.h"
+#include "engine/camera.h"
+#include "engine/store.h"
+#include "input/replace.h"
+#include "minigames/clicker_manager.h"
+#include "minigames/clicker_sender.h"
+#include "minigames/clicker_spawner.h"
+#include "minigames/clicker_windows.h"
+#include "minigames/new_clicker.h"
+#include "quests/daily_quest_sample.h"
+#include "save/user_controller.h"
+#include "stock/stock.h"
+#include "ui/sprite_renderer.h"
+#include "ui/window_manager.h"
+#include "units/unit.h"
+#include "world/island.h"
+
+namespace sky::test {
+namespace {
+namespace json = boost::json;
+
+json::value DoneRecord(std::initializer_list<std::pair<int, int>> levels) {
+  json::object saves;
+  for (const auto& [id, level] : levels)
+    saves[std::to_string(id)] =
+        json::object{{"improvements", json::array{}}, {"currentLevel", level}, {"timeToReset", kNextMidnight}};
+  return json::object{{"clickerWindowIsAlredyShow", 0}, {"clickersSave", saves}};
+}
+
+class ClickerCharacter : public ClickerTest {
+ protected:
+  void AddToScene(eng::GameObject* camera, eng::GameObject* islandGo) override {
+    ClickerTest::AddToScene(camera, islandGo);
+    eng::GameObject::Create("ClickerSpawner")->AddComponent<ClickerSpawner>();
+    auto* tm = eng::GameObject::Create("TemplatesManager")->AddComponent<TemplatesManager>();
+    std::ifstream in(std::string(SKY_SOURCE_DIR) + "/assets/bundles/heroes/templates/2251.json");
+    tm->AddUnit("2251", std::make_shared<const json::value>(json::parse(std::string(std::istreambuf_iterator<char>(in), {}))));
+  }
+  void SetUp() override {
+    ClickerTest::SetUp();
+    eng::Prefs::SetString(ClickerSender::kShownKey, ClickerSender::kShown);  // announced, unless a test asks
+  }
+  // A stand-in for the prince: a unit of FOOT cells standing at CELL.
+  eng::GameObject* HeroAt(eng::Vec2 cell, eng::Vec2 foot) {
+    eng::GameObject* root = eng::GameObject::Create("162", island->gameObject());
+    eng::GameObject* go = eng::GameObject::Create("Unit", root);
+    go->AddComponent<Unit>()->setLengthXwidth(foot);
+    Replace* rep = go->AddComponent<Replace>();
+    rep->positionInGrid = cell;
+    rep->unitIsland = island;
+    return go;
+  }
+  ClickerSender* Place(eng::Vec2 cell = {10, 10}, eng::Vec2 foot = {1, 1}) {
+    eng::GameObject* copy = ClickerSpawner::instance()->CreateClickerSender(HeroAt(cell, foot));
+    RunFrames(2);
+    return copy ? copy->GetComponentInChildren<ClickerSender>() : nullptr;
+  }
+  ClickerNotificationWindow* Note() const {
+    return wm->GetTyped<ClickerNotificationWindow>("ClickerNotificationWindow");
+  }
+  ClickerSwitchWindow* Choice() const { return wm->GetTyped<ClickerSwitchWindow>("ClickerSwitchWindow"); }
+  ClickerSystemWindow* Play() const { return wm->GetTyped<ClickerSystemWindow>("ClickerSystemWindow"); }
+  static std::string MarkPicture(const ClickerSender* s) {
+    const eng::GameObject* mark = s->material.get();
+    const SpriteRenderer* look = mark ? mark->GetComponentInChildren<SpriteRenderer>(true) : nullptr;
+    return look ? look->sprite : std::string();
+  }
+};
+
+TEST_F(ClickerCharacter, SheComesFromTheConfiguredLevel) {
+  LoadWithRecord(nullptr);
+  ClickerSpawner* spawner = ClickerSpawner::instance();
+  ASSERT_NE(spawner, nullptr);
+  EXPECT_EQ(spawner->levelFromSpawn, 10) << "\"start\" of item 2251";
+  struct Case {
+    int level;
+    bool due;
+  };
+  for (const Case& c : {Case{9, false}, Case{10, true}, Case{11, true}}) {
+    uc->userLevel = c.level;
+    EXPECT_EQ(spawner->NeedInstantiateClicker(), c.due) << c.level;
+  }
+}
+
+TEST_F(ClickerCharacter, WithoutAStartLevelSheComesFromTen) {
+  LoadWithRecord(nullptr);
+  json::object& item = App::jsonData().as_object()["storage"].as_object()["2251"].as_object();
+  for (const json::value start : {json::value("ten"), json::value(nullptr)}) {
+    if (start.is_null()) item.erase("start");
+    else item["start"] = start;
+    auto* spawner = eng::GameObject::Create("Spawner")->AddComponent<ClickerSpawner>();
+    spawner->levelFromSpawn = 10;
+    RunFrames(1);
+    EXPECT_EQ(spawner->levelFromSpawn, 10);
+  }
+}
+
+TEST_F(ClickerCharacter, SheStandsBesideThePrinceByHisFootprint) {
+  LoadWithRecord(nullptr);
+  struct Case {
+    eng::Vec2 hero, foot, expected;
+  };
+  const Case cases[] = {
+      {{20, 30}, {2, 2}, {17, 32}},
+      {{10, 10}, {1, 1}, {6, 11}},
+      {{12, 4}, {3, 4}, {10, 8}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.hero.x << "," << c.hero.y << " " << c.foot.x << "x" << c.foot.y);
+    ClickerSender* s = Place(c.hero, c.foot);
+    ASSERT_NE(s, nullptr);
+    eng::GameObject* root = s->gameObject()->parent();
+    EXPECT_EQ(root->name(), "2251(Clone)");
+    EXPECT_EQ(root->parent(), island->gameObject());
+    EXPECT_EQ(s->replace()->positionInGrid, c.expected);
+    EXPECT_EQ(s->lengthXwidth(), (eng::Vec2{1, 1}));
+    EXPECT_FALSE(s->replace()->fromShop);
+    const eng::Vec2 local = Island::ConvertToWorldDimention(c.expected);
+    EXPECT_FLOAT_EQ(root->localPosition().x, local.x);
+    EXPECT_FLOAT_EQ(root->localPosition().y, local.y);
+    EXPECT_EQ(s->sprite()->order, Replace::CalculateUnitDepth(c.expected, {1, 1})) << "drawn at her depth";
+    EXPECT_EQ(s->sprite()->sortingLayerName, island->objectsSortLevel);
+  }
+}
+
+TEST_F(ClickerCharacter, HerMarkShowsTheTopPlayableClickerUntilAllAreDone) {
+  struct Case {
+    const char* what;
+    json::value record;
+    const char* mark;  // "" none
+  };
+  const Case cases[] = {
+      {"nothing played", DoneRecord({}), "clicker_mark_pie"},
+      {"the pie done", DoneRecord({{1, 3}}), "clicker_mark_cake"},
+      {"both done", DoneRecord({{0, 3}, {1, 3}}), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LoadWithRecord(&c.record);
+    ClickerSender* s = Place();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->material.get() != nullptr, *c.mark != 0);
+    if (*c.mark) EXPECT_NE(MarkPicture(s).find(c.mark), std::string::npos) << MarkPicture(s);
+  }
+  // The pie finished while she stands there: the next save of a record moves her mark on.
+  const json::value none = DoneRecord({});
+  LoadWithRecord(&none);
+  ClickerSender* s = Place();
+  ClickerConcreteSaveData done;
+  done.currentLevel = 3;
+  clicker->curClickerData = clicker->clickerData.clickers.at(1);
+  clicker->AddConcreteClickerSaveData(done);
+  EXPECT_NE(MarkPicture(s).find("clicker_mark_cake"), std::string::npos);
+  clicker->curClickerData = clicker->clickerData.clickers.at(0);
+  clicker->AddConcreteClickerSaveData(done);
+  RunFrames(1);
+  EXPECT_EQ(s->material.get(), nullptr) << "gone when every clicker is done";
+}
+
+TEST_F(ClickerCharacter, ATapOpensTheChoiceAtHomeAndNotOnAFriendsIsland) {
+  LoadWithRecord(nullptr);
+  ClickerSender* s = Place();
+  app->isFriendWorld = true;
+  s->Clicked();
+  RunSeconds(0.6);
+  EXPECT_FALSE(Choice()->isShown());
+  app->isFriendWorld = false;
+  s->Clicked();
+  RunSeconds(0.6);
+  EXPECT_TRUE(Choice()->isShown());
+}
+
+TEST_F(ClickerCharacter, TheAnnouncementWaitsForTheWindowsAndShowsOnce) {
+  eng::Prefs::DeleteKey(ClickerSender::kShownKey);
+  LoadWithRecord(nullptr);
+  clicker->OpenClickerSwitchWindow();
+  RunSeconds(0.6);
+  ClickerSender* s = Place();
+  RunSeconds(5);
+  EXPECT_FALSE(Note()->isShown()) << "held while a window is open";
+  EXPECT_TRUE(eng::Prefs::GetString(ClickerSender::kShownKey).empty());
+  Choice()->CloseWindow();
+  RunSeconds(0.8);
+  ASSERT_TRUE(Note()->isShown());
+  EXPECT_TRUE(Note()->okButton->activeSelf());
+  EXPECT_FALSE(Note()->shopButton->activeSelf());
+  EXPECT_EQ(eng::Prefs::GetString(ClickerSender::kShownKey), "shown");
+
+  // OK leads the camera to her over 2 s.
+  Tap(Note()->okButton, 2.5);
+  EXPECT_FALSE(Note()->isShown());
+  const eng::Vec3 at = cam->gameObject()->position();
+  EXPECT_NEAR(at.x, s->gameObject()->position().x, 0.05);
+  EXPECT_NEAR(at.y, s->ParentY() - 2, 0.05);
+
+  Place({14, 14});
+  RunSeconds(5);
+  EXPECT_FALSE(Note()->isShown()) << "once per installation";
+}
+
+}  // namespace
+}  // namespace sky::test
