@@ -17,6 +17,7 @@
 #include "minigames/clicker_windows.h"
 #include "quests/daily_quest_sample.h"
 #include "save/user_controller.h"
+#include "ui/cloud.h"
 #include "ui/sprite_renderer.h"
 #include "ui/window_manager.h"
 #include "workers/walk.h"
@@ -122,6 +123,8 @@ void ClickerSender::CreateQuestMark() {
   DestroyMark();
   eng::GameObject* mark = DailyQuestSample::CreateOver(this);
   if (!mark) return;
+  // Right over her head: she is small, and the shared mark's lift would put it out of her reach.
+  mark->setLocalPosition(Cloud::getTopOfSprite(gameObject(), mark, Cloud::CloudPos::BOTTOMCENTER));
   material = eng::Handle<eng::GameObject>(mark);
   UpdateQuestMark();
 }

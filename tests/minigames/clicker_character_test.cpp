@@ -24,6 +24,7 @@
 #include "quests/daily_quest_sample.h"
 #include "save/user_controller.h"
 #include "stock/stock.h"
+#include "support/golden.h"
 #include "ui/sprite_renderer.h"
 #include "ui/window_manager.h"
 #include "units/unit.h"
@@ -210,6 +211,17 @@ TEST_F(ClickerCharacter, TheAnnouncementWaitsForTheWindowsAndShowsOnce) {
   Place({14, 14});
   RunSeconds(5);
   EXPECT_FALSE(Note()->isShown()) << "once per installation";
+}
+
+TEST_F(ClickerCharacter, StoredPictureOfTheBakerWithHerMark) {
+  LoadWithRecord(nullptr);
+  ClickerSender* s = Place({10, 10});
+  ASSERT_NE(s, nullptr);
+  ASSERT_NE(s->material.get(), nullptr);
+  const eng::Vec3 at = s->gameObject()->position();
+  cam->gameObject()->setPosition({at.x, at.y, cam->gameObject()->position().z});
+  RunFrames(3);  // before her first stroll
+  ExpectFrameMatchesGolden("clicker_baker_with_mark", 720, 1280);
 }
 
 }  // namespace
