@@ -14,7 +14,9 @@
 #include "core/app.h"
 #include "core/templates_manager.h"
 #include "engine/camera.h"
+#include "engine/json.h"
 #include "engine/store.h"
+#include "engine/ui/label.h"
 #include "input/replace.h"
 #include "minigames/clicker_manager.h"
 #include "minigames/clicker_sender.h"
@@ -25,6 +27,7 @@
 #include "save/user_controller.h"
 #include "stock/stock.h"
 #include "support/golden.h"
+#include "ui/simple_window.h"
 #include "ui/sprite_renderer.h"
 #include "ui/window_manager.h"
 #include "units/unit.h"
@@ -222,6 +225,112 @@ TEST_F(ClickerCharacter, StoredPictureOfTheBakerWithHerMark) {
   cam->gameObject()->setPosition({at.x, at.y, cam->gameObject()->position().z});
   RunFrames(3);  // before her first stroll
   ExpectFrameMatchesGolden("clicker_baker_with_mark", 720, 1280);
+}
+
+// A level-10 player's day of the tap game: the baker beside the prince with her mark, her
+// announcement, her tap, a bought and used multiplier, every level of the pie, the cake's timed-out
+// level, and the next day's first level after the server's midnight.
+TEST_F(ClickerCharacter, ALevelTenPlayersDayWithTheBaker) {
+  eng::Prefs::DeleteKey(ClickerSender::kShownKey);
+  LoadWithRecord(nullptr);
+  uc->userLevel = 10;
+  ASSERT_TRUE(ClickerSpawner::instance()->NeedInstantiateClicker());
+  ClickerSender* baker = Place({12, 12}, {1, 1});
+  ASSERT_NE(baker, nullptr);
+  EXPECT_EQ(baker->replace()->positionInGrid, (eng::Vec2{8, 13}));
+  EXPECT_NE(MarkPicture(baker).find("clicker_mark_pie"), std::string::npos);
+  RunSeconds(3.6);
+  ASSERT_TRUE(Note()->isShown()) << "her announcement";
+  Tap(Note()->okButton, 2.5);
+  EXPECT_NEAR(cam->gameObject()->position().x, baker->gameObject()->position().x, 0.05);
+
+  // Her tap, then the pie.
+  const eng::Vec3 head = baker->gameObject()->position() + eng::Vec3{0, 0.14f, 0};
+  const eng::Vec3 p = cam->WorldToScreenPoint(head);
+  Down({p.x, p.y});
+  RunFrames(1);
+  Up({p.x, p.y});
+  RunSeconds(0.6);
+  if (!Choice()->isShown()) {
+    ADD_FAILURE() << "a tap on her opens the choice";
+    baker->Clicked();
+    RunSeconds(0.6);
+  }
+  ASSERT_TRUE(Choice()->isShown());
+  Tap(Choice()->clickerSwitchItems.at(1)->gameObject(), 0.7);
+  ASSERT_TRUE(Play()->isShown());
+  NewClicker* game = Play()->GetComponent<NewClicker>();
+  auto row = [&](int sid) {
+    for (NewClickerImprovement* r : Play()->boosters)
+      if (r->sid == sid) return r;
+    return static_cast<NewClickerImprovement*>(nullptr);
+  };
+  stock->Add(Stock::GEMS, 10, false);
+  const int gems = stock->GetMaterialCount(Stock::GEMS);
+  Tap(row(2253)->buyButton, 0.1);
+  EXPECT_EQ(stock->GetMaterialCount(Stock::GEMS), gems - 5);
+  ASSERT_TRUE(row(2253)->useButton->activeSelf());
+  const int cookies = stock->GetMaterialCount(2245);
+  const eng::Vec2 keks = ScreenOf(game->keks->buttonToPunch);
+  auto tapKeks = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      Down(keks);
+      RunFrames(1);
+      Up(keks);
+      RunFrames(1);
+    }
+  };
+  tapKeks(1);
+  Tap(row(2253)->useButton, 0.1);
+  tapKeks(1);
+  EXPECT_EQ(game->multiplyer, 2) << "the whisk doubles from the next tap";
+  for (int level = 0; level < 3; ++level) {
+    SCOPED_TRACE(level);
+    ASSERT_EQ(game->currLevel, level);
+    for (int tries = 0; tries < 200 && game->currLevel == level && Play()->isShown(); ++tries) {
+      if (Note()->isShown()) Tap(Note()->closeButton, 0.3);
+      tapKeks(1);
+    }
+    if (Note()->isShown()) Tap(Note()->closeButton, 0.3);
+  }
+  RunSeconds(0.3);
+  EXPECT_FALSE(Play()->isShown()) << "the pie's day is done";
+  EXPECT_GT(stock->GetMaterialCount(2245), cookies) << "the levels' cookies";
+  EXPECT_EQ(clicker->clickerSaveData.clickersSave.at(1).currentLevel, 3);
+  EXPECT_FALSE(clicker->CanPlayClickerBySid(1));
+  EXPECT_NE(MarkPicture(baker).find("clicker_mark_cake"), std::string::npos) << "her mark offers the cake";
+
+  // The cake's first level runs out of time.
+  clicker->ChoiseClickerBySid(0);
+  RunSeconds(0.7);
+  ASSERT_TRUE(Play()->isShown());
+  game = Play()->GetComponent<NewClicker>();
+  tapKeks(3);
+  RunSeconds(31);
+  EXPECT_EQ(game->currLevel, 0);
+  EXPECT_EQ(game->currClick, 0);
+  EXPECT_TRUE(wm->simpleWindow()->isShown()) << "time is up";
+  wm->simpleWindow()->CloseWindow();
+  Play()->CloseWindow();
+  RunSeconds(0.3);
+
+  // After the server's next midnight a new scene offers the pie's first level again.
+  const json::value saved = SavedUser().at("Clicker");
+  eng::Prefs::SetString(ClickerSender::kShownKey, ClickerSender::kShown);
+  LoadWithRecord(&saved);
+  EXPECT_EQ(clicker->clickerSaveData.clickersSave.at(1).currentLevel, 3) << "done the same day";
+  SetNow(kNextMidnight + 60);
+  LoadIsland();
+  SetNow(kNextMidnight + 60);
+  wm = WindowManager::instance();
+  clicker = ClickerManager::instance();
+  EXPECT_EQ(clicker->clickerSaveData.clickersSave.at(1).timeToReset, 0);
+  EXPECT_EQ(clicker->clickerSaveData.clickersSave.at(1).currentLevel, 0);
+  clicker->ChoiseClickerBySid(1);
+  RunSeconds(0.7);
+  ASSERT_TRUE(Play()->isShown());
+  EXPECT_EQ(Play()->GetComponent<NewClicker>()->currLevel, 0);
+  EXPECT_EQ(Play()->clicksCount->text(), "0/60");
 }
 
 }  // namespace

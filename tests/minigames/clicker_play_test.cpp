@@ -14,6 +14,7 @@
 #include "minigames/clicker_windows.h"
 #include "minigames/new_clicker.h"
 #include "stock/stock.h"
+#include "support/golden.h"
 #include "ui/simple_window.h"
 #include "ui/window_manager.h"
 
@@ -320,6 +321,26 @@ TEST_F(ClickerPlay, AHeldSpoonTapsWhileTheKeksIsDown) {
   const int held = game->currClick;
   RunSeconds(1.0);
   EXPECT_EQ(game->currClick, held) << "none once released";
+}
+
+TEST_F(ClickerPlay, StoredPictureMidLevelWithARunningBooster) {
+  LoadWithRecord(nullptr);
+  // The crumbs fall where a fixed sequence puts them, so the picture is the same at every run.
+  const auto draw = NewKeks::Random();
+  int k = 0;
+  NewKeks::Random() = [&k](float lo, float hi) { return lo + (hi - lo) * static_cast<float>((k++ * 37) % 101) / 100; };
+  stock->Add(kWhisk, 1, false);
+  NewClicker* game = Open(0);
+  TapKeks(3);
+  ASSERT_TRUE(Use(kWhisk));
+  TapKeks(9);
+  RunSeconds(1.2);
+  TapKeks(2);
+  EXPECT_EQ(game->multiplyer, 2);
+  EXPECT_GT(Row(kWhisk)->useLeftTime, 0);
+  RunFrames(6);
+  ExpectFrameMatchesGolden("clicker_play_running_booster", 720, 1280);
+  NewKeks::Random() = draw;
 }
 
 }  // namespace
