@@ -1087,6 +1087,36 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
     ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("ConstructWindow"); }, 5));
     s.Settle(30);
   }
+
+  // ---- A player back at level 10: the news of the newest update greet the island's start ----
+  {
+    SCOPED_TRACE("the update news at level 10");
+    TakeReward();
+    s.Key("Escape");
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.quitWindow() && r.widget("/QuitButton"); }, 3));
+    s.Settle(40);
+    s.Click(*s.report.widget("/QuitButton"));
+    ASSERT_TRUE(s.WaitForGameExit(30)) << "the game ends when the player confirms";
+    // The player's level as a later session leaves it in the store.
+    eng::Prefs::Use(std::make_unique<eng::MemoryStore>());
+    ASSERT_NE(eng::Prefs::OpenFile(s.store.string()).outcome, eng::StoreOpenReport::Outcome::Failed);
+    auto user = eng::json::parse(eng::Prefs::GetString("User"));
+    ASSERT_TRUE(user && user->is_object()) << "the stored player";
+    user->as_object()["levels"] = 10;
+    eng::Prefs::SetString("User", eng::json::serialize(*user));
+    ASSERT_TRUE(eng::Prefs::Save());
+    eng::Prefs::Use(std::make_unique<eng::MemoryStore>());
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.level() == 10 && r.windowOpen("UpdateNewsWindow"); }, 30))
+        << "the news open at the start; level " << s.report.level();
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.widget("/OkButton").has_value(); }, 5));
+    s.Settle(40);  // it pops in
+    s.Shot("update_news");
+    s.Click(*s.report.widget("/OkButton"));
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("UpdateNewsWindow"); }, 5)) << "OK closes them";
+    s.Settle(30);
+    s.Shot("update_news_closed");
+  }
 }
 
 // ---- The baker's tap game: a level-10 player (the store seeded before the first start) meets the
