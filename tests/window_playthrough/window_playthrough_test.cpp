@@ -75,7 +75,10 @@ class WindowPlaythrough : public ::testing::Test {
   void SetUp() override {
     for (const char* tool : {"Xvfb", "xdotool"})
       if (!OnPath(tool)) GTEST_SKIP() << tool << " is not installed (scripts/install-deps.sh installs it)";
-    s.folder = std::filesystem::path(SKY_BINARY_DIR) / "window_playthrough";
+    // The first session's pictures in window_playthrough/, every other play's in a folder of its own.
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    s.folder = std::filesystem::path(SKY_BINARY_DIR) /
+               (name == "ANewPlayersFirstSessionInTheWindow" ? std::string("window_playthrough") : "window_playthrough_" + name);
     std::error_code ec;
     std::filesystem::remove_all(s.folder, ec);
     std::filesystem::create_directories(s.folder / "data");
