@@ -371,16 +371,20 @@ void QuestWindow::OnHidden() {
 }
 
 void QuestWindow::AnnounceNextQuest() {
+  const std::string child = FirstChildOf(init_questID);
+  if (!child.empty()) NoneMissionsQuestCloseEvent()(this, QuestEventArgs{child, nullptr, {}});
+}
+
+std::string QuestWindow::FirstChildOf(const std::string& parentId) {
   // Read afresh: the window may outlive the configuration it was shown from (a new configuration
   // from the server, or the game's data cleared before its scene is taken down).
   const json::value* quests = App::GetJsonData("quests");
-  if (!quests || !quests->is_object()) return;
+  if (!quests || !quests->is_object()) return {};
   for (const auto& [id, quest] : quests->get_object()) {
     const json::value* parent = eng::json::find(quest, "parent");
-    if (!parent || parent->is_null() || eng::json::asString(*parent) != init_questID) continue;
-    NoneMissionsQuestCloseEvent()(this, QuestEventArgs{std::string(id), nullptr, {}});
-    return;
+    if (parent && !parent->is_null() && eng::json::asString(*parent) == parentId) return std::string(id);
   }
+  return {};
 }
 
 // ---- The character's show ----

@@ -103,6 +103,9 @@ class QuestWindow : public Window {
   static eng::Event<QuestWindow*>& MissionsInitEvent();
   static eng::Event<QuestWindow*, const QuestEventArgs&>& NoneMissionsQuestCloseEvent();
 
+  // The first quest, in configuration order, whose "parent" is PARENTID ("" when none).
+  static std::string FirstChildOf(const std::string& parentId);
+
   using Window::Initialization;
   // Lists the open unfinished quests and shows QUESTID.
   void Initialization(const std::string& questId);
