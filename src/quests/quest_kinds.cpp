@@ -101,6 +101,17 @@ void CountdownQuest::CalculateQuestDuration() {
   questDurationTime = std::int32_t(std::clamp<std::int64_t>(*end - UnixTime::CurrentTime(), lo, hi));
 }
 
+void CountdownQuest::ShowCountdown(eng::ui::Label* label, eng::GameObject* ico, eng::ui::Sprite* preview,
+                                   bool previewShown) {
+  timeLabel = label;
+  timerIco = ico;
+  previewSprite = preview;
+  ShowWidget(timeLabel, true);
+  ShowObject(timerIco, true);
+  ShowWidget(previewSprite, previewShown);
+  StartCountdown();
+}
+
 void CountdownQuest::StartCountdown() {
   if (!tickToken_) tickToken_ = Timer::OnTick().Add([this] { TickQuestTime(); });
   // A pause leaves the ticks behind the clock: each sync sets the time left from the end again.
@@ -125,14 +136,8 @@ void CountdownQuest::TickQuestTime() {
 void TimerQuest::QuestAction(const IQuestActionArgument& arg) {
   const auto* a = As<TimerQuestActionArgument>(arg, Id);
   if (!a) return;
-  timeLabel = a->TimeLabel;
-  timerIco = a->TimerIco;
-  previewSprite = a->PreviewSprite;
-  ShowWidget(timeLabel, true);
-  ShowObject(timerIco, true);
-  ShowWidget(previewSprite, true);
+  ShowCountdown(a->TimeLabel, a->TimerIco, a->PreviewSprite, true);
   ShowWidget(a->TimerDecorSprite, true);
-  StartCountdown();
 }
 
 void TimerQuest::UpdateSortOrder(eng::GameObject* item) {
@@ -142,15 +147,9 @@ void TimerQuest::UpdateSortOrder(eng::GameObject* item) {
 void TargetQuest::QuestAction(const IQuestActionArgument& arg) {
   const auto* a = As<TargetQuestActionArgument>(arg, Id);
   if (!a) return;
-  timeLabel = a->TimeLabel;
-  timerIco = a->TimerIco;
-  previewSprite = a->PreviewSprite;
-  ShowWidget(timeLabel, true);
-  ShowObject(timerIco, true);
-  ShowWidget(previewSprite, false);
+  ShowCountdown(a->TimeLabel, a->TimerIco, a->PreviewSprite, false);
   EventBacking(a->BackSprite);
   ShowWidget(a->TargetDecorSprite, true);
-  StartCountdown();
 }
 
 void TargetQuest::UpdateSortOrder(eng::GameObject* item) {

@@ -113,6 +113,8 @@ class CountdownQuest : public Quest {
   bool counting() const { return tickToken_ != 0; }
 
  protected:
+  // Keeps and shows the countdown's widgets (the preview as told) and starts counting.
+  void ShowCountdown(eng::ui::Label* label, eng::GameObject* ico, eng::ui::Sprite* preview, bool previewShown);
   void StartCountdown();
 
  private:

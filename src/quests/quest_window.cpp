@@ -340,13 +340,18 @@ void QuestWindow::ClickOkButton() {
 
 // ---- Showing and hiding ----
 
+void QuestWindow::CloseOtherWindows(const Window& keep) {
+  WindowManager* wm = WindowManager::instance();
+  if (!wm) return;
+  for (const auto& h : std::vector(wm->openWindows)) {
+    eng::GameObject* go = h.get();
+    if (!go || go->name() == keep.gameObject()->name()) continue;
+    if (Window* w = go->GetComponent<Window>()) w->CloseWindow();
+  }
+}
+
 void QuestWindow::OnShown() {
-  if (WindowManager* wm = WindowManager::instance())
-    for (const auto& h : std::vector(wm->openWindows)) {
-      eng::GameObject* go = h.get();
-      if (!go || go->name() == gameObject()->name()) continue;
-      if (Window* w = go->GetComponent<Window>()) w->CloseWindow();
-    }
+  CloseOtherWindows(*this);
   WindowEnabledEvent()(this, QuestEventArgs{init_questID, nullptr, {}});
   PlaySound(kOpenSound);
   PopIn();

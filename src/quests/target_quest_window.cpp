@@ -212,12 +212,7 @@ void TargetQuestWindow::OpenChildTargetQuestWindow() {
 // ---- Showing and hiding ----
 
 void TargetQuestWindow::OnShown() {
-  if (WindowManager* wm = WindowManager::instance())
-    for (const auto& h : std::vector(wm->openWindows)) {
-      eng::GameObject* go = h.get();
-      if (!go || go->name() == gameObject()->name()) continue;
-      if (Window* w = go->GetComponent<Window>()) w->CloseWindow();
-    }
+  QuestWindow::CloseOtherWindows(*this);
   WindowEnabledEvent()(this, QuestEventArgs{init_questID, nullptr, {}});
   PlaySound(kOpenSound);
   PopIn();

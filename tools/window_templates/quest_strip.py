@@ -43,5 +43,7 @@ grid = next(c for c in strip["children"] if c["name"] == "Grid")
 strip_grid = next(c for c in grid["components"] if c["type"] == "UIGrid")
 strip_grid["sorting"] = 1
 strip_grid["pivot"] = 1
+# Low enough that the tallest head (the dragon's) stays inside the clip.
+grid["position"] = [-410.0, 196.0, 0.0]
 
 write(path, hud)
