@@ -12,6 +12,7 @@
 #include "engine/store.h"
 #include "engine/ui/label.h"
 #include "engine/ui/widget.h"
+#include "input/camera_control.h"
 #include "playthrough_fixture.h"
 #include "quests/dialogue_window.h"
 #include "quests/mission_item.h"
@@ -110,7 +111,15 @@ TEST_F(StoryInPlay, TheHarvestQuestsRewardThenItsCutsceneThenTheFourKindsOnTheSt
     RunSeconds(1);
   }
   ASSERT_TRUE(targetItem->GetComponent<eng::ui::Widget>()->isVisible()) << "the target quest shows on the strip";
-  Tap(ScreenOfWidget(targetItem->gameObject()));
+  // A finger held on the strip does not move the island; the tap opens the quest's window.
+  const CameraControl* camera = CameraControl::instance();
+  ASSERT_NE(camera, nullptr);
+  EXPECT_FALSE(camera->IsReplace());
+  const eng::Vec2 at = ScreenOfWidget(targetItem->gameObject());
+  Down(at);
+  RunFrames(3);
+  EXPECT_TRUE(camera->IsReplace()) << "held";
+  Up(at);
   RunSeconds(1);
   TargetQuestWindow* target = wm->targetQuestWindow();
   ASSERT_TRUE(target->isShown()) << "a tap on the target quest opens its window";
