@@ -628,6 +628,19 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
     s.Settle(30);
   }
 
+  // ---- The quest strip as a new player meets it: each quest shows who gives it ----
+  {
+    SCOPED_TRACE("the quest strip");
+    TakeReward();
+    s.Settle(60);
+    std::vector<json::object> shown;
+    for (const json::object& e : s.report.widgetsOf("quest"))
+      if (Flag(e, "hit")) shown.push_back(e);
+    ASSERT_FALSE(shown.empty()) << "the strip shows a quest";
+    for (const json::object& e : shown) EXPECT_FALSE(Text(e, "head").empty()) << "quest " << Text(e, "id") << " has a head";
+    s.Shot("quest_strip");
+  }
+
   // ---- The quest strip: a tap opens the quest window on the quest, an arrow browses, OK closes ----
   {
     SCOPED_TRACE("the quest window");
