@@ -6,6 +6,7 @@
 #include "engine/object.h"
 #include "engine/templates.h"
 #include "engine/ui/events.h"
+#include "progression/helper.h"
 
 namespace eng::ui {
 class Label;
@@ -32,13 +33,12 @@ class QuestScrollItem : public eng::Component, public eng::ui::PointerHandler {
   void VisitFields(eng::FieldVisitor& v) override;
 };
 
-class SaleScrollItem : public eng::Component {
+class SaleScrollItem : public eng::Component, public ISortable {
   SKY_COMPONENT(SaleScrollItem)
 
  public:
   std::string sid;
   std::string actType;
-  int SortOrder = 0;
   int timeForBank = 0;  // seconds
   eng::ui::Label* label = nullptr;
 
