@@ -31,6 +31,7 @@
 #include "shop/construct_confirm.h"
 #include "shop/shop_item.h"
 #include "stock/stock.h"
+#include "stock/stock_item.h"
 #include "quests/quest_window.h"
 #include "trade/port.h"
 #include "tutorial/arrow_tip.h"
@@ -40,6 +41,7 @@
 #include "trade/trade_manager.h"
 #include "trade/trade_window.h"
 #include "ui/cloud.h"
+#include "engine/ui/sprite.h"
 #include "ui/hud_strip_items.h"
 #include "ui/quit_window.h"
 #include "ui/sprite_renderer.h"
@@ -294,6 +296,9 @@ void describe(const eng::GameObject& go, json::object& w) {
     w["kind"] = "shopRow";
     w["id"] = row->unitSid;
     w["canBuy"] = row->canBuy;
+  } else if (auto* good = go.GetComponent<StockItem>()) {
+    w["kind"] = "stockItem";
+    w["id"] = good->materialSid;
   } else if (auto* land = go.GetComponent<TerritoryItem>()) {
     w["kind"] = "land";
     w["id"] = land->sid;
@@ -303,6 +308,9 @@ void describe(const eng::GameObject& go, json::object& w) {
   } else if (auto* quest = go.GetComponent<QuestScrollItem>()) {
     w["kind"] = "quest";
     w["id"] = quest->QuestId;
+    // Who gives the quest, and whether its mark of a quest opened during play shows.
+    w["head"] = quest->characterSprite ? quest->characterSprite->spriteName() : std::string();
+    w["marked"] = quest->currentNewSprite && quest->currentNewSprite->activeSelf();
   } else if (auto* card = go.GetComponentInParent<TradeItem>()) {
     // An order card's buttons, by the order the card shows.
     const char* kind = &go == card->soldButton     ? "tradeSell"
