@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/lang.h"
+#include "core/locale.h"
 #include "ui/simple_args.h"
 #include "ui/window_manager.h"
 
