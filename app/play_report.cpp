@@ -34,6 +34,7 @@
 #include "quests/quest_window.h"
 #include "trade/port.h"
 #include "trade/ship.h"
+#include "trade/ship_window.h"
 #include "trade/trade_manager.h"
 #include "trade/trade_window.h"
 #include "ui/cloud.h"
@@ -292,6 +293,11 @@ void describe(const eng::GameObject& go, json::object& w) {
   } else if (auto* quest = go.GetComponent<QuestScrollItem>()) {
     w["kind"] = "quest";
     w["id"] = quest->QuestId;
+  } else if (auto* entry = go.GetComponent<ShipItem>()) {
+    // An entry of the ship window's lists: the stock's or the hold's.
+    w["kind"] = go.CompareTag(ShipDragDropItem::kShipTag) ? "shipHold" : "shipStock";
+    w["id"] = std::to_string(entry->sid);
+    w["count"] = entry->count;
   } else if (auto* card = go.GetComponentInParent<TradeItem>()) {
     // An order card's buttons, by the order the card shows.
     const char* kind = &go == card->soldButton     ? "tradeSell"
@@ -346,6 +352,9 @@ std::string PlayReport() {
     json::object counts;
     for (const auto& [sid, n] : stock->GetStock()) counts[std::to_string(sid)] = n;
     r["stock"] = std::move(counts);
+    json::object hold;
+    for (const auto& [sid, n] : stock->shipSidAndCount) hold[std::to_string(sid)] = n;
+    r["ship"] = json::object{{"value", stock->shipValue}, {"limit", stock->shipLimit}, {"hold", std::move(hold)}};
   }
   json::array windows;
   if (WindowManager* wm = WindowManager::instance())
