@@ -69,8 +69,9 @@ class ShipWindowTest : public TradeTest {
     Load();
   }
   // The island with the tent and its ship, the windows, and an empty hold of 25.
-  void Load() {
-    LoadIsland({{"tPhase", -1}});
+  void Load(json::object user = {}) {
+    user["tPhase"] = -1;
+    LoadIsland(user);
     auto* camGo = eng::GameObject::Create("Main Camera");
     camGo->setTag("MainCamera");
     camGo->setLocalPosition({0, 1, -10});
@@ -270,6 +271,48 @@ TEST_F(ShipWindowTest, DraggingGoodsIntoTheHoldAndBackMovesThemThroughThePicker)
   const json::value saved = SavedUser();
   EXPECT_EQ(eng::json::getInt(saved.at("shipHold"), "10"), 0) << "the save follows the hold";
   EXPECT_EQ(eng::json::getInt(saved.at("stock"), "10"), 12);
+}
+
+TEST_F(ShipWindowTest, GoodsLoadedOnATreasureIslandArriveHomeAndUnloadIntoTheHomeStock) {
+  uc->isTreasureIsland = 1;
+  Fill({{10, 12}});  // the treasure island's own stock
+  ShipWindow* w = Open();
+  EXPECT_FALSE(w->flyLabel->gameObject()->parent()->activeSelf()) << "no fly button on a treasure island";
+  LoadGood(10);
+  ASSERT_TRUE(Picker()->isShown());
+  RunSeconds(0.4);
+  Tap(Picker()->plus1Button.get());
+  Tap(Picker()->plus1Button.get());
+  Tap(Picker()->replaceButton.get());
+  RunFrames(2);
+  EXPECT_EQ(stock->shipSidAndCount[10], 3);
+  EXPECT_EQ(stock->GetMaterialCount(10), 9);
+  w->CloseWindow();
+  RunFrames(1);
+
+  // Home: the player's state as the flight saved it, the home stock's own wheat.
+  const json::value saved = SavedUser();
+  const int atHome = eng::json::getInt(saved.at("stock"), "10");
+  Load({{"shipHold", saved.at("shipHold")}, {"stock", saved.at("stock")}});
+  uc->isTreasureIsland = 0;
+  stock->shipValue = 3;
+  EXPECT_EQ(stock->shipSidAndCount[10], 3) << "the hold arrives as it left";
+  w = Open();
+  ASSERT_TRUE(w->HoldEntry(10));
+  UnloadGood(10);
+  ASSERT_TRUE(Picker()->isShown());
+  RunSeconds(0.4);
+  Tap(Picker()->plus10Button.get());
+  EXPECT_EQ(Picker()->replaceCount, 3);
+  Tap(Picker()->replaceButton.get());
+  RunFrames(2);
+  EXPECT_EQ(stock->GetMaterialCount(10), atHome + 3) << "into the home stock";
+  EXPECT_FALSE(w->HoldEntry(10));
+  ASSERT_TRUE(w->StockEntry(10));
+  EXPECT_EQ(w->StockEntry(10)->count, atHome + 3);
+  const json::value after = SavedUser();
+  EXPECT_EQ(eng::json::getInt(after.at("shipHold"), "10"), 0) << "the save's hold follows";
+  EXPECT_EQ(eng::json::getInt(after.at("stock"), "10"), atHome + 3);
 }
 
 TEST_F(ShipWindowTest, ThePickerStepsStayWithinTheRoomOfTheDestination) {
