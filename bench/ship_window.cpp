@@ -8,6 +8,7 @@
 #include <string>
 
 #include "bench/support/bench_stock.h"
+#include "core/material_sprite_manager.h"
 #include "engine/engine.h"
 #include "engine/json.h"
 #include "engine/log.h"
@@ -63,6 +64,8 @@ class Scene {
     for (int i = 0; i < kItems; ++i) stock->SetStockValue(kFirst + i, 5);
     stock->limit = 1000000;
     stock->shipLimit = 25;
+    // The item pictures' tables, which the game's scenes always hold.
+    eng::GameObject::Create("MaterialSpriteManager")->AddComponent<sky::MaterialSpriteManager>();
     auto* root = eng::ui::Root::Create();
     eng::GameObject::Create("InterfaceManager")->AddComponent<sky::InterfaceManager>();
     auto* go = eng::GameObject::Create("WindowManager");

@@ -283,6 +283,13 @@ eng::GameObject* ShipWindow::CreateEntry(eng::ui::Grid* grid, const char* tag, i
     item->sid = sid;
     item->count = count;
   }
+  // The entry learns its windows here: hundreds of entries asking the registry cost an opening.
+  if (auto* drag = go->GetComponent<ShipDragDropItem>()) {
+    if (!picker_)
+      if (WindowManager* wm = WindowManager::instance()) picker_ = wm->GetTyped<ShipReplaceWindow>("ShipReplaceWindow");
+    drag->shipWindow = this;
+    drag->shipReplaceWindow = picker_;
+  }
   go->SetActive(true);
   return go;
 }

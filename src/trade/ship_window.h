@@ -179,6 +179,7 @@ class ShipWindow : public Window {
   void ReleaseDragged(eng::GameObject* container);
   eng::Routine Highlight(eng::Handle<eng::GameObject> entry, bool loadToship);
   static std::string EntryName(int sid);
+  eng::Handle<ShipReplaceWindow> picker_;
 };
 
 // The count picker between a drop onto the other list and the move.
