@@ -29,11 +29,7 @@
 #include <thread>
 
 #include "app/scenes.h"
-// The local game server's process, compiled here (its test library brings GoogleTest).
-#ifndef SKY_BINARY_DIR
-#define SKY_BINARY_DIR ""  // the server is found from this program's own path instead
-#endif
-#include "support/devserver_process.cpp"
+#include "bench/support/bench_local_game.h"
 #include "core/asset_bundle_cache.h"
 #include "core/asset_bundle_loader.h"
 #include "core/settings.h"
@@ -60,7 +56,6 @@ namespace {
 
 constexpr int kWidth = 720, kHeight = 1280;
 constexpr double kStep = 1.0 / 60;
-constexpr const char* kBundlesPath = "/resources/AssetBundles/Android/Ravive42/";
 
 double cpuMs() {
   timespec t{};
@@ -68,48 +63,9 @@ double cpuMs() {
   return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
+using bench::prepared;
+using bench::server;
 namespace fs = std::filesystem;
-fs::path buildDir() { return fs::canonical("/proc/self/exe").parent_path().parent_path(); }
-
-// The local game server, serving the built bundles, for the whole run.
-testsupport::DevServerProcess* server() {
-  static testsupport::DevServerProcess* s = [] {
-    ::setenv("SKY_DEVSERVER", (buildDir() / "devserver" / "sky_devserver").c_str(), 0);
-    auto* p = new testsupport::DevServerProcess;
-    if (!p->start({"--bundles", (buildDir() / "bundles").string(), "--bundles-path", kBundlesPath, "--lifetime", "900"})) {
-      std::fprintf(stderr, "the local game server did not start: %s\n", p->error().c_str());
-      return static_cast<testsupport::DevServerProcess*>(nullptr);
-    }
-    return p;
-  }();
-  return s;
-}
-
-bool prepared() {
-  static const bool ok = [] {
-    eng::log::setLevel(eng::log::Level::Off);
-    sky::SoundManager::UseBackend(eng::audio::Backend::Silent);
-    sky::app::StartOptions start;
-    start.assets = (fs::path(SKY_SOURCE_DIR) / "assets").string();
-    if (sky::app::Prepare(start, sky::app::kStartScene, false, "") >= 0 || !server()) return false;
-    sky::GameSettings s = sky::GameSettings::Get();
-    s.serverUrl = s.statisticsUrl = s.publicPageUrl = server()->url("/");
-    s.bundleServerUrl = server()->url(kBundlesPath);
-    sky::GameSettings::Set(s);
-    // The bundles come into a cache of this run's own, removed when it ends.
-    static const struct Cache {
-      fs::path dir = fs::temp_directory_path() / ("sky-bench-window-" + std::to_string(::getpid()));
-      ~Cache() {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-      }
-    } cache;
-    fs::create_directories(cache.dir);
-    sky::BundleCache::instance().setFolder(cache.dir);
-    return true;
-  }();
-  return ok;
-}
 
 // The window and the island in it, fresh for each run: the start from the loader on a fresh store,
 // then the new player's farm.
@@ -283,4 +239,13 @@ void BM_WindowOpen(benchmark::State& state) {
 BENCHMARK(BM_WindowAtRest)->DenseRange(0, 3)->UseManualTime()->Iterations(600)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowPanning)->DenseRange(0, 3)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowOpen)->DenseRange(0, 3)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+// The scenes go before the statics they listen to, as at the game's own exit.
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  sky::app::Stop();
+  eng::Engine::Reset(true);
+  return 0;
+}

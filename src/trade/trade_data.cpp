@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 
@@ -226,12 +227,22 @@ TradeDataAsset TradeDataAsset::Load() {
     eng::log::error(std::string("TradeManager: no data asset ") + kAssetPath + "; no orders");
     return {};
   }
-  const auto doc = eng::Resources::LoadJson(kAssetPath);
+  // Every island start loads the board: the asset is read again (an update may bring a new one),
+  // but parsed only when its text changed, since a large asset's parse is most of the load.
+  static std::mutex mutex;
+  static std::string lastText;
+  static TradeDataAsset lastAsset;
+  std::optional<std::string> text = eng::Resources::LoadText(kAssetPath);
+  std::lock_guard lock(mutex);
+  if (text && *text == lastText && !lastText.empty()) return lastAsset;
+  const auto doc = text ? eng::json::parseOrLog(*text, std::string("resource ") + kAssetPath) : std::nullopt;
   if (!doc) {
     eng::log::error(std::string("TradeManager: the data asset ") + kAssetPath + " is no JSON; no orders");
     return {};
   }
-  return FromJson(*doc);
+  lastAsset = FromJson(*doc);
+  lastText = std::move(*text);
+  return lastAsset;
 }
 
 }  // namespace sky

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/json.h"
+#include "engine/resources.h"
 #include "trade/trade_data.h"
 #include "trade/trade_manager.h"
 #include "trade_fixture.h"
@@ -122,6 +123,28 @@ TEST(TradeAssetFile, IsTheConverterOutputOfTheConfigurationAndReadsBackTheSame) 
       << "run trades_converter --source assets/dataJSON/game.json --out assets/GameDataSO/Trades/trades.json";
   const TradeDataAsset back = TradeDataAsset::FromJson(*eng::json::parse(file));
   EXPECT_EQ(eng::json::serialize(back.ToJson()), eng::json::serialize(asset.ToJson()));
+}
+
+// The asset is parsed once for the run and kept: a new text (an update, another test's asset) must
+// be read anew, and a broken one must not bring the last good asset back.
+TEST(TradeAssetFile, LoadReadsAChangedAssetAnewAndABrokenOneAsNoPools) {
+  const auto asset = [](int id, int level) {
+    return Import(R"({"p": {"sLvl": )" + std::to_string(level) + R"(, "eLvl": 9, "orders": {")" + std::to_string(id) +
+                  R"(": {"ID": )" + std::to_string(id) + R"(, "rew": {"10": 3}, "cost": 30}}}})");
+  };
+  const auto firstOrder = [](const TradeDataAsset& a) {
+    return a.poolList.empty() || a.poolList.front().orders.empty() ? 0 : a.poolList.front().orders.front().ID;
+  };
+  eng::Resources::AddText(TradeDataAsset::kAssetPath, asset(11, 1).ToText());
+  EXPECT_EQ(firstOrder(TradeDataAsset::Load()), 11);
+  EXPECT_EQ(firstOrder(TradeDataAsset::Load()), 11) << "the same text again";
+  eng::Resources::AddText(TradeDataAsset::kAssetPath, asset(22, 2).ToText());
+  EXPECT_EQ(firstOrder(TradeDataAsset::Load()), 22) << "a changed text";
+  eng::Resources::AddText(TradeDataAsset::kAssetPath, "{ broken");
+  EXPECT_TRUE(TradeDataAsset::Load().poolList.empty()) << "a broken text";
+  eng::Resources::AddText(TradeDataAsset::kAssetPath, asset(22, 2).ToText());
+  EXPECT_EQ(firstOrder(TradeDataAsset::Load()), 22) << "the good text after the broken one";
+  eng::Resources::Reset();
 }
 
 // The shipped board as players meet it.

@@ -54,6 +54,16 @@ std::string Text(const json::object& o, const char* key) {
 using Island = std::map<int, std::tuple<std::string, int, int, int>>;
 
 std::string Difference(const Island& a, const Island& b) { return testsupport::UnitDifference(a, b); }
+// An opened zone's clouds keep their records and come back at every scene start, fading again over
+// the open zone (the restart checks that on the screen): islands compare without them and the
+// zone's own record.
+Island WithoutClouds(Island island) {
+  std::erase_if(island, [](const auto& unit) {
+    const std::string& sid = std::get<0>(unit.second);
+    return sid == "1990" || sid.empty();
+  });
+  return island;
+}
 
 // The server's clock starts here at every run: 15 January 2027, inside the seasonal event's dates.
 // It goes on with the wall clock (an offset, not a fixed time): the seconds the game runs are
@@ -911,6 +921,93 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
     TakeReward();
   }
 
+  // ---- The port: bought from the shop and built; the map then takes the player to the valley and home ----
+  {
+    SCOPED_TRACE("buy and build the port, travel to another land and back");
+    TakeReward();
+    const int coins = s.report.held(kCoins);
+    ClickHud("BottomGroup/ButtonShowWindow");
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.windowOpen("ShopWindow") && r.widgetOf("tab", "14"); }, 5))
+        << "the HUD's Shop button opens the shop";
+    s.Settle(30);  // it slides in
+    ASSERT_TRUE(ClickUntil(*s.report.widgetOf("tab", "14"),
+                           [](const Report& r) { return r.widgetOf("shopRow", "789").has_value(); }, "the buildings' tab"))
+        << "the port is among the important buildings";
+    s.Settle(20);
+    s.Shot("shop_port");
+    const Vec2 row = *s.report.widgetOf("shopRow", "789"), outside{60, row.y};
+    const auto lifted = [](const Report& r) {
+      for (const json::object& u : r.units("port", "789"))
+        if (Int(u, "id") <= 0 && Flag(u, "up")) return Int(u, "id");
+      return 1;
+    };
+    s.Down(row);
+    s.DragThrough(row, {outside, kMiddle}, 12);
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return !r.windowOpen("ShopWindow") && lifted(r) <= 0; }, 3))
+        << "the shop closes and the port is under the finger";
+    s.Settle(4);
+    s.Up(place(lifted(s.report), "the port"));
+    s.Settle(40);
+    s.Shot("port_placing");
+    ASSERT_TRUE(s.report.barButton("confirm")) << "the confirm bar's tick";
+    s.Click(*s.report.barButton("confirm"));
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.held(kCoins) == coins - 500; }, 5))
+        << "paid on the confirmation: coins " << s.report.held(kCoins) << " from " << coins;
+    s.Settle(30);
+    const std::vector<json::object> ports = s.report.units("port", "789");
+    ASSERT_EQ(ports.size(), 1u) << "one port on the island";
+    const int port = Int(ports.front(), "id");
+    ASSERT_GT(port, 0) << "the port is placed";
+
+    // Its construction window pays the level; a minute later the bubble pays the reward.
+    BringIntoView(port);
+    ASSERT_TRUE(ClickUnit(port, [](const Report& r) { return r.windowOpen("ConstructWindow") && r.widget("/UpgradeButton"); },
+                          "the unbuilt port"))
+        << "a click opens its construction window";
+    s.Settle(30);
+    s.Shot("port_construction");
+    s.Click(*s.report.widget("/UpgradeButton"));
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("ConstructWindow"); }, 5)) << "the build starts";
+    s.Settle(30);
+    PassTime(70);
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { auto u = r.unit(port); return u && Flag(*u, "ready"); }, 10))
+        << "the port is built after its minute";
+    BringIntoView(port);
+    ASSERT_TRUE(ClickUnit(port, [&](const Report& r) { auto u = r.unit(port); return u && !Flag(*u, "ready"); },
+                          "the port's ready bubble"))
+        << "a click takes the built port";
+    s.Settle(40);
+    s.Shot("port_built");
+    TakeReward();
+
+    // The map: the valley, and the home button back.
+    ClickHud("/MapButton");
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.windowOpen("TravelWindow") && r.widgetOf("land", "112"); }, 5))
+        << "the HUD's map button opens the travel map";
+    s.Settle(40);  // it pops in
+    s.Shot("travel_map");
+    const Island home = Now();
+    ASSERT_TRUE(ClickUntil(*s.report.widgetOf("land", "112"), [](const Report& r) { return r.scene() != "81"; },
+                           "the valley on the map"))
+        << "a click on the valley leaves the home island";
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.scene() == "112" && r.island(); }, 60))
+        << "the valley loads; the game is in " << s.report.scene();
+    s.Settle(90);
+    s.Shot("valley");
+    ClickHud("/MapButton");
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.windowOpen("TravelWindow") && r.widget("/HomeButton"); }, 5))
+        << "the map opens in the valley";
+    s.Settle(40);
+    ASSERT_TRUE(ClickUntil(*s.report.widget("/HomeButton"), [](const Report& r) { return r.scene() != "112"; },
+                           "the map's home button"))
+        << "its home button leaves the valley";
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.scene() == "81" && r.island(); }, 60))
+        << "the home island loads; the game is in " << s.report.scene();
+    s.Settle(90);
+    s.Shot("home_again");
+    EXPECT_EQ(Difference(WithoutClouds(home), WithoutClouds(Now())), "") << "the home island is as it was left";
+  }
+
   // ---- Windows shut by their crosses: the shop's ----
   {
     SCOPED_TRACE("the shop's close button");
@@ -990,17 +1087,8 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
     const auto status = s.WaitForGameExit(30);
     ASSERT_TRUE(status) << "the game ends when the player confirms";
   }
-  // An opened zone's clouds fade from the island but keep their records (the load leaves them out
-  // over an open zone, which the restart below checks on the screen): the store is compared
-  // without clouds and the zone's own record.
-  const auto withoutClouds = [](Island island) {
-    std::erase_if(island, [](const auto& unit) {
-      const std::string& sid = std::get<0>(unit.second);
-      return sid == "1990" || sid.empty();
-    });
-    return island;
-  };
-  EXPECT_EQ(Difference(withoutClouds(left), withoutClouds(Stored())), "") << "the store holds the island as it was left";
+  // The store is compared without clouds and the zone's own record.
+  EXPECT_EQ(Difference(WithoutClouds(left), WithoutClouds(Stored())), "") << "the store holds the island as it was left";
   {
     SCOPED_TRACE("start again");
     ASSERT_TRUE(Start());
@@ -1054,6 +1142,36 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
     s.Click(*s.report.widget("/CloseButton"));
     ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("ConstructWindow"); }, 5));
     s.Settle(30);
+  }
+
+  // ---- A player back at level 10: the news of the newest update greet the island's start ----
+  {
+    SCOPED_TRACE("the update news at level 10");
+    TakeReward();
+    s.Key("Escape");
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.quitWindow() && r.widget("/QuitButton"); }, 3));
+    s.Settle(40);
+    s.Click(*s.report.widget("/QuitButton"));
+    ASSERT_TRUE(s.WaitForGameExit(30)) << "the game ends when the player confirms";
+    // The player's level as a later session leaves it in the store.
+    eng::Prefs::Use(std::make_unique<eng::MemoryStore>());
+    ASSERT_NE(eng::Prefs::OpenFile(s.store.string()).outcome, eng::StoreOpenReport::Outcome::Failed);
+    auto user = eng::json::parse(eng::Prefs::GetString("User"));
+    ASSERT_TRUE(user && user->is_object()) << "the stored player";
+    user->as_object()["levels"] = 10;
+    eng::Prefs::SetString("User", eng::json::serialize(*user));
+    ASSERT_TRUE(eng::Prefs::Save());
+    eng::Prefs::Use(std::make_unique<eng::MemoryStore>());
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.level() == 10 && r.windowOpen("UpdateNewsWindow"); }, 30))
+        << "the news open at the start; level " << s.report.level();
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.widget("/OkButton").has_value(); }, 5));
+    s.Settle(40);  // it pops in
+    s.Shot("update_news");
+    s.Click(*s.report.widget("/OkButton"));
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("UpdateNewsWindow"); }, 5)) << "OK closes them";
+    s.Settle(30);
+    s.Shot("update_news_closed");
   }
 }
 
