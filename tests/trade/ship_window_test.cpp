@@ -22,6 +22,7 @@
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/widget.h"
 #include "input/replace.h"
+#include "minigames/powder_controller.h"
 #include "quests/quest_manager.h"
 #include "stock/stock.h"
 #include "support/golden.h"
@@ -417,6 +418,32 @@ TEST_F(ShipWindowTest, AHiddenCollectionPieceUnloadedAtHomeGoesToTheStockWithout
   EXPECT_TRUE(w->shipSidAndGo.empty());
   EXPECT_EQ(stock->shipValue, 0);
   EXPECT_TRUE(w->aleartLabel->gameObject()->activeSelf());
+}
+
+TEST_F(ShipWindowTest, ClosingOnATreasureIslandLetsThePowderBarrelsCountAgain) {
+  auto* label = eng::GameObject::Create("PowderCount")->AddComponent<eng::ui::Label>();
+  auto* powder = eng::GameObject::Create("Powder")->AddComponent<PowderController>();
+  powder->countLabel = label;
+  struct Case {
+    const char* what;
+    bool treasure;
+    const char* label;
+  };
+  const Case cases[] = {{"at home: nothing", false, ""}, {"on a treasure island", true, "x5"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    label->setText("");
+    uc->isTreasureIsland = c.treasure ? 1 : 0;
+    stock->SetStockValue(786, 2);
+    stock->SetStockValue(788, 3);
+    Open();
+    Window()->CloseWindow();
+    RunFrames(1);
+    EXPECT_EQ(label->text(), c.label);
+    EXPECT_EQ(powder->available, c.treasure);
+    powder->available = false;
+  }
+  uc->isTreasureIsland = 0;
 }
 
 TEST_F(ShipWindowTest, TheHoldIsEmptyWhenItsCountsAddUpToNothing) {
