@@ -425,7 +425,8 @@ void ShipWindow::OnHidden() {
   production_ui::SetShown(greenArrows.get(), false);
   if (InterfaceManager* im = InterfaceManager::instance()) im->SwitchInterface(true);
   for (eng::GameObject* c : closeColliders) production_ui::SetShown(c, false);
-  Window::OnHidden();
+  // Not the base's step: the HUD comes back with the last window's close, and stays hidden when the
+  // construction window takes over.
 }
 
 void ShipWindow::ReleaseDragged(eng::GameObject* container) {

@@ -30,6 +30,7 @@
 #include "trade/ship.h"
 #include "trade/ship_window.h"
 #include "trade_fixture.h"
+#include "ui/interface_manager.h"
 #include "ui/simple_window.h"
 #include "ui/sprite_renderer.h"
 #include "ui/window_manager.h"
@@ -501,10 +502,12 @@ TEST_F(ShipWindowTest, TheUpgradeButtonShowsWhileTheShipCanGrowAndHandsTheCamera
               c.upgrade ? ShipWindow::kUnloadBesideUpgrade.x : ShipWindow::kUnloadAlone.x);
     EXPECT_EQ(w->flyLabel->gameObject()->parent()->activeSelf(), !c.treasure);
     EXPECT_TRUE(camera->IsReplace()) << "the camera is locked";
+    EXPECT_TRUE(InterfaceManager::instance()->isHide) << "the HUD hides";
     EXPECT_EQ(wm->openWindows.size(), 1u);
     w->CloseWindow();
     RunFrames(1);
     EXPECT_FALSE(camera->IsReplace()) << "and freed";
+    EXPECT_FALSE(InterfaceManager::instance()->isHide) << "the HUD is back";
     EXPECT_TRUE(wm->openWindows.empty());
     ship->gameObject()->setName(Ship::kObjectName);
     uc->isTreasureIsland = 0;
@@ -520,6 +523,7 @@ TEST_F(ShipWindowTest, TheUpgradeButtonShowsWhileTheShipCanGrowAndHandsTheCamera
   ASSERT_TRUE(construct && construct->isShown()) << "the construction window on the ship";
   EXPECT_EQ(App::instance()->pickedUnit.get(), tent->ship()->gameObject());
   EXPECT_TRUE(camera->IsReplace()) << "left locked for the construction window";
+  EXPECT_TRUE(InterfaceManager::instance()->isHide) << "and the HUD stays hidden under it";
 }
 
 TEST_F(ShipWindowTest, TheHelpPutsTheEntryFirstWithItsGlowUntilTheWindowHides) {

@@ -998,9 +998,16 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
     ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.windowOpen("TravelWindow") && r.widget("/HomeButton"); }, 5))
         << "the map opens in the valley";
     s.Settle(40);
-    ASSERT_TRUE(ClickUntil(*s.report.widget("/HomeButton"), [](const Report& r) { return r.scene() != "112"; },
+    // The ship's hold is empty: the game asks before it flies home, and OK flies anyway.
+    ASSERT_TRUE(ClickUntil(*s.report.widget("/HomeButton"),
+                           [](const Report& r) { return r.windowOpen("HoldWindow") && r.widget("/ButtonTemplate(Clone)"); },
                            "the map's home button"))
-        << "its home button leaves the valley";
+        << "its home button asks about the empty hold";
+    s.Settle(40);  // it pops in
+    s.Shot("empty_hold_question");
+    ASSERT_TRUE(ClickUntil(*s.report.widget("/ButtonTemplate(Clone)"), [](const Report& r) { return r.scene() != "112"; },
+                           "the question's OK"))
+        << "its OK leaves the valley";
     ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.scene() == "81" && r.island(); }, 60))
         << "the home island loads; the game is in " << s.report.scene();
     s.Settle(90);
