@@ -33,6 +33,9 @@
 #include "stock/stock.h"
 #include "quests/quest_window.h"
 #include "trade/port.h"
+#include "tutorial/arrow_tip.h"
+#include "tutorial/arrow_ui_tip.h"
+#include "tutorial/mark_arrow.h"
 #include "trade/ship.h"
 #include "trade/ship_window.h"
 #include "trade/trade_manager.h"
@@ -422,6 +425,22 @@ std::string PlayReport() {
     if (onScreen(at)) clouds.push_back(json::object{{"zone", c->zoneId}, {"at", point(at)}});
   }
   r["clouds"] = std::move(clouds);
+  // The hint arrows on screen: over units and zones, and beside widgets.
+  json::array hints;
+  for (MarkArrow* m : eng::FindObjectsOfType<MarkArrow>())
+    if (const eng::Vec2 at = screenOf(m->gameObject()->position()); onScreen(at))
+      hints.push_back(json::object{{"kind", "mark"}, {"at", point(at)}});
+  for (ArrowTip* t : eng::FindObjectsOfType<ArrowTip>())
+    if (const eng::Vec2 at = screenOf(t->gameObject()->position()); onScreen(at))
+      hints.push_back(json::object{{"kind", "world"}, {"at", point(at)}});
+  for (ArrowUITip* t : eng::FindObjectsOfType<ArrowUITip>()) {
+    const auto* root = t->gameObject()->GetComponentInParent<eng::ui::Root>();
+    const eng::Vec2 at = root ? root->UiToScreen(eng::ui::Xform::of(t->gameObject()).pos) : eng::Vec2{};
+    const eng::GameObject* parent = t->tipParent.get();
+    if (root && onScreen(at))
+      hints.push_back(json::object{{"kind", "interface"}, {"at", point(at)}, {"on", parent ? parent->name() : ""}});
+  }
+  r["hints"] = std::move(hints);
   json::array ws;
   for (eng::ui::Root* root : eng::ui::Root::all()) widgets(*root->gameObject(), root->gameObject()->name(), ws);
   r["widgets"] = std::move(ws);

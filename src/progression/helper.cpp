@@ -7,6 +7,7 @@
 
 #include "core/app.h"
 #include "engine/json.h"
+#include "engine/log.h"
 #include "engine/tween/tween.h"
 #include "input/raycast_to_unit.h"
 #include "shop/shop_rules.h"
@@ -20,6 +21,23 @@ namespace sky {
 namespace {
 constexpr float kPunchSeconds = 0.8f;
 }  // namespace
+
+std::optional<HashTable> Helper::Hash(const HashList& list) {
+  if (list.size() % 2 != 0) {
+    eng::log::error("Helper.Hash: Hash requires an even number of arguments!");
+    return std::nullopt;
+  }
+  HashTable table;
+  for (std::size_t i = 0; i < list.size(); i += 2) {
+    const std::string* key = std::get_if<std::string>(&list[i]);
+    if (!key) {
+      eng::log::error("Helper.Hash: the key at " + std::to_string(i) + " is not a text");
+      continue;
+    }
+    table.insert_or_assign(*key, list[i + 1]);
+  }
+  return table;
+}
 
 bool Helper::TradeBoardHelp(int eventMaterialSid) {
   if (WindowManager* wm = WindowManager::instance()) wm->CloseAllWindows();

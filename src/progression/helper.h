@@ -2,7 +2,10 @@
 // Stand-in for the item help until the help lands; that issue completes this class. It remembers
 // the items it was asked to lead the player to; its comparison of map resources, the shop link and
 // the punches are the whole ones.
+#include <map>
+#include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "engine/math.h"
@@ -17,8 +20,18 @@ namespace sky {
 class IUnit;
 class ShopWindow;
 
+// A value of a flat key/value list (the hint pointers' settings): a text, a number (ints and
+// enumerations too) or a vector.
+using HashValue = std::variant<std::string, double, eng::Vec2, eng::Vec3>;
+using HashList = std::vector<HashValue>;
+using HashTable = std::map<std::string, HashValue, std::less<>>;
+
 class Helper {
  public:
+  // The table of a flat list of alternating keys (texts) and values, pairs added in order (a later
+  // key replaces an earlier one). None, with a log line, for an odd length; a pair whose key is no
+  // text is left out with a log line.
+  static std::optional<HashTable> Hash(const HashList& list);
   // The sides of a rectangle: what IsRectangleOut reports.
   enum Corners { Top = 1, Left = 2, Bottom = 4, Right = 8 };
   // The sides where TARGET sticks out of BASE (two screen rectangles, y growing downward); an edge

@@ -132,7 +132,7 @@ void ConstructionItem::Initialization(int itemSid, const std::string& labelText,
     if (!parent) parent = gameObject();
     const TopPanel* top = TopPanel::instance();
     if (top && !top->HelpArrow.empty()) {
-      arrowTip = Tip::PutTipUI(parent, top->HelpArrow, {{"dir", double(ArrowUITip::Direction::ConstructTop)}});
+      arrowTip = Tip::PutTipUI(parent, top->HelpArrow, {"dir", double(ArrowUITip::Direction::ConstructTop)});
       Invoke("ClearArrowed", ARROW_TIME, [] { arrowed = false; });
     }
   }

@@ -1,31 +1,41 @@
 #pragma once
-// Stand-in for the pointer arrow until the tutorial lands; its issue replaces this file.
+// MarkArrow: the bouncing mark that the tutorial, the islands and the units hang over units, zones
+// and resources. Each island scene holds one object "Arrow" that carries it; it is never destroyed:
+// Stop parks it out of view and the initialisations bring it back.
 #include "engine/math.h"
 #include "engine/object.h"
-#include "engine/tween/tween.h"
+#include "engine/routine.h"
+#include "engine/templates.h"
+#include "ui/cloud.h"
 
 namespace sky {
 
-class MarkArrow : public eng::Component {
+class MarkArrow : public Cloud {
+  SKY_COMPONENT(MarkArrow)
+
  public:
-  // Bounces the arrow over POSITION.
-  void InitializationArrow(eng::Vec3 position) { lastTarget = position; }
+  static constexpr float kPunchSeconds = 3;
+  static constexpr double kStopSeconds = 3;
+  static constexpr eng::Vec3 kParked{100, 100, 0};
+  static constexpr eng::Vec3 kTurn{-20, 0, 90};
+
+  eng::Handle<eng::GameObject> thisTransform;
+
+  void OnFirstFrame() override;
   // Stands the arrow at LOCALPOSITION of TARGET, as TARGET's sibling (callers find it among the
-  // children of TARGET's parent), turned to (-20, 0, 90), and punches it once.
-  void Initialization(eng::GameObject* target, eng::Vec3 localPosition) {
-    eng::GameObject* go = gameObject();
-    if (!target) return;
-    go->SetParent(target, false);
-    go->setLocalPosition(localPosition);
-    go->SetParent(target->parent(), true);
-    go->setLocalEulerAngles({-20, 0, 90});
-    lastTarget = go->position();
-    StartPunchArrow(false);
-  }
-  void StartPunchArrow(bool looping) {
-    eng::Tweens::PunchPosition(gameObject(), {1, 0, 0}, 3).loops(looping ? -1 : 1).owner(this);
-  }
-  eng::Vec3 lastTarget;
+  // children of TARGET's parent), turned, and punches it.
+  void Initialization(eng::GameObject* target, eng::Vec3 localPosition);
+  // Over the world POSITION (the parent stays), grown, and parked again 3 s later. Each call
+  // schedules its own stop.
+  void InitializationArrow(eng::Vec3 position);
+  void StartPunchArrow(bool looping);
+  // The punch repeats by its loop type until Stop, whether or not LOOPING is asked.
+  void PunchPosition(bool looping);
+  // The punch stops and the arrow leaves its parent for (100, 100, 0), out of view.
+  void Stop();
+
+ private:
+  eng::Routine delayedStop();
 };
 
 }  // namespace sky

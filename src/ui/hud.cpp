@@ -11,7 +11,7 @@
 #include "social/friends_panel.h"
 #include "stock/hard_spend_visual_manager.h"
 #include "stock/stock.h"
-#include "tutorial/arrow_ui_tip.h"
+#include "tutorial/tutorial_components.h"
 #include "ui/button_manager.h"
 #include "ui/hud_strip_items.h"
 #include "ui/interface_manager.h"
@@ -31,7 +31,7 @@ void RegisterHudComponents() {
   eng::ComponentTypes::Register<RewardButton>();
   eng::ComponentTypes::Register<QuestScrollItem>();
   eng::ComponentTypes::Register<SaleScrollItem>();
-  eng::ComponentTypes::Register<ArrowUITip>();
+  RegisterTutorialComponents();
   eng::ComponentTypes::Register<FriendsPanel>();
   eng::ComponentTypes::Register<FriendTerritoryScrollItem>();
   // The gem spend effect lives in the HUD's template.

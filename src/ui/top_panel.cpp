@@ -916,7 +916,7 @@ void TopPanel::HomeButtonLightning(bool on) {
   Invoke("StopShine", kHomeShineSeconds, [this] { StopShine(); });
   destroyTipsUnder(homeButton);
   arrw_tip = Tip::PutTipUI(homeButton, HelpArrow,
-                           {{"parSize", eng::Vec3{200, 100, 0}}, {"dir", double(ArrowUITip::Top)}});
+                           {"parSize", eng::Vec2{200, 100}, "dir", double(ArrowUITip::Top)});
 }
 
 void TopPanel::MaterialSearchWindowHelp() {
@@ -926,7 +926,7 @@ void TopPanel::MaterialSearchWindowHelp() {
     return;
   }
   destroyTipsUnder(button);
-  arrw_tip = Tip::PutTipUI(button, HelpArrow, {{"parSize", eng::Vec3{70, 70, 0}}, {"dir", double(ArrowUITip::Bottom)}});
+  arrw_tip = Tip::PutTipUI(button, HelpArrow, {"parSize", eng::Vec2{70, 70}, "dir", double(ArrowUITip::Bottom)});
   if (WindowManager* wm = WindowManager::instance())
     if (QuestWindow* quests = wm->questWIndow()) quests->CloseWindow();
   Invoke("OpenMaterialSearchWindow", kMaterialSearchDelay, [this] { OpenMaterialSearchWindow(); });

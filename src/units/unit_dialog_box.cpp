@@ -11,11 +11,6 @@ namespace sky {
 
 // ---- UnitTipWindow ----
 
-void UnitTipWindow::DestroyTip() {
-  DestroyEvent.Invoke();
-  LitheWindow::DestroyTip();
-}
-
 void UnitTipWindow::StartKill() {
   if (killing_) return;
   killing_ = true;
@@ -53,7 +48,7 @@ void UnitDialogBox::Initialize(eng::GameObject* obj, const std::string& text) {
     return;
   }
   tip->SetText(text);
-  destroyToken_ = tip->DestroyEvent.Add([this] { destroyHandle(); });
+  destroyToken_ = tip->DestroyEvent.Add([this](Tip*) { destroyHandle(); });
   StopCoroutine("update");
   StartCoroutine(update(), "update");
 }

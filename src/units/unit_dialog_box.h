@@ -19,9 +19,6 @@ class UnitTipWindow : public LitheWindow {
  public:
   static constexpr float kFadeSeconds = 0.5f;
   bool hasTweens = true;  // the fade and the growth of the template; without them the tip goes at once
-  eng::Event<> DestroyEvent;
-
-  void DestroyTip() override;
   // Fades the tip out while it grows to 1.3, then destroys it.
   virtual void StartKill();
   void VisitFields(eng::FieldVisitor& v) override;

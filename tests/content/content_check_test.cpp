@@ -53,7 +53,7 @@ const BrokenCase kBrokenCases[] = {
     {"text-keys", "bundles/lang/ru.json", "\"crafting:1000:title\""},
     {"item-texts", "crafting/1001", "\"title\""},
     {"achievements", "dataJSON/achivements.json", "999"},
-    {"template-types", "Hud/HelpArrow.json", "\"ArrowTip\""},
+    {"template-types", "Hud/HelpArrow.json", "\"PointerTip\""},
     {"template-references", "Windows/ConstructWindow.json", "\"@Buttons/Build\""},
     {"template-paths", "Scenes/1310.json", "\"Templates/BonusCloud\""},
     {"fixed-templates", "Scenes/112.json", "\"bonusItem\""},

@@ -39,6 +39,9 @@
 #include "stock/stock.h"
 #include "farm_fixture.h"
 #include "support/golden.h"
+#include "tutorial/arrow_controller.h"
+#include "tutorial/tutorial_components.h"
+#include "ui/lithe_window.h"
 #include "ui/interface_manager.h"
 #include "ui/widget_kit.h"
 #include "ui/window_manager.h"
@@ -206,6 +209,57 @@ TEST_F(FarmScene, APlayerSowsThreeFieldsHarvestsThemAndFeedsAChicken) {
   EXPECT_EQ(Held(31), 1);
   EXPECT_EQ(SavedRecord(7).capacity, 9);
   EXPECT_TRUE(hen->hungry());
+}
+
+// A quest's hint arrow over a field (an arrow controller with a count of 2): it hides behind the
+// planting window the tap opens, shows again when the dragged seed closes it, and moves to the free
+// field once the marked one is sown.
+TEST_F(FarmScene, AHintArrowOverAFieldHidesBehindTheWindowAndMovesToAFreeFieldOnceItIsSown) {
+  RegisterTutorialComponents();
+  FieldTile* marked = Place<FieldTile>("160", 3, -0.6f, 0.6f);
+  FieldTile* free = Place<FieldTile>("160", 4, 1.2f, -0.4f);
+  Stock::instance()->SetStockValue(3, 100);
+  auto* ctl = marked->gameObject()->AddComponent<ArrowController>();
+  ctl->Initialize(marked, "Templates/ArrowUnit", 2);
+  ctl->Handle();
+  RunFrames(1);
+  SpriteRenderer* arrow = ctl->arrowRend.get();
+  ASSERT_NE(arrow, nullptr);
+  EXPECT_TRUE(arrow->enabled());
+  EXPECT_EQ(arrow->sortingLayerName, "ObjectsTop");
+  ExpectFrameMatchesGolden("hint_world_arrow", 720, 1280);
+
+  Tap(ScreenOf(Middle(marked)));
+  RunSeconds(2);
+  auto* window = dynamic_cast<ProductFieldWindow*>(WindowManager::instance()->GetWindow("ProductFieldWindow"));
+  ASSERT_TRUE(window && window->gameObject()->activeSelf());
+  EXPECT_FALSE(arrow->enabled()) << "hidden while the window is open";
+
+  PlantItem* seed = window->prodItems.front().get();
+  const eng::Vec2 start = ScreenOfWidget(seed->gameObject());
+  Down(start);
+  RunFrames(1);
+  DragThrough(start, {start + eng::Vec2{0, -60}});
+  ASSERT_FALSE(window->gameObject()->activeSelf());
+  RunFrames(1);
+  EXPECT_TRUE(arrow->enabled()) << "shown again the frame after the window closes";
+  DragThrough(start + eng::Vec2{0, -60}, {ScreenOf(Middle(marked))});
+  Up(ScreenOf(Middle(marked)));
+  RunFrames(2);
+  ASSERT_TRUE(marked->growing());
+  ASSERT_FALSE(free->growing());
+  ASSERT_TRUE(ctl->tip);
+  EXPECT_EQ(ctl->tip->gameObject()->parent(), free->gameObject()) << "the arrow moved to the free field";
+  EXPECT_TRUE(free->HasArrow);
+  EXPECT_FALSE(marked->HasArrow);
+
+  // A tap on the arrow is a tap on its field: the free field opens its planting window.
+  RunSeconds(3);  // the bounce settles
+  App::instance()->pickedUnit = {};
+  Tap(ScreenOf(ctl->tip->gameObject()->position()));
+  RunSeconds(2);
+  EXPECT_TRUE(window->gameObject()->activeSelf()) << "the arrow passed the tap on";
+  EXPECT_EQ(App::instance()->pickedUnit.get(), free->gameObject());
 }
 
 TEST_F(FarmScene, APlayerPlantsAMegaFieldAndANectarPondAndHarvestsBoth) {

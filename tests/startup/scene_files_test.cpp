@@ -18,6 +18,7 @@
 #include "social/social_networking.h"
 #include "social/universal_friend_manager.h"
 #include "startup_fixture.h"
+#include "tutorial/mark_arrow.h"
 #include "ui/hud.h"
 #include "ui/interface_manager.h"
 #include "ui/load_game_tips_controller.h"
@@ -88,11 +89,12 @@ TEST_F(SceneFilesTest, TheHomeIslandAndItsHudFromTheirFiles) {
                                                    "SyncManager", "SocialNetworking",
                                                    "SocialFriendsManager", "UniversalFriendManager",
                                                    "SpawnManager", "ResourceHighlight", "ResourcesUpdateCapacity",
-                                                   "ResourceHand", "AtlasManager", "Scenery"}));
+                                                   "ResourceHand", "AtlasManager", "Scenery", "Arrow"}));
   EXPECT_FALSE(Logged("unknown component type"));
   EXPECT_FALSE(Logged("no object at"));
   EXPECT_NE(Top(tops, "App")->GetComponent<App>(), nullptr);
   EXPECT_NE(Top(tops, "UserController")->GetComponent<UserController>(), nullptr);
+  EXPECT_NE(Top(tops, "Arrow")->GetComponent<MarkArrow>(), nullptr) << "the scene's mark arrow";
   EXPECT_NE(Top(tops, "SocialNetworking")->GetComponent<SocialNetworking>(), nullptr);
   EXPECT_NE(Top(tops, "SocialFriendsManager")->GetComponent<SocialFriendsManager>(), nullptr);
   auto* photos = Top(tops, "UniversalFriendManager")->GetComponent<UniversalFriendManager>();

@@ -74,7 +74,7 @@ TEST_F(HelpArrows, HomeButtonGlowsWithOneArrowAndGoesOutAfterFourSeconds) {
   auto arrows = arrowsUnder(top->homeButton);
   ASSERT_EQ(arrows.size(), 1u);
   EXPECT_EQ(top->arrw_tip.get(), arrows[0]);
-  EXPECT_EQ(arrows[0]->dir, ArrowUITip::Top);
+  EXPECT_EQ(arrows[0]->direction, ArrowUITip::Top);
   EXPECT_GT(arrows[0]->gameObject()->localPosition().y, 50.0f);  // above the button
   RunSeconds(3.5);
   EXPECT_TRUE(glow->activeSelf());
@@ -93,7 +93,7 @@ TEST_F(HelpArrows, MaterialSearchHelpPointsAtTheButtonThenOpensTheSearch) {
   RunFrames(1);
   auto arrows = arrowsUnder(button);
   ASSERT_EQ(arrows.size(), 1u);
-  EXPECT_EQ(arrows[0]->dir, ArrowUITip::Bottom);
+  EXPECT_EQ(arrows[0]->direction, ArrowUITip::Bottom);
   EXPECT_LT(arrows[0]->gameObject()->localPosition().y, -35.0f);  // below the button
   MaterialSearchController* search = wm->materialSearchController();
   ASSERT_NE(search, nullptr);

@@ -313,6 +313,21 @@ std::vector<std::pair<int, eng::Vec2>> Report::clouds() const {
   return out;
 }
 
+std::vector<std::pair<std::string, eng::Vec2>> Report::hints(const std::string& kind) const {
+  std::vector<std::pair<std::string, eng::Vec2>> out;
+  const json::value* hs = v_.is_object() ? v_.as_object().if_contains("hints") : nullptr;
+  if (!hs || !hs->is_array()) return out;
+  for (const json::value& h : hs->as_array()) {
+    const json::object& o = h.as_object();
+    const json::value* k = o.if_contains("kind");
+    if (!k || !k->is_string() || k->as_string() != kind) continue;
+    const json::value* on = o.if_contains("on");
+    if (auto p = PointOf(o.if_contains("at")))
+      out.emplace_back(on && on->is_string() ? std::string(on->as_string()) : std::string(), *p);
+  }
+  return out;
+}
+
 // ---- WindowSession --------------------------------------------------------------------------
 
 std::vector<std::string> WindowSession::env() const {

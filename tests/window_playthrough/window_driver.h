@@ -70,6 +70,9 @@ class Report {
   std::optional<boost::json::object> hand() const;
   std::optional<eng::Vec2> barButton(const std::string& name) const;
   std::vector<std::pair<int, eng::Vec2>> clouds() const;
+  // The hint arrows of a kind ("mark", "world", "interface") on screen: what an interface arrow
+  // stands on, and where.
+  std::vector<std::pair<std::string, eng::Vec2>> hints(const std::string& kind) const;
 
  private:
   boost::json::value v_;

@@ -1146,6 +1146,11 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
         << "its window offers the next level";
     s.Settle(30);
     s.Shot("den_next_level");
+    // The next level lacks a good: the hint arrow stands over its row's buy button.
+    EXPECT_TRUE(s.WaitFor([](const Report& r) {
+      const auto arrows = r.hints("interface");
+      return std::any_of(arrows.begin(), arrows.end(), [](const auto& a) { return a.first == "SearchButton"; });
+    }, 3)) << "a hint arrow over the buy button of the short good";
     s.Click(*s.report.widget("/CloseButton"));
     ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("ConstructWindow"); }, 5));
     s.Settle(30);

@@ -18,7 +18,11 @@
 #include "support/golden.h"
 #include "units/unit.h"
 #include "units/unit_pool.h"
+#include "tutorial/mark_arrow.h"
+#include "tutorial/tutorial_components.h"
+#include "ui/sprite_renderer.h"
 #include "world/clouds.h"
+#include "world/island_zone_manager.h"
 #include "world/home_island.h"
 #include "world/world_fixture.h"
 #include "world/world_manager.h"
@@ -94,6 +98,44 @@ TEST_F(HomeIslandTest, ANewPlayersIslandHoldsTheTemplatesUnitsWithTheFarZonesUnd
   RunSeconds(3.5);
   for (const IslandCloudUnit* c : eng::FindObjectsOfType<IslandCloudUnit>()) EXPECT_EQ(c->zoneId, "4");
   EXPECT_FALSE(eng::FindObjectsOfType<IslandCloudUnit>().empty());
+}
+
+// The zone help: the camera glides to a closed zone and the scene's mark arrow bounces over it for
+// three seconds, then is parked out of view again.
+TEST_F(HomeIslandTest, TheZoneHelpShowsTheMarkArrowOverTheZone) {
+  RegisterTutorialComponents();
+  eng::Prefs::SetString("UserCurrendWorld", WorldManager::ReadNewWorld("81"));
+  eng::SceneManager::LoadScene("81");
+  RunFrames(3);
+  // The scene's mark arrow, from the island scene's file.
+  std::ifstream file(AssetsRoot() / "Scenes/81.json");
+  auto scene = eng::json::parse(std::string(std::istreambuf_iterator<char>(file), {}));
+  ASSERT_TRUE(scene);
+  eng::GameObject* arrow = nullptr;
+  for (const json::value& node : scene->at("objects").as_array())
+    if (node.at("name").as_string() == "Arrow") arrow = eng::Instantiate(node);
+  ASSERT_NE(arrow, nullptr);
+  arrow->setName("Arrow");  // as the scene names its own objects
+  ASSERT_NE(arrow->GetComponent<MarkArrow>(), nullptr);
+  RunFrames(1);
+  // The zone's marker stands on one of its cover clouds.
+  const IslandCloudUnit* cover = nullptr;
+  for (const IslandCloudUnit* c : eng::FindObjectsOfType<IslandCloudUnit>())
+    if (c->zoneId == "3") cover = c;
+  ASSERT_NE(cover, nullptr);
+  eng::GameObject* marker = eng::GameObject::Create("Zone3");
+  marker->setPosition(cover->gameObject()->position());
+  auto* trigger = marker->AddComponent<IslandZoneTrigger>();
+  std::string zoneSid;
+  for (auto& z : Home()->zoneManager.zoneStructure)
+    if (z.mapId == "3") z.islandZoneTrigger = trigger, zoneSid = z.zoneSid;
+  ASSERT_FALSE(zoneSid.empty());
+  Home()->zoneManager.MoveToZone(zoneSid);
+  RunSeconds(2.2);
+  EXPECT_NEAR(arrow->position().x, trigger->gameObject()->position().x, 0.05f);
+  ExpectFrameMatchesGolden("hint_mark_arrow_zone", 720, 1280);
+  RunSeconds(1);
+  EXPECT_EQ(arrow->position(), MarkArrow::kParked);
 }
 
 }  // namespace

@@ -1,0 +1,5 @@
+#pragma once
+// The hint pointers' components, for templates and scene files.
+namespace sky {
+void RegisterTutorialComponents();
+}  // namespace sky
