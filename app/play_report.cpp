@@ -48,6 +48,8 @@
 #include "ui/window_manager.h"
 #include "units/box.h"
 #include "units/building.h"
+#include "units/resource.h"
+#include "workers/char_working.h"
 #include "workers/factory.h"
 #include "units/unit.h"
 #include "world/island.h"
@@ -209,6 +211,10 @@ json::object unitEntry(Unit* unit) {
     u["ripe"] = t->ripe();
   } else if (dynamic_cast<Box*>(unit)) {
     kind = "box";
+  } else if (auto* res = dynamic_cast<Resource*>(unit)) {
+    kind = "resource";
+    u["kicks"] = res->capacity;
+    u["take"] = res->take;
   } else if (auto* d = dynamic_cast<Factory*>(unit)) {
     kind = "den";
     u["level"] = d->unitLevel;
@@ -229,6 +235,8 @@ json::object unitEntry(Unit* unit) {
     u["queue"] = std::move(queue);
   }
   u["kind"] = kind;
+  // A hero kicking a resource.
+  if (const auto* work = unit->GetComponent<CharWorking>()) u["working"] = work->IsWorking();
   if (r) {
     eng::Vec2 cell = r->positionInGrid;
     // A walker strolls off the cell of its record, which is where it stands again after a load.

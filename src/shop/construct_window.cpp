@@ -141,12 +141,18 @@ void ConstructWindow::BuildLook() {
   // The counters of energy, coins and workers above the rows.
   eng::GameObject* table = shop_look::Node("FurryGrid", root, {0, 0, 0});
   furryGrid = table;
-  const std::pair<int, const char*> kinds[] = {{2, "HoneyGo"}, {3, "CoinGo"}, {kWorkers, "FurryGo"}};
+  struct Kind {
+    int sid;
+    const char* name;
+    const char* icon;  // the HUD's own picture of what is counted
+  };
+  const Kind kinds[] = {{2, "HoneyGo", "energy"}, {3, "CoinGo", "coins"}, {kWorkers, "FurryGo", "workers"}};
   float x = -250;
-  for (auto [sid, name] : kinds) {
+  for (auto [sid, name, icon] : kinds) {
     Counter c;
     eng::GameObject* g = shop_look::Plate(name, table, {x, 118, 0}, "GreyBttnSliced", 220, 52, d + 2)->gameObject();
     c.root = g;
+    shop_look::Icon("Icon", g, {-80, 0, 0}, "Hud", icon, 44, 44, d + 4);
     c.label = shop_look::Text("Value", g, {-10, 0, 0}, 140, 26, d + 4);
     c.glow = shop_look::Plate("Glow", g, {85, 0, 0}, "YellowBttnSliced", 60, 60, d + 3)->gameObject();
     c.glow->SetActive(false);

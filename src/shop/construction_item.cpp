@@ -76,6 +76,7 @@ ConstructionItem* ConstructionItem::Create(eng::GameObject* parent) {
   item->glow->SetActive(false);
   item->searchButton = shop_look::Button(SEARCHED_NAME, row, {55, 40, 0}, "YellowBttnSliced", 40, 40, kConstructionItemDepth + 6,
                                          [item] { item->Search(); });
+  shop_look::Icon("Icon", item->searchButton.get(), {0, 0, 0}, "Hud", "search", 30, 30, kConstructionItemDepth + 8);
   return item;
 }
 

@@ -18,6 +18,7 @@
 #include "ui/reward_button.h"
 #include "ui/top_panel.h"
 #include "ui/window.h"
+#include "workers/stop_characters_actions.h"
 
 namespace sky {
 
@@ -39,6 +40,8 @@ void RegisterHudComponents() {
   eng::ComponentTypes::Register<HardSpendElement>();
   // The event button's owner lives on the HUD's root.
   eng::ComponentTypes::Register<EventIconManager>();
+  // The heroes' stop button lives in the HUD's template.
+  eng::ComponentTypes::Register<StopCharactersActions>();
 }
 
 TopPanel* BuildHud(GameObject* uiRoot) {

@@ -1,14 +1,17 @@
 #include "workers/workers_components.h"
 
 #include "engine/templates.h"
+#include "workers/char_working.h"
 #include "workers/factory.h"
 #include "workers/factory_window.h"
 #include "workers/furry_finger.h"
 #include "workers/furry_work_window.h"
 #include "workers/hero.h"
+#include "workers/stop_characters_actions.h"
 #include "workers/walk.h"
 #include "workers/work_cloud.h"
 #include "workers/worker_unit.h"
+#include "workers/workers_manager.h"
 
 namespace sky {
 
@@ -21,6 +24,9 @@ void RegisterWorkerComponents() {
   eng::ComponentTypes::Register<FactoryWindow>();
   eng::ComponentTypes::Register<FurryWorkWindow>();
   eng::ComponentTypes::Register<FurryFinger106>();
+  eng::ComponentTypes::Register<CharWorking>();
+  eng::ComponentTypes::Register<WorkersManager>();
+  eng::ComponentTypes::Register<StopCharactersActions>();
 }
 
 }  // namespace sky

@@ -137,13 +137,20 @@ TEST_F(HeroesInPlay, TheyStrollOnOpenCellsTheyCanBeCarriedAndTheyStepAsideForABu
     SCOPED_TRACE("a building on the princess's cell");
     uc->userLevel = 3;  // the shop sells the well from there
     Walk* walk = princess->GetComponent<Walk>();
-    ASSERT_TRUE(RunUntil([&] { return !walk->walk; }, 30));
-    walk->walkStoped = true;  // she stands still while the player builds
-    const eng::Vec2 cell = princess->replace()->positionInGrid;
-    // The well's 2 x 2 cells over hers, where they are free.
+    // The well's 2 x 2 cells over hers, where they are free; she strolls on until she rests where
+    // they are.
     std::optional<eng::Vec2> corner;
-    for (eng::Vec2 d : {eng::Vec2{0, 0}, {-1, 0}, {0, -1}, {-1, -1}})
-      if (!corner && FreeSpot({2, 2}, cell + d) == cell + d) corner = cell + d;
+    eng::Vec2 cell;
+    for (int stroll = 0; stroll < 8 && !corner; ++stroll) {
+      ASSERT_TRUE(RunUntil([&] { return !walk->walk; }, 30));
+      cell = princess->replace()->positionInGrid;
+      for (eng::Vec2 d : {eng::Vec2{0, 0}, {-1, 0}, {0, -1}, {-1, -1}})
+        if (!corner && FreeSpot({2, 2}, cell + d) == cell + d) corner = cell + d;
+      if (!corner) {
+        ASSERT_TRUE(RunUntil([&] { return walk->walk; }, 30));
+      }
+    }
+    walk->walkStoped = true;  // she stands still while the player builds
     ASSERT_TRUE(corner) << "room for the well around " << cell.x << "," << cell.y;
     Unit* well = BuyAndPlace("204", *corner);
     ASSERT_TRUE(well);

@@ -1156,6 +1156,34 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
     s.Settle(30);
   }
 
+  // ---- Heroes at work: a click on the old tree sends the prince to kick it under his bar; the
+  // HUD's stop button shows while he works, and the kick's wood reaches the stock ----
+  {
+    SCOPED_TRACE("the prince kicks the old tree");
+    TakeReward();
+    const std::vector<json::object> trees = s.report.units("resource", "602");
+    ASSERT_FALSE(trees.empty()) << "the old tree on the home island";
+    const int tree = Int(trees.front(), "id");
+    ASSERT_EQ(Int(trees.front(), "kicks"), 3);
+    const std::vector<json::object> princes = s.report.units("unit", "162");
+    ASSERT_FALSE(princes.empty()) << "the prince";
+    const int prince = Int(princes.front(), "id");
+    const int wood = s.report.held(50);
+    BringIntoView(tree);
+    const auto working = [&](const Report& r) { auto u = r.unit(prince); return u && Flag(*u, "working"); };
+    ASSERT_TRUE(ClickUnit(tree, working, "the old tree")) << "a click sends the prince to work";
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.widget("/StopButton").has_value(); }, 3))
+        << "the stop button shows while he works";
+    s.Shot("prince_kicking");
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { auto u = r.unit(tree); return u && Int(*u, "kicks") == 2; }, 5))
+        << "one kick a second";
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return !working(r) && !r.widget("/StopButton"); }, 5))
+        << "he stops and the button goes";
+    EXPECT_GT(s.report.held(50), wood) << "the kick's wood is in the stock";
+    s.Settle(30);
+    s.Shot("prince_kicked");
+  }
+
   // ---- A player back at level 10: the news of the newest update greet the island's start ----
   {
     SCOPED_TRACE("the update news at level 10");
