@@ -9,6 +9,8 @@
 #include "engine/scene.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
+#include "events/event_shop.h"
+#include "events/event_system_manager.h"
 #include "periphery/statistics_collector.h"
 #include "quests/quest_manager.h"
 #include "quests/quest_window.h"
@@ -205,6 +207,22 @@ void MissionItem::Skip() {
 }
 
 void MissionItem::Help() {
+  // The event's missions lead to the event window, a purchase in the event shop to the shop.
+  const std::string event = eng::json::getString(data, "event");
+  if (event == "missioncomplete" || event == "complete") {
+    EventSystemManager::instance()->ShowWindow();
+    return;
+  }
+  const json::value* target = ArrayFirst(eng::json::find(data, "target"));
+  if (event == "buy" && target && eng::json::asString(*target) == std::to_string(EventShopManager::kShopSid)) {
+    PlaySound(Window::kCloseSound);
+    if (EventShopWindow* shop = EventShopWindow::instance()) {
+      shop->gameObject()->SetActive(true);
+      shop->Initialization(EventShopManager::kShopSid, "", Text("flash:1382952380298"));
+    }
+    if (QuestWindow* quests = gameObject()->GetComponentInParent<QuestWindow>()) quests->CloseWindow();
+    return;
+  }
   eng::log::info("MissionItem.Help: quest " + std::to_string(questId) + " mission " + std::to_string(missionId) +
                  " (find " + std::to_string(find) + ")");
 }

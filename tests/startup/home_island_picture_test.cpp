@@ -25,7 +25,8 @@ namespace {
 class NewPlayersHomeIsland : public StartupTest {};
 
 TEST_F(NewPlayersHomeIsland, EveryUnitIsDrawnWithItsOwnPicture) {
-  StartServer();
+  // 15 January 2027: the festival shop shows its button to the new player.
+  StartServer({"--time", "1800000000"});
   // The game's own texts, as a player reads them.
   std::ifstream in(std::string(SKY_SOURCE_DIR) + "/assets/bundles/lang/en.json");
   std::stringstream text;

@@ -235,6 +235,29 @@ class WindowPlaythrough : public ::testing::Test {
     }
     return false;
   }
+  // A unit's first level on the construction cycle: its window's button pays it, the minute passes,
+  // and a click on its ready bubble takes it.
+  void BuildFirstLevel(int id, const std::string& what, const std::string& windowShot, const std::string& readyShot) {
+    BringIntoView(id);
+    ASSERT_TRUE(ClickUnit(id, [](const Report& r) { return r.windowOpen("ConstructWindow") && r.widget("/UpgradeButton"); },
+                          what.c_str()))
+        << "a click on " << what << " opens its construction window";
+    s.Settle(30);
+    s.Shot(windowShot);
+    s.Click(*s.report.widget("/UpgradeButton"));
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("ConstructWindow"); }, 5)) << "the level starts";
+    s.Settle(30);
+    PassTime(70);
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { auto u = r.unit(id); return u && Flag(*u, "ready"); }, 10))
+        << what << " is built after its minute";
+    BringIntoView(id);
+    s.Shot(readyShot);
+    ASSERT_TRUE(ClickUnit(id, [&](const Report& r) { auto u = r.unit(id); return u && !Flag(*u, "ready"); },
+                          (what + "'s ready bubble").c_str()))
+        << "a click takes the level";
+    s.Settle(40);
+    TakeReward();
+  }
   Vec3 CameraAt() const {
     const json::value* cam = s.report.value().is_object() ? s.report.value().as_object().if_contains("camera") : nullptr;
     if (!cam || !cam->is_array() || cam->as_array().size() != 3) return {};
@@ -482,6 +505,17 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
         << "the collecting hand dragged over the hen collected the egg";
     s.Settle(20);
     s.Shot("egg_collected");
+  }
+
+  // ---- Going to the background plans the local notifications: the growing fields' and the fed
+  // hen's, written to the game's log as each pause hands them over ----
+  {
+    SCOPED_TRACE("the notifications planned on pause");
+    std::ifstream in(s.folder / "game.log");
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const char* text : {"Your farm misses you!", "Your harvest is ripe!", "Your animals have their products ready!"})
+      EXPECT_NE(log.find(std::string("s: ") + text), std::string::npos) << "no notification planned with: " << text;
+    s.Shot("back_from_the_background");
   }
 
   // ---- A recipe: the building's window, a double click on a recipe queues it, a click collects ----
@@ -803,6 +837,47 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
     s.Shot("event_materials");
   }
 
+  // ---- The event window: the event button opens it with its missions; a covered mission is
+  // completed (or the first one skipped for gems), and its store opens the shop of royal coins ----
+  {
+    SCOPED_TRACE("the event window");
+    constexpr int kGems = 5;
+    TakeReward();
+    ASSERT_TRUE(ClickUntil(*s.report.widget("/EventButton"),
+                           [](const Report& r) { return r.windowOpen("EventSystemWindow") && r.widget("EventSystemWindow(Clone)/Store"); },
+                           "the event button"))
+        << "the event button opens the event window";
+    s.Settle(40);  // it pops in
+    s.Shot("event_window");
+    const int gems = s.report.held(kGems);
+    const auto complete = s.report.widget("Buttons/Complete");
+    if (complete) {
+      const int lanterns = s.report.held(2811) + s.report.held(2812) + s.report.held(2813);
+      s.Click(*complete);
+      EXPECT_TRUE(s.WaitFor([&](const Report& r) { return r.held(2811) + r.held(2812) + r.held(2813) < lanterns; }, 5))
+          << "the covered mission takes its materials";
+    } else if (const auto skip = s.report.widget("Mission1/Buttons/Skip"); skip && gems >= 5) {
+      s.Click(*skip);
+      EXPECT_TRUE(s.WaitFor([&](const Report& r) { return r.held(kGems) == gems - 5; }, 5)) << "the skip takes 5 gems";
+    }
+    TakeReward();
+    s.Settle(30);
+    s.Shot("event_window_after");
+    if (s.report.windowOpen("EventSystemWindow") && s.report.widget("EventSystemWindow(Clone)/Store")) {
+      ASSERT_TRUE(ClickUntil(*s.report.widget("EventSystemWindow(Clone)/Store"),
+                             [](const Report& r) { return r.windowOpen("UniqueShopWindow"); }, "the event's store"))
+          << "the store button opens the shop of the event's currency";
+      s.Settle(40);
+      s.Shot("event_store");
+      ASSERT_TRUE(ClickUntil(*s.report.widget("UniqueShopWindow(Clone)/CloseButton"),
+                             [](const Report& r) { return !r.windowOpen("UniqueShopWindow"); }, "the shop's close"));
+    } else if (s.report.windowOpen("EventSystemWindow")) {
+      s.Click(*s.report.widget("EventSystemWindow(Clone)/Close"));
+    }
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("EventSystemWindow"); }, 5));
+    s.Settle(30);
+  }
+
   // ---- The shop: a flower bed dragged out of its row onto the island, paid on the tick ----
   {
     SCOPED_TRACE("buy a unit from the shop and place it");
@@ -960,25 +1035,7 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
     ASSERT_GT(port, 0) << "the port is placed";
 
     // Its construction window pays the level; a minute later the bubble pays the reward.
-    BringIntoView(port);
-    ASSERT_TRUE(ClickUnit(port, [](const Report& r) { return r.windowOpen("ConstructWindow") && r.widget("/UpgradeButton"); },
-                          "the unbuilt port"))
-        << "a click opens its construction window";
-    s.Settle(30);
-    s.Shot("port_construction");
-    s.Click(*s.report.widget("/UpgradeButton"));
-    ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("ConstructWindow"); }, 5)) << "the build starts";
-    s.Settle(30);
-    PassTime(70);
-    ASSERT_TRUE(s.WaitFor([&](const Report& r) { auto u = r.unit(port); return u && Flag(*u, "ready"); }, 10))
-        << "the port is built after its minute";
-    BringIntoView(port);
-    ASSERT_TRUE(ClickUnit(port, [&](const Report& r) { auto u = r.unit(port); return u && !Flag(*u, "ready"); },
-                          "the port's ready bubble"))
-        << "a click takes the built port";
-    s.Settle(40);
-    s.Shot("port_built");
-    TakeReward();
+    ASSERT_NO_FATAL_FAILURE(BuildFirstLevel(port, "the port", "port_construction", "port_built"));
 
     // The map: the valley, and the home button back.
     ClickHud("/MapButton");
@@ -1122,25 +1179,8 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
     const std::vector<json::object> dens = s.report.units("den", "180");
     ASSERT_FALSE(dens.empty()) << "the new player's den";
     const int den = Int(dens.front(), "id");
-    BringIntoView(den);
-    ASSERT_TRUE(ClickUnit(den, [](const Report& r) { return r.windowOpen("ConstructWindow") && r.widget("/UpgradeButton"); },
-                          "the unbuilt den"))
-        << "a click opens its construction window";
-    s.Settle(30);
-    s.Shot("den_first_level");
-    s.Click(*s.report.widget("/UpgradeButton"));
-    ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("ConstructWindow"); }, 5)) << "the level starts";
-    s.Settle(30);
-    PassTime(70);
-    ASSERT_TRUE(s.WaitFor([&](const Report& r) { auto u = r.unit(den); return u && Flag(*u, "ready"); }, 10))
-        << "the level is built after its minute";
-    BringIntoView(den);
-    s.Shot("den_level_built");
-    ASSERT_TRUE(ClickUnit(den, [&](const Report& r) { auto u = r.unit(den); return u && Int(*u, "level") == 1; },
-                          "the den's ready bubble"))
-        << "a click pays the level's reward";
-    s.Settle(40);
-    TakeReward();
+    ASSERT_NO_FATAL_FAILURE(BuildFirstLevel(den, "the den", "den_first_level", "den_level_built"));
+    EXPECT_EQ(Int(Unit(den), "level"), 1) << "the collect raised the level";
     ASSERT_TRUE(ClickUnit(den, [](const Report& r) { return r.windowOpen("ConstructWindow") && r.widget("/CloseButton"); },
                           "the den at level 1"))
         << "its window offers the next level";
