@@ -20,9 +20,6 @@
 #include "engine/log.h"
 // The local game server's process helpers, compiled into the benchmark program that includes this
 // (their test library brings GoogleTest).
-#ifndef SKY_BINARY_DIR
-#define SKY_BINARY_DIR ""  // the server is found from this program's own path instead
-#endif
 #include "support/devserver_process.cpp"
 
 namespace bench {

@@ -7,6 +7,7 @@
 #include "engine/object.h"
 #include "engine/templates.h"
 #include "engine/routine.h"
+#include "engine/templates.h"
 
 namespace eng::ui {
 class Button;

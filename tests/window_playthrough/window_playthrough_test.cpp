@@ -75,7 +75,10 @@ class WindowPlaythrough : public ::testing::Test {
   void SetUp() override {
     for (const char* tool : {"Xvfb", "xdotool"})
       if (!OnPath(tool)) GTEST_SKIP() << tool << " is not installed (scripts/install-deps.sh installs it)";
-    s.folder = std::filesystem::path(SKY_BINARY_DIR) / "window_playthrough";
+    // The first session's pictures in window_playthrough/, every other play's in a folder of its own.
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    s.folder = std::filesystem::path(SKY_BINARY_DIR) /
+               (name == "ANewPlayersFirstSessionInTheWindow" ? std::string("window_playthrough") : "window_playthrough_" + name);
     std::error_code ec;
     std::filesystem::remove_all(s.folder, ec);
     std::filesystem::create_directories(s.folder / "data");
@@ -681,6 +684,19 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
     s.Settle(30);
   }
 
+  // ---- The quest strip as a new player meets it: each quest shows who gives it ----
+  {
+    SCOPED_TRACE("the quest strip");
+    TakeReward();
+    s.Settle(60);
+    std::vector<json::object> shown;
+    for (const json::object& e : s.report.widgetsOf("quest"))
+      if (Flag(e, "hit")) shown.push_back(e);
+    ASSERT_FALSE(shown.empty()) << "the strip shows a quest";
+    for (const json::object& e : shown) EXPECT_FALSE(Text(e, "head").empty()) << "quest " << Text(e, "id") << " has a head";
+    s.Shot("quest_strip");
+  }
+
   // ---- The quest strip: a tap opens the quest window on the quest, an arrow browses, OK closes ----
   {
     SCOPED_TRACE("the quest window");
@@ -1252,6 +1268,93 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
     ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("UpdateNewsWindow"); }, 5)) << "OK closes them";
     s.Settle(30);
     s.Shot("update_news_closed");
+  }
+}
+
+// ---- The baker's tap game: a level-10 player (the store seeded before the first start) meets the
+// baker beside the prince, hears her announcement, taps her, chooses the cake and bakes its first
+// level with real clicks; the prize lands in the stock ----
+TEST_F(WindowPlaythrough, ALevelTenPlayerBakesWithTheBaker) {
+  {
+    std::ifstream in(std::string(SKY_SOURCE_DIR) + "/assets/DefaultSaveData/Save.json");
+    json::value user = json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+    user.as_object()["levels"] = 10;
+    eng::Prefs::Use(std::make_unique<eng::MemoryStore>());
+    ASSERT_NE(eng::Prefs::OpenFile(s.store.string()).outcome, eng::StoreOpenReport::Outcome::Failed);
+    eng::Prefs::SetString("User", eng::json::serialize(user));
+    eng::Prefs::Save();
+    eng::Prefs::Use(std::make_unique<eng::MemoryStore>());
+  }
+  ASSERT_TRUE(Start());
+  ASSERT_EQ(s.report.level(), 10);
+  const auto baker = [](const Report& r) { return !r.units("", "2251").empty(); };
+  ASSERT_TRUE(s.WaitFor(baker, 10)) << "the prince brings the baker";
+  // A returning player first hears the update's news.
+  if (s.WaitFor([](const Report& r) { return r.windowOpen("UpdateNewsWindow(Clone)") && r.widget("UpdateNewsWindow(Clone)/OkButton"); }, 3)) {
+    s.Settle(30);
+    s.Click(*s.report.widget("UpdateNewsWindow(Clone)/OkButton"));
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("UpdateNewsWindow(Clone)"); }, 5));
+  }
+
+  {
+    SCOPED_TRACE("the baker's announcement");
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.windowOpen("ClickerNotificationWindow(Clone)") && r.widget("ClickerNotificationWindow(Clone)/Body/Ok"); },
+                          15))
+        << "3 s after she appears, once no window is open";
+    s.Settle(30);
+    s.Shot("baker_announcement");
+    s.Click(*s.report.widget("ClickerNotificationWindow(Clone)/Body/Ok"));
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("ClickerNotificationWindow(Clone)"); }, 5));
+    s.Settle(150);  // the camera glides to her in 2 s
+    s.Shot("baker_with_her_mark");
+
+  }
+
+  const int cookies = s.report.held(2245), coins = s.report.held(kCoins);
+  {
+    SCOPED_TRACE("a tap on the baker opens the choice of a treat");
+    bool opened = false;
+    for (int attempt = 0; attempt < 4 && !opened; ++attempt) {
+      TakeReward();
+      s.Settle(2);
+      const std::vector<json::object> found = s.report.units("", "2251");
+      ASSERT_FALSE(found.empty());
+      const auto at = PointOf(found.front().if_contains("at"));
+      ASSERT_TRUE(at) << "she stands on the screen";
+      s.Click(*at);  // she strolls: a click that missed her is tried again
+      opened = s.WaitFor([](const Report& r) { return r.windowOpen("ClickerSwitchWindow(Clone)"); }, 2);
+    }
+    ASSERT_TRUE(opened);
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.widget("/Clicker0").has_value(); }, 5));
+    s.Settle(40);  // it pops in
+    s.Shot("baker_choice");
+    s.Click(*s.report.widget("/Clicker0"));
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.windowOpen("ClickerSystemWindow(Clone)") && r.widget("/Keks0(Clone)/Button"); }, 5))
+        << "the cake's play window";
+    s.Settle(40);
+  }
+  {
+    SCOPED_TRACE("forty taps on the cake");
+    const Vec2 keks = *s.report.widget("/Keks0(Clone)/Button");
+    for (int tap = 0; tap < 40; ++tap) {
+      s.Click(keks);
+      if (tap == 20) {
+        s.Settle(2);
+        s.Shot("baker_cake_half_baked");
+      }
+    }
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.held(2245) > cookies; }, 10))
+        << "the level's prize is in the stock";
+    EXPECT_GT(s.report.held(kCoins), coins);
+    EXPECT_TRUE(s.report.windowOpen("ClickerNotificationWindow(Clone)")) << "the reward's message";
+    s.Settle(60);
+    s.Shot("baker_level_reward");
+    ASSERT_TRUE(s.report.widget("ClickerNotificationWindow(Clone)/Body/Close"));
+    s.Click(*s.report.widget("ClickerNotificationWindow(Clone)/Body/Close"));
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("ClickerNotificationWindow(Clone)"); }, 5));
+    EXPECT_TRUE(s.report.windowOpen("ClickerSystemWindow(Clone)")) << "the next level waits";
+    s.Settle(30);
+    s.Shot("baker_next_level");
   }
 }
 
