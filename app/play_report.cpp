@@ -38,6 +38,7 @@
 #include "tutorial/arrow_ui_tip.h"
 #include "tutorial/mark_arrow.h"
 #include "trade/ship.h"
+#include "trade/ship_window.h"
 #include "trade/trade_manager.h"
 #include "trade/trade_window.h"
 #include "ui/cloud.h"
@@ -311,6 +312,11 @@ void describe(const eng::GameObject& go, json::object& w) {
     // Who gives the quest, and whether its mark of a quest opened during play shows.
     w["head"] = quest->characterSprite ? quest->characterSprite->spriteName() : std::string();
     w["marked"] = quest->currentNewSprite && quest->currentNewSprite->activeSelf();
+  } else if (auto* entry = go.GetComponent<ShipItem>()) {
+    // An entry of the ship window's lists: the stock's or the hold's.
+    w["kind"] = go.CompareTag(ShipDragDropItem::kShipTag) ? "shipHold" : "shipStock";
+    w["id"] = std::to_string(entry->sid);
+    w["count"] = entry->count;
   } else if (auto* card = go.GetComponentInParent<TradeItem>()) {
     // An order card's buttons, by the order the card shows.
     const char* kind = &go == card->soldButton     ? "tradeSell"
@@ -365,6 +371,9 @@ std::string PlayReport() {
     json::object counts;
     for (const auto& [sid, n] : stock->GetStock()) counts[std::to_string(sid)] = n;
     r["stock"] = std::move(counts);
+    json::object hold;
+    for (const auto& [sid, n] : stock->shipSidAndCount) hold[std::to_string(sid)] = n;
+    r["ship"] = json::object{{"value", stock->shipValue}, {"limit", stock->shipLimit}, {"hold", std::move(hold)}};
   }
   json::array windows;
   if (WindowManager* wm = WindowManager::instance())

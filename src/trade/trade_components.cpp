@@ -25,6 +25,10 @@ void RegisterTradeComponents() {
   eng::ComponentTypes::Register<Ship>();
   eng::ComponentTypes::Register<Tent>();
   eng::ComponentTypes::Register<ShipWindow>();
+  eng::ComponentTypes::Register<ShipItem>();
+  eng::ComponentTypes::Register<ShipItemGlowController>();
+  eng::ComponentTypes::Register<ShipDragDropItem>();
+  eng::ComponentTypes::Register<ShipReplaceWindow>();
 }
 
 }  // namespace sky

@@ -5,6 +5,7 @@
 
 #include "engine/event.h"
 #include "engine/object.h"
+#include "engine/templates.h"
 #include "engine/routine.h"
 #include "engine/templates.h"
 

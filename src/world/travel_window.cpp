@@ -20,6 +20,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
+#include "engine/ui/panel.h"
 #include "engine/ui/sprite.h"
 #include "save/user_controller.h"
 #include "shop/shop_window.h"
@@ -38,6 +39,7 @@
 #include "world/world_manager.h"
 #include "world/world_window.h"
 #include "world/travel_art.h"
+#include "trade/ship_window.h"
 
 namespace sky {
 namespace json = boost::json;
@@ -511,14 +513,12 @@ void TerritoryItem::Click() {
       if (auto* map = wm ? wm->GetTyped<TravelWindow>(TravelWindow::kTemplateName) : nullptr) map->CloseWindow();
       return;
     case TravelEntry::Home: {
-      // Goods still in the ship's hold are worth a question before the player leaves them.
-      const Stock* stock = Stock::instance();
-      const bool goodsInHold = stock && std::any_of(stock->shipSidAndCount.begin(), stock->shipSidAndCount.end(),
-                                                    [](const auto& kv) { return kv.second > 0; });
-      if (goodsInHold && !f.friendIsland)
-        AskAboutTheHold();
-      else
+      if (!wm || !wm->shipWindow()) return;
+      // Flying home with an empty hold leaves the island's goods behind: worth a question first.
+      if (!ShipWindow::isEmptyHold() || f.friendIsland)
         ReturnHome();
+      else
+        AskAboutTheHold();
       return;
     }
     case TravelEntry::NeedsBuilding:
@@ -547,6 +547,11 @@ void TerritoryItem::AskAboutTheHold() {
   HoldWindow* hold = wm ? wm->holdWindow() : nullptr;
   if (!hold) return ReturnHome();
   SwitchCamera(true);
+  // The question is asked over the open map, so it must be drawn (and tapped) above it.
+  if (auto* map = wm->GetTyped<TravelWindow>(TravelWindow::kTemplateName))
+    if (auto* mapPanel = map->GetComponent<eng::ui::Panel>())
+      if (auto* panel = hold->GetComponent<eng::ui::Panel>(); panel && panel->depth <= mapPanel->depth)
+        panel->depth = mapPanel->depth + 1;
   hold->gameObject()->SetActive(true);
   hold->Initialization(Text("flash:1408027518943"), Text("flash:1449660238659"),
                        {ButtonHoldWindow{Text("flash:1382952379764"), SimpleArgs::button::OK},

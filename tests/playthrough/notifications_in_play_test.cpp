@@ -30,6 +30,7 @@
 #include "shop/shop_window.h"
 #include "stock/stock.h"
 #include "trade/port.h"
+#include "ui/hold_window.h"
 #include "ui/window_manager.h"
 #include "input/replace.h"
 #include "world/travel_window.h"
@@ -72,6 +73,13 @@ class NotificationsInPlay : public PlaythroughTest {
     }
     Tap(ScreenOfWidget(target->gameObject()));
     RunFrames(2);
+    // Home with an empty ship's hold: the game asks first, and OK flies anyway.
+    if (HoldWindow* question = WindowManager::instance()->holdWindow();
+        question && question->isShown() && !question->buttonsGO.empty() && question->buttonsGO.front()) {
+      RunSeconds(0.6);
+      Tap(ScreenOfWidget(question->buttonsGO.front().get()));
+      RunFrames(2);
+    }
     const bool there =
         RunUntil([&] { return eng::SceneManager::ActiveSceneName() == sid && UserController::instance(); });
     RunSeconds(5);

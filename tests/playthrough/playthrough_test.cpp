@@ -45,6 +45,7 @@
 #include "save/user_controller.h"
 #include "stock/stock.h"
 #include "support/unit_difference.h"
+#include "ui/hold_window.h"
 #include "ui/window_manager.h"
 #include "units/box.h"
 #include "units/building.h"
@@ -547,6 +548,12 @@ TEST_F(Playthrough, ANewPlayersFirstSessionOnTheHomeIsland) {
     }, false);
     ASSERT_TRUE(homeButton);
     Tap(ScreenOfWidget(homeButton->gameObject()));
+    RunFrames(2);
+    // The ship's hold is empty: the game asks first, and OK flies home anyway.
+    HoldWindow* question = WindowManager::instance()->holdWindow();
+    ASSERT_TRUE(question && question->isShown() && !question->buttonsGO.empty() && question->buttonsGO.front());
+    RunSeconds(0.6);
+    Tap(ScreenOfWidget(question->buttonsGO.front().get()));
     RunFrames(2);
     ASSERT_TRUE(RunUntil([] { return eng::SceneManager::ActiveSceneName() == "81" && UserController::instance(); }));
     RunSeconds(5);

@@ -68,7 +68,6 @@ TEST_F(PortInPlay, ThePortIsBuiltThenOpensTravelOnceAndTheShipWindowAfterAndTheS
   ASSERT_TRUE(shipWindow && shipWindow->isShown()) << "a tap on the tent opens the ship window";
   Picture("ship_window_from_the_tent");
   Close(shipWindow, shipWindow->closeButton.get());
-  const int openedByTent = shipWindow->initializations;
 
   // Bought from the shop's group "14", placed, built and collected.
   stock->Add(10, 2, false);
@@ -107,7 +106,6 @@ TEST_F(PortInPlay, ThePortIsBuiltThenOpensTravelOnceAndTheShipWindowAfterAndTheS
   // Every later tap: the ship window.
   TapUnit(port);
   ASSERT_TRUE(shipWindow->isShown()) << "the next tap opens the ship window";
-  EXPECT_EQ(shipWindow->initializations, openedByTent + 1);
   Close(shipWindow, shipWindow->closeButton.get());
   // The map button goes to travel once the port is built.
   eng::GameObject* mapButton = eng::FindObject("MapButton");

@@ -146,8 +146,8 @@ TEST_F(PortTest, ATapOpensTheWindowOfThePortsState) {
   }
   auto* ship = wm->GetTyped<ShipWindow>("ShipWindow");
   ASSERT_TRUE(ship);
-  EXPECT_EQ(ship->initializations, 1);
-  EXPECT_FALSE(ship->lastShine);
+  ASSERT_TRUE(ship->upgradeButtonParticles);
+  EXPECT_FALSE(ship->upgradeButtonParticles->activeSelf()) << "a tap on the port makes nothing shine";
 }
 
 TEST_F(PortTest, TheCollectPublishesThePortLevelAndTheDestructionTakesItBack) {

@@ -122,15 +122,14 @@ TEST_F(ShipTest, ATapOnTheShipOrTheTentOpensTheWindowAndOnlyTheHelpMakesItShine)
       {"the help on the tent", [](Tent* t) { t->OnHelp(nullptr); }, false},
       {"a tap on the ship", [](Tent* t) { t->ship()->Clicked(); }, false},
   };
-  int opened = 0;
   for (const Step& s : steps) {
     SCOPED_TRACE(s.what);
     s.tap(tent);
     RunFrames(1);
     ShipWindow* w = Window();
     ASSERT_TRUE(w && w->isShown());
-    EXPECT_EQ(w->initializations, ++opened);
-    EXPECT_EQ(w->lastShine, s.shine);
+    ASSERT_TRUE(w->upgradeButtonParticles);
+    EXPECT_EQ(w->upgradeButtonParticles->activeSelf(), s.shine);
     EXPECT_EQ(tent->ship()->unitWindow.get(), w->gameObject());
     w->CloseWindow();
     RunFrames(1);
@@ -140,7 +139,6 @@ TEST_F(ShipTest, ATapOnTheShipOrTheTentOpensTheWindowAndOnlyTheHelpMakesItShine)
   tent->ship()->Clicked();
   RunFrames(1);
   EXPECT_FALSE(Window()->isShown()) << "nothing on a friend's island";
-  EXPECT_EQ(Window()->initializations, opened);
   App::instance()->isFriendWorld = false;
 }
 

@@ -74,7 +74,7 @@ class Buttons : public HudTest {
     if (calendar->startInits) out.push_back("calendar");
     if (achievements->gameObject()->activeSelf()) out.push_back("achievements");
     if (collections->gameObject()->activeSelf()) out.push_back("collections");
-    if (ship->initializations && !ship->lastShine) out.push_back("ship");
+    if (ship->gameObject()->activeSelf()) out.push_back("ship");
     if (invites->initializations && invites->gameObject()->activeSelf()) out.push_back("invites");
     if (!shop->groupName.empty()) {
       RunFrames(3);  // the shop fills itself, then leads to the item
@@ -88,7 +88,6 @@ class Buttons : public HudTest {
     if (BankWindowSpecial::instance()->opened) out.push_back("bank:" + BankWindowSpecial::instance()->lastCurrency);
     if (port && port->clicks) out.push_back("click:Port");
     calendar->startInits = 0;
-    ship->initializations = 0;
     invites->initializations = 0;
     shop->groupName.clear();
     settings->isOpen = false;

@@ -623,7 +623,63 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
         << "a click opens the ship window";
     s.Settle(30);  // it pops in
     s.Shot("ship_window");
-    s.Click(*s.report.widget("/Close"));
+  }
+
+  // ---- The ship's hold: a good dragged from the stock onto the hold, three of it picked, and back ----
+  {
+    SCOPED_TRACE("loading the ship's hold");
+    auto held = [](const Report& r, const std::string& sid) {
+      const json::value* ship = r.value().as_object().if_contains("ship");
+      const json::value* hold = ship && ship->is_object() ? ship->as_object().if_contains("hold") : nullptr;
+      const json::value* n = hold && hold->is_object() ? hold->as_object().if_contains(sid) : nullptr;
+      return n && n->is_number() ? n->to_number<int>() : 0;
+    };
+    std::optional<json::object> good;
+    for (const json::object& w : s.report.widgetsOf("shipStock"))
+      if (Flag(w, "hit") && Int(w, "count") >= 3 && !good) good = w;
+    ASSERT_TRUE(good) << "a good of three or more in the stock list";
+    const std::string sid = Text(*good, "id");
+    const int inStock = s.report.held(std::stoi(sid));
+    const auto holdList = s.report.widget("/Hold/Scroll");
+    ASSERT_TRUE(holdList) << "the hold's list";
+    // A real drag, held still over the hold before the finger lifts.
+    const Vec2 from = *PointOf(good->if_contains("at"));
+    s.Down(from);
+    s.DragThrough(from, {*holdList}, 12);
+    s.Settle(3);
+    s.Up(*holdList);
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.widget("/Plus1").has_value(); }, 5))
+        << "the count picker asks how many";
+    s.Settle(20);  // it pops in
+    for (int i = 0; i < 2; ++i) {
+      s.Click(*s.report.widget("/Plus1"));
+      s.Settle(4);
+    }
+    s.Shot("ship_count_picker");
+    s.Click(*s.report.widget("/Body/Replace"));
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return held(r, sid) == 3; }, 5)) << "three go into the hold";
+    s.Settle(10);
+    EXPECT_EQ(s.report.held(std::stoi(sid)), inStock - 3) << "and leave the stock";
+    ASSERT_TRUE(s.report.widgetOf("shipHold", sid)) << "the hold's list shows them";
+    s.Shot("ship_hold_loaded");
+
+    // Back into the stock: dragged over, all three picked, moved.
+    const auto entry = s.report.widgetOf("shipHold", sid);
+    const auto stockList = s.report.widget("/Stock/Scroll");
+    ASSERT_TRUE(entry && stockList);
+    s.Down(*entry);
+    s.DragThrough(*entry, {*stockList}, 12);
+    s.Settle(3);
+    s.Up(*stockList);
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.widget("/Plus10").has_value(); }, 5)) << "the picker again";
+    s.Settle(20);
+    s.Click(*s.report.widget("/Plus10"));
+    s.Settle(4);
+    s.Click(*s.report.widget("/Body/Replace"));
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return held(r, sid) == 0 && r.held(std::stoi(sid)) == inStock; }, 5))
+        << "the hold empties into the stock";
+    s.Settle(10);
+    s.Click(*s.report.widget("/Body/Close"));
     ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("ShipWindow"); }, 5)) << "its button shuts it";
     s.Settle(30);
   }
@@ -1015,9 +1071,16 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
     ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.windowOpen("TravelWindow") && r.widget("/HomeButton"); }, 5))
         << "the map opens in the valley";
     s.Settle(40);
-    ASSERT_TRUE(ClickUntil(*s.report.widget("/HomeButton"), [](const Report& r) { return r.scene() != "112"; },
+    // The ship's hold is empty: the game asks before it flies home, and OK flies anyway.
+    ASSERT_TRUE(ClickUntil(*s.report.widget("/HomeButton"),
+                           [](const Report& r) { return r.windowOpen("HoldWindow") && r.widget("/ButtonTemplate(Clone)"); },
                            "the map's home button"))
-        << "its home button leaves the valley";
+        << "its home button asks about the empty hold";
+    s.Settle(40);  // it pops in
+    s.Shot("empty_hold_question");
+    ASSERT_TRUE(ClickUntil(*s.report.widget("/ButtonTemplate(Clone)"), [](const Report& r) { return r.scene() != "112"; },
+                           "the question's OK"))
+        << "its OK leaves the valley";
     ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.scene() == "81" && r.island(); }, 60))
         << "the home island loads; the game is in " << s.report.scene();
     s.Settle(90);

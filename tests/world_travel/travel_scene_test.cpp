@@ -52,6 +52,7 @@
 #include "shop/shop_item.h"
 #include "shop/shop_window.h"
 #include "social/friend_data.h"
+#include "trade/ship_window.h"
 #include "ui/hold_window.h"
 #include "ui/tool_tip_manager.h"
 
@@ -209,6 +210,10 @@ TEST_F(TravelSceneTest, ToTheValleyAndBackKeepsEveryUnitAndTheStock) {
   ASSERT_TRUE(homeButton);
   EXPECT_EQ(homeButton->sid, "81");
   homeButton->Click();
+  // The hold is empty: the question first, then home anyway.
+  HoldWindow* question = WindowManager::instance()->holdWindow();
+  ASSERT_TRUE(question && question->isShown());
+  question->OKClick();
   RunSeconds(1.7);
   ASSERT_EQ(eng::SceneManager::ActiveSceneName(), "81");
   EXPECT_TRUE(LoadingWindowExists());
@@ -302,13 +307,14 @@ TEST_F(TravelSceneTest, TheLoadingWindowFadesInWithItsBalloonAndFliesBackOutInTh
   EXPECT_FALSE(TravelLoadWindow::Travelling());
 }
 
-TEST_F(TravelSceneTest, GoodsInTheShipsHoldAskBeforeTheHomeButtonFliesHome) {
+TEST_F(TravelSceneTest, AnEmptyHoldAsksBeforeTheHomeButtonFliesHomeAndALoadedOneArrivesWhole) {
   ASSERT_TRUE(FlyToTheValley());
-  Stock::instance()->shipSidAndCount = {{816, 2}};
+  Stock* stock = Stock::instance();
+  stock->shipSidAndCount = {{816, 0}};
   HoldWindow* question = WindowManager::instance()->holdWindow();
   ASSERT_TRUE(question);
 
-  // HOLD: the player stays, to unload the ship first.
+  // An empty hold, HOLD: the player stays, and the ship window opens to load it.
   Button("HomeButton")->Click();
   EXPECT_TRUE(question->isShown());
   EXPECT_FALSE(App::instance()->needChangeWorld) << "nothing travels before the answer";
@@ -316,6 +322,10 @@ TEST_F(TravelSceneTest, GoodsInTheShipsHoldAskBeforeTheHomeButtonFliesHome) {
   RunSeconds(2);
   EXPECT_EQ(eng::SceneManager::ActiveSceneName(), "112");
   EXPECT_FALSE(App::instance()->needChangeWorld);
+  ShipWindow* ship = WindowManager::instance()->shipWindow();
+  ASSERT_TRUE(ship && ship->isShown()) << "HOLD opens the ship window";
+  ship->CloseWindow();
+  RunFrames(1);
 
   // OK: home anyway.
   Button("HomeButton")->Click();
@@ -325,13 +335,32 @@ TEST_F(TravelSceneTest, GoodsInTheShipsHoldAskBeforeTheHomeButtonFliesHome) {
   RunSeconds(1.7);
   EXPECT_EQ(eng::SceneManager::ActiveSceneName(), "81");
 
-  // An empty hold: home at once.
+  // Goods in the hold: home at once, and they arrive as they left.
   RunSeconds(3);
   CloseServerNotices();
-  Stock::instance()->shipSidAndCount.clear();
   ASSERT_TRUE(FlyToTheValley());
+  stock = Stock::instance();
+  stock->shipSidAndCount = {{10, 3}};
+  stock->shipValue = 3;
   Button("HomeButton")->Click();
+  EXPECT_FALSE(question->isShown());
   EXPECT_TRUE(App::instance()->needChangeWorld) << "no question";
+  RunSeconds(5);
+  ASSERT_EQ(eng::SceneManager::ActiveSceneName(), "81");
+  CloseServerNotices();
+  stock = Stock::instance();
+  EXPECT_EQ(stock->shipSidAndCount[10], 3);
+  const int before = stock->GetMaterialCount(10);
+  ship = WindowManager::instance()->shipWindow();
+  ASSERT_TRUE(ship);
+  ship->gameObject()->SetActive(true);
+  ship->Initialization(false);
+  ship->MoveAllToStock();
+  EXPECT_EQ(stock->GetMaterialCount(10), before + 3) << "unloaded into the home stock";
+  UserController::instance()->SaveUserData();
+  auto saved = eng::json::parse(eng::Prefs::GetString("User"));
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(eng::json::getInt(saved->at("shipHold"), "10"), 0) << "the save's hold follows";
 }
 
 TEST_F(TravelSceneTest, ALandThatNeedsAHigherLevelIsRefused) {
