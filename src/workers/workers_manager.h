@@ -9,6 +9,7 @@
 
 #include "engine/event.h"
 #include "engine/object.h"
+#include "engine/templates.h"
 
 namespace sky {
 

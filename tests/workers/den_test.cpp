@@ -248,7 +248,7 @@ TEST_F(Den, TheHelpOfQuest106ShowsAFreeWorkerAndOutlinesTheMissionsTargets) {
   RunFrames(1);
   FurryFinger106* finger = den->GetComponent<FurryFinger106>();
   ASSERT_TRUE(finger);
-  EXPECT_EQ(finger->worker.get(), worker);
+  EXPECT_EQ(finger->unit.get(), worker);
   ASSERT_TRUE(ResourceHighlight::Instance()->rstate);
   EXPECT_EQ(ResourceHighlight::Instance()->rstate->Name(), "106");
   den->OnHelp(&help);
