@@ -60,6 +60,9 @@ std::optional<eng::Key> GameKey(SDL_Keycode key) {
   if (key == SDLK_LSHIFT) return eng::Key::LeftShift;
   if (key == SDLK_LEFT) return eng::Key::LeftArrow;
   if (key == SDLK_RIGHT) return eng::Key::RightArrow;
+  if (key == SDLK_q) return eng::Key::Q;
+  if (key == SDLK_w) return eng::Key::W;
+  if (key == SDLK_s) return eng::Key::S;
   return std::nullopt;
 }
 

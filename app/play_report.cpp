@@ -40,6 +40,7 @@
 #include "trade/trade_manager.h"
 #include "trade/trade_window.h"
 #include "ui/cloud.h"
+#include "engine/ui/sprite.h"
 #include "ui/hud_strip_items.h"
 #include "ui/quit_window.h"
 #include "ui/sprite_renderer.h"
@@ -303,6 +304,9 @@ void describe(const eng::GameObject& go, json::object& w) {
   } else if (auto* quest = go.GetComponent<QuestScrollItem>()) {
     w["kind"] = "quest";
     w["id"] = quest->QuestId;
+    // Who gives the quest, and whether its mark of a quest opened during play shows.
+    w["head"] = quest->characterSprite ? quest->characterSprite->spriteName() : std::string();
+    w["marked"] = quest->currentNewSprite && quest->currentNewSprite->activeSelf();
   } else if (auto* card = go.GetComponentInParent<TradeItem>()) {
     // An order card's buttons, by the order the card shows.
     const char* kind = &go == card->soldButton     ? "tradeSell"

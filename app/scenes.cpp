@@ -41,6 +41,8 @@
 #include "input/hand.h"
 #include "input/raycast_to_unit.h"
 #include "input/warning_delete_window.h"
+#include "periphery/developer_scripts.h"
+#include "periphery/notification_push_manager.h"
 #include "periphery/statistics_collector.h"
 #include "minigames/scene_rocks.h"
 #include "periphery/scene_effects.h"
@@ -134,6 +136,8 @@ void BuildLoader(eng::Scene&) {
   clock();
   // The day's statistics and the sessions are counted from the run's first time sync on.
   StatisticsCollector::instance();
+  // Before the first island's units register their pushes.
+  NotificationPushManager::Create();
   AssetBundleLoader::instance();
   eng::InstantiateSceneResource(kLoaderSceneFile);
 }
@@ -227,6 +231,8 @@ void RegisterScenes() {
   ApplicationLoader::RegisterIslandScene("1310");
   add(kMapEditorScene, [](eng::Scene&) { BuildMapEditorScene(); });
   add("Demo", [](eng::Scene&) { eng::GameObject::Create("Spinner")->AddComponent<DemoSpinner>(); });
+  // The developers' scripts, each on an object of its own.
+  add("Developer", [](eng::Scene&) { BuildDeveloperScene(); });
 }
 
 std::vector<std::string> SceneNames() { return names(); }

@@ -130,12 +130,4 @@ void BM_TwentyMinutesOfPlay(benchmark::State& state) {
 
 BENCHMARK(BM_TwentyMinutesOfPlay)->Unit(benchmark::kSecond)->Iterations(1);
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  sky::app::Stop();
-  eng::Engine::Reset(true);
-  return 0;
-}
+int main(int argc, char** argv) { return bench::RunThenCloseScenes(argc, argv); }

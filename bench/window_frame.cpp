@@ -239,13 +239,4 @@ void BM_WindowOpen(benchmark::State& state) {
 BENCHMARK(BM_WindowAtRest)->DenseRange(0, 3)->UseManualTime()->Iterations(600)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowPanning)->DenseRange(0, 3)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowOpen)->DenseRange(0, 3)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
-// The scenes go before the statics they listen to, as at the game's own exit.
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  sky::app::Stop();
-  eng::Engine::Reset(true);
-  return 0;
-}
+int main(int argc, char** argv) { return bench::RunThenCloseScenes(argc, argv); }

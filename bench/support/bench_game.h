@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "core/templates_manager.h"
 #include "engine/engine.h"
 #include "engine/json.h"
 #include "engine/log.h"
@@ -17,6 +18,8 @@
 #include "engine/store.h"
 #include "units/unit_pool.h"
 #include "world/island_mark_asset.h"
+// The tests' reader of the built bundles, compiled into the benchmark program that includes this.
+#include "support/bundle_pictures.cpp"
 
 namespace bench {
 
@@ -26,6 +29,15 @@ inline std::string ReadFile(const std::filesystem::path& p) {
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+// The templates and pictures the built bundles bring, given to every scene as it loads, as the
+// game's loader gives them: without them every unit of an island is an empty placeholder.
+inline void UseBuiltBundles() {
+  sky::test::InstallBundlePictures();
+  eng::SceneManager::sceneLoaded().Add([](eng::Scene&) {
+    if (sky::TemplatesManager* manager = sky::TemplatesManager::instance()) sky::test::AddBundleTemplates(manager);
+  });
 }
 
 // A clean engine on the built-in assets with an in-memory store; ISLAND gets a SIDE x SIDE map of
@@ -38,6 +50,7 @@ inline void ResetGame(const std::string& island, int side) {
   sky::IslandMarkAsset map{side, side, std::vector<int>(std::size_t(side) * side, 1)};
   eng::Resources::AddText("Islands/IslandsSO/" + island, eng::json::serialize(map.ToJson()));
   eng::Prefs::Use(std::make_unique<eng::MemoryStore>());
+  UseBuiltBundles();
 }
 
 // One unit record of the world document.

@@ -3,6 +3,7 @@
 // through the game's own start, silent sound, logs off, and the local game server (serving the
 // built bundles) for the whole run, with the bundles cached in a folder of the run's own.
 // SKY_SOURCE_DIR names the source tree.
+#include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -15,12 +16,10 @@
 #include "core/settings.h"
 #include "core/sound_manager.h"
 #include "engine/audio/sound.h"
+#include "engine/engine.h"
 #include "engine/log.h"
 // The local game server's process helpers, compiled into the benchmark program that includes this
 // (their test library brings GoogleTest).
-#ifndef SKY_BINARY_DIR
-#define SKY_BINARY_DIR ""  // the server is found from this program's own path instead
-#endif
 #include "support/devserver_process.cpp"
 
 namespace bench {
@@ -67,6 +66,18 @@ inline bool prepared() {
     return true;
   }();
   return ok;
+}
+
+// The benchmarks' main: runs them, then closes the scenes before the statics they listen to go, as
+// the game's own exit does.
+inline int RunThenCloseScenes(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  sky::app::Stop();
+  eng::Engine::Reset(true);
+  return 0;
 }
 
 }  // namespace bench

@@ -29,6 +29,7 @@ struct PointerState {
   std::vector<std::pair<Key, bool>> queuedKeys;
   bool keyHeld[static_cast<int>(Key::Count)] = {};
   bool keyDown[static_cast<int>(Key::Count)] = {};
+  bool keyUp[static_cast<int>(Key::Count)] = {};
 };
 
 PointerState& pointerState() {
@@ -85,6 +86,7 @@ void Input::PushKey(Key key, bool down) {
 
 bool Input::GetKey(Key key) { return key < Key::Count && pointerState().keyHeld[static_cast<int>(key)]; }
 bool Input::GetKeyDown(Key key) { return key < Key::Count && pointerState().keyDown[static_cast<int>(key)]; }
+bool Input::GetKeyUp(Key key) { return key < Key::Count && pointerState().keyUp[static_cast<int>(key)]; }
 
 void Input::BeginFrame() {
   auto& s = pointerState();
@@ -126,9 +128,11 @@ void Input::BeginFrame() {
     s.queued.insert(s.queued.begin(), later.begin(), later.end());
   }
   std::fill(std::begin(s.keyDown), std::end(s.keyDown), false);
+  std::fill(std::begin(s.keyUp), std::end(s.keyUp), false);
   for (auto [key, down] : keys) {
     const int k = static_cast<int>(key);
     if (down && !s.keyHeld[k]) s.keyDown[k] = true;
+    if (!down && s.keyHeld[k]) s.keyUp[k] = true;
     s.keyHeld[k] = down;
   }
   // Drop pointers released last frame; clear per-frame flags.
@@ -211,6 +215,7 @@ void Input::Reset() {
   s.queuedKeys.clear();
   std::fill(std::begin(s.keyHeld), std::end(s.keyHeld), false);
   std::fill(std::begin(s.keyDown), std::end(s.keyDown), false);
+  std::fill(std::begin(s.keyUp), std::end(s.keyUp), false);
 }
 
 }  // namespace eng

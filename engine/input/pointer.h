@@ -9,7 +9,7 @@
 namespace eng {
 
 // The few keyboard keys the game reads (developer shortcuts of desktop builds).
-enum class Key : std::uint8_t { J, LeftShift, LeftArrow, RightArrow, Count };
+enum class Key : std::uint8_t { J, LeftShift, LeftArrow, RightArrow, Q, W, S, Count };
 
 enum class PointerPhase : std::uint8_t { Down, Move, Up, Cancel };
 
@@ -57,6 +57,8 @@ class Input {
   // Held now; went down this frame.
   static bool GetKey(Key key);
   static bool GetKeyDown(Key key);
+  // Released in this frame.
+  static bool GetKeyUp(Key key);
 
   // Called by the loop at the start of each frame: moves queued events into this frame.
   static void BeginFrame();

@@ -21,6 +21,7 @@
 #include "engine/singleton.h"
 #include "engine/ui/label.h"
 #include "events/event_icon_manager.h"
+#include "events/event_shop.h"
 #include "events/event_system_window.h"
 #include "offers/actions_stock.h"
 #include "offers/sales_manager.h"
@@ -284,7 +285,10 @@ void EventSystemManager::ShowWindow() {
   if (!Unlocked()) return;
   if (isComplete && coldawnFinishTime < Now()) ResetCycle();
   if (WindowManager* wm = WindowManager::instance()) wm->CloseAllWindows();
-  EventSystemWindow::instance()->Init();
+  EventSystemWindow* window = EventSystemWindow::instance();
+  if (!window) return;
+  window->gameObject()->SetActive(true);
+  window->Init();
 }
 
 bool EventSystemManager::CompleteMission(int missionIndex, bool skip) {
@@ -473,8 +477,9 @@ void EventSystemManager::TimeToEndShow() {
 }
 
 void EventSystemManager::CloseWindows() {
-  EventSystemWindow::instance()->CloseWindow();
   WindowManager* wm = WindowManager::instance();
+  if (wm && wm->windowsInRoot.count(EventSystemWindow::kTemplateName))
+    if (EventSystemWindow* window = EventSystemWindow::instance(); window && window->isShown()) window->CloseWindow();
   if (auto* shop = wm ? wm->GetTyped<UniqueShopWindow>("UniqueShopWindow") : nullptr)
     if (shop->gameObject()->activeSelf()) shop->CloseWindow();
 }
@@ -533,6 +538,15 @@ void EventSystemManager::OnDestroy() {
   stockToken_ = 0;
 }
 
-void RegisterEventComponents() { eng::ComponentTypes::Register<EventSystemManager>(); }
+void RegisterEventComponents() {
+  eng::ComponentTypes::Register<EventSystemManager>();
+  eng::ComponentTypes::Register<EventSystemWindow>();
+  eng::ComponentTypes::Register<EventItem>();
+  eng::ComponentTypes::Register<EventMaterialItem>();
+  eng::ComponentTypes::Register<Event1HelpWindow>();
+  eng::ComponentTypes::Register<EventShopManager>();
+  eng::ComponentTypes::Register<EventShopItem>();
+  eng::ComponentTypes::Register<EventShopWindow>();
+}
 
 }  // namespace sky

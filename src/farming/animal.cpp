@@ -79,7 +79,7 @@ void Animal::DeleteFromManager() { UnitPushManager::instance()->DeleteUnit(gameO
 
 void Animal::AllAnimalsCompleteProduct() {
   PushManager::AddPush("AllAnimalsCompleteProduct",
-                       {Locale::e_("flash:1455530703398"), Locale::e_("flash:1455533314347"), 0, "Animal"});
+                       {Locale::e_("flash:1455530703398"), Locale::e_("flash:1455533314347"), 0, kFarmPushComparer, "Animal"});
 }
 
 Walk* Animal::walker() const { return GetComponent<Walk>(); }

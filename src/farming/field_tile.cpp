@@ -81,7 +81,7 @@ void FieldTile::Start() {
   started_ = true;
   if (!AddToPushManagerTrigger()) {
     PushManager::AddPush("HarvestComplete",
-                         {Locale::e_("flash:1455530173483"), Locale::e_("flash:1455533228961"), 0, "FieldTile"});
+                         {Locale::e_("flash:1455530173483"), Locale::e_("flash:1455533228961"), 0, kFarmPushComparer, "FieldTile"});
     SetAddToPushManagerTrigger(true);
   }
   if (!particles) particles = GetComponentInChildren<eng::ParticleEmitter>(true);

@@ -46,7 +46,7 @@ void NectarPond::AddToPushManager() { UnitPushManager::instance()->AddUnit(gameO
 void NectarPond::DeleteFromManager() { UnitPushManager::instance()->DeleteUnit(gameObject()); }
 
 void NectarPond::PontComplete() {
-  PushManager::AddPush("PontComplete", {Locale::e_("flash:1455530622878"), Locale::e_("flash:1455533279798"), 0, "Field"});
+  PushManager::AddPush("PontComplete", {Locale::e_("flash:1455530622878"), Locale::e_("flash:1455533279798"), 0, kFarmPushComparer, "Field"});
 }
 
 void NectarPond::SetInt(const char* name, int value) {

@@ -1,29 +1,28 @@
 #pragma once
-// Stand-in for the tap game's sender until the feature that owns it lands; that issue completes
-// this class. The hero 162 asks it whether to bring the sender along.
-#include <limits>
-
-#include "engine/singleton.h"
-#include "save/user_controller.h"
-
-namespace eng {
-class GameObject;
-}
+// Whether the tap game's character is due on this island (the player's level against "start" of
+// item 2251), and its placement beside the hero that asks.
+#include "engine/object.h"
+#include "engine/templates.h"
 
 namespace sky {
 
-class ClickerSpawner {
+class ClickerSpawner : public eng::Component {
+  SKY_COMPONENT(ClickerSpawner)
  public:
-  static ClickerSpawner* instance() { return &eng::Lazy<ClickerSpawner>::Get(); }
-  // The player's level from which the sender comes; out of reach until the tap game lands.
-  int levelFromSpawn = std::numeric_limits<int>::max();
-  bool NeedInstantiateClicker() const {
-    const UserController* uc = UserController::instance();
-    return uc && uc->userLevel >= levelFromSpawn;
-  }
-  // Places the sender beside PARENT (the hero); counted until the sender exists.
-  void CreateClickerSender(eng::GameObject* /*parent*/) { ++sendersCreated; }
-  int sendersCreated = 0;
+  static constexpr const char* CLICKER_SENDER = "2251";
+  static constexpr int kDefaultLevel = 10;
+
+  // The scene's spawner, found at the first use; null in a scene without one.
+  static ClickerSpawner* instance();
+
+  int levelFromSpawn = kDefaultLevel;
+
+  bool NeedInstantiateClicker() const;
+  // A new character beside PARENT (the hero's unit object): one cell wide, its cell the hero's
+  // plus (length - 5, width), drawn at its depth there. Null when the template is not loaded.
+  eng::GameObject* CreateClickerSender(eng::GameObject* parent);
+
+  void Start() override;
 };
 
 }  // namespace sky

@@ -394,11 +394,13 @@ void ClickerNotificationWindow::VisitFields(eng::FieldVisitor& v) {
   v.Field("shopButton", shopButton);
   v.Field("okLabel", okLabel);
   v.Field("okButton", okButton);
+  v.Field("closeButton", closeButton);
 }
 
 void ClickerNotificationWindow::Awake() {
   production_ui::OnButton(okButton, [this] { ClickOk(); });
   production_ui::OnButton(shopButton, [this] { ClickOpenShop(); });
+  production_ui::OnButton(closeButton, [this] { Window::CloseWindow(); });
 }
 
 void ClickerNotificationWindow::Start() {
@@ -419,7 +421,7 @@ void ClickerNotificationWindow::ClickOk() {
   eng::GameObject* character = eng::FindObject(kCharacter);
   const std::vector<eng::GameObject*> children = character ? character->children() : std::vector<eng::GameObject*>{};
   if (!children.empty())
-    if (auto* sender = children.front()->GetComponent<ClickerSender>()) sender->OnHelp();
+    if (auto* sender = children.front()->GetComponent<ClickerSender>()) sender->OnHelp(nullptr);
 }
 
 void ClickerNotificationWindow::ClickOpenShop() {

@@ -192,6 +192,7 @@ class ClickerNotificationWindow : public Window {
   eng::GameObject* shopButton = nullptr;
   eng::ui::Label* okLabel = nullptr;
   eng::GameObject* okButton = nullptr;
+  eng::GameObject* closeButton = nullptr;  // the level's reward has no other way out
 
   void Init(const std::string& titleText, const std::string& message, bool needShopButton, bool needOkButton);
   void ClickOk();

@@ -1,6 +1,7 @@
 #include "engine/templates.h"
 #include "minigames/clicker_manager.h"
 #include "minigames/clicker_sender.h"
+#include "minigames/clicker_spawner.h"
 #include "minigames/clicker_windows.h"
 #include "minigames/new_clicker.h"
 
@@ -16,6 +17,7 @@ void RegisterMinigameComponents() {
   eng::ComponentTypes::Register<NewClicker>();
   eng::ComponentTypes::Register<NewKeks>();
   eng::ComponentTypes::Register<ClickerSender>();
+  eng::ComponentTypes::Register<ClickerSpawner>();
 }
 
 }  // namespace sky

@@ -9,6 +9,8 @@
 #include "engine/scene.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
+#include "events/event_shop.h"
+#include "events/event_system_manager.h"
 #include "periphery/statistics_collector.h"
 #include "quests/quest_manager.h"
 #include "quests/quest_window.h"
@@ -124,18 +126,22 @@ void MissionItem::Init(int qId, int mId) {
 }
 
 void MissionItem::PickIcon() {
-  if (!sprite) return;
+  if (sprite) ShowMissionPicture(data, *sprite, kIconSize, true);
+}
+
+bool MissionItem::ShowMissionPicture(const json::value& mission, eng::ui::Sprite& sprite, float box,
+                                     bool ownZonePicture) {
   const MaterialSpriteManager* sprites = MaterialSpriteManager::instance();
-  if (!sprites) return;
-  const std::string event = eng::json::getString(data, "event");
-  const json::value* target = eng::json::find(data, "target");
+  if (!sprites) return false;
+  const std::string event = eng::json::getString(mission, "event");
+  const json::value* target = eng::json::find(mission, "target");
   const json::value* firstTarget = ArrayFirst(target);
-  const json::value* map = eng::json::find(data, "map");
+  const json::value* map = eng::json::find(mission, "map");
   bool hasIcon = false;
   auto show = [&](const SpriteAsset* s) {
     if (!s) return;
     hasIcon = true;
-    s->ApplyTo(*sprite);
+    s->ApplyTo(sprite);
   };
 
   if (target && !target->is_null()) {
@@ -153,17 +159,19 @@ void MissionItem::PickIcon() {
     } else if (eng::GameObject* placed = eng::FindObject(sid + "(Clone)")) {
       // An item without a picture of its own: the one its placed unit draws.
       if (auto* r = placed->GetComponentInChildren<SpriteRenderer>(); r && r->hasSprite()) {
-        SpriteAsset::Parse(r->sprite).ApplyTo(*sprite);
+        SpriteAsset::Parse(r->sprite).ApplyTo(sprite);
         hasIcon = true;
       }
     }
   }
   if (event == "state" && !hasIcon && firstTarget) show(sprites->GetSpriteByNameFull(eng::json::asString(*firstTarget)));
   if (event == "visit") show(sprites->GetSpriteByNameFull("druid"));
-  if (event == "zone" && !(firstTarget && eng::json::asString(*firstTarget) == "3146"))
-    show(sprites->GetSpriteByNameFull("castle_new_territorySmall"));
+  // The mission rows keep the zone's own picture for the home island's first zone.
+  const bool ownZone = ownZonePicture && firstTarget && eng::json::asString(*firstTarget) == "3146";
+  if (event == "zone" && !ownZone) show(sprites->GetSpriteByNameFull("castle_new_territorySmall"));
   if (event == "help") show(sprites->GetSpriteByNameFull("materialSale"));
-  MaterialSpriteManager::MakeSpritePerfect(sprite, kIconSize, kIconSize);
+  MaterialSpriteManager::MakeSpritePerfect(&sprite, box, box);
+  return hasIcon;
 }
 
 void MissionItem::UpdateMissionItem() {
@@ -205,6 +213,22 @@ void MissionItem::Skip() {
 }
 
 void MissionItem::Help() {
+  // The event's missions lead to the event window, a purchase in the event shop to the shop.
+  const std::string event = eng::json::getString(data, "event");
+  if (event == "missioncomplete" || event == "complete") {
+    EventSystemManager::instance()->ShowWindow();
+    return;
+  }
+  const json::value* target = ArrayFirst(eng::json::find(data, "target"));
+  if (event == "buy" && target && eng::json::asString(*target) == std::to_string(EventShopManager::kShopSid)) {
+    PlaySound(Window::kCloseSound);
+    if (EventShopWindow* shop = EventShopWindow::instance()) {
+      shop->gameObject()->SetActive(true);
+      shop->Initialization(EventShopManager::kShopSid, "", Text("flash:1382952380298"));
+    }
+    if (QuestWindow* quests = gameObject()->GetComponentInParent<QuestWindow>()) quests->CloseWindow();
+    return;
+  }
   eng::log::info("MissionItem.Help: quest " + std::to_string(questId) + " mission " + std::to_string(missionId) +
                  " (find " + std::to_string(find) + ")");
 }

@@ -60,6 +60,11 @@ class MissionItem : public eng::Component {
   void Skip();
   // The help button: leads the player to where the mission advances.
   virtual void Help();
+  // The picture of MISSION (a mission record of the configuration) on SPRITE, fitted into BOX x BOX:
+  // what its first target is or yields, its first map unit, or a fixed picture of its event. The
+  // rows keep the zone's own picture for zone 3146 (OWNZONEPICTURE). False when nothing was found.
+  static bool ShowMissionPicture(const boost::json::value& mission, eng::ui::Sprite& sprite, float box,
+                                 bool ownZonePicture);
   // A unit search over SIDS for MISITEM's mission; nothing calls it.
   static void GoToObjectStatic(const std::vector<int>& sids, MissionItem* misItem);
 

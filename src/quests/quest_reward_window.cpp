@@ -20,6 +20,8 @@
 #include "quests/mission_item.h"
 #include "quests/quest_manager.h"
 #include "quests/quest_window.h"
+#include "quests/dialogue_window.h"
+#include "quests/target_quest_window.h"
 #include "stock/collected_item.h"
 #include "stock/stock.h"
 #include "stock/stock_widgets.h"
@@ -40,9 +42,10 @@ constexpr const char* kRateKey = "clickRateButton?";
 constexpr const char* kStaysOpen[] = {"ShipWindow", "SettingsWindow"};
 constexpr int kPanelDepth = 400;
 
-bool Listed(const WindowManager& wm, std::string_view name) {
+// Whether the cutscene window is open (its object is named after its template, "(Clone)" added).
+bool CutsceneOpen(const WindowManager& wm) {
   return std::any_of(wm.openWindows.begin(), wm.openWindows.end(),
-                     [name](const auto& h) { return h && h->name() == name; });
+                     [](const auto& h) { return h && h->template GetComponent<DialogueWindow>() != nullptr; });
 }
 
 }  // namespace
@@ -100,7 +103,7 @@ eng::Routine QuestRewardWindow::ShowWhenClear(std::uint64_t token, std::string q
       QuestManager::instance()->DropKeptReward(token);
       co_return;
     }
-    if (!wm->IsOpen(window->gameObject()) && !Listed(*wm, kCutsceneWindow)) {
+    if (!wm->IsOpen(window->gameObject()) && !CutsceneOpen(*wm)) {
       wm->CloseAllWindows();
       window->Initialization(qId, bonuses, dailycs, true);
       window->keptToken_ = token;
@@ -276,6 +279,9 @@ void RegisterQuestComponents() {
   eng::ComponentTypes::Register<QuestButton>();
   eng::ComponentTypes::Register<QuestDrag>();
   eng::ComponentTypes::Register<QuestWindowController>();
+  eng::ComponentTypes::Register<TargetQuestWindow>();
+  eng::ComponentTypes::Register<DialogueWindow>();
+  eng::ComponentTypes::Register<DialogueItem>();
 }
 
 }  // namespace sky

@@ -29,7 +29,6 @@ class QuestRewardWindow : public Window {
  public:
   static constexpr const char* kTemplateName = "QuestRewardWindow";
   // The window in whose presence a queued reward waits besides its own.
-  static constexpr const char* kCutsceneWindow = "DialogueWindow";
   static constexpr const char* kShowSound = "37_SoundsFX_Sound_6_SoundsFX_Sound_6";
   static constexpr double kPollSeconds = 0.2;
   static constexpr float kRowPicture = 94;

@@ -340,13 +340,18 @@ void QuestWindow::ClickOkButton() {
 
 // ---- Showing and hiding ----
 
+void QuestWindow::CloseOtherWindows(const Window& keep) {
+  WindowManager* wm = WindowManager::instance();
+  if (!wm) return;
+  for (const auto& h : std::vector(wm->openWindows)) {
+    eng::GameObject* go = h.get();
+    if (!go || go->name() == keep.gameObject()->name()) continue;
+    if (Window* w = go->GetComponent<Window>()) w->CloseWindow();
+  }
+}
+
 void QuestWindow::OnShown() {
-  if (WindowManager* wm = WindowManager::instance())
-    for (const auto& h : std::vector(wm->openWindows)) {
-      eng::GameObject* go = h.get();
-      if (!go || go->name() == gameObject()->name()) continue;
-      if (Window* w = go->GetComponent<Window>()) w->CloseWindow();
-    }
+  CloseOtherWindows(*this);
   WindowEnabledEvent()(this, QuestEventArgs{init_questID, nullptr, {}});
   PlaySound(kOpenSound);
   PopIn();
@@ -371,16 +376,20 @@ void QuestWindow::OnHidden() {
 }
 
 void QuestWindow::AnnounceNextQuest() {
+  const std::string child = FirstChildOf(init_questID);
+  if (!child.empty()) NoneMissionsQuestCloseEvent()(this, QuestEventArgs{child, nullptr, {}});
+}
+
+std::string QuestWindow::FirstChildOf(const std::string& parentId) {
   // Read afresh: the window may outlive the configuration it was shown from (a new configuration
   // from the server, or the game's data cleared before its scene is taken down).
   const json::value* quests = App::GetJsonData("quests");
-  if (!quests || !quests->is_object()) return;
+  if (!quests || !quests->is_object()) return {};
   for (const auto& [id, quest] : quests->get_object()) {
     const json::value* parent = eng::json::find(quest, "parent");
-    if (!parent || parent->is_null() || eng::json::asString(*parent) != init_questID) continue;
-    NoneMissionsQuestCloseEvent()(this, QuestEventArgs{std::string(id), nullptr, {}});
-    return;
+    if (parent && !parent->is_null() && eng::json::asString(*parent) == parentId) return std::string(id);
   }
+  return {};
 }
 
 // ---- The character's show ----

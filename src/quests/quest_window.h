@@ -103,6 +103,12 @@ class QuestWindow : public Window {
   static eng::Event<QuestWindow*>& MissionsInitEvent();
   static eng::Event<QuestWindow*, const QuestEventArgs&>& NoneMissionsQuestCloseEvent();
 
+  // The first quest, in configuration order, whose "parent" is PARENTID ("" when none).
+  static std::string FirstChildOf(const std::string& parentId);
+  // Closes every open window but KEEP (matched by its object's name), each through its CloseWindow;
+  // the quest windows that show over the map do so when they show.
+  static void CloseOtherWindows(const Window& keep);
+
   using Window::Initialization;
   // Lists the open unfinished quests and shows QUESTID.
   void Initialization(const std::string& questId);

@@ -88,10 +88,16 @@ TimerQuestController::TimeWindow TimerQuestController::ReadWindow(const std::str
   return {*start, *end};
 }
 
+std::optional<std::int64_t> TimerQuestController::QuestEnd(const json::value& quest) {
+  if (!quest.is_object()) return std::nullopt;
+  std::optional<std::int64_t> end = WholeMember(quest.get_object(), "tendAndroid");
+  if (!end) end = WholeMember(quest.get_object(), "eTime");
+  return end;
+}
+
 std::int64_t TimerQuestController::ReadEnd(const std::string& qId) const {
-  const json::object& quest = QuestRecord(qId);
-  std::optional<std::int64_t> end = WholeMember(quest, "tendAndroid");
-  if (!end) end = WholeMember(quest, "eTime");
+  QuestRecord(qId);
+  const std::optional<std::int64_t> end = QuestEnd(*eng::json::find(*data, qId));
   if (!end) throw TimedQuestError(qId, "its end cannot be read");
   return *end;
 }

@@ -50,6 +50,9 @@ class TimerQuestController {
   void AddQuestTimer(const std::string& qId);
   // Ends every subscription the constructor made.
   void OnDestroy();
+  // The end of the configured quest QUEST: its "tendAndroid", else its "eTime" (Unix seconds, read
+  // through their text); none when neither reads as a whole number.
+  static std::optional<std::int64_t> QuestEnd(const boost::json::value& quest);
 
  private:
   struct TimeWindow {

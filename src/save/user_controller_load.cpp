@@ -416,7 +416,8 @@ void UserController::LoadNewSale() {
 void UserController::LoadCharacters() { openCharacters.LoadCharactersFromSave(userJsonFile()); }
 
 void UserController::InitTipsController() {
-  QuestViewManager* views = questViewManager ? questViewManager.get() : eng::FindObjectOfType<QuestViewManager>(true);
+  // The story beats have a manager in every island scene, made here when the scene brings none.
+  QuestViewManager* views = questViewManager ? questViewManager.get() : QuestViewManager::instance();
   if (views) views->Initialize();
   TipsController* tips = tipsController ? tipsController.get() : eng::FindObjectOfType<TipsController>(true);
   if (tips) tips->Initialize();

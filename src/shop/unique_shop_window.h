@@ -31,7 +31,8 @@ class UniqueShopItem : public eng::Component {
   bool buttonActive = false;  // the yellow look: the button takes presses
 
   void Init(const std::string& sid, int cost, int costSid);
-  void BuyThisItem();
+  // Buys through the window that made the row.
+  virtual void BuyThisItem();
   void CheckButtonState();
   void CheckUnitsCount();
   void OnDisable() override;
@@ -74,13 +75,13 @@ class UniqueShopWindow : public Window {
  protected:
   void OnShown() override;
   void OnHidden() override;
-
- private:
-  void BuildLook();
   // The bought item's icon bounces by ROW and flies to the top panel.
   void FlyFromRow(int sid, eng::GameObject* row);
   void ClearRows();
   eng::EventToken stockToken_ = 0;
+
+ private:
+  void BuildLook();
 };
 
 }  // namespace sky

@@ -15,6 +15,7 @@
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/singleton.h"
+#include "periphery/notification_push_manager.h"
 #include "periphery/push_manager.h"
 #include "stock/bonus_item_resource.h"
 #include "stock/collected_item.h"
@@ -261,7 +262,8 @@ void TreasurePrimeTime::SubscribeOnTimeSync() {
 }
 
 void TreasurePrimeTime::CheckForPush() const {
-  if (!isPrimeTime && NotificationPushManager::instance()->EnablePushes)
+  const NotificationPushManager* planner = NotificationPushManager::instance();
+  if (!isPrimeTime && planner && planner->EnablePushes)
     PushManager::PrimeTimeStartPushMessage(leftTime * 1000);
 }
 

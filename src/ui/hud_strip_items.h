@@ -1,35 +1,73 @@
 #pragma once
-// The entries of the top panel's quest and offer strips. The quests and the offers give them their
-// looks and behaviour when they land; the panel needs only what is declared here.
+// The entries of the top panel's quest and offer strips.
+#include <boost/json/fwd.hpp>
+
+#include <memory>
 #include <string>
 
 #include "engine/object.h"
 #include "engine/templates.h"
 #include "engine/ui/events.h"
 
+#include "quests/quest_kinds.h"
+
 namespace eng::ui {
 class Label;
-}
+class Sprite;
+}  // namespace eng::ui
 
 namespace sky {
 
+// One open quest on the top panel's quest strip: its character (or a target quest's picture), the
+// preview of its first mission and the widgets of its kind. A tap opens the quest window, or the
+// target quest window for a target quest.
 class QuestScrollItem : public eng::Component, public eng::ui::PointerHandler {
   SKY_COMPONENT(QuestScrollItem)
 
  public:
+  static constexpr const char* kStripClickSound = "39_SoundsFX_Sound_1v2_SoundsFX_Sound_1v2";
+  static constexpr float kPreviewSize = 45;
+  static constexpr float kTargetPictureHeight = 94;
+  static constexpr float kTargetPictureX = -1.2f, kTargetPictureY = 15.1f;
+
+  QuestScrollItem();
+  ~QuestScrollItem() override;
+
+  // The quest's id, kept even when its kind could not be made (the panel matches items by it).
   std::string QuestId;
-  eng::GameObject* newIcon = nullptr;
-  eng::ui::Label* label = nullptr;
+  // The kind object; null when the quest's "type" is none of the four.
+  std::unique_ptr<Quest> quest;
+  eng::ui::Sprite* characterSprite = nullptr;
+  eng::ui::Sprite* previewSprite = nullptr;
+  eng::ui::Sprite* backSprite = nullptr;
+  eng::ui::Sprite* narrativeDecorSprite = nullptr;
+  eng::ui::Sprite* targetDecorSprite = nullptr;
+  eng::ui::Sprite* timerDecorSprite = nullptr;
+  eng::GameObject* newSprite = nullptr;
+  const boost::json::value* questData = nullptr;
+  const boost::json::value* missionData = nullptr;
+  // The exclamation mark of a quest opened during play.
+  eng::GameObject* currentNewSprite = nullptr;
+  eng::ui::Label* timeLabel = nullptr;
+  eng::GameObject* timerIco = nullptr;
 
+  // Makes the quest's kind and shows its widgets. A type outside the four is logged and leaves the
+  // item bare; nothing is thrown.
   virtual void Initialize(const std::string& questId);
-  // Shows the entry's new mark.
   void ActivateNewIcon();
-  // Quest kinds rename their entries ("+" target, "-1" timer, "0" narrative); a usual quest keeps its name.
-  virtual void UpdateGameObjectName() {}
-  // A tap opens the quest window on the quest (a target quest has its own window, still to come).
-  void OnClick() override;
+  // Names the item for the strip's sort ("+" target, "-1" timer, "0" narrative; a usual quest keeps
+  // the panel's name).
+  void UpdateObjectName();
+  void SetNewSprite();
+  bool IsTarget() const;
 
+  void OnPress(bool pressed) override;
+  void OnClick() override;
   void VisitFields(eng::FieldVisitor& v) override;
+
+ private:
+  void SetPreviewSprite();
+  void SetTargetPicture();
 };
 
 class SaleScrollItem : public eng::Component {

@@ -592,7 +592,7 @@ void TopPanel::UpdateQuestScroll(const OpenQuests& openQuests) {
     if (!QuestItemAddEvent.Empty()) QuestItemAddEvent(this, QuestEventArgs{id, go, {}});
   }
   for (auto& h : questScrollItems)
-    if (h) h->UpdateGameObjectName();
+    if (h) h->UpdateObjectName();
   ResetStrip(questsGrid);
   if (!questScrollItems.empty()) StartCoroutine(QuestGridReposition(), "QuestGridReposition");
   firstCallUpdateQuestScroll = false;

@@ -31,6 +31,8 @@
 #include "workers/furry_work_window.h"
 #include "quests/quest_reward_window.h"
 #include "quests/quest_window.h"
+#include "quests/dialogue_window.h"
+#include "quests/target_quest_window.h"
 #include "social/invites_window.h"
 #include "stock/material_search.h"
 #include "ui/territory_help_window.h"
@@ -173,6 +175,10 @@ QuestWindow* WindowManager::questWIndow() { return GetTyped<QuestWindow>("QuestW
 QuestRewardWindow* WindowManager::questRewardWindow() {
   return GetTyped<QuestRewardWindow>(QuestRewardWindow::kTemplateName);
 }
+TargetQuestWindow* WindowManager::targetQuestWindow() {
+  return GetTyped<TargetQuestWindow>(TargetQuestWindow::kTemplateName);
+}
+DialogueWindow* WindowManager::dialogueWindow() { return GetTyped<DialogueWindow>(DialogueWindow::kTemplateName); }
 InvitesWindow* WindowManager::invitesWindow() { return GetTyped<InvitesWindow>("InvitesWindow"); }
 LevelUpWindow* WindowManager::levelWindow() { return GetTyped<LevelUpWindow>(LevelUpWindow::kTemplateName); }
 

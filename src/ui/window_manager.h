@@ -28,6 +28,8 @@ class TerritoryHelpWindow;
 class MaterialSearchController;
 class QuestWindow;
 class QuestRewardWindow;
+class TargetQuestWindow;
+class DialogueWindow;
 class InvitesWindow;
 class LoginNoticeWindow;
 class LevelUpWindow;
@@ -116,6 +118,8 @@ class WindowManager : public eng::Component {
   MaterialSearchController* materialSearchController();
   QuestWindow* questWIndow();
   QuestRewardWindow* questRewardWindow();
+  TargetQuestWindow* targetQuestWindow();
+  DialogueWindow* dialogueWindow();
   InvitesWindow* invitesWindow();
   LoginNoticeWindow* loginNoticeWindow();
   // The level-up window: built anew after each showing (RemoveWindow forgets it).

@@ -43,7 +43,7 @@ void Hero::Start() {
       templates->TryLoadUnit("DailyQuest", [self](const std::string& s) {
         if (self) self->CreateSender(s);
       });
-    if (ClickerSpawner::instance()->NeedInstantiateClicker() && templates)
+    if (ClickerSpawner* spawner = ClickerSpawner::instance(); spawner && spawner->NeedInstantiateClicker() && templates)
       templates->TryLoadUnit("2251", [self](const std::string& s) {
         if (self) self->CreateClickerSender(s);
       });
@@ -60,7 +60,9 @@ void Hero::AfterPurchase() {
 
 void Hero::CreateSender(const std::string&) { DailyQuestManager::instance()->CreateSender(gameObject()); }
 
-void Hero::CreateClickerSender(const std::string&) { ClickerSpawner::instance()->CreateClickerSender(gameObject()); }
+void Hero::CreateClickerSender(const std::string&) {
+  if (ClickerSpawner* spawner = ClickerSpawner::instance()) spawner->CreateClickerSender(gameObject());
+}
 
 void Hero::TutorialClick() {
   if (TutorialManager* tutorial = TutorialManager::instance()) tutorial->CheckAction();

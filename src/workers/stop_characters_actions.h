@@ -6,6 +6,7 @@
 #include "engine/event.h"
 #include "engine/object.h"
 #include "engine/routine.h"
+#include "engine/templates.h"
 
 namespace eng::ui {
 class Button;

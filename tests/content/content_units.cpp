@@ -127,6 +127,8 @@ const std::vector<UnitKind>& UnitKinds() {
       {"ZooCat", 20, {}},
       {"Fireworks", 20, {}},
       {"Invader", 20, {}},
+      // The tap game's baker: the prince brings her along, nothing offers her.
+      {"ClickerSender", 20, {}},
   };
   return kinds;
 }

@@ -164,6 +164,21 @@ TEST_F(BuiltinConfigTest, LevelsRiseAndPayKnownItems) {
   }
 }
 
+TEST_F(BuiltinConfigTest, CutscenesBelongToStoryBeatsAndEveryReplicaSpeaks) {
+  const auto& quests = Section("quests");
+  ASSERT_FALSE(Section("cutscene").empty());
+  for (const auto& [id, entry] : Section("cutscene")) {
+    ASSERT_TRUE(quests.contains(id)) << "cutscene " << id;
+    EXPECT_TRUE(quests.at(id).at("missions").is_null()) << "cutscene " << id << " belongs to a quest with missions";
+    const auto& replicas = entry.at("replicas").as_object();
+    EXPECT_FALSE(replicas.empty()) << "cutscene " << id;
+    for (const auto& [key, r] : replicas) {
+      EXPECT_FALSE(getString(r, "personage").empty()) << id << " " << key;
+      EXPECT_FALSE(getString(r, "phrase").empty()) << id << " " << key;
+    }
+  }
+}
+
 TEST_F(BuiltinConfigTest, QuestsChainAndAreIndexed) {
   const auto& quests = Section("quests");
   ASSERT_GE(quests.size(), 5u);
@@ -188,6 +203,7 @@ TEST_F(BuiltinConfigTest, QuestsChainAndAreIndexed) {
     EXPECT_TRUE(parent == "0" || quests.contains(parent)) << id;
     const std::string update = getString(q, "update");
     EXPECT_TRUE(update.empty() || Section("updates").contains(update)) << id;
+    if (q.at("missions").is_null()) continue;  // a story beat: played as a dialogue or a cutscene
     int n = 1;
     for (const auto& [key, m] : q.at("missions").as_object()) {
       EXPECT_EQ(key, std::to_string(n++)) << id;

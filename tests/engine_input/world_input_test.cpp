@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/camera.h"
 #include "engine/device.h"
 #include "engine/input/pointer.h"
@@ -334,3 +336,35 @@ TEST_F(WorldInputTest, AFailingHandlerIsLoggedAndTheOthersStillRun) {
 }
 
 }  // namespace
+
+namespace sky::test {
+namespace {
+
+// A key's frames: pressed, held, released, and a press and release in one frame.
+TEST(KeyFrames, DownHeldAndUpEachShowForTheirFrame) {
+  const struct {
+    const char* name;
+    std::vector<bool> pushes;  // queued before the frame
+    bool down, held, up;
+  } frames[] = {
+      {"pressed", {true}, true, true, false},
+      {"held", {}, false, true, false},
+      {"released", {false}, false, false, true},
+      {"idle", {}, false, false, false},
+      {"pressed and released in one frame", {true, false}, true, false, true},
+  };
+  eng::Input::Reset();
+  for (const auto& f : frames) {
+    SCOPED_TRACE(f.name);
+    for (bool down : f.pushes) eng::Input::PushKey(eng::Key::Q, down);
+    eng::Input::BeginFrame();
+    EXPECT_EQ(eng::Input::GetKeyDown(eng::Key::Q), f.down);
+    EXPECT_EQ(eng::Input::GetKey(eng::Key::Q), f.held);
+    EXPECT_EQ(eng::Input::GetKeyUp(eng::Key::Q), f.up);
+    EXPECT_FALSE(eng::Input::GetKeyUp(eng::Key::S)) << "another key";
+  }
+  eng::Input::Reset();
+}
+
+}  // namespace
+}  // namespace sky::test

@@ -12,14 +12,25 @@
 #include "engine/resources.h"
 #include "engine/scene.h"
 #include "engine/store.h"
+#include "engine/ui/widget.h"
+#include "events/event_icon_manager.h"
+#include "events/event_shop.h"
 #include "events/event_system_manager.h"
+#include "events/event_system_window.h"
 #include "save/user_controller.h"
 #include "social/friend_data.h"
 #include "stock/stock.h"
 #include "support/bundle_pictures.h"
+#include "ui/interface_manager.h"
+#include "ui/reward_button.h"
 #include "ui/widget_kit.h"
+#include "ui/window_manager.h"
 #include "units/unit.h"
 #include "world/island.h"
+
+namespace sky {
+void RegisterShopComponents();
+}
 
 namespace sky::test {
 
@@ -46,6 +57,8 @@ void EventTest::SetUp() {
   Lang::SetTable({}, "en");
   RegisterWidgetKitComponents();
   RegisterEventComponents();
+  RegisterWindowComponents();
+  RegisterShopComponents();
   eng::Resources::AddText("dataJSON/game", std::string(kEventConfig));
 }
 
@@ -72,7 +85,23 @@ void EventTest::LoadIsland(const boost::json::object& user, std::int64_t now, co
       draws.pop_front();
       return n;
     };
+    if (withShop) {
+      // The top panel's event button, which the shop and the event claim.
+      auto* icon = eng::GameObject::Create("EventIconManager")->AddComponent<EventIconManager>();
+      icon->eventButton = eng::GameObject::Create("EventButton");
+      icon->eventButton->AddComponent<RewardButton>();
+      eng::GameObject::Create("EventShopManager")->AddComponent<EventShopManager>();
+    }
     eng::GameObject::Create("UserController")->AddComponent<UserController>();
+    auto* root = eng::ui::Root::Create();
+    eng::GameObject::Create("InterfaceManager")->AddComponent<InterfaceManager>();
+    auto* windows = eng::GameObject::Create("WindowManager");
+    windows->SetActive(false);
+    auto* registry = windows->AddComponent<WindowManager>();
+    registry->rootToParent = root->gameObject();
+    registry->windowsPrefabs = {"EventSystemWindow", "EventShopWindow", "EventMessageWindow", "Event1HelpWindow", "UniqueShopWindow",
+                                "HoldWindow", "TerritoryHelpWindow"};
+    windows->SetActive(true);
   });
   SetNow(now);
   eng::SceneManager::LoadScene(scene);
@@ -80,6 +109,7 @@ void EventTest::LoadIsland(const boost::json::object& user, std::int64_t now, co
   events = EventSystemManager::instance();
   uc = UserController::instance();
   stock = Stock::instance();
+  wm = WindowManager::instance();
   stock->limit = 10000;
   if (beforeFirstFrame) beforeFirstFrame();
   RunFrames(1);
@@ -110,5 +140,12 @@ Unit* EventTest::UnitOfType(const std::string& type) {
 }
 
 int EventTest::Held(int sid) const { return stock->GetMaterialCount(sid); }
+
+EventSystemWindow* EventTest::EventWindow() const { return EventSystemWindow::instance(); }
+
+bool EventTest::EventWindowShown() const {
+  const EventSystemWindow* w = EventWindow();
+  return w && w->isShown();
+}
 
 }  // namespace sky::test

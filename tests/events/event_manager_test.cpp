@@ -92,9 +92,9 @@ TEST_F(EventManager, StartsOnlyForAPlayerOfItsLevelOnTheHomeIslandAndOpensItsWin
     LoadIsland({}, kStart + 10, c.scene);
     Pass(1.5);
     EXPECT_EQ(events->isActiveEvent, c.active);
-    const int shown = EventSystemWindow::instance()->shown;
+    ASSERT_FALSE(EventWindowShown());
     events->ShowWindow();
-    EXPECT_EQ(EventSystemWindow::instance()->shown - shown, c.windowOpens ? 1 : 0);
+    EXPECT_EQ(EventWindowShown(), c.windowOpens);
   }
 }
 
@@ -171,10 +171,10 @@ TEST_F(EventManager, ACycleBeginsAgainWithFreshOptionsOnceTheCooldownPassesOrIsP
       EXPECT_TRUE(events->isComplete);
       EXPECT_EQ(Held(5), 8);
       SetHeld(5, 9);
-      const int shown = EventSystemWindow::instance()->shown;
+      ASSERT_FALSE(EventWindowShown());
       EXPECT_TRUE(events->SkipRecoveryTime());
       EXPECT_EQ(Held(5), 0);
-      EXPECT_EQ(EventSystemWindow::instance()->shown, shown + 1) << "the window shows the new cycle";
+      EXPECT_TRUE(EventWindowShown()) << "the window shows the new cycle";
     } else {
       Pass(300);
       EXPECT_TRUE(events->isComplete);
@@ -317,19 +317,7 @@ class EventWindows : public EventManager {
   void SetUp() override {
     EventManager::SetUp();
     LoadIsland();
-    RegisterWindowComponents();
-    RegisterShopComponents();
-    auto* root = eng::ui::Root::Create();
-    eng::GameObject::Create("InterfaceManager")->AddComponent<InterfaceManager>();
-    auto* go = eng::GameObject::Create("WindowManager");
-    go->SetActive(false);
-    wm = go->AddComponent<WindowManager>();
-    wm->rootToParent = root->gameObject();
-    wm->windowsPrefabs = {"UniqueShopWindow", "HoldWindow"};
-    go->SetActive(true);
-    RunFrames(1);
   }
-  WindowManager* wm = nullptr;
 };
 
 TEST_F(EventWindows, TheStoreOpensTheShopOfTheEventsCurrencyWhoseGoButtonLeadsBackAndTheEndClosesIt) {
@@ -340,14 +328,14 @@ TEST_F(EventWindows, TheStoreOpensTheShopOfTheEventsCurrencyWhoseGoButtonLeadsBa
   EXPECT_TRUE(shop->gameObject()->activeSelf());
   EXPECT_EQ(shop->costSid, 2023);
   ASSERT_TRUE(shop->whereGo);
-  const int shown = EventSystemWindow::instance()->shown;
+  ASSERT_FALSE(EventWindowShown());
   shop->whereGo();
-  EXPECT_EQ(EventSystemWindow::instance()->shown, shown + 1) << "its go button shows the event window";
+  EXPECT_TRUE(EventWindowShown()) << "its go button shows the event window";
   events->OpenEventShop();
   ASSERT_TRUE(shop->gameObject()->activeSelf());
   events->EndEvent();
   EXPECT_FALSE(shop->gameObject()->activeSelf()) << "the end closes it";
-  EXPECT_FALSE(EventSystemWindow::instance()->open);
+  EXPECT_FALSE(EventWindowShown());
   events->OpenEventShop();
   EXPECT_FALSE(shop->gameObject()->activeSelf()) << "nothing opens once the event is off";
 }

@@ -13,6 +13,7 @@
 #include "engine/net/http.h"
 #include "engine/store.h"
 #include "engine/time.h"
+#include "input/replace.h"
 #include "periphery/statistics_collector.h"
 #include "playthrough_fixture.h"
 #include "production/production_window.h"

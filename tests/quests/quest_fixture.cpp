@@ -47,7 +47,8 @@ std::string QuestRecord(int id, const std::string& parent, const std::string& ex
          extra + R"(, "missions": )" + m + R"(, "bonus": )" + bonus + "}";
 }
 
-std::string QuestConfig(const std::string& quests, const std::string& index, const std::string& storage) {
+std::string QuestConfig(const std::string& quests, const std::string& index, const std::string& storage,
+                        const std::string& sections) {
   return R"({
   "storage": {
     "2": {"type": "Material", "preview": "energy"}, "3": {"type": "Material", "preview": "coins"},
@@ -61,7 +62,7 @@ std::string QuestConfig(const std::string& quests, const std::string& index, con
              {"experience": 100}, {"experience": 110}, {"experience": 1000000}],
   "updates": {"1": {"social": {"Android": "1", "iOS": "1"}}, "2": {"social": {"iOS": "1"}}},
   "questsIndex": )" + index + R"(,
-  "quests": {)" + quests + R"(}
+  "quests": {)" + quests + R"(})" + sections + R"(
 })";
 }
 

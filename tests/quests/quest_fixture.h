@@ -30,13 +30,16 @@ std::string QuestRecord(int id, const std::string& parent, const std::string& ex
 std::string Mission(const std::string& controller, const std::string& event, const std::string& target,
                     int need, const std::string& score = "0");
 // A configuration of the quests given (texts of QuestRecord joined by commas), the items they use and
-// the report index INDEX (the JSON text of "questsIndex"); STORAGE adds items (", \"90\": {...}").
-std::string QuestConfig(const std::string& quests, const std::string& index = "{}", const std::string& storage = "");
+// the report index INDEX (the JSON text of "questsIndex"); STORAGE adds items (", \"90\": {...}") and
+// SECTIONS more sections (", \"cutscene\": {...}").
+std::string QuestConfig(const std::string& quests, const std::string& index = "{}", const std::string& storage = "",
+                        const std::string& sections = "");
 
 class QuestTest : public EngineTest {
  protected:
-  explicit QuestTest(const std::string& quests, const std::string& index = "{}", const std::string& storage = "")
-      : config_(QuestConfig(quests, index, storage)) {}
+  explicit QuestTest(const std::string& quests, const std::string& index = "{}", const std::string& storage = "",
+                     const std::string& sections = "")
+      : config_(QuestConfig(quests, index, storage, sections)) {}
   void SetUp() override;
   void TearDown() override;
   // Stores the player's save with these quest records (id -> JSON text) and tutorial phase, then

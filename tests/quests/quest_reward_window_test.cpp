@@ -16,6 +16,7 @@
 #include "progression/level_up_item.h"
 #include "quest_fixture.h"
 #include "quests/quest_manager.h"
+#include "quests/dialogue_window.h"
 #include "quests/quest_reward_window.h"
 #include "save/user_controller.h"
 #include "stock/collected_item.h"
@@ -154,12 +155,13 @@ TEST_F(RewardWindow, AQueuedRewardWaitsForTheRewardAndCutsceneWindows) {
   window->CloseWindow();
   EXPECT_EQ(Coins(), coins + 30);
 
-  eng::GameObject* cutscene = OpenAWindow();
-  cutscene->setName(QuestRewardWindow::kCutsceneWindow);
+  DialogueWindow* cutscene = wm->dialogueWindow();
+  ASSERT_NE(cutscene, nullptr);
+  cutscene->gameObject()->SetActive(true);
   Queue("901", {{3, 5}});
   RunSeconds(2);
   EXPECT_FALSE(Shown()) << "the cutscene window holds it";
-  CloseTheWindow(cutscene);
+  cutscene->CloseWindow();
   RunSeconds(0.21);
   EXPECT_TRUE(Shown());
   window->CloseWindow();

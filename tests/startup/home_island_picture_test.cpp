@@ -4,8 +4,10 @@
 // directly, as the loader scene would have done.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "core/lang.h"
 #include "core/templates_manager.h"
@@ -17,6 +19,7 @@
 #include "support/bundle_pictures.h"
 #include "support/golden.h"
 #include "units/unit_pool.h"
+#include "core/unix_time.h"
 #include "world/world_manager.h"
 
 namespace sky::test {
@@ -25,7 +28,8 @@ namespace {
 class NewPlayersHomeIsland : public StartupTest {};
 
 TEST_F(NewPlayersHomeIsland, EveryUnitIsDrawnWithItsOwnPicture) {
-  StartServer();
+  // 15 January 2027: the festival shop shows its button to the new player.
+  StartServer({"--time", "1800000000"});
   // The game's own texts, as a player reads them.
   std::ifstream in(std::string(SKY_SOURCE_DIR) + "/assets/bundles/lang/en.json");
   std::stringstream text;
@@ -39,6 +43,12 @@ TEST_F(NewPlayersHomeIsland, EveryUnitIsDrawnWithItsOwnPicture) {
   AddBundleTemplates(manager);
   InstallBundlePictures();
   eng::Engine::RunFrames(3);
+  // The festival's button waits for the server's clock, whose answer a busy machine can hold back.
+  for (int i = 0; i < 1000 && !(UnixTime::instance() && UnixTime::instance()->IsTimeGet()); ++i) {
+    eng::Engine::RunFrames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(UnixTime::instance() && UnixTime::instance()->IsTimeGet()) << "the server's clock answered";
   ASSERT_NE(UserController::instance(), nullptr);
   ASSERT_GT(UnitPool::Instance()->Units().size(), 10u);
   eng::Engine::RunSeconds(2);  // the HUD's counters roll to their values

@@ -85,7 +85,7 @@ TEST_F(SceneFilesTest, TheHomeIslandAndItsHudFromTheirFiles) {
                                                    "MaterialSpriteManager", "SoundManager", "UI Root",
                                                    "WindowManager", "ToolTipManager", "LeftPosition", "ClickerManager",
                                                    "TradeManager",
-                                                   "EventSystemManager", "UserController", "CollectionManager",
+                                                   "EventSystemManager", "EventShopManager", "UserController", "CollectionManager",
                                                    "SyncManager", "SocialNetworking",
                                                    "SocialFriendsManager", "UniversalFriendManager",
                                                    "SpawnManager", "ResourceHighlight", "ResourcesUpdateCapacity",

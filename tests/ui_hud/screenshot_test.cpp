@@ -20,7 +20,8 @@ namespace {
 class HudScreenshot : public HudTest {};
 
 TEST_F(HudScreenshot, MatchesTheStoredPicture) {
-  config = R"({"quests": {"1": {"dream": ["81"]}, "2": {"dream": ["81"]}},
+  config = R"({"quests": {"1": {"type": "0", "character": "1", "dream": ["81"]},
+                          "2": {"type": "0", "character": "4", "dream": ["81"]}},
                "sales": {"7": {"order": "1"}}})";
   buildScene = [] {
     QuestManager::instance()->openQuests.Set("1", QuestItemData());

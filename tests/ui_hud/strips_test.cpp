@@ -16,8 +16,9 @@ namespace sky::test {
 namespace {
 
 constexpr const char* kConfig = R"({
-  "quests": {"10": {"dream": ["81"]}, "11": {"dream": [81, 5]}, "12": {"dream": ["5", "81"]},
-             "13": {"dream": ["5"]}, "14": {"dream": ["81"]}, "15": {"dream": ["81"]}},
+  "quests": {"10": {"type": "0", "dream": ["81"]}, "11": {"type": "0", "dream": [81, 5]},
+             "12": {"type": "0", "dream": ["5", "81"]}, "13": {"type": "0", "dream": ["5"]},
+             "14": {"type": "0", "dream": ["81"]}, "15": {"type": "0", "dream": ["81"]}},
   "sales": {"7": {"order": "5"}, "8": {"order": ""}, "9": {"order": "30"}},
   "money": [{"duration": 24, "enabled": 1, "date_from": 0, "date_to": 0, "clevel": 0}]
 })";
@@ -53,14 +54,14 @@ TEST_F(Strips, FirstFillNamesEntriesDownFrom200WithoutTheNewMark) {
   int added = 0;
   LoadIsland();
   ASSERT_EQ(QuestNames(), (std::vector<std::string>{"200", "199", "198"}));
-  for (auto& h : top->questScrollItems) EXPECT_FALSE(h->newIcon->activeSelf());
+  for (auto& h : top->questScrollItems) EXPECT_FALSE(h->currentNewSprite->activeSelf());
   top->QuestItemAddEvent.Add([&](TopPanel*, const TopPanel::QuestEventArgs& e) {
     ++added;
     EXPECT_EQ(e.QuestID, "14");
   });
   top->UpdateQuestScroll(Opened({"10", "11", "12", "13", "14"}));
   ASSERT_EQ(QuestNames(), (std::vector<std::string>{"200", "199", "198", "197"}));
-  EXPECT_TRUE(top->questScrollItems.back()->newIcon->activeSelf());
+  EXPECT_TRUE(top->questScrollItems.back()->currentNewSprite->activeSelf());
   EXPECT_EQ(added, 1);
   // A closed quest leaves the strip; the names go on decreasing.
   top->UpdateQuestScroll(Opened({"11", "12", "14"}));

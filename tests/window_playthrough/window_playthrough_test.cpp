@@ -75,7 +75,10 @@ class WindowPlaythrough : public ::testing::Test {
   void SetUp() override {
     for (const char* tool : {"Xvfb", "xdotool"})
       if (!OnPath(tool)) GTEST_SKIP() << tool << " is not installed (scripts/install-deps.sh installs it)";
-    s.folder = std::filesystem::path(SKY_BINARY_DIR) / "window_playthrough";
+    // The first session's pictures in window_playthrough/, every other play's in a folder of its own.
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    s.folder = std::filesystem::path(SKY_BINARY_DIR) /
+               (name == "ANewPlayersFirstSessionInTheWindow" ? std::string("window_playthrough") : "window_playthrough_" + name);
     std::error_code ec;
     std::filesystem::remove_all(s.folder, ec);
     std::filesystem::create_directories(s.folder / "data");
@@ -234,6 +237,29 @@ class WindowPlaythrough : public ::testing::Test {
       if (s.WaitFor(done, 3)) return true;
     }
     return false;
+  }
+  // A unit's first level on the construction cycle: its window's button pays it, the minute passes,
+  // and a click on its ready bubble takes it.
+  void BuildFirstLevel(int id, const std::string& what, const std::string& windowShot, const std::string& readyShot) {
+    BringIntoView(id);
+    ASSERT_TRUE(ClickUnit(id, [](const Report& r) { return r.windowOpen("ConstructWindow") && r.widget("/UpgradeButton"); },
+                          what.c_str()))
+        << "a click on " << what << " opens its construction window";
+    s.Settle(30);
+    s.Shot(windowShot);
+    s.Click(*s.report.widget("/UpgradeButton"));
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("ConstructWindow"); }, 5)) << "the level starts";
+    s.Settle(30);
+    PassTime(70);
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { auto u = r.unit(id); return u && Flag(*u, "ready"); }, 10))
+        << what << " is built after its minute";
+    BringIntoView(id);
+    s.Shot(readyShot);
+    ASSERT_TRUE(ClickUnit(id, [&](const Report& r) { auto u = r.unit(id); return u && !Flag(*u, "ready"); },
+                          (what + "'s ready bubble").c_str()))
+        << "a click takes the level";
+    s.Settle(40);
+    TakeReward();
   }
   Vec3 CameraAt() const {
     const json::value* cam = s.report.value().is_object() ? s.report.value().as_object().if_contains("camera") : nullptr;
@@ -484,6 +510,17 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
     s.Shot("egg_collected");
   }
 
+  // ---- Going to the background plans the local notifications: the growing fields' and the fed
+  // hen's, written to the game's log as each pause hands them over ----
+  {
+    SCOPED_TRACE("the notifications planned on pause");
+    std::ifstream in(s.folder / "game.log");
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const char* text : {"Your farm misses you!", "Your harvest is ripe!", "Your animals have their products ready!"})
+      EXPECT_NE(log.find(std::string("s: ") + text), std::string::npos) << "no notification planned with: " << text;
+    s.Shot("back_from_the_background");
+  }
+
   // ---- A recipe: the building's window, a double click on a recipe queues it, a click collects ----
   {
     SCOPED_TRACE("queue a recipe and collect it");
@@ -589,6 +626,19 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
     s.Click(*s.report.widget("/Close"));
     ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("ShipWindow"); }, 5)) << "its button shuts it";
     s.Settle(30);
+  }
+
+  // ---- The quest strip as a new player meets it: each quest shows who gives it ----
+  {
+    SCOPED_TRACE("the quest strip");
+    TakeReward();
+    s.Settle(60);
+    std::vector<json::object> shown;
+    for (const json::object& e : s.report.widgetsOf("quest"))
+      if (Flag(e, "hit")) shown.push_back(e);
+    ASSERT_FALSE(shown.empty()) << "the strip shows a quest";
+    for (const json::object& e : shown) EXPECT_FALSE(Text(e, "head").empty()) << "quest " << Text(e, "id") << " has a head";
+    s.Shot("quest_strip");
   }
 
   // ---- The quest strip: a tap opens the quest window on the quest, an arrow browses, OK closes ----
@@ -745,6 +795,47 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
     TakeReward();
     s.Settle(60);
     s.Shot("event_materials");
+  }
+
+  // ---- The event window: the event button opens it with its missions; a covered mission is
+  // completed (or the first one skipped for gems), and its store opens the shop of royal coins ----
+  {
+    SCOPED_TRACE("the event window");
+    constexpr int kGems = 5;
+    TakeReward();
+    ASSERT_TRUE(ClickUntil(*s.report.widget("/EventButton"),
+                           [](const Report& r) { return r.windowOpen("EventSystemWindow") && r.widget("EventSystemWindow(Clone)/Store"); },
+                           "the event button"))
+        << "the event button opens the event window";
+    s.Settle(40);  // it pops in
+    s.Shot("event_window");
+    const int gems = s.report.held(kGems);
+    const auto complete = s.report.widget("Buttons/Complete");
+    if (complete) {
+      const int lanterns = s.report.held(2811) + s.report.held(2812) + s.report.held(2813);
+      s.Click(*complete);
+      EXPECT_TRUE(s.WaitFor([&](const Report& r) { return r.held(2811) + r.held(2812) + r.held(2813) < lanterns; }, 5))
+          << "the covered mission takes its materials";
+    } else if (const auto skip = s.report.widget("Mission1/Buttons/Skip"); skip && gems >= 5) {
+      s.Click(*skip);
+      EXPECT_TRUE(s.WaitFor([&](const Report& r) { return r.held(kGems) == gems - 5; }, 5)) << "the skip takes 5 gems";
+    }
+    TakeReward();
+    s.Settle(30);
+    s.Shot("event_window_after");
+    if (s.report.windowOpen("EventSystemWindow") && s.report.widget("EventSystemWindow(Clone)/Store")) {
+      ASSERT_TRUE(ClickUntil(*s.report.widget("EventSystemWindow(Clone)/Store"),
+                             [](const Report& r) { return r.windowOpen("UniqueShopWindow"); }, "the event's store"))
+          << "the store button opens the shop of the event's currency";
+      s.Settle(40);
+      s.Shot("event_store");
+      ASSERT_TRUE(ClickUntil(*s.report.widget("UniqueShopWindow(Clone)/CloseButton"),
+                             [](const Report& r) { return !r.windowOpen("UniqueShopWindow"); }, "the shop's close"));
+    } else if (s.report.windowOpen("EventSystemWindow")) {
+      s.Click(*s.report.widget("EventSystemWindow(Clone)/Close"));
+    }
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("EventSystemWindow"); }, 5));
+    s.Settle(30);
   }
 
   // ---- The shop: a flower bed dragged out of its row onto the island, paid on the tick ----
@@ -904,25 +995,7 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
     ASSERT_GT(port, 0) << "the port is placed";
 
     // Its construction window pays the level; a minute later the bubble pays the reward.
-    BringIntoView(port);
-    ASSERT_TRUE(ClickUnit(port, [](const Report& r) { return r.windowOpen("ConstructWindow") && r.widget("/UpgradeButton"); },
-                          "the unbuilt port"))
-        << "a click opens its construction window";
-    s.Settle(30);
-    s.Shot("port_construction");
-    s.Click(*s.report.widget("/UpgradeButton"));
-    ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("ConstructWindow"); }, 5)) << "the build starts";
-    s.Settle(30);
-    PassTime(70);
-    ASSERT_TRUE(s.WaitFor([&](const Report& r) { auto u = r.unit(port); return u && Flag(*u, "ready"); }, 10))
-        << "the port is built after its minute";
-    BringIntoView(port);
-    ASSERT_TRUE(ClickUnit(port, [&](const Report& r) { auto u = r.unit(port); return u && !Flag(*u, "ready"); },
-                          "the port's ready bubble"))
-        << "a click takes the built port";
-    s.Settle(40);
-    s.Shot("port_built");
-    TakeReward();
+    ASSERT_NO_FATAL_FAILURE(BuildFirstLevel(port, "the port", "port_construction", "port_built"));
 
     // The map: the valley, and the home button back.
     ClickHud("/MapButton");
@@ -1059,25 +1132,8 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
     const std::vector<json::object> dens = s.report.units("den", "180");
     ASSERT_FALSE(dens.empty()) << "the new player's den";
     const int den = Int(dens.front(), "id");
-    BringIntoView(den);
-    ASSERT_TRUE(ClickUnit(den, [](const Report& r) { return r.windowOpen("ConstructWindow") && r.widget("/UpgradeButton"); },
-                          "the unbuilt den"))
-        << "a click opens its construction window";
-    s.Settle(30);
-    s.Shot("den_first_level");
-    s.Click(*s.report.widget("/UpgradeButton"));
-    ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("ConstructWindow"); }, 5)) << "the level starts";
-    s.Settle(30);
-    PassTime(70);
-    ASSERT_TRUE(s.WaitFor([&](const Report& r) { auto u = r.unit(den); return u && Flag(*u, "ready"); }, 10))
-        << "the level is built after its minute";
-    BringIntoView(den);
-    s.Shot("den_level_built");
-    ASSERT_TRUE(ClickUnit(den, [&](const Report& r) { auto u = r.unit(den); return u && Int(*u, "level") == 1; },
-                          "the den's ready bubble"))
-        << "a click pays the level's reward";
-    s.Settle(40);
-    TakeReward();
+    ASSERT_NO_FATAL_FAILURE(BuildFirstLevel(den, "the den", "den_first_level", "den_level_built"));
+    EXPECT_EQ(Int(Unit(den), "level"), 1) << "the collect raised the level";
     ASSERT_TRUE(ClickUnit(den, [](const Report& r) { return r.windowOpen("ConstructWindow") && r.widget("/CloseButton"); },
                           "the den at level 1"))
         << "its window offers the next level";
@@ -1149,6 +1205,93 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
     ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("UpdateNewsWindow"); }, 5)) << "OK closes them";
     s.Settle(30);
     s.Shot("update_news_closed");
+  }
+}
+
+// ---- The baker's tap game: a level-10 player (the store seeded before the first start) meets the
+// baker beside the prince, hears her announcement, taps her, chooses the cake and bakes its first
+// level with real clicks; the prize lands in the stock ----
+TEST_F(WindowPlaythrough, ALevelTenPlayerBakesWithTheBaker) {
+  {
+    std::ifstream in(std::string(SKY_SOURCE_DIR) + "/assets/DefaultSaveData/Save.json");
+    json::value user = json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+    user.as_object()["levels"] = 10;
+    eng::Prefs::Use(std::make_unique<eng::MemoryStore>());
+    ASSERT_NE(eng::Prefs::OpenFile(s.store.string()).outcome, eng::StoreOpenReport::Outcome::Failed);
+    eng::Prefs::SetString("User", eng::json::serialize(user));
+    eng::Prefs::Save();
+    eng::Prefs::Use(std::make_unique<eng::MemoryStore>());
+  }
+  ASSERT_TRUE(Start());
+  ASSERT_EQ(s.report.level(), 10);
+  const auto baker = [](const Report& r) { return !r.units("", "2251").empty(); };
+  ASSERT_TRUE(s.WaitFor(baker, 10)) << "the prince brings the baker";
+  // A returning player first hears the update's news.
+  if (s.WaitFor([](const Report& r) { return r.windowOpen("UpdateNewsWindow(Clone)") && r.widget("UpdateNewsWindow(Clone)/OkButton"); }, 3)) {
+    s.Settle(30);
+    s.Click(*s.report.widget("UpdateNewsWindow(Clone)/OkButton"));
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("UpdateNewsWindow(Clone)"); }, 5));
+  }
+
+  {
+    SCOPED_TRACE("the baker's announcement");
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.windowOpen("ClickerNotificationWindow(Clone)") && r.widget("ClickerNotificationWindow(Clone)/Body/Ok"); },
+                          15))
+        << "3 s after she appears, once no window is open";
+    s.Settle(30);
+    s.Shot("baker_announcement");
+    s.Click(*s.report.widget("ClickerNotificationWindow(Clone)/Body/Ok"));
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("ClickerNotificationWindow(Clone)"); }, 5));
+    s.Settle(150);  // the camera glides to her in 2 s
+    s.Shot("baker_with_her_mark");
+
+  }
+
+  const int cookies = s.report.held(2245), coins = s.report.held(kCoins);
+  {
+    SCOPED_TRACE("a tap on the baker opens the choice of a treat");
+    bool opened = false;
+    for (int attempt = 0; attempt < 4 && !opened; ++attempt) {
+      TakeReward();
+      s.Settle(2);
+      const std::vector<json::object> found = s.report.units("", "2251");
+      ASSERT_FALSE(found.empty());
+      const auto at = PointOf(found.front().if_contains("at"));
+      ASSERT_TRUE(at) << "she stands on the screen";
+      s.Click(*at);  // she strolls: a click that missed her is tried again
+      opened = s.WaitFor([](const Report& r) { return r.windowOpen("ClickerSwitchWindow(Clone)"); }, 2);
+    }
+    ASSERT_TRUE(opened);
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.widget("/Clicker0").has_value(); }, 5));
+    s.Settle(40);  // it pops in
+    s.Shot("baker_choice");
+    s.Click(*s.report.widget("/Clicker0"));
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.windowOpen("ClickerSystemWindow(Clone)") && r.widget("/Keks0(Clone)/Button"); }, 5))
+        << "the cake's play window";
+    s.Settle(40);
+  }
+  {
+    SCOPED_TRACE("forty taps on the cake");
+    const Vec2 keks = *s.report.widget("/Keks0(Clone)/Button");
+    for (int tap = 0; tap < 40; ++tap) {
+      s.Click(keks);
+      if (tap == 20) {
+        s.Settle(2);
+        s.Shot("baker_cake_half_baked");
+      }
+    }
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.held(2245) > cookies; }, 10))
+        << "the level's prize is in the stock";
+    EXPECT_GT(s.report.held(kCoins), coins);
+    EXPECT_TRUE(s.report.windowOpen("ClickerNotificationWindow(Clone)")) << "the reward's message";
+    s.Settle(60);
+    s.Shot("baker_level_reward");
+    ASSERT_TRUE(s.report.widget("ClickerNotificationWindow(Clone)/Body/Close"));
+    s.Click(*s.report.widget("ClickerNotificationWindow(Clone)/Body/Close"));
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("ClickerNotificationWindow(Clone)"); }, 5));
+    EXPECT_TRUE(s.report.windowOpen("ClickerSystemWindow(Clone)")) << "the next level waits";
+    s.Settle(30);
+    s.Shot("baker_next_level");
   }
 }
 

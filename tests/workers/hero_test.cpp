@@ -2,6 +2,8 @@
 // the senders the prince brings along.
 #include <gtest/gtest.h>
 
+#include <boost/json.hpp>
+
 #include <cmath>
 #include <limits>
 
@@ -9,6 +11,7 @@
 #include "core/templates_manager.h"
 #include "engine/object.h"
 #include "input/replace.h"
+#include "minigames/clicker_manager.h"
 #include "minigames/clicker_spawner.h"
 #include "quests/daily_quest_manager.h"
 #include "save/user_controller.h"
@@ -23,12 +26,21 @@ namespace {
 class HeroTest : public WalkTest {
  protected:
   void AddToScene(eng::GameObject*, eng::GameObject*) override {
-    eng::GameObject::Create("TemplatesManager")->AddComponent<TemplatesManager>();
+    RegisterMinigameComponents();
+    auto* tm = eng::GameObject::Create("TemplatesManager")->AddComponent<TemplatesManager>();
+    // The tap game's character: a bare walking unit is enough to be placed.
+    tm->AddUnit("2251", std::make_shared<const boost::json::value>(boost::json::parse(R"({"name": "2251",
+        "components": [{"type": "ClickerSender", "sid": "2251"}, {"type": "Replace"}]})")));
+    eng::GameObject::Create("ClickerSpawner")->AddComponent<ClickerSpawner>();
   }
   void TearDown() override {
     DailyQuestManager::instance()->stage = 0;
-    ClickerSpawner::instance()->levelFromSpawn = std::numeric_limits<int>::max();
     WalkTest::TearDown();
+  }
+  int Characters() const {
+    int n = 0;
+    for (eng::GameObject* c : island->gameObject()->children()) n += c->name() == "2251(Clone)";
+    return n;
   }
   Hero* MakeHero(const std::string& sid, eng::Vec2 cell = {10, 10}, float scale = 1) {
     Walk* walk = Walker(cell, sid, [scale](eng::GameObject* go) {
@@ -104,6 +116,7 @@ TEST_F(HeroTest, OnlyAHeroOfTheLoadsFirstTenSecondsIsTheScenesHeroAndFriendsIsla
 TEST_F(HeroTest, ThePrinceBringsTheSendersThatAreDueExceptOnTheTreasureIsland) {
   DailyQuestManager* daily = DailyQuestManager::instance();
   ClickerSpawner* clicker = ClickerSpawner::instance();
+  ASSERT_NE(clicker, nullptr);
   struct Case {
     const char* what;
     const char* sid;
@@ -121,11 +134,11 @@ TEST_F(HeroTest, ThePrinceBringsTheSendersThatAreDueExceptOnTheTreasureIsland) {
     uc->isTreasureIsland = c.treasure ? 1 : 0;
     daily->stage = c.dailyStage ? 1 : 0;
     clicker->levelFromSpawn = c.clickerDue ? 0 : std::numeric_limits<int>::max();
-    const int dailyBefore = daily->sendersCreated, clickerBefore = clicker->sendersCreated;
+    const int dailyBefore = daily->sendersCreated, clickerBefore = Characters();
     MakeHero(c.sid);
     RunFrames(5);  // the template loads answer in a later frame
     EXPECT_EQ(daily->sendersCreated - dailyBefore, c.dailySenders);
-    EXPECT_EQ(clicker->sendersCreated - clickerBefore, c.clickerSenders);
+    EXPECT_EQ(Characters() - clickerBefore, c.clickerSenders);
   }
 }
 

@@ -90,7 +90,7 @@ tmpl = window("ClickerSystemWindow", play, 130, [
         ]),
         obj("Time", (-120, -290), [], [
             obj("Icon", (-70, 0), [sprite("clicker_hourglass", 44, 44, 4, atlas="Materials", sliced=False)]),
-            obj("Count", (20, 0), [label("", 140, 46, 4, size=36)]),
+            obj("Count", (60, 0), [label("", 200, 46, 4, size=36)]),
         ]),
         obj("Progress", (-120, 372), [sprite("GreenBttnSliced", 300, 20, 4, sliced=False, spriteType=2, fillDirection=1)]),
         obj("Hint", (0, -380), [plain("", 620, 70, 3, size=22, maxLineCount=3)]),
@@ -104,17 +104,19 @@ tmpl = window("ClickerSystemWindow", play, 130, [
         close_button((332, 510)),
     ]),
 ])
-# The play itself sits beside the window on its object.
-tmpl["components"].insert(2, {"type": "NewClicker"})
+# The play itself sits beside the window on its object; the crumbs fall from above the treat.
+tmpl["components"].insert(2, {"type": "NewClicker", "anchor": "@Anchor"})
+tmpl["children"].append(obj("Anchor", (-120, 300)))
 # Half size: the rows are drawn at twice the size they show at.
 tmpl["children"][1]["children"][8]["scale"] = [0.5, 0.5, 1]
 write(f"{out}/ClickerSystemWindow.json", tmpl)
 
 # ---- ClickerNotificationWindow ----
 # The baker beside the message; the shop and OK buttons as the message asks.
+# The level's reward shows neither button: the cross closes it.
 note = {"type": "ClickerNotificationWindow", "marlouSprite": "@Body/Baker", "title": "@Body/TitleBar/Title",
         "messege": "@Body/Message", "shopLabel": "@Body/Shop/Label", "shopButton": "@Body/Shop",
-        "okLabel": "@Body/Ok/Label", "okButton": "@Body/Ok"}
+        "okLabel": "@Body/Ok/Label", "okButton": "@Body/Ok", "closeButton": "@Body/Close"}
 write(f"{out}/ClickerNotificationWindow.json", window("ClickerNotificationWindow", note, 140, [
     obj("Body", (0, 0), [], [
         obj("Background", (0, 0), [sprite("WindowBg", 640, 460, 1), collider()]),
@@ -124,5 +126,6 @@ write(f"{out}/ClickerNotificationWindow.json", window("ClickerNotificationWindow
         obj("Message", (110, 40), [plain("", 360, 220, 3, size=24, maxLineCount=7)]),
         button("Shop", (-130, -170), 220, 64, 3, "", look="YellowBttnSliced", size=24),
         button("Ok", (130, -170), 200, 64, 3, "", look="GreenBttnSliced", size=26),
+        close_button((302, 228)),
     ]),
 ]))
