@@ -1,5 +1,7 @@
 #include "workers/furry_collect.h"
 
+#include <boost/json.hpp>
+
 #include <algorithm>
 
 #include "core/app.h"
@@ -371,8 +373,8 @@ void FurryCollector::StartWorkOn(Resource* r) {
   SimpleWindow* message = wm ? wm->simpleWindow() : nullptr;
   if (!message) return;
   message->gameObject()->SetActive(true);
-  message->Initialization(Text("flash:1382952379744"), Text("flash:1481275294813"), "",
-                          false, "");
+  message->Initialization(window_services::Text("flash:1382952379744"),
+                          window_services::Text("flash:1481275294813"), "", false, "");
 }
 
 void FurryCollector::catchChange(bool catched) {
