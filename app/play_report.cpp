@@ -31,6 +31,7 @@
 #include "shop/construct_confirm.h"
 #include "shop/shop_item.h"
 #include "stock/stock.h"
+#include "stock/stock_item.h"
 #include "quests/quest_window.h"
 #include "trade/port.h"
 #include "tutorial/arrow_tip.h"
@@ -295,6 +296,9 @@ void describe(const eng::GameObject& go, json::object& w) {
     w["kind"] = "shopRow";
     w["id"] = row->unitSid;
     w["canBuy"] = row->canBuy;
+  } else if (auto* good = go.GetComponent<StockItem>()) {
+    w["kind"] = "stockItem";
+    w["id"] = good->materialSid;
   } else if (auto* land = go.GetComponent<TerritoryItem>()) {
     w["kind"] = "land";
     w["id"] = land->sid;

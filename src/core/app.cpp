@@ -556,14 +556,9 @@ void App::HoldWindow_CloseSimpleEventPurchaseMANURE(const DialogClose&) {
 
 void App::bufferHelp() {
   const std::string pending = HelpBuffer::Instance()->Sid;
-  try {
-    if (!pending.empty()) Helper::ItemDoubleHelp(pending);
-  } catch (const std::exception& e) {
-    eng::log::error(std::string("App: the resumed help failed: ") + e.what());
-  } catch (...) {
-    eng::log::error("App: the resumed help failed");
-  }
+  // Cleared first: the search itself may buffer the item again (a treasure island that lacks it).
   HelpBuffer::Instance()->Clear();
+  if (!pending.empty()) Helper::ItemDoubleHelp(pending);
 }
 
 // ---- AdminFileLoader ----

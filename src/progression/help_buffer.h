@@ -1,6 +1,5 @@
 #pragma once
-// Stand-in for the pending help until the help lands; that issue completes this class. It holds the
-// item id whose search resumes once the next island scene has loaded.
+// The item whose search resumes once the next island scene has loaded (App::bufferHelp).
 #include <string>
 
 #include "engine/singleton.h"

@@ -3,6 +3,7 @@
 #include "progression/achivement_window.h"
 #include "progression/collection_manager.h"
 #include "progression/collection_window.h"
+#include "progression/help_window.h"
 #include "progression/level_up_window.h"
 
 namespace sky {
@@ -17,6 +18,7 @@ void RegisterProgressionComponents() {
   eng::ComponentTypes::Register<CollectionItem>();
   eng::ComponentTypes::Register<CollectionItemElment>();
   eng::ComponentTypes::Register<CollectionManager>();
+  eng::ComponentTypes::Register<HelpWindow>();
 }
 
 }  // namespace sky

@@ -8,6 +8,7 @@
 #include "engine/object.h"
 #include "engine/templates.h"
 #include "engine/ui/events.h"
+#include "progression/helper.h"
 #include "ui/lithe_window.h"
 
 namespace eng::ui {
@@ -17,7 +18,7 @@ class Sprite;
 
 namespace sky {
 
-class ConstructionItem : public eng::Component, public eng::ui::PointerHandler {
+class ConstructionItem : public eng::Component, public eng::ui::PointerHandler, public ISortable {
   SKY_COMPONENT(ConstructionItem)
  public:
   static constexpr float ARROW_TIME = 3;
@@ -29,7 +30,6 @@ class ConstructionItem : public eng::Component, public eng::ui::PointerHandler {
   eng::Handle<Tip> arrowTip;
   eng::Handle<eng::ui::Label> buyPriceLabel, haveNeedCountLabel, nameLabel, buyButtonLabel;
   eng::Handle<eng::ui::Sprite> itemSprite;
-  int SortOrder = 0;
   int sid = 0;
   int needCount = 0;
   int buyPrice = 0;

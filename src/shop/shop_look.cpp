@@ -7,6 +7,7 @@
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/widget.h"
+#include "progression/helper.h"
 #include "shop/construction_item.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
@@ -89,11 +90,7 @@ eng::GameObject* RowStrip(eng::GameObject* parent, eng::Vec3 pos, eng::Vec2 clip
   auto* grid = gridGo->AddComponent<ui::Grid>();
   grid->cellWidth = cellWidth;
   grid->pivot = ui::Pivot::Center;
-  grid->SortBy([](eng::GameObject* a, eng::GameObject* b) {
-    const auto* ra = a->GetComponent<ConstructionItem>();
-    const auto* rb = b->GetComponent<ConstructionItem>();
-    return ra && rb && ra->SortOrder < rb->SortOrder;
-  });
+  grid->SortBy([](eng::GameObject* a, eng::GameObject* b) { return Helper::SortUIGrid(a, b) < 0; });
   return gridGo;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/routine.h"
+#include "progression/helper.h"
 #include "ui/window.h"
 
 namespace eng::ui {
@@ -22,7 +23,7 @@ class Barter;
 class BarterWindow;
 class ClickTipOnCollider;
 
-class BarterItem : public eng::Component {
+class BarterItem : public eng::Component, public ISortable {
   SKY_COMPONENT(BarterItem)
  public:
   // The need colours of the count: enough, too few.
@@ -49,7 +50,6 @@ class BarterItem : public eng::Component {
   const boost::json::value* orderData = nullptr;
   eng::RoutineHandle rewardFountainRoutine;
   BarterWindow* ParentWindow = nullptr;
-  int SortOrder = 0;  // the rows' sortable key; the window does not sort by it
 
   // Fills the row from ORDER ({"need": {sid: count}, "result": {sid: count}}); throws
   // std::runtime_error when the order lacks either.

@@ -14,6 +14,9 @@ class ShipWindow : public Window {
   using Window::Initialization;
   // Fills the hold; SHINE makes its button shine.
   void Initialization(bool shine);
+  // Points at item TARSID in the hold (LOADTOSHIP false); the hold's own window completes it.
+  void OnHelp(int tarSid, bool loadToShip) { lastHelp = {tarSid, loadToShip}; }
+  std::pair<int, bool> lastHelp{0, false};
   bool lastShine = false;
   int initializations = 0;
 

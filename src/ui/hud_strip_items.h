@@ -8,6 +8,7 @@
 #include "engine/object.h"
 #include "engine/templates.h"
 #include "engine/ui/events.h"
+#include "progression/helper.h"
 
 #include "quests/quest_kinds.h"
 
@@ -70,13 +71,12 @@ class QuestScrollItem : public eng::Component, public eng::ui::PointerHandler {
   void SetTargetPicture();
 };
 
-class SaleScrollItem : public eng::Component {
+class SaleScrollItem : public eng::Component, public ISortable {
   SKY_COMPONENT(SaleScrollItem)
 
  public:
   std::string sid;
   std::string actType;
-  int SortOrder = 0;
   int timeForBank = 0;  // seconds
   eng::ui::Label* label = nullptr;
 

@@ -33,6 +33,7 @@
 #include "engine/ui/sprite.h"
 #include "engine/ui/widget.h"
 #include "events/event_system_manager.h"
+#include "progression/helper.h"
 #include "quests/quest_manager.h"
 #include "quests/quest_window.h"
 #include "social/friend_territory_scroll_item.h"
@@ -622,11 +623,7 @@ void TopPanel::missionsHandler(void*, MissionEventArgs e) {
 void TopPanel::SortSalesGrid() {
   if (!salesGrid) return;
   // Higher sort order first.
-  salesGrid->SortBy([](eng::GameObject* a, eng::GameObject* b) {
-    auto* x = a->GetComponent<SaleScrollItem>();
-    auto* y = b->GetComponent<SaleScrollItem>();
-    return (x ? x->SortOrder : 0) > (y ? y->SortOrder : 0);
-  });
+  salesGrid->SortBy([](eng::GameObject* a, eng::GameObject* b) { return Helper::SortUIGridReverse(a, b) < 0; });
 }
 
 void TopPanel::UpdateSalesScroll(const std::vector<SalesItem>& sales) {

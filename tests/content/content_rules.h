@@ -4,6 +4,7 @@
 // finds wrong. A subsystem that lands adds its content to the rules' tables: the readers of its
 // configuration values (content_values.cpp), its code folder (kCheckedCode), its fixed templates
 // (content_templates.cpp) and its unit kinds (kUnitKinds).
+#include <array>
 #include <boost/json/fwd.hpp>
 
 #include <filesystem>
@@ -65,7 +66,7 @@ inline constexpr const char* kCheckedCode[] = {"app",       "src/core",  "src/sa
 
 // Windows of a checked folder whose classes are still stand-ins, so no template yet (each goes
 // when its window is built).
-inline constexpr const char* kWindowsToLand[] = {"HelpWindow"};
+inline constexpr std::array<const char*, 0> kWindowsToLand{};
 
 // A unit kind: the component that makes a unit of it, its subsystem, and the "storage" types whose
 // units it makes. Kinds of subsystems 4 to 10 must be offered to a new player.

@@ -1,5 +1,6 @@
 // App: the document's life over scenes, the camera switches, the unit search, the open map
 // resources, the dialogs and the version comparison.
+#include "support/help_searches.h"
 #include "core/app.h"
 
 #include <cmath>
@@ -605,18 +606,17 @@ TEST_F(DialogTest, CloseAfterTheSceneEndedDoesNothing) {
   EXPECT_TRUE(ShopSids().empty());
 }
 
-TEST_F(AppTest, PendingHelpResumesOneSecondAfterTheFirstFrameAndIsClearedEvenWhenItFails) {
+TEST_F(AppTest, PendingHelpResumesOneSecondAfterTheFirstFrameAndIsCleared) {
   HelpBuffer::Instance()->Sid = "10";
-  Helper::Instance()->itemHelps.clear();
-  Helper::Instance()->failHelp = "no window";
+  HelpSearches searches;
   UseTable({});
   MakeApp();
   RunSeconds(0.5);
-  EXPECT_TRUE(Helper::Instance()->itemHelps.empty());
+  EXPECT_TRUE(searches.ended.empty());
   RunSeconds(0.6);
-  EXPECT_EQ(Helper::Instance()->itemHelps, std::vector<std::string>{"10"});
+  // Nothing on this bare island makes or sells it: the search ends finding nothing.
+  EXPECT_EQ(searches.ended, (std::vector<std::pair<std::string, bool>>{{"10", false}}));
   EXPECT_EQ(HelpBuffer::Instance()->Sid, "");
-  EXPECT_TRUE(Logged("the resumed help failed: no window"));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "shop/shop_item.h"
 #include "shop/shop_rules.h"
 #include "shop/shop_window.h"
+#include "ui/tabs.h"
 #include "ui/window_manager.h"
 
 namespace sky::test {

@@ -199,10 +199,6 @@ TEST_F(ExtendedSpeedWindowTest, APayoutInGemsCannotBeSpedUpWithGems) {
 }
 
 TEST_F(SpeedWindowTest, EachGetterGivesItsOwnVariantAndTheHelpButtonOpensTheHelpPage) {
-  // The help page's own window has no look of its own yet: a bare one stands for it.
-  eng::Resources::AddText(std::string(WindowManager::kTemplateFolder) + "HelpWindow",
-                          R"({"name": "HelpWindow", "active": false, "layer": 5, "components": [
-                                {"type": "UIPanel", "depth": 140}, {"type": "HelpWindow"}], "children": []})");
   LoadIsland();
   ASSERT_NE(wm_->speedWindow(), nullptr);
   ASSERT_NE(wm_->speedWindowAnimalTree(), nullptr);
@@ -218,7 +214,8 @@ TEST_F(SpeedWindowTest, EachGetterGivesItsOwnVariantAndTheHelpButtonOpensTheHelp
   auto* help = wm_->GetTyped<HelpWindow>("HelpWindow");
   ASSERT_NE(help, nullptr);
   EXPECT_TRUE(help->isShown());
-  EXPECT_EQ(help->helpSid, 2955);
+  EXPECT_EQ(help->goLabel->text(), window_services::Text("flash:1382952380298")) << "filled for its item";
+  EXPECT_FALSE(help->needSwitchInterface);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/help_searches.h"
 #include "core/app.h"
 #include "engine/camera.h"
 #include "engine/scene.h"
@@ -226,10 +227,10 @@ TEST_F(ConstructWindowTest, TheEventHelpOpensTheEventsWindowOnce) {
   EXPECT_EQ(message->sid, "211");
   EXPECT_EQ(message->leftTime, 100000 - 1) << "its countdown's first step runs at once";
   EXPECT_EQ(message->titleLabel->text(), "Fair tent");
-  Helper::Instance()->itemHelps.clear();
+  HelpSearches searches;
   message->ClickButtonGo();
   EXPECT_FALSE(message->isShown());
-  EXPECT_EQ(Helper::Instance()->itemHelps, std::vector<std::string>{"211"}) << "its go button looks for the item";
+  EXPECT_EQ(searches.Items(), std::vector<std::string>{"211"}) << "its go button looks for the item";
   // Open for another item, it is not filled again.
   message->gameObject()->SetActive(true);
   message->Initialization("210", 1700000500, {});

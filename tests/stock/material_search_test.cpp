@@ -2,6 +2,7 @@
 // the shop's search fields, and the developer command that only a debug build obeys.
 #include <gtest/gtest.h>
 
+#include "support/help_searches.h"
 #include "core/app.h"
 #include "core/lang.h"
 #include "engine/build.h"
@@ -203,13 +204,14 @@ TEST_F(MaterialSearchTest, RecipesOfEachKindOfProducer) {
 }
 
 TEST_F(MaterialSearchTest, TheFindButtonClosesAndLeadsToTheItemCountingLater) {
-  Helper::Instance()->itemHelps.clear();
+  HelpSearches searches;
   MaterialSearchWindow* w = Type("jam");
   SearchItem* e = w->objectsToClear[0]->GetComponent<SearchItem>();
   QuestManager::instance()->reported.clear();
   e->findButton->GetComponent<eng::ui::Button>()->OnClick();
   EXPECT_FALSE(w->gameObject()->activeSelf());
-  EXPECT_EQ(Helper::Instance()->itemHelps, (std::vector<std::string>{"1002"}));
+  // The kitchen that cooks it is neither placed nor sold here: its own search ends first.
+  EXPECT_EQ(searches.Items(), (std::vector<std::string>{"2002", "1002"}));
   const auto& r = QuestManager::instance()->reported;
   ASSERT_EQ(r.size(), 1u);
   EXPECT_EQ(r[0].controller + "/" + r[0].event + "/" + r[0].fId, "craft/help/2282");

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/help_searches.h"
 #include "core/app.h"
 #include "core/lang.h"
 #include "core/templates_manager.h"
@@ -228,9 +229,9 @@ TEST_F(BarterTest, ASwapTakesGivesAndReportsAndTheLastNeededItemsGreyTheRow) {
   EXPECT_EQ(stock->GetMaterialCount(2514), 5);
   EXPECT_EQ(QuestManager::instance()->reported.size(), 2u);
   // The search leads to the item taken.
-  Helper::Instance()->itemHelps.clear();
+  HelpSearches searches;
   a->NeedItemSearchButton->GetComponent<eng::ui::Button>()->onClick();
-  EXPECT_EQ(Helper::Instance()->itemHelps, std::vector<std::string>{"10"});
+  EXPECT_EQ(searches.Items(), std::vector<std::string>{"10"});
   w->CloseWindow();
 }
 

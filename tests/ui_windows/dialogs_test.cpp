@@ -1,6 +1,7 @@
 // The generic dialogs, the quit and no-internet windows, and screenshots of the two dialogs.
 #include <gtest/gtest.h>
 
+#include "support/help_searches.h"
 #include "support/golden.h"
 
 #include <cstdlib>
@@ -142,14 +143,14 @@ TEST_F(DialogsTest, NoticeOkWhileProductionShinesReportsOnlyTheLevelEvent) {
 }
 
 TEST_F(DialogsTest, NoticeStartsTheItemHelpHalfASecondAfterClosing) {
-  const Names& helped = Helper::Instance()->itemHelps;
+  HelpSearches searches;
   SimpleWindow* w = OpenSimple("m");
   w->Initialization("T", "m", "", false, "25");
   w->CloseWindow();
   RunSeconds(0.4);
-  EXPECT_TRUE(helped.empty());
+  EXPECT_TRUE(searches.ended.empty());
   RunSeconds(0.2);
-  EXPECT_EQ(helped, Names{"25"});
+  EXPECT_EQ(searches.Items(), Names{"25"});
 }
 
 TEST_F(DialogsTest, NoticeHandsOverToThePurchaseWindowOnlyWhenAlone) {

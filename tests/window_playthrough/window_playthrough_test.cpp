@@ -1025,6 +1025,35 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
     EXPECT_EQ(Difference(WithoutClouds(home), WithoutClouds(Now())), "") << "the home island is as it was left";
   }
 
+  // ---- The item help: a double tap on the wheat in the stock leads the camera to a field ----
+  {
+    SCOPED_TRACE("search for wheat from the stock");
+    if (s.report.held(kWheat) == 0) std::cout << "[ NOTE     ] no wheat held: the stock lists none to search for\n";
+    if (s.report.held(kWheat) > 0) {
+      const Vec3 view = CameraAt();
+      ClickHud("BottomGroup/ButtonOpenStockUpgrade");
+      ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.windowOpen("StockWindow") && r.widgetOf("stockItem", "10"); }, 5))
+          << "the HUD's stock button opens the stock with the wheat";
+      s.Settle(30);
+      s.Shot("stock_window");
+      s.DoubleClick(*s.report.widgetOf("stockItem", "10"));
+      ASSERT_TRUE(s.WaitFor([&](const Report& r) {
+        if (r.windowOpen("StockWindow")) return false;
+        const Vec3 now = CameraAt();
+        return std::hypot(now.x - view.x, now.y - view.y) > 0.05;
+      }, 5)) << "the stock closes and the camera moves";
+      s.Settle(150);  // the camera's two-second glide to the field
+      s.Shot("wheat_search_at_a_field");
+      // The field shows its planting window; a click beside it closes it.
+      if (s.report.windowOpen("ProductFieldWindow")) {
+        s.Click({360, 1200});
+        EXPECT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("ProductFieldWindow"); }, 3));
+      }
+      s.Settle(30);
+      TakeReward();
+    }
+  }
+
   // ---- Windows shut by their crosses: the shop's ----
   {
     SCOPED_TRACE("the shop's close button");

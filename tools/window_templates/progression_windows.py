@@ -1,4 +1,4 @@
-"""Writes the level-up, achievements and collections windows' templates:
+"""Writes the level-up, achievements, collections and help windows' templates:
 python3 progression_windows.py ../../assets/Windows"""
 import sys
 
@@ -268,8 +268,39 @@ def collection_window():
             "children": children}
 
 
+def help_page(i, x):
+    # A help page: the picture (pressing it shows its tooltip) and its text under it.
+    return [obj("Page%d" % i, (x, 60), [widget(170, 170, 5), collider(), {"type": "ClickTipOnCollider"}],
+                [obj("Picture", (0, 0), [picture(170, 170, 6)])]),
+            obj("Text%d" % i, (x, -110), [plain("", 180, 130, 6, size=20)])]
+
+
+def help_window():
+    fields = {
+        "type": "HelpWindow",
+        "goLabel": "@GoButton/Label",
+        "titleLabel": "@TitleBar/Title",
+        "clickTip": ["@Page1", "@Page2", "@Page3"],
+        "itemLablels": ["@Text1", "@Text2", "@Text3"],
+        "goButton": "@GoButton",
+    }
+    children = [
+        obj("Blocker", (0, 0), [widget(2000, 3000, 0), collider()]),
+        obj("Back", (0, 0), [sprite("WindowBg", 660, 560, 2)]),
+        obj("TitleBar", (0, 250), [sprite("TitleBar", 440, 80, 3)],
+            [obj("Title", (0, 2), [label("", 400, 54, 4, size=34)])]),
+    ]
+    for i, x in ((1, -205), (2, 0), (3, 205)):
+        children += help_page(i, x)
+    children.append(button("GoButton", (0, -220), 220, 76, 8, "", look="GreenBttnSliced", size=30))
+    return {"name": "HelpWindow", "active": False, "layer": 5, "position": [0, 0, 0],
+            "components": [{"type": "UIPanel", "depth": 230}, fields, widget(2000, 3000)],
+            "children": children}
+
+
 if __name__ == "__main__":
     out = sys.argv[1] if len(sys.argv) > 1 else "../../assets/Windows"
     write(out + "/LevelUpWindow.json", level_up_window())
     write(out + "/AchivementWindow.json", achivement_window())
     write(out + "/CollectionWindow.json", collection_window())
+    write(out + "/HelpWindow.json", help_window())
