@@ -217,7 +217,7 @@ void Factory::OnHelp(const OnHelpParameter* param) {
   Clicked();
   if (param->QuestID != "106") return;
   if (!gameObject()->GetComponent<FurryFinger106>()) {
-    gameObject()->AddComponent<FurryFinger106>()->Init(free, this);
+    gameObject()->AddComponent<FurryFinger106>()->Initialize(free, this);
     WorkerController::Instance()->ShowFurry(free);
   }
   const json::value* target = eng::json::find(param->jsonData, "target");

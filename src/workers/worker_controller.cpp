@@ -2,6 +2,7 @@
 
 #include "input/camera_control.h"
 #include "save/user_controller.h"
+#include "units/resource.h"
 #include "workers/furry_collect.h"
 #include "workers/worker_unit.h"
 
@@ -39,7 +40,7 @@ WorkerUnit* WorkerController::ShowFreeFurryArrow() const {
   return worker;
 }
 
-void WorkerController::FurryOnResource(FurryCollect* furry, Unit* resource) const {
+void WorkerController::FurryOnResource(FurryCollect* furry, Resource* resource) const {
   if (!furry) return;
   FurryCollect* chosen = furry;
   const WorkerUnit* worker = furry->GetComponent<WorkerUnit>();

@@ -7,6 +7,7 @@
 namespace sky {
 
 class FurryCollect;
+class Resource;
 class Unit;
 class WorkerUnit;
 
@@ -25,7 +26,7 @@ class WorkerController {
   // FURRY's worker was released over RESOURCE: a one-job worker or a collector that is not a temp
   // collector gives the job to a free ordinary worker when there is one; the chosen one's job
   // window opens.
-  void FurryOnResource(FurryCollect* furry, Unit* resource) const;
+  void FurryOnResource(FurryCollect* furry, Resource* resource) const;
   // FURRY's result was collected: an ordinary worker is free again; a temp collector spends a use
   // a take and goes when none is left.
   void FurryFinished(FurryCollect* furry) const;

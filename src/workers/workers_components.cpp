@@ -4,6 +4,7 @@
 #include "workers/char_working.h"
 #include "workers/factory.h"
 #include "workers/factory_window.h"
+#include "workers/furry_collect.h"
 #include "workers/furry_finger.h"
 #include "workers/furry_work_window.h"
 #include "workers/hero.h"
@@ -24,6 +25,8 @@ void RegisterWorkerComponents() {
   eng::ComponentTypes::Register<FactoryWindow>();
   eng::ComponentTypes::Register<FurryWorkWindow>();
   eng::ComponentTypes::Register<FurryFinger106>();
+  eng::ComponentTypes::Register<FurryCollect>();
+  eng::ComponentTypes::Register<FurryCollector>();
   eng::ComponentTypes::Register<CharWorking>();
   eng::ComponentTypes::Register<WorkersManager>();
   eng::ComponentTypes::Register<StopCharactersActions>();

@@ -204,11 +204,11 @@ TEST_F(HeroesAtWork, ATapGoesToTheHeroOfItsKindOrToAFreeWorkerOrOffersOne) {
     uc->isTreasureIsland = std::string(c.island) == "treasure";
     if (App::instance()->isFriendWorld) Stock::instance()->Add(285, 5, false);
     if (c.busy) TakeEveryWorker();
-    collect->workOn.reset();
+    collect->hitResource.resource.reset();
     const int offers = Purchases();
     Click(r);
     EXPECT_EQ(prince->IsWorking(), c.heroWorks);
-    EXPECT_EQ(collect->workOn.get() == r, c.workerAsked);
+    EXPECT_EQ(collect->hitResource.CatchedResource() == r, c.workerAsked);
     EXPECT_EQ(Purchases(), offers + (c.offered ? 1 : 0));
     // Back to an idle prince and a free worker.
     prince->StopAllWorkActions();
@@ -260,7 +260,7 @@ TEST_F(HeroesAtWork, LoadSignalsAfterTheLoadKeepOneDispatchAndAnIslandWithoutHer
   FurryCollect* collect = worker->gameObject()->AddComponent<FurryCollect>();
   Resource* stump = ResourceOf("600");
   Click(stump);
-  EXPECT_EQ(collect->workOn.get(), stump) << "the worker job still opens";
+  EXPECT_EQ(collect->hitResource.CatchedResource(), stump) << "the worker job still opens";
   uc->heros = heroes;
   RunSeconds(1.1);
   EXPECT_EQ(manager->workersList.size(), 2u);

@@ -16,6 +16,8 @@
 #include "input/replace.h"
 #include "offers/purchase_window.h"
 #include "quests/on_help_parameter.h"
+#include "quests/quest_event_args.h"
+#include "quests/quest_manager.h"
 #include "save/user_controller.h"
 #include "production/speed_window.h"
 #include "shop/construct_confirm.h"
@@ -23,6 +25,7 @@
 #include "stock/stock.h"
 #include "stock/treasures.h"
 #include "support/golden.h"
+#include "tutorial/finger_click_tip_controller.h"
 #include "ui/sprite_renderer.h"
 #include "ui/window_manager.h"
 #include "units/resource_highlight.h"
@@ -248,7 +251,7 @@ TEST_F(Den, TheHelpOfQuest106ShowsAFreeWorkerAndOutlinesTheMissionsTargets) {
   RunFrames(1);
   FurryFinger106* finger = den->GetComponent<FurryFinger106>();
   ASSERT_TRUE(finger);
-  EXPECT_EQ(finger->worker.get(), worker);
+  EXPECT_EQ(finger->unit.get(), worker);
   ASSERT_TRUE(ResourceHighlight::Instance()->rstate);
   EXPECT_EQ(ResourceHighlight::Instance()->rstate->Name(), "106");
   den->OnHelp(&help);
@@ -274,6 +277,49 @@ TEST_F(Den, TheFinishedDensWindowMatchesItsPicture) {
   ASSERT_TRUE(wm->factoryWindow()->isShown());
   EXPECT_EQ(wm->factoryWindow()->furryCountLabel->text(), "1/3");
   ExpectFrameMatchesGolden("workers_den_window", 720, 1280);
+}
+
+TEST_F(Den, TheFingerHintGoesAfterEightSecondsWhenTheWorkerIsLiftedOrWhenAQuestCompletes) {
+  LoadIsland();
+  QuestManager* quests = QuestManager::instance();
+  ASSERT_TRUE(quests);
+  RunFrames(1);
+  Factory* den = RestoreDen(3);
+  WorkerUnit* worker = Workers(1)[0];
+  OnHelpParameter help;
+  help.QuestID = "106";
+  struct Case {
+    const char* end;
+    double seconds;  // run this long first
+    bool gone;
+  };
+  const Case cases[] = {
+      {"shows for 8 s", 7.5, false},
+      {"8 s", 8.2, true},
+      {"lifted", 0.1, true},
+      {"a quest completes", 0.1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.end);
+    den->OnHelp(&help);
+    RunFrames(1);
+    FurryFinger106* hint = den->GetComponent<FurryFinger106>();
+    ASSERT_TRUE(hint);
+    EXPECT_TRUE(hint->initialized);
+    EXPECT_EQ(worker->replace()->positionInGrid,
+              (eng::Vec2{den->replace()->positionInGrid.x + 2, den->replace()->positionInGrid.y - 2}))
+        << "the worker stands beside the den";
+    ASSERT_TRUE(worker->GetComponent<FingerClickTipController>());
+    EXPECT_FLOAT_EQ(worker->GetComponent<FingerClickTipController>()->HandDelay, 1.1f);
+    den->OnHelp(&help);
+    EXPECT_EQ(den->gameObject()->GetComponents<FurryFinger106>().size(), 1u) << "no second hint";
+    if (std::string(c.end) == "lifted") worker->replace()->IsCatchChanged.Invoke(true);
+    if (std::string(c.end) == "a quest completes") quests->QuestCompleteEvent.Invoke(quests, QuestEventArgs{});
+    RunSeconds(c.seconds);
+    EXPECT_EQ(den->GetComponent<FurryFinger106>() == nullptr, c.gone);
+    EXPECT_EQ(worker->GetComponent<FingerClickTipController>() == nullptr, c.gone);
+    if (!c.gone) RunSeconds(1);
+  }
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "ui/sprite_renderer.h"
 #include "units/unit.h"
 #include "walk_fixture.h"
+#include "units/resource.h"
 #include "workers/furry_collect.h"
 #include "workers/walk.h"
 #include "workers/work_cloud.h"
@@ -309,12 +310,14 @@ TEST_F(WorkerTest, TheControllerPicksAnOrdinaryWorkerFirstAndShowsNoneWhenNoneIs
   RunSeconds(3.1);
   EXPECT_FALSE(ordinary->arrow) << "for 3 s";
   // A one-job worker released over a resource hands the job to the free ordinary one.
-  auto* oneJobCollect = oneJob->gameObject()->AddComponent<FurryCollect>();
-  auto* ordinaryCollect = ordinary->gameObject()->AddComponent<FurryCollect>();
-  Unit resource;
+  auto* oneJobCollect = oneJob->GetComponent<FurryCollect>();
+  auto* ordinaryCollect = ordinary->GetComponent<FurryCollect>();
+  if (!oneJobCollect) oneJobCollect = oneJob->gameObject()->AddComponent<FurryCollect>();
+  if (!ordinaryCollect) ordinaryCollect = ordinary->gameObject()->AddComponent<FurryCollect>();
+  Resource resource;
   wc->FurryOnResource(oneJobCollect, &resource);
-  EXPECT_EQ(ordinaryCollect->workOn.get(), &resource);
-  EXPECT_FALSE(oneJobCollect->workOn);
+  EXPECT_EQ(ordinaryCollect->hitResource.CatchedResource(), &resource);
+  EXPECT_FALSE(oneJobCollect->hitResource.CatchedResource());
 }
 
 TEST_F(WorkerTest, ATempCollectorSpendsAUseATakeAndGoesWhenNoneIsLeft) {
