@@ -16,7 +16,8 @@ class ArrowUITip : public Tip {
   SKY_COMPONENT(ArrowUITip)
 
  public:
-  enum Direction { Left = 0, Top = 1, Right = 2, Bottom = 3, ConstructTop = 4 };
+  // Any whole number may come from a hint's arguments; those outside the five point nowhere.
+  enum Direction : int { Left = 0, Top = 1, Right = 2, Bottom = 3, ConstructTop = 4 };
   static constexpr float kBounceSeconds = 0.5f;
 
   eng::ui::Label* TextLabel = nullptr;  // the caption; may be absent

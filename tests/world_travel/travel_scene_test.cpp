@@ -342,6 +342,8 @@ TEST_F(TravelSceneTest, AnEmptyHoldAsksBeforeTheHomeButtonFliesHomeAndALoadedOne
   stock = Stock::instance();
   stock->shipSidAndCount = {{10, 3}};
   stock->shipValue = 3;
+  question = WindowManager::instance()->holdWindow();  // the valley's own, made anew with its scene
+  ASSERT_TRUE(question);
   Button("HomeButton")->Click();
   EXPECT_FALSE(question->isShown());
   EXPECT_TRUE(App::instance()->needChangeWorld) << "no question";
