@@ -13,6 +13,7 @@
 
 #include "app/scenes.h"
 #include "bench/support/bench_game.h"
+#include "bench/support/bench_scenes.h"
 #include "core/lang.h"
 #include "core/network_manager.h"
 #include "core/sound_manager.h"
@@ -33,29 +34,8 @@ constexpr int kNow = 1700000000;
 
 // The home island as a new player finds it, with the cake's play window open; its play, or null.
 sky::NewClicker* OpenCake() {
-  bench::ResetGame("StartIsland", 34);
-  sky::Lang::SetTableFromJson(eng::Resources::LoadText("bundles/lang/en").value_or("{}"), "en");
-  sky::SoundManager::UseBackend(eng::audio::Backend::Silent);
-  sky::NetworkManager::SetQuickCheckOverride([] { return true; });
-  eng::Device::SetScreenSize(720, 1280);
-  sky::app::RegisterScenes();
-  const auto saved = [](const char* file) {
-    std::ifstream in(std::filesystem::path(SKY_SOURCE_DIR) / "assets/DefaultSaveData" / file);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  };
-  eng::Prefs::SetString("User", saved("Save.json"));
-  eng::Prefs::SetString("UserCurrendWorld", saved("WorldSave.json"));
-  sky::UnixTime::instance()->serverTime = kNow;
-  bool loaded = false;
-  const auto token = sky::UnitPool::OnAllUnitsLoad().Add([&] { loaded = true; });
-  eng::SceneManager::LoadScene("81");
-  for (int frame = 0; frame < 60 && !loaded; ++frame) eng::Engine::RunFrames(1);
-  sky::UnitPool::OnAllUnitsLoad().Remove(token);
-  eng::Engine::RunSeconds(2);
+  bench::StartNewPlayersHomeIsland(kNow);
   sky::WindowManager* wm = sky::WindowManager::instance();
-  if (wm)
-    for (const char* notice : {"NoInternetWindow", "WaitToLoadWindow"})
-      if (sky::Window* w = wm->GetWindow(notice)) w->gameObject()->SetActive(false);
   sky::ClickerManager* clicker = sky::ClickerManager::instance();
   if (!clicker || !wm) return nullptr;
   clicker->ChoiseClickerBySid(0);

@@ -72,11 +72,7 @@ class Fixture {
     return loaded;
   }
   // The notices of a game without its server are put away: the island's own frame is measured.
-  static void HideNotices() {
-    if (sky::WindowManager* wm = sky::WindowManager::instance())
-      for (const char* notice : {"NoInternetWindow", "WaitToLoadWindow"})
-        if (sky::Window* w = wm->GetWindow(notice)) w->gameObject()->SetActive(false);
-  }
+  static void HideNotices() { bench::HideServerNotices(); }
 
  private:
   std::string world_, user_;

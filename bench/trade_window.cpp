@@ -12,6 +12,7 @@
 
 #include "app/scenes.h"
 #include "bench/support/bench_game.h"
+#include "bench/support/bench_scenes.h"
 #include "core/lang.h"
 #include "core/network_manager.h"
 #include "core/sound_manager.h"
@@ -35,28 +36,7 @@ constexpr int kNow = 1700000000;
 
 // The home island started as a new player finds it; its trading post, or null.
 sky::Trade* StartIsland() {
-  bench::ResetGame("StartIsland", 34);
-  sky::Lang::SetTableFromJson(eng::Resources::LoadText("bundles/lang/en").value_or("{}"), "en");
-  sky::SoundManager::UseBackend(eng::audio::Backend::Silent);
-  sky::NetworkManager::SetQuickCheckOverride([] { return true; });
-  eng::Device::SetScreenSize(720, 1280);
-  sky::app::RegisterScenes();
-  const auto saved = [](const char* file) {
-    std::ifstream in(std::filesystem::path(SKY_SOURCE_DIR) / "assets/DefaultSaveData" / file);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  };
-  eng::Prefs::SetString("User", saved("Save.json"));
-  eng::Prefs::SetString("UserCurrendWorld", saved("WorldSave.json"));
-  sky::UnixTime::instance()->serverTime = kNow;
-  bool loaded = false;
-  const auto token = sky::UnitPool::OnAllUnitsLoad().Add([&] { loaded = true; });
-  eng::SceneManager::LoadScene("81");
-  for (int frame = 0; frame < 60 && !loaded; ++frame) eng::Engine::RunFrames(1);
-  sky::UnitPool::OnAllUnitsLoad().Remove(token);
-  eng::Engine::RunSeconds(2);
-  if (sky::WindowManager* wm = sky::WindowManager::instance())
-    for (const char* notice : {"NoInternetWindow", "WaitToLoadWindow"})
-      if (sky::Window* w = wm->GetWindow(notice)) w->gameObject()->SetActive(false);
+  bench::StartNewPlayersHomeIsland(kNow);
   // Without the game server no bundle comes; the trading post is placed from its template file.
   std::ifstream tpl(std::filesystem::path(SKY_SOURCE_DIR) / "assets/bundles/buildings/templates/179.json");
   const auto node = eng::json::parse(std::string(std::istreambuf_iterator<char>(tpl), {}));

@@ -13,7 +13,10 @@
 #include "core/network_manager.h"
 #include "core/sound_manager.h"
 #include "engine/audio/sound.h"
+#include "core/unix_time.h"
 #include "engine/device.h"
+#include "ui/window.h"
+#include "ui/window_manager.h"
 
 namespace bench {
 
@@ -31,6 +34,30 @@ inline std::string DefaultUserAtLevel(int level) {
       boost::json::parse(ReadFile(std::filesystem::path(SKY_SOURCE_DIR) / "assets/DefaultSaveData/Save.json"));
   user.as_object()["levels"] = level;
   return eng::json::serialize(user);
+}
+
+// The notices of a game without its server put away: the island's own frame is what is measured.
+inline void HideServerNotices() {
+  if (sky::WindowManager* wm = sky::WindowManager::instance())
+    for (const char* notice : {"NoInternetWindow", "WaitToLoadWindow"})
+      if (sky::Window* w = wm->GetWindow(notice)) w->gameObject()->SetActive(false);
+}
+
+// The game's home island "81" as a new player finds it (the default save and world), at NOW on the
+// server's clock, with every unit placed and the start's two seconds run; false when the units
+// never all loaded.
+inline bool StartNewPlayersHomeIsland(int now) {
+  PrepareGameScenes("StartIsland", 34);
+  const auto saved = [](const char* file) {
+    return ReadFile(std::filesystem::path(SKY_SOURCE_DIR) / "assets/DefaultSaveData" / file);
+  };
+  eng::Prefs::SetString("User", saved("Save.json"));
+  eng::Prefs::SetString("UserCurrendWorld", saved("WorldSave.json"));
+  sky::UnixTime::instance()->serverTime = now;
+  const bool loaded = LoadUntilUnitsPlaced("81", 60);
+  eng::Engine::RunSeconds(2);
+  HideServerNotices();
+  return loaded;
 }
 
 }  // namespace bench
