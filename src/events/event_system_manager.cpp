@@ -1,4 +1,7 @@
 #include "events/event_system_manager.h"
+#include "events/event_island.h"
+#include "events/event_island_manager.h"
+#include "events/everyday_bonus.h"
 
 #include <boost/json.hpp>
 
@@ -547,6 +550,12 @@ void RegisterEventComponents() {
   eng::ComponentTypes::Register<EventShopManager>();
   eng::ComponentTypes::Register<EventShopItem>();
   eng::ComponentTypes::Register<EventShopWindow>();
+  eng::ComponentTypes::Register<EventIsland>();
+  eng::ComponentTypes::Register<EventIslandManager>();
+  eng::ComponentTypes::Register<EverydayBonusManager>();
+  eng::ComponentTypes::Register<EverydayBonusWindow>();
+  eng::ComponentTypes::Register<EverydayBonusItem>();
+  eng::ComponentTypes::Register<NewYear_Congratulations>();
 }
 
 }  // namespace sky

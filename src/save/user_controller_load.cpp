@@ -36,6 +36,7 @@
 #include "save/materials_productors.h"
 #include "save/save_document.h"
 #include "save/user_controller.h"
+#include "events/event_island.h"
 #include "save/user_controller_documents.h"
 
 namespace sky {
@@ -382,7 +383,9 @@ void UserController::LoadQuests() { QuestManager::instance()->LoadQuests(); }
 
 void UserController::GetIslands() {
   Islands.clear();
-  for (Island* island : eng::FindObjectsOfType<Island>(true)) Islands.emplace_back(island);
+  // The event island carries only its event's decorations: spawns, searches and the markup leave it out.
+  for (Island* island : eng::FindObjectsOfType<Island>(true))
+    if (!dynamic_cast<EventIsland*>(island)) Islands.emplace_back(island);
 }
 
 void UserController::LoadEvents() {

@@ -54,7 +54,8 @@ void Decor::Clicked() {
   w->gameObject()->SetActive(true);
   if (App* app = App::instance()) app->EnableDisableCamera(true);
   // While the event island is open the decor says so; otherwise it says the event is over.
-  const bool open = EventIslandManager::instance()->IsActive();
+  const EventIslandManager* events = EventIslandManager::instance();
+  const bool open = events && events->IsActive();
   w->Initialization(window_services::Text(open ? "flash:1382952380330" : "flash:1382952379893"),
                     window_services::Text(open ? "flash:1449506647296" : "flash:1512656532217"), "", false, "");
 }

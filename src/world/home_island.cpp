@@ -5,6 +5,7 @@
 #include "engine/physics/colliders.h"
 #include "engine/physics/layers.h"
 #include "engine/scene.h"
+#include "events/event_island.h"
 #include "world/grid_cell.h"
 #include "world/island.h"
 #include "world/island_ground.h"
@@ -43,7 +44,20 @@ Island* BuildLandIsland(const std::string& name, const std::vector<IslandZoneMan
 Island* BuildHomeIslands() {
   // Map ids 1 and 2 are zones 1 and 2, open from the start (the world template); map ids 3 and 4
   // lie under clouds and are the configuration's zones 1003 and 1004 (ids 3 and 4 are goods).
-  return BuildLandIsland("StartIsland", {{"1", "1", {}}, {"2", "2", {}}, {"1003", "3", {}}, {"1004", "4", {}}});
+  Island* home = BuildLandIsland("StartIsland", {{"1", "1", {}}, {"2", "2", {}}, {"1003", "3", {}}, {"1004", "4", {}}});
+  BuildEventIsland();
+  return home;
+}
+
+EventIsland* BuildEventIsland() {
+  // A small island of its own, no zones, floating over the sky off the home island's north-east edge.
+  auto* go = eng::GameObject::Create(EventIsland::kObjectName);
+  go->setPosition({kEventIslandPosition.x, kEventIslandPosition.y, 0});
+  auto* island = go->AddComponent<EventIsland>();
+  island->groundSortLevel = "Island1";
+  island->objectsSortLevel = "Island2";
+  go->AddComponent<IslandGround>();
+  return island;
 }
 
 Island* BuildValleyIsland() {

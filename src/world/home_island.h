@@ -6,14 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "engine/math.h"
 #include "world/island_zone_manager.h"
 
 namespace sky {
 
 class Island;
+class EventIsland;
 
-// Builds them in the scene being built; returns the island.
+// Builds them in the scene being built; returns the island. The home scene also holds the event island.
 Island* BuildHomeIslands();
+EventIsland* BuildEventIsland();
+// Where the event island's top corner stands (world units; the home island's top corner is the origin).
+inline constexpr eng::Vec2 kEventIslandPosition{6.2f, -0.15f};
 Island* BuildValleyIsland();
 Island* BuildCoveIsland();
 // The island object NAME with its map asset and its zone rows.

@@ -86,6 +86,13 @@ std::vector<PlacedUnit> WorldAndSpawnedUnits(const ContentFiles& files) {
         if (const json::value* sids = eng::json::find(s, "sidsToSpawn"); sids && sids->is_array())
           for (const json::value& sid : sids->as_array())
             out.push_back({eng::json::asString(sid), spawner, "", eng::json::getInt(s, "startLevel")});
+  // The event island's decorations stand on the home island's scene.
+  const std::string eventIsland = "GameDataSO/EventIsland/eventIsland.json";
+  if (const json::value* ei = files.Json(eventIsland))
+    for (const char* set : {"sidsToPlace", "defaultSids"})
+      if (const json::value* list = eng::json::find(*ei, set); list && list->is_array())
+        for (const json::value& p : list->as_array())
+          out.push_back({std::to_string(eng::json::getInt(p, "sid")), eventIsland, "81", 0});
   return out;
 }
 

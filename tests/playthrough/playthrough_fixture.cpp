@@ -108,6 +108,9 @@ bool PlaythroughTest::RunUntil(const std::function<bool()>& done, double seconds
 bool PlaythroughTest::StartGame(const std::function<void()>& beforeLoader) {
   const eng::StoreOpenReport report = eng::Prefs::OpenFile(storePath.string());
   if (report.outcome == eng::StoreOpenReport::Outcome::Failed) return false;
+  // Today's login bonus counts as taken, so its window stays away from the plays that are not
+  // about it.
+  if (!dailyBonusDue_ && !eng::Prefs::HasKey("timeChecpoint")) eng::Prefs::SetInt("timeChecpoint", kBonusNotDue);
   if (beforeLoader) beforeLoader();
   eng::SceneManager::LoadScene(app::kStartScene);
   if (!RunUntil(islandRunning)) return false;

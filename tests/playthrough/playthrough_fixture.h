@@ -117,6 +117,9 @@ class PlaythroughTest : public EngineTest {
 
   // A test that writes no pictures of the play-through leaves the folder of those pictures alone.
   bool keepShots_ = false;
+  // Whether the first start offers the login bonus; otherwise the store holds it as taken until
+  // kBonusNotDue (the plays not about it never meet its window).
+  bool dailyBonusDue_ = false;
   // More arguments of the local game server (a fixed clock: "--time", "<unix seconds>").
   std::vector<std::string> serverArgs_;
   std::filesystem::path storePath;

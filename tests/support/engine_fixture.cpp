@@ -40,6 +40,9 @@ void EngineTest::SetUp() {
   eng::Engine::Reset(true);
   Rng().seed(1);  // the scenery's random draws come out the same every run
   eng::Prefs::Use(std::make_unique<eng::MemoryStore>());
+  // Today's login bonus counts as taken: its window stays out of the scenes of tests not about it
+  // (those start from a store of their own).
+  eng::Prefs::SetInt("timeChecpoint", kBonusNotDue);
   eng::Device::Reset();
   eng::Device::SetUniqueId("test-device-0001");
   eng::Resources::Reset();

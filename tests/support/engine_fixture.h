@@ -32,6 +32,8 @@ class EngineTest : public ::testing::Test {
   const std::vector<std::string>& LoggedLines() const;
   bool Logged(std::string_view fragment) const;
 
+  // The login bonus's checkpoint the test's store starts with: no bonus due before it.
+  static constexpr int kBonusNotDue = 2'147'000'000;
   // Set before SetUp runs to start with no resources at all.
   bool useBuiltInAssets_ = true;
 

@@ -81,11 +81,15 @@ TEST_F(MessageDecorTest, TellsWhetherTheEventIslandIsOpen) {
       {"not yet", -10, 20, "flash:1382952379893", "flash:1512656532217"},
       {"over", 20, -10, "flash:1382952379893", "flash:1512656532217"},
   };
+  eng::GameObject::Create("EventIslandManager")->AddComponent<EventIslandManager>();
+  RunFrames(1);  // its first frame reads the built-in dates; each case sets its own
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    EventIslandManager* events = EventIslandManager::instance();
+    ASSERT_TRUE(events);
     const std::int64_t now = UnixTime::instance()->GetNowTime();
-    EventIslandManager::instance()->startEventTime = now - c.startAgo;
-    EventIslandManager::instance()->endEventTime = now + c.endIn;
+    events->data.startEventTime = now - c.startAgo;
+    events->data.endEventTime = now + c.endIn;
     UnitData rec(Decor::kMessageDecor, 70, 1, 2, 1, 0, 0, 0, {"0"}, 0, "Island1");
     auto* decor = static_cast<Decor*>(RestoreObject(rec, [](eng::GameObject* go) -> Unit* {
       go->AddComponent<Replace>();
@@ -100,7 +104,18 @@ TEST_F(MessageDecorTest, TellsWhetherTheEventIslandIsOpen) {
     eng::Destroy(decor->gameObject());
     RunFrames(1);
   }
-  EventIslandManager::instance()->startEventTime = EventIslandManager::instance()->endEventTime = 0;
+}
+
+TEST_F(MessageDecorTest, SaysTheEventIsOverInAnIslandWithoutTheEventIslandsManager) {
+  UnitData rec(Decor::kMessageDecor, 71, 1, 2, 1, 0, 0, 0, {"0"}, 0, "Island1");
+  auto* decor = static_cast<Decor*>(RestoreObject(rec, [](eng::GameObject* go) -> Unit* {
+    go->AddComponent<Replace>();
+    return go->AddComponent<Decor>();
+  }));
+  decor->Clicked();
+  SimpleWindow* w = wm_->simpleWindow();
+  ASSERT_TRUE(w && w->isShown());
+  EXPECT_EQ(w->titleLabel->text(), "flash:1382952379893");
 }
 
 }  // namespace
