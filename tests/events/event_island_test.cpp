@@ -21,6 +21,8 @@
 #include "quests/quest_manager.h"
 #include "save/user_controller.h"
 #include "support/bundle_pictures.h"
+#include "support/golden.h"
+#include "engine/camera.h"
 #include "support/island_fixture.h"
 #include "ui/simple_window.h"
 #include "ui/sprite_renderer.h"
@@ -167,6 +169,18 @@ TEST_F(EventIslandTest, PutsTheWantedSetInPlaceAndLeavesAMatchingOneAlone) {
     TearDown();
     SetUp();
   }
+}
+
+TEST_F(EventIslandTest, TheEventDecorationsAsThePlayerSeesThem) {
+  Load(kIslandStart + 100, 2, {});
+  ASSERT_EQ(Placed(), kEventSet);
+  // The camera over the event island's middle, near enough to tell the decorations apart.
+  const eng::Vec3 at = Island()->gameObject()->position();
+  const eng::Vec2 middle = Island::ConvertToWorldDimention({2.5f, 2.5f});
+  cam->gameObject()->setPosition({at.x + middle.x, at.y + middle.y, -10});
+  cam->orthographicSize = 1.6f;
+  RunFrames(2);
+  ExpectFrameMatchesGolden("event_island_event_decorations", 720, 1280);
 }
 
 TEST_F(EventIslandTest, TheEventSetComesWithinASecondOfTheLevel) {

@@ -24,6 +24,7 @@
 #include "stock/stock.h"
 #include "support/bundle_pictures.h"
 #include "support/engine_fixture.h"
+#include "support/golden.h"
 #include "support/ui_tap.h"
 #include "ui/interface_manager.h"
 #include "ui/simple_window.h"
@@ -38,8 +39,9 @@ namespace sky::test {
 namespace {
 
 constexpr const char* kBonusConfig = R"({"storage": {
-  "2": {"type": "Material", "mtype": "3", "title": "Energy"}, "3": {"type": "Material", "mtype": "3", "title": "Coins"},
-  "4": {"type": "Material", "mtype": "3"}, "5": {"type": "Material", "mtype": "3", "title": "Gems"},
+  "2": {"type": "Material", "mtype": "3", "title": "Energy", "preview": "energy"},
+  "3": {"type": "Material", "mtype": "3", "title": "Coins", "preview": "coins"},
+  "4": {"type": "Material", "mtype": "3"}, "5": {"type": "Material", "mtype": "3", "title": "Gems", "preview": "gems"},
   "164": {"type": "Material", "mtype": "3"}},
   "daylibonus": [{"bonus": {"3": "50"}}, {"bonus": {"3": "100"}}, {"bonus": {"2": "10"}}, {"bonus": {"3": 200}},
                  {"bonus": {"5": "3"}}],
@@ -182,6 +184,7 @@ TEST_F(EverydayBonusTest, ItsTilesShowTodaysGlowTheDayTextsAndTheChecksOfTheDays
   RunSeconds(2.5);
   ASSERT_TRUE(Shown());
   ASSERT_EQ(Window()->items.size(), 5u);
+  for (const EverydayBonusItem* item : Window()->items) EXPECT_TRUE(item->sprite->gameObject()->activeSelf()) << "its good's picture";
   const struct Tile {
     const char* day;
     const char* title;
@@ -206,6 +209,13 @@ TEST_F(EverydayBonusTest, ItsTilesShowTodaysGlowTheDayTextsAndTheChecksOfTheDays
   }
   EXPECT_EQ(Window()->takeMaterialSid, 2);
   EXPECT_EQ(Window()->takeMaterialCount, 10);
+  // As a player reads it: the English texts.
+  std::ifstream lang(AssetsRoot() / "bundles/lang/en.json");
+  ASSERT_TRUE(Lang::SetTableFromJson(std::string(std::istreambuf_iterator<char>(lang), {}), "en"));
+  Window()->Start();
+  Window()->Init(3);
+  RunSeconds(1);  // the pop-in ends
+  ExpectFrameMatchesGolden("everyday_bonus_day3", 720, 1280);
 }
 
 TEST_F(EverydayBonusTest, WhileTheTutorialRunsNoBonusIsOfferedAndTheCheckpointMovesOn) {
