@@ -69,6 +69,7 @@ Island WithoutClouds(Island island) {
 // It goes on with the wall clock (an offset, not a fixed time): the seconds the game runs are
 // seconds of the server too, so a production started now ends when the game expects it to.
 constexpr std::int64_t kServerDay = 1'800'000'000;
+constexpr std::int64_t kNextMidnight = kServerDay - kServerDay % 86400 + 86400;
 
 class WindowPlaythrough : public ::testing::Test {
  protected:
@@ -87,6 +88,13 @@ class WindowPlaythrough : public ::testing::Test {
     offset = kServerDay - std::chrono::duration_cast<std::chrono::seconds>(
                               std::chrono::system_clock::now().time_since_epoch()).count();
     std::ofstream(clockFile) << offset << "\n";
+    // Today's login bonus is taken already: the session plays on; a step of its own comes back the
+    // next day for the next one.
+    eng::Prefs::Use(std::make_unique<eng::MemoryStore>());
+    ASSERT_NE(eng::Prefs::OpenFile(s.store.string()).outcome, eng::StoreOpenReport::Outcome::Failed);
+    eng::Prefs::SetInt("timeChecpoint", int(kNextMidnight));
+    ASSERT_TRUE(eng::Prefs::Save());
+    eng::Prefs::Use(std::make_unique<eng::MemoryStore>());
     ASSERT_TRUE(server.start({"--bundles", std::string(SKY_BINARY_DIR) + "/bundles", "--bundles-path",
                               "/resources/AssetBundles/Android/Ravive42/", "--clock-offset-file", clockFile.string(),
                               "--lifetime", "900"}))
@@ -1297,6 +1305,41 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
     ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("UpdateNewsWindow"); }, 5)) << "OK closes them";
     s.Settle(30);
     s.Shot("update_news_closed");
+  }
+
+  // ---- The next day's login: the server's clock past the next UTC midnight, the bonus window
+  // opens two seconds into the island and its button pays day 1's coins ----
+  {
+    SCOPED_TRACE("the daily bonus of a new day");
+    TakeReward();
+    s.Key("Escape");
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.quitWindow() && r.widget("/QuitButton"); }, 3));
+    s.Settle(40);
+    s.Click(*s.report.widget("/QuitButton"));
+    ASSERT_TRUE(s.WaitForGameExit(30));
+    offset = kNextMidnight + 3600 - std::chrono::duration_cast<std::chrono::seconds>(
+                                         std::chrono::system_clock::now().time_since_epoch()).count();
+    std::ofstream(clockFile) << offset << "\n";
+    ASSERT_TRUE(Start());
+    // The update news may greet the start first.
+    if (s.WaitFor([](const Report& r) { return r.windowOpen("UpdateNewsWindow(Clone)") && r.widget("UpdateNewsWindow(Clone)/OkButton"); }, 4)) {
+      s.Settle(30);
+      s.Click(*s.report.widget("UpdateNewsWindow(Clone)/OkButton"));
+      ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("UpdateNewsWindow(Clone)"); }, 5));
+    }
+    ASSERT_TRUE(s.WaitFor([](const Report& r) {
+      return r.windowOpen("EverydayBonusWindow(Clone)") && r.widget("EverydayBonusWindow(Clone)/TakeButton");
+    }, 10)) << "the bonus of the new day";
+    s.Settle(40);  // it pops in
+    s.Shot("daily_bonus");
+    const int coins = s.report.held(kCoins);
+    s.Click(*s.report.widget("EverydayBonusWindow(Clone)/TakeButton"));
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("EverydayBonusWindow(Clone)"); }, 5))
+        << "its button takes it";
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.held(kCoins) == coins + 50; }, 5))
+        << "day 1's coins are in the stock: " << s.report.held(kCoins);
+    s.Settle(60);
+    s.Shot("daily_bonus_taken");
   }
 }
 
