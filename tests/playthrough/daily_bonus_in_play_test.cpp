@@ -15,7 +15,10 @@
 #include "events/event_island_manager.h"
 #include "events/everyday_bonus.h"
 #include "playthrough_fixture.h"
+#include "ui/window.h"
+#include "engine/ui/label.h"
 #include "save/user_controller.h"
+#include "ui/simple_window.h"
 #include "ui/window_manager.h"
 #include "units/unit.h"
 
@@ -99,6 +102,20 @@ TEST_F(DailyBonusInPlay, ANewDaysStartPaysTheNextDayAndTheEventIslandDressesAtIt
   EXPECT_EQ(OnTheEventIsland(), (std::vector<std::string>{"2876", "2877", "2878"}));
   EXPECT_TRUE(EventIslandManager::instance()->IsActive());
   Shot("event_island_dressed");
+
+  // The signpost on the home island tells of the event island while its event runs.
+  Unit* sign = nullptr;
+  for (Unit* u : All<Unit>())
+    if (u->sid == "2875") sign = u;
+  ASSERT_TRUE(sign) << "the signpost stands on the home island";
+  ASSERT_TRUE(BringIntoView(sign));
+  Tap(VisiblePointOf(sign));
+  RunSeconds(1);
+  SimpleWindow* message = WindowManager::instance()->simpleWindow();
+  ASSERT_TRUE(message && message->isShown()) << "a tap on it shows its message";
+  EXPECT_EQ(message->titleLabel->text(), window_services::Text("flash:1382952380330"));
+  EXPECT_EQ(message->messageLabel->text(), window_services::Text("flash:1449506647296"));
+  Shot("signpost_message");
 }
 
 }  // namespace
