@@ -17,6 +17,7 @@
 #include "events/event_island.h"
 #include "events/event_island_data.h"
 #include "events/event_island_manager.h"
+#include "events/event_message_window.h"
 #include "input/replace.h"
 #include "quests/quest_manager.h"
 #include "save/user_controller.h"
@@ -43,7 +44,8 @@ namespace {
 constexpr const char* kIslandConfig = R"({"storage": {
   "2876": {"type": "Decor", "title": "Fir"}, "2877": {"type": "Decor", "title": "Gifts"},
   "2878": {"type": "Decor", "title": "Snowman"}, "2879": {"type": "Decor", "title": "Bush"},
-  "2880": {"type": "Decor", "title": "Stones"}, "2881": {"type": "Decor", "title": "Bench"}},
+  "2880": {"type": "Decor", "title": "Stones"}, "2881": {"type": "Decor", "title": "Bench"},
+  "2837": {"type": "Territory", "title": "Event island"}},
   "levels": [{"experience": 0}, {"experience": 10}, {"experience": 20}], "crafting": {}, "ach": {}})";
 
 constexpr std::int64_t kIslandStart = 1'800'000'000;
@@ -80,7 +82,7 @@ class EventIslandTest : public IslandTest {
     windows->SetActive(false);
     auto* registry = windows->AddComponent<WindowManager>();
     registry->rootToParent = root->gameObject();
-    registry->windowsPrefabs = {"SimpleWindow"};
+    registry->windowsPrefabs = {"SimpleWindow", "EventMessageWindow", "TerritoryHelpWindow"};
     windows->SetActive(true);
   }
 
@@ -229,6 +231,23 @@ TEST_F(EventIslandTest, EveryPlacedDecorationReportsItsPlacingToTheQuests) {
   std::sort(instances.begin(), instances.end());
   EXPECT_EQ(buys, kEventSet);
   EXPECT_EQ(instances, kEventSet);
+}
+
+TEST_F(EventIslandTest, TheAnnouncementTellsOfTheEventIslandOnlyOverNoOtherWindow) {
+  Load(kIslandStart + 100, 2, kEventSet);
+  SimpleWindow* other = WindowManager::instance()->simpleWindow();
+  other->gameObject()->SetActive(true);
+  other->Initialization("t", "m", "", false, "");
+  Manager()->OpenEventMessageWindow();
+  EventMessageWindow* message = EventMessageWindow::instance();
+  EXPECT_FALSE(message && message->isShown()) << "not over another window";
+  other->CloseWindow();
+  RunFrames(1);
+  Manager()->OpenEventMessageWindow();
+  message = EventMessageWindow::instance();
+  ASSERT_TRUE(message && message->isShown());
+  EXPECT_EQ(message->sid, "2837");
+  EXPECT_TRUE(message->clickMethod) << "its button leads to the event island";
 }
 
 TEST_F(EventIslandTest, ADecorationOutsideTheGridIsNotPlaced) {
