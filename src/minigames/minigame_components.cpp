@@ -3,11 +3,13 @@
 #include "minigames/clicker_sender.h"
 #include "minigames/clicker_spawner.h"
 #include "minigames/clicker_windows.h"
+#include "minigames/freezer.h"
 #include "minigames/new_clicker.h"
 
 namespace sky {
 
 void RegisterMinigameComponents() {
+  eng::ComponentTypes::Register<UnFreezer>();
   eng::ComponentTypes::Register<ClickerManager>();
   eng::ComponentTypes::Register<ClickerSwitchWindow>();
   eng::ComponentTypes::Register<ClickerSwitchItem>();
