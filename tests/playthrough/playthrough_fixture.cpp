@@ -401,6 +401,17 @@ Unit* PlaythroughTest::BuyAndPlace(const std::string& sid, eng::Vec2 near,
   }
   Tap(ScreenOfWidget(shop->Tabs[std::size_t(tab)]->gameObject()));
   RunSeconds(0.5);
+  // The decor tab first shows its two groups: the golden decor and the plain.
+  if (eng::GameObject* groups = shop->decorCategory.get(); groups && groups->activeInHierarchy()) {
+    const std::string type = entry ? eng::json::getString(*entry, "type") : std::string();
+    eng::GameObject* group = groups->Find(type == "Golden" || type == "Walkgolden" ? "Golden" : "Simple");
+    if (!group) {
+      ADD_FAILURE() << "the decor tab has no group for " << sid;
+      return nullptr;
+    }
+    Tap(ScreenOfWidget(group));
+    RunSeconds(0.5);
+  }
   ShopItem* row = nullptr;
   for (ShopItem* r : shop->Rows())
     if (r->unitSid == sid) row = r;
