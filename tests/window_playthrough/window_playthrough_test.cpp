@@ -1269,6 +1269,64 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
     s.Shot("prince_kicked");
   }
 
+  // ---- A walking golden hen: bought from the shop's golden decor, she pays her first roll a
+  // second after she is put down, and a click on her bubble takes it ----
+  {
+    SCOPED_TRACE("the walking golden hen");
+    TakeReward();
+    const int coins = s.report.held(kCoins);
+    ClickHud("BottomGroup/ButtonShowWindow");
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.windowOpen("ShopWindow") && r.widgetOf("tab", "3"); }, 5))
+        << "the HUD's Shop button opens the shop";
+    s.Settle(30);
+    ClickUntil(*s.report.widgetOf("tab", "3"), [](const Report& r) { return r.widget("DecorCategory/Golden").has_value(); },
+               "the decor tab");
+    s.Settle(10);
+    ASSERT_TRUE(ClickUntil(*s.report.widget("DecorCategory/Golden"),
+                           [](const Report& r) { return r.widgetOf("shopRow", "505").has_value(); }, "the golden decor"))
+        << "the walking hen is among the golden decor";
+    s.Settle(20);
+    s.Shot("shop_golden_decor");
+    const Vec2 row = *s.report.widgetOf("shopRow", "505"), outside{60, row.y};
+    const auto lifted = [](const Report& r) {
+      for (const json::object& u : r.units("golden", "505"))
+        if (Int(u, "id") <= 0 && Flag(u, "up")) return Int(u, "id");
+      return 1;
+    };
+    s.Down(row);
+    s.DragThrough(row, {outside, kMiddle}, 12);
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return !r.windowOpen("ShopWindow") && lifted(r) <= 0; }, 3))
+        << "the shop closes and the hen is under the finger";
+    s.Settle(4);
+    s.Up(place(lifted(s.report), "the golden hen"));
+    s.Settle(40);
+    ASSERT_TRUE(s.report.barButton("confirm")) << "the confirm bar's tick";
+    s.Click(*s.report.barButton("confirm"));
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.held(kCoins) == coins - 250; }, 5))
+        << "paid on the confirmation: coins " << s.report.held(kCoins) << " from " << coins;
+    const auto hens = s.report.units("golden", "505");
+    ASSERT_EQ(hens.size(), 1u) << "one golden hen on the island";
+    const int hen = Int(hens.front(), "id");
+    ASSERT_GT(hen, 0) << "the hen is placed";
+    EXPECT_EQ(Int(hens.front(), "payoutsLeft"), 3);
+    const auto bubbleUp = [&](const Report& r) {
+      const auto u = r.unit(hen);
+      const json::value* list = u ? u->if_contains("bubbles") : nullptr;
+      return list && list->is_array() && !list->as_array().empty();
+    };
+    ASSERT_TRUE(s.WaitFor(bubbleUp, 5)) << "her first payout a second after she was put down";
+    BringIntoView(hen);
+    s.Settle(20);
+    s.Shot("golden_hen_payout");
+    // A click on her (or on her bubble) takes the payout.
+    const int before = s.report.held(kCoins);
+    ASSERT_TRUE(ClickUnit(hen, [&](const Report& r) { return r.held(kCoins) >= before + 20; }, "the golden hen"))
+        << "the bubble pays her roll";
+    EXPECT_EQ(Int(*s.report.unit(hen), "payoutsLeft"), 2);
+    s.Settle(30);
+    s.Shot("golden_hen_paid");
+  }
+
   // ---- A player back at level 10: the news of the newest update greet the island's start ----
   {
     SCOPED_TRACE("the update news at level 10");
