@@ -100,6 +100,46 @@ void goldenTap(Unit& unit) {
   unit.Unit::Clicked();
 }
 
+
+// The start of a payout cycle that ends at CRAFTED: the countdown (1 s at least, so an overdue
+// cycle pays a second later), the window's bounds, and the routine that counts it down.
+template <class Kind>
+void beginCycle(Kind& unit, int upgrade, int crafted, const std::string& fId) {
+  unit.upgrade = upgrade;
+  unit.crafted = crafted;
+  if (unit.formulaId.empty()) unit.formulaId.push_back("");
+  unit.formulaId[0] = fId;
+  const int now = Unit::Now();
+  unit.finishTime = crafted;
+  unit.cantClick = true;
+  unit.productTime = crafted - now > 1 ? crafted - now : 1;
+  unit.startTime = unit.finishTime - entryInt(unit.data, "time");
+}
+
+template <class Kind>
+eng::Routine countDown(Kind* unit) {
+  if (unit->productTime < 1) co_return;
+  for (;;) {
+    co_await eng::Wait(1);
+    if (--unit->productTime < 1) {
+      unit->Product();
+      co_return;
+    }
+  }
+}
+
+// The cycle is over: out of the notifications, and the payout bubble unless one already hangs.
+template <class Kind>
+void payoutReady(Kind& unit, bool additional, int order) {
+  unit.DeleteFromManager();
+  unit.needCollect = true;
+  if (hangingBubble(unit)) return;
+  if (unit.formulaId.empty()) unit.formulaId.push_back("");
+  unit.formulaId[0] = "1";
+  unit.treasure = entryText(unit.data, "shake");
+  putUpPayout(unit, unit.treasure, additional, order);
+}
+
 }  // namespace
 
 // ---- Golden ----
@@ -146,40 +186,13 @@ void Golden::OnDestroy() {
 
 void Golden::Go(int upgrade_, int crafted_, const std::string& fId) {
   AddToPushManager();
-  upgrade = upgrade_;
-  crafted = crafted_;
-  if (formulaId.empty()) formulaId.push_back("");
-  formulaId[0] = fId;
-  const int now = Now();
-  finishTime = crafted;
-  cantClick = true;
-  productTime = crafted - now > 1 ? crafted - now : 1;
-  startTime = finishTime - entryInt(data, "time");
+  beginCycle(*this, upgrade_, crafted_, fId);
   StopCoroutine("Check");
-  StartCoroutine(Check(), "Check");
+  StartCoroutine(countDown(this), "Check");
   SaveUnit();
 }
 
-eng::Routine Golden::Check() {
-  if (productTime < 1) co_return;
-  for (;;) {
-    co_await eng::Wait(1);
-    if (--productTime < 1) {
-      Product();
-      co_return;
-    }
-  }
-}
-
-void Golden::Product() {
-  DeleteFromManager();
-  needCollect = true;
-  if (hangingBubble(*this)) return;
-  if (formulaId.empty()) formulaId.push_back("");
-  formulaId[0] = "1";
-  treasure = entryText(data, "shake");
-  putUpPayout(*this, treasure, needAdditional, 3);
-}
+void Golden::Product() { payoutReady(*this, needAdditional, 3); }
 
 void Golden::Collect(bool) {
   needCollect = false;
@@ -274,40 +287,13 @@ void WalkenGolden::OnDestroy() {
 void WalkenGolden::Go(int upgrade_, int crafted_, const std::string& fId) {
   if (UsedUp() || WaitsForTask()) return;
   AddToPushManager();
-  upgrade = upgrade_;
-  crafted = crafted_;
-  if (formulaId.empty()) formulaId.push_back("");
-  formulaId[0] = fId;
-  const int now = Now();
-  finishTime = crafted;
-  cantClick = true;
-  productTime = crafted - now > 1 ? crafted - now : 1;
-  startTime = finishTime - entryInt(data, "time");
+  beginCycle(*this, upgrade_, crafted_, fId);
   SaveUnit();
   StopCoroutine("Check");
-  StartCoroutine(Check(), "Check");
+  StartCoroutine(countDown(this), "Check");
 }
 
-eng::Routine WalkenGolden::Check() {
-  if (productTime < 1) co_return;
-  for (;;) {
-    co_await eng::Wait(1);
-    if (--productTime < 1) {
-      Product();
-      co_return;
-    }
-  }
-}
-
-void WalkenGolden::Product() {
-  DeleteFromManager();
-  needCollect = true;
-  if (hangingBubble(*this)) return;
-  if (formulaId.empty()) formulaId.push_back("");
-  formulaId[0] = "1";
-  treasure = entryText(data, "shake");
-  putUpPayout(*this, treasure, false, 2);
-}
+void WalkenGolden::Product() { payoutReady(*this, false, 2); }
 
 void WalkenGolden::Collect(bool) {
   needCollect = false;

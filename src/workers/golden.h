@@ -61,7 +61,6 @@ class Golden : public Unit, public IPushUnit {
   void VisitFields(eng::FieldVisitor& v) override;
 
  private:
-  eng::Routine Check();
   eng::EventToken syncToken_ = 0;
   bool started_ = false;
 };
@@ -109,7 +108,6 @@ class WalkenGolden : public Unit, public IPushUnit, public IfreezerHandler {
   void VisitFields(eng::FieldVisitor& v) override;
 
  private:
-  eng::Routine Check();
   eng::EventToken syncToken_ = 0;
   bool started_ = false;
 };
