@@ -11,6 +11,8 @@
 #include "core/templates_manager.h"
 #include "core/unix_time.h"
 #include "creature_fixture.h"
+#include "engine/camera.h"
+#include "support/golden.h"
 #include "engine/json.h"
 #include "engine/scene.h"
 #include "input/hand.h"
@@ -45,7 +47,7 @@ class Bosses : public CreatureTest {
     if (before) before();
     spawner = eng::GameObject::Create("BossSpawner")->AddComponent<BossSpawner>();
     int next = 0;
-    spawner->random = [next](int n) mutable { return (next++ * 7) % n; };
+    spawner->random = draws ? draws : SpawnRandom([next](int n) mutable { return (next++ * 7) % n; });
     RunFrames(1);
     UserController::InvokedOnAllUnitsLoad().Invoke();
     RunFrames(2);
@@ -59,6 +61,7 @@ class Bosses : public CreatureTest {
   }
   static int Now() { return static_cast<int>(UnixTime::instance()->GetNowTime()); }
   BossSpawner* spawner = nullptr;
+  SpawnRandom draws;  // the spawner's draws when set
 };
 
 TEST_F(Bosses, ALevelThreePlayerReachingLevelFourGetsTwoBossesAtOnce) {
@@ -210,6 +213,29 @@ TEST_F(Bosses, TheWalkingBossShowsItsHandAndItsActionPaysAndLeaves) {
     EXPECT_FALSE(kept) << "gone from the island";
     EXPECT_FALSE(uc->unitData.ContainsKey(std::to_string(id))) << "and from the save";
   }
+}
+
+}  // namespace
+}  // namespace sky::test
+
+namespace sky::test {
+namespace {
+
+TEST_F(Bosses, StoredPictureOfTheHomeIslandWithTwoBosses) {
+  // The bear at (6, 4), then the ogre at (4, 8).
+  std::vector<int> queue{0, 5, 3, 0, 3, 7};
+  draws = [queue](int) mutable {
+    const int d = queue.empty() ? 0 : queue.front();
+    if (!queue.empty()) queue.erase(queue.begin());
+    return d;
+  };
+  Start(4);
+  ASSERT_EQ(Alive().size(), 2u);
+  eng::Vec3 mid{0, 0, 0};
+  for (Invader* i : eng::FindObjectsOfType<Invader>()) mid = mid + i->gameObject()->position() * 0.5f;
+  cam->gameObject()->setPosition({mid.x, mid.y + 0.5f, cam->gameObject()->position().z});
+  RunFrames(3);
+  ExpectFrameMatchesGolden("home_island_two_bosses", 720, 1280);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "core/app.h"
 #include "core/templates_manager.h"
 #include "creature_fixture.h"
+#include "engine/camera.h"
+#include "support/golden.h"
 #include "engine/json.h"
 #include "engine/physics/colliders.h"
 #include "engine/scene.h"
@@ -390,6 +392,23 @@ TEST_F(InvaderSpawning, TheValleysSpawnerHoldsSixPositionsWithAnInvaderEach) {
   EXPECT_EQ(found->at("invaderSids").as_array().size(), 6u);
   for (const json::value& sid : found->at("invaderSids").as_array())
     EXPECT_TRUE(templates->GetUnit(std::string(sid.as_string()))) << sid;
+}
+
+}  // namespace
+}  // namespace sky::test
+
+namespace sky::test {
+namespace {
+
+TEST_F(Invaders, StoredPictureOfAnInvaderWithTheHandOverIt) {
+  Invader* raccoon = PlaceInvader("2199", {10, 10});
+  PlaceInvader("2239", {12, 9});
+  stock->SetStockValue(10, 5);
+  raccoon->Clicked();
+  const eng::Vec3 at = raccoon->gameObject()->position();
+  cam->gameObject()->setPosition({at.x, at.y + 0.8f, cam->gameObject()->position().z});
+  RunSeconds(0.5);  // the hand's icon has faded in
+  ExpectFrameMatchesGolden("invader_with_hand", 720, 1280);
 }
 
 }  // namespace
