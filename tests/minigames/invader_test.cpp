@@ -126,9 +126,9 @@ TEST_F(Invaders, ATapReportsLaterAndPutsTheHandOverItWithTheLevelsFirstItem) {
   const eng::Vec3 at = hand->gameObject()->localPosition();
   EXPECT_NEAR(at.x, 0.2f + s->bounds.width / -0.75f, 1e-4);
   EXPECT_NEAR(at.y, std::max(s->bounds.height * 0.9f, 0.9f) + 1 - 0.1f, 1e-4);
-  EXPECT_EQ(raccoon->needSid, "10") << "level 1 (player levels 1 to 5) asks for wheat";
-  EXPECT_EQ(hand->needSid, 10);
-  EXPECT_EQ(hand->needCount, 3);
+  EXPECT_EQ(raccoon->needSid, "31") << "level 1 (player levels 1 to 5) asks for an egg";
+  EXPECT_EQ(hand->needSid, 31);
+  EXPECT_EQ(hand->needCount, 1);
   EXPECT_EQ(raccoon->curModel.LvlCollected, 1);
 }
 
@@ -164,9 +164,9 @@ TEST_F(Invaders, FeedingTakesTheCountPaysAndEndsInRedOnlyWhenShort) {
     bool dies;
   };
   const Case cases[] = {
-      {"exactly the count", "2199", 3, true, 0, true, true},
-      {"more than twice", "2199", 7, true, 4, false, true},
-      {"one short", "2199", 2, false, 2, true, false},
+      {"exactly the count", "2199", 1, true, 0, true, true},
+      {"three times the count", "2199", 3, true, 2, false, true},
+      {"none held", "2199", 0, false, 0, true, false},
       {"the gnome stays", "2752", 4, true, 2, false, false},
   };
   eng::Vec2 cell{4, 4};
@@ -174,7 +174,7 @@ TEST_F(Invaders, FeedingTakesTheCountPaysAndEndsInRedOnlyWhenShort) {
     SCOPED_TRACE(c.name);
     cell.x += 2;
     Invader* inv = PlaceInvader(c.sid, cell);
-    const int item = inv->sid == "2199" ? 10 : 40;
+    const int item = inv->sid == "2199" ? 31 : 40;
     stock->SetStockValue(item, c.held);
     const int coins = stock->GetMaterialCount(Stock::COINS);
     inv->Clicked();
@@ -211,11 +211,11 @@ TEST_F(Invaders, TheGnomeIsFedAgainAndAgain) {
 
 TEST_F(Invaders, ALevelThatNoLongerAsksForTheItemTakesNothing) {
   Invader* raccoon = PlaceInvader("2199");
-  stock->SetStockValue(10, 5);
+  stock->SetStockValue(31, 5);
   raccoon->Clicked();
   uc->userLevel = 7;  // now the range of bread
   raccoon->Complete();
-  EXPECT_EQ(stock->GetMaterialCount(10), 5);
+  EXPECT_EQ(stock->GetMaterialCount(31), 5);
   EXPECT_FALSE(raccoon->dying());
   EXPECT_TRUE(HandRed()) << "the hand is refreshed";
 }
@@ -225,7 +225,7 @@ TEST_F(Invaders, AFedInvaderDiesAndIsGoneFromTheIslandAndTheSave2Point4SecondsLa
   const int id = raccoon->replace()->id;
   int dead = 0;
   raccoon->OnUnitDead.Add([&](int sid) { dead = sid; });
-  stock->SetStockValue(10, 3);
+  stock->SetStockValue(31, 1);
   raccoon->Clicked();
   RunFrames(1);
   raccoon->Complete();
@@ -249,7 +249,7 @@ TEST_F(Invaders, ShortOfFeedOffersTheItemOrSaysWhereItComesFrom) {
   raccoon->Clicked();
   raccoon->NotEnough();
   EXPECT_EQ(shop->opened, opened + 1);
-  EXPECT_EQ(shop->lastView, "10");
+  EXPECT_EQ(shop->lastView, "31");
   EXPECT_EQ(shop->lastTitle, window_services::Text(Invader::kPurchaseTitle));
   EXPECT_EQ(shop->lastSource, "");
 
@@ -264,12 +264,12 @@ TEST_F(Invaders, ShortOfFeedOffersTheItemOrSaysWhereItComesFrom) {
 
 TEST_F(Invaders, AnUnknownLootTableStillTakesTheFeedAndTheInvaderStillDies) {
   Invader* raccoon = PlaceInvader("2199");
-  stock->SetStockValue(10, 3);
+  stock->SetStockValue(31, 1);
   raccoon->Clicked();
   for (auto& l : raccoon->curModel.InvaderModelsLvls) l.CurReward.TreasureName = "nope";
   const int coins = stock->GetMaterialCount(Stock::COINS);
   raccoon->Complete();
-  EXPECT_EQ(stock->GetMaterialCount(10), 0);
+  EXPECT_EQ(stock->GetMaterialCount(31), 0);
   EXPECT_EQ(stock->GetMaterialCount(Stock::COINS), coins);
   EXPECT_TRUE(raccoon->dying());
 }
@@ -403,7 +403,7 @@ namespace {
 TEST_F(Invaders, StoredPictureOfAnInvaderWithTheHandOverIt) {
   Invader* raccoon = PlaceInvader("2199", {10, 10});
   PlaceInvader("2239", {12, 9});
-  stock->SetStockValue(10, 5);
+  stock->SetStockValue(31, 5);
   raccoon->Clicked();
   const eng::Vec3 at = raccoon->gameObject()->position();
   cam->gameObject()->setPosition({at.x, at.y + 0.8f, cam->gameObject()->position().z});

@@ -8,6 +8,7 @@
 #include <boost/json.hpp>
 
 #include <algorithm>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -41,12 +42,13 @@ class InvadersInPlay : public PlaythroughTest {
       if (!i->dying() && i->GetSid() >= 2367 && i->GetSid() <= 2370) out.push_back(i);
     return out;
   }
-  // Gives the player what INVADER asks for at the current level.
-  static void GiveFeed(Invader* invader) {
+  // Gives the player what INVADER asks for at the current level; the item and the count.
+  static std::pair<int, int> GiveFeed(Invader* invader) {
     const int lvl = invader->curModel.GetInvaderLvlModel(UserController::instance()->userLevel);
     const auto& need = invader->curModel.GetInvaderModel(lvl)->RequerementsForFeeding.front();
     const int item = static_cast<int>(eng::json::parseInt64(need.first).value_or(0));
     Stock::instance()->Add(item, std::max(0, need.second - Held(item)), false);
+    return {item, need.second};
   }
 };
 
@@ -64,12 +66,12 @@ TEST_F(InvadersInPlay, TheValleysInvadersAreDrivenOffForGoodAndTheHomeIslandKeep
   // ---- A raccoon fed with the drag hand ----
   Invader* raccoon = FirstOf("2199");
   ASSERT_TRUE(raccoon);
-  GiveFeed(raccoon);
-  const int wheat = Held(10), coins = Held(Stock::COINS);
+  const auto [feed, count] = GiveFeed(raccoon);
+  const int held = Held(feed), coins = Held(Stock::COINS);
   const int raccoonId = raccoon->replace()->id;
   const eng::Handle<Invader> fed(raccoon);
   ASSERT_TRUE(RaiseAndDragHand(raccoon)) << "the tap raises the hand over the raccoon";
-  EXPECT_EQ(Held(10), wheat - 3) << "its feed is taken";
+  EXPECT_EQ(Held(feed), held - count) << "its feed is taken";
   EXPECT_GT(Held(Stock::COINS), coins) << "its loot is in the stock";
   ASSERT_TRUE(fed && fed->dying());
   Shot("valley_invader_fed");
