@@ -128,7 +128,8 @@ const std::vector<UnitKind>& UnitKinds() {
       {"Zoo", 20, {}},
       {"ZooCat", 20, {}},
       {"Fireworks", 20, {}},
-      {"Invader", 20, {}},
+      {"Invader", 20, {"Invader"}},
+      {"Boss", 20, {"Boss"}},
       // The tap game's baker: the prince brings her along, nothing offers her.
       {"ClickerSender", 20, {}},
   };

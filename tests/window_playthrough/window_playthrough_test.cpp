@@ -1067,6 +1067,30 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
         << "the valley loads; the game is in " << s.report.scene();
     s.Settle(90);
     s.Shot("valley");
+
+    // An invader of the valley: the raccoon asks for an egg; the hand dragged onto it drives it
+    // off, its loot goes to the stock, and 2.4 s later it is gone.
+    {
+      SCOPED_TRACE("an invader driven off with the hand");
+      const std::vector<json::object> raccoons = s.report.units("", "2199");
+      ASSERT_FALSE(raccoons.empty()) << "the valley's invaders stand there";
+      const int raccoon = Int(raccoons.front(), "id");
+      const int eggs = s.report.held(kEggs), coins = s.report.held(kCoins);
+      ASSERT_GE(eggs, 1) << "the hen's egg is held";
+      BringIntoView(raccoon);
+      ASSERT_TRUE(ClickUnit(raccoon, [&](const Report& r) {
+        auto h = r.hand();
+        return h && Flag(*h, "shown") && Int(*h, "unit") == raccoon;
+      }, "the raccoon")) << "a click on the raccoon shows the hand";
+      s.Settle(30);  // it pops in
+      s.Shot("invader_hand");
+      ASSERT_TRUE(UseHand(raccoon, raccoon, [&](const Report& r) { return r.held(kEggs) == eggs - 1; }, "the raccoon"))
+          << "the hand dragged onto the raccoon feeds it the egg";
+      EXPECT_TRUE(s.WaitFor([&](const Report& r) { return r.held(kCoins) > coins; }, 5)) << "its loot is paid";
+      s.Shot("invader_fed");
+      EXPECT_TRUE(s.WaitFor([&](const Report& r) { return !r.unit(raccoon); }, 10)) << "it leaves the valley";
+      s.Settle(30);
+    }
     ClickHud("/MapButton");
     ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.windowOpen("TravelWindow") && r.widget("/HomeButton"); }, 5))
         << "the map opens in the valley";
