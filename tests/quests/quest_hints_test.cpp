@@ -4,6 +4,8 @@
 
 #include <boost/json.hpp>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "engine/ui/sprite.h"
 #include "engine/ui/widget.h"
 #include "quest_fixture.h"
+#include "support/golden.h"
 #include "quests/newbie_quest_reminder.h"
 #include "quests/quest_manager.h"
 #include "quests/quest_window.h"
@@ -263,6 +266,25 @@ TEST_F(QuestHints, TheReminderArrowHidesWithTheHudAndComesBackWithIt) {
   EXPECT_EQ(ShownReminderArrow(), nullptr);
   hud->SwitchInterface(true);
   EXPECT_NE(ShownReminderArrow(), nullptr);
+}
+
+// ---- As a player sees them ----
+
+TEST_F(QuestHints, TheReminderArrowAndTheOkButtonArrowMatchTheStoredPictures) {
+  // The game's own texts, as a player reads them.
+  std::ifstream in(std::string(SKY_SOURCE_DIR) + "/assets/bundles/lang/en.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  ASSERT_TRUE(Lang::SetTableFromJson(text.str(), "en"));
+  Load(4);
+  StartRoot();
+  RunSeconds(10.5);
+  ASSERT_NE(ShownReminderArrow(), nullptr);
+  ExpectFrameMatchesGolden("hint_quest_reminder", 720, 1280);
+  ShowQuest("901");
+  RunSeconds(1);
+  ASSERT_EQ(OkArrows(), 1u);
+  ExpectFrameMatchesGolden("hint_quest_ok_arrow", 720, 1280);
 }
 
 }  // namespace
