@@ -457,6 +457,8 @@ std::string PlayReport() {
     if (const eng::Vec2 at = screenOf(t->gameObject()->position()); onScreen(at))
       hints.push_back(json::object{{"kind", "world"}, {"at", point(at)}});
   for (ArrowUITip* t : eng::FindObjectsOfType<ArrowUITip>()) {
+    // An arrow waiting for a quiet screen keeps its picture off: it is not on screen yet.
+    if (const auto* pic = t->GetComponent<eng::ui::Sprite>(); pic && !pic->enabled()) continue;
     const auto* root = t->gameObject()->GetComponentInParent<eng::ui::Root>();
     const eng::Vec2 at = root ? root->UiToScreen(eng::ui::Xform::of(t->gameObject()).pos) : eng::Vec2{};
     const eng::GameObject* parent = t->tipParent.get();

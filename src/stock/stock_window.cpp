@@ -24,6 +24,7 @@
 #include "save/user_controller.h"
 #include "tutorial/finger_slide_tip_controller.h"
 #include "tutorial/tips_controller.h"
+#include "ui/lithe_window.h"
 #include "stock/bonus_item.h"
 #include "stock/bonus_item_resource.h"
 #include "stock/collected_item.h"
@@ -400,9 +401,9 @@ void StockWindow::PutFinger(eng::GameObject* widget) {
   HelpManager::Instance()->fingerSlideTip = finger;
   const UserController* user = UserController::instance();
   const TipsController* tips = user ? user->tipsController.get() : nullptr;
-  finger->Initialization(widget, tips ? tips->finger.get() : nullptr, {0, 0, 0}, {-212, -96, 0}, {1, 1, 1},
-                         {0.8f, 0.8f, 1});
-  finger->localPosition = {80, -82, 0};
+  finger->Initialize(widget, tips ? tips->FingerUITemplate : std::string(), {0, 0, 0}, {-212, -96, 0}, {1, 1, 1},
+                     {0.8f, 0.8f, 1});
+  if (Tip* put = finger->tip()) put->gameObject()->setLocalPosition({80, -82, 0});
   finger->Handle();
 }
 
