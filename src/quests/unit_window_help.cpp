@@ -217,15 +217,16 @@ void UnitWindowHelp::HelpConstruction() {
 }
 
 void UnitWindowHelp::focusOnScrollItem(eng::GameObject* scrollView, eng::GameObject* item, int position, int length) {
-  if (!item || !item->GetComponent<eng::ui::Widget>()) return;
+  // A window without a scrolling list shows all its entries.
+  if (!scrollView || !item || !item->GetComponent<eng::ui::Widget>()) return;
   float centre = 0;
-  if (position > 2 && scrollView) {
+  if (position > 2) {
     const eng::Rect bounds = eng::ui::CalculateRelativeBounds(scrollView, item);
     centre = bounds.x + bounds.width / 2;
   }
   // Nearer the start than the fourth entry the list goes to its start, short lists too.
   (void)length;
-  auto* spring = scrollView ? scrollView->GetComponent<eng::ui::SpringPanel>() : nullptr;
+  auto* spring = scrollView->GetComponent<eng::ui::SpringPanel>();
   if (!spring) {
     eng::log::warning("Focus On Scroll Item: the list has no spring motion");
     return;

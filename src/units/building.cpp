@@ -638,7 +638,8 @@ eng::Routine Building::help_cor(std::optional<OnHelpParameter> param) {
   // The wait starts before the tap, which opens the window at once.
   if (param) {
     helpFromQuest = eng::json::getString(param->jsonData, "event") == "reward";
-    if (unitLevel < 1)
+    // The same choice as the tap's: below its first working level the building is still being built.
+    if (unitLevel < openProductLevel)
       UnitWindowHelp::WindowHelpSub(nullptr, UnitWindowHelp::WindowType::ConstructionWindow);
     else
       UnitWindowHelp::WindowHelpSub(param->jsonData, UnitWindowHelp::WindowType::ProductionWindow);
