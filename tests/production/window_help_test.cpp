@@ -5,10 +5,13 @@
 
 #include <boost/json.hpp>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/app.h"
+#include "core/lang.h"
 #include "engine/device.h"
 #include "engine/json.h"
 #include "engine/ui/scroll_view.h"
@@ -21,6 +24,7 @@
 #include "shop/construction_item.h"
 #include "shop/shop_widgets.h"
 #include "stock/stock.h"
+#include "support/golden.h"
 #include "ui/window_manager.h"
 
 namespace sky::test {
@@ -33,6 +37,11 @@ using WindowType = UnitWindowHelp::WindowType;
 class WindowHelp : public ProductionTest {
  protected:
   void Load(float dpi = 160) {
+    // The game's own texts, as a player reads them.
+    std::ifstream in(std::string(SKY_SOURCE_DIR) + "/assets/bundles/lang/en.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    ASSERT_TRUE(Lang::SetTableFromJson(text.str(), "en"));
     eng::Device::SetDpi(dpi);
     LoadIsland();
     // An item that is packed from hay.
@@ -173,6 +182,8 @@ TEST_F(WindowHelp, AnUnbuiltBuildingsHelpLightsEveryBuyButtonOfItsConstructionWi
   }
   EXPECT_TRUE(construct->needButtonShine);
   EXPECT_FALSE(UnitWindowHelp::Instance()->IsWaitingFor(WindowType::ConstructionWindow));
+  RunSeconds(1);
+  ExpectFrameMatchesGolden("construct_window_after_help", 720, 1280);
 }
 
 }  // namespace
