@@ -18,6 +18,7 @@
 #include "engine/ui/widget.h"
 #include "production/production_window.h"
 #include "production_fixture.h"
+#include "quests/mission_item.h"
 #include "quests/on_help_parameter.h"
 #include "quests/unit_window_help.h"
 #include "shop/construct_window.h"
@@ -25,6 +26,7 @@
 #include "shop/shop_widgets.h"
 #include "stock/stock.h"
 #include "support/golden.h"
+#include "ui/hold_window.h"
 #include "ui/window_manager.h"
 
 namespace sky::test {
@@ -184,6 +186,32 @@ TEST_F(WindowHelp, AnUnbuiltBuildingsHelpLightsEveryBuyButtonOfItsConstructionWi
   EXPECT_FALSE(UnitWindowHelp::Instance()->IsWaitingFor(WindowType::ConstructionWindow));
   RunSeconds(1);
   ExpectFrameMatchesGolden("construct_window_after_help", 720, 1280);
+}
+
+// The unit search of a mission's help: quest 1848 leads to the zoo's cat for every mission but the
+// second, which finds the mission's own unit (here a mill; the island has no cat, so the first
+// mission's help ends in the hold window).
+TEST_F(WindowHelp, Quest1848LooksForTheCatExceptInItsSecondMission) {
+  Load();
+  for (const int mission : {2, 1}) {
+    SCOPED_TRACE(mission);
+    App::instance()->pickedUnit = nullptr;
+    auto* row = eng::GameObject::Create("MissionRow")->AddComponent<MissionItem>();
+    row->questId = 1848;
+    row->missionId = mission;
+    row->find = 1;
+    row->data = *eng::json::parse(R"({"controller": "building", "event": "crafting", "target": [300]})");
+    row->tweenUnitSid = {210};
+    row->Help();
+    RunFrames(2);
+    const bool toTheMill = App::instance()->pickedUnit.get() == mill->gameObject();
+    EXPECT_EQ(toTheMill, mission == 2);
+    HoldWindow* hold = wm_->holdWindow();
+    EXPECT_EQ(hold && hold->isShown(), mission != 2);
+    wm_->CloseAllWindows();
+    RunSeconds(1);
+    eng::Destroy(row->gameObject());
+  }
 }
 
 }  // namespace

@@ -185,6 +185,15 @@ TEST_F(MissionHelp, EachFindLeadsWhereItsMissionAdvances) {
   }
 }
 
+TEST_F(MissionHelp, WithoutAPortTheShipHelpShowsThePortInTheShopsBuildingsGroup) {
+  uc->portLevel = 0;
+  Row(50, 3, R"({"controller": "ship", "event": "load", "target": [816]})")->Help();
+  RunSeconds(0.5);
+  ShopWindow* shop = wm->shopWindow();
+  ASSERT_TRUE(shop && shop->isShown());
+  EXPECT_EQ(shop->groupName, "14");
+}
+
 TEST_F(MissionHelp, TheStockHelpPresetsWhatTheMissionStillNeeds) {
   Stock::instance()->SetStockValue(10, 2);
   MissionItem* row = Row(50, 3, R"({"controller": "stock", "event": "sell", "target": [10]})", {}, 5, 1);
