@@ -16,6 +16,7 @@
 #include "engine/json.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/widget.h"
+#include "production/instantaneous.h"
 #include "production/production_window.h"
 #include "production_fixture.h"
 #include "quests/mission_item.h"
@@ -212,6 +213,27 @@ TEST_F(WindowHelp, Quest1848LooksForTheCatExceptInItsSecondMission) {
     RunSeconds(1);
     eng::Destroy(row->gameObject());
   }
+}
+
+// An instant producer's help waits for its window, which lights the recipe of the target.
+TEST_F(WindowHelp, AnInstantProducersHelpLightsItsRecipeOfTheTarget) {
+  Load();
+  auto* press = Place<InstantaneousUnit>(UnitData("500", 11, 2, 2, 1, 1, 0, 0, {"0"}, 0, "Island1"));
+  OnHelpParameter param;
+  param.jsonData = *eng::json::parse(R"({"controller": "instantaneous", "event": "crafting", "target": [301]})");
+  Pick(press);
+  press->OnHelp(&param);
+  RunFrames(1);
+  auto* w = wm_->GetTyped<InstantaneousWindow>("InstantaneousWindow");
+  ASSERT_NE(w, nullptr);
+  if (!w->isShown()) press->OpenWindow();
+  RunFrames(2);
+  ASSERT_TRUE(w->isShown());
+  std::vector<std::string> lit;
+  for (const InstantaneousItem* item : w->prodItems)
+    if (item->IsHighlight()) lit.push_back(item->fId);
+  EXPECT_EQ(lit, std::vector<std::string>{"2002"});
+  EXPECT_FALSE(UnitWindowHelp::Instance()->IsWaitingFor(WindowType::InstantaneousWindow));
 }
 
 }  // namespace
