@@ -32,6 +32,7 @@
 #include "shop/shop_item.h"
 #include "stock/stock.h"
 #include "stock/stock_item.h"
+#include "quests/mission_item.h"
 #include "quests/quest_window.h"
 #include "trade/port.h"
 #include "tutorial/arrow_tip.h"
@@ -313,6 +314,12 @@ void describe(const eng::GameObject& go, json::object& w) {
   } else if (auto* tab = go.GetComponent<ChangeButtonSprite>()) {
     w["kind"] = "tab";
     w["id"] = tab->groupName;
+  } else if (auto* mission = go.parent() ? go.parent()->GetComponent<MissionItem>() : nullptr;
+             mission && mission->buttonHelp == &go) {
+    // A mission row's help button: the quest and the mission it helps with.
+    w["kind"] = "missionHelp";
+    w["id"] = std::to_string(mission->questId) + ":" + std::to_string(mission->missionId);
+    w["find"] = mission->find;
   } else if (auto* quest = go.GetComponent<QuestScrollItem>()) {
     w["kind"] = "quest";
     w["id"] = quest->QuestId;

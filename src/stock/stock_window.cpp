@@ -364,14 +364,19 @@ eng::Routine StockWindow::HighlightCoroutine(std::vector<int> sid, bool fromSear
   }
   if (p) p->SetExtremeObjects();
   ResetPooledStockItems();
+  // A selling mission's help preset the count: the lit items' sell buttons pulse, and the sale
+  // starts from that count.
+  const bool questSale = !fromSearcInShop && QuestManager::instance()->needSellFromQuestCount > 0;
   for (auto& h : HiglightedItemsList)
-    if (StockItem* item = h.get())
+    if (StockItem* item = h.get()) {
+      if (questSale) PulseSellButton(item);
       if (GlowController* glow = item->glowControl.get()) {
         if (fromSearcInShop)
           glow->GlowOn();
         else
           glow->setIsVisible(true);
       }
+    }
 }
 
 void StockWindow::DisableHighlighted() {
@@ -407,14 +412,17 @@ void StockWindow::PutFinger(eng::GameObject* widget) {
   finger->Handle();
 }
 
+void StockWindow::PulseSellButton(StockItem* item) {
+  if (!item || !item->sellButton || item->SellButtonPulsing()) return;
+  eng::Tweens::ScaleTo(item->sellButton, {1.4f, 1.4f, 1}, 1.f)
+      .ease(eng::Ease::Linear)
+      .loops(-1, eng::LoopType::PingPong)
+      .owner(item);
+}
+
 void StockWindow::HighlightAllItems() {
   if (eng::GameObject* g = grid.get())
-    for (StockItem* item : g->GetComponentsInChildren<StockItem>(false))
-      if (item->sellButton)
-        eng::Tweens::ScaleTo(item->sellButton, {1.4f, 1.4f, 1}, 1.f)
-            .ease(eng::Ease::Linear)
-            .loops(-1, eng::LoopType::PingPong)
-            .owner(item);
+    for (StockItem* item : g->GetComponentsInChildren<StockItem>(false)) PulseSellButton(item);
 }
 
 void StockWindow::StockSell() {

@@ -736,6 +736,52 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
     s.Settle(30);
   }
 
+  // ---- A mission's help: a quest of the strip, then its mission's help button, which leads to
+  // where the mission advances (the camera to a unit and its window, the shop or the stock) ----
+  {
+    SCOPED_TRACE("a mission's help");
+    TakeReward();
+    s.Settle(60);
+    std::vector<json::object> strip;
+    for (const json::object& e : s.report.widgetsOf("quest"))
+      if (Flag(e, "hit")) strip.push_back(e);
+    ASSERT_FALSE(strip.empty()) << "the strip shows a quest";
+    const std::string id = Text(strip.front(), "id");
+    s.Click(*PointOf(strip.front().if_contains("at")));
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.questShown() == id; }, 5)) << "quest " << id << " opens";
+    s.Settle(40);
+    // A mission that leads to a unit when the quest has one, else its first.
+    std::optional<Vec2> help;
+    std::string which;
+    for (const json::object& e : s.report.widgetsOf("missionHelp")) {
+      if (!Flag(e, "hit")) continue;
+      if (!help || Int(e, "find") == 1) {
+        help = PointOf(e.if_contains("at"));
+        which = Text(e, "id");
+      }
+      if (Int(e, "find") == 1) break;
+    }
+    ASSERT_TRUE(help) << "the quest window shows its missions' help buttons";
+    s.Click(*help);
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.questShown().empty(); }, 5))
+        << "the help of mission " << which << " leaves the quest window";
+    s.Settle(150);  // the camera glides there and the window opens
+    s.Shot("mission_help");
+    std::cout << "[ NOTE     ] the help of mission " << which << " opened:";
+    for (const std::string& w : s.report.windows()) std::cout << " " << w;
+    std::cout << "\n";
+    for (int attempt = 0; attempt < 4 && !s.report.windows().empty(); ++attempt) {
+      if (auto close = s.report.widget("/Close")) s.Click(*close);
+      else if (auto button = s.report.widget("/CloseButton")) s.Click(*button);
+      else if (auto ok = s.report.widget("/OkButton")) s.Click(*ok);
+      else s.Click({360, 760});  // the planting window: a tap beside its panel
+      s.WaitFor([](const Report& r) { return r.windows().empty(); }, 3);
+      s.Settle(20);
+    }
+    ASSERT_TRUE(s.report.windows().empty()) << "what the help opened closes";
+    s.Settle(30);
+  }
+
   // ---- Lift, move, turn and put down a unit ----
   const auto place = [&](int id, const char* what) {
     // The finger carries the lifted unit to free cells of the open land that the report names,
