@@ -1,6 +1,6 @@
 // The floors tower on the new player's home island, through the pointer stream: bought from the
 // shop's buildings, placed, built in the construction window and collected; then filled with the
-// player's own wheat, flour and wood until the first level is complete, when its bonus bubble shows
+// player's own wheat, flour and corn until the first level is complete, when its bonus bubble shows
 // over the tower and pays on a tap.
 #include <gtest/gtest.h>
 
@@ -62,12 +62,12 @@ TEST_F(FloorsInPlay, TheTowerIsBoughtBuiltFilledAndItsLevelBubblePaysOnATap) {
   EXPECT_EQ(tower->state, BFloors::State::needField);
   EXPECT_EQ(tower->needFillCount, 30);
 
-  // Wheat, flour and wood of the player's own: one piece of each goes in, and one fill of 30
+  // Wheat, flour and corn of the player's own: one piece of each goes in, and one fill of 30
   // points completes level 1.
   stock->Add(10, 3, false);
   stock->Add(20, 1, false);
-  stock->Add(50, 2, false);
-  for (const char* material : {"10", "20", "50"}) EXPECT_TRUE(tower->AddMaterial(material)) << material;
+  stock->Add(11, 1, false);
+  for (const char* material : {"10", "20", "11"}) EXPECT_TRUE(tower->AddMaterial(material)) << material;
   EXPECT_EQ(Held(10), 2) << "one piece of the three held";
   ASSERT_TRUE(tower->IsCanFill());
   const int coins = Held(3);
