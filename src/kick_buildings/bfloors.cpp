@@ -116,6 +116,7 @@ void BFloors::OnDestroy() {
 void BFloors::LoadNeedMaterials() {
   needManterials.clear();
   materialsAddPower_.clear();
+  materialsOrder.clear();
   const boost::json::value* entry = StorageEntry();
   const boost::json::value* req = entry ? eng::json::find(*entry, "reqMat") : nullptr;
   const boost::json::value* res = req ? eng::json::find(*req, "res") : nullptr;
@@ -127,6 +128,7 @@ void BFloors::LoadNeedMaterials() {
   };
   for (std::size_t i = 0; i < res->as_array().size(); ++i) {
     const int material = eng::json::asInt(res->as_array()[i]);
+    if (!needManterials.contains(material)) materialsOrder.push_back(material);
     needManterials[material] = at(count, i);
     materialsAddPower_[material] = at(kick, i);
   }

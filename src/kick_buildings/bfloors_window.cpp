@@ -202,7 +202,7 @@ void BFloorsWindow::CreateItems() {
   const BFloors* unit = curUnit.get();
   std::size_t i = 0;
   // Items beyond the set stay as the template left them.
-  for (const auto& [material, count] : unit->needManterials) {
+  for (const int material : unit->materialsOrder) {
     if (i >= materialsItems.size()) break;
     if (BFloorsItem* item = materialsItems[i]) item->Initialization(material, IsAdded(material), this);
     ++i;

@@ -414,6 +414,9 @@ TEST_F(FloorsPictures, TheWindowAtLevelTwoWithOneMaterialIn) {
   ASSERT_TRUE(tower);
   BFloorsWindow* w = Open(tower);
   ASSERT_TRUE(w);
+  std::vector<int> order;
+  for (const BFloorsItem* i : w->materialsItems) order.push_back(i->sid);
+  EXPECT_EQ(order, (std::vector<int>{10, 20, 11})) << "the cards in the set's order";
   TapWidget(Item(w, 11)->addButton);
   RunSeconds(1);
   ExpectFrameMatchesGolden("floors_window_level_two", 720, 1280);
