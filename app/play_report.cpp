@@ -26,6 +26,7 @@
 #include "input/hand.h"
 #include "input/raycast_to_unit.h"
 #include "input/replace.h"
+#include "kick_buildings/bfloors.h"
 #include "production/production_window.h"
 #include "save/user_controller.h"
 #include "shop/construct_confirm.h"
@@ -228,6 +229,11 @@ json::object unitEntry(Unit* unit) {
     u["building"] = p->cantClick;
   } else if (dynamic_cast<Tent*>(unit)) {
     kind = "tent";
+  } else if (auto* fl = dynamic_cast<BFloors*>(unit)) {
+    kind = "floors";
+    u["level"] = fl->unitLevel;
+    u["ready"] = fl->needCollect;
+    u["points"] = fl->capacity;
   } else if (auto* b = dynamic_cast<Building*>(unit)) {
     kind = "building";
     u["level"] = b->unitLevel;
