@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <map>
@@ -376,6 +377,18 @@ class WindowPlaythrough : public ::testing::Test {
     ASSERT_EQ(placed.size(), 1u) << "one " << what << " on the island";
     id = Int(placed.front(), "id");
     ASSERT_GT(id, 0) << what << " is placed";
+  }
+
+  // The store before the first start: the new player's "User" as CHANGE leaves it.
+  void SeedStore(const std::function<void(json::object&)>& change) {
+    std::ifstream in(std::string(SKY_SOURCE_DIR) + "/assets/DefaultSaveData/Save.json");
+    json::value user = json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+    change(user.as_object());
+    eng::Prefs::Use(std::make_unique<eng::MemoryStore>());
+    ASSERT_NE(eng::Prefs::OpenFile(s.store.string()).outcome, eng::StoreOpenReport::Outcome::Failed);
+    eng::Prefs::SetString("User", eng::json::serialize(user));
+    eng::Prefs::Save();
+    eng::Prefs::Use(std::make_unique<eng::MemoryStore>());
   }
 
   // The point of bare ground nearest P.
@@ -1319,16 +1332,7 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
 // baker beside the prince, hears her announcement, taps her, chooses the cake and bakes its first
 // level with real clicks; the prize lands in the stock ----
 TEST_F(WindowPlaythrough, ALevelTenPlayerBakesWithTheBaker) {
-  {
-    std::ifstream in(std::string(SKY_SOURCE_DIR) + "/assets/DefaultSaveData/Save.json");
-    json::value user = json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
-    user.as_object()["levels"] = 10;
-    eng::Prefs::Use(std::make_unique<eng::MemoryStore>());
-    ASSERT_NE(eng::Prefs::OpenFile(s.store.string()).outcome, eng::StoreOpenReport::Outcome::Failed);
-    eng::Prefs::SetString("User", eng::json::serialize(user));
-    eng::Prefs::Save();
-    eng::Prefs::Use(std::make_unique<eng::MemoryStore>());
-  }
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) { user["levels"] = 10; }));
   ASSERT_TRUE(Start());
   ASSERT_EQ(s.report.level(), 10);
   const auto baker = [](const Report& r) { return !r.units("", "2251").empty(); };
@@ -1408,19 +1412,12 @@ TEST_F(WindowPlaythrough, ALevelTenPlayerBakesWithTheBaker) {
 // completed level's bubble pays on a click ----
 TEST_F(WindowPlaythrough, APlayerBuildsAndFillsTheFloorsTower) {
   constexpr int kGems = 5, kFlour = 20, kCorn = 11;
-  {
-    std::ifstream in(std::string(SKY_SOURCE_DIR) + "/assets/DefaultSaveData/Save.json");
-    json::value user = json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
-    json::object& stock = user.as_object()["stock"].as_object();
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) {
+    json::object& stock = user["stock"].as_object();
     stock["10"] = 3;
     stock["20"] = 1;
     stock["50"] = 2;  // the tower's build
-    eng::Prefs::Use(std::make_unique<eng::MemoryStore>());
-    ASSERT_NE(eng::Prefs::OpenFile(s.store.string()).outcome, eng::StoreOpenReport::Outcome::Failed);
-    eng::Prefs::SetString("User", eng::json::serialize(user));
-    eng::Prefs::Save();
-    eng::Prefs::Use(std::make_unique<eng::MemoryStore>());
-  }
+  }));
   ASSERT_TRUE(Start());
   s.Settle(60);
   int tower = 0;
