@@ -27,8 +27,10 @@
 #include "input/replace.h"
 #include "kick_buildings/bfloors.h"
 #include "kick_buildings/bfloors_window.h"
+#include "minigames/clicker_manager.h"
 #include "offers/purchase_window.h"
 #include "stock/bonus_item.h"
+#include "stock/collected_item.h"
 #include "stock/stock.h"
 #include "stock/stock_window.h"
 #include "stock/treasures.h"
@@ -93,7 +95,7 @@ class FloorsWindowTest : public TradeTest {
       t += WindowTable("wfill" + std::to_string(l), 3, l) + ", " + WindowTable("wbubble" + std::to_string(l), 4, 10 * l) + ", ";
     t += WindowTable("wfinal", 4, 99) + "}}";
     Treasures::instance()->treasures.UpdateData(*eng::json::parse(t));
-    wm = AddWindows({"BFloorsWindow", "TerritoryHelpWindow"});
+    wm = AddWindows({"BFloorsWindow", "TerritoryHelpWindow", "ClickerNotificationWindow"});
     SetNow(kT0);
   }
   BFloors* Tower(const std::string& sid, int level, int points, std::vector<std::string> materials = {}) {
@@ -363,6 +365,36 @@ TEST_F(FloorsWindowTest, TheHelpAndTipButtons) {
   TapWidget(w->helpButton);
   sky::Window* help = wm->GetWindow("TerritoryHelpWindow");
   ASSERT_TRUE(help && help->isShown()) << "the feature help";
+}
+
+TEST_F(FloorsWindowTest, TheFillsIconsStartAtTheClickersNoticeOrElseAtTheTower) {
+  struct Case {
+    bool notice;
+    std::size_t interfaceIcons;
+  };
+  RegisterMinigameComponents();
+  const std::string notice = wm->allWindows.at("ClickerNotificationWindow");
+  for (const Case c : {Case{false, 0}, Case{true, 1}}) {
+    SCOPED_TRACE(c.notice);
+    if (c.notice)
+      wm->allWindows["ClickerNotificationWindow"] = notice;
+    else
+      wm->allWindows.erase("ClickerNotificationWindow");
+    BFloors* tower = Tower("951", 2, 0);
+    ASSERT_TRUE(tower);
+    for (CollectedItem* old : eng::FindObjectsOfType<CollectedItem>(true)) eng::Destroy(old->gameObject());
+    RunFrames(1);
+    tower->AddFillPoints();  // 30 of 60: level 2's one coin
+    std::size_t icons = 0;
+    for (CollectedItem* icon : eng::FindObjectsOfType<CollectedItem>(true)) {
+      EXPECT_EQ(icon->sid, 3);
+      EXPECT_TRUE(icon->achievement);
+      ++icons;
+    }
+    EXPECT_EQ(icons, c.interfaceIcons);
+    eng::Destroy(tower->gameObject());
+    RunFrames(1);
+  }
 }
 
 // ---- Pictures ----
