@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -12,6 +13,7 @@
 
 #include "core/app.h"
 #include "core/random.h"
+#include "core/templates_manager.h"
 #include "engine/json.h"
 #include "engine/physics/physics.h"
 #include "engine/scene.h"
@@ -20,8 +22,10 @@
 #include "input/replace.h"
 #include "minigames/scene_rocks.h"
 #include "playthrough_fixture.h"
+#include "save/user_controller.h"
 #include "stock/stock.h"
 #include "ui/progress_bar.h"
+#include "ui/simple_window.h"
 #include "ui/sprite_renderer.h"
 #include "ui/top_panel.h"
 #include "ui/window_manager.h"
@@ -222,6 +226,224 @@ TEST_F(WorkerJobsInPlay, AWorkerDroppedOnTheStoneHeapWorksBesideItAndATapPaysThe
   EXPECT_TRUE(again->Progress->gameObject()->activeSelf()) << "the bar shows after the load";
   EXPECT_LT(again->Progress->Progress, 0.2f) << "and fills from empty over the time left";
   (void)workerId;
+}
+
+// The resource under the lifted worker's feet is outlined alone, the one before goes back to the
+// shine of them all; one held, kicked or in a closed zone is never caught; ground opens nothing.
+TEST_F(WorkerJobsInPlay, ALiftedWorkerCatchesTheOpenResourceUnderItsFeetAndGroundOpensNothing) {
+  Rng().seed(607);
+  ASSERT_TRUE(StartGame()) << "stuck in " << eng::SceneManager::ActiveSceneName();
+  RunSeconds(1);
+  TakeReward();
+  TakeLevelUp();
+  Resource* heap = Heap();
+  ASSERT_TRUE(heap);
+  // The heap's neighbours: the nearest open resources and the nearest one in a closed zone.
+  auto nearest = [&](bool open, std::vector<Resource*> not_) {
+    Resource* best = nullptr;
+    float bestD = 1e9f;
+    for (Resource* r : All<Resource>()) {
+      if (std::find(not_.begin(), not_.end(), r) != not_.end()) continue;
+      if (App::instance()->IsResourceOpen(r) != open) continue;
+      const eng::Vec2 d = r->replace()->positionInGrid - heap->replace()->positionInGrid;
+      if (d.x * d.x + d.y * d.y < bestD) bestD = d.x * d.x + d.y * d.y, best = r;
+    }
+    return best;
+  };
+  Resource* second = nearest(true, {heap});
+  Resource* third = nearest(true, {heap, second});
+  Resource* held = nearest(true, {heap, second, third});
+  Resource* kicked = nearest(true, {heap, second, third, held});
+  Resource* closed = nearest(false, {});
+  ASSERT_TRUE(second && third && held && kicked && closed);
+  held->Block(true);
+  kicked->IsHandling = true;
+
+  WorkerUnit* worker = WorkerBeside(heap);
+  ASSERT_TRUE(worker);
+  FurryCollect* collect = worker->GetComponent<FurryCollect>();
+  eng::Vec2 finger = VisiblePointOf(worker);
+  Down(finger);
+  RunSeconds(0.6);
+  ASSERT_TRUE(collect->isCatch);
+  struct Case {
+    const char* what;
+    Resource* target;
+    bool caught;
+  };
+  const Case cases[] = {
+      {"the heap", heap, true},         {"the nearest other", second, true}, {"a third", third, true},
+      {"one held by a worker", held, false}, {"one a hero kicks", kicked, false}, {"one in a closed zone", closed, false},
+  };
+  Resource* before = nullptr;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    finger = CarryFeetOnto(collect, finger, c.target);
+    EXPECT_EQ(collect->hitResource.CatchedResource() == c.target, c.caught);
+    if (c.caught) {
+      EXPECT_EQ(Outline(c.target), "OutlineSingle");
+      if (before) EXPECT_EQ(Outline(before), "OutlineGeneral") << "the one before shines with the rest";
+      before = c.target;
+    } else {
+      EXPECT_NE(Outline(c.target), "OutlineSingle");
+    }
+  }
+  // Over bare ground: nothing caught, and the release opens nothing.
+  const eng::Vec2 ground = OpenGroundNear(finger + eng::Vec2{0, 60});
+  DragThrough(finger, {ground}, 6);
+  RunSeconds(0.5);
+  EXPECT_FALSE(collect->hitResource.CatchedResource());
+  for (Resource* r : {heap, second, third}) EXPECT_EQ(Outline(r), "OutlineGeneral");
+  Up(ground);
+  RunSeconds(0.6);
+  EXPECT_FALSE(collect->isCatch);
+  EXPECT_FALSE(Shown(JobWindow()));
+  EXPECT_FALSE(worker->replace()->isUp) << "put down where it is";
+  EXPECT_FALSE(ChooseTipShows());
+  for (Resource* r : {heap, second, third}) EXPECT_NE(Outline(r), "OutlineGeneral") << "the outlines go";
+}
+
+// The take button's count and the resource's "jobtime" set the finish; the collection lowers the
+// resource's kicks (removing it at 0) and uses up one-use workers and temporary collectors.
+TEST_F(WorkerJobsInPlay, TheTakesSetTheFinishAndTheCollectionSettlesResourceAndWorker) {
+  Rng().seed(608);
+  ASSERT_TRUE(StartGame()) << "stuck in " << eng::SceneManager::ActiveSceneName();
+  RunSeconds(1);
+  TakeReward();
+  TakeLevelUp();
+  struct Case {
+    const char* what;
+    const char* kind;  // the resource's item
+    int takes;
+    int level;           // the worker's unitLevel
+    bool tempCollector;  // a temporary collector whose uses are its level
+    bool resourceStays;
+    bool workerStays;
+  };
+  const Case cases[] = {
+      {"3 takes of a stump's 3: it goes", "600", 3, 0, false, false, true},
+      {"2 takes of a stump's 3: 1 is left", "600", 2, 0, false, true, true},
+      {"2 takes of the heap's 12", "606", 2, 0, false, true, true},
+      // The island's three workers: the cases that remove one come last.
+      {"a collector with 4 uses takes 2: 2 left, kept", "600", 2, 4, true, true, true},
+      {"a one-use worker goes after its job", "600", 1, 1, false, true, false},
+      {"a collector with 2 uses takes 2: none left, gone", "600", 2, 2, true, true, false},
+      {"a collector with 3 uses takes 2: 1 left, gone too", "600", 2, 3, true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Resource* r = nullptr;
+    for (Resource* x : All<Resource>())
+      if (!r && x->sid == c.kind && App::instance()->IsResourceOpen(x) && !x->IsBlocked() && x->capacity >= 3) r = x;
+    ASSERT_TRUE(r);
+    const int rid = r->replace()->id, kicks = r->capacity;
+    WorkerUnit* w = WorkerController::Instance()->GetFreeFurry();
+    ASSERT_TRUE(w);
+    const int wid = w->replace()->id;
+    w->unitLevel = c.level;
+    w->isCollector = w->isTempCollector = c.tempCollector;
+    FurryCollect* collect = w->GetComponent<FurryCollect>();
+    ASSERT_TRUE(collect);
+    collect->StartWorkOn(r);
+    FurryWorkWindow* window = JobWindow();
+    ASSERT_TRUE(Shown(window));
+    const int jobtime = 60;  // both kinds
+    const int start = Unit::Now();
+    window->CloseWindow();
+    RunSeconds(0.5);
+    collect->handleAction(window, FWActionEventArgs{window, c.takes, r});
+    EXPECT_NEAR(w->crafted, start + jobtime * c.takes, 1);
+    EXPECT_EQ(w->capacity, c.takes);
+    EXPECT_TRUE(r->IsBlocked());
+    ASSERT_TRUE(collect->Progress);
+    EXPECT_TRUE(collect->Progress->gameObject()->activeSelf());
+    RunSeconds(jobtime * c.takes / 2.0);
+    EXPECT_NEAR(collect->Progress->Progress, 0.5f, 0.05f) << "the bar fills over the whole job";
+    ASSERT_TRUE(RunUntil([&] { return w->needCollect; }, jobtime * c.takes));
+    w->Clicked();
+    RunSeconds(1);
+    EXPECT_EQ(ById(rid) != nullptr, c.resourceStays);
+    if (Resource* left = ById(rid)) {
+      EXPECT_EQ(left->capacity, kicks - c.takes);
+      EXPECT_FALSE(left->IsBlocked());
+    }
+    EXPECT_EQ(WorkerById(wid) != nullptr, c.workerStays);
+    if (WorkerUnit* kept = WorkerById(wid)) {
+      if (c.tempCollector) EXPECT_EQ(kept->unitLevel, c.level - c.takes);
+      kept->unitLevel = 0;
+      kept->isCollector = kept->isTempCollector = false;
+      UserController::instance()->FreeWorker(kept);
+    }
+    TakeReward();
+    TakeLevelUp();
+  }
+}
+
+// A woodcutter (a temporary collector) takes stumps and trees only: lifted, it outlines them alone;
+// dropped on the stone heap it says so; on a stump its job window is the free one.
+TEST_F(WorkerJobsInPlay, ALiftedWoodcutterOutlinesItsTargetsAloneAndOnAnotherKindSaysSo) {
+  Rng().seed(609);
+  ASSERT_TRUE(StartGame()) << "stuck in " << eng::SceneManager::ActiveSceneName();
+  RunSeconds(1);
+  TakeReward();
+  TakeLevelUp();
+  Resource* heap = Heap();
+  ASSERT_TRUE(heap);
+  Resource* stump = nullptr;
+  for (Resource* r : All<Resource>())
+    if (!stump && r->sid == "600" && App::instance()->IsResourceOpen(r)) stump = r;
+  ASSERT_TRUE(stump);
+  // The woodcutter as the shop hands it over, beside the heap.
+  eng::GameObject* copy = TemplatesManager::instance()->InstantiateUnit("165");
+  ASSERT_TRUE(copy);
+  WorkerUnit* cutter = copy->GetComponentInChildren<WorkerUnit>();
+  auto* collector = copy->GetComponentInChildren<FurryCollector>();
+  ASSERT_TRUE(cutter && collector && cutter->isCollector && cutter->isTempCollector);
+  Island* island = Home();
+  const eng::Vec2 cell = heap->replace()->positionInGrid + eng::Vec2{-2, 1};
+  cutter->replace()->fromShop = true;
+  cutter->replace()->positionInGrid = cell;
+  cutter->replace()->unitIsland = island;
+  copy->SetParent(island->gameObject());
+  const eng::Vec2 local = Island::ConvertToWorldDimention(cell);
+  copy->setLocalPosition({local.x, local.y, 0});
+  UserController::instance()->BuyUnit(cutter->gameObject());
+  RunFrames(3);
+  EXPECT_EQ(collector->collectedResources, (std::vector<std::string>{"600", "602"})) << "its targets";
+  cutter->unitLevel = 3;
+  cutter->GetComponent<Walk>()->StopWalk();
+  BringIntoView(heap);
+
+  cutter->replace()->fromShop = false;  // put down
+  RunFrames(2);
+
+  eng::Vec2 finger = VisiblePointOf(cutter);
+  Down(finger);
+  RunSeconds(0.6);
+  ASSERT_TRUE(collector->isCatch);
+  for (Resource* r : All<Resource>())
+    if (App::instance()->IsResourceOpen(r)) {
+      SCOPED_TRACE(r->sid);
+      EXPECT_EQ(Outline(r) == "OutlineGeneral", r->sid == "600" || r->sid == "602");
+    }
+  finger = CarryFeetOnto(collector, finger, heap);
+  Up(finger);
+  RunSeconds(0.6);
+  SimpleWindow* message = WindowManager::instance()->simpleWindow();
+  ASSERT_TRUE(message && message->gameObject()->activeSelf()) << "not its kind: the message";
+  EXPECT_FALSE(Shown(JobWindow()));
+  EXPECT_EQ(message->titleLabel->text(), window_services::Text("flash:1382952379744"));
+  EXPECT_EQ(message->messageLabel->text(), window_services::Text("flash:1481275294813"));
+  message->CloseWindow();
+  RunSeconds(0.6);
+
+  // On a stump: the free job window.
+  collector->StartWorkOn(stump);
+  FurryWorkWindow* window = JobWindow();
+  ASSERT_TRUE(Shown(window));
+  EXPECT_TRUE(window->collectorFurryVariant || window->tempFurryVariant);
+  EXPECT_FALSE(window->Paying());
+  window->CloseWindow();
 }
 
 }  // namespace
