@@ -203,7 +203,11 @@ class SettingsWindow : public Window {
 
  protected:
   void OnShown() override;
-  void OnHidden() override {}
+  // Its routines end with the showing: a report or a clear cut off by a close is over.
+  void OnHidden() override {
+    sending_ = false;
+    clearing_ = false;
+  }
 
  private:
   void EnsureSlides();

@@ -546,6 +546,29 @@ TEST_F(SettingsPanel, TheReportsRepliesAndTheOfflineCase) {
   EXPECT_LE(until, UnixTime::instance()->serverTime + 300);
 }
 
+TEST_F(SettingsPanel, AReportCutOffByAClosedPanelCanBeSentAgain) {
+  AnsweringServer silent("");
+  PointAt(silent.url());
+  Open();
+  panel->OpenReportTab();
+  Type("a@b.c", "Hello support");
+  panel->SendReport();
+  EXPECT_TRUE(panel->isSending());
+  Close();  // the panel goes before the answer is looked at
+  EXPECT_FALSE(panel->gameObject()->activeSelf());
+  EXPECT_FALSE(panel->isSending());
+
+  PointAt(server.url("/"));
+  Open();
+  panel->OpenReportTab();
+  Type("a@b.c", "Hello again");
+  panel->SendReport();
+  WaitForReport();
+  EXPECT_EQ(Message(), Lang::localeDictionary()[SettingsWindow::kReportThanksKey]);
+  ASSERT_TRUE(Reports().is_array());
+  EXPECT_EQ(Reports().as_array().size(), 1u);
+}
+
 TEST_F(SettingsPanel, AWrongReportIsNotSentAndSaysWhy) {
   AnsweringServer accepts("ok");
   PointAt(accepts.url());
