@@ -39,6 +39,7 @@
 #include "engine/ui/widget.h"
 #include "periphery/push_manager.h"
 #include "periphery/settings_window.h"
+#include "social/social_friends_manager.h"
 #include "social/social_networking.h"
 #include "support/devserver_process.h"
 #include "support/kept_reports.h"
@@ -134,6 +135,7 @@ class SettingsPanel : public IslandTest {
     eng::GameObject::Create("SoundManager")->AddComponent<SoundManager>();
     eng::GameObject::Create("InterfaceManager")->AddComponent<InterfaceManager>();
     eng::GameObject::Create("SocialNetworking")->AddComponent<SocialNetworking>();
+    eng::GameObject::Create("SocialFriendsManager")->AddComponent<SocialFriendsManager>();
     auto* r = eng::ui::Root::Create();
     auto* wmGo = eng::GameObject::Create("WindowManager");
     wmGo->SetActive(false);
@@ -478,12 +480,20 @@ TEST_F(SettingsPanel, TheSocialButtonsFollowTheLoginAndTheLogoutForgetsIt) {
   RunSeconds(SettingsWindow::kSlideSeconds + 0.1);
   online = true;
 
+  // Online, the login asks the social network and closes the panel.
   social->Init([] {});
   eng::Platform::Flush();
   social->ScriptLogin(eng::platform::LocalSocialNetwork::Script::Succeed);
-  social->LogIn({}, [](const auto&) {});
-  eng::Platform::Flush();
+  Open();
+  panel->LoginFB();
+  EXPECT_FALSE(panel->isOpen);
+  for (int i = 0; i < 30 && !social->IsLoggedIn(); ++i) {
+    eng::Platform::Flush();
+    RunFrames(1);
+  }
+  EXPECT_GE(social->Count("LogIn"), 1u);
   ASSERT_TRUE(social->IsLoggedIn());
+  RunSeconds(SettingsWindow::kSlideSeconds + 0.1);
   SocialNetworking::instance()->platformId = "fb-1";
   eng::Prefs::SetInt(SettingsWindow::kNeedConnectFbKey, 1);
   eng::Prefs::SetInt(SettingsWindow::kNeedSyncSaveKey, 1);
