@@ -28,6 +28,7 @@
 #include "engine/device.h"
 #include "engine/engine.h"
 #include "engine/platform/platform.h"
+#include "engine/platform/games_service.h"
 #include "engine/platform/social.h"
 #include "engine/platform/url_opener.h"
 #include "engine/store.h"
@@ -508,6 +509,36 @@ TEST_F(SettingsPanel, TheSocialButtonsFollowTheLoginAndTheLogoutForgetsIt) {
   EXPECT_EQ(eng::Prefs::GetInt(SettingsWindow::kNeedConnectFbKey, 9), 0);
   EXPECT_EQ(eng::Prefs::GetInt(SettingsWindow::kNeedSyncSaveKey, 9), 0);
   EXPECT_EQ(SocialNetworking::instance()->platformId.value_or("unset"), "");
+}
+
+TEST_F(SettingsPanel, TheGamesServiceButtonSignsOutAndNeverSignsIn) {
+  auto* games = eng::Platform::LocalGames();
+  const struct {
+    const char* name;
+    bool signedIn, online;
+    bool offlineWindow;
+    bool signedInAfter;
+  } cases[] = {
+      {"signed out, online: no sign-in call", false, true, false, false},
+      {"signed out, offline", false, false, true, false},
+      {"signed in: signed out", true, true, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    games->SetSignedIn(c.signedIn);
+    games->ClearCalls();
+    online = c.online;
+    Open();
+    EXPECT_EQ(panel->gpConnected, c.signedIn);
+    EXPECT_EQ(panel->backGp->spriteName(), c.signedIn ? "GreenBttn65" : "RedBttn65");
+    panel->LoginGP();
+    EXPECT_FALSE(panel->isOpen) << "the panel closes";
+    EXPECT_EQ(Offline(), c.offlineWindow);
+    EXPECT_EQ(games->IsSignedIn(), c.signedInAfter);
+    EXPECT_EQ(games->Count("SignIn"), 0u);
+    WindowManager::instance()->noInternetWindow()->gameObject()->SetActive(false);
+    RunSeconds(SettingsWindow::kSlideSeconds + 0.1);
+  }
 }
 
 TEST_F(SettingsPanel, TheReportsRepliesAndTheOfflineCase) {
