@@ -70,14 +70,14 @@ constexpr std::string_view kSettingsConfig = R"({
   "crafting": {}, "levels": [{"experience": 0}], "ach": {}
 })";
 
-// A stand-in game server whose every answer is REPLY; it keeps the bodies it was sent.
+// A stand-in game server whose every answer is REPLY; it counts the reports it was sent (the
+// game's other requests may come to it too).
 class AnsweringServer {
  public:
   explicit AnsweringServer(std::string reply) : reply_(std::move(reply)) {
     server_.Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
-      ++received_;
+      if (req.body.find("%22act%22%3A%22report%22") != std::string::npos) ++received_;
       res.set_content(reply_, "text/plain");
-      (void)req;
     });
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
