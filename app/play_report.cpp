@@ -59,6 +59,7 @@
 #include "world/island.h"
 #include "workers/golden.h"
 #include "workers/walk.h"
+#include "workers/worker_unit.h"
 #include "world/clouds.h"
 #include "world/travel_window.h"
 
@@ -220,6 +221,11 @@ json::object unitEntry(Unit* unit) {
     kind = "resource";
     u["kicks"] = res->capacity;
     u["take"] = res->take;
+    u["held"] = res->IsBlocked();
+  } else if (auto* w = dynamic_cast<WorkerUnit*>(unit)) {
+    kind = "worker";
+    u["ready"] = w->needCollect;
+    u["job"] = w->crafted > 0 || w->needCollect ? w->upgrade : 0;  // the resource's id
   } else if (auto* d = dynamic_cast<Factory*>(unit)) {
     kind = "den";
     u["level"] = d->unitLevel;

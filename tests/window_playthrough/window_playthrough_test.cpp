@@ -1371,6 +1371,54 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
     s.Shot("prince_kicked");
   }
 
+  // ---- A worker's job: a click on the stone heap sends a free worker, whose job window's take
+  // button starts it beside the heap; its time passes and a click on the waiting worker collects
+  // the stones ----
+  {
+    SCOPED_TRACE("a worker clears the stone heap");
+    TakeReward();
+    const std::vector<json::object> heaps = s.report.units("resource", "606");
+    ASSERT_FALSE(heaps.empty()) << "the stone heap on the home island";
+    const int heap = Int(heaps.front(), "id");
+    const int kicks = Int(heaps.front(), "kicks");
+    BringIntoView(heap);
+    ASSERT_TRUE(ClickUnit(heap, [](const Report& r) { return r.windowOpen("FurryWorkWindow") && r.widget("/TakeButton"); },
+                          "the stone heap"))
+        << "a click on the heap opens the worker's job window";
+    s.Settle(40);  // it pops in
+    s.Shot("worker_job_window");
+    const int energy = s.report.held(2);
+    s.Click(*s.report.widget("/TakeButton"));
+    const auto onIt = [&](const Report& r) {
+      for (const json::object& w : r.units("worker", "164"))
+        if (Int(w, "job") == heap) return Int(w, "id");
+      return 0;
+    };
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return !r.windowOpen("FurryWorkWindow") && onIt(r) != 0; }, 5))
+        << "the take button starts the job";
+    const int worker = onIt(s.report);
+    EXPECT_EQ(s.report.held(2), energy - 5) << "a take costs 5 energy";
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { auto u = r.unit(heap); return u && Flag(*u, "held"); }, 3))
+        << "the heap is held by its worker";
+    s.Settle(30);
+    s.Shot("worker_on_heap");
+    PassTime(70);
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { auto u = r.unit(worker); return u && Flag(*u, "ready"); }, 10))
+        << "the job ends with the worker's bubble";
+    const int stone = s.report.held(51);
+    BringIntoView(worker);
+    ASSERT_TRUE(ClickUnit(worker, [&](const Report& r) { auto u = r.unit(worker); return u && !Flag(*u, "ready"); },
+                          "the waiting worker"))
+        << "a click collects the job";
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.held(51) >= stone + 3; }, 5)) << "three stones and the roll";
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) {
+      auto u = r.unit(heap);
+      return u && Int(*u, "kicks") == kicks - 1 && !Flag(*u, "held");
+    }, 3)) << "the heap has a take less and is free again";
+    s.Settle(30);
+    s.Shot("worker_collected");
+  }
+
   // ---- A walking golden hen: bought from the shop's golden decor, she pays her first roll a
   // second after she is put down, and a click on her bubble takes it ----
   {
