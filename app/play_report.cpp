@@ -20,6 +20,7 @@
 #include "farming/fplant.h"
 #include "farming/plant_item.h"
 #include "core/app.h"
+#include "core/sound_manager.h"
 #include "input/camera_control.h"
 #include "input/confirm_replace.h"
 #include "input/confirm_replace_panel.h"
@@ -401,6 +402,8 @@ std::string PlayReport() {
     for (const auto& [sid, n] : stock->shipSidAndCount) hold[std::to_string(sid)] = n;
     r["ship"] = json::object{{"value", stock->shipValue}, {"limit", stock->shipLimit}, {"hold", std::move(hold)}};
   }
+  // The settings panel's sound switch.
+  if (SoundManager* sound = SoundManager::Instance()) r["soundEffects"] = sound->IsPlaySoundEfx();
   json::array windows;
   if (WindowManager* wm = WindowManager::instance())
     for (const auto& h : wm->openWindows)

@@ -304,6 +304,12 @@ int main(int argc, char** argv) {
   server.Get("/", [](const httplib::Request&, httplib::Response& res) {
     res.set_content("<!DOCTYPE html><html><body>sky devserver</body></html>", "text/html");
   });
+  // The pages the settings panel links to in local play.
+  for (const char* page : {"/community", "/developer", "/privacy"})
+    server.Get(page, [page](const httplib::Request&, httplib::Response& res) {
+      res.set_content(std::string("<!DOCTYPE html><html><body>sky devserver: ") + (page + 1) + "</body></html>",
+                      "text/html");
+    });
   if (!bundlesDir.empty() && !server.set_mount_point(bundlesPath, bundlesDir)) {
     eng::log::error("devserver: cannot serve " + bundlesDir + " under " + bundlesPath);
     return 1;

@@ -230,6 +230,11 @@ std::shared_ptr<BundleRequest> BundleCache::Load(const std::string& url, int ver
 }
 
 bool BundleCache::Clear() {
+  // A copy being written cannot go: the cache refuses while a download is on the wire.
+  if (inFlight() > 0) {
+    eng::log::warning("BundleCache: " + std::to_string(inFlight()) + " downloads in flight; not cleared");
+    return false;
+  }
   std::error_code ec;
   if (!std::filesystem::exists(folder_, ec)) return true;
   bool ok = true;

@@ -96,7 +96,8 @@ class BundleCache {
   std::shared_ptr<BundleRequest> Load(const std::string& url, int version, std::string expectedSha256, Mode mode,
                                       std::string name);
   bool IsCached(const std::string& url, int version) const;
-  // Forgets every kept copy. False when the folder could not be emptied.
+  // Forgets every kept copy. False (and nothing removed) while a download is in flight, and when
+  // the folder could not be emptied.
   bool Clear();
 
   // Downloads started in this run, and the most that were on the wire at once.

@@ -137,6 +137,9 @@ const std::vector<Key>& keys() {
       {"appStorePageUrl", storePageSetting(&GameSettings::appStorePageUrl)},
       {"socialPictureUrl", folderSetting(&GameSettings::socialPictureUrl)},
       {"webServerUrl", folderSetting(&GameSettings::webServerUrl)},
+      {"communityPageUrl", address(&GameSettings::communityPageUrl)},
+      {"developerPageUrl", address(&GameSettings::developerPageUrl)},
+      {"privacyPolicyUrl", address(&GameSettings::privacyPolicyUrl)},
       {"socialProbeObject",
        [](GameSettings& s, std::string_view v, std::string& why) {
          if (v.empty() || v.size() > 64 || v.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_.") != std::string_view::npos) {

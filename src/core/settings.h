@@ -25,6 +25,11 @@ struct GameSettings {
   std::string socialPictureUrl = "http://127.0.0.1:7780/graph/";
   // The game's own web server, where the built-in friend's avatar lives.
   std::string webServerUrl = "http://127.0.0.1:7780/";
+  // The pages the settings panel links to: the game's community page, the developer's page and
+  // the privacy policy. Only http and https addresses are taken.
+  std::string communityPageUrl = "http://127.0.0.1:7780/community";
+  std::string developerPageUrl = "http://127.0.0.1:7780/developer";
+  std::string privacyPolicyUrl = "http://127.0.0.1:7780/privacy";
   // The graph object whose friends a developer probe asks for.
   std::string socialProbeObject = "me";
   std::chrono::milliseconds quickCheckTimeout{2000};

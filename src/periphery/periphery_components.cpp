@@ -1,10 +1,11 @@
-// The component types of the statistics, the sessions and the update news, for scene files and
-// templates.
+// The component types of the statistics, the sessions, the update news and the settings panel,
+// for scene files and templates.
 #include "engine/templates.h"
 #include "periphery/cuter_engine.h"
 #include "periphery/developer_scripts.h"
 #include "periphery/notification_push_manager.h"
 #include "periphery/session_checker.h"
+#include "periphery/settings_window.h"
 #include "periphery/state_machine_unit_test.h"
 #include "periphery/statistics_collector.h"
 #include "periphery/update_news_manager.h"
@@ -35,6 +36,7 @@ void RegisterPeripheryComponents() {
   eng::ComponentTypes::Register<UpdateNewsManager>();
   eng::ComponentTypes::Register<UpdateNewsWindow>();
   eng::ComponentTypes::Register<UpdateWindowItem>();
+  eng::ComponentTypes::Register<SettingsWindow>();
 }
 
 }  // namespace sky

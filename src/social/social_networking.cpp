@@ -198,6 +198,11 @@ bool SocialNetworking::IsBase64Encoded(std::string_view str) {
 
 // ---- social login ----
 
+const std::string& SocialNetworking::GetAka() {
+  if (!aka || aka->empty()) aka = std::string("user");
+  return *aka;
+}
+
 bool SocialNetworking::IsLoggedToFB() const { return eng::Platform::Social().IsLoggedIn(); }
 
 void SocialNetworking::DisconnectFB() {

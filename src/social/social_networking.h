@@ -80,6 +80,8 @@ class SocialNetworking : public eng::Component {
   std::string email;
   std::string photoLink;  // as the server keeps it (Base64), from every read-back
   std::optional<std::string> aka;
+  // The display name; an empty or missing one becomes "user" and is kept.
+  const std::string& GetAka();
   std::string pushJson;  // the "data" text of the last push built
   bool isConnected = false;
   bool tryingConnect = false;

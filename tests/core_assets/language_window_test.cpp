@@ -65,7 +65,9 @@ class LanguageWindowTest : public AssetsTest {
 
   void BuildWindow() {
     settings = eng::GameObject::Create("SettingsWindow")->AddComponent<SettingsWindow>();
+    // Open, its opening slide over.
     settings->isOpen = true;
+    settings->canClose = true;
     auto* waitRoot = eng::GameObject::Create("WaitToLoadWindow");
     wait = waitRoot->AddComponent<WaitToLoadWindow>();
     wait->window = eng::GameObject::Create("Panel", waitRoot);

@@ -1257,6 +1257,38 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
     }
   }
 
+  // ---- The settings panel: the HUD's settings button slides it in, the sound goes off, the
+  // notifications tab lists the four kinds; the settings button slides it out ----
+  {
+    SCOPED_TRACE("the settings panel");
+    auto soundOn = [](const Report& r) {
+      const json::value* v = r.value().is_object() ? r.value().as_object().if_contains("soundEffects") : nullptr;
+      return v && v->is_bool() && v->as_bool();
+    };
+    ClickHud("/SettingsButton");
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.windowOpen("SettingsWindow") && r.widget("/Cross"); }, 5))
+        << "the settings button slides the panel in";
+    s.Settle(40);
+    s.Shot("settings_panel");
+    ASSERT_TRUE(soundOn(s.report));
+    ASSERT_TRUE(ClickUntil(*s.report.widget("settings_Tab/EnableSound"), [&](const Report& r) { return !soundOn(r); },
+                           "the sound switch"))
+        << "the sound goes off";
+    s.Settle(10);
+    s.Shot("settings_sound_off");
+    ASSERT_TRUE(ClickUntil(*s.report.widget("settings_Tab/OpenPushTab"),
+                           [](const Report& r) { return r.widget("push_Tab/FieldsRow").has_value(); }, "the notifications button"));
+    s.Settle(10);
+    for (const char* row : {"push_Tab/AnimalRow", "push_Tab/GoldenRow", "push_Tab/FieldsRow", "push_Tab/PetsRow"})
+      EXPECT_TRUE(s.report.widget(row)) << row;
+    s.Shot("settings_notifications");
+    s.Click(*s.report.widget("/SettingsButton"));
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("SettingsWindow"); }, 5))
+        << "the settings button slides it out";
+    s.Settle(30);
+    s.Shot("settings_closed");
+  }
+
   // ---- The back key asks to quit; the player stays ----
   {
     SCOPED_TRACE("Escape, then stay");
