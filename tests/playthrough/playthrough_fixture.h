@@ -117,6 +117,9 @@ class PlaythroughTest : public EngineTest {
 
   // A test that writes no pictures of the play-through leaves the folder of those pictures alone.
   bool keepShots_ = false;
+  // A test that plays the timed chests keeps their first minute; the others' wait a week.
+  bool playsChestSeries_ = false;
+  static constexpr std::int64_t kChestSeriesWait = 7 * 86400;
   // More arguments of the local game server (a fixed clock: "--time", "<unix seconds>").
   std::vector<std::string> serverArgs_;
   std::filesystem::path storePath;

@@ -86,7 +86,7 @@ TEST_F(SceneFilesTest, TheHomeIslandAndItsHudFromTheirFiles) {
                                                    "WindowManager", "ToolTipManager", "LeftPosition", "ClickerManager",
                                                    "TradeManager",
                                                    "EventSystemManager", "EventShopManager", "UserController", "CollectionManager",
-                                                   "SyncManager", "SocialNetworking",
+                                                   "MBoxManager", "SyncManager", "SocialNetworking",
                                                    "SocialFriendsManager", "UniversalFriendManager",
                                                    "SpawnManager", "ResourceHighlight", "ResourcesUpdateCapacity",
                                                    "ResourceHand", "AtlasManager", "Scenery", "WorkersManager", "Arrow"}));

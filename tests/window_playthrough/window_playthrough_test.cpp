@@ -190,7 +190,11 @@ class WindowPlaythrough : public ::testing::Test {
       const char* button;
       int settle;
     };
-    static constexpr Shown kShown[] = {{"QuestRewardWindow", "/GoodButton", 30}, {"LevelUpWindow", "/OkButton", 150}};
+    // A ready timed chest opens its window by itself once no window is open: shut with its cross
+    // (the chest stays ready; the chests' own step takes one).
+    static constexpr Shown kShown[] = {{"QuestRewardWindow", "/GoodButton", 30},
+                                       {"LevelUpWindow", "/OkButton", 150},
+                                       {"ChestBonusWindow", "ChestBonusWindow(Clone)/Close", 30}};
     for (int round = 0; round < 6; ++round) {
       const Shown* open = nullptr;
       for (const Shown& w : kShown)
@@ -1297,6 +1301,41 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
     ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("UpdateNewsWindow"); }, 5)) << "OK closes them";
     s.Settle(30);
     s.Shot("update_news_closed");
+  }
+
+  // ---- The timed chests: the ready chest opens the series window by itself once the news are
+  // closed; its button pays it, and the HUD's reward button then counts the next one down ----
+  {
+    SCOPED_TRACE("the timed chests");
+    const std::string window = "ChestBonusWindow(Clone)";
+    const std::string take = window + "/Chests/Chest1/GetRewardButton";
+    if (!s.WaitFor([&](const Report& r) { return r.windowOpen(window); }, 8)) {
+      ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.widget("/RewardButton").has_value(); }, 5))
+          << "the series shows on the HUD's reward button";
+      s.Click(*s.report.widget("/RewardButton"));
+    }
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.windowOpen(window) && r.widget(take); }, 5))
+        << "the series window with chest 1 ready";
+    s.Settle(40);  // it pops in
+    s.Shot("chest_series_window");
+    const int coins = s.report.held(kCoins);
+    s.Click(*s.report.widget(take));
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.held(kCoins) == coins + 100; }, 5)) << "chest 1 pays its coins";
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return !r.widget(take); }, 3)) << "and is taken";
+    s.Settle(40);
+    s.Shot("chest_series_taken");
+    ASSERT_TRUE(s.report.widget(window + "/OkButton"));
+    s.Click(*s.report.widget(window + "/OkButton"));
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return !r.windowOpen(window); }, 5)) << "OK closes it";
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.widget("/RewardButton").has_value(); }, 5));
+    s.Settle(90);  // the HUD slides back; the countdown ticks
+    s.Shot("chest_series_button");
+    s.Click(*s.report.widget("/RewardButton"));
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.windowOpen(window); }, 5)) << "the button opens the window";
+    s.Settle(40);
+    s.Shot("chest_series_counting");
+    s.Click(*s.report.widget(window + "/Close"));
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return !r.windowOpen(window); }, 5));
   }
 }
 
