@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <boost/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -41,6 +42,7 @@
 #include "units/unit.h"
 #include "units/unit_pool.h"
 #include "workers/walk.h"
+#include "world/island.h"
 #include "periphery/scene_effects.h"
 #include "world/island_mark_asset.h"
 
@@ -125,7 +127,18 @@ void BM_HomeIslandFrameWalking(benchmark::State& state) {
   eng::Engine::RunSeconds(2);
   Fixture::HideNotices();
   eng::ui::Frame::SetAutoBuild(false);
-  // The animals walk (their bench templates carry no walk of their own).
+  // The grown island spreads over zones a player has not opened, where nobody strolls: every zone
+  // counts as open here.
+  if (sky::Island* island = eng::FindObjectOfType<sky::Island>()) {
+    for (int x = 0; x < island->cells; ++x)
+      for (int y = 0; y < island->rows; ++y) {
+        const std::string zone = island->GetUnitMapId({float(x), float(y)});
+        if (std::find(island->openZones.begin(), island->openZones.end(), zone) == island->openZones.end())
+          island->openZones.push_back(zone);
+      }
+    island->PathGridChanged();
+  }
+  // The hens and cows walk (their templates carry the walk).
   std::vector<sky::Walk*> walkers;
   for (sky::Unit* u : eng::FindObjectsOfType<sky::Unit>())
     if (walkers.size() < 200 && (u->sid == "300" || u->sid == "301")) {
@@ -144,6 +157,7 @@ void BM_HomeIslandFrameWalking(benchmark::State& state) {
   int walking = 0;
   for (sky::Walk* w : walkers) walking += w->walk;
   state.counters["walking"] = walking;
+  state.counters["units"] = static_cast<double>(sky::UnitPool::Instance()->Units().size());
 }
 
 }  // namespace

@@ -59,6 +59,7 @@ const BrokenCase kBrokenCases[] = {
     {"fixed-templates", "Scenes/112.json", "\"bonusItem\""},
     {"unit-templates", "Worlds/112.json", "2601"},
     {"unit-kinds", "Feeder", "offers"},
+    {"json-keys", "bundles/lang/en.json: flash:1382952379767", "named twice"},
 };
 
 TEST_P(ContentCheck, FailsOnItsBrokenCase) {

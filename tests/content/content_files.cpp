@@ -64,6 +64,11 @@ const json::value* ContentFiles::Json(const std::string& relative) const {
   return it->second ? &*it->second : nullptr;
 }
 
+std::optional<std::string> ContentFiles::Text(const std::string& relative) const {
+  if (auto patch = Read(overlay_, relative)) return patch;
+  return Read(assets_, relative);
+}
+
 bool ContentFiles::Removed(const std::string& relative) const {
   if (!relative.ends_with(".json")) return false;
   const auto patch = Read(overlay_, relative);

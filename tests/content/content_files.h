@@ -23,6 +23,9 @@ class ContentFiles {
   // (then it is listed in unreadable()).
   const boost::json::value* Json(const std::string& relative) const;
   bool Exists(const std::string& relative) const;
+  // The text of the file at RELATIVE as it stands: the fixture's own when it has one (a merge patch
+  // is read as written), else the assets'; nothing when neither has it.
+  std::optional<std::string> Text(const std::string& relative) const;
   // The relative paths of the files under DIR ("" for all) that end in EXTENSION, sorted.
   std::vector<std::string> Files(std::string_view dir, std::string_view extension) const;
   // The files that were asked for and did not parse.

@@ -16,6 +16,7 @@ const std::vector<ContentRule>& ContentRules() {
       {"fixed-templates", "a fixed template of the scenes that is unset or builds the wrong bubble", CheckFixedTemplates},
       {"unit-templates", "a unit the content places without one bundle template of its kind", CheckUnitTemplates},
       {"unit-kinds", "a unit kind of subsystems 4 to 10 that nothing offers a new player", CheckUnitKinds},
+      {"json-keys", "a JSON object that names one key twice (the game reads only the last)", CheckJsonKeys},
   };
   return rules;
 }

@@ -51,6 +51,7 @@ std::vector<Finding> CheckTemplatePaths(const ContentSource& c);
 std::vector<Finding> CheckFixedTemplates(const ContentSource& c);
 std::vector<Finding> CheckUnitTemplates(const ContentSource& c);
 std::vector<Finding> CheckUnitKinds(const ContentSource& c);
+std::vector<Finding> CheckJsonKeys(const ContentSource& c);
 
 // ---- shared by the rules ----
 
