@@ -1205,6 +1205,9 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
   {
     SCOPED_TRACE("start again");
     ASSERT_TRUE(Start());
+    // The timed chest left ready opens its window five seconds into the island: shut, as a player
+    // who wants the island does.
+    if (s.WaitFor([](const Report& r) { return r.windowOpen("ChestBonusWindow"); }, 8)) TakeReward();
     s.Settle(90);
     BringIntoView(bakery, bakeryAt, {3, 3});
     s.Settle(60);
@@ -1309,6 +1312,13 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
     SCOPED_TRACE("the timed chests");
     const std::string window = "ChestBonusWindow(Clone)";
     const std::string take = window + "/Chests/Chest1/GetRewardButton";
+    // At level 10 the baker announces herself first: the player reads it and presses OK.
+    const std::string baker = "ClickerNotificationWindow(Clone)/Body/Ok";
+    if (s.WaitFor([&](const Report& r) { return r.widget(baker).has_value(); }, 6)) {
+      s.Settle(30);
+      s.Click(*s.report.widget(baker));
+      ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("ClickerNotificationWindow"); }, 5));
+    }
     if (!s.WaitFor([&](const Report& r) { return r.windowOpen(window); }, 8)) {
       ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.widget("/RewardButton").has_value(); }, 5))
           << "the series shows on the HUD's reward button";
