@@ -55,6 +55,7 @@
 #include "workers/factory.h"
 #include "units/unit.h"
 #include "world/island.h"
+#include "workers/golden.h"
 #include "workers/walk.h"
 #include "world/clouds.h"
 #include "world/travel_window.h"
@@ -228,6 +229,12 @@ json::object unitEntry(Unit* unit) {
     u["building"] = p->cantClick;
   } else if (dynamic_cast<Tent*>(unit)) {
     kind = "tent";
+  } else if (auto* w = dynamic_cast<WalkenGolden*>(unit)) {
+    kind = "golden";
+    u["payoutsLeft"] = w->capacity;
+    u["usedUp"] = w->UsedUp();
+  } else if (dynamic_cast<Golden*>(unit)) {
+    kind = "golden";
   } else if (auto* b = dynamic_cast<Building*>(unit)) {
     kind = "building";
     u["level"] = b->unitLevel;

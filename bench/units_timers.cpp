@@ -11,11 +11,13 @@
 #include "input/replace.h"
 #include "ui/sprite_renderer.h"
 #include "units/building.h"
+#include "workers/golden.h"
 
 namespace {
 
 constexpr const char* kConfig = R"({
-  "storage": {"200": {"type": "Building", "title": "Bakery",
+  "storage": {"503": {"type": "Golden", "title": "Golden statue", "time": "100000", "shake": "gold"},
+              "200": {"type": "Building", "title": "Bakery",
       "devel": {"obj": {"1": {"3": "10"}}, "req": [{"t": "60"}], "rew": [{"4": "5"}], "craft": {"1": ["1001"]}}}},
   "crafting": {"1001": {"out": "300", "count": "1", "time": "100000", "items": {}}}
 })";
@@ -68,6 +70,40 @@ void BM_FrameBetweenSteps(benchmark::State& state) {
   eng::Engine::Reset(true);
 }
 BENCHMARK(BM_FrameBetweenSteps)->Arg(2000)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// 2,000 golden decor, their payout cycles all counting down together: the frame of their second.
+void BM_GoldenSecondStep(benchmark::State& state) {
+  eng::Engine::Reset(true);
+  eng::Resources::AddText("dataJSON/game", kConfig);
+  sky::App::ResetGameJson();
+  sky::App::SerializeJSON();
+  sky::UnixTime::instance()->serverTime = 1700000000;
+  auto* root = eng::GameObject::Create("Units");
+  for (int i = 0; i < state.range(0); ++i) {
+    auto* go = eng::GameObject::Create("503(Clone)", root);
+    go->AddComponent<sky::SpriteRenderer>()->sprite = "unit_503";
+    auto* g = go->AddComponent<sky::Golden>();
+    g->sid = "503";
+    g->initializationData.crafted = 1700000000 + 100000;
+    go->AddComponent<sky::Replace>();
+  }
+  eng::Engine::RunFrames(2);
+  constexpr double frame = 1.0 / 60.0;
+  eng::Engine::Step(frame / 2);
+  sky::Golden* probe = eng::FindObjectsOfType<sky::Golden>().front();
+  const int before = probe->productTime;
+  for (auto _ : state) {
+    state.PauseTiming();
+    eng::Engine::Step(1.0 - frame);
+    state.ResumeTiming();
+    eng::Engine::Step(frame);
+  }
+  state.counters["secondsPerStep"] =
+      static_cast<double>(before - probe->productTime) / static_cast<double>(state.iterations());
+  state.counters["units"] = static_cast<double>(state.range(0));
+  eng::Engine::Reset(true);
+}
+BENCHMARK(BM_GoldenSecondStep)->Arg(2000)->Unit(benchmark::kMicrosecond)->Iterations(20)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

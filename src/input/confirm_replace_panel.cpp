@@ -1,7 +1,7 @@
 #include "input/confirm_replace_panel.h"
 
 #include "engine/strings.h"
-#include "workers/furry_collect.h"
+#include "workers/golden.h"
 
 #include <algorithm>
 #include <cmath>

@@ -28,6 +28,7 @@
 #include "farming/fplant.h"
 #include "input/camera_control.h"
 #include "minigames/fireworks.h"
+#include "minigames/boss.h"
 #include "minigames/invader.h"
 #include "minigames/zoo_cat.h"
 #include "save/user_controller.h"
@@ -463,6 +464,8 @@ void Hand::OnContact(eng::GameObject* other) {
       cat->Complete();
     else if (auto* invader = dynamic_cast<Invader*>(unit))
       invader->Complete();
+    else if (auto* boss = dynamic_cast<Boss*>(unit))
+      boss->Action("");
     return;
   }
   Unit* touched = touchedUnit();

@@ -42,6 +42,7 @@
 #include "units/resource.h"
 #include "units/unit.h"
 #include "workers/furry_collect.h"
+#include "workers/golden.h"
 #include "workers/hero.h"
 #include "workers/walk.h"
 #include "workers/worker_unit.h"

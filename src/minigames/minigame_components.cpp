@@ -1,13 +1,18 @@
 #include "engine/templates.h"
+#include "minigames/boss.h"
+#include "minigames/boss_spawner.h"
 #include "minigames/clicker_manager.h"
 #include "minigames/clicker_sender.h"
 #include "minigames/clicker_spawner.h"
 #include "minigames/clicker_windows.h"
+#include "minigames/freezer.h"
+#include "minigames/invader.h"
 #include "minigames/new_clicker.h"
 
 namespace sky {
 
 void RegisterMinigameComponents() {
+  eng::ComponentTypes::Register<UnFreezer>();
   eng::ComponentTypes::Register<ClickerManager>();
   eng::ComponentTypes::Register<ClickerSwitchWindow>();
   eng::ComponentTypes::Register<ClickerSwitchItem>();
@@ -18,6 +23,10 @@ void RegisterMinigameComponents() {
   eng::ComponentTypes::Register<NewKeks>();
   eng::ComponentTypes::Register<ClickerSender>();
   eng::ComponentTypes::Register<ClickerSpawner>();
+  eng::ComponentTypes::Register<Invader>();
+  eng::ComponentTypes::Register<InvaderSpawner>();
+  eng::ComponentTypes::Register<BossSpawner>();
+  eng::ComponentTypes::Register<Boss>();
 }
 
 }  // namespace sky

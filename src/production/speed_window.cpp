@@ -28,6 +28,7 @@
 #include "ui/interface_manager.h"
 #include "ui/window_manager.h"
 #include "units/unit.h"
+#include "workers/golden.h"
 #include "workers/tribute.h"
 
 namespace sky {
@@ -270,12 +271,13 @@ void SpeedWindowExtended::Awake() {
 
 namespace {
 
-// The reward map of "treasures"[id][id]: parallel lists "item" and "count", in order.
-std::vector<std::pair<int, int>> TreasureItems(const std::string& id) {
+// The reward map of "treasures"[id][table] (its own table by default): parallel lists "item" and
+// "count", in order.
+std::vector<std::pair<int, int>> TreasureItems(const std::string& id, const std::string& tableName = {}) {
   std::vector<std::pair<int, int>> out;
   const json::value* treasures = App::GetJsonData("treasures");
   const json::value* outer = treasures && !id.empty() ? eng::json::find(*treasures, id) : nullptr;
-  const json::value* table = outer ? eng::json::find(*outer, id) : nullptr;
+  const json::value* table = outer ? eng::json::find(*outer, tableName.empty() ? id : tableName) : nullptr;
   const json::value* items = table ? eng::json::find(*table, "item") : nullptr;
   const json::value* counts = table ? eng::json::find(*table, "count") : nullptr;
   const json::array* ia = items ? items->if_array() : nullptr;
@@ -333,8 +335,12 @@ void SpeedWindowExtended::Initialization(int start, int finish, bool needButtonS
     } else {
       treasure = StorageText(unit->sid, "shake");
     }
+    std::vector<std::pair<int, int>> items = TreasureItems(treasure);
+    // A golden decor that rolls the treasure's second table lists it too.
+    if (const auto* golden = dynamic_cast<Golden*>(unit); golden && golden->needAdditional)
+      for (const auto& row : TreasureItems(treasure, "kick")) items.push_back(row);
     int shown = 0;
-    for (const auto& [item, count] : TreasureItems(treasure)) {
+    for (const auto& [item, count] : items) {
       shown = item;
       if (item == kGems) {
         // A reward in gems is not sped up with gems.

@@ -45,8 +45,9 @@ std::vector<std::string> strings(const json::value* v) {
   return out;
 }
 
-// Sorts the copy's pictures over the cell's depth on the island's layer.
-void sortSprites(eng::GameObject* root, Island* island, eng::Vec2 cell, Unit* unit) {
+}  // namespace
+
+void SortSpritesOnIsland(eng::GameObject* root, Island* island, eng::Vec2 cell, Unit* unit) {
   std::vector<SpriteRenderer*> sprites = root->GetComponentsInChildren<SpriteRenderer>(true);
   if (sprites.empty()) return;
   const int first = sprites.front()->order;
@@ -57,8 +58,7 @@ void sortSprites(eng::GameObject* root, Island* island, eng::Vec2 cell, Unit* un
   }
 }
 
-// Marks the footprint's cells as taken and lists the unit on them.
-void occupy(Island* island, eng::Vec2 cell, eng::Vec2 size, Unit* unit) {
+void OccupyCells(Island* island, eng::Vec2 cell, eng::Vec2 size, Unit* unit) {
   if (!island) return;
   try {
     island->Take(cell, size, unit);
@@ -66,7 +66,6 @@ void occupy(Island* island, eng::Vec2 cell, eng::Vec2 size, Unit* unit) {
     eng::log::warning(std::string("Wrong position: ") + e.what());
   }
 }
-}  // namespace
 
 // ---- SpawnerBase ----
 
@@ -364,9 +363,9 @@ eng::GameObject* SpawnManager::SpawnUnit(const std::string& sid, Island* island,
     const eng::Vec2 local = Replace::ConvertToWorldDimention(cell);
     copy->setLocalPosition({local.x, local.y, 0});
   }
-  sortSprites(copy, island, cell, unit);
+  SortSpritesOnIsland(copy, island, cell, unit);
   rep->unitIsland = island;
-  occupy(island, cell, size, unit);
+  OccupyCells(island, cell, size, unit);
   // A spawned unit may go (a box opened, a resource used up) long before a zone opens.
   island->OnZoneOpen.Add({unit, "Unblock"}, [h = eng::Handle<Unit>(unit)](const std::string& zone) {
     if (h) h->Unblock(zone);
@@ -446,8 +445,8 @@ void ConcreteSpawner::SpawnConcrete(const std::string& sid) {
     copy->setLocalPosition({local.x, local.y, 0});
   }
   if (!island->Node(int(cell.x), int(cell.y))) eng::log::warning("Wrong position");
-  occupy(island, cell, {1, 1}, unit);
-  sortSprites(copy, island, cell, unit);
+  OccupyCells(island, cell, {1, 1}, unit);
+  SortSpritesOnIsland(copy, island, cell, unit);
   if (i < int(unitsStates.size())) rep->blockState = static_cast<IReplace::BlockState>(unitsStates[i]);
   // A spawned unit may go (a box opened, a resource used up) long before a zone opens.
   island->OnZoneOpen.Add({unit, "Unblock"}, [h = eng::Handle<Unit>(unit)](const std::string& zone) {

@@ -20,11 +20,17 @@
 namespace sky {
 
 class Island;
+class Unit;
 
 // The random source of the spawners: a uniform draw from 0 to N - 1. Tests put their own.
 using SpawnRandom = std::function<int(int n)>;
 // A uniform draw from 0 to N - 1 of the game's own engine (0 for N below 2).
 int UniformDraw(int n);
+// What every spawner does with a unit it puts on CELL of ISLAND: its pictures sorted over the
+// cell's depth on the island's layer, and its footprint's cells taken (cells off the grid are
+// skipped and logged as "Wrong position").
+void SortSpritesOnIsland(eng::GameObject* root, Island* island, eng::Vec2 cell, Unit* unit);
+void OccupyCells(Island* island, eng::Vec2 cell, eng::Vec2 size, Unit* unit);
 
 class SpawnerBase {
  public:

@@ -113,13 +113,4 @@ class FurryCollector : public FurryCollect {
   void VisitFields(eng::FieldVisitor& v) override;
 };
 
-// Golden decorations: offered rotation like a decoration; their timer keeps animating while lifted.
-class Golden : public Unit {};
-
-// A walking golden building: whether it may walk now.
-class WalkenGolden : public eng::Component {
- public:
-  bool canWalk = true;
-};
-
 }  // namespace sky

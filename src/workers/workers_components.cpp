@@ -7,6 +7,7 @@
 #include "workers/furry_collect.h"
 #include "workers/furry_finger.h"
 #include "workers/furry_work_window.h"
+#include "workers/golden.h"
 #include "workers/hero.h"
 #include "workers/stop_characters_actions.h"
 #include "workers/walk.h"
@@ -18,6 +19,8 @@ namespace sky {
 
 void RegisterWorkerComponents() {
   eng::ComponentTypes::Register<Walk>();
+  eng::ComponentTypes::Register<Golden>();
+  eng::ComponentTypes::Register<WalkenGolden>();
   eng::ComponentTypes::Register<Hero>();
   eng::ComponentTypes::Register<WorkerUnit>();
   eng::ComponentTypes::Register<WorkCloud>();

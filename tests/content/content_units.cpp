@@ -97,7 +97,7 @@ const std::vector<UnitKind>& UnitKinds() {
       {"Single", 7, {"Single"}},
       {"Changeable", 7, {"Changeable"}},
       {"Modification", 7, {"Modification"}},
-      {"Decor", 7, {"Decor", "Golden"}},
+      {"Decor", 7, {"Decor"}},
       {"Fake", 7, {"Fake"}},
       {"Resource", 7, {"Resource"}},
       {"Box", 7, {"Box"}},
@@ -115,6 +115,8 @@ const std::vector<UnitKind>& UnitKinds() {
       {"Tent", 17, {"Tent"}},
       {"Ship", 17, {"Ship"}},
       {"BFloors", 18, {"BFloors"}},
+      {"Golden", 16, {"Golden"}},
+      {"WalkenGolden", 16, {"Walkgolden"}},
       // Kinds of the subsystems still to land: offered once their subsystem brings its content.
       {"Rush", 14, {}},
       // Workers are also counted as a currency, so their entry (164) keeps the type "Material".
@@ -126,7 +128,8 @@ const std::vector<UnitKind>& UnitKinds() {
       {"Zoo", 20, {}},
       {"ZooCat", 20, {}},
       {"Fireworks", 20, {}},
-      {"Invader", 20, {}},
+      {"Invader", 20, {"Invader"}},
+      {"Boss", 20, {"Boss"}},
       // The tap game's baker: the prince brings her along, nothing offers her.
       {"ClickerSender", 20, {}},
   };

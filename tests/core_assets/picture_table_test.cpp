@@ -376,7 +376,7 @@ TEST(PictureTable, EveryGoodHasAnIcon) {
 TEST_F(PictureTableUi, EveryWindowHudAndSceneSpriteIsInItsAtlas) {
   auto& textures = eng::ui::Frame::textures();
   std::vector<fs::path> files = filesIn(kAssets / "Windows", ".json");
-  for (const char* dir : {"Hud", "Scenes"})
+  for (const char* dir : {"Hud", "Scenes", "Templates"})
     for (const fs::path& f : filesIn(kAssets / dir, ".json")) files.push_back(f);
   int checked = 0;
   for (const fs::path& file : files) {

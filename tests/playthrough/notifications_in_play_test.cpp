@@ -51,41 +51,6 @@ class NotificationsInPlay : public PlaythroughTest {
   static std::string Expect(const char* key, std::int64_t seconds) {
     return Locale::e_(key) + " @ " + std::to_string(seconds);
   }
-  // Taps the HUD's map button and the land's button; true once its island runs.
-  bool TravelTo(const std::string& sid, const char* buttonName) {
-    eng::GameObject* mapButton = eng::FindObject("MapButton");
-    if (!mapButton) return false;
-    for (const auto& w : WindowManager::instance()->openWindows)
-      if (w) ADD_FAILURE() << "open before the travel: " << w->name();
-    Tap(ScreenOfWidget(mapButton));
-    RunSeconds(1);
-    RunFrames(2);
-    Shot("travel_map_" + sid);
-    TerritoryItem* target = nullptr;
-    eng::ForEachObject([&](eng::GameObject& o) {
-      if (TerritoryItem* t = o.GetComponent<TerritoryItem>();
-          t && t->sid == sid && (!buttonName || o.name() == buttonName))
-        target = t;
-    }, false);
-    if (!target) {
-      ADD_FAILURE() << "no button of " << sid;
-      return false;
-    }
-    Tap(ScreenOfWidget(target->gameObject()));
-    RunFrames(2);
-    // Home with an empty ship's hold: the game asks first, and OK flies anyway.
-    if (HoldWindow* question = WindowManager::instance()->holdWindow();
-        question && question->isShown() && !question->buttonsGO.empty() && question->buttonsGO.front()) {
-      RunSeconds(0.6);
-      Tap(ScreenOfWidget(question->buttonsGO.front().get()));
-      RunFrames(2);
-    }
-    const bool there =
-        RunUntil([&] { return eng::SceneManager::ActiveSceneName() == sid && UserController::instance(); });
-    RunSeconds(5);
-    uc = UserController::instance();
-    return there;
-  }
   static void Pause(bool paused) {
     eng::Application::SetPaused(paused);
     RunFrames(1);
@@ -97,28 +62,7 @@ TEST_F(NotificationsInPlay, APauseAnnouncesTheLatestHarvestAndAnimals) {
   ASSERT_TRUE(NotificationPushManager::instance()) << "the loader made the planner";
 
   // ---- The dock, which the travel needs, bought and built ----
-  {
-    Stock::instance()->Add(10, 2, false);
-    Port* dock = dynamic_cast<Port*>(BuyAndPlace(ShopWindow::DOCK, {6, 27}));
-    ASSERT_TRUE(dock);
-    Tap(ScreenOfUnit(dock));
-    RunSeconds(1.5);
-    auto* construct = WindowManager::instance()->GetTyped<ConstructWindow>("ConstructWindow");
-    ASSERT_TRUE(construct && construct->isShown());
-    Tap(ScreenOfWidget(construct->upgradeButton.get()));
-    RunFrames(2);
-    ConstructConfirm* bubble = dock->gameObject()->GetComponentInChildren<ConstructConfirm>(true);
-    ASSERT_TRUE(bubble);
-    RunSeconds(62);
-    ASSERT_TRUE(bubble->ready);
-    BringIntoView(dock);
-    Tap(ScreenOfPicture(bubble->gameObject()));
-    RunFrames(2);
-    ASSERT_EQ(dock->unitLevel, 1);
-    RunSeconds(1);
-    TakeReward();
-    TakeLevelUp();
-  }
+  ASSERT_TRUE(BuildDock());
 
   // ---- Sow every free field ----
   std::vector<FieldTile*> fields;

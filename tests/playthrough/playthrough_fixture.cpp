@@ -47,7 +47,12 @@
 #include "quests/quest_reward_window.h"
 #include "shop/shop_item.h"
 #include "shop/shop_rules.h"
+#include "shop/construct_confirm.h"
+#include "shop/construct_window.h"
 #include "shop/shop_window.h"
+#include "trade/port.h"
+#include "ui/hold_window.h"
+#include "world/travel_window.h"
 #include "ui/tabs.h"
 #include "ui/window_manager.h"
 #include "world/island.h"
@@ -69,7 +74,11 @@ void useServer(const testsupport::DevServerProcess& server) {
   GameSettings::Set(s);
 }
 
-bool islandRunning() { return eng::SceneManager::ActiveSceneName() == "81" && UserController::instance(); }
+// The land the game starts on: the home island, or the last land the player was on.
+bool islandRunning() {
+  const std::string scene = eng::SceneManager::ActiveSceneName();
+  return (scene == "81" || scene == "112" || scene == "1310") && UserController::instance();
+}
 }  // namespace
 
 void PlaythroughTest::SetUp() {
@@ -115,7 +124,8 @@ bool PlaythroughTest::StartGame(const std::function<void()>& beforeLoader) {
   // The spawners draw where resources and boxes appear: the same draws at every run, from before
   // the first (they start once the island's units stand).
   auto draw = std::make_shared<std::mt19937>(28);
-  SpawnManager::instance()->random = [draw](int n) { return std::uniform_int_distribution<int>(0, n - 1)(*draw); };
+  if (SpawnManager* spawner = SpawnManager::instance())
+    spawner->random = [draw](int n) { return std::uniform_int_distribution<int>(0, n - 1)(*draw); };
   // The island's first seconds: its units stand and the server's replies of the start come.
   const auto unitsStand = [] {
     const UnitPool* pool = UnitPool::Instance();
@@ -409,6 +419,17 @@ Unit* PlaythroughTest::BuyAndPlace(const std::string& sid, eng::Vec2 near,
   }
   Tap(ScreenOfWidget(shop->Tabs[std::size_t(tab)]->gameObject()));
   RunSeconds(0.5);
+  // The decor tab first shows its two groups: the golden decor and the plain.
+  if (eng::GameObject* groups = shop->decorCategory.get(); groups && groups->activeInHierarchy()) {
+    const std::string type = entry ? eng::json::getString(*entry, "type") : std::string();
+    eng::GameObject* group = groups->Find(type == "Golden" || type == "Walkgolden" ? "Golden" : "Simple");
+    if (!group) {
+      ADD_FAILURE() << "the decor tab has no group for " << sid;
+      return nullptr;
+    }
+    Tap(ScreenOfWidget(group));
+    RunSeconds(0.5);
+  }
   ShopItem* row = nullptr;
   for (ShopItem* r : shop->Rows())
     if (r->unitSid == sid) row = r;
@@ -504,5 +525,80 @@ int PlaythroughTest::StoredCount(const json::value& user, int sid) {
 }
 
 int PlaythroughTest::Held(int sid) { return Stock::instance()->GetMaterialCount(sid); }
+
+}  // namespace sky::test
+
+namespace sky::test {
+
+bool PlaythroughTest::BuildDock() {
+  Stock::instance()->Add(10, 2, false);
+  Port* dock = dynamic_cast<Port*>(BuyAndPlace(ShopWindow::DOCK, {6, 27}));
+  if (!dock) return false;
+  Tap(ScreenOfUnit(dock));
+  RunSeconds(1.5);
+  auto* construct = WindowManager::instance()->GetTyped<ConstructWindow>("ConstructWindow");
+  if (!construct || !construct->isShown()) {
+    ADD_FAILURE() << "no construction window over the dock";
+    return false;
+  }
+  Tap(ScreenOfWidget(construct->upgradeButton.get()));
+  RunFrames(2);
+  ConstructConfirm* bubble = dock->gameObject()->GetComponentInChildren<ConstructConfirm>(true);
+  if (!bubble) {
+    ADD_FAILURE() << "no construction bubble";
+    return false;
+  }
+  RunSeconds(62);
+  if (!bubble->ready) {
+    ADD_FAILURE() << "the construction did not end";
+    return false;
+  }
+  BringIntoView(dock);
+  Tap(ScreenOfPicture(bubble->gameObject()));
+  RunFrames(2);
+  if (dock->unitLevel != 1) {
+    ADD_FAILURE() << "the built dock was not taken";
+    return false;
+  }
+  RunSeconds(1);
+  TakeReward();
+  TakeLevelUp();
+  return true;
+}
+
+bool PlaythroughTest::TravelTo(const std::string& sid, const char* buttonName) {
+  eng::GameObject* mapButton = eng::FindObject("MapButton");
+  if (!mapButton) return false;
+  for (const auto& w : WindowManager::instance()->openWindows)
+    if (w) ADD_FAILURE() << "open before the travel: " << w->name();
+  Tap(ScreenOfWidget(mapButton));
+  RunSeconds(1);
+  RunFrames(2);
+  Shot("travel_map_" + sid);
+  TerritoryItem* target = nullptr;
+  eng::ForEachObject([&](eng::GameObject& o) {
+    if (TerritoryItem* t = o.GetComponent<TerritoryItem>();
+        t && t->sid == sid && (!buttonName || o.name() == buttonName))
+      target = t;
+  }, false);
+  if (!target) {
+    ADD_FAILURE() << "no button of " << sid;
+    return false;
+  }
+  Tap(ScreenOfWidget(target->gameObject()));
+  RunFrames(2);
+  // Home with an empty ship's hold: the game asks first, and OK flies anyway.
+  if (HoldWindow* question = WindowManager::instance()->holdWindow();
+      question && question->isShown() && !question->buttonsGO.empty() && question->buttonsGO.front()) {
+    RunSeconds(0.6);
+    Tap(ScreenOfWidget(question->buttonsGO.front().get()));
+    RunFrames(2);
+  }
+  const bool there =
+      RunUntil([&] { return eng::SceneManager::ActiveSceneName() == sid && UserController::instance(); });
+  RunSeconds(5);
+  uc = UserController::instance();
+  return there;
+}
 
 }  // namespace sky::test

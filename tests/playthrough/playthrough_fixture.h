@@ -92,6 +92,12 @@ class PlaythroughTest : public EngineTest {
   // the island and on to the free spot nearest NEAR, then the confirm bar's tick. STEP is told "shop"
   // once the shop shows and "placing" before the tick. The unit, or null (with the failure said).
   Unit* BuyAndPlace(const std::string& sid, eng::Vec2 near, const std::function<void(const std::string&)>& step = {});
+  // Buys the dock (two wheat given for its construction), builds it and takes the built dock, as the
+  // travel needs; false (with the failure said) when a step did not happen.
+  bool BuildDock();
+  // Taps the HUD's map button and the land's button (BUTTONNAME when several show it; the empty
+  // ship's hold question is answered OK); true once its island runs.
+  bool TravelTo(const std::string& sid, const char* buttonName);
   // Pans the island, as a player does, until the unit stands near the middle of the screen, and waits
   // until no walker stands in front of it; false when a finger there would not reach it.
   static bool BringIntoView(const Unit* unit);

@@ -27,6 +27,7 @@
 #include "ui/hud.h"
 #include "ui/tabs.h"
 #include "ui/window_manager.h"
+#include "workers/golden.h"
 #include "units/decor.h"
 
 namespace sky::test {
@@ -86,7 +87,7 @@ TEST_F(BuiltInShop, AGoldenStatueIsBoughtForGemsAndPlaced) {
   ASSERT_TRUE(golden && golden->activeInHierarchy()) << "the decor tab shows its sub-categories";
   Tap(golden);
   RunFrames(2);
-  ASSERT_EQ(shop->activeGroup, (std::vector<int>{503}));
+  ASSERT_EQ(shop->activeGroup, (std::vector<int>{503, 505, 506})) << "the golden decor, then the walking ones";
   ShopItem* row = shop->Rows().at(0);
   ASSERT_EQ(row->unitSid, "503");
   ASSERT_TRUE(row->canBuy);
@@ -96,8 +97,8 @@ TEST_F(BuiltInShop, AGoldenStatueIsBoughtForGemsAndPlaced) {
   const eng::Vec2 at = PressAndDragLeft(row->itemSprite->gameObject(), 12);
   Up(at);
   RunFrames(2);
-  Decor* statue = nullptr;
-  for (Decor* d : eng::FindObjectsOfType<Decor>())
+  Golden* statue = nullptr;
+  for (Golden* d : eng::FindObjectsOfType<Golden>())
     if (d->sid == "503") statue = d;
   ASSERT_TRUE(statue) << "the statue left the shop";
   Replace* r = statue->GetComponent<Replace>();

@@ -88,8 +88,9 @@ TEST_F(SceneFilesTest, TheHomeIslandAndItsHudFromTheirFiles) {
                                                    "EventSystemManager", "EventShopManager", "UserController", "CollectionManager",
                                                    "MBoxManager", "SyncManager", "SocialNetworking",
                                                    "SocialFriendsManager", "UniversalFriendManager",
-                                                   "SpawnManager", "ResourceHighlight", "ResourcesUpdateCapacity",
-                                                   "ResourceHand", "AtlasManager", "Scenery", "WorkersManager", "Arrow"}));
+                                                   "SpawnManager", "BossSpawner", "ResourceHighlight",
+                                                   "ResourcesUpdateCapacity", "ResourceHand", "AtlasManager", "Scenery",
+                                                   "WorkersManager", "Arrow"}));
   EXPECT_FALSE(Logged("unknown component type"));
   EXPECT_FALSE(Logged("no object at"));
   EXPECT_NE(Top(tops, "App")->GetComponent<App>(), nullptr);

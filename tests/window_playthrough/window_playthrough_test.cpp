@@ -1071,6 +1071,30 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
         << "the valley loads; the game is in " << s.report.scene();
     s.Settle(90);
     s.Shot("valley");
+
+    // An invader of the valley: the raccoon asks for an egg; the hand dragged onto it drives it
+    // off, its loot goes to the stock, and 2.4 s later it is gone.
+    {
+      SCOPED_TRACE("an invader driven off with the hand");
+      const std::vector<json::object> raccoons = s.report.units("", "2199");
+      ASSERT_FALSE(raccoons.empty()) << "the valley's invaders stand there";
+      const int raccoon = Int(raccoons.front(), "id");
+      const int eggs = s.report.held(kEggs), coins = s.report.held(kCoins);
+      ASSERT_GE(eggs, 1) << "the hen's egg is held";
+      BringIntoView(raccoon);
+      ASSERT_TRUE(ClickUnit(raccoon, [&](const Report& r) {
+        auto h = r.hand();
+        return h && Flag(*h, "shown") && Int(*h, "unit") == raccoon;
+      }, "the raccoon")) << "a click on the raccoon shows the hand";
+      s.Settle(30);  // it pops in
+      s.Shot("invader_hand");
+      ASSERT_TRUE(UseHand(raccoon, raccoon, [&](const Report& r) { return r.held(kEggs) == eggs - 1; }, "the raccoon"))
+          << "the hand dragged onto the raccoon feeds it the egg";
+      EXPECT_TRUE(s.WaitFor([&](const Report& r) { return r.held(kCoins) > coins; }, 5)) << "its loot is paid";
+      s.Shot("invader_fed");
+      EXPECT_TRUE(s.WaitFor([&](const Report& r) { return !r.unit(raccoon); }, 10)) << "it leaves the valley";
+      s.Settle(30);
+    }
     ClickHud("/MapButton");
     ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.windowOpen("TravelWindow") && r.widget("/HomeButton"); }, 5))
         << "the map opens in the valley";
@@ -1274,6 +1298,64 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
     EXPECT_GT(s.report.held(50), wood) << "the kick's wood is in the stock";
     s.Settle(30);
     s.Shot("prince_kicked");
+  }
+
+  // ---- A walking golden hen: bought from the shop's golden decor, she pays her first roll a
+  // second after she is put down, and a click on her bubble takes it ----
+  {
+    SCOPED_TRACE("the walking golden hen");
+    TakeReward();
+    const int coins = s.report.held(kCoins);
+    ClickHud("BottomGroup/ButtonShowWindow");
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.windowOpen("ShopWindow") && r.widgetOf("tab", "3"); }, 5))
+        << "the HUD's Shop button opens the shop";
+    s.Settle(30);
+    ClickUntil(*s.report.widgetOf("tab", "3"), [](const Report& r) { return r.widget("DecorCategory/Golden").has_value(); },
+               "the decor tab");
+    s.Settle(10);
+    ASSERT_TRUE(ClickUntil(*s.report.widget("DecorCategory/Golden"),
+                           [](const Report& r) { return r.widgetOf("shopRow", "505").has_value(); }, "the golden decor"))
+        << "the walking hen is among the golden decor";
+    s.Settle(20);
+    s.Shot("shop_golden_decor");
+    const Vec2 row = *s.report.widgetOf("shopRow", "505"), outside{60, row.y};
+    const auto lifted = [](const Report& r) {
+      for (const json::object& u : r.units("golden", "505"))
+        if (Int(u, "id") <= 0 && Flag(u, "up")) return Int(u, "id");
+      return 1;
+    };
+    s.Down(row);
+    s.DragThrough(row, {outside, kMiddle}, 12);
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return !r.windowOpen("ShopWindow") && lifted(r) <= 0; }, 3))
+        << "the shop closes and the hen is under the finger";
+    s.Settle(4);
+    s.Up(place(lifted(s.report), "the golden hen"));
+    s.Settle(40);
+    ASSERT_TRUE(s.report.barButton("confirm")) << "the confirm bar's tick";
+    s.Click(*s.report.barButton("confirm"));
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.held(kCoins) == coins - 250; }, 5))
+        << "paid on the confirmation: coins " << s.report.held(kCoins) << " from " << coins;
+    const auto hens = s.report.units("golden", "505");
+    ASSERT_EQ(hens.size(), 1u) << "one golden hen on the island";
+    const int hen = Int(hens.front(), "id");
+    ASSERT_GT(hen, 0) << "the hen is placed";
+    EXPECT_EQ(Int(hens.front(), "payoutsLeft"), 3);
+    const auto bubbleUp = [&](const Report& r) {
+      const auto u = r.unit(hen);
+      const json::value* list = u ? u->if_contains("bubbles") : nullptr;
+      return list && list->is_array() && !list->as_array().empty();
+    };
+    ASSERT_TRUE(s.WaitFor(bubbleUp, 5)) << "her first payout a second after she was put down";
+    BringIntoView(hen);
+    s.Settle(20);
+    s.Shot("golden_hen_payout");
+    // A click on her (or on her bubble) takes the payout.
+    const int before = s.report.held(kCoins);
+    ASSERT_TRUE(ClickUnit(hen, [&](const Report& r) { return r.held(kCoins) >= before + 20; }, "the golden hen"))
+        << "the bubble pays her roll";
+    EXPECT_EQ(Int(*s.report.unit(hen), "payoutsLeft"), 2);
+    s.Settle(30);
+    s.Shot("golden_hen_paid");
   }
 
   // ---- A player back at level 10: the news of the newest update greet the island's start ----
