@@ -32,6 +32,7 @@
 #include "shop/shop_item.h"
 #include "stock/stock.h"
 #include "stock/stock_item.h"
+#include "quests/mission_item.h"
 #include "quests/quest_window.h"
 #include "trade/port.h"
 #include "tutorial/arrow_tip.h"
@@ -313,6 +314,12 @@ void describe(const eng::GameObject& go, json::object& w) {
   } else if (auto* tab = go.GetComponent<ChangeButtonSprite>()) {
     w["kind"] = "tab";
     w["id"] = tab->groupName;
+  } else if (auto* mission = go.parent() ? go.parent()->GetComponent<MissionItem>() : nullptr;
+             mission && mission->buttonHelp == &go) {
+    // A mission row's help button: the quest and the mission it helps with.
+    w["kind"] = "missionHelp";
+    w["id"] = std::to_string(mission->questId) + ":" + std::to_string(mission->missionId);
+    w["find"] = mission->find;
   } else if (auto* quest = go.GetComponent<QuestScrollItem>()) {
     w["kind"] = "quest";
     w["id"] = quest->QuestId;
@@ -457,6 +464,8 @@ std::string PlayReport() {
     if (const eng::Vec2 at = screenOf(t->gameObject()->position()); onScreen(at))
       hints.push_back(json::object{{"kind", "world"}, {"at", point(at)}});
   for (ArrowUITip* t : eng::FindObjectsOfType<ArrowUITip>()) {
+    // An arrow waiting for a quiet screen keeps its picture off: it is not on screen yet.
+    if (const auto* pic = t->GetComponent<eng::ui::Sprite>(); pic && !pic->enabled()) continue;
     const auto* root = t->gameObject()->GetComponentInParent<eng::ui::Root>();
     const eng::Vec2 at = root ? root->UiToScreen(eng::ui::Xform::of(t->gameObject()).pos) : eng::Vec2{};
     const eng::GameObject* parent = t->tipParent.get();

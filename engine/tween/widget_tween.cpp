@@ -5,6 +5,7 @@
 
 #include "engine/log.h"
 #include "engine/time.h"
+#include "engine/tween/tween.h"
 #include "engine/ui/grid.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/widget.h"
@@ -236,9 +237,22 @@ void TweenRotation::VisitFields(FieldVisitor& v) {
 
 // ---- Alpha ---------------------------------------------------------------------------------
 
+namespace {
+// A world sprite (or any other colour-bearing component) fades too, so one template shape serves
+// the interface and the world.
+ColorTarget* colorTargetOf(const Component& c) {
+  GameObject* go = c.gameObject();
+  if (!go) return nullptr;
+  for (std::size_t i = 0; i < go->componentCount(); ++i)
+    if (auto* t = dynamic_cast<ColorTarget*>(go->component(i))) return t;
+  return nullptr;
+}
+}  // namespace
+
 float TweenAlpha::value() const {
   if (Widget* w = widgetOf(*this)) return w->alpha();
   if (auto* p = gameObject() ? gameObject()->GetComponent<Panel>() : nullptr) return p->alpha;
+  if (ColorTarget* t = colorTargetOf(*this)) return t->tweenColor().a;
   return 1;
 }
 
@@ -247,6 +261,10 @@ void TweenAlpha::setValue(float a) {
     w->setAlpha(a);
   } else if (auto* p = gameObject() ? gameObject()->GetComponent<Panel>() : nullptr) {
     p->alpha = a;
+  } else if (ColorTarget* t = colorTargetOf(*this)) {
+    Color c = t->tweenColor();
+    c.a = a;
+    t->setTweenColor(c);
   }
 }
 

@@ -354,6 +354,10 @@ void FieldTile::SetCapsuleColliderRadiusAndHeight(float radius, float height) {
 
 void FieldTile::OnHelp(const OnHelpParameter* param) {
   FrameForHelp(gameObject());
+  // The wait starts before the tap, which opens the planting window at once.
+  if (!ripe() && !growing())
+    UnitWindowHelp::WindowHelpSub(param ? param->jsonData : boost::json::value(),
+                                  UnitWindowHelp::WindowType::ProductionFieldWindow);
   if (param) {
     // The tap opens the window or raises the hand; the help's wish may take one or two more.
     const App::ActionEnum wish = param->HelpParam ? param->HelpParam->ActionType : App::ActionEnum::Null;
@@ -361,9 +365,6 @@ void FieldTile::OnHelp(const OnHelpParameter* param) {
     if (wish == App::ActionEnum::Boost || wish == App::ActionEnum::Collect) Clicked();
     if (wish == App::ActionEnum::Collect) Clicked();
   }
-  if (!ripe() && !growing())
-    UnitWindowHelp::WindowHelpSub(param ? param->jsonData : boost::json::value(),
-                                  UnitWindowHelp::WindowType::ProductionFieldWindow);
 }
 
 IUnit* FieldTile::FindUnit(const std::vector<std::string>& sids, bool collect, const std::string&) {

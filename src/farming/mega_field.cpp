@@ -22,6 +22,7 @@
 #include "periphery/statistics_collector.h"
 #include "progression/achivement_manager.h"
 #include "quests/on_help_parameter.h"
+#include "quests/unit_window_help.h"
 #include "stock/stock.h"
 #include "stock/treasures.h"
 #include "ui/interface_manager.h"
@@ -311,7 +312,9 @@ Window* MegaField::GetWindow() {
 
 void MegaField::OnHelp(const OnHelpParameter* param) {
   FrameForHelp(gameObject());
-  // Unlike a field, the mega field hands the help to no window.
+  if (!growing())
+    UnitWindowHelp::WindowHelpSub(param ? param->jsonData : boost::json::value(),
+                                  UnitWindowHelp::WindowType::ProductionFieldWindow);
   if (param && (param->Collect || !growing())) Clicked();
 }
 

@@ -11,6 +11,8 @@
 #include "engine/json.h"
 #include "engine/log.h"
 #include "farming/farm_rules.h"
+#include "quests/on_help_parameter.h"
+#include "quests/unit_window_help.h"
 #include "input/replace.h"
 #include "production/material_sample.h"
 #include "save/user_controller.h"
@@ -332,6 +334,8 @@ void NectarPond::OnHelp(const OnHelpParameter* param) {
     if (Cloud* bubble = ReadyBubble()) bubble->MouseUp();
   fromHelp = true;
   Unit::OnHelp(param);
+  UnitWindowHelp::WindowHelpSub(param ? param->jsonData : boost::json::value(),
+                                UnitWindowHelp::WindowType::ProductionFieldWindow);
   Clicked();
 }
 

@@ -139,7 +139,15 @@ void PlantItem::OnDragDropRelease(eng::GameObject* surface) {
   DragDropItem::OnDragDropRelease(surface);
 }
 
+void PlantItem::SetIsActive(bool on) {
+  if (on == isActive_) return;
+  if (!on) interactableBefore_ = interactable;
+  isActive_ = on;
+  interactable = on && interactableBefore_;
+}
+
 void PlantItem::OnDoubleClick() {
+  if (!isActive_) return;
   if (isLock) {
     NeedLvlUpNotification(false);
     return;

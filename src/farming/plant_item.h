@@ -48,6 +48,9 @@ class PlantItem : public eng::ui::DragDropItem {
   void Highlight(bool flag);
   void OffShine();
   bool CheckAvailability();
+  // Whether the seed can be chosen; a hint makes the other seeds inactive while it points at one.
+  bool IsActive() const { return isActive_; }
+  void SetIsActive(bool on);
   // The press on the lock over the item: the field window's tip loses its title while pressed.
   virtual void ShowLockTip(bool pressed);
 
@@ -67,6 +70,10 @@ class PlantItem : public eng::ui::DragDropItem {
   // The picked unit's object, or null.
   static eng::GameObject* Picked();
   void ShowPicture(const std::string& sid);
+
+ private:
+  bool isActive_ = true;
+  bool interactableBefore_ = true;  // what an inactive seed goes back to
 };
 
 class PlantTileItem : public PlantItem {

@@ -103,6 +103,17 @@ eng::GameObject* ProductFieldWindow::MakeItem(bool pond) {
   go->AddComponent<eng::ui::WidgetCollider>();
   PlantItem* item = pond ? go->AddComponent<PlantItem>() : go->AddComponent<PlantTileItem>();
   item->restriction = eng::ui::DragDropItem::Restriction::Vertical;
+  // The glow a quest's help lights around the seed it points at.
+  auto* shine = eng::GameObject::Create("Shine", go);
+  shine->setLayer(go->layer());
+  auto* glow = shine->AddComponent<eng::ui::Sprite>();
+  glow->setAtlas(kWindowAtlas);
+  glow->setSpriteName("YellowBttnSliced");
+  glow->SetDimensions(146, 186);
+  glow->setColor({1, 1, 1, 0.55f});
+  glow->setDepth(11);
+  shine->SetActive(false);
+  item->shine = shine;
   auto* pic = eng::GameObject::Create("Picture", go);
   pic->setLayer(go->layer());
   pic->setLocalPosition({0, 15, 0});

@@ -307,8 +307,8 @@ void Replace::ShowFingerSlideTip() {
   ReleaseFingerSlideTip();
   auto* tip = gameObject()->AddComponent<FingerSlideTipController>();
   HelpManager::Instance()->fingerSlideTip = tip;
-  tip->Initialization(gameObject(), tips ? tips->finger.get() : nullptr, {0.5f, -0.5f, 0}, {1.57f, -1.1f, 0},
-                      {0.8f, 0.8f, 1}, {0.5f, 0.5f, 1});
+  tip->Initialize(gameObject(), tips ? tips->FingerTemplate : std::string(), {0.5f, -0.5f, 0}, {1.57f, -1.1f, 0},
+                  {0.8f, 0.8f, 1}, {0.5f, 0.5f, 1});
   tip->Handle();
 }
 

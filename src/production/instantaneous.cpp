@@ -8,6 +8,8 @@
 #include <memory>
 
 #include "core/app.h"
+#include "quests/on_help_parameter.h"
+#include "quests/unit_window_help.h"
 #include "core/locale.h"
 #include "core/material_sprite_manager.h"
 #include "engine/anim/animator.h"
@@ -106,6 +108,8 @@ void InstantaneousUnit::OpenWindow() {
 
 void InstantaneousUnit::OnHelp(const OnHelpParameter* param) {
   Unit::OnHelp(param);
+  UnitWindowHelp::WindowHelpSub(param ? param->jsonData : boost::json::value(),
+                                UnitWindowHelp::WindowType::InstantaneousWindow);
   Clicked();
 }
 

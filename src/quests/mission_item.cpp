@@ -212,33 +212,6 @@ void MissionItem::Skip() {
   if (uc) uc->SaveUserData();
 }
 
-void MissionItem::Help() {
-  // The event's missions lead to the event window, a purchase in the event shop to the shop.
-  const std::string event = eng::json::getString(data, "event");
-  if (event == "missioncomplete" || event == "complete") {
-    EventSystemManager::instance()->ShowWindow();
-    return;
-  }
-  const json::value* target = ArrayFirst(eng::json::find(data, "target"));
-  if (event == "buy" && target && eng::json::asString(*target) == std::to_string(EventShopManager::kShopSid)) {
-    PlaySound(Window::kCloseSound);
-    if (EventShopWindow* shop = EventShopWindow::instance()) {
-      shop->gameObject()->SetActive(true);
-      shop->Initialization(EventShopManager::kShopSid, "", Text("flash:1382952380298"));
-    }
-    if (QuestWindow* quests = gameObject()->GetComponentInParent<QuestWindow>()) quests->CloseWindow();
-    return;
-  }
-  eng::log::info("MissionItem.Help: quest " + std::to_string(questId) + " mission " + std::to_string(missionId) +
-                 " (find " + std::to_string(find) + ")");
-}
-
-void MissionItem::GoToObjectStatic(const std::vector<int>& sids, MissionItem* misItem) {
-  if (sids.empty() || !misItem) return;
-  eng::log::info("MissionItem.GoToObjectStatic: " + std::to_string(sids.front()) + " for quest " +
-                 std::to_string(misItem->questId));
-}
-
 void TargetMissionItem::VisitFields(eng::FieldVisitor& v) {
   MissionItem::VisitFields(v);
   v.Field("DecorSprite", DecorSprite);

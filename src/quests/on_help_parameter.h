@@ -1,6 +1,6 @@
 #pragma once
-// Stand-in for the help's parameters until the quests land; their issue replaces this file. The help
-// hands them to the unit it leads the player to (Unit::OnHelp) and to the unit search.
+// What a help hands to the unit it leads the player to (Unit::OnHelp): the quest, the mission's
+// record, the unit, whether to collect first, and what the mission wants done there.
 #include <boost/json/value.hpp>
 
 #include <optional>
@@ -10,15 +10,20 @@
 
 namespace sky {
 
-// The newer form: what the help wants done at the unit.
+class Unit;
+
+// What to do at the unit and which window the mission belongs to. A new record holds 0 in both,
+// which is none of the named values.
 struct OnHelpParameterNew {
-  App::ActionEnum ActionType = App::ActionEnum::Null;
+  App::ActionEnum ActionType{};
+  App::WindowsHelperEnum WindowOpenType{};
 };
 
 struct OnHelpParameter {
-  std::string QuestID;           // the quest whose help this is
-  bool Collect = false;          // the help wants a collect
-  boost::json::value jsonData;   // the mission's entry ("event", "target", ...)
+  std::string QuestID;          // the quest (or daily quest); empty when the help comes from elsewhere
+  boost::json::value jsonData;  // the mission's record, or {"target": [item id]}
+  ::sky::Unit* Unit = nullptr;  // the receiver; not every sender sets it
+  bool Collect = false;         // the mission counts collecting: the receiver collects first
   std::optional<OnHelpParameterNew> HelpParam;
 };
 

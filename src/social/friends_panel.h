@@ -15,8 +15,11 @@ class FriendsPanel : public eng::Component {
     friends = comeNeighbors;
     ++updates;
   }
+  // Leads the player to the strip (a mission that asks for friends); this stand-in counts the helps.
+  void OnHelp() { ++helps; }
   FriendTable friends;
   int updates = 0;
+  int helps = 0;
 };
 
 }  // namespace sky

@@ -24,6 +24,7 @@
 #include "save/user_controller.h"
 #include "tutorial/finger_slide_tip_controller.h"
 #include "tutorial/tips_controller.h"
+#include "ui/lithe_window.h"
 #include "stock/bonus_item.h"
 #include "stock/bonus_item_resource.h"
 #include "stock/collected_item.h"
@@ -363,14 +364,19 @@ eng::Routine StockWindow::HighlightCoroutine(std::vector<int> sid, bool fromSear
   }
   if (p) p->SetExtremeObjects();
   ResetPooledStockItems();
+  // A selling mission's help preset the count: the lit items' sell buttons pulse, and the sale
+  // starts from that count.
+  const bool questSale = !fromSearcInShop && QuestManager::instance()->needSellFromQuestCount > 0;
   for (auto& h : HiglightedItemsList)
-    if (StockItem* item = h.get())
+    if (StockItem* item = h.get()) {
+      if (questSale) PulseSellButton(item);
       if (GlowController* glow = item->glowControl.get()) {
         if (fromSearcInShop)
           glow->GlowOn();
         else
           glow->setIsVisible(true);
       }
+    }
 }
 
 void StockWindow::DisableHighlighted() {
@@ -400,20 +406,23 @@ void StockWindow::PutFinger(eng::GameObject* widget) {
   HelpManager::Instance()->fingerSlideTip = finger;
   const UserController* user = UserController::instance();
   const TipsController* tips = user ? user->tipsController.get() : nullptr;
-  finger->Initialization(widget, tips ? tips->finger.get() : nullptr, {0, 0, 0}, {-212, -96, 0}, {1, 1, 1},
-                         {0.8f, 0.8f, 1});
-  finger->localPosition = {80, -82, 0};
+  finger->Initialize(widget, tips ? tips->FingerUITemplate : std::string(), {0, 0, 0}, {-212, -96, 0}, {1, 1, 1},
+                     {0.8f, 0.8f, 1});
+  if (Tip* put = finger->tip()) put->gameObject()->setLocalPosition({80, -82, 0});
   finger->Handle();
+}
+
+void StockWindow::PulseSellButton(StockItem* item) {
+  if (!item || !item->sellButton || item->SellButtonPulsing()) return;
+  eng::Tweens::ScaleTo(item->sellButton, {1.4f, 1.4f, 1}, 1.f)
+      .ease(eng::Ease::Linear)
+      .loops(-1, eng::LoopType::PingPong)
+      .owner(item);
 }
 
 void StockWindow::HighlightAllItems() {
   if (eng::GameObject* g = grid.get())
-    for (StockItem* item : g->GetComponentsInChildren<StockItem>(false))
-      if (item->sellButton)
-        eng::Tweens::ScaleTo(item->sellButton, {1.4f, 1.4f, 1}, 1.f)
-            .ease(eng::Ease::Linear)
-            .loops(-1, eng::LoopType::PingPong)
-            .owner(item);
+    for (StockItem* item : g->GetComponentsInChildren<StockItem>(false)) PulseSellButton(item);
 }
 
 void StockWindow::StockSell() {

@@ -54,6 +54,8 @@ class StockWindow : public Window {
   void Initialization() override;
   void Highlight(std::vector<int> sid, bool fromSearcInShop);
   void HighlightAllItems();
+  // The sell button of ITEM pulses (a quest asks for a sale).
+  static void PulseSellButton(StockItem* item);
   void StockSell();
   int StockItemsCount() const;
   void DisableHighlighted();

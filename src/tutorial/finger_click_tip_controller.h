@@ -1,36 +1,25 @@
 #pragma once
-// Stand-in for the tapping finger tip until the tutorial's tips land; that issue completes this
-// class. Initialize puts a finger made from the template on the object at a local position and
-// keeps it as `tip`; UnHandle removes the finger and the controller.
+// FingerClickTipController: a tapping finger at a local position on a scene object, shown at once
+// with the kind its template sets, until UnHandle removes it and the controller.
 #include <string>
 
-#include "core/templates_manager.h"
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/templates.h"
+#include "tutorial/tip_controller.h"
 
 namespace sky {
 
-class FingerClickTipController : public eng::Component {
+class Tip;
+
+class FingerClickTipController : public TipController {
   SKY_COMPONENT(FingerClickTipController)
  public:
-  eng::Handle<eng::GameObject> tip;
-  // The pause between two taps of the finger.
-  float HandDelay = 0.5f;
+  eng::Handle<Tip> tip;
 
-  void Initialize(eng::GameObject* obj, const std::string& finger, eng::Vec3 localPos) {
-    if (!obj || finger.empty()) return;
-    if (eng::GameObject* made = TemplatesManager::Create(finger, obj)) {
-      made->setLocalPosition(localPos);
-      tip = made;
-    }
-  }
-  void Handle() {}
-  void UnHandle() {
-    if (eng::GameObject* t = tip.get()) eng::Destroy(t);
-    tip = {};
-    eng::Destroy(this);
-  }
+  void Initialize(eng::GameObject* obj, const std::string& finger, eng::Vec3 localPos);
+  // The finger (when it is still there) and the controller go.
+  void UnHandle() override;
 };
 
 }  // namespace sky

@@ -6,6 +6,12 @@
 #include "tutorial/arrow_tip_click.h"
 #include "tutorial/arrow_ui_tip.h"
 #include "tutorial/camera_tip_controller.h"
+#include "tutorial/finger_click_tip_controller.h"
+#include "tutorial/finger_slide_tip_controller.h"
+#include "tutorial/finger_tip.h"
+#include "tutorial/finger_window_tips.h"
+#include "tutorial/quest_arrow_controller.h"
+#include "tutorial/tips_controller.h"
 #include "tutorial/mark_arrow.h"
 
 namespace sky {
@@ -18,6 +24,17 @@ void RegisterTutorialComponents() {
   eng::ComponentTypes::Register<ArrowController>();
   eng::ComponentTypes::Register<UIArrowController>();
   eng::ComponentTypes::Register<CameraTipController>();
+  eng::ComponentTypes::Register<FingerTip>();
+  eng::ComponentTypes::Register<FingerTweenPosition>();
+  eng::ComponentTypes::Register<FingerTweenClick>();
+  eng::ComponentTypes::Register<FingerClickTipController>();
+  eng::ComponentTypes::Register<FingerSlideTipController>();
+  eng::ComponentTypes::Register<FingerSlideInstanteneousWindow>();
+  eng::ComponentTypes::Register<FingerSlideProdWnd>();
+  eng::ComponentTypes::Register<FingerSlideProdField>();
+  eng::ComponentTypes::Register<QuestArrowController>();
+  eng::ComponentTypes::Register<TipsController>();
+  eng::ComponentTypes::Register<TipsWindow>();
 }
 
 }  // namespace sky

@@ -635,13 +635,16 @@ eng::Routine Building::help_cor(std::optional<OnHelpParameter> param) {
   if (needCollect) Collect(false);
   if (WindowManager* wm = WindowManager::instance())
     if (QuestWindow* quests = wm->questWIndow(); quests && quests->isShown()) quests->CloseWindow();
+  // The wait starts before the tap, which opens the window at once.
+  if (param) {
+    helpFromQuest = eng::json::getString(param->jsonData, "event") == "reward";
+    // The same choice as the tap's: below its first working level the building is still being built.
+    if (unitLevel < openProductLevel)
+      UnitWindowHelp::WindowHelpSub(nullptr, UnitWindowHelp::WindowType::ConstructionWindow);
+    else
+      UnitWindowHelp::WindowHelpSub(param->jsonData, UnitWindowHelp::WindowType::ProductionWindow);
+  }
   Clicked();
-  if (!param) co_return;
-  helpFromQuest = eng::json::getString(param->jsonData, "event") == "reward";
-  if (unitLevel < 1)
-    UnitWindowHelp::WindowHelpSub(nullptr, UnitWindowHelp::WindowType::ConstructionWindow);
-  else
-    UnitWindowHelp::WindowHelpSub(param->jsonData, UnitWindowHelp::WindowType::ProductionWindow);
 }
 
 void Building::OnDestroy() {

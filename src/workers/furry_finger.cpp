@@ -4,6 +4,7 @@
 #include "input/replace.h"
 #include "quests/quest_manager.h"
 #include "tutorial/finger_click_tip_controller.h"
+#include "tutorial/finger_tip.h"
 #include "units/unit.h"
 #include "workers/factory.h"
 #include "workers/walk.h"
@@ -24,7 +25,8 @@ void FurryFinger106::Initialize(Unit* worker, Factory* den) {
   TemplatesManager* tm = TemplatesManager::instance();
   eng::GameObject* holder = rep ? rep->Root() : worker->gameObject();
   controller->Initialize(holder, tm ? tm->FingerTipTemplate : std::string(), {0.7f, -0.3f, 0});
-  controller->HandDelay = kTapPause;
+  if (Tip* put = controller->tip.get())
+    if (auto* tap = put->gameObject()->GetComponent<FingerTweenClick>()) tap->HandDelay = kTapPause;
   if (rep) catchToken_ = rep->IsCatchChanged.Add([this](bool c) { handle_catch(c); });
   if (QuestManager* q = QuestManager::instance()) {
     questManager_ = q;

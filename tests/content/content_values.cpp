@@ -45,6 +45,7 @@ const ValueReader kReaders[] = {
     {"storage/*/visible|enabled|mtype|market|order|level|countonmap|cost|capacity|count|capExist|isWalk|delete|"
      "collection|out",
      kWhole, "their readers compare or parse the text of the value"},
+    {"storage/*/land", kWhole, "Helper.ZoneHelp: the island of a zone, parsed from its text"},
     {"storage/*/shop/*/*, storage/*/charge/*", kWhole, "the island's own shop list and a treasure island's charge"},
     {"storage/*/area/w|h", kWhole, "Island: the footprint, numbers in text form"},
     {"storage/*/price|outs|require|shop", kObject, "pairs of item id and count, walked by key"},

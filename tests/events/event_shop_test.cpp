@@ -202,16 +202,17 @@ TEST_F(EventShop, AQuestMissionsHelpLeadsToTheShopOrToTheEventWindow) {
     const char* mission;
     bool shop, eventWindow;
   } cases[] = {
-      {R"({"controller": "universalshop", "event": "buy", "target": [2999]})", true, false},
-      {R"({"controller": "universalshop", "event": "buy", "target": ["2999"]})", true, false},
-      {R"({"controller": "eventsystem", "event": "missioncomplete", "target": [2568]})", false, true},
-      {R"({"controller": "eventsystem", "event": "complete", "target": [2573]})", false, true},
-      {R"({"controller": "field", "event": "harvest", "target": [10]})", false, false},
+      {R"({"find": 12, "controller": "universalshop", "event": "buy", "map": [2999]})", true, false},
+      {R"({"find": 12, "controller": "universalshop", "event": "buy", "map": ["2999"]})", true, false},
+      {R"({"find": 12, "controller": "eventsystem", "event": "missioncomplete", "target": [2568]})", false, true},
+      {R"({"find": 12, "controller": "eventsystem", "event": "complete", "target": [2573]})", false, true},
+      {R"({"find": 12, "controller": "field", "event": "harvest", "target": [10]})", false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mission);
     auto* row = eng::GameObject::Create("MissionRow")->AddComponent<MissionItem>();
     row->data = *eng::json::parse(c.mission);
+    row->find = eng::json::getInt(row->data, "find");
     row->Help();
     EXPECT_EQ(Window()->isShown(), c.shop);
     EXPECT_EQ(EventWindowShown(), c.eventWindow);

@@ -6,6 +6,9 @@
 
 #include <boost/json.hpp>
 
+#include <fstream>
+#include <sstream>
+
 #include "core/app.h"
 #include "core/lang.h"
 #include "core/templates_manager.h"
@@ -35,6 +38,7 @@
 #include "input/raycast_to_unit.h"
 #include "input/replace.h"
 #include "production/prodwindow_shift.h"
+#include "quests/on_help_parameter.h"
 #include "save/user_controller.h"
 #include "stock/stock.h"
 #include "farm_fixture.h"
@@ -362,6 +366,38 @@ TEST_F(FarmScene, TheUnitsPicturesFollowWhatTheyAreDoing) {
   RunFrames(2);
   EXPECT_EQ(look(hen), "animal_301_hungry");
   EXPECT_EQ(look(field), "field_160");
+}
+
+// A planting mission's help on an empty field: the camera frames it, its planting window opens
+// and the mission's seed shines.
+TEST_F(FarmScene, AQuestsHelpOpensTheFieldsPlantingWindowWithTheSeedLit) {
+  // The game's own texts, as a player reads them.
+  std::ifstream in(std::string(SKY_SOURCE_DIR) + "/assets/bundles/lang/en.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  struct TableGoes {
+    ~TableGoes() { Lang::Clear(); }
+  } tableGoes;
+  ASSERT_TRUE(Lang::SetTableFromJson(text.str(), "en"));
+  App::TranslateGameData(App::jsonData());
+  std::vector<FieldTile*> fields;
+  for (int i = 0; i < 3; ++i) fields.push_back(Place<FieldTile>("160", 3 + i, -1.0f + 1.0f * i, 0.6f));
+  OnHelpParameter help;
+  help.QuestID = "2";
+  help.jsonData = *eng::json::parse(R"({"controller": "field", "event": "crafting", "target": [101]})");
+  help.Unit = fields[1];
+  App::instance()->pickedUnit = fields[1]->gameObject();
+  fields[1]->OnHelp(&help);
+  RunSeconds(3);
+  auto* window = dynamic_cast<ProductFieldWindow*>(WindowManager::instance()->GetWindow("ProductFieldWindow"));
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(window->isShown());
+  EXPECT_EQ(window->pickedUnit.get(), fields[1]);
+  for (const auto& item : window->prodItems) {
+    ASSERT_TRUE(item && item->shine);
+    EXPECT_EQ(item->shine->activeSelf(), item->fId == "101") << item->fId;
+  }
+  ExpectFrameMatchesGolden("farming_planting_window_after_help", 720, 1280);
 }
 
 }  // namespace

@@ -267,15 +267,16 @@ TEST_F(FieldTileTest, TheHelpTapsAnEmptyFieldAsOftenAsItsWishAsksAndWaitsForTheP
     FieldTile* field = EmptyField();
     int taps = 0;
     field->ClickEvent.Add([&taps](Unit*) { ++taps; });
-    UnitWindowHelp::Instance()->lastRequest.reset();
+    UnitWindowHelp* help = UnitWindowHelp::Instance();
+    help->loadWindows();
     OnHelpParameter param;
     param.jsonData = *eng::json::parse(R"({"event": "crafting", "target": "10"})");
     param.HelpParam = OnHelpParameterNew{c.wish};
     field->OnHelp(c.withParameter ? &param : nullptr);
     EXPECT_EQ(taps, c.taps);
-    ASSERT_TRUE(UnitWindowHelp::Instance()->lastRequest);
-    EXPECT_EQ(UnitWindowHelp::Instance()->lastRequest->type, UnitWindowHelp::WindowType::ProductionFieldWindow);
-    EXPECT_EQ(UnitWindowHelp::Instance()->lastRequest->data.is_null(), !c.withParameter);
+    EXPECT_TRUE(help->IsWaitingFor(UnitWindowHelp::WindowType::ProductionFieldWindow));
+    EXPECT_FALSE(help->IsWaitingFor(UnitWindowHelp::WindowType::ProductionWindow));
+    EXPECT_EQ(help->tempData.is_null(), !c.withParameter);
   }
 }
 

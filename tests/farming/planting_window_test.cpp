@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/json.h"
 #include "engine/ui/label.h"
 #include "farm_fixture.h"
 #include "engine/ui/progress_bar.h"
@@ -14,6 +15,7 @@
 #include "farming/plant_item.h"
 #include "farming/product_field_window.h"
 #include "input/hand.h"
+#include "quests/unit_window_help.h"
 #include "ui/window_manager.h"
 #include "units/unit_window_look.h"
 #include "engine/ui/widget.h"
@@ -235,6 +237,41 @@ TEST_F(PlantingWindowTest, ADragAcrossTheBackgroundClosesTheWindowButNotDuringTh
 }
 
 // Both layouts of the planting window (the enlarged one is the default device's) lie on its panel.
+// A planting mission's help lights the seed that yields its target (by the target's first output);
+// seeds whose output is "2" are told apart by their own id.
+TEST_F(PlantingWindowTest, AQuestsHelpLightsTheSeedThatYieldsTheTarget) {
+  const struct Case {
+    const char* name;
+    const char* target;
+    bool outputTwo;  // wheat and carrot both yield item 2
+    const char* lit;
+  } cases[] = {
+      {"the seed itself", "100", false, "100"},
+      {"a seed's first output: the first seed that yields it", "101", false, "100"},
+      {"a crop", "12", false, "102"},
+      {"output 2: the seed by its own id", "102", true, "102"},
+      {"nothing yields it", "90", false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoadIsland();
+    if (c.outputTwo) {
+      boost::json::object& storage = App::GetJsonData("storage")->as_object();
+      for (const char* seed : {"100", "102"}) storage[seed].as_object()["outs"] = boost::json::object{{"2", "1"}};
+    }
+    UnitWindowHelp::Instance()->loadWindows();
+    UnitWindowHelp::WindowHelpSub(*eng::json::parse(std::string(R"({"target": [)") + c.target + "]}"),
+                                  UnitWindowHelp::WindowType::ProductionFieldWindow);
+    ProductFieldWindow* w = Open(Restore<FieldTile>(Record("160", 1)));
+    ASSERT_NE(w, nullptr);
+    std::string lit;
+    for (const auto& item : w->prodItems)
+      if (item && item->shine && item->shine->activeSelf()) lit += item->fId;
+    EXPECT_EQ(lit, c.lit);
+    w->CloseWindow();
+  }
+}
+
 class PlantingWindowLayout : public PlantingWindowTest, public ::testing::WithParamInterface<float> {};
 
 TEST_P(PlantingWindowLayout, EverySeedAndLabelLiesOnThePanel) {

@@ -19,6 +19,7 @@
 #include "social/universal_friend_manager.h"
 #include "startup_fixture.h"
 #include "tutorial/mark_arrow.h"
+#include "tutorial/tips_controller.h"
 #include "ui/hud.h"
 #include "ui/interface_manager.h"
 #include "ui/load_game_tips_controller.h"
@@ -90,12 +91,15 @@ TEST_F(SceneFilesTest, TheHomeIslandAndItsHudFromTheirFiles) {
                                                    "SocialFriendsManager", "UniversalFriendManager",
                                                    "SpawnManager", "BossSpawner", "ResourceHighlight",
                                                    "ResourcesUpdateCapacity", "ResourceHand", "AtlasManager", "Scenery",
-                                                   "WorkersManager", "Arrow"}));
+                                                   "WorkersManager", "Arrow", "TipsController"}));
   EXPECT_FALSE(Logged("unknown component type"));
   EXPECT_FALSE(Logged("no object at"));
   EXPECT_NE(Top(tops, "App")->GetComponent<App>(), nullptr);
   EXPECT_NE(Top(tops, "UserController")->GetComponent<UserController>(), nullptr);
   EXPECT_NE(Top(tops, "Arrow")->GetComponent<MarkArrow>(), nullptr) << "the scene's mark arrow";
+  auto* hints = Top(tops, "TipsController")->GetComponent<TipsController>();
+  ASSERT_NE(hints, nullptr) << "the scene's hints root";
+  EXPECT_EQ(hints->RootPanel.get(), Top(tops, "UI Root"));
   EXPECT_NE(Top(tops, "SocialNetworking")->GetComponent<SocialNetworking>(), nullptr);
   EXPECT_NE(Top(tops, "SocialFriendsManager")->GetComponent<SocialFriendsManager>(), nullptr);
   auto* photos = Top(tops, "UniversalFriendManager")->GetComponent<UniversalFriendManager>();

@@ -239,7 +239,8 @@ TEST_F(StockWindowTest, TheHelpPutsAFingerOnUnitsTheSearchDoesNot) {
   FingerSlideTipController* last = HelpManager::Instance()->fingerSlideTip.get();
   ASSERT_NE(last, nullptr);
   EXPECT_EQ(last->gameObject(), w->pool->pooledObjects[2].get()) << "the shared slot keeps the last";
-  EXPECT_TRUE(last->handled);
+  EXPECT_EQ(last->unit.get(), w->pool->pooledObjects[2].get()) << "the finger slides over that widget";
+  EXPECT_EQ(last->to, (eng::Vec3{-212, -96, 0}));
   w->HideWindow();
   RunSeconds(1.5);
   EXPECT_EQ(HelpManager::Instance()->fingerSlideTip.get(), nullptr);

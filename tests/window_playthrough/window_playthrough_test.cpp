@@ -740,6 +740,52 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
     s.Settle(30);
   }
 
+  // ---- A mission's help: a quest of the strip, then its mission's help button, which leads to
+  // where the mission advances (the camera to a unit and its window, the shop or the stock) ----
+  {
+    SCOPED_TRACE("a mission's help");
+    TakeReward();
+    s.Settle(60);
+    std::vector<json::object> strip;
+    for (const json::object& e : s.report.widgetsOf("quest"))
+      if (Flag(e, "hit")) strip.push_back(e);
+    ASSERT_FALSE(strip.empty()) << "the strip shows a quest";
+    const std::string id = Text(strip.front(), "id");
+    s.Click(*PointOf(strip.front().if_contains("at")));
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.questShown() == id; }, 5)) << "quest " << id << " opens";
+    s.Settle(40);
+    // A mission that leads to a unit when the quest has one, else its first.
+    std::optional<Vec2> help;
+    std::string which;
+    for (const json::object& e : s.report.widgetsOf("missionHelp")) {
+      if (!Flag(e, "hit")) continue;
+      if (!help || Int(e, "find") == 1) {
+        help = PointOf(e.if_contains("at"));
+        which = Text(e, "id");
+      }
+      if (Int(e, "find") == 1) break;
+    }
+    ASSERT_TRUE(help) << "the quest window shows its missions' help buttons";
+    s.Click(*help);
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.questShown().empty(); }, 5))
+        << "the help of mission " << which << " leaves the quest window";
+    s.Settle(150);  // the camera glides there and the window opens
+    s.Shot("mission_help");
+    std::cout << "[ NOTE     ] the help of mission " << which << " opened:";
+    for (const std::string& w : s.report.windows()) std::cout << " " << w;
+    std::cout << "\n";
+    for (int attempt = 0; attempt < 4 && !s.report.windows().empty(); ++attempt) {
+      if (auto close = s.report.widget("/Close")) s.Click(*close);
+      else if (auto button = s.report.widget("/CloseButton")) s.Click(*button);
+      else if (auto ok = s.report.widget("/OkButton")) s.Click(*ok);
+      else s.Click({360, 760});  // the planting window: a tap beside its panel
+      s.WaitFor([](const Report& r) { return r.windows().empty(); }, 3);
+      s.Settle(20);
+    }
+    ASSERT_TRUE(s.report.windows().empty()) << "what the help opened closes";
+    s.Settle(30);
+  }
+
   // ---- Lift, move, turn and put down a unit ----
   const auto place = [&](int id, const char* what) {
     // The finger carries the lifted unit to free cells of the open land that the report names,
@@ -1356,6 +1402,64 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
     EXPECT_EQ(Int(*s.report.unit(hen), "payoutsLeft"), 2);
     s.Settle(30);
     s.Shot("golden_hen_paid");
+  }
+
+  // ---- A young player's reminder: at level 3, ten seconds after the start with no window open,
+  // an arrow points at the strip's first quest; a click on it opens the quest window with an arrow
+  // on the OK button (the open mission's help) ----
+  {
+    SCOPED_TRACE("the quest reminder at level 3");
+    TakeReward();
+    s.Key("Escape");
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.quitWindow() && r.widget("/QuitButton"); }, 3));
+    s.Settle(40);
+    s.Click(*s.report.widget("/QuitButton"));
+    ASSERT_TRUE(s.WaitForGameExit(30)) << "the game ends when the player confirms";
+    eng::Prefs::Use(std::make_unique<eng::MemoryStore>());
+    ASSERT_NE(eng::Prefs::OpenFile(s.store.string()).outcome, eng::StoreOpenReport::Outcome::Failed);
+    auto user = eng::json::parse(eng::Prefs::GetString("User"));
+    ASSERT_TRUE(user && user->is_object()) << "the stored player";
+    user->as_object()["levels"] = 3;
+    eng::Prefs::SetString("User", eng::json::serialize(*user));
+    ASSERT_TRUE(eng::Prefs::Save());
+    eng::Prefs::Use(std::make_unique<eng::MemoryStore>());
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.level() == 3; }, 30)) << "level " << s.report.level();
+    // Beside the strip's first quest (it stands on the quest's right, pointing at it).
+    auto reminder = [](const Report& r) -> std::optional<eng::Vec2> {
+      // The strip's first quest is its topmost.
+      std::optional<eng::Vec2> quest;
+      for (const json::object& e : r.widgetsOf("quest"))
+        if (auto at = PointOf(e.if_contains("at")); at && Flag(e, "hit") && (!quest || at->y < quest->y)) quest = at;
+      if (!quest) return std::nullopt;
+      for (const auto& [on, at] : r.hints("interface"))
+        if (at.x > quest->x && at.x - quest->x < 150 && std::abs(at.y - quest->y) < 40) return *quest;
+      return std::nullopt;
+    };
+    if (!s.WaitFor([&](const Report& r) { return reminder(r).has_value(); }, 30)) {
+      s.Shot("quest_reminder_missing");
+      for (const auto& [on, at] : s.report.hints("interface"))
+        std::cout << "[ NOTE     ] hint on " << on << " at " << at.x << ", " << at.y << "\n";
+      for (const json::object& e : s.report.widgetsOf("quest"))
+        std::cout << "[ NOTE     ] quest " << Text(e, "id") << " hit " << Flag(e, "hit") << "\n";
+      for (const std::string& w : s.report.windows()) std::cout << "[ NOTE     ] window " << w << "\n";
+      FAIL() << "the reminder's arrow ten seconds after the start";
+    }
+    s.Settle(20);
+    s.Shot("quest_reminder");
+    const eng::Vec2 quest = *reminder(s.report);
+    s.Click(quest);
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.questShown().empty(); }, 5)) << "the quest window opens";
+    s.Settle(40);  // it pops in
+    EXPECT_FALSE(reminder(s.report)) << "the window takes the reminder away";
+    EXPECT_TRUE(s.WaitFor([](const Report& r) {
+      const auto arrows = r.hints("interface");
+      return std::any_of(arrows.begin(), arrows.end(), [](const auto& a) { return a.first == "Help"; });
+    }, 3)) << "the arrow on the OK button";
+    s.Shot("quest_ok_arrow");
+    s.Click(*s.report.widget("QuestWindow(Clone)/OkButton"));
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("QuestWindow"); }, 5)) << "OK closes it";
+    s.Settle(30);
   }
 
   // ---- A player back at level 10: the news of the newest update greet the island's start ----

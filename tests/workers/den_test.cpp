@@ -25,7 +25,10 @@
 #include "stock/stock.h"
 #include "stock/treasures.h"
 #include "support/golden.h"
+#include "core/templates_manager.h"
 #include "tutorial/finger_click_tip_controller.h"
+#include "tutorial/finger_tip.h"
+#include "tutorial/tutorial_components.h"
 #include "ui/sprite_renderer.h"
 #include "ui/window_manager.h"
 #include "units/resource_highlight.h"
@@ -284,6 +287,8 @@ TEST_F(Den, TheFingerHintGoesAfterEightSecondsWhenTheWorkerIsLiftedOrWhenAQuestC
   QuestManager* quests = QuestManager::instance();
   ASSERT_TRUE(quests);
   RunFrames(1);
+  RegisterTutorialComponents();
+  TemplatesManager::instance()->FingerTipTemplate = "Templates/FingerTap";  // as the island scenes set it
   Factory* den = RestoreDen(3);
   WorkerUnit* worker = Workers(1)[0];
   OnHelpParameter help;
@@ -310,7 +315,10 @@ TEST_F(Den, TheFingerHintGoesAfterEightSecondsWhenTheWorkerIsLiftedOrWhenAQuestC
               (eng::Vec2{den->replace()->positionInGrid.x + 2, den->replace()->positionInGrid.y - 2}))
         << "the worker stands beside the den";
     ASSERT_TRUE(worker->GetComponent<FingerClickTipController>());
-    EXPECT_FLOAT_EQ(worker->GetComponent<FingerClickTipController>()->HandDelay, 1.1f);
+    const Tip* finger = worker->GetComponent<FingerClickTipController>()->tip.get();
+    ASSERT_TRUE(finger) << "the scene's tapping finger is put";
+    ASSERT_TRUE(finger->GetComponent<FingerTweenClick>());
+    EXPECT_FLOAT_EQ(finger->GetComponent<FingerTweenClick>()->HandDelay, 1.1f) << "the ring comes later";
     den->OnHelp(&help);
     EXPECT_EQ(den->gameObject()->GetComponents<FurryFinger106>().size(), 1u) << "no second hint";
     if (std::string(c.end) == "lifted") worker->replace()->IsCatchChanged.Invoke(true);

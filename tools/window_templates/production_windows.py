@@ -83,7 +83,9 @@ body = obj("Body", (0, 317), [], [
     obj("Items", (0, 0), [], [
         obj("Clip", (0, 0), [{"type": "UIPanel", "depth": 115, "clipping": 1, "clipCenter": [0, -118],
                               "clipSize": [466, 626]},
-                             {"type": "UIScrollView", "movement": 0, "dragEffect": 2}], [
+                             {"type": "UIScrollView", "movement": 0, "dragEffect": 2},
+                             # Springs the list to the recipe a quest's help points at.
+                             {"type": "UISpringPanel", "strength": 8, "enabled": False}], [
             obj("Grid", (-175, 0), [{"type": "UIGrid", "arrangement": 0, "cellWidth": 90, "cellHeight": 95}])])]),
     queue,
     speed_up,
