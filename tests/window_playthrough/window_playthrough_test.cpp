@@ -1425,6 +1425,8 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
     eng::Prefs::Use(std::make_unique<eng::MemoryStore>());
     ASSERT_TRUE(Start());
     ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.level() == 3; }, 30)) << "level " << s.report.level();
+    // A ready timed chest opens its window five seconds into the island: shut first.
+    if (s.WaitFor([](const Report& r) { return r.windowOpen("ChestBonusWindow"); }, 8)) TakeReward();
     // Beside the strip's first quest (it stands on the quest's right, pointing at it).
     auto reminder = [](const Report& r) -> std::optional<eng::Vec2> {
       // The strip's first quest is its topmost.
