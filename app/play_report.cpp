@@ -26,6 +26,7 @@
 #include "input/hand.h"
 #include "input/raycast_to_unit.h"
 #include "input/replace.h"
+#include "kick_buildings/bfloors.h"
 #include "production/production_window.h"
 #include "save/user_controller.h"
 #include "shop/construct_confirm.h"
@@ -58,6 +59,7 @@
 #include "world/island.h"
 #include "workers/golden.h"
 #include "workers/walk.h"
+#include "workers/worker_unit.h"
 #include "world/clouds.h"
 #include "world/travel_window.h"
 
@@ -219,6 +221,11 @@ json::object unitEntry(Unit* unit) {
     kind = "resource";
     u["kicks"] = res->capacity;
     u["take"] = res->take;
+    u["held"] = res->IsBlocked();
+  } else if (auto* w = dynamic_cast<WorkerUnit*>(unit)) {
+    kind = "worker";
+    u["ready"] = w->needCollect;
+    u["job"] = w->crafted > 0 || w->needCollect ? w->upgrade : 0;  // the resource's id
   } else if (auto* d = dynamic_cast<Factory*>(unit)) {
     kind = "den";
     u["level"] = d->unitLevel;
@@ -230,6 +237,11 @@ json::object unitEntry(Unit* unit) {
     u["building"] = p->cantClick;
   } else if (dynamic_cast<Tent*>(unit)) {
     kind = "tent";
+  } else if (auto* fl = dynamic_cast<BFloors*>(unit)) {
+    kind = "floors";
+    u["level"] = fl->unitLevel;
+    u["ready"] = fl->needCollect;
+    u["points"] = fl->capacity;
   } else if (auto* w = dynamic_cast<WalkenGolden*>(unit)) {
     kind = "golden";
     u["payoutsLeft"] = w->capacity;

@@ -8,6 +8,7 @@
 #include <exception>
 #include <random>
 
+#include "core/random.h"
 #include "core/templates_manager.h"
 #include "engine/anim/animator.h"
 #include "engine/camera.h"
@@ -960,10 +961,8 @@ void Replace::CheckWalker() {
     }
 }
 
-int Replace::WalkerRandom(int n) {
-  static std::mt19937 rng{std::random_device{}()};
-  return std::uniform_int_distribution<int>(0, n - 1)(rng);
-}
+// The game's one random source, so a run seeded for a test steps its walkers aside the same way.
+int Replace::WalkerRandom(int n) { return std::uniform_int_distribution<int>(0, n - 1)(Rng()); }
 
 void Replace::SortParticles() {
   if (ParticleSortOrder* sorter = GetComponentInChildren<ParticleSortOrder>(true)) sorter->SortOrder();

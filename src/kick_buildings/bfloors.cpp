@@ -21,6 +21,7 @@
 #include "quests/quest_manager.h"
 #include "shop/construct_confirm.h"
 #include "stock/bonus_item.h"
+#include "stock/collected_item.h"
 #include "stock/stock.h"
 #include "stock/treasures.h"
 #include "ui/simple_window.h"
@@ -116,6 +117,7 @@ void BFloors::OnDestroy() {
 void BFloors::LoadNeedMaterials() {
   needManterials.clear();
   materialsAddPower_.clear();
+  materialsOrder.clear();
   const boost::json::value* entry = StorageEntry();
   const boost::json::value* req = entry ? eng::json::find(*entry, "reqMat") : nullptr;
   const boost::json::value* res = req ? eng::json::find(*req, "res") : nullptr;
@@ -127,6 +129,7 @@ void BFloors::LoadNeedMaterials() {
   };
   for (std::size_t i = 0; i < res->as_array().size(); ++i) {
     const int material = eng::json::asInt(res->as_array()[i]);
+    if (!needManterials.contains(material)) materialsOrder.push_back(material);
     needManterials[material] = at(count, i);
     materialsAddPower_[material] = at(kick, i);
   }
@@ -180,13 +183,22 @@ void BFloors::GenerateTreasure(bool fieldReward) {
                                       : std::map<int, int>{};
   if (reward.empty()) return;
   Stock::instance()->AddAll(reward);
-  for (const auto& [item, count] : reward) MakeFly(item, nullptr);
+  // The icons start where the clicker's notice stands (only its place is read); without that
+  // window, at the tower.
+  WindowManager* wm = WindowManager::instance();
+  Window* notice = wm && wm->allWindows.contains("ClickerNotificationWindow") ? wm->GetWindow("ClickerNotificationWindow")
+                                                                           : nullptr;
+  for (const auto& [item, count] : reward) MakeFly(item, notice ? notice->gameObject() : nullptr);
 }
 
 void BFloors::MakeFly(int rewardId, eng::GameObject* parent) {
   // The reward is already in the stock; the icon only shows where it went.
-  const eng::Vec3 from = parent ? parent->position() : gameObject()->position();
-  if (Treasures* t = Treasures::instance()) t->InstantiateBonus({{rewardId, 1}}, from, false);
+  if (parent) {
+    CollectedItem* icon = CollectedItem::AtElement(rewardId, parent);
+    icon->StartCoroutine(icon->boom(true, {}, 2.5f, 1), "boom");
+    return;
+  }
+  if (Treasures* t = Treasures::instance()) t->InstantiateBonus({{rewardId, 1}}, gameObject()->position(), false);
 }
 
 void BFloors::LevelUp() {

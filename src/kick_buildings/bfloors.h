@@ -7,6 +7,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/event.h"
 #include "units/construction_cycle.h"
@@ -24,6 +25,7 @@ class BFloors : public Unit {
   enum class State { needConstruct = 0, needField = 1, profit = 2 };
 
   std::map<int, int> needManterials;  // material -> count the stock must hold to put one piece in
+  std::vector<int> materialsOrder;     // the set's materials in the configuration's order
   int needFillCount = 0;              // cumulative fill points that complete the current level
   int skipCost = 0;                   // gems of a fill without materials
   eng::Handle<eng::Animator> animator;

@@ -7,6 +7,7 @@ namespace sky {
 void RegisterKickBuildingComponents() {
   eng::ComponentTypes::Register<BFloors>();
   eng::ComponentTypes::Register<BFloorsWindow>();
+  eng::ComponentTypes::Register<BFloorsItem>();
 }
 
 }  // namespace sky

@@ -6,6 +6,7 @@
 #include "core/unix_time.h"
 #include "engine/anim/animator.h"
 #include "engine/json.h"
+#include "engine/singleton.h"
 #include "engine/store.h"
 #include "input/replace.h"
 #include "production/speed_window.h"

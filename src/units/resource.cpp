@@ -424,8 +424,9 @@ int Resource::GetSid() { return eng::json::asInt(json::value(sid)); }
 void Resource::OnDestroy() {
   Remove();
   Unit::OnDestroy();
-  Replace* rep = replace();
-  if (App* app = App::instance(); app && rep && rep->blockState == IReplace::BlockState::FREE) app->RemoveOpenResource(this);
+  // Off the open list whatever its placement looks like by now: a dead entry there would make the
+  // open check fail for every resource of its kind.
+  if (App* app = App::instance()) app->RemoveOpenResource(this);
 }
 
 void Resource::VisitFields(eng::FieldVisitor& v) {

@@ -174,7 +174,8 @@ TEST_F(HeroesAtWork, ATapGoesToTheHeroOfItsKindOrToAFreeWorkerOrOffersOne) {
   ASSERT_TRUE(prince && tree && stump);
   WorkerUnit* worker = WorkerController::Instance()->GetFreeFurry();
   ASSERT_TRUE(worker);
-  FurryCollect* collect = worker->gameObject()->AddComponent<FurryCollect>();
+  FurryCollect* collect = worker->GetComponent<FurryCollect>();
+  ASSERT_TRUE(collect) << "every worker carries its collecting component";
   struct Case {
     const char* what;
     const char* island;  // "home", "friend", "treasure"
@@ -257,7 +258,8 @@ TEST_F(HeroesAtWork, LoadSignalsAfterTheLoadKeepOneDispatchAndAnIslandWithoutHer
   EXPECT_TRUE(manager->workersList.empty());
   WorkerUnit* worker = WorkerController::Instance()->GetFreeFurry();
   ASSERT_TRUE(worker);
-  FurryCollect* collect = worker->gameObject()->AddComponent<FurryCollect>();
+  FurryCollect* collect = worker->GetComponent<FurryCollect>();
+  ASSERT_TRUE(collect) << "every worker carries its collecting component";
   Resource* stump = ResourceOf("600");
   Click(stump);
   EXPECT_EQ(collect->hitResource.CatchedResource(), stump) << "the worker job still opens";

@@ -321,7 +321,9 @@ bool PlaythroughTest::BringIntoView(const Unit* unit) {
     eng::Vec2 step = middle - at;
     step.x = std::clamp(step.x, -500.f, 500.f);
     step.y = std::clamp(step.y, -500.f, 500.f);
-    const eng::Vec2 from = middle - step * 0.5f, to = middle + step * 0.5f;
+    // The drag starts on bare ground: a press on a worker lifts it, one on a resource raises its hand.
+    const eng::Vec2 shift = OpenGroundNear(middle - step * 0.5f) - (middle - step * 0.5f);
+    const eng::Vec2 from = middle - step * 0.5f + shift, to = middle + step * 0.5f + shift;
     Down(from);
     RunFrames(1);
     DragThrough(from, {to}, 20);
@@ -339,6 +341,17 @@ bool PlaythroughTest::BringIntoView(const Unit* unit) {
     eng::Engine::RunSeconds(0.5);
   }
   return false;
+}
+
+eng::Vec2 PlaythroughTest::OpenGroundNear(eng::Vec2 p) {
+  if (RaycastToUnit::UnitHits(p).empty()) return p;
+  for (float radius = 10; radius <= 200; radius += 10)
+    for (int k = 0; k < 16; ++k) {
+      const float a = float(k) * 3.14159265f / 8;
+      const eng::Vec2 q = p + eng::Vec2{std::cos(a), std::sin(a)} * radius;
+      if (q.x > 20 && q.x < 700 && q.y > 200 && q.y < 1080 && RaycastToUnit::UnitHits(q).empty()) return q;
+    }
+  return p;
 }
 
 eng::Vec2 PlaythroughTest::VisiblePointOf(const Unit* unit, const std::vector<eng::GameObject*>& also) {

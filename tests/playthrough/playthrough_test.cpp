@@ -55,6 +55,7 @@
 #include "units/spawn_manager.h"
 #include "units/storehouse.h"
 #include "units/unit_pool.h"
+#include "workers/furry_work_window.h"
 #include "workers/walk.h"
 #include "world/island.h"
 #include "world/open_zone_window.h"
@@ -170,7 +171,7 @@ TEST_F(Playthrough, ANewPlayersFirstSessionOnTheHomeIsland) {
     const int wheatBefore = Held(wheat);
     const int coins = Held(Stock::COINS);
     BringIntoView(fields[0]);
-    Tap(ScreenOfUnit(fields[0]));
+    Tap(VisiblePointOf(fields[0]));  // where the player sees it: a worker in front takes the press
     RunSeconds(1);
     ProductFieldWindow* window = PlantingWindow();
     ASSERT_TRUE(window && window->gameObject()->activeSelf()) << "the planting window opens";
@@ -413,7 +414,7 @@ TEST_F(Playthrough, ANewPlayersFirstSessionOnTheHomeIsland) {
     EXPECT_EQ(eng::json::getInt(*rec, "rotation"), -1);
   }
 
-  // ---- A resource: the tap reaches the game (its workers come later) ----
+  // ---- A resource: the tap reaches the game and a free worker offers the job ----
   {
     SCOPED_TRACE("tap a resource");
     Resource* stump = FreeUnit<Resource>();
@@ -421,11 +422,20 @@ TEST_F(Playthrough, ANewPlayersFirstSessionOnTheHomeIsland) {
     int heard = 0;
     const auto token = uc->UserClickResource.Add([&](UserController*, const UserClickResourceEventArgs&) { ++heard; });
     BringIntoView(stump);
-    Tap(ScreenOfUnit(stump));
+    Tap(VisiblePointOf(stump));
     RunFrames(2);
     EXPECT_EQ(heard, 1) << "the tap on the resource is told to whoever kicks it";
     uc->UserClickResource.Remove(token);
     Shot("resource_tapped");
+    FurryWorkWindow* job = WindowManager::instance()->furryWorkWindow();
+    ASSERT_TRUE(job && job->gameObject()->activeSelf()) << "the worker job window opens";
+    EXPECT_EQ(job->resource.get(), stump);
+    // Not now: the cross shuts it (once the window has grown) and the stump stays free.
+    RunSeconds(0.6);
+    Tap(ScreenOfWidget(job->closeButton.get()));
+    RunSeconds(1);
+    EXPECT_FALSE(job->gameObject()->activeSelf());
+    EXPECT_FALSE(stump->IsBlocked());
   }
 
   // ---- The fields again: the zone will ask for wheat ----

@@ -25,6 +25,7 @@
 #include "support/golden.h"
 #include "ui/top_panel.h"
 #include "ui/window_manager.h"
+#include "units/resource.h"
 #include "units/unit.h"
 #include "workers/factory.h"
 #include "workers/walk.h"
@@ -59,11 +60,19 @@ TEST_F(WorkersInPlay, AJobOnAStumpOutlivesARestartAndATapCollectsItsGoods) {
   RunSeconds(1);
   EXPECT_EQ(Counter(), "0/3");
 
-  // A job of two takes on a stump (60 s a take), as the job window will start it.
+  // A job of two takes on a stump (60 s a take), as the job window starts it: the worker is busy.
   WorkerUnit* worker = All<WorkerUnit>().front();
   const int id = worker->replace()->id;
-  worker->Go(0, Unit::Now() + 120, "600");
+  Resource* stump = nullptr;
+  for (Resource* r : All<Resource>())
+    if (r->sid == "600" && !stump) stump = r;
+  ASSERT_TRUE(stump);
+  const int stumpId = stump->replace()->id;
+  worker->Go(stumpId, Unit::Now() + 120, "600");
   EXPECT_EQ(worker->capacity, 2);
+  EXPECT_TRUE(stump->IsBlocked()) << "held by its worker";
+  RunSeconds(1);
+  EXPECT_EQ(Counter(), "1/3");
   const int finish = worker->crafted;
   RunSeconds(30);
   ASSERT_TRUE(RestartGame()) << "stuck in " << eng::SceneManager::ActiveSceneName();
@@ -77,7 +86,9 @@ TEST_F(WorkersInPlay, AJobOnAStumpOutlivesARestartAndATapCollectsItsGoods) {
   EXPECT_FALSE(worker->needCollect);
   EXPECT_EQ(All<WorkerUnit>().size(), 3u);
   RunSeconds(1);
-  EXPECT_EQ(Counter(), "0/3");
+  EXPECT_EQ(Counter(), "1/3") << "still busy after the restart";
+  for (Resource* r : All<Resource>())
+    if (r->replace()->id == stumpId) EXPECT_TRUE(r->IsBlocked()) << "the stump is held again";
 
   // Its time passes: the bubble hangs over the worker while it strolls on.
   ASSERT_TRUE(RunUntil([&] { return worker->needCollect; }, 120));
@@ -104,6 +115,12 @@ TEST_F(WorkersInPlay, AJobOnAStumpOutlivesARestartAndATapCollectsItsGoods) {
   EXPECT_FALSE(worker->needCollect);
   EXPECT_GE(Held(50), wood + 6) << "two takes of three pieces, and the rolls";
   EXPECT_EQ(StoredCount(SavedUser(), 50), Held(50));
+  EXPECT_EQ(Counter(), "0/3") << "free again";
+  for (Resource* r : All<Resource>())
+    if (r->replace()->id == stumpId) {
+      EXPECT_FALSE(r->IsBlocked());
+      EXPECT_EQ(r->capacity, 1) << "two of its three takes are gone";
+    }
   Picture("worker_collected");
 }
 

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <map>
@@ -244,7 +245,10 @@ class WindowPlaythrough : public ::testing::Test {
   }
   // A unit's first level on the construction cycle: its window's button pays it, the minute passes,
   // and a click on its ready bubble takes it.
-  void BuildFirstLevel(int id, const std::string& what, const std::string& windowShot, const std::string& readyShot) {
+  // A unit whose countdown goes by the game's own seconds (it does not read the server's clock
+  // again on coming back) is awaited for READYWITHIN seconds.
+  void BuildFirstLevel(int id, const std::string& what, const std::string& windowShot, const std::string& readyShot,
+                       int readyWithin = 10) {
     BringIntoView(id);
     ASSERT_TRUE(ClickUnit(id, [](const Report& r) { return r.windowOpen("ConstructWindow") && r.widget("/UpgradeButton"); },
                           what.c_str()))
@@ -255,7 +259,7 @@ class WindowPlaythrough : public ::testing::Test {
     ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("ConstructWindow"); }, 5)) << "the level starts";
     s.Settle(30);
     PassTime(70);
-    ASSERT_TRUE(s.WaitFor([&](const Report& r) { auto u = r.unit(id); return u && Flag(*u, "ready"); }, 10))
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { auto u = r.unit(id); return u && Flag(*u, "ready"); }, readyWithin))
         << what << " is built after its minute";
     BringIntoView(id);
     s.Shot(readyShot);
@@ -286,6 +290,109 @@ class WindowPlaythrough : public ::testing::Test {
     }
     ASSERT_TRUE(s.report.widget(pathEnd)) << pathEnd;
     s.Click(*s.report.widget(pathEnd));
+  }
+
+  // Carries the lifted unit ID to free cells near the middle; where the finger is at the end.
+  Vec2 PlaceLifted(int id, const char* what) {
+    // The finger carries the lifted unit to free cells of the open land that the report names,
+    // keeping to the middle of the screen (at its edges the view scrolls under the finger).
+    const json::object u = Unit(id);
+    auto now = s.report.unit(id);
+    Vec2 finger = now ? PointOf(now->if_contains("centre")).value_or(kMiddle) : kMiddle;
+    for (int attempt = 0; attempt < 6; ++attempt) {
+      s.Settle(4);
+      now = s.report.unit(id);
+      if (!now) break;
+      if (Flag(*now, "canPlace") && (Int(*now, "x") != Int(u, "x") || Int(*now, "y") != Int(u, "y")))
+        return finger;
+      std::optional<Vec2> target, beyond;
+      if (const json::value* spots = now->if_contains("spots"); spots && spots->is_array())
+        for (const json::value& spot : spots->as_array()) {
+          auto p = PointOf(spot.as_object().if_contains("finger"));
+          const bool same = Int(spot.as_object(), "x") == Int(u, "x") && Int(spot.as_object(), "y") == Int(u, "y");
+          if (!p || same) continue;
+          if (!beyond) beyond = p;
+          if (p->x > 200 && p->x < 520 && p->y > 380 && p->y < 940) {
+            target = p;
+            break;
+          }
+        }
+      if (!target && beyond) {
+        // Free cells only near the screen's edges: the finger lets go (the lifted unit waits), pans
+        // the island with a drag on bare ground, and takes the unit again.
+        s.Up(finger);
+        s.Settle(10);
+        const Vec2 from = Ground(kMiddle + (*beyond - kMiddle) * 0.5f), to = from + (kMiddle - *beyond);
+        s.Down(from);
+        s.DragThrough(from, {to}, 12);
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        s.Up(to);
+        s.Settle(10);
+        auto again = s.report.unit(id);
+        if (!again) break;
+        finger = PointOf(again->if_contains("centre")).value_or(kMiddle);
+        s.Down(finger);
+        s.Settle(4);
+        continue;
+      }
+      if (!target) break;
+      s.DragThrough(finger, {*target}, 6);
+      finger = *target;
+    }
+    ADD_FAILURE() << what << " found no free cells in the middle of the screen";
+    return finger;
+  }
+
+  // Buys SID (of report KIND) from the shop's TAB as a player does: the HUD's Shop button, the tab,
+  // its row dragged out onto the island, placed on free cells and confirmed for PRICE coins. ID is
+  // the placed unit's.
+  void BuyFromShop(const std::string& tab, const std::string& kind, const std::string& sid, int price,
+                   const char* what, const std::string& rowShot, const std::string& placedShot, int& id) {
+    const int coins = s.report.held(kCoins);
+    ClickHud("BottomGroup/ButtonShowWindow");
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.windowOpen("ShopWindow") && r.widgetOf("tab", tab); }, 5))
+        << "the HUD's Shop button opens the shop";
+    s.Settle(30);  // it slides in
+    ASSERT_TRUE(ClickUntil(*s.report.widgetOf("tab", tab),
+                           [&](const Report& r) { return r.widgetOf("shopRow", sid).has_value(); }, "the shop's tab"))
+        << what << " is in the shop's tab " << tab;
+    s.Settle(20);
+    s.Shot(rowShot);
+    const Vec2 row = *s.report.widgetOf("shopRow", sid), outside{60, row.y};
+    const auto lifted = [&](const Report& r) {
+      for (const json::object& u : r.units(kind, sid))
+        if (Int(u, "id") <= 0 && Flag(u, "up")) return Int(u, "id");
+      return 1;
+    };
+    s.Down(row);
+    s.DragThrough(row, {outside, kMiddle}, 12);
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return !r.windowOpen("ShopWindow") && lifted(r) <= 0; }, 3))
+        << "the shop closes and " << what << " is under the finger";
+    s.Settle(4);
+    s.Up(PlaceLifted(lifted(s.report), what));
+    s.Settle(40);
+    s.Shot(placedShot);
+    ASSERT_TRUE(s.report.barButton("confirm")) << "the confirm bar's tick";
+    s.Click(*s.report.barButton("confirm"));
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.held(kCoins) == coins - price; }, 5))
+        << "paid on the confirmation: coins " << s.report.held(kCoins) << " from " << coins;
+    s.Settle(30);
+    const std::vector<json::object> placed = s.report.units(kind, sid);
+    ASSERT_EQ(placed.size(), 1u) << "one " << what << " on the island";
+    id = Int(placed.front(), "id");
+    ASSERT_GT(id, 0) << what << " is placed";
+  }
+
+  // The store before the first start: the new player's "User" as CHANGE leaves it.
+  void SeedStore(const std::function<void(json::object&)>& change) {
+    std::ifstream in(std::string(SKY_SOURCE_DIR) + "/assets/DefaultSaveData/Save.json");
+    json::value user = json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+    change(user.as_object());
+    eng::Prefs::Use(std::make_unique<eng::MemoryStore>());
+    ASSERT_NE(eng::Prefs::OpenFile(s.store.string()).outcome, eng::StoreOpenReport::Outcome::Failed);
+    eng::Prefs::SetString("User", eng::json::serialize(user));
+    eng::Prefs::Save();
+    eng::Prefs::Use(std::make_unique<eng::MemoryStore>());
   }
 
   // The point of bare ground nearest P.
@@ -787,55 +894,7 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
   }
 
   // ---- Lift, move, turn and put down a unit ----
-  const auto place = [&](int id, const char* what) {
-    // The finger carries the lifted unit to free cells of the open land that the report names,
-    // keeping to the middle of the screen (at its edges the view scrolls under the finger).
-    const json::object u = Unit(id);
-    auto now = s.report.unit(id);
-    Vec2 finger = now ? PointOf(now->if_contains("centre")).value_or(kMiddle) : kMiddle;
-    for (int attempt = 0; attempt < 6; ++attempt) {
-      s.Settle(4);
-      now = s.report.unit(id);
-      if (!now) break;
-      if (Flag(*now, "canPlace") && (Int(*now, "x") != Int(u, "x") || Int(*now, "y") != Int(u, "y")))
-        return finger;
-      std::optional<Vec2> target, beyond;
-      if (const json::value* spots = now->if_contains("spots"); spots && spots->is_array())
-        for (const json::value& spot : spots->as_array()) {
-          auto p = PointOf(spot.as_object().if_contains("finger"));
-          const bool same = Int(spot.as_object(), "x") == Int(u, "x") && Int(spot.as_object(), "y") == Int(u, "y");
-          if (!p || same) continue;
-          if (!beyond) beyond = p;
-          if (p->x > 200 && p->x < 520 && p->y > 380 && p->y < 940) {
-            target = p;
-            break;
-          }
-        }
-      if (!target && beyond) {
-        // Free cells only near the screen's edges: the finger lets go (the lifted unit waits), pans
-        // the island with a drag on bare ground, and takes the unit again.
-        s.Up(finger);
-        s.Settle(10);
-        const Vec2 from = Ground(kMiddle + (*beyond - kMiddle) * 0.5f), to = from + (kMiddle - *beyond);
-        s.Down(from);
-        s.DragThrough(from, {to}, 12);
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
-        s.Up(to);
-        s.Settle(10);
-        auto again = s.report.unit(id);
-        if (!again) break;
-        finger = PointOf(again->if_contains("centre")).value_or(kMiddle);
-        s.Down(finger);
-        s.Settle(4);
-        continue;
-      }
-      if (!target) break;
-      s.DragThrough(finger, {*target}, 6);
-      finger = *target;
-    }
-    ADD_FAILURE() << what << " found no free cells in the middle of the screen";
-    return finger;
-  };
+  const auto place = [&](int id, const char* what) { return PlaceLifted(id, what); };
   {
     SCOPED_TRACE("lift, move, turn and put down a unit");
     int bench = 0;
@@ -1066,39 +1125,8 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
   {
     SCOPED_TRACE("buy and build the port, travel to another land and back");
     TakeReward();
-    const int coins = s.report.held(kCoins);
-    ClickHud("BottomGroup/ButtonShowWindow");
-    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.windowOpen("ShopWindow") && r.widgetOf("tab", "14"); }, 5))
-        << "the HUD's Shop button opens the shop";
-    s.Settle(30);  // it slides in
-    ASSERT_TRUE(ClickUntil(*s.report.widgetOf("tab", "14"),
-                           [](const Report& r) { return r.widgetOf("shopRow", "789").has_value(); }, "the buildings' tab"))
-        << "the port is among the important buildings";
-    s.Settle(20);
-    s.Shot("shop_port");
-    const Vec2 row = *s.report.widgetOf("shopRow", "789"), outside{60, row.y};
-    const auto lifted = [](const Report& r) {
-      for (const json::object& u : r.units("port", "789"))
-        if (Int(u, "id") <= 0 && Flag(u, "up")) return Int(u, "id");
-      return 1;
-    };
-    s.Down(row);
-    s.DragThrough(row, {outside, kMiddle}, 12);
-    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return !r.windowOpen("ShopWindow") && lifted(r) <= 0; }, 3))
-        << "the shop closes and the port is under the finger";
-    s.Settle(4);
-    s.Up(place(lifted(s.report), "the port"));
-    s.Settle(40);
-    s.Shot("port_placing");
-    ASSERT_TRUE(s.report.barButton("confirm")) << "the confirm bar's tick";
-    s.Click(*s.report.barButton("confirm"));
-    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.held(kCoins) == coins - 500; }, 5))
-        << "paid on the confirmation: coins " << s.report.held(kCoins) << " from " << coins;
-    s.Settle(30);
-    const std::vector<json::object> ports = s.report.units("port", "789");
-    ASSERT_EQ(ports.size(), 1u) << "one port on the island";
-    const int port = Int(ports.front(), "id");
-    ASSERT_GT(port, 0) << "the port is placed";
+    int port = 0;
+    ASSERT_NO_FATAL_FAILURE(BuyFromShop("14", "port", "789", 500, "the port", "shop_port", "port_placing", port));
 
     // Its construction window pays the level; a minute later the bubble pays the reward.
     ASSERT_NO_FATAL_FAILURE(BuildFirstLevel(port, "the port", "port_construction", "port_built"));
@@ -1346,6 +1374,54 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
     s.Shot("prince_kicked");
   }
 
+  // ---- A worker's job: a click on the stone heap sends a free worker, whose job window's take
+  // button starts it beside the heap; its time passes and a click on the waiting worker collects
+  // the stones ----
+  {
+    SCOPED_TRACE("a worker clears the stone heap");
+    TakeReward();
+    const std::vector<json::object> heaps = s.report.units("resource", "606");
+    ASSERT_FALSE(heaps.empty()) << "the stone heap on the home island";
+    const int heap = Int(heaps.front(), "id");
+    const int kicks = Int(heaps.front(), "kicks");
+    BringIntoView(heap);
+    ASSERT_TRUE(ClickUnit(heap, [](const Report& r) { return r.windowOpen("FurryWorkWindow") && r.widget("/TakeButton"); },
+                          "the stone heap"))
+        << "a click on the heap opens the worker's job window";
+    s.Settle(40);  // it pops in
+    s.Shot("worker_job_window");
+    const int energy = s.report.held(2);
+    s.Click(*s.report.widget("/TakeButton"));
+    const auto onIt = [&](const Report& r) {
+      for (const json::object& w : r.units("worker", "164"))
+        if (Int(w, "job") == heap) return Int(w, "id");
+      return 0;
+    };
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return !r.windowOpen("FurryWorkWindow") && onIt(r) != 0; }, 5))
+        << "the take button starts the job";
+    const int worker = onIt(s.report);
+    EXPECT_EQ(s.report.held(2), energy - 5) << "a take costs 5 energy";
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { auto u = r.unit(heap); return u && Flag(*u, "held"); }, 3))
+        << "the heap is held by its worker";
+    s.Settle(30);
+    s.Shot("worker_on_heap");
+    PassTime(70);
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { auto u = r.unit(worker); return u && Flag(*u, "ready"); }, 10))
+        << "the job ends with the worker's bubble";
+    const int stone = s.report.held(51);
+    BringIntoView(worker);
+    ASSERT_TRUE(ClickUnit(worker, [&](const Report& r) { auto u = r.unit(worker); return u && !Flag(*u, "ready"); },
+                          "the waiting worker"))
+        << "a click collects the job";
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.held(51) >= stone + 3; }, 5)) << "three stones and the roll";
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) {
+      auto u = r.unit(heap);
+      return u && Int(*u, "kicks") == kicks - 1 && !Flag(*u, "held");
+    }, 3)) << "the heap has a take less and is free again";
+    s.Settle(30);
+    s.Shot("worker_collected");
+  }
+
   // ---- A walking golden hen: bought from the shop's golden decor, she pays her first roll a
   // second after she is put down, and a click on her bubble takes it ----
   {
@@ -1541,16 +1617,7 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
 // baker beside the prince, hears her announcement, taps her, chooses the cake and bakes its first
 // level with real clicks; the prize lands in the stock ----
 TEST_F(WindowPlaythrough, ALevelTenPlayerBakesWithTheBaker) {
-  {
-    std::ifstream in(std::string(SKY_SOURCE_DIR) + "/assets/DefaultSaveData/Save.json");
-    json::value user = json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
-    user.as_object()["levels"] = 10;
-    eng::Prefs::Use(std::make_unique<eng::MemoryStore>());
-    ASSERT_NE(eng::Prefs::OpenFile(s.store.string()).outcome, eng::StoreOpenReport::Outcome::Failed);
-    eng::Prefs::SetString("User", eng::json::serialize(user));
-    eng::Prefs::Save();
-    eng::Prefs::Use(std::make_unique<eng::MemoryStore>());
-  }
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) { user["levels"] = 10; }));
   ASSERT_TRUE(Start());
   ASSERT_EQ(s.report.level(), 10);
   const auto baker = [](const Report& r) { return !r.units("", "2251").empty(); };
@@ -1621,6 +1688,71 @@ TEST_F(WindowPlaythrough, ALevelTenPlayerBakesWithTheBaker) {
     EXPECT_TRUE(s.report.windowOpen("ClickerSystemWindow(Clone)")) << "the next level waits";
     s.Settle(30);
     s.Shot("baker_next_level");
+  }
+}
+
+
+// ---- The floors tower: bought from the shop's important buildings, built, then filled through its window:
+// two goods put in by their buttons, the third bought for a gem and put in, the exchange; the
+// completed level's bubble pays on a click ----
+TEST_F(WindowPlaythrough, APlayerBuildsAndFillsTheFloorsTower) {
+  constexpr int kGems = 5, kFlour = 20, kCorn = 11;
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) {
+    json::object& stock = user["stock"].as_object();
+    stock["10"] = 3;
+    stock["20"] = 1;
+    stock["50"] = 2;  // the tower's build
+  }));
+  ASSERT_TRUE(Start());
+  s.Settle(60);
+  int tower = 0;
+  {
+    SCOPED_TRACE("buy the floors tower and build it");
+    TakeReward();
+    ASSERT_NO_FATAL_FAILURE(BuyFromShop("7", "floors", "2870", 100, "the floors tower", "shop_floors_tower",
+                                        "floors_placing", tower));
+    // The tower's build counts the game's own seconds: the minute passes in the window.
+    ASSERT_NO_FATAL_FAILURE(BuildFirstLevel(tower, "the floors tower", "floors_construction", "floors_built", 75));
+  }
+  {
+    SCOPED_TRACE("fill the tower through its window");
+    ASSERT_TRUE(ClickUnit(tower, [](const Report& r) {
+      return r.windowOpen("BFloorsWindow") && r.widget("/Item0/Add") && r.widget("/Item2/Buy");
+    }, "the built tower"))
+        << "a click on the filling tower opens its window: wheat and flour held, corn to buy";
+    s.Settle(40);
+    s.Shot("floors_window");
+    const auto press = [&](const std::string& button, const std::function<bool(const Report&)>& done, const char* what) {
+      ASSERT_TRUE(s.report.widget(button)) << button;
+      ASSERT_TRUE(ClickUntil(*s.report.widget(button), done, what)) << what;
+      s.Settle(10);
+    };
+    press("/Item0/Add", [](const Report& r) { return r.held(kWheat) == 2; }, "wheat put in");
+    press("/Item1/Add", [](const Report& r) { return r.held(kFlour) == 0; }, "flour put in");
+    const int gems = s.report.held(kGems);
+    press("/Item2/Buy", [&](const Report& r) { return r.held(kCorn) == 1 && r.held(kGems) == gems - 1; }, "corn bought");
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.widget("/Item2/Add").has_value(); }, 3)) << "then put in";
+    press("/Item2/Add", [](const Report& r) { return r.held(kCorn) == 0; }, "corn put in");
+    s.Shot("floors_window_all_in");
+    const int coins = s.report.held(kCoins);
+    const auto bubbled = [&](const Report& r) {
+      auto u = r.unit(tower);
+      const json::value* b = u ? u->if_contains("bubbles") : nullptr;
+      return !r.windowOpen("BFloorsWindow") && b && b->is_array() && !b->as_array().empty();
+    };
+    press("/Body/Exchange", bubbled, "the exchange");
+    EXPECT_GT(s.report.held(kCoins), coins) << "the fill pays";
+    s.Settle(60);
+    TakeReward();
+    BringIntoView(tower);
+    s.Settle(20);
+    s.Shot("floors_level_bubble");
+    const int before = s.report.held(kCoins);
+    ASSERT_TRUE(ClickUnit(tower, [&](const Report& r) { return !bubbled(r); }, "the level's bubble"))
+        << "a click takes the level's bubble";
+    EXPECT_TRUE(s.WaitFor([&](const Report& r) { return r.held(kCoins) >= before + 100; }, 5)) << "its coins";
+    s.Settle(40);
+    s.Shot("floors_bubble_taken");
   }
 }
 
