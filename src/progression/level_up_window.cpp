@@ -413,7 +413,8 @@ void LevelUpWindow::CloseWindow() {
       if (NoWindowOpen()) OpenBankSpecial("Gems");
       break;
     }
-  if (level == 5) MBoxManager::instance()->DelayedStart();
+  if (level == 5)
+    if (MBoxManager* chests = MBoxManager::instance()) chests->DelayedStart();
   SalesManager::instance()->OpenPreLastAction();
   DailyQuestManager::instance()->LoadQuests();
   InvokeCloseWindow();

@@ -400,7 +400,9 @@ void UserController::LoadEvents() {
 
 void UserController::StartContest() { FarmContestManager::instance()->Initialization(); }
 
-void UserController::LoadMBoxManager() { MBoxManager::instance()->DelayedStart(); }
+void UserController::LoadMBoxManager() {
+  if (MBoxManager* chests = MBoxManager::instance()) chests->DelayedStart();
+}
 
 void UserController::LoadNewSale() {
   try {

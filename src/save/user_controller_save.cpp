@@ -119,7 +119,10 @@ void UserController::BuildUserDocument() {
     put(archive, [archive] { return SalesManager::instance()->ArchiveSaveData(archive); });
   put("tPhase", [&] { return Part(tutorialPhase); });
   put("lastLevel", [&] { return Part(json::value(loadedLevelName)); });
-  put("mBox", [] { return MBoxManager::instance()->GetChestData(); });
+  put("mBox", [] {
+    MBoxManager* chests = MBoxManager::instance();
+    return chests ? chests->GetChestData() : std::nullopt;
+  });
   put("portLevel", [&] { return Part(portLevel); });
   put("endedInst", [] { return InstanceManager::instance()->GetFinInstData(); });
   put("showRateWind", [] { return textPart(NotificationManager::instance()->GetRateShow()); });

@@ -101,7 +101,8 @@ json::object SocialNetworking::PushUserData() {
   user["instances"] = std::move(instances);
   user["vip"] = vip;
   user["shop"] = sidCountsToJson(stock->shopData);
-  user["mBox"] = heldOrSaved(MBoxManager::instance()->GetChestData(), "mBox", json::object());
+  MBoxManager* chests = MBoxManager::instance();
+  user["mBox"] = heldOrSaved(chests ? chests->GetChestData() : std::nullopt, "mBox", json::object());
   user["unityAds"] = heldOrSaved(RewardedVideoManager::instance()->GetSaveData(), "rewardedVideo", json::object());
   json::object device;
   const DeviceInfo info;  // built afresh: it carries the server time now

@@ -24,6 +24,7 @@
 #include "periphery/settings_window.h"
 #include "production/production_window.h"
 #include "progression/achivement_window.h"
+#include "progression/chest_bonus_window.h"
 #include "progression/collection_window.h"
 #include "shop/shop_window.h"
 #include "trade/ship_window.h"
@@ -189,6 +190,7 @@ ShopWindow* WindowManager::shopWindow() { return GetTyped<ShopWindow>("ShopWindo
 ShipWindow* WindowManager::shipWindow() { return GetTyped<ShipWindow>("ShipWindow"); }
 AchivementWindow* WindowManager::achivementWindow() { return GetTyped<AchivementWindow>("AchivementWindow"); }
 CollectionWindow* WindowManager::collectionWindow() { return GetTyped<CollectionWindow>("CollectionWindow"); }
+ChestBonusWindow* WindowManager::chestBonusWindow() { return GetTyped<ChestBonusWindow>(ChestBonusWindow::kTemplateName); }
 SettingsWindow* WindowManager::settingsWindow() { return GetTyped<SettingsWindow>("SettingsWindow"); }
 ProductionWindow* WindowManager::productWindow() { return GetTyped<ProductionWindow>("ProductionWindow"); }
 FactoryWindow* WindowManager::factoryWindow() { return GetTyped<FactoryWindow>("FactoryWindow"); }

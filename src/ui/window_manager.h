@@ -42,6 +42,7 @@ class CalendarWindowController;
 class ProductionWindow;
 class FactoryWindow;
 class FurryWorkWindow;
+class ChestBonusWindow;
 
 class WindowManager : public eng::Component {
   SKY_COMPONENT(WindowManager)
@@ -128,6 +129,7 @@ class WindowManager : public eng::Component {
   ShipWindow* shipWindow();
   AchivementWindow* achivementWindow();
   CollectionWindow* collectionWindow();
+  ChestBonusWindow* chestBonusWindow();
   SettingsWindow* settingsWindow();
   ProductionWindow* productWindow();
   FactoryWindow* factoryWindow();

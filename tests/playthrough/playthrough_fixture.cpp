@@ -33,6 +33,7 @@
 #include "engine/time.h"
 #include "engine/ui/frame.h"
 #include "engine/ui/widget.h"
+#include "progression/mbox_manager.h"
 #include "save/user_controller.h"
 #include "stock/stock.h"
 #include "core/app.h"
@@ -136,6 +137,13 @@ bool PlaythroughTest::StartGame(const std::function<void()>& beforeLoader) {
   if (!RunUntil(unitsStand)) return false;
   RunSeconds(3);
   uc = UserController::instance();
+  // The timed chests' first minute would open their window over whatever a test plays: unless it
+  // plays them, the current chest waits a week, as a save would hold it.
+  if (!playsChestSeries_)
+    if (MBoxManager* chests = MBoxManager::instance()) {
+      chests->State();
+      chests->TimeLeft(kChestSeriesWait);
+    }
   return uc != nullptr;
 }
 

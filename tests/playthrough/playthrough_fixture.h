@@ -128,6 +128,9 @@ class PlaythroughTest : public EngineTest {
   // Whether the first start offers the login bonus; otherwise the store holds it as taken until
   // kBonusNotDue (the plays not about it never meet its window).
   bool dailyBonusDue_ = false;
+  // A test that plays the timed chests keeps their first minute; the others' wait a week.
+  bool playsChestSeries_ = false;
+  static constexpr std::int64_t kChestSeriesWait = 7 * 86400;
   // More arguments of the local game server (a fixed clock: "--time", "<unix seconds>").
   std::vector<std::string> serverArgs_;
   std::filesystem::path storePath;

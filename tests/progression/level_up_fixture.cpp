@@ -7,6 +7,7 @@
 #include "engine/particles/particles.h"
 #include "engine/ui/widget.h"
 #include "progression/level_up_window.h"
+#include "progression/mbox_manager.h"
 #include "save/user_controller.h"
 #include "stock/stock.h"
 #include "tutorial/tutorial_manager.h"
@@ -47,6 +48,7 @@ void LevelUpTest::AddToScene(eng::GameObject* camera, eng::GameObject*) {
   hudGo->SetActive(false);
   hud = hudGo->AddComponent<TopPanel>();
   tutorial = eng::GameObject::Create("Tutorial")->AddComponent<TutorialManager>();
+  eng::GameObject::Create("MBoxManager")->AddComponent<MBoxManager>();
 }
 
 void LevelUpTest::LoadIsland() {

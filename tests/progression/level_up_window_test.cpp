@@ -224,7 +224,9 @@ TEST_F(LevelUpWindowTest, ClosingStartsTheFollowUpsOfTheLevel) {
     eng::Prefs::DeleteKey(LevelUpWindow::kBonusTimeKey);
     BankWindowSpecial& bank = *BankWindowSpecial::instance();
     bank = {};
-    const int chests = MBoxManager::instance()->delayedStarts;
+    MBoxManager* chests = MBoxManager::instance();
+    ASSERT_NE(chests, nullptr);
+    chests->StopAllCoroutines();
     const int quests = DailyQuestManager::instance()->loads;
     const int preLast = SalesManager::instance()->preLastOpened;
     uc->userLevel = c.level - 1;
@@ -244,7 +246,7 @@ TEST_F(LevelUpWindowTest, ClosingStartsTheFollowUpsOfTheLevel) {
       EXPECT_EQ(bank.lastCurrency, "Gems");
       EXPECT_TRUE(CameraOff()) << "the bank holds the camera";
     }
-    EXPECT_EQ(MBoxManager::instance()->delayedStarts - chests, c.chests ? 1 : 0);
+    EXPECT_EQ(chests->Starting(), c.chests) << "the chest series shows five seconds later";
     EXPECT_GE(DailyQuestManager::instance()->loads - quests, 1);
     EXPECT_GE(SalesManager::instance()->preLastOpened - preLast, 1);
   }

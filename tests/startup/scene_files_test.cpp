@@ -88,7 +88,7 @@ TEST_F(SceneFilesTest, TheHomeIslandAndItsHudFromTheirFiles) {
                                                    "TradeManager",
                                                    "EventSystemManager", "EventShopManager", "UserController",
                                                    "EventIslandManager", "EverydayBonusManager", "CollectionManager",
-                                                   "SyncManager", "SocialNetworking",
+                                                   "MBoxManager", "SyncManager", "SocialNetworking",
                                                    "SocialFriendsManager", "UniversalFriendManager",
                                                    "SpawnManager", "BossSpawner", "ResourceHighlight",
                                                    "ResourcesUpdateCapacity", "ResourceHand", "AtlasManager", "Scenery",

@@ -199,7 +199,11 @@ class WindowPlaythrough : public ::testing::Test {
       const char* button;
       int settle;
     };
-    static constexpr Shown kShown[] = {{"QuestRewardWindow", "/GoodButton", 30}, {"LevelUpWindow", "/OkButton", 150}};
+    // A ready timed chest opens its window by itself once no window is open: shut with its cross
+    // (the chest stays ready; the chests' own step takes one).
+    static constexpr Shown kShown[] = {{"QuestRewardWindow", "/GoodButton", 30},
+                                       {"LevelUpWindow", "/OkButton", 150},
+                                       {"ChestBonusWindow", "ChestBonusWindow(Clone)/Close", 30}};
     for (int round = 0; round < 6; ++round) {
       const Shown* open = nullptr;
       for (const Shown& w : kShown)
@@ -1339,6 +1343,9 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
   {
     SCOPED_TRACE("start again");
     ASSERT_TRUE(Start());
+    // The timed chest left ready opens its window five seconds into the island: shut, as a player
+    // who wants the island does.
+    if (s.WaitFor([](const Report& r) { return r.windowOpen("ChestBonusWindow"); }, 8)) TakeReward();
     s.Settle(90);
     BringIntoView(bakery, bakeryAt, {3, 3});
     s.Settle(60);
@@ -1534,6 +1541,8 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
     eng::Prefs::Use(std::make_unique<eng::MemoryStore>());
     ASSERT_TRUE(Start());
     ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.level() == 3; }, 30)) << "level " << s.report.level();
+    // A ready timed chest opens its window five seconds into the island: shut first.
+    if (s.WaitFor([](const Report& r) { return r.windowOpen("ChestBonusWindow"); }, 8)) TakeReward();
     // Beside the strip's first quest (it stands on the quest's right, pointing at it).
     auto reminder = [](const Report& r) -> std::optional<eng::Vec2> {
       // The strip's first quest is its topmost.
@@ -1599,6 +1608,48 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
     ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("UpdateNewsWindow"); }, 5)) << "OK closes them";
     s.Settle(30);
     s.Shot("update_news_closed");
+  }
+
+  // ---- The timed chests: the ready chest opens the series window by itself once the news are
+  // closed; its button pays it, and the HUD's reward button then counts the next one down ----
+  {
+    SCOPED_TRACE("the timed chests");
+    const std::string window = "ChestBonusWindow(Clone)";
+    const std::string take = window + "/Chests/Chest1/GetRewardButton";
+    // At level 10 the baker announces herself first: the player reads it and presses OK.
+    const std::string baker = "ClickerNotificationWindow(Clone)/Body/Ok";
+    if (s.WaitFor([&](const Report& r) { return r.widget(baker).has_value(); }, 6)) {
+      s.Settle(30);
+      s.Click(*s.report.widget(baker));
+      ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("ClickerNotificationWindow"); }, 5));
+    }
+    if (!s.WaitFor([&](const Report& r) { return r.windowOpen(window); }, 8)) {
+      ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.widget("/RewardButton").has_value(); }, 5))
+          << "the series shows on the HUD's reward button";
+      s.Click(*s.report.widget("/RewardButton"));
+    }
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.windowOpen(window) && r.widget(take); }, 5))
+        << "the series window with chest 1 ready";
+    s.Settle(40);  // it pops in
+    s.Shot("chest_series_window");
+    const int coins = s.report.held(kCoins);
+    s.Click(*s.report.widget(take));
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.held(kCoins) == coins + 100; }, 5)) << "chest 1 pays its coins";
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return !r.widget(take); }, 3)) << "and is taken";
+    s.Settle(40);
+    s.Shot("chest_series_taken");
+    ASSERT_TRUE(s.report.widget(window + "/OkButton"));
+    s.Click(*s.report.widget(window + "/OkButton"));
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return !r.windowOpen(window); }, 5)) << "OK closes it";
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.widget("/RewardButton").has_value(); }, 5));
+    s.Settle(90);  // the HUD slides back; the countdown ticks
+    s.Shot("chest_series_button");
+    s.Click(*s.report.widget("/RewardButton"));
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.windowOpen(window); }, 5)) << "the button opens the window";
+    s.Settle(40);
+    s.Shot("chest_series_counting");
+    s.Click(*s.report.widget(window + "/Close"));
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return !r.windowOpen(window); }, 5));
   }
 
   // ---- The next day's login: the server's clock past the next UTC midnight, the bonus window

@@ -1,4 +1,4 @@
-"""Writes the level-up, achievements, collections and help windows' templates:
+"""Writes the level-up, achievements, collections, help and chest series windows' templates:
 python3 progression_windows.py ../../assets/Windows"""
 import sys
 
@@ -298,9 +298,66 @@ def help_window():
             "children": children}
 
 
+def chest_tile():
+    # A chest of the series: its title, the chest (closed or opened), the taken mark, its countdown and
+    # its take button.
+    fields = {"type": "ChestBonusItem", "getRewardButton": "@Templates/ChestItem/GetRewardButton",
+              "mark": "@Templates/ChestItem/Mark", "chestSprite": "@Templates/ChestItem/Chest",
+              "titleLabel": "@Templates/ChestItem/Title", "buttonLabel": "@Templates/ChestItem/GetRewardButton/Label",
+              "timeLabel": "@Templates/ChestItem/Time"}
+    return obj("ChestItem", (0, 0), [fields, sprite("SlotBg", 180, 250, 20), collider()],
+               [obj("Title", (0, 100), [plain("", 170, 34, 21, size=24)]),
+                obj("Chest", (0, 18), [sprite("", 150, 120, 22, atlas=PROGRESSION, sliced=False)]),
+                obj("Mark", (50, -20), [sprite("ChestTakenMark", 56, 56, 24, atlas="Hud", sliced=False)], active=False),
+                obj("Time", (0, -80), [label("", 170, 34, 23, size=26)], active=False),
+                button("GetRewardButton", (0, -86), 150, 60, 24, "", look="GreenBttnSliced", size=22, active=False)],
+               active=False)
+
+
+def chest_bonus_window():
+    fields = {
+        "type": "ChestBonusWindow",
+        "grid": "@Chests",
+        "itemTemplate": "@Templates/ChestItem",
+        "finishMark": "@MainReward/FinishMark",
+        "takeMainRewardButton": "@MainReward/TakeButton",
+        "helpButton": "@HelpButton",
+        "closeButton": "@Close",
+        "okButton": "@OkButton",
+        "mainRewardSprite": "@MainReward/Picture",
+        "mainRewardLabel": "@MainReward/Title",
+        "mainRewardTakeLabel": "@MainReward/TakeButton/Label",
+        "mainRewardTimerLabel": "@MainReward/Timer",
+        "titleLabel": "@TitleBar/Title",
+        "confirmButton": "@OkButton/Label",
+        "rewatdTip": "@MainReward",
+    }
+    children = [
+        obj("Blocker", (0, 0), [widget(2000, 3000, 0), collider()]),
+        obj("Back", (0, -10), [sprite("WindowBg", 640, 840, 2)]),
+        obj("TitleBar", (0, 400), [sprite("TitleBar", 460, 84, 3)],
+            [obj("Title", (0, 2), [label("", 420, 56, 4, size=34)])]),
+        obj("Chests", (0, 210), [grid(195, 260)]),
+        obj("MainReward", (0, -130), [sprite("PictureFrame", 420, 330, 5), collider(), {"type": "ClickTipOnCollider"}],
+            [obj("Title", (0, 135), [plain("", 380, 40, 6, size=28)]),
+             obj("Picture", (0, 10), [{"type": "UITexture", "width": 260, "height": 200, "depth": 6}]),
+             obj("FinishMark", (140, 60), [sprite("ChestFinishMark", 90, 90, 9, atlas="Hud", sliced=False)], active=False),
+             obj("Timer", (0, -125), [label("", 300, 40, 8, size=30)], active=False),
+             button("TakeButton", (0, -125), 200, 64, 8, "", look="GreenBttnSliced", size=26, active=False)]),
+        button("OkButton", (0, -370), 220, 76, 8, "", look="YellowBttnSliced", size=30),
+        button("HelpButton", (-270, 400), 64, 64, 12, "?", look="YellowBttnSliced", size=34),
+        close_cross("Close", (275, 400), 64, 12),
+        obj("Templates", (0, 0), [], [chest_tile()], active=False),
+    ]
+    return {"name": "ChestBonusWindow", "active": False, "layer": 5, "position": [0, 0, 0],
+            "components": [{"type": "UIPanel", "depth": 240}, fields, widget(2000, 3000)],
+            "children": children}
+
+
 if __name__ == "__main__":
     out = sys.argv[1] if len(sys.argv) > 1 else "../../assets/Windows"
     write(out + "/LevelUpWindow.json", level_up_window())
     write(out + "/AchivementWindow.json", achivement_window())
     write(out + "/CollectionWindow.json", collection_window())
     write(out + "/HelpWindow.json", help_window())
+    write(out + "/ChestBonusWindow.json", chest_bonus_window())
