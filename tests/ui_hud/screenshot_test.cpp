@@ -34,7 +34,7 @@ TEST_F(HudScreenshot, MatchesTheStoredPicture) {
   LoadIsland();
   top->UpdateSalesScroll({{"7", "sales"}});
   top->CheckAchLabel(2);
-  top->rewardButton->AddRequest(0, true, "YellowBttnSliced", [] {}, {}, true, true, "12:00");
+  top->rewardButton->AddRequest(0, true, "RewardIco", [] {}, {}, true, true, "12:00");
   // A timed event with five hours left, something of it ready to do.
   EventIconManager* event = EventIconManager::instance();
   event->Initialization(serverTime + 5 * 3600, [] { return true; }, {});
