@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "core/random.h"
 #include "core/app.h"
 #include "engine/anim/animator.h"
 #include "engine/json.h"
@@ -32,10 +33,9 @@ void Boss::Start() {
 }
 
 eng::Routine Boss::StartWalk() {
-  static std::mt19937 gen{std::random_device{}()};
   for (;;) {
     const double lo = std::min(randomTime.x, randomTime.y), hi = std::max(randomTime.x, randomTime.y);
-    co_await eng::Wait(lo < hi ? std::uniform_real_distribution<double>(lo, hi)(gen) : lo);
+    co_await eng::Wait(lo < hi ? std::uniform_real_distribution<double>(lo, hi)(Rng()) : lo);
     Walk* w = GetComponent<Walk>();
     const Replace* r = replace();
     if (w && !w->walkStoped && !w->walk && !(r && r->fromShop)) w->StartWalk();

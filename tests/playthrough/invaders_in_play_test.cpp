@@ -20,6 +20,7 @@
 #include "input/replace.h"
 #include "minigames/invader.h"
 #include "offers/purchase_window.h"
+#include "core/random.h"
 #include "playthrough_fixture.h"
 #include "save/user_controller.h"
 #include "stock/stock.h"
@@ -53,6 +54,7 @@ class InvadersInPlay : public PlaythroughTest {
 };
 
 TEST_F(InvadersInPlay, TheValleysInvadersAreDrivenOffForGoodAndTheHomeIslandKeepsTwoBosses) {
+  Rng().seed(90);  // the same strolls and places every run
   ASSERT_TRUE(StartGame());
   ASSERT_TRUE(BuildDock());
   uc->userLevel = std::max(uc->userLevel, 2);  // the valley opens from level 2
@@ -120,9 +122,11 @@ TEST_F(InvadersInPlay, TheValleysInvadersAreDrivenOffForGoodAndTheHomeIslandKeep
   GiveFeed(boss);
   ASSERT_TRUE(RaiseAndDragHand(boss));
   ASSERT_TRUE(boss->dying());
-  RunSeconds(5.5);
+  // The spawner's next check (5 s apart) brings another while the fed one still cools down; a
+  // fixed wait could pass the end of that cooldown and let the fed one come back.
+  EXPECT_TRUE(RunUntil([] { return Bosses().size() == 2; }, 5.5)) << "another boss within 5 s";
   bosses = Bosses();
-  EXPECT_EQ(bosses.size(), 2u) << "another boss within 5 s";
+  EXPECT_EQ(bosses.size(), 2u);
   for (Invader* b : bosses) EXPECT_NE(b->sid, dead) << "not the one cooling down";
   Shot("home_boss_replaced");
   const json::value user = SavedUser();
