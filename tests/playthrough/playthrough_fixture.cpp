@@ -253,14 +253,16 @@ void PlaythroughTest::DoubleTap(eng::Vec2 p) {
 
 bool PlaythroughTest::RaiseAndDragHand(Unit* unit) {
   BringIntoView(unit);
-  Tap(ScreenOfUnit(unit));
+  // Where no stroller stands in front of it, as a player would tap.
+  Tap(VisiblePointOf(unit));
   Hand* hand = Hand::instance();
   if (!hand || hand->calledUnit.get() != unit->gameObject()) return false;
   const eng::Vec2 at = ScreenOfHand(hand->gameObject());
   Down(at);
   RunFrames(1);
-  DragThrough(at, {ScreenOfUnit(unit)});
-  Up(ScreenOfUnit(unit));
+  const eng::Vec2 onto = VisiblePointOf(unit);
+  DragThrough(at, {onto});
+  Up(onto);
   RunFrames(2);
   return true;
 }
