@@ -67,32 +67,9 @@ class FloorsInPlay : public PlaythroughTest {
 };
 
 TEST_F(FloorsInPlay, TheTowerIsBoughtBuiltFilledAndItsLevelBubblePaysOnATap) {
-  ASSERT_TRUE(StartGame()) << "stuck in " << eng::SceneManager::ActiveSceneName();
+  BFloors* tower = nullptr;
+  ASSERT_NO_FATAL_FAILURE(BuildTower(tower));
   Stock* stock = Stock::instance();
-  stock->Add(3, 200, false);  // the tower's price and its build
-  stock->Add(50, 2, false);
-  auto* tower = dynamic_cast<BFloors*>(BuyAndPlace("2870", {19, 11}));
-  ASSERT_TRUE(tower);
-  EXPECT_EQ(tower->state, BFloors::State::needConstruct);
-  TapUnit(tower);
-  auto* construct = WindowManager::instance()->GetTyped<ConstructWindow>("ConstructWindow");
-  ASSERT_TRUE(construct && construct->isShown()) << "an unbuilt tower opens its construction window";
-  ASSERT_TRUE(construct->upgradeBttnActive);
-  Tap(ScreenOfWidget(construct->upgradeButton.get()));
-  RunFrames(2);
-  ASSERT_TRUE(tower->cantClick) << "the build runs";
-  RunSeconds(62);
-  ASSERT_TRUE(tower->needCollect);
-  ConstructConfirm* sign = tower->gameObject()->GetComponentInChildren<ConstructConfirm>(true);
-  ASSERT_TRUE(sign && sign->ready);
-  BringIntoView(tower);
-  Tap(ScreenOfPicture(sign->gameObject()));
-  RunFrames(2);
-  TakeReward();
-  RunSeconds(3);
-  EXPECT_EQ(tower->unitLevel, 1);
-  EXPECT_EQ(tower->state, BFloors::State::needField);
-  EXPECT_EQ(tower->needFillCount, 30);
 
   // Wheat, flour and corn of the player's own: one piece of each goes in, and one fill of 30
   // points completes level 1.
