@@ -220,6 +220,25 @@ class WindowPlaythrough : public ::testing::Test {
     }
   }
 
+  // The player quits through the back key's question, and the store the next start reads holds the
+  // player at LEVEL.
+  void QuitAtLevel(int level) {
+    TakeReward();
+    s.Key("Escape");
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.quitWindow() && r.widget("/QuitButton"); }, 3));
+    s.Settle(40);
+    s.Click(*s.report.widget("/QuitButton"));
+    ASSERT_TRUE(s.WaitForGameExit(30)) << "the game ends when the player confirms";
+    eng::Prefs::Use(std::make_unique<eng::MemoryStore>());
+    ASSERT_NE(eng::Prefs::OpenFile(s.store.string()).outcome, eng::StoreOpenReport::Outcome::Failed);
+    auto user = eng::json::parse(eng::Prefs::GetString("User"));
+    ASSERT_TRUE(user && user->is_object()) << "the stored player";
+    user->as_object()["levels"] = level;
+    eng::Prefs::SetString("User", eng::json::serialize(*user));
+    ASSERT_TRUE(eng::Prefs::Save());
+    eng::Prefs::Use(std::make_unique<eng::MemoryStore>());
+  }
+
   bool ClickUnit(int id, const std::function<bool(const Report&)>& done, const char* what) {
     TakeReward();
     for (int attempt = 0; attempt < 4; ++attempt) {
@@ -1525,20 +1544,7 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
   // on the OK button (the open mission's help) ----
   {
     SCOPED_TRACE("the quest reminder at level 3");
-    TakeReward();
-    s.Key("Escape");
-    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.quitWindow() && r.widget("/QuitButton"); }, 3));
-    s.Settle(40);
-    s.Click(*s.report.widget("/QuitButton"));
-    ASSERT_TRUE(s.WaitForGameExit(30)) << "the game ends when the player confirms";
-    eng::Prefs::Use(std::make_unique<eng::MemoryStore>());
-    ASSERT_NE(eng::Prefs::OpenFile(s.store.string()).outcome, eng::StoreOpenReport::Outcome::Failed);
-    auto user = eng::json::parse(eng::Prefs::GetString("User"));
-    ASSERT_TRUE(user && user->is_object()) << "the stored player";
-    user->as_object()["levels"] = 3;
-    eng::Prefs::SetString("User", eng::json::serialize(*user));
-    ASSERT_TRUE(eng::Prefs::Save());
-    eng::Prefs::Use(std::make_unique<eng::MemoryStore>());
+    ASSERT_NO_FATAL_FAILURE(QuitAtLevel(3));
     ASSERT_TRUE(Start());
     ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.level() == 3; }, 30)) << "level " << s.report.level();
     // A ready timed chest opens its window five seconds into the island: shut first.
@@ -1583,21 +1589,8 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
   // ---- A player back at level 10: the news of the newest update greet the island's start ----
   {
     SCOPED_TRACE("the update news at level 10");
-    TakeReward();
-    s.Key("Escape");
-    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.quitWindow() && r.widget("/QuitButton"); }, 3));
-    s.Settle(40);
-    s.Click(*s.report.widget("/QuitButton"));
-    ASSERT_TRUE(s.WaitForGameExit(30)) << "the game ends when the player confirms";
     // The player's level as a later session leaves it in the store.
-    eng::Prefs::Use(std::make_unique<eng::MemoryStore>());
-    ASSERT_NE(eng::Prefs::OpenFile(s.store.string()).outcome, eng::StoreOpenReport::Outcome::Failed);
-    auto user = eng::json::parse(eng::Prefs::GetString("User"));
-    ASSERT_TRUE(user && user->is_object()) << "the stored player";
-    user->as_object()["levels"] = 10;
-    eng::Prefs::SetString("User", eng::json::serialize(*user));
-    ASSERT_TRUE(eng::Prefs::Save());
-    eng::Prefs::Use(std::make_unique<eng::MemoryStore>());
+    ASSERT_NO_FATAL_FAILURE(QuitAtLevel(10));
     ASSERT_TRUE(Start());
     ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.level() == 10 && r.windowOpen("UpdateNewsWindow"); }, 30))
         << "the news open at the start; level " << s.report.level();
