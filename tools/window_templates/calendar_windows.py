@@ -5,7 +5,7 @@ from ui import *
 
 out = sys.argv[1]
 
-V = "View/"
+V = "CalendarWindowView/"
 COLS, STEP = 7, 92
 TOP_ROW_Y = 282
 
@@ -66,12 +66,12 @@ view_component = {
     "collectLabel": f"@{V}CollectButton/Label", "buttonNextMonth": f"@{V}NextMonth", "buttonPrevMonth": f"@{V}PrevMonth",
     "closeButton": f"@{V}CloseButton", "grid": f"@{V}Tiles"}
 
-view = window("View", view_component, 300, view_body)
+view = window("CalendarWindowView", view_component, 300, view_body)
 
 controller = {"name": "CalendarWindowController", "active": True, "layer": 5, "position": [0, 0, 0],
               "components": [{"type": "CalendarWindowController",
                               "itemTransform": [f"@{V}Tiles/Day{d}" for d in range(1, 32)],
-                              "rewardTransform": f"@{V}RewardIcon", "calendarView": "@View"}],
+                              "rewardTransform": f"@{V}RewardIcon", "calendarView": "@CalendarWindowView"}],
               "children": [view]}
 
 write(f"{out}/CalendarWindowController.json", controller)
