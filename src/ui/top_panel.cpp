@@ -220,7 +220,8 @@ void TopPanel::Start() {
     if (treasure)
       p->SetClipRegion(371, 61, 390, 296);
     else
-      p->SetClipRegion(371, 11, 390, 396);
+      // Four whole icons, down to the reward button's caption.
+      p->SetClipRegion(371, -10, 390, 440);
   }
   if (travelStockLabel) setActive(travelStockLabel->gameObject()->parent(), treasure);
   if (!treasure)
