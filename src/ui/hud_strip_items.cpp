@@ -179,15 +179,19 @@ void SaleScrollItem::SetupBank() {
   if (saleIco) saleIco->gameObject()->SetActive(true);
   if (shine) shine->SetActive(true);
   if (actionSprite) actionSprite->gameObject()->SetActive(true);
-  if (back) {
-    back->setSpriteName("BankSaleBackIco");
-    back->SetDimensions(85, 85);
-    back->gameObject()->setLocalPosition({-5, 2, 0});
-  }
+  UseStarPlate();
   MaterialSpriteManager::MakeSpritePerfect(itemSprite, 72, 72);
   leftTime = timeForBank;
   timeToString = true;
   ShowTimeCentred();
+}
+
+// The bank's and the item sales' backing.
+void SaleScrollItem::UseStarPlate() {
+  if (!back) return;
+  back->setSpriteName("BankSaleBackIco");
+  back->SetDimensions(85, 85);
+  back->gameObject()->setLocalPosition({-5, 2, 0});
 }
 
 void SaleScrollItem::ShowTimeCentred() {
@@ -280,11 +284,7 @@ void SaleScrollItem::SetupOffer() {
       if (const MaterialSpriteManager* msm = MaterialSpriteManager::instance())
         if (const SpriteAsset* a = msm->GetSpriteByNameFull(eng::json::getString(*entry, "icon"))) a->ApplyTo(*itemSprite);
     MaterialSpriteManager::MakeSpritePerfect(itemSprite, 48, 73);
-    if (back) {
-      back->setSpriteName("BankSaleBackIco");
-      back->SetDimensions(85, 85);
-      back->gameObject()->setLocalPosition({-5, 2, 0});
-    }
+    UseStarPlate();
   }
 }
 

@@ -120,6 +120,7 @@ class SaleScrollItem : public eng::Component, public ISortable, public eng::ui::
   void SetupOffer();
   void FitGoods(const std::string& sid);
   void ShowTimeCentred();
+  void UseStarPlate();
   void DropRotation();
   eng::Routine Tick();
   eng::Routine StopShine();
