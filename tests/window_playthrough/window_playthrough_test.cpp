@@ -654,6 +654,19 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
     }
   }
 
+  // ---- A timed offer: the welcome offer's icon counts its day down in the top panel; a tap opens
+  // its window, OK shuts it ----
+  {
+    SCOPED_TRACE("the welcome offer's icon opens its window");
+    ClickHud("Grid/101_actions");
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.windowOpen("PromoWindow") && r.widget("/OkButton"); }, 5))
+        << "the offer's window opens";
+    s.Settle(30);
+    s.Shot("timed_offer");
+    s.Click(*s.report.widget("/OkButton"));
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("PromoWindow"); }, 5)) << "OK shuts it";
+  }
+
   // ---- Fields: a click opens the planting window, a seed dragged out of it sows the fields; the
   // ripe fields are reaped with the hand ----
   SowAndHarvest(true);
