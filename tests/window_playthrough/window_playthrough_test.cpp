@@ -305,6 +305,17 @@ class WindowPlaythrough : public ::testing::Test {
     }
     return false;
   }
+  // Presses BUTTON of WINDOW, again only while the window still shows it (a busy machine may let a
+  // click slip; a press after the window closed would land on the island).
+  void PressWhileOpen(const std::string& window, const std::string& button, const char* what) {
+    for (int attempt = 0; attempt < 3 && s.report.windowOpen(window); ++attempt) {
+      const auto at = s.report.widget(button);
+      ASSERT_TRUE(at) << what;
+      if (attempt > 0) std::cout << "[ NOTE     ] " << what << ": clicked again\n";
+      s.Click(*at);
+      s.WaitFor([&](const Report& r) { return !r.windowOpen(window); }, 4);
+    }
+  }
   // A unit's first level on the construction cycle: its window's button pays it, the minute passes,
   // and a click on its ready bubble takes it.
   // A unit whose countdown goes by the game's own seconds (it does not read the server's clock
@@ -1493,7 +1504,7 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
     s.Settle(40);  // it pops in
     s.Shot("worker_job_window");
     const int energy = s.report.held(2);
-    s.Click(*s.report.widget("/TakeButton"));
+    ASSERT_NO_FATAL_FAILURE(PressWhileOpen("FurryWorkWindow", "/TakeButton", "the take button"));
     const auto onIt = [&](const Report& r) {
       for (const json::object& w : r.units("worker", "164"))
         if (Int(w, "job") == heap) return Int(w, "id");
@@ -1951,15 +1962,7 @@ TEST_F(WindowPlaythrough, APlayerBuildsAndFillsTheFloorsTower) {
       auto u = r.unit(tower);
       return !r.windowOpen("BFloorsWindow") && u && Flag(*u, "ready");
     };
-    // Pressed again only while the window still shows it: a press after the window closed would land
-    // on the island.
-    for (int attempt = 0; attempt < 3 && s.report.windowOpen("BFloorsWindow"); ++attempt) {
-      const auto exchange = s.report.widget("/Body/Exchange");
-      ASSERT_TRUE(exchange) << "the exchange button";
-      if (attempt > 0) std::cout << "[ NOTE     ] the exchange: clicked again\n";
-      s.Click(*exchange);
-      s.WaitFor([](const Report& r) { return !r.windowOpen("BFloorsWindow"); }, 4);
-    }
+    ASSERT_NO_FATAL_FAILURE(PressWhileOpen("BFloorsWindow", "/Body/Exchange", "the exchange"));
     ASSERT_TRUE(s.WaitFor(bubbled, 10)) << "the exchange closes the window and the level's bubble waits";
     EXPECT_GT(s.report.held(kCoins), coins) << "the fill pays";
     s.Settle(60);
