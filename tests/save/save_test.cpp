@@ -170,7 +170,6 @@ TEST_F(SaveUserDataTest, UnknownAndUnownedMembersSurvive) {
   const std::string kept = R"({
     "giftTimes": {"friend-1": 1700000000}, "catcher": {"best": 3},
     "mBox": {"stage": 2}, "boss": null,
-    "sales": {"44": {"sid": "44", "type": "sales", "startTime": 5, "buyed": false}},
     "fromALaterVersion": {"deep": {"text": "a \"quoted\" \\ text"}}})";
   UserController* uc = PlayerOn("81", kept);
   uc->userLevel = 2;

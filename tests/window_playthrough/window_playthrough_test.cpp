@@ -980,10 +980,16 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
   const auto place = [&](int id, const char* what) { return PlaceLifted(id, what); };
   {
     SCOPED_TRACE("lift, move, turn and put down a unit");
+    // A bench the finger reaches: a trader who spawned in front of one may stand there for good.
     int bench = 0;
-    for (const json::object& d : s.report.units("unit", "500"))
-      if (Int(d, "block") == 0) bench = Int(d, "id");
-    ASSERT_NE(bench, 0);
+    for (const int candidate : Free("unit", "500")) {
+      BringIntoView(candidate);
+      if (PressableAt(candidate, 8)) {
+        bench = candidate;
+        break;
+      }
+    }
+    ASSERT_NE(bench, 0) << "a flower bed stands free";
     const json::object before = Unit(bench);
     const auto up = [&](const Report& r) { auto u = r.unit(bench); return u && Flag(*u, "up"); };
     for (int attempt = 0; attempt < 3 && !up(s.report); ++attempt) {
@@ -1865,8 +1871,8 @@ TEST_F(WindowPlaythrough, ALevelTenPlayerBakesWithTheBaker) {
 }
 
 
-// ---- A puppy: bought from the shop's animals with its bowl, fed from its window: it eats beside the
-// bowl, its joy up by the bowl's 30, and walks back; the bowl's window tells the meals left ----
+// ---- A puppy: bought from the shop's animals with its bowl; the bowl's window tells its meals; fed
+// from its window, the puppy eats beside the bowl, its joy up by the bowl's 30, and walks back ----
 TEST_F(WindowPlaythrough, APlayerFeedsAPuppyFromItsBowl) {
   ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) { user["levels"] = 2; }));
   ASSERT_TRUE(Start());
@@ -1881,6 +1887,18 @@ TEST_F(WindowPlaythrough, APlayerFeedsAPuppyFromItsBowl) {
   }
   const auto entry = [&](int id) { return s.report.unit(id).value_or(json::object{}); };
   {
+    SCOPED_TRACE("the bowl's window");
+    TakeReward();
+    BringIntoView(bowl);
+    ASSERT_TRUE(ClickUnit(bowl, [](const Report& r) { return r.windowOpen("PetToyFoodWindow") && r.widget("/OkButton"); },
+                          "the bowl"))
+        << "a click on the bowl opens its window";
+    s.Settle(30);
+    s.Shot("pet_bowl_window");
+    ASSERT_NO_FATAL_FAILURE(PressWhileOpen("PetToyFoodWindow", "/OkButton", "the bowl's OK"));
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("PetToyFoodWindow"); }, 5)) << "OK closes it";
+  }
+  {
     SCOPED_TRACE("feed the puppy from its window");
     ASSERT_EQ(Int(entry(pet), "joy"), 10) << "a bought puppy starts at its start joy";
     BringIntoView(pet);
@@ -1889,7 +1907,7 @@ TEST_F(WindowPlaythrough, APlayerFeedsAPuppyFromItsBowl) {
         << "a click on the puppy opens its window";
     s.Settle(40);  // it grows in
     s.Shot("pet_window");
-    s.Click(*s.report.widget("/FeedButton"));
+    ASSERT_NO_FATAL_FAILURE(PressWhileOpen("PetWindow", "/FeedButton", "the feed button"));
     ASSERT_TRUE(s.WaitFor([&](const Report& r) {
       auto u = r.unit(pet);
       return !r.windowOpen("PetWindow") && u && Flag(*u, "busy") && Int(*u, "joy") == 40;
@@ -1899,18 +1917,6 @@ TEST_F(WindowPlaythrough, APlayerFeedsAPuppyFromItsBowl) {
     s.Shot("puppy_eating");
     ASSERT_TRUE(s.WaitFor([&](const Report& r) { auto u = r.unit(pet); return u && !Flag(*u, "busy"); }, 8))
         << "after its meal it walks back";
-  }
-  {
-    SCOPED_TRACE("the bowl's window");
-    TakeReward();
-    BringIntoView(bowl);
-    ASSERT_TRUE(ClickUnit(bowl, [](const Report& r) { return r.windowOpen("PetToyFoodWindow") && r.widget("/OkButton"); },
-                          "the bowl"))
-        << "a click on the bowl opens its window";
-    s.Settle(30);
-    s.Shot("pet_bowl_window");
-    s.Click(*s.report.widget("/OkButton"));
-    ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("PetToyFoodWindow"); }, 5)) << "OK closes it";
   }
 }
 
