@@ -53,17 +53,18 @@ def purchase_window():
         "closeButton": "@Content/Close",
     }
     content = obj("Content", (0, 0), [], [
-        obj("Body", (0, -40), [sprite("WindowBg", 570, 400, 2)]),
-        obj("Background", (0, -100), [sprite("PictureFrame", 619, 332, 3), collider()]),
-        obj("Title", (0, 190), [label("", 480, 56, 5, size=36)], [obj("Bar", (0, -2), [sprite("TitleBar", 520, 84, 4)])]),
-        obj("FurryDescription", (0, 100), [plain("", 560, 60, 5, size=24)]),
+        # The backing behind the tiles is a soft band that reaches past the body's sides.
+        obj("Background", (0, -100), [sprite("TipBack", 619, 332, 1, color="#5F370455"), collider()]),
+        obj("Body", (0, -50), [sprite("WindowBg", 570, 400, 2)]),
+        obj("Title", (0, 175), [label("", 480, 56, 5, size=36)], [obj("Bar", (0, -2), [sprite("TitleBar", 520, 84, 4)])]),
+        obj("FurryDescription", (0, 118), [plain("", 560, 60, 5, size=24)]),
         # The tiles: a clipped list (its region and scrolling set by the window for the count).
         obj("Scroll", (0, 0), [{"type": "UIPanel", "depth": 262, "clipping": 1, "clipCenter": [0, 21],
                                 "clipSize": [780, 582]},
                                {"type": "UIScrollView", "movement": 0, "dragEffect": 2}], [
             obj("Grid", (0, -60), [{"type": "UIGrid", "arrangement": 0, "cellWidth": 201, "cellHeight": 320,
                                     "pivot": 4, "hideInactive": True}])]),
-        button("Close", (300, 190), 70, 70, 12, "X", look="RedBttnSliced", size=34),
+        button("Close", (255, 150), 70, 70, 12, "X", look="RedBttnSliced", size=34),
     ])
     content["scale"] = [CONTENT_SCALE, CONTENT_SCALE, 1]
     children = [
