@@ -257,7 +257,7 @@ void InstantaneousItem::CreateHoldWindow() {
     purchase->Initialization("Energy", Text("storage:2:title"), "");
     // When the purchase closes, the fade over the island goes.
     auto closed = std::make_shared<eng::EventToken>(0);
-    *closed = purchase->CloseWindowEvent.Add([closed, purchase] {
+    *closed = purchase->CloseWindowEvent.Add([closed, purchase](Window*) {
       purchase->CloseWindowEvent.Remove(*closed);
       if (App* app = App::instance()) app->EnableDisableFade(false);
     });

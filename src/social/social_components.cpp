@@ -1,5 +1,6 @@
 // The components of the friends code that scenes and templates name.
 #include "social/facebook_manager.h"
+#include "social/friends_manager.h"
 #include "social/sharp_init_friends.h"
 #include "social/social_friends_manager.h"
 #include "social/social_networking.h"
@@ -10,6 +11,7 @@ namespace sky {
 void RegisterSocialComponents() {
   eng::ComponentTypes::Register<SocialNetworking>();
   eng::ComponentTypes::Register<SocialFriendsManager>();
+  eng::ComponentTypes::Register<FriendsManager>();
   eng::ComponentTypes::Register<UniversalFriendManager>();
   eng::ComponentTypes::Register<SharpInitFriends>();
   eng::ComponentTypes::Register<FacebookManager>();

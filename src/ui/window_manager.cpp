@@ -71,6 +71,8 @@ void RegisterWindowComponents() {
   RegisterQuestComponents();
   eng::ComponentTypes::Register<InvitesWindow>();
   eng::ComponentTypes::Register<LoginNoticeWindow>();
+  eng::ComponentTypes::Register<PurchaseWindow>();
+  eng::ComponentTypes::Register<PurchaseItem>();
   eng::ComponentTypes::Register<RateWindow>();
   RegisterProgressionComponents();
   // Other windows open and close the wait window themselves.
@@ -196,6 +198,7 @@ ShipWindow* WindowManager::shipWindow() { return GetTyped<ShipWindow>("ShipWindo
 AchivementWindow* WindowManager::achivementWindow() { return GetTyped<AchivementWindow>("AchivementWindow"); }
 CollectionWindow* WindowManager::collectionWindow() { return GetTyped<CollectionWindow>("CollectionWindow"); }
 ChestBonusWindow* WindowManager::chestBonusWindow() { return GetTyped<ChestBonusWindow>(ChestBonusWindow::kTemplateName); }
+PurchaseWindow* WindowManager::purchaseWindow() { return GetTyped<PurchaseWindow>(PurchaseWindow::kTemplateName); }
 SettingsWindow* WindowManager::settingsWindow() { return GetTyped<SettingsWindow>("SettingsWindow"); }
 ProductionWindow* WindowManager::productWindow() { return GetTyped<ProductionWindow>("ProductionWindow"); }
 FactoryWindow* WindowManager::factoryWindow() { return GetTyped<FactoryWindow>("FactoryWindow"); }

@@ -44,6 +44,7 @@ class ProductionWindow;
 class FactoryWindow;
 class FurryWorkWindow;
 class ChestBonusWindow;
+class PurchaseWindow;
 
 class WindowManager : public eng::Component {
   SKY_COMPONENT(WindowManager)
@@ -132,6 +133,7 @@ class WindowManager : public eng::Component {
   AchivementWindow* achivementWindow();
   CollectionWindow* collectionWindow();
   ChestBonusWindow* chestBonusWindow();
+  PurchaseWindow* purchaseWindow();
   SettingsWindow* settingsWindow();
   ProductionWindow* productWindow();
   FactoryWindow* factoryWindow();

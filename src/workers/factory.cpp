@@ -121,34 +121,10 @@ void Factory::CreateFurry(int count) {
     return;
   }
   UserController* uc = UserController::instance();
-  const eng::Vec2 at = rep->positionInGrid;
   for (int i = 0; i < count; ++i) {
-    eng::GameObject* copy = tm->InstantiateUnit(WorkerUnit::SID);
-    Unit* worker = copy ? copy->GetComponentInChildren<Unit>() : nullptr;
-    Replace* wrep = copy ? copy->GetComponentInChildren<Replace>() : nullptr;
-    if (!worker || !wrep) {
-      eng::log::error("Factory: the worker template is no unit");
-      if (copy) eng::Destroy(copy);
-      return;
-    }
     // Along the den's front, one cell further left each.
-    const eng::Vec2 cell{at.x + gridLength.x - float(i), at.y + gridLength.y};
-    worker->setLengthXwidth({1, 1});
-    wrep->fromShop = true;
-    wrep->positionInGrid = cell;
-    wrep->unitIsland = island;
-    copy->SetParent(island->gameObject());
-    const eng::Vec2 local = Island::ConvertToWorldDimention(cell);
-    copy->setLocalPosition({local.x, local.y, 0});
-    std::vector<SpriteRenderer*> sprites = copy->GetComponentsInChildren<SpriteRenderer>(true);
-    if (!sprites.empty()) {
-      const int first = sprites.front()->order;
-      const int depth = Replace::CalculateUnitDepth(cell, {1, 1});
-      for (SpriteRenderer* s : sprites) {
-        s->order = s->order + depth - first;
-        s->sortingLayerName = island->objectsSortLevel;
-      }
-    }
+    Unit* worker = WorkerUnit::MakeBeside(island, rep->positionInGrid, gridLength, i);
+    if (!worker) return;
     if (uc) uc->BuyUnit(worker->gameObject());
   }
   RefreshTopPanel();

@@ -130,6 +130,41 @@ void WorkerUnit::Product(int productSid, int count) {
   Unit::Product(productSid, count);
 }
 
+Unit* WorkerUnit::MakeBeside(Island* island, eng::Vec2 anchor, eng::Vec2 footprint, int i) {
+  TemplatesManager* tm = TemplatesManager::instance();
+  if (!island || !tm || !tm->GetUnit(SID)) {
+    eng::log::error("WorkerUnit: no worker template or island; the worker is not made");
+    return nullptr;
+  }
+  eng::GameObject* copy = tm->InstantiateUnit(SID);
+  Unit* worker = copy ? copy->GetComponentInChildren<Unit>() : nullptr;
+  Replace* wrep = copy ? copy->GetComponentInChildren<Replace>() : nullptr;
+  if (!worker || !wrep) {
+    eng::log::error("WorkerUnit: the worker template is no unit");
+    if (copy) eng::Destroy(copy);
+    return nullptr;
+  }
+  const eng::Vec2 cell{anchor.x + footprint.x - float(i), anchor.y + footprint.y};
+  worker->unitLevel = 0;
+  worker->setLengthXwidth({1, 1});
+  wrep->fromShop = true;
+  wrep->positionInGrid = cell;
+  wrep->unitIsland = island;
+  copy->SetParent(island->gameObject());
+  const eng::Vec2 local = Island::ConvertToWorldDimention(cell);
+  copy->setLocalPosition({local.x, local.y, 0});
+  std::vector<SpriteRenderer*> sprites = copy->GetComponentsInChildren<SpriteRenderer>(true);
+  if (!sprites.empty()) {
+    const int first = sprites.front()->order;
+    const int depth = Replace::CalculateUnitDepth(cell, {1, 1});
+    for (SpriteRenderer* s : sprites) {
+      s->order = s->order + depth - first;
+      s->sortingLayerName = island->objectsSortLevel;
+    }
+  }
+  return worker;
+}
+
 std::map<int, int> WorkerUnit::JobResult(const std::string& fId, int takes) {
   std::map<int, int> total;
   const boost::json::value* entry = farm::Storage(fId);

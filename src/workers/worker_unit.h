@@ -65,6 +65,10 @@ class WorkerUnit : public Unit {
 
   // Every take's "outs" and one roll of "treasure" a take of resource FID, summed by item.
   static std::map<int, int> JobResult(const std::string& fId, int takes);
+  // The Ith new worker from its template in front of a unit at ANCHOR on ISLAND with FOOTPRINT: on
+  // cell (anchor x + length - I, anchor y + width), bought from the shop, 1 x 1, its sprites sorted
+  // on the island. Null (logged) without the template. The caller registers it.
+  static Unit* MakeBeside(Island* island, eng::Vec2 anchor, eng::Vec2 footprint, int i);
 
   void VisitFields(eng::FieldVisitor& v) override;
   void Start() override;

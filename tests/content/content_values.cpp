@@ -42,9 +42,12 @@ struct ValueReader {
 const ValueReader kReaders[] = {
     {"storage/*", kObject, "every feature reads its item by id"},
     {"storage/*/type|title|description|view", kText, "every feature: texts"},
-    {"storage/*/visible|enabled|mtype|market|order|level|countonmap|cost|capacity|count|capExist|isWalk|delete|"
+    {"storage/*/visible|enabled|mtype|market|order|level|countonmap|cost|capacity|capExist|isWalk|delete|"
      "collection|out",
      kWhole, "their readers compare or parse the text of the value"},
+    {"storage/*/count", kWhole, "their readers compare or parse the text of the value", "", "Energy"},
+    {"storage/*/count", kWhole | kOtherText, "PurchaseItem: a pack's count, \"\" for one that fills the energy up",
+     "Energy"},
     {"storage/*/land", kWhole, "Helper.ZoneHelp: the island of a zone, parsed from its text"},
     {"storage/*/shop/*/*, storage/*/charge/*", kWhole, "the island's own shop list and a treasure island's charge"},
     {"storage/*/area/w|h", kWhole, "Island: the footprint, numbers in text form"},

@@ -542,7 +542,7 @@ class DialogTest : public CameraTest {
     dialog->descriptionText = eng::GameObject::Create("Message", dialogGo)->AddComponent<eng::ui::Label>();
     wm->windowsInRoot["HoldWindow"] = eng::Handle<Window>(dialog);
     Helper::Instance()->shopHelps.clear();
-    *PurchaseWindow::instance() = {};
+    PurchaseWindow::ForgetOpenings();
   }
   // What the dialog shows now.
   ChoiceDialog Shown() const {

@@ -193,7 +193,7 @@ TEST_F(HandTest, AFeedHandStopsAtTheFirstAnimalTheStockCannotCover) {
   pig->gameObject()->setTag("Animal");
   pig->gameObject()->setPosition({0.75f, 0, 0});
   PurchaseWindow& purchase = *PurchaseWindow::instance();
-  purchase = {};
+  PurchaseWindow::ForgetOpenings();
   Raise(cows[0], "701");
   EXPECT_EQ(CountText(), "2/1");
   DragHand({{-1.5f, 0, 0}, {1.5f, 0, 0}});
@@ -219,7 +219,7 @@ TEST_F(HandTest, AHarvestHandGathersEveryUnitItPasses) {
 TEST_F(HandTest, PressingWithTooLittleOpensThePurchaseInsteadOfDragging) {
   Beast* cow = Add<Beast>("Cow", "701", 0, 0);
   PurchaseWindow& purchase = *PurchaseWindow::instance();
-  purchase = {};
+  PurchaseWindow::ForgetOpenings();
   Raise(cow, "701");
   EXPECT_FALSE(hand->canAction);
   DragHand({{1, 0, 0}});

@@ -39,7 +39,7 @@ class BuyTest : public PlacementTest {
     return out;
   }
   static void Forget() {
-    *PurchaseWindow::instance() = {};
+    PurchaseWindow::ForgetOpenings();
     *BankWindowSpecial::instance() = {};
     StatisticsCollector::instance()->CreateNewStatLog();
   }

@@ -109,7 +109,7 @@ TEST_F(WorkersTest, BuyWindowForANewWorker) {
   RunFrames(1);
   SoundManager::Sounds().clearPlayed();
   PurchaseWindow& purchase = *PurchaseWindow::instance();
-  purchase = {};
+  PurchaseWindow::ForgetOpenings();
   uc_->OpenFurryBuyWindow();
   EXPECT_EQ(purchase.opened, 1);
   EXPECT_EQ("purchase " + purchase.lastView + " " + purchase.lastTitle + " [" + purchase.lastSource + "]",

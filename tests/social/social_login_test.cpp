@@ -79,7 +79,7 @@ TEST_F(SocialLogin, WithoutALoginTheListHoldsTheBuiltInFriendAfterHalfASecond) {
   EXPECT_EQ(strip->updates, 1);
   EXPECT_EQ(Keys(strip->friends), std::vector<std::string>{"1"});
   EXPECT_EQ(Network().Count("LogIn"), 0u);
-  EXPECT_TRUE(FriendsManager::instance()->friends.ContainsKey("1"));
+  EXPECT_NE(FriendsManager::instance()->Find("1"), nullptr);
   EXPECT_EQ(friends->GetUIdKeyByFK("1"), "1");
   EXPECT_TRUE(Logged("Cant find friend with fk: 1"));
   // The service was told the application is active.

@@ -107,7 +107,7 @@ class Buttons : public HudTest {
   std::vector<std::string> Click(const std::string& name, bool needTween = true) {
     Opened();
     PurchaseWindow& purchase = *PurchaseWindow::instance();
-    purchase = {};
+    PurchaseWindow::ForgetOpenings();
     auto* go = eng::GameObject::Create(name, parent);
     auto* b = go->AddComponent<ButtonManager>();
     b->needTween = needTween;

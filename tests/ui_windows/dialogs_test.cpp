@@ -155,14 +155,14 @@ TEST_F(DialogsTest, NoticeStartsTheItemHelpHalfASecondAfterClosing) {
 
 TEST_F(DialogsTest, NoticeHandsOverToThePurchaseWindowOnlyWhenAlone) {
   PurchaseWindow& purchases = *PurchaseWindow::instance();
-  purchases = {};
-  Window* purchase = wm->GetWindow("ProtoA");
+  PurchaseWindow::ForgetOpenings();
+  Window* purchase = PurchaseWindow::instance();
   SimpleWindow* w = OpenSimple("m");
   w->OpenWindowAfter(purchase);
   w->CloseWindow();
   EXPECT_EQ(purchases.opened, 1);
   EXPECT_EQ(purchases.lastView, "Energy");
-  EXPECT_EQ(OpenNames(), Names{"ProtoA(Clone)"});
+  EXPECT_EQ(OpenNames(), Names{"PurchaseWindow(Clone)"});
   EXPECT_TRUE(hud->isHide);
   purchase->CloseWindow();
   // With another window open nothing opens, and the hand-over is forgotten.

@@ -1372,6 +1372,30 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
     s.Shot("settings_closed");
   }
 
+  // ---- The energy counter opens the purchase window; the first pack is bought for gems and the
+  // window stays until its cross shuts it ----
+  {
+    SCOPED_TRACE("the purchase window");
+    const char* buy = "PurchaseWindow(Clone)/Content/Scroll/Grid/Pack700/Buy";
+    const char* cross = "PurchaseWindow(Clone)/Content/Close";
+    ClickHud("/HoneyBar");
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.windowOpen("PurchaseWindow") && r.widget(buy); }, 5))
+        << "the energy counter opens the energy packs";
+    s.Settle(30);  // it pops in
+    s.Shot("purchase_energy");
+    const int gems = s.report.held(5), energy = s.report.held(2);
+    ASSERT_GE(gems, 3) << "a new player holds the drink's price";
+    ASSERT_TRUE(ClickUntil(*s.report.widget(buy), [&](const Report& r) { return r.held(5) == gems - 3; },
+                           "the drink's buy button"));
+    EXPECT_TRUE(s.WaitFor([&](const Report& r) { return r.held(2) >= energy + 20; }, 3)) << "the energy rises";
+    EXPECT_TRUE(s.report.windowOpen("PurchaseWindow")) << "the window stays for another purchase";
+    s.Settle(20);
+    s.Shot("purchase_bought");
+    s.Click(*s.report.widget(cross));
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("PurchaseWindow"); }, 5)) << "its cross shuts it";
+    s.Settle(30);
+  }
+
   // ---- The back key asks to quit; the player stays ----
   {
     SCOPED_TRACE("Escape, then stay");
