@@ -341,6 +341,17 @@ TEST_F(MiningTest, ALevelWithoutAStepTimeOrCountMinesNothing) {
   }
 }
 
+TEST_F(MiningTest, TheQuestHelpTakesTheWaitingHeapAndMarksTheNextWindowOpening) {
+  Mining* m = Place("230", {2, 2}, 3, 0, kDenT0 - 250, "1");
+  ASSERT_TRUE(Heap(m));
+  const int energy = Energy();
+  Pick(m->gameObject());
+  m->OnHelp(nullptr);
+  EXPECT_EQ(Energy(), energy + 8) << "the help taps the bubble";
+  EXPECT_TRUE(m->helpFromQuest) << "kept for the mining window, which this scene does not have";
+  EXPECT_TRUE(wm->openWindows.empty());
+}
+
 TEST_F(MiningTest, TheWindowFollowsThePhase) {
   struct Case {
     const char* name;
