@@ -35,7 +35,7 @@ bool miningPushRegistered = false;
 bool miningResetHooked = false;
 
 // A whole number of a level entry (the values are kept as text); 0 when missing or not a number.
-int levelInt(const json::value* entry, const char* key) {
+int miningLevelInt(const json::value* entry, const char* key) {
   const json::value* v = entry ? eng::json::find(*entry, key) : nullptr;
   if (!v) return 0;
   if (v->is_string()) return static_cast<int>(eng::json::parseInt64(eng::json::asString(*v)).value_or(0));
@@ -43,7 +43,7 @@ int levelInt(const json::value* entry, const char* key) {
 }
 
 // The construction bubble under UNIT, or null.
-ConstructConfirm* constructBubble(const Unit& unit) {
+ConstructConfirm* miningSite(const Unit& unit) {
   return unit.gameObject()->GetComponentInChildren<ConstructConfirm>(true);
 }
 
@@ -73,7 +73,7 @@ const json::value* Mining::LevelReq(int level) const {
 
 bool Mining::LevelMines(int level) const {
   const json::value* req = LevelReq(level);
-  return levelInt(req, "tm") > 0 && levelInt(req, "cm") > 0;
+  return miningLevelInt(req, "tm") > 0 && miningLevelInt(req, "cm") > 0;
 }
 
 // (h + 30) x 0.009 above the picture's bottom: just over its top.
@@ -107,7 +107,7 @@ void Mining::Start() {
   const json::value* devel = Devel();
   if (const json::value* req = devel ? eng::json::find(*devel, "req") : nullptr) {
     for (int level = 1; const json::value* entry = LevelEntry(req, level - 1); ++level)
-      if (levelInt(entry, "c") != 0) {
+      if (miningLevelInt(entry, "c") != 0) {
         openProductLevel = level;
         break;
       }
@@ -170,14 +170,14 @@ void Mining::Go(int upgrade_, int crafted_, const std::string& fId) {
       constructTime = left;
       TakeLevelWorkers(this, Devel(), unitLevel);
     }
-    startTime = finishTime - levelInt(LevelReq(unitLevel + 1), "t");
-    if (upgrade != 0 && !constructBubble(*this)) CreateConstructBubble(this, BubbleY(), startTime, finishTime);
+    startTime = finishTime - miningLevelInt(LevelReq(unitLevel + 1), "t");
+    if (upgrade != 0 && !miningSite(*this)) CreateConstructBubble(this, BubbleY(), startTime, finishTime);
   } else {
     if (unitLevel < openProductLevel) return;
     const json::value* req = LevelReq(unitLevel);
-    itemBuildTime = levelInt(req, "tm");
-    itemsPerTime = levelInt(req, "cm");
-    capacity = levelInt(req, "c");
+    itemBuildTime = miningLevelInt(req, "tm");
+    itemsPerTime = miningLevelInt(req, "cm");
+    capacity = miningLevelInt(req, "c");
     if (itemBuildTime == 0) return;
     if (itemsPerTime == 0) {
       // The heap and its step times divide by it.
@@ -296,9 +296,9 @@ void Mining::Collect(bool isConstruct) {
 
 void Mining::RefreshData() {
   const json::value* req = LevelReq(unitLevel);
-  itemBuildTime = levelInt(req, "tm");
-  itemsPerTime = levelInt(req, "cm");
-  capacity = levelInt(req, "c");
+  itemBuildTime = miningLevelInt(req, "tm");
+  itemsPerTime = miningLevelInt(req, "cm");
+  capacity = miningLevelInt(req, "c");
   int start = Now();
   if (const MaterialSample* heap = ReadyBubble(false); heap && heap->count > 0 && itemsPerTime > 0)
     start -= (heap->count / itemsPerTime) * itemBuildTime;
@@ -325,7 +325,7 @@ void Mining::EndCycle() {
     StopCoroutine("Check");
     constructTime = 0;
     upgrade = now;
-    if (ConstructConfirm* cc = constructBubble(*this)) cc->CompleteProduct();
+    if (ConstructConfirm* cc = miningSite(*this)) cc->CompleteProduct();
   }
   SaveUnit();
 }
@@ -403,10 +403,10 @@ void Mining::OpenWindow() {
 
 namespace {
 // The bubble that takes UNIT's tap while it waits: the heap or the finished construction.
-Cloud* waitingBubble(const Mining& unit) {
+Cloud* miningWaitingBubble(const Mining& unit) {
   if (!unit.needCollect) return nullptr;
   if (MaterialSample* heap = unit.ReadyBubble(false)) return heap;
-  return constructBubble(unit);
+  return miningSite(unit);
 }
 }  // namespace
 
@@ -415,7 +415,7 @@ void Mining::Clicked() {
     GuestClicked();
     return;
   }
-  if (Cloud* bubble = waitingBubble(*this)) {
+  if (Cloud* bubble = miningWaitingBubble(*this)) {
     bubble->MouseUp();
     return;
   }
@@ -425,7 +425,7 @@ void Mining::Clicked() {
 void Mining::OnHelp(const OnHelpParameter* param) {
   Unit::OnHelp(param);
   helpFromQuest = true;
-  if (Cloud* bubble = waitingBubble(*this)) bubble->MouseUp();
+  if (Cloud* bubble = miningWaitingBubble(*this)) bubble->MouseUp();
   Clicked();
 }
 
@@ -436,7 +436,7 @@ void Mining::AfterPurchase() {
 
 eng::Routine Mining::help_cor(std::optional<OnHelpParameter>) {
   co_await eng::NextFrame();
-  if (Cloud* bubble = waitingBubble(*this)) bubble->MouseUp();
+  if (Cloud* bubble = miningWaitingBubble(*this)) bubble->MouseUp();
   if (WindowManager* wm = WindowManager::instance())
     if (QuestWindow* quests = wm->questWIndow(); quests && quests->isShown()) quests->CloseWindow();
   helpFromQuest = true;
