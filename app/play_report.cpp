@@ -60,6 +60,7 @@
 #include "world/island.h"
 #include "workers/golden.h"
 #include "workers/mining.h"
+#include "workers/pet.h"
 #include "workers/walk.h"
 #include "workers/worker_unit.h"
 #include "world/clouds.h"
@@ -256,6 +257,15 @@ json::object unitEntry(Unit* unit) {
     u["ready"] = m->needCollect;
     u["building"] = m->cantClick;
     u["heap"] = m->minedItems;
+  } else if (auto* pet = dynamic_cast<Pet*>(unit)) {
+    kind = "pet";
+    u["joy"] = pet->capacity;
+    u["busy"] = pet->isBusy;
+    u["ready"] = pet->needCollect;
+  } else if (auto* item = dynamic_cast<PetToyFood*>(unit)) {
+    kind = "petItem";
+    u["uses"] = item->capacity;
+    u["busy"] = item->isBusy;
   } else if (auto* b = dynamic_cast<Building*>(unit)) {
     kind = "building";
     u["level"] = b->unitLevel;

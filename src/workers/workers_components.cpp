@@ -11,6 +11,8 @@
 #include "workers/hero.h"
 #include "workers/mining.h"
 #include "workers/mining_window.h"
+#include "workers/pet.h"
+#include "workers/pet_windows.h"
 #include "workers/stop_characters_actions.h"
 #include "workers/walk.h"
 #include "workers/work_cloud.h"
@@ -25,6 +27,10 @@ void RegisterWorkerComponents() {
   eng::ComponentTypes::Register<WalkenGolden>();
   eng::ComponentTypes::Register<Mining>();
   eng::ComponentTypes::Register<MiningWindow>();
+  eng::ComponentTypes::Register<Pet>();
+  eng::ComponentTypes::Register<PetToyFood>();
+  eng::ComponentTypes::Register<PetWindow>();
+  eng::ComponentTypes::Register<PetToyFoodWindow>();
   eng::ComponentTypes::Register<Hero>();
   eng::ComponentTypes::Register<WorkerUnit>();
   eng::ComponentTypes::Register<WorkCloud>();
