@@ -59,6 +59,7 @@
 #include "units/unit.h"
 #include "world/island.h"
 #include "workers/golden.h"
+#include "workers/mining.h"
 #include "workers/pet.h"
 #include "workers/walk.h"
 #include "workers/worker_unit.h"
@@ -250,6 +251,12 @@ json::object unitEntry(Unit* unit) {
     u["usedUp"] = w->UsedUp();
   } else if (dynamic_cast<Golden*>(unit)) {
     kind = "golden";
+  } else if (auto* m = dynamic_cast<Mining*>(unit)) {
+    kind = "mining";
+    u["level"] = m->unitLevel;
+    u["ready"] = m->needCollect;
+    u["building"] = m->cantClick;
+    u["heap"] = m->minedItems;
   } else if (auto* pet = dynamic_cast<Pet*>(unit)) {
     kind = "pet";
     u["joy"] = pet->capacity;

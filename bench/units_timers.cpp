@@ -1,5 +1,5 @@
 // 2,000 buildings with running recipes: the frame in which every timer steps its second, and an
-// ordinary frame between the steps.
+// ordinary frame between the steps; the same second of golden decor and of mining buildings.
 #include <benchmark/benchmark.h>
 
 #include "core/app.h"
@@ -10,13 +10,17 @@
 #include "engine/scene.h"
 #include "input/replace.h"
 #include "ui/sprite_renderer.h"
+#include "save/user_controller.h"
 #include "units/building.h"
 #include "workers/golden.h"
+#include "workers/mining.h"
 
 namespace {
 
 constexpr const char* kConfig = R"({
   "storage": {"503": {"type": "Golden", "title": "Golden statue", "time": "100000", "shake": "gold"},
+              "220": {"type": "Mining", "title": "Spring",
+      "devel": {"obj": {"1": {"3": "10"}}, "req": [{"t": 60, "tm": "100000", "cm": "1", "c": "10"}]}},
               "200": {"type": "Building", "title": "Bakery",
       "devel": {"obj": {"1": {"3": "10"}}, "req": [{"t": "60"}], "rew": [{"4": "5"}], "craft": {"1": ["1001"]}}}},
   "crafting": {"1001": {"out": "300", "count": "1", "time": "100000", "items": {}}}
@@ -71,26 +75,13 @@ void BM_FrameBetweenSteps(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameBetweenSteps)->Arg(2000)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// 2,000 golden decor, their payout cycles all counting down together: the frame of their second.
-void BM_GoldenSecondStep(benchmark::State& state) {
-  eng::Engine::Reset(true);
-  eng::Resources::AddText("dataJSON/game", kConfig);
-  sky::App::ResetGameJson();
-  sky::App::SerializeJSON();
-  sky::UnixTime::instance()->serverTime = 1700000000;
-  auto* root = eng::GameObject::Create("Units");
-  for (int i = 0; i < state.range(0); ++i) {
-    auto* go = eng::GameObject::Create("503(Clone)", root);
-    go->AddComponent<sky::SpriteRenderer>()->sprite = "unit_503";
-    auto* g = go->AddComponent<sky::Golden>();
-    g->sid = "503";
-    g->initializationData.crafted = 1700000000 + 100000;
-    go->AddComponent<sky::Replace>();
-  }
-  eng::Engine::RunFrames(2);
+// Times the frame in which every unit of KIND counts its second (the units in step, the worst
+// frame); PROBE's countdown tells the seconds a step took.
+template <class Kind>
+void TimeSecondsOf(benchmark::State& state) {
   constexpr double frame = 1.0 / 60.0;
   eng::Engine::Step(frame / 2);
-  sky::Golden* probe = eng::FindObjectsOfType<sky::Golden>().front();
+  Kind* probe = eng::FindObjectsOfType<Kind>().front();
   const int before = probe->productTime;
   for (auto _ : state) {
     state.PauseTiming();
@@ -103,7 +94,52 @@ void BM_GoldenSecondStep(benchmark::State& state) {
   state.counters["units"] = static_cast<double>(state.range(0));
   eng::Engine::Reset(true);
 }
+
+// A fresh engine on the bench's configuration, its clock at 1,700,000,000.
+eng::GameObject* FreshUnits() {
+  eng::Engine::Reset(true);
+  eng::Resources::AddText("dataJSON/game", kConfig);
+  sky::App::ResetGameJson();
+  sky::App::SerializeJSON();
+  sky::UnixTime::instance()->serverTime = 1700000000;
+  return eng::GameObject::Create("Units");
+}
+
+// 2,000 golden decor, their payout cycles all counting down together: the frame of their second.
+void BM_GoldenSecondStep(benchmark::State& state) {
+  eng::GameObject* root = FreshUnits();
+  for (int i = 0; i < state.range(0); ++i) {
+    auto* go = eng::GameObject::Create("503(Clone)", root);
+    go->AddComponent<sky::SpriteRenderer>()->sprite = "unit_503";
+    auto* g = go->AddComponent<sky::Golden>();
+    g->sid = "503";
+    g->initializationData.crafted = 1700000000 + 100000;
+    go->AddComponent<sky::Replace>();
+  }
+  eng::Engine::RunFrames(2);
+  TimeSecondsOf<sky::Golden>(state);
+}
 BENCHMARK(BM_GoldenSecondStep)->Arg(2000)->Unit(benchmark::kMicrosecond)->Iterations(20)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// 2,000 mining buildings restored mining, their steps all counting down together: the frame of
+// their second.
+void BM_MiningSecondStep(benchmark::State& state) {
+  eng::GameObject* root = FreshUnits();
+  for (int i = 0; i < state.range(0); ++i) {
+    auto* go = eng::GameObject::Create("220(Clone)", root);
+    go->AddComponent<sky::SpriteRenderer>()->sprite = "unit_220";
+    auto* m = go->AddComponent<sky::Mining>();
+    m->sid = "220";
+    m->initializationData.level = 1;
+    m->initializationData.crafted = 1700000000;
+    m->initializationData.formulaId = std::vector<std::string>{"1"};
+    go->AddComponent<sky::Replace>();
+  }
+  eng::Engine::RunFrames(2);
+  sky::UserController::InvokedOnAllUnitsLoad().Invoke();
+  TimeSecondsOf<sky::Mining>(state);
+}
+BENCHMARK(BM_MiningSecondStep)->Arg(2000)->Unit(benchmark::kMicrosecond)->Iterations(20)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -9,6 +9,8 @@
 #include "workers/furry_work_window.h"
 #include "workers/golden.h"
 #include "workers/hero.h"
+#include "workers/mining.h"
+#include "workers/mining_window.h"
 #include "workers/pet.h"
 #include "workers/pet_windows.h"
 #include "workers/stop_characters_actions.h"
@@ -23,6 +25,8 @@ void RegisterWorkerComponents() {
   eng::ComponentTypes::Register<Walk>();
   eng::ComponentTypes::Register<Golden>();
   eng::ComponentTypes::Register<WalkenGolden>();
+  eng::ComponentTypes::Register<Mining>();
+  eng::ComponentTypes::Register<MiningWindow>();
   eng::ComponentTypes::Register<Pet>();
   eng::ComponentTypes::Register<PetToyFood>();
   eng::ComponentTypes::Register<PetWindow>();

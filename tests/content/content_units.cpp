@@ -124,6 +124,7 @@ const std::vector<UnitKind>& UnitKinds() {
       {"BFloors", 18, {"BFloors"}},
       {"Golden", 16, {"Golden"}},
       {"WalkenGolden", 16, {"Walkgolden"}},
+      {"Mining", 16, {"Mining"}},
       {"Pet", 16, {"Pet"}},
       {"PetToyFood", 16, {"Pettoyfood"}},
       // Kinds of the subsystems still to land: offered once their subsystem brings its content.

@@ -704,6 +704,34 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
     s.Shot("egg_collected");
   }
 
+  // ---- The spring: a click takes its full heap of energy; it gathers again over time, and a pause
+  // plans the notice for when it is full ----
+  {
+    SCOPED_TRACE("collect the spring's energy");
+    constexpr int kEnergy = 2;
+    const auto springs = s.report.units("mining", "220");
+    ASSERT_EQ(springs.size(), 1u) << "the new player's spring";
+    const int spring = Int(springs.front(), "id");
+    ASSERT_TRUE(Flag(springs.front(), "ready")) << "its heap waits";
+    EXPECT_EQ(Int(springs.front(), "heap"), 10);
+    BringIntoView(spring);
+    s.Settle(20);
+    s.Shot("spring_heap");
+    const int energy = s.report.held(kEnergy);
+    ASSERT_TRUE(ClickUnit(spring, [&](const Report& r) { return r.held(kEnergy) == energy + 10; }, "the spring"))
+        << "a click puts its ten energy into the stock";
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { auto u = r.unit(spring); return u && !Flag(*u, "ready"); }, 3));
+    EXPECT_EQ(Int(*s.report.unit(spring), "heap"), 0) << "it gathers again from now";
+    PassTime(65);
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { auto u = r.unit(spring); return u && Int(*u, "heap") == 1 && Flag(*u, "ready"); }, 5))
+        << "a minute later it holds one";
+    s.Shot("spring_gathered");
+    std::ifstream in(s.folder / "game.log");
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find("s: Your spring is full of energy!"), std::string::npos) << "the pause planned the full spring";
+    TakeReward();
+  }
+
   // ---- Going to the background plans the local notifications: the growing fields' and the fed
   // hen's, written to the game's log as each pause hands them over ----
   {
