@@ -43,15 +43,14 @@ class DailyQuestsInPlay : public PlaythroughTest {
     return found.empty() ? nullptr : found.front();
   }
   static DailyQuestWindow* Window() { return DailyQuestWindow::instance(); }
-  // A tap on the herald's mark, or on him where he shows; while a house stands in front of him the
-  // player waits for his next stroll. True once the window shows.
+  // A tap on the herald where he shows; while a house stands in front of him the player waits for
+  // his next stroll. True once the window shows.
   bool OpenBySender() {
     for (int attempt = 0; attempt < 15; ++attempt) {
       DailySender* sender = Sender();
       if (!sender) return false;
-      BringIntoView(sender);  // false while the house hides him: his mark still shows
-      eng::GameObject* mark = sender->material.get();
-      Tap(mark ? ScreenOfPicture(mark) : VisiblePointOf(sender));
+      BringIntoView(sender);
+      Tap(VisiblePointOf(sender));
       if (RunUntil([] { return Window() && Window()->isShown(); }, 1)) return true;
       RunSeconds(3);
     }

@@ -8,18 +8,23 @@
 #include <string>
 #include <vector>
 
+#include "core/app.h"
 #include "core/lang.h"
 #include "core/material_sprite_manager.h"
 #include "core/timer.h"
 #include "core/unix_time.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
+#include "input/replace.h"
 #include "quest_fixture.h"
 #include "quests/daily_quest_manager.h"
+#include "quests/daily_quest_sample.h"
 #include "quests/daily_quest_window.h"
+#include "quests/daily_sender.h"
 #include "shop/unique_shop_window.h"
 #include "support/golden.h"
 #include "ui/hold_window.h"
+#include "ui/sprite_renderer.h"
 #include "ui/window_manager.h"
 
 namespace sky::test {
@@ -196,6 +201,67 @@ TEST_F(DailyWindow, TheShopButtonOpensTheKingsShopInRoyalCoins) {
   ASSERT_NE(shop, nullptr);
   EXPECT_TRUE(shop->isShown());
   EXPECT_EQ(shop->costSid, 2023);
+}
+
+TEST_F(DailyWindow, TheHeraldAndHisMarkOpenTheWindowExceptInPlacementAndOnAFriendsIsland) {
+  App* app = App::instance();
+  ASSERT_NE(app, nullptr);
+  struct Case {
+    const char* what;
+    int stage;
+    bool friendWorld, placing, onMark;
+    bool mark, opens;
+  } cases[] = {
+      {"a click on him", 1, false, false, false, true, true},
+      {"a click on his mark", 2, false, false, true, true, true},
+      {"his mark while a unit is being placed", 3, false, true, true, true, false},
+      {"a friend's island: the guest tap", 1, true, false, false, true, false},
+      {"the day done: no mark, the day-done view", 4, false, false, false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Stage(c.stage, c.stage < 4 ? std::vector<std::pair<std::string, int>>{{"a", 0}, {"b", 0}, {"c", 0}}
+                               : std::vector<std::pair<std::string, int>>{});
+    eng::GameObject* go = eng::GameObject::Create("DailyQuest(Clone)");
+    go->setLocalScale({-1, 1, 1});  // facing left
+    go->AddComponent<SpriteRenderer>()->bounds = {-0.18f, -0.16f, 0.36f, 0.6f};
+    go->AddComponent<Replace>();
+    auto* herald = go->AddComponent<DailySender>();
+    RunFrames(1);
+    ASSERT_EQ(bool(herald->material), c.mark);
+    if (c.mark)
+      EXPECT_GT(herald->material->localScale().x * go->localScale().x, 0) << "a mirrored herald's mark reads the right way";
+    app->isFriendWorld = c.friendWorld;
+    app->replaceMode = c.placing;
+    if (c.onMark) herald->material->GetComponent<DailyQuestSample>()->MouseUp();
+    else herald->Clicked();
+    RunFrames(1);
+    EXPECT_EQ(window->isShown(), c.opens);
+    if (window->isShown()) window->CloseWindow();
+    app->isFriendWorld = app->replaceMode = false;
+    eng::Destroy(go);
+    RunFrames(1);
+  }
+}
+
+TEST_F(DailyWindow, TheDaysEndTakesTheMarkAwayAndAStageThatFellToZeroOpensNothing) {
+  Stage(3, {{"a", 0}, {"b", 0}, {"c", 0}});
+  eng::GameObject* go = eng::GameObject::Create("DailyQuest(Clone)");
+  go->AddComponent<SpriteRenderer>()->bounds = {-0.18f, -0.16f, 0.36f, 0.6f};
+  go->AddComponent<Replace>();
+  auto* herald = go->AddComponent<DailySender>();
+  RunFrames(1);
+  ASSERT_TRUE(herald->material);
+  daily->stage = 0;  // the next stage could not be drawn
+  herald->Clicked();
+  EXPECT_FALSE(window->isShown());
+  EXPECT_TRUE(herald->material) << "the mark stays";
+  daily->stage = 4;
+  daily->OnDailyComplete();
+  RunFrames(1);
+  EXPECT_FALSE(herald->material);
+  herald->Clicked();
+  EXPECT_TRUE(window->isShown()) << "the day-done view";
 }
 
 class DailyWindowPictures : public DailyWindow, public ::testing::WithParamInterface<int> {};
