@@ -1839,6 +1839,55 @@ TEST_F(WindowPlaythrough, ALevelTenPlayerBakesWithTheBaker) {
 }
 
 
+// ---- A puppy: bought from the shop's animals with its bowl, fed from its window: it eats beside the
+// bowl, its joy up by the bowl's 30, and walks back; the bowl's window tells the meals left ----
+TEST_F(WindowPlaythrough, APlayerFeedsAPuppyFromItsBowl) {
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) { user["levels"] = 2; }));
+  ASSERT_TRUE(Start());
+  TakeReward();
+  int pet = 0, bowl = 0;
+  {
+    SCOPED_TRACE("buy the puppy and its bowl");
+    ASSERT_NO_FATAL_FAILURE(BuyFromShop("5", "pet", "1299", 150, "the puppy", "shop_puppy", "puppy_placing", pet));
+    TakeReward();
+    ASSERT_NO_FATAL_FAILURE(BuyFromShop("5", "petItem", "1300", 20, "the puppy's bowl", "shop_puppy_bowl", "bowl_placing", bowl));
+    TakeReward();
+  }
+  const auto entry = [&](int id) { return s.report.unit(id).value_or(json::object{}); };
+  {
+    SCOPED_TRACE("feed the puppy from its window");
+    ASSERT_EQ(Int(entry(pet), "joy"), 10) << "a bought puppy starts at its start joy";
+    BringIntoView(pet);
+    ASSERT_TRUE(ClickUnit(pet, [](const Report& r) { return r.windowOpen("PetWindow") && r.widget("/FeedButton"); },
+                          "the puppy"))
+        << "a click on the puppy opens its window";
+    s.Settle(40);  // it grows in
+    s.Shot("pet_window");
+    s.Click(*s.report.widget("/FeedButton"));
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) {
+      auto u = r.unit(pet);
+      return !r.windowOpen("PetWindow") && u && Flag(*u, "busy") && Int(*u, "joy") == 40;
+    }, 5)) << "the window closes and the puppy eats, its joy up by 30";
+    EXPECT_EQ(Int(entry(bowl), "uses"), 2) << "a meal of three taken";
+    s.Settle(30);
+    s.Shot("puppy_eating");
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { auto u = r.unit(pet); return u && !Flag(*u, "busy"); }, 8))
+        << "after its meal it walks back";
+  }
+  {
+    SCOPED_TRACE("the bowl's window");
+    TakeReward();
+    BringIntoView(bowl);
+    ASSERT_TRUE(ClickUnit(bowl, [](const Report& r) { return r.windowOpen("PetToyFoodWindow") && r.widget("/OkButton"); },
+                          "the bowl"))
+        << "a click on the bowl opens its window";
+    s.Settle(30);
+    s.Shot("pet_bowl_window");
+    s.Click(*s.report.widget("/OkButton"));
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("PetToyFoodWindow"); }, 5)) << "OK closes it";
+  }
+}
+
 // ---- The floors tower: bought from the shop's important buildings, built, then filled through its window:
 // two goods put in by their buttons, the third bought for a gem and put in, the exchange; the
 // completed level's bubble pays on a click ----
@@ -1968,5 +2017,62 @@ TEST_F(WindowPlaythrough, APlayerBuildsAndFillsTheFloorsTower) {
   }
 }
 
+// ---- The gift calendar and the timed login prompt: a player whose login quest is open opens the
+// calendar from the HUD, takes today's gift with its OK and closes it; playing on, the login notice
+// comes by itself (its wait shortened by a setting), and the ticked box closes it for good ----
+TEST_F(WindowPlaythrough, APlayerTakesTodaysGiftAndMeetsTheLoginPrompt) {
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) {
+    user["quests"].as_object()["805"] = R"({"finish":0,"missionAndCount":{"1":0}})";
+  }));
+  s.extraArgs = {"--set", "loginPromptSeconds=20"};
+  ASSERT_TRUE(Start());
+  const std::string view = "CalendarWindowView";
+  // kServerDay is the 15th of January.
+  const std::string ok = view + "/Tiles/Day15/Get/OkButton";
+  {
+    SCOPED_TRACE("the calendar from the HUD");
+    ASSERT_NO_FATAL_FAILURE(ClickHud("/CalendarButton"));
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.windowOpen(view) && r.widget(ok); }, 5))
+        << "the calendar opens on today's free gift";
+    s.Settle(40);  // it pops in
+    s.Shot("calendar");
+    std::ifstream in(std::string(SKY_SOURCE_DIR) + "/assets/dataJSON/game.json");
+    const json::value config = json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+    const json::object& gift = config.at("calendar").at("1").at("items").at("15").as_object();
+    const int sid = std::stoi(std::string(gift.begin()->key()));
+    const int count = std::stoi(std::string(gift.begin()->value().as_string()));
+    const int before = s.report.held(sid);
+    s.Click(*s.report.widget(ok));
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.held(sid) == before + count; }, 5))
+        << "today's gift is in the stock";
+    EXPECT_TRUE(s.WaitFor([&](const Report& r) { return !r.widget(ok); }, 3)) << "and its tile is taken";
+    s.Settle(30);
+    s.Shot("calendar_gift_taken");
+    ASSERT_TRUE(s.report.widget(view + "/CloseButton"));
+    ASSERT_TRUE(ClickUntil(*s.report.widget(view + "/CloseButton"), [&](const Report& r) { return !r.windowOpen(view); },
+                           "the calendar's close"));
+  }
+  {
+    SCOPED_TRACE("the timed login prompt");
+    const std::string notice = "LoginNoticeWindow(Clone)";
+    bool shown = false;
+    for (int wait = 0; wait < 8 && !shown; ++wait) {
+      TakeReward();
+      shown = s.WaitFor([&](const Report& r) { return r.windowOpen(notice) && r.widget(notice + "/CheckBox"); }, 5);
+    }
+    ASSERT_TRUE(shown) << "the login notice comes by itself while the login quest shows";
+    s.Settle(40);
+    s.Shot("login_prompt");
+    s.Click(*s.report.widget(notice + "/CheckBox"));
+    s.Settle(10);
+    ASSERT_TRUE(s.report.widget(notice + "/CloseButton"));
+    ASSERT_TRUE(ClickUntil(*s.report.widget(notice + "/CloseButton"), [&](const Report& r) { return !r.windowOpen(notice); },
+                           "the notice's close"));
+    s.Settle(30);
+    s.Shot("login_prompt_closed");
+  }
+}
+
 }  // namespace
 }  // namespace sky::test
+
