@@ -20,6 +20,7 @@
 #include "ui/cloud.h"
 #include "ui/sprite_renderer.h"
 #include "ui/window_manager.h"
+#include "workers/hero.h"
 #include "workers/walk.h"
 #include "world/island.h"
 
@@ -45,39 +46,7 @@ bool ClickerSpawner::NeedInstantiateClicker() const {
 }
 
 eng::GameObject* ClickerSpawner::CreateClickerSender(eng::GameObject* parent) {
-  TemplatesManager* tm = TemplatesManager::instance();
-  const Replace* at = parent ? parent->GetComponent<Replace>() : nullptr;
-  const Unit* hero = parent ? parent->GetComponent<Unit>() : nullptr;
-  Island* island = at ? at->unitIsland.get() : nullptr;
-  eng::GameObject* copy = tm && at && hero && island ? tm->InstantiateUnit(CLICKER_SENDER) : nullptr;
-  if (!copy) return nullptr;
-  copy->setName(std::string(CLICKER_SENDER) + "(Clone)");
-  Unit* unit = copy->GetComponentInChildren<Unit>();
-  Replace* rep = copy->GetComponentInChildren<Replace>();
-  if (!unit || !rep) {
-    eng::log::error("ClickerSpawner: the template of 2251 is no unit");
-    eng::Destroy(copy);
-    return nullptr;
-  }
-  unit->setLengthXwidth({1, 1});
-  rep->fromShop = false;
-  rep->unitIsland = island;
-  const eng::Vec2 foot = hero->lengthXwidth();
-  const eng::Vec2 cell{at->positionInGrid.x + foot.x - 5, at->positionInGrid.y + foot.y};
-  rep->positionInGrid = cell;
-  copy->SetParent(island->gameObject());
-  const eng::Vec2 local = Island::ConvertToWorldDimention(cell);
-  copy->setLocalPosition({local.x, local.y, 0});
-  const std::vector<SpriteRenderer*> sprites = copy->GetComponentsInChildren<SpriteRenderer>(true);
-  if (!sprites.empty()) {
-    const int first = sprites.front()->order;
-    const int depth = Replace::CalculateUnitDepth(cell, unit->lengthXwidth());
-    for (SpriteRenderer* s : sprites) {
-      s->order = s->order + depth - first;
-      s->sortingLayerName = island->objectsSortLevel;
-    }
-  }
-  return copy;
+  return PlaceBesideHero(parent, CLICKER_SENDER, kSenderOffsetX);
 }
 
 // ---- the character ----

@@ -11,6 +11,8 @@ class ClickerSpawner : public eng::Component {
  public:
   static constexpr const char* CLICKER_SENDER = "2251";
   static constexpr int kDefaultLevel = 10;
+  // The baker stands at hero x + its length - 5, beside the daily sender.
+  static constexpr int kSenderOffsetX = -5;
 
   // The scene's spawner, found at the first use; null in a scene without one.
   static ClickerSpawner* instance();

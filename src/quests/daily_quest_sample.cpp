@@ -5,6 +5,8 @@
 #include "core/app.h"
 #include "core/material_sprite_manager.h"
 #include "core/templates_manager.h"
+#include "engine/camera.h"
+#include "engine/physics/colliders.h"
 #include "engine/particles/particles.h"
 #include "input/replace.h"
 #include "ui/sprite_renderer.h"
@@ -59,6 +61,31 @@ void DailyQuestSample::SetSprite(const std::string& spriteView) {
   const SpriteAsset* asset = m ? m->GetSpriteByNameFull(spriteView) : nullptr;
   // A world renderer draws an atlas sprite by its atlas and name.
   if (SpriteRenderer* look = GetComponentInChildren<SpriteRenderer>(true)) look->sprite = asset ? asset->WorldName() : spriteView;
+}
+
+void DailyQuestSample::ShowHideMaterial(bool show) {
+  if (auto* c = GetComponent<eng::Collider>()) c->SetEnabled(show);
+  if (auto* r = GetComponent<SpriteRenderer>()) r->SetEnabled(show);
+}
+
+void DailyQuestSample::SetVisible(bool isVisible) {
+  const auto* c = GetComponent<eng::Collider>();
+  if (c && !c->enabled()) return;
+  Cloud::SetVisible(isVisible);
+}
+
+void DailyQuestSample::Resize(float scale) { Cloud::Resize(scale * 0.9f); }
+
+void DailyQuestSample::Initialization(std::int64_t, std::int64_t) {
+  if (auto* c = GetComponent<eng::Collider>()) c->SetEnabled(false);
+  ShowHideMaterial(false);
+}
+
+void DailyQuestSample::OnFirstFrame() {
+  Cloud::OnFirstFrame();
+  thisTransform = gameObject();
+  if (auto* camera = eng::Camera::main()) cam = camera->gameObject();
+  StartCoroutine(PuchPosition(), "PuchPosition");
 }
 
 void DailyQuestSample::MouseUp() {

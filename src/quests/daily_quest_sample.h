@@ -1,7 +1,11 @@
 #pragma once
-// Stand-in for the quest-mark bubble until the quests land; their issue completes this class. It
-// shows a picture over the unit a quest points at, and a tap on it taps that unit.
+// The quest-mark bubble: a picture over a unit (the daily sender's scroll, a map resource's wish, a
+// feeder's hunger) that bobs now and then; a tap on it taps the unit below. Hidden with
+// ShowHideMaterial(false), it stays hidden when the HUD comes back.
+#include <cstdint>
 #include <string>
+
+#include "engine/math.h"
 
 #include "ui/cloud.h"
 
@@ -18,8 +22,21 @@ class DailyQuestSample : public Cloud {
   static eng::GameObject* CreateOver(Unit* unit);
   // The picture by its full name among the item pictures.
   void SetSprite(const std::string& spriteView);
-  // Picks the unit below and taps it.
+  // Its collider and picture on or off.
+  void ShowHideMaterial(bool show) override;
+  // Only while it can be tapped: a bubble hidden on purpose stays hidden.
+  void SetVisible(bool isVisible) override;
+  void Resize(float scale) override;
+  void MouseDown() override {}
+  // Picks the unit below and taps it (never in the placement mode).
   void MouseUp() override;
+  // Hides the bubble; nothing calls it.
+  void Initialization(std::int64_t startTime, std::int64_t finishTime);
+  void OnFirstFrame() override;
+
+  eng::Vec3 itemScale{1, 1, 1};
+  eng::Handle<eng::GameObject> cam;
+  eng::Handle<eng::GameObject> thisTransform;
 };
 
 }  // namespace sky

@@ -157,16 +157,7 @@ void ShowMessage(const std::string& title, const std::string& text, const std::s
   });
 }
 
-void CreateHoldWindow(const std::string& sid) {
-  App* app = App::instance();
-  if (app) app->EnableDisableCamera(true);
-  ChoiceDialog dialog;
-  dialog.title = Locale::e_("flash:1382952380330");
-  dialog.message = Locale::e_("flash:1382952379745");
-  dialog.spriteID = sid;
-  dialog.buttons.push_back({Locale::e_("flash:1382952380242"), DialogButton::OK});
-  HoldWindow::ShowOnce(WindowManager::instance(), dialog, [](const DialogClose&) {});
-}
+void CreateHoldWindow(const std::string& sid) { MissionItem::ShowNothingMakesIt(sid); }
 
 void OpenStockHighlighting(const std::vector<int>& ids) {
   Stock* stock = Stock::instance();
@@ -190,18 +181,7 @@ void Quest1841Handler(const std::vector<int>& ids) {
     Helper::GoToShop(ShowBuildShop(), std::to_string(ids[1]));
 }
 
-// The first open map resource of any of SIDS, drawn above the others for a while.
-Unit* GetResource(const std::vector<int>& sids) {
-  App* app = App::instance();
-  if (!app) return nullptr;
-  for (int sid : sids) {
-    if (auto* resource = dynamic_cast<Resource*>(app->GetOpenResource(sid))) {
-      resource->UnderAll();
-      return resource;
-    }
-  }
-  return nullptr;
-}
+Unit* GetResource(const std::vector<int>& sids) { return MissionItem::FirstOpenResource(sids); }
 
 void HandOver(Unit* unit, const MissionItem& row, bool collect, std::optional<OnHelpParameterNew> action) {
   if (App* app = App::instance()) app->pickedUnit = unit->gameObject();
@@ -595,6 +575,29 @@ void MissionItem::Help() {
     case 12: EventMissions(*this); break;
     default: break;
   }
+}
+
+Unit* MissionItem::FirstOpenResource(const std::vector<int>& sids) {
+  App* app = App::instance();
+  if (!app) return nullptr;
+  for (int sid : sids) {
+    if (auto* resource = dynamic_cast<Resource*>(app->GetOpenResource(sid))) {
+      resource->UnderAll();
+      return resource;
+    }
+  }
+  return nullptr;
+}
+
+void MissionItem::ShowNothingMakesIt(const std::string& sid) {
+  App* app = App::instance();
+  if (app) app->EnableDisableCamera(true);
+  ChoiceDialog dialog;
+  dialog.title = Locale::e_("flash:1382952380330");
+  dialog.message = Locale::e_("flash:1382952379745");
+  dialog.spriteID = sid;
+  dialog.buttons.push_back({Locale::e_("flash:1382952380242"), DialogButton::OK});
+  HoldWindow::ShowOnce(WindowManager::instance(), dialog, [](const DialogClose&) {});
 }
 
 }  // namespace sky

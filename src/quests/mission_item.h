@@ -19,6 +19,8 @@ class Sprite;
 
 namespace sky {
 
+class Unit;
+
 class MissionItem : public eng::Component {
   SKY_COMPONENT(MissionItem)
 
@@ -65,6 +67,10 @@ class MissionItem : public eng::Component {
   // rows keep the zone's own picture for zone 3146 (OWNZONEPICTURE). False when nothing was found.
   static bool ShowMissionPicture(const boost::json::value& mission, eng::ui::Sprite& sprite, float box,
                                  bool ownZonePicture);
+  // The first open map resource of any of SIDS, drawn above the others for a while; null for none.
+  static Unit* FirstOpenResource(const std::vector<int>& sids);
+  // The one-button notice that nothing on this island makes item SID yet.
+  static void ShowNothingMakesIt(const std::string& sid);
   // A unit search over SIDS for MISITEM's mission; nothing calls it.
   static void GoToObjectStatic(const std::vector<int>& sids, MissionItem* misItem);
 

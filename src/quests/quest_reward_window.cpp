@@ -10,6 +10,7 @@
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/store.h"
+#include "quests/daily_quest_window.h"
 #include "quests/newbie_quest_reminder.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/grid.h"
@@ -273,6 +274,7 @@ void QuestRewardWindow::CloseWindow() {
 }
 
 void RegisterQuestComponents() {
+  RegisterDailyQuestComponents();
   eng::ComponentTypes::Register<QuestRewardWindow>();
   eng::ComponentTypes::Register<NewbieQuestReminder>();
   eng::ComponentTypes::Register<LevelUpItem>();

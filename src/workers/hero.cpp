@@ -6,13 +6,16 @@
 #include "core/unix_time.h"
 #include "engine/anim/animator.h"
 #include "engine/json.h"
+#include "engine/log.h"
 #include "engine/time.h"
 #include "input/replace.h"
 #include "minigames/clicker_spawner.h"
 #include "quests/daily_quest_manager.h"
 #include "save/user_controller.h"
 #include "tutorial/tutorial_manager.h"
+#include "ui/sprite_renderer.h"
 #include "workers/walk.h"
+#include "world/island.h"
 
 namespace sky {
 
@@ -66,6 +69,42 @@ void Hero::CreateClickerSender(const std::string&) {
 
 void Hero::TutorialClick() {
   if (TutorialManager* tutorial = TutorialManager::instance()) tutorial->CheckAction();
+}
+
+eng::GameObject* PlaceBesideHero(eng::GameObject* parent, const std::string& sid, int offsetX) {
+  TemplatesManager* tm = TemplatesManager::instance();
+  const Replace* at = parent ? parent->GetComponent<Replace>() : nullptr;
+  const Unit* hero = parent ? parent->GetComponent<Unit>() : nullptr;
+  Island* island = at ? at->unitIsland.get() : nullptr;
+  eng::GameObject* copy = tm && at && hero && island ? tm->InstantiateUnit(sid) : nullptr;
+  if (!copy) return nullptr;
+  copy->setName(sid + "(Clone)");
+  Unit* unit = copy->GetComponentInChildren<Unit>();
+  Replace* rep = copy->GetComponentInChildren<Replace>();
+  if (!unit || !rep) {
+    eng::log::error("Hero: the template of " + sid + " is no unit");
+    eng::Destroy(copy);
+    return nullptr;
+  }
+  unit->setLengthXwidth({1, 1});
+  rep->fromShop = false;
+  rep->unitIsland = island;
+  const eng::Vec2 foot = hero->lengthXwidth();
+  const eng::Vec2 cell{at->positionInGrid.x + foot.x + float(offsetX), at->positionInGrid.y + foot.y};
+  rep->positionInGrid = cell;
+  copy->SetParent(island->gameObject());
+  const eng::Vec2 local = Island::ConvertToWorldDimention(cell);
+  copy->setLocalPosition({local.x, local.y, 0});
+  const std::vector<SpriteRenderer*> sprites = copy->GetComponentsInChildren<SpriteRenderer>(true);
+  if (!sprites.empty()) {
+    const int first = sprites.front()->order;
+    const int depth = Replace::CalculateUnitDepth(cell, unit->lengthXwidth());
+    for (SpriteRenderer* s : sprites) {
+      s->order = s->order + depth - first;
+      s->sortingLayerName = island->objectsSortLevel;
+    }
+  }
+  return copy;
 }
 
 eng::Routine Hero::LoadFreeHeroes() { co_return; }

@@ -49,4 +49,9 @@ class Hero : public Unit {
   eng::EventToken syncToken_ = 0;
 };
 
+// A sender of hero PARENT: the unit template SID placed on the hero's island with a 1 x 1 footprint
+// at (hero x + its length + OFFSETX, hero y + its width), not from the shop, sorted by that cell's
+// depth. Null (logged) without a template, a hero or an island.
+eng::GameObject* PlaceBesideHero(eng::GameObject* parent, const std::string& sid, int offsetX);
+
 }  // namespace sky

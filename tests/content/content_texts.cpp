@@ -140,6 +140,13 @@ std::vector<Finding> CheckItemTexts(const ContentSource& c) {
       expectKey(recipe, "title", where);
       expectKey(recipe, "description", where);
     }
+  // A daily mission's row shows its description.
+  if (const json::value* daily = eng::json::find(*config, "daylics"); daily && daily->is_object())
+    for (const auto& [stage, entry] : daily->as_object())
+      if (const json::value* missions = eng::json::find(entry, "missions"); missions && missions->is_object())
+        for (const auto& [id, mission] : missions->as_object())
+          expectKey(mission, "description",
+                    std::string(kConfigFile) + ": daylics/" + std::string(stage) + "/missions/" + std::string(id));
   return out;
 }
 

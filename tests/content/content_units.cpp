@@ -142,6 +142,8 @@ const std::vector<UnitKind>& UnitKinds() {
       {"Boss", 20, {"Boss"}},
       // The tap game's baker: the prince brings her along, nothing offers her.
       {"ClickerSender", 20, {}},
+      // The daily quests' herald: the prince brings him along while a daily stage is due.
+      {"DailySender", 11, {}},
   };
   return kinds;
 }

@@ -39,7 +39,11 @@ inline constexpr std::string_view kLevelUpConfig = R"({
     {"experience": 150, "bonus": {"3": "80"}},
     {"experience": 1000000}
   ],
-  "money": [{"enabled": 1, "duration": 24, "level": ["3"]}]
+  "money": [{"enabled": 1, "duration": 24, "level": ["3"]}],
+  "daylics": {"1": {"count": "3", "missions": {
+    "a": {"controller": "x", "event": "y", "target": [1], "need": "5", "levelStart": "1", "levelFinish": "99"},
+    "b": {"controller": "x", "event": "y", "target": [2], "need": "5", "levelStart": "1", "levelFinish": "99"},
+    "c": {"controller": "x", "event": "y", "target": [3], "need": "5", "levelStart": "1", "levelFinish": "99"}}}}
 })";
 
 inline constexpr std::int64_t kLevelUpServerTime = 1'700'000'000;

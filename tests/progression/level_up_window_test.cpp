@@ -227,7 +227,8 @@ TEST_F(LevelUpWindowTest, ClosingStartsTheFollowUpsOfTheLevel) {
     MBoxManager* chests = MBoxManager::instance();
     ASSERT_NE(chests, nullptr);
     chests->StopAllCoroutines();
-    const int quests = DailyQuestManager::instance()->loads;
+    // No daily stage could be drawn before: the close's reload draws one.
+    DailyQuestManager::instance()->stage = 0;
     uc->userLevel = c.level - 1;
     uc->needExp = 10;
     stock->Add(Stock::EXP, 10, false);
@@ -247,7 +248,7 @@ TEST_F(LevelUpWindowTest, ClosingStartsTheFollowUpsOfTheLevel) {
       EXPECT_TRUE(CameraOff()) << "the bank holds the camera";
     }
     EXPECT_EQ(chests->Starting(), c.chests) << "the chest series shows five seconds later";
-    EXPECT_GE(DailyQuestManager::instance()->loads - quests, 1);
+    EXPECT_EQ(DailyQuestManager::instance()->stage, 1) << "the daily quests are read again";
   }
 }
 

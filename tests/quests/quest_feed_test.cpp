@@ -2,6 +2,8 @@
 // plain text; a count, counted at once and compared by JSON text), and what it never does.
 #include <gtest/gtest.h>
 
+#include <boost/json.hpp>
+
 #include <algorithm>
 #include <functional>
 
@@ -61,7 +63,29 @@ class QuestFeed : public QuestTest {
                                                                       : std::map<int, int>{{1, 0}});
     }
   }
-  std::size_t DailyReports() const { return DailyQuestManager::instance()->reports.size(); }
+  // A daily stage with one far-off mission for every pair the cases report: the total shows that a
+  // report reached the daily quests.
+  static void OpenDailyStage() {
+    DailyQuestManager* daily = DailyQuestManager::instance();
+    boost::json::object missions;
+    const char* const pairs[][3] = {{"nobody", "harvest", "10"}, {"empty", "pair", "10"}, {"field", "harvest", "10"},
+                                    {"field", "harvest", "11"},  {"user", "load", "816"},  {"building", "reward", "1005"},
+                                    {"stock", "sell", "20"},     {"world", "zone", "1003"}};
+    daily->dailyQuests.clear();
+    for (std::size_t i = 0; i < std::size(pairs); ++i) {
+      const std::string id = std::to_string(i + 1);
+      missions[id] = {{"controller", pairs[i][0]}, {"event", pairs[i][1]}, {"target", boost::json::array{pairs[i][2]}},
+                      {"need", "1000"}};
+      daily->dailyQuests.emplace_back(id, 0);
+    }
+    daily->dailyQuestsData = {{"1", {{"count", "9"}, {"missions", missions}}}};
+    daily->stage = 1;
+  }
+  static int DailyTotal() {
+    int n = 0;
+    for (const auto& [id, count] : DailyQuestManager::instance()->dailyQuests) n += count;
+    return n;
+  }
 };
 
 TEST_F(QuestFeed, EachReportCountsForTheMissionsItMatches) {
@@ -104,9 +128,9 @@ TEST_F(QuestFeed, EachReportCountsForTheMissionsItMatches) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     OpenAll();
-    const std::size_t daily = DailyReports();
+    OpenDailyStage();
     EXPECT_NO_THROW(c.report(*quests));
-    EXPECT_EQ(DailyReports(), std::min(daily + 1, DailyQuestManager::kReportsKept)) << "the daily quests hear it first";
+    EXPECT_GT(DailyTotal(), 0) << "the daily quests hear it first";
     RunSeconds(0.6);
     Counts_ counts;
     for (const auto& [id, _] : none) counts[id] = Counts(id);

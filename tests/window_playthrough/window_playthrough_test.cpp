@@ -453,14 +453,16 @@ class WindowPlaythrough : public ::testing::Test {
     ASSERT_GT(id, 0) << what << " is placed";
   }
 
-  // The store before the first start: the new player's "User" as CHANGE leaves it.
-  void SeedStore(const std::function<void(json::object&)>& change) {
+  // The store before the first start: the new player's "User" as CHANGE leaves it; MORE writes
+  // other keys of the store.
+  void SeedStore(const std::function<void(json::object&)>& change, const std::function<void()>& more = {}) {
     std::ifstream in(std::string(SKY_SOURCE_DIR) + "/assets/DefaultSaveData/Save.json");
     json::value user = json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
     change(user.as_object());
     eng::Prefs::Use(std::make_unique<eng::MemoryStore>());
     ASSERT_NE(eng::Prefs::OpenFile(s.store.string()).outcome, eng::StoreOpenReport::Outcome::Failed);
     eng::Prefs::SetString("User", eng::json::serialize(user));
+    if (more) more();
     eng::Prefs::Save();
     eng::Prefs::Use(std::make_unique<eng::MemoryStore>());
   }
@@ -557,11 +559,8 @@ class WindowPlaythrough : public ::testing::Test {
     return false;
   }
 
-  // The fields sown by a seed dragged out of the planting window, left to ripen, and reaped by the
-  // hand that a click on a ripe field raises.
-  void SowAndHarvest(bool shots) {
-    std::vector<int> fields = Free("field");
-    ASSERT_GE(fields.size(), 2u);
+  // FIELDS sown by a seed dragged out of the planting window that a click on the first opens.
+  void Sow(const std::vector<int>& fields, bool shots) {
     {
       SCOPED_TRACE("plant the fields by dragging a seed over them");
       const int coins = s.report.held(kCoins);
@@ -590,7 +589,14 @@ class WindowPlaythrough : public ::testing::Test {
       s.Settle(60);
       if (shots) s.Shot("fields_sown");
     }
+  }
 
+  // The fields sown by a seed dragged out of the planting window, left to ripen, and reaped by the
+  // hand that a click on a ripe field raises.
+  void SowAndHarvest(bool shots) {
+    std::vector<int> fields = Free("field");
+    ASSERT_GE(fields.size(), 2u);
+    ASSERT_NO_FATAL_FAILURE(Sow(fields, shots));
     {
       SCOPED_TRACE("harvest with the hand");
       PassTime(70);
@@ -1975,6 +1981,71 @@ TEST_F(WindowPlaythrough, APlayerFeedsAPuppyFromItsBowl) {
 // ---- The floors tower: bought from the shop's important buildings, built, then filled through its window:
 // two goods put in by their buttons, the third bought for a gem and put in, the exchange; the
 // completed level's bubble pays on a click ----
+// ---- The daily quests: the herald beside the prince wears the scroll mark; a click on him opens
+// the day's first stage; the harvest finishes its last mission, the reward window pays the stage's
+// royal coins, and the window moves on to stage 2 ----
+TEST_F(WindowPlaythrough, APlayerFinishesTheFirstDailyStage) {
+  // The day goes on (its checkpoint ahead): stage 1 with the sowing and the animals done and the
+  // harvest two crops short.
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object&) {}, [] {
+    eng::Prefs::SetInt("timeChecpoint", 2100000000);
+    eng::Prefs::SetInt("dailyQuestStage", 1);
+    eng::Prefs::SetString("dailyQuests", R"({"4":30,"1":28,"3":10})");
+  }));
+  ASSERT_TRUE(Start());
+  const auto herald = [](const Report& r) { return !r.units("", "DailyQuest").empty(); };
+  ASSERT_TRUE(s.WaitFor(herald, 10)) << "the prince brings the herald";
+  if (s.WaitFor([](const Report& r) { return r.windowOpen("UpdateNewsWindow(Clone)") && r.widget("UpdateNewsWindow(Clone)/OkButton"); }, 3)) {
+    s.Settle(30);
+    s.Click(*s.report.widget("UpdateNewsWindow(Clone)/OkButton"));
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("UpdateNewsWindow(Clone)"); }, 5));
+  }
+  // A click on him; he strolls, so a click that missed (a house in front of him) is tried again.
+  const auto openDaily = [&] {
+    for (int attempt = 0; attempt < 6; ++attempt) {
+      TakeReward();
+      s.Settle(2);
+      const std::vector<json::object> found = s.report.units("", "DailyQuest");
+      if (found.empty()) return false;
+      if (const auto at = PointOf(found.front().if_contains("at"))) s.Click(*at);
+      if (s.WaitFor([](const Report& r) { return r.windowOpen("DailyQuestWindow(Clone)") && r.widget("DailyQuestWindow(Clone)/OkButton"); }, 2))
+        return true;
+      s.Settle(120);
+    }
+    return false;
+  };
+  const auto closeDaily = [&] {
+    s.Click(*s.report.widget("DailyQuestWindow(Clone)/OkButton"));
+    return s.WaitFor([](const Report& r) { return !r.windowOpen("DailyQuestWindow(Clone)"); }, 5);
+  };
+  {
+    SCOPED_TRACE("the herald opens stage 1");
+    s.Shot("daily_herald_with_mark");
+    ASSERT_TRUE(openDaily()) << "a click on the herald opens the daily window";
+    s.Settle(40);
+    s.Shot("daily_window_stage_1");
+    ASSERT_TRUE(closeDaily());
+  }
+  const int royal = s.report.held(2023);
+  {
+    SCOPED_TRACE("the harvest finishes the stage");
+    ASSERT_NO_FATAL_FAILURE(SowAndHarvest(false));
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.windowOpen("QuestRewardWindow"); }, 5)) << "the stage's reward";
+    s.Settle(30);
+    s.Shot("daily_stage_reward");
+    TakeReward();
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.held(2023) == royal + 3; }, 5))
+        << "its royal coins are paid when the window closes: " << s.report.held(2023);
+  }
+  {
+    SCOPED_TRACE("the window moves on to stage 2");
+    ASSERT_TRUE(openDaily());
+    s.Settle(40);
+    s.Shot("daily_window_stage_2");
+    ASSERT_TRUE(closeDaily());
+  }
+}
+
 TEST_F(WindowPlaythrough, APlayerBuildsAndFillsTheFloorsTower) {
   constexpr int kGems = 5, kFlour = 20, kCorn = 11;
   ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) {

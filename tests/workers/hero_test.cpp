@@ -14,6 +14,7 @@
 #include "minigames/clicker_manager.h"
 #include "minigames/clicker_spawner.h"
 #include "quests/daily_quest_manager.h"
+#include "quests/quest_reward_window.h"
 #include "save/user_controller.h"
 #include "walk_fixture.h"
 #include "workers/hero.h"
@@ -27,19 +28,22 @@ class HeroTest : public WalkTest {
  protected:
   void AddToScene(eng::GameObject*, eng::GameObject*) override {
     RegisterMinigameComponents();
+    RegisterQuestComponents();
     auto* tm = eng::GameObject::Create("TemplatesManager")->AddComponent<TemplatesManager>();
     // The tap game's character: a bare walking unit is enough to be placed.
     tm->AddUnit("2251", std::make_shared<const boost::json::value>(boost::json::parse(R"({"name": "2251",
         "components": [{"type": "ClickerSender", "sid": "2251"}, {"type": "Replace"}]})")));
     eng::GameObject::Create("ClickerSpawner")->AddComponent<ClickerSpawner>();
+    tm->AddUnit("DailyQuest", std::make_shared<const boost::json::value>(boost::json::parse(R"({"name": "DailyQuest",
+        "components": [{"type": "DailySender", "sid": "DailyQuest"}, {"type": "Replace"}]})")));
   }
   void TearDown() override {
     DailyQuestManager::instance()->stage = 0;
     WalkTest::TearDown();
   }
-  int Characters() const {
+  int Characters(const std::string& name = "2251(Clone)") const {
     int n = 0;
-    for (eng::GameObject* c : island->gameObject()->children()) n += c->name() == "2251(Clone)";
+    for (eng::GameObject* c : island->gameObject()->children()) n += c->name() == name;
     return n;
   }
   Hero* MakeHero(const std::string& sid, eng::Vec2 cell = {10, 10}, float scale = 1) {
@@ -134,10 +138,10 @@ TEST_F(HeroTest, ThePrinceBringsTheSendersThatAreDueExceptOnTheTreasureIsland) {
     uc->isTreasureIsland = c.treasure ? 1 : 0;
     daily->stage = c.dailyStage ? 1 : 0;
     clicker->levelFromSpawn = c.clickerDue ? 0 : std::numeric_limits<int>::max();
-    const int dailyBefore = daily->sendersCreated, clickerBefore = Characters();
+    const int dailyBefore = Characters("DailyQuest(Clone)"), clickerBefore = Characters();
     MakeHero(c.sid);
     RunFrames(5);  // the template loads answer in a later frame
-    EXPECT_EQ(daily->sendersCreated - dailyBefore, c.dailySenders);
+    EXPECT_EQ(Characters("DailyQuest(Clone)") - dailyBefore, c.dailySenders);
     EXPECT_EQ(Characters() - clickerBefore, c.clickerSenders);
   }
 }
