@@ -108,12 +108,8 @@ void Zoo::Start() {
       for (const std::string& id : formulaId) ShowHabitant(id);
     }
     if (!FriendWorld()) {
-      if (formulaId.front() == kNoAnimal) {
-        Go(upgrade, 0, kNoAnimal);
-      } else if (static_cast<int>(formulaId.size()) == habitantsNeeded || Producing()) {
-        formulaId = {kProducing};
-        Go(0, crafted, kProducing);
-      }
+      // The construction's workers are restored units too: the zoo resumes once every unit exists.
+      loadToken_ = UserController::InvokedOnAllUnitsLoad().Add([this] { ResumeOnAllUnitsLoad(); });
     } else if (unitLevel >= openProductLevel) {
       CreateFriendBonus();
     }
@@ -123,9 +119,22 @@ void Zoo::Start() {
   syncToken_ = UnixTime::OnServerTimeSync().Add([this] { RefreshTime(); });
 }
 
+void Zoo::ResumeOnAllUnitsLoad() {
+  UserController::InvokedOnAllUnitsLoad().Remove(loadToken_);
+  loadToken_ = 0;
+  if (formulaId.empty() || formulaId.front() == kNoAnimal) {
+    Go(upgrade, 0, kNoAnimal);
+  } else if (static_cast<int>(formulaId.size()) == habitantsNeeded || Producing()) {
+    formulaId = {kProducing};
+    Go(0, crafted, kProducing);
+  }
+}
+
 void Zoo::OnDestroy() {
   if (syncToken_) UnixTime::OnServerTimeSync().Remove(syncToken_);
   syncToken_ = 0;
+  if (loadToken_) UserController::InvokedOnAllUnitsLoad().Remove(loadToken_);
+  loadToken_ = 0;
   Unit::OnDestroy();
 }
 

@@ -74,6 +74,8 @@ class Zoo : public Unit {
   void AfterPurchase() override;
 
   void StartConstruct();
+  // A restored zoo goes on with its construction or its period.
+  void ResumeOnAllUnitsLoad();
   // The zoo window's find: the camera to the first zoo cat of SID.
   void CatHelp(const std::string& sid);
 
@@ -87,8 +89,7 @@ class Zoo : public Unit {
   // The reward bubble over the zoo, or null.
   eng::GameObject* RewardBubble() const;
   float BubbleTop(const eng::GameObject* bubble) const;
-  eng::EventToken syncToken_ = 0;
-  int openProductLevelRead_ = 0;
+  eng::EventToken syncToken_ = 0, loadToken_ = 0;
   bool started_ = false;
 };
 
