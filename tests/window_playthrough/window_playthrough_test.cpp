@@ -1897,5 +1897,57 @@ TEST_F(WindowPlaythrough, APlayerBuildsAndFillsTheFloorsTower) {
   }
 }
 
+// ---- The zoo: bought from the shop's buildings and built; a zoo cat caught with the drag hand
+// drops its panda, which the zoo window's add button puts into the zoo ----
+TEST_F(WindowPlaythrough, APlayerCatchesAZooCatAndInstallsItsAnimal) {
+  constexpr int kMilk = 30, kPanda = 2401;
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) {
+    user["levels"] = 5;  // the zoo and its cats come at level 5
+    json::object& stock = user["stock"].as_object();
+    stock["3"] = 600;
+    stock["30"] = 3;  // the black cat asks for three milk and takes one
+  }));
+  ASSERT_TRUE(Start());
+  s.Settle(60);
+  int zoo = 0;
+  {
+    SCOPED_TRACE("buy the zoo and build it");
+    TakeReward();
+    ASSERT_NO_FATAL_FAILURE(BuyFromShop("7", "zoo", "2400", 300, "the zoo", "shop_zoo", "zoo_placing", zoo));
+    ASSERT_NO_FATAL_FAILURE(BuildFirstLevel(zoo, "the zoo", "zoo_construction", "zoo_built", 75));
+  }
+  {
+    SCOPED_TRACE("a zoo cat caught with the hand");
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.units("", "2404").empty(); }, 20)) << "the black cat is out";
+    const int cat = Int(s.report.units("", "2404").front(), "id");
+    BringIntoView(cat);
+    ASSERT_TRUE(UseHand(cat, cat, [&](const Report& r) { return r.held(kMilk) == 2; }, "the black cat"))
+        << "the hand dragged onto the cat feeds it one milk";
+    EXPECT_TRUE(s.WaitFor([&](const Report& r) { return r.held(kPanda) == 1; }, 5)) << "it drops its panda";
+    s.Shot("zoo_cat_fed");
+    EXPECT_TRUE(s.WaitFor([&](const Report& r) { return !r.unit(cat); }, 5)) << "and leaves";
+  }
+  {
+    SCOPED_TRACE("the panda installed from the zoo window");
+    TakeReward();
+    BringIntoView(zoo);
+    ASSERT_TRUE(ClickUnit(zoo, [](const Report& r) { return r.windowOpen("ZooWindowController") && r.widget("/Row0/Button"); },
+                          "the built zoo"))
+        << "a click on the zoo missing its animals opens its window";
+    s.Settle(30);
+    s.Shot("zoo_window");
+    ASSERT_TRUE(ClickUntil(*s.report.widget("/Row0/Button"), [](const Report& r) { return r.held(kPanda) == 0; },
+                           "the panda's add button"));
+    const auto installed = [&](const Report& r) {
+      auto u = r.unit(zoo);
+      const json::value* a = u ? u->if_contains("animals") : nullptr;
+      return a && a->is_array() && !a->as_array().empty() && a->as_array().front() == "2401";
+    };
+    EXPECT_TRUE(s.WaitFor(installed, 3)) << "the zoo holds the panda";
+    s.Settle(10);
+    s.Shot("zoo_panda_installed");
+  }
+}
+
 }  // namespace
 }  // namespace sky::test
