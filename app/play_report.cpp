@@ -60,6 +60,7 @@
 #include "units/unit.h"
 #include "world/island.h"
 #include "workers/golden.h"
+#include "workers/pet.h"
 #include "workers/walk.h"
 #include "workers/worker_unit.h"
 #include "world/clouds.h"
@@ -257,6 +258,15 @@ json::object unitEntry(Unit* unit) {
     json::array animals;
     for (const std::string& f : z->formulaId) animals.emplace_back(f);
     u["animals"] = std::move(animals);
+  } else if (auto* pet = dynamic_cast<Pet*>(unit)) {
+    kind = "pet";
+    u["joy"] = pet->capacity;
+    u["busy"] = pet->isBusy;
+    u["ready"] = pet->needCollect;
+  } else if (auto* item = dynamic_cast<PetToyFood*>(unit)) {
+    kind = "petItem";
+    u["uses"] = item->capacity;
+    u["busy"] = item->isBusy;
   } else if (auto* b = dynamic_cast<Building*>(unit)) {
     kind = "building";
     u["level"] = b->unitLevel;
