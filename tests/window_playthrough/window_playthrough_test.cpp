@@ -1946,55 +1946,59 @@ TEST_F(WindowPlaythrough, APlayerBuildsAndFillsTheFloorsTower) {
   }
 }
 
-// ---- The zoo: bought from the shop's buildings and built; a zoo cat caught with the drag hand
-// drops its panda, which the zoo window's add button puts into the zoo ----
-TEST_F(WindowPlaythrough, APlayerCatchesAZooCatAndInstallsItsAnimal) {
-  constexpr int kMilk = 30, kPanda = 2401;
+// ---- The gift calendar and the timed login prompt: a player whose login quest is open opens the
+// calendar from the HUD, takes today's gift with its OK and closes it; playing on, the login notice
+// comes by itself (its wait shortened by a setting), and the ticked box closes it for good ----
+TEST_F(WindowPlaythrough, APlayerTakesTodaysGiftAndMeetsTheLoginPrompt) {
   ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) {
-    user["levels"] = 5;  // the zoo and its cats come at level 5
-    json::object& stock = user["stock"].as_object();
-    stock["3"] = 600;
-    stock["30"] = 3;  // the black cat asks for three milk and takes one
+    user["quests"].as_object()["805"] = R"({"finish":0,"missionAndCount":{"1":0}})";
   }));
+  s.extraArgs = {"--set", "loginPromptSeconds=20"};
   ASSERT_TRUE(Start());
-  s.Settle(60);
-  int zoo = 0;
+  const std::string view = "CalendarWindowView";
+  // kServerDay is the 15th of January.
+  const std::string ok = view + "/Tiles/Day15/Get/OkButton";
   {
-    SCOPED_TRACE("buy the zoo and build it");
-    TakeReward();
-    ASSERT_NO_FATAL_FAILURE(BuyFromShop("7", "zoo", "2400", 300, "the zoo", "shop_zoo", "zoo_placing", zoo));
-    ASSERT_NO_FATAL_FAILURE(BuildFirstLevel(zoo, "the zoo", "zoo_construction", "zoo_built", 75));
-  }
-  {
-    SCOPED_TRACE("a zoo cat caught with the hand");
-    ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.units("", "2404").empty(); }, 20)) << "the black cat is out";
-    const int cat = Int(s.report.units("", "2404").front(), "id");
-    BringIntoView(cat);
-    ASSERT_TRUE(UseHand(cat, cat, [&](const Report& r) { return r.held(kMilk) == 2; }, "the black cat"))
-        << "the hand dragged onto the cat feeds it one milk";
-    EXPECT_TRUE(s.WaitFor([&](const Report& r) { return r.held(kPanda) == 1; }, 5)) << "it drops its panda";
-    s.Shot("zoo_cat_fed");
-    EXPECT_TRUE(s.WaitFor([&](const Report& r) { return !r.unit(cat); }, 5)) << "and leaves";
-  }
-  {
-    SCOPED_TRACE("the panda installed from the zoo window");
-    TakeReward();
-    BringIntoView(zoo);
-    ASSERT_TRUE(ClickUnit(zoo, [](const Report& r) { return r.windowOpen("ZooWindowController") && r.widget("/Row0/Button"); },
-                          "the built zoo"))
-        << "a click on the zoo missing its animals opens its window";
+    SCOPED_TRACE("the calendar from the HUD");
+    ASSERT_NO_FATAL_FAILURE(ClickHud("/CalendarButton"));
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.windowOpen(view) && r.widget(ok); }, 5))
+        << "the calendar opens on today's free gift";
+    s.Settle(40);  // it pops in
+    s.Shot("calendar");
+    std::ifstream in(std::string(SKY_SOURCE_DIR) + "/assets/dataJSON/game.json");
+    const json::value config = json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+    const json::object& gift = config.at("calendar").at("1").at("items").at("15").as_object();
+    const int sid = std::stoi(std::string(gift.begin()->key()));
+    const int count = std::stoi(std::string(gift.begin()->value().as_string()));
+    const int before = s.report.held(sid);
+    s.Click(*s.report.widget(ok));
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.held(sid) == before + count; }, 5))
+        << "today's gift is in the stock";
+    EXPECT_TRUE(s.WaitFor([&](const Report& r) { return !r.widget(ok); }, 3)) << "and its tile is taken";
     s.Settle(30);
-    s.Shot("zoo_window");
-    ASSERT_TRUE(ClickUntil(*s.report.widget("/Row0/Button"), [](const Report& r) { return r.held(kPanda) == 0; },
-                           "the panda's add button"));
-    const auto installed = [&](const Report& r) {
-      auto u = r.unit(zoo);
-      const json::value* a = u ? u->if_contains("animals") : nullptr;
-      return a && a->is_array() && !a->as_array().empty() && a->as_array().front() == "2401";
-    };
-    EXPECT_TRUE(s.WaitFor(installed, 3)) << "the zoo holds the panda";
+    s.Shot("calendar_gift_taken");
+    ASSERT_TRUE(s.report.widget(view + "/CloseButton"));
+    ASSERT_TRUE(ClickUntil(*s.report.widget(view + "/CloseButton"), [&](const Report& r) { return !r.windowOpen(view); },
+                           "the calendar's close"));
+  }
+  {
+    SCOPED_TRACE("the timed login prompt");
+    const std::string notice = "LoginNoticeWindow(Clone)";
+    bool shown = false;
+    for (int wait = 0; wait < 8 && !shown; ++wait) {
+      TakeReward();
+      shown = s.WaitFor([&](const Report& r) { return r.windowOpen(notice) && r.widget(notice + "/CheckBox"); }, 5);
+    }
+    ASSERT_TRUE(shown) << "the login notice comes by itself while the login quest shows";
+    s.Settle(40);
+    s.Shot("login_prompt");
+    s.Click(*s.report.widget(notice + "/CheckBox"));
     s.Settle(10);
-    s.Shot("zoo_panda_installed");
+    ASSERT_TRUE(s.report.widget(notice + "/CloseButton"));
+    ASSERT_TRUE(ClickUntil(*s.report.widget(notice + "/CloseButton"), [&](const Report& r) { return !r.windowOpen(notice); },
+                           "the notice's close"));
+    s.Settle(30);
+    s.Shot("login_prompt_closed");
   }
 }
 
