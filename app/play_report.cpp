@@ -28,6 +28,7 @@
 #include "input/raycast_to_unit.h"
 #include "input/replace.h"
 #include "kick_buildings/bfloors.h"
+#include "minigames/zoo.h"
 #include "production/production_window.h"
 #include "save/user_controller.h"
 #include "shop/construct_confirm.h"
@@ -257,6 +258,13 @@ json::object unitEntry(Unit* unit) {
     u["ready"] = m->needCollect;
     u["building"] = m->cantClick;
     u["heap"] = m->minedItems;
+  } else if (auto* z = dynamic_cast<Zoo*>(unit)) {
+    kind = "zoo";
+    u["level"] = z->unitLevel;
+    u["ready"] = z->needCollect;
+    json::array animals;
+    for (const std::string& f : z->formulaId) animals.emplace_back(f);
+    u["animals"] = std::move(animals);
   } else if (auto* pet = dynamic_cast<Pet*>(unit)) {
     kind = "pet";
     u["joy"] = pet->capacity;

@@ -8,6 +8,8 @@
 #include "minigames/freezer.h"
 #include "minigames/invader.h"
 #include "minigames/new_clicker.h"
+#include "minigames/zoo.h"
+#include "minigames/zoo_cat.h"
 
 namespace sky {
 
@@ -27,6 +29,10 @@ void RegisterMinigameComponents() {
   eng::ComponentTypes::Register<InvaderSpawner>();
   eng::ComponentTypes::Register<BossSpawner>();
   eng::ComponentTypes::Register<Boss>();
+  eng::ComponentTypes::Register<Zoo>();
+  eng::ComponentTypes::Register<ZooCat>();
+  eng::ComponentTypes::Register<ZooItem>();
+  eng::ComponentTypes::Register<ZooWindowController>();
 }
 
 }  // namespace sky

@@ -123,7 +123,8 @@ TEST_F(HomeIslandKinds, SpawnersFillTheIslandAndAKickedResourceAndAnOpenedBoxLea
 
   RunSeconds(120);
   SpawnManager* manager = SpawnManager::instance();
-  ASSERT_EQ(manager->spawners.size(), 4u);  // the resources, the boxes, the trader (from level 2), the walking boss (4)
+  // the resources, the boxes, the trader (from level 2), the walking boss (4), the zoo cats (5)
+  ASSERT_EQ(manager->spawners.size(), 5u);
   // Resources up to the rule's limit, two boxes; every new one on a cell that was free, in an open zone.
   EXPECT_EQ(manager->spawners[0]->spawnedUnits.size(), std::size_t(manager->spawners[0]->maxCount));
   auto boxes = eng::FindObjectsOfType<Box>();
