@@ -331,5 +331,28 @@ TEST_F(TutorialInPlay, TheEndFreesTheIslandFillsTheBoardAndTellsOnce) {
   }
 }
 
+TEST_F(TutorialInPlay, OnlyTheAwaitedObjectAndPhaseThirtyMoveItOn) {
+  ASSERT_TRUE(StartGame([this] { StoreAtPhaseOne(); }));
+  RunSeconds(7);
+  TutorialManager* tutorial = Tutorial();
+  ASSERT_TRUE(tutorial);
+  ASSERT_EQ(tutorial->needClickObject.get(), tutorial->prince->gameObject()) << "phase 1 waits for the prince";
+  tutorial->CheckClick(tutorial->princess->gameObject());
+  tutorial->CheckClick(nullptr);
+  EXPECT_EQ(uc->tutorialPhase, 1) << "another object changes nothing";
+  tutorial->CheckClick(tutorial->prince->gameObject());
+  EXPECT_EQ(uc->tutorialPhase, 2);
+
+  // Phase 30 has nothing to wait for: it hands the HUD back and goes on to 31, whose message follows.
+  uc->tutorialPhase = 29;
+  tutorial->CheckAction();
+  EXPECT_EQ(uc->tutorialPhase, 31);
+  RunSeconds(1.5);
+  MessageWindow* message = MessageWindow::instance();
+  ASSERT_TRUE(message && message->isShown());
+  EXPECT_TRUE(message->monologButton->activeSelf());
+  EXPECT_FALSE(HudRestricted()) << "the message's button takes HUD input";
+}
+
 }  // namespace
 }  // namespace sky::test
