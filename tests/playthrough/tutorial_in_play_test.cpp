@@ -343,6 +343,16 @@ TEST_F(TutorialInPlay, OnlyTheAwaitedObjectAndPhaseThirtyMoveItOn) {
   tutorial->CheckClick(tutorial->prince->gameObject());
   EXPECT_EQ(uc->tutorialPhase, 2);
 
+  // The tutorial panel's fake button is the one widget the restricted HUD lets through.
+  ASSERT_TRUE(HudRestricted());
+  ASSERT_TRUE(tutorial->tutorialPanel && tutorial->fakeGuiButton);
+  tutorial->tutorialPanel->SetActive(true);
+  RunFrames(1);
+  Tap(ScreenOfWidget(tutorial->fakeGuiButton.get()));
+  RunFrames(2);
+  EXPECT_EQ(uc->tutorialPhase, 3) << "its press moves the tutorial on";
+  tutorial->tutorialPanel->SetActive(false);
+
   // Phase 30 has nothing to wait for: it hands the HUD back and goes on to 31, whose message follows.
   uc->tutorialPhase = 29;
   tutorial->CheckAction();
