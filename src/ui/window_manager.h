@@ -33,6 +33,7 @@ class DialogueWindow;
 class MessageWindow;
 class InvitesWindow;
 class LoginNoticeWindow;
+class RateWindow;
 class LevelUpWindow;
 class ShopWindow;
 class ShipWindow;
@@ -126,6 +127,7 @@ class WindowManager : public eng::Component {
   MessageWindow* messageWindow();
   InvitesWindow* invitesWindow();
   LoginNoticeWindow* loginNoticeWindow();
+  RateWindow* rateWindow();
   // The level-up window: built anew after each showing (RemoveWindow forgets it).
   LevelUpWindow* levelWindow();
   ShopWindow* shopWindow();

@@ -87,7 +87,7 @@ TEST_F(SceneFilesTest, TheHomeIslandAndItsHudFromTheirFiles) {
                                                    "WindowManager", "ToolTipManager", "LeftPosition", "ClickerManager",
                                                    "TradeManager",
                                                    "EventSystemManager", "EventShopManager", "UserController",
-                                                   "EventIslandManager", "EverydayBonusManager", "CollectionManager",
+                                                   "EventIslandManager", "EverydayBonusManager", "NotificationManager", "CollectionManager",
                                                    "MBoxManager", "SyncManager", "SocialNetworking",
                                                    "SocialFriendsManager", "UniversalFriendManager",
                                                    "SpawnManager", "BossSpawner", "ResourceHighlight",
@@ -97,6 +97,9 @@ TEST_F(SceneFilesTest, TheHomeIslandAndItsHudFromTheirFiles) {
   EXPECT_FALSE(Logged("no object at"));
   EXPECT_NE(Top(tops, "App")->GetComponent<App>(), nullptr);
   EXPECT_NE(Top(tops, "UserController")->GetComponent<UserController>(), nullptr);
+  // The player state starts the tutorial through the scene's object of it (referred to by its place).
+  if (const auto* user = Top(tops, "UserController")->GetComponent<UserController>())
+    EXPECT_EQ(user->tutorialManager.get(), Top(tops, "TutorialManager"));
   EXPECT_NE(Top(tops, "Arrow")->GetComponent<MarkArrow>(), nullptr) << "the scene's mark arrow";
   auto* hints = Top(tops, "TipsController")->GetComponent<TipsController>();
   ASSERT_NE(hints, nullptr) << "the scene's hints root";
