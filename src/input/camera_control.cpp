@@ -27,6 +27,8 @@
 #include "progression/level_up_window.h"
 #include "stock/stock.h"
 #include "save/user_controller.h"
+#include "tutorial/tutorial_manager.h"
+#include "workers/hero.h"
 #include "ui/quit_window.h"
 #include "ui/window_manager.h"
 #include "units/unit_pool.h"
@@ -147,7 +149,10 @@ void CameraControl::Start() {
   // The tutorial flies the camera in from far above once the island's units stand.
   isReplace = true;
   if (App* app = App::instance()) app->EnableClouds(true);
-  gameObject()->setLocalPosition({-15, -47, -41});
+  // The flight ends over the spot the land chose for the camera, and starts far below and behind it.
+  const eng::Vec3 over = gameObject()->localPosition();
+  introEnd_ = {over.x, over.y, -kUsualDepth};
+  gameObject()->setLocalPosition(introEnd_ + kIntroStartOffset);
   ApplyViewSize();
   unitsToken_ = UnitPool::OnAllUnitsLoad().Add([this] {
     UnitPool::OnAllUnitsLoad().Remove(unitsToken_);
@@ -158,13 +163,15 @@ void CameraControl::Start() {
 
 eng::Routine CameraControl::TutorialIntro() {
   co_await eng::Wait(2);
-  MoveTo(eng::Vec3{-14.7f, -28, -6}, 5);
+  MoveTo(introEnd_, 5);
   co_await eng::Wait(5);
   if (App* app = App::instance()) {
     app->EnableClouds(false);
     app->TutorialDisableCamera(true, true);
   }
   co_await eng::Wait(0.5);
+  if (TutorialManager* tutorial = TutorialManager::instance())
+    if (Hero* prince = tutorial->prince.get()) prince->MarkWithArrow(eng::Vec3{-0.2f, 0.7f, 0.3f});
   CloudScale();
 }
 

@@ -37,6 +37,8 @@ class CameraControl : public ICameraControl {
   float viewHeightPerDepth = 0.577f;
   // The usual depth of the island's camera, where it starts and where the windows frame a unit.
   static constexpr float kUsualDepth = 6;
+  // Where the tutorial's intro flight starts, from where it ends.
+  static constexpr eng::Vec3 kIntroStartOffset{-0.3f, -19, -35};
   // Half the width and height of the view there, on the device's screen.
   static eng::Vec2 ViewHalfExtent(float viewHeightPerDepth);
   float fadeAlpha = 0.5f;  // the fade overlay's alpha while windows are open
@@ -128,6 +130,7 @@ class CameraControl : public ICameraControl {
   void StopGlide();
   eng::Routine Glide(eng::Vec3 direction, float startSpeed);
   eng::Routine TutorialIntro();
+  eng::Vec3 introEnd_{-14.7f, -28, -6};
 
   eng::Routine InertialGlide(eng::Vec2 force);
   // Desktop drag state.

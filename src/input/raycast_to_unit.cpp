@@ -198,6 +198,8 @@ void RaycastToUnit::UnitCast(eng::Vec2 screen) {
   TutorialManager* tut = TutorialManager::instance();
   layerNumber = 0;
   std::int64_t best = -99999;
+  // A tap moves the tutorial on once, however many of its tagged units the ray meets.
+  bool tutorialTapped = false;
   for (auto& h : hits) {
     eng::GameObject* go = h.gameObject;
     if (!go) continue;
@@ -220,15 +222,19 @@ void RaycastToUnit::UnitCast(eng::Vec2 screen) {
     layerNumber = static_cast<int>(h.sortingKey());
     if (layerNumber > best && go->CompareTag("TutorialUnit")) {
       best = layerNumber;
-      if (tut) tut->CheckAction();
+      tutorialTapped = true;
       clickObject = nullptr;
     }
   }
+  if (tutorialTapped && tut) tut->CheckAction();
 }
 
 void RaycastToUnit::Click(bool isDown) {
   if (CameraControl* control = CameraControl::instance()) control->CameraFollow(nullptr, 0);
-  eng::GameObject* go = clickObject.get();
+  PressOrRelease(clickObject.get(), isDown, canEnter);
+}
+
+void RaycastToUnit::PressOrRelease(eng::GameObject* go, bool isDown, bool stillATap) {
   if (!go) return;
   if (Replace* rep = go->GetComponent<Replace>()) {
     if (isDown)
@@ -242,7 +248,7 @@ void RaycastToUnit::Click(bool isDown) {
     return;
   }
   App* app = App::instance();
-  if (!canEnter && !(app && app->landingMode)) return;
+  if (!stillATap && !(app && app->landingMode)) return;
   Cloud* cloud = go->GetComponent<Cloud>();
   if (!cloud && go->parent()) cloud = go->parent()->GetComponentInChildren<Cloud>();
   if (cloud) cloud->MouseUp();

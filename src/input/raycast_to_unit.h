@@ -44,6 +44,9 @@ class RaycastToUnit : public eng::Component {
   static eng::GameObject* ChooseHit(const std::vector<eng::RaycastHit>& hits, int* last = nullptr);
   // Every hit in the layer "Unit" under a screen point, in the cast's order.
   static std::vector<eng::RaycastHit> UnitHits(eng::Vec2 screen);
+  // The press (ISDOWN) or release on GO: its placement takes it, else its bubble (on a release only
+  // while the press still counts as a tap, STILLATAP, or in landing mode; then also its parent's).
+  static void PressOrRelease(eng::GameObject* go, bool isDown, bool stillATap);
 
   void Start() override;
   void Update() override;

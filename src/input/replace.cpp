@@ -1,4 +1,5 @@
 #include "input/replace.h"
+#include "tutorial/tutorial_manager.h"
 #include "world/open_zone_window.h"
 
 #include <boost/json/value.hpp>
@@ -451,6 +452,8 @@ void Replace::Update() {
     const eng::Vec3 p = Root()->localPosition();
     canPlace = std::fabs(p.x - kCellWidth) < 1e-4f && std::fabs(p.y - (-6.54075f)) < 1e-4f;
     TintTiles(canPlace ? kFreeTint : kBlockedTint);
+    // Off its spot the field's arrow points to where it goes.
+    if (TutorialManager* tutorial = TutorialManager::instance()) tutorial->SetFakeFieldArrowOnOff(!canPlace);
     if (auto* panel = confirmReplaceBar ? confirmReplaceBar->GetComponent<ConfirmReplacePanel>() : nullptr) {
       panel->SetConfirmButtonShine(canPlace);
       if (eng::GameObject* cancel = panel->cancel ? panel->cancel->gameObject() : nullptr)

@@ -1,5 +1,6 @@
 #include "tutorial/tutorial_components.h"
 
+#include "engine/physics/layers.h"
 #include "engine/templates.h"
 #include "tutorial/arrow_controller.h"
 #include "tutorial/arrow_tip.h"
@@ -13,10 +14,15 @@
 #include "tutorial/quest_arrow_controller.h"
 #include "tutorial/tips_controller.h"
 #include "tutorial/mark_arrow.h"
+#include "tutorial/message_window.h"
+#include "tutorial/tutorial_manager.h"
+#include "tutorial/tutorial_raycast_to_unit.h"
 
 namespace sky {
 
 void RegisterTutorialComponents() {
+  // The tutorial's HUD panel lies on a layer of its own, the only one it leaves to HUD input.
+  eng::LayerMask::Add(TutorialManager::kTutorialLayer);
   eng::ComponentTypes::Register<ArrowUITip>();
   eng::ComponentTypes::Register<ArrowTip>();
   eng::ComponentTypes::Register<ArrowTipClick>();
@@ -35,6 +41,10 @@ void RegisterTutorialComponents() {
   eng::ComponentTypes::Register<QuestArrowController>();
   eng::ComponentTypes::Register<TipsController>();
   eng::ComponentTypes::Register<TipsWindow>();
+  eng::ComponentTypes::Register<TutorialManager>();
+  eng::ComponentTypes::Register<PhaseIterator>();
+  eng::ComponentTypes::Register<MessageWindow>();
+  eng::ComponentTypes::Register<TutorialRaycastToUnit>();
 }
 
 }  // namespace sky

@@ -1,13 +1,41 @@
 #pragma once
-// Stand-in for the tutorial until the feature that owns it lands; that issue replaces this file.
-// It holds what the click routing and the drag hand read of the running tutorial.
+// The scripted tutorial of a new player's home island: one phase at a time, each preparing the
+// island and waiting for the one event that moves it on (CheckAction). The phase number is the
+// player state's tutorialPhase (-1 once the tutorial is over); nothing of it is saved locally.
+// The object is inactive in the island scene; the player state activates it when the stored phase
+// is not -1. A tutorial that cannot run (a stored phase outside 1..37, an object it needs missing
+// from the island) ends at once rather than leave the island frozen.
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "engine/engine.h"
 #include "engine/event.h"
+#include "engine/math.h"
 #include "engine/object.h"
+#include "engine/routine.h"
 #include "engine/scene.h"
 #include "engine/templates.h"
 
+namespace eng {
+class Camera;
+}
+
 namespace sky {
+
+class Box;
+class Factory;
+class FieldTile;
+class Fplant;
+class Hero;
+class Mining;
+class NectarPond;
+class Replace;
+class Resource;
+class TipController;
+class Trade;
+class Walk;
+class WorkerUnit;
 
 struct TutorialCompleteTag;
 
@@ -15,17 +43,133 @@ class TutorialManager : public eng::Component {
   SKY_COMPONENT(TutorialManager)
 
  public:
-  static TutorialManager* instance() { return eng::FindObjectOfType<TutorialManager>(); }
+  static constexpr int kFirstPhase = 1;
+  static constexpr int kLastPhase = 37;
+  static constexpr double kInitDelay = 1;
+  static constexpr float kMoveSeconds = 1.5f;
+  static constexpr double kPhase1Wait = 7.1;
+  static constexpr int kFullBoard = 9;
+  static constexpr const char* kTutorialLayer = "Tutorial";
+  static constexpr const char* kTutorialTag = "TutorialUnit";
+  static constexpr const char* kUntagged = "Untagged";
+  // Where a message step's window shows: the prince and princess talk, or one character speaks.
+  enum class Message { Dialog, Monolog };
 
-  eng::Handle<eng::GameObject> tutTempClick;  // the object the tutorial waits for
-  bool canClickFields = false;
+  // The running tutorial of the scene (none when its object is inactive or gone).
+  static TutorialManager* instance();
+
+  // ---- Set in the scene ----
+  std::string UIArrowTemplate;  // the HUD arrow over the fake button's target
+  std::string FingerTemplate;   // the planting tip's finger
+  eng::Handle<eng::GameObject> tutorialPanel;
+  eng::Handle<eng::GameObject> fakeGuiButton;  // its press is CheckAction
+
+  // ---- State the rest of the game reads ----
   int notGathered = 0;
-  eng::Handle<eng::GameObject> prince;
-  int checkedActions = 0;
-  // The tutorial advances.
-  void CheckAction() { ++checkedActions; }
-  // Raised when the tutorial ends; emptied with the engine.
+  bool canClickFields = false;
+  bool isSecondFieldBought = false;
+  eng::Handle<eng::Camera> uiCamera;
+  eng::Handle<eng::Camera> mainCamera;
+  eng::Handle<eng::GameObject> tutTempClick;  // the unit taken from the shop; always clickable
+  eng::Handle<FieldTile> tutorialShopField;
+  eng::Handle<Replace> tutorialShopFieldReplace;
+  eng::Handle<eng::GameObject> fakeField;
+
+  // ---- The island's objects, found by name when the tutorial starts ----
+  eng::Handle<Walk> cow, rabbit, chicken;
+  eng::Handle<eng::GameObject> cowCloud, rabbitCloud, chickenCloud;
+  eng::Handle<Hero> prince, princess;
+  eng::Handle<WorkerUnit> furry;
+  eng::Handle<eng::GameObject> furryFake;
+  eng::Handle<Box> chest;
+  eng::Handle<Factory> furryHome;
+  eng::Handle<eng::GameObject> furryHomeCloud;
+  eng::Handle<Mining> spring;
+  eng::Handle<eng::GameObject> springCloud;
+  eng::Handle<Resource> tree;
+  eng::Handle<Fplant> appleTree;
+  eng::Handle<eng::GameObject> appleTreeCloud;
+  eng::Handle<NectarPond> plantLake;
+  eng::Handle<eng::GameObject> needClickObject;
+  std::vector<eng::Handle<FieldTile>> ourTwoFields;
+  eng::Handle<Trade> trade;
+  bool PreviousFieldHandState = false;
+  bool isFieldPlaced = false;
+  bool needFieldColliderGrow = true;
+  // Hint controllers the manager ends when it goes.
+  std::vector<TipController*> tips;
+  float dropDist = 1;
+
+  // Raised once, when the tutorial has ended (the phase is -1 by then); emptied with the engine.
   static eng::Event<>& TutorialComplete() { return eng::StaticEvent<TutorialCompleteTag>(); }
+
+  // Runs the routine of PHASE; a number outside 1..37 runs nothing.
+  void SelectPhase(int phase);
+  // The tutorial moves on by one phase.
+  void CheckAction();
+  // CheckAction when CLICKOBJECT is the object the phase waits for.
+  void CheckClick(eng::GameObject* clickObject);
+  // HUD input: only the layer "Tutorial" (true), or "UI" and "SecondCamera" (false).
+  void DisableGUI(bool disable);
+  // Records the tutorial quest QUESTID as done and opens the one after it in the chain.
+  void MarkQuestComplete(int questId);
+  // The quest after QUESTID in the tutorial's chain; -1 after the last and for any other id.
+  static int NextTutorialQuest(int questId);
+  // Adds the configuration's "bonus" "materials" of quest QID to the stock, in document order.
+  void GetRewardFromQuest(int qId);
+  // The island camera flies over OBJTRANSFORM (shifted) in 1.5 s at its current depth.
+  void MoveTo(eng::GameObject* objTransform, float shiftX, float shiftY);
+  // The translucent field that marks where the new field goes, made or removed.
+  void SetFakeFieldOnOff(bool visible);
+  // The mark arrow over the translucent field, shown or stopped.
+  void SetFakeFieldArrowOnOff(bool turnOn);
+
+  void VisitFields(eng::FieldVisitor& v) override;
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  friend class TutorialPhases;
+  int unitsToken_ = 0;
+  bool ended_ = false;
+
+  void InitTutorial();
+  // Finds the start-up table's objects; the name of the first one missing, empty when all are there.
+  std::string FindObjects();
+  void PrepareIsland();
+  // The recurring message step: the message window shows QUESTID, and the quest is marked unless
+  // MARK is false.
+  void MessageStep(Message kind, int questId, bool mark = true);
+  // The end of the tutorial (phase 37); COMPLETED false when it ends because it cannot run, which
+  // raises no TutorialComplete.
+  void Phase36(bool completed = true);
+  void EndUnscripted(std::string_view why);
+
+  eng::Routine Phase1Routine();
+  eng::Routine Phase14Routine();
+  eng::Routine Phase22Routine();
+  eng::Routine Phase30Routine();
+  void Phase8();
+  void Phase9();
+  void Phase13();
+  void Phase19();
+  void Phase22();
+  void Phase23();
+  void Phase31();
+  void Phase35();
+};
+
+// Rides on the pond's planting window: when the window hides after planting, the quest's reward is
+// paid and the tutorial moves on, once.
+class PhaseIterator : public eng::Component {
+  SKY_COMPONENT(PhaseIterator)
+
+ public:
+  static constexpr double kDelay = 0.4;
+  static constexpr int kQuest = 87;
+  void OnDisable() override;
+  void GetReward();
 };
 
 }  // namespace sky

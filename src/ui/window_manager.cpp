@@ -35,6 +35,7 @@
 #include "quests/quest_window.h"
 #include "quests/dialogue_window.h"
 #include "quests/target_quest_window.h"
+#include "tutorial/message_window.h"
 #include "social/invites_window.h"
 #include "stock/material_search.h"
 #include "ui/territory_help_window.h"
@@ -179,6 +180,7 @@ HoldWindow* WindowManager::holdWindow() { return GetTyped<HoldWindow>("HoldWindo
 QuitWindow* WindowManager::quitWindow() { return GetTyped<QuitWindow>("QuitWindow"); }
 NoInternetWindow* WindowManager::noInternetWindow() { return GetTyped<NoInternetWindow>("NoInternetWindow"); }
 QuestWindow* WindowManager::questWIndow() { return GetTyped<QuestWindow>("QuestWindow"); }
+MessageWindow* WindowManager::messageWindow() { return GetTyped<MessageWindow>(MessageWindow::kTemplateName); }
 QuestRewardWindow* WindowManager::questRewardWindow() {
   return GetTyped<QuestRewardWindow>(QuestRewardWindow::kTemplateName);
 }

@@ -30,6 +30,7 @@ class QuestWindow;
 class QuestRewardWindow;
 class TargetQuestWindow;
 class DialogueWindow;
+class MessageWindow;
 class InvitesWindow;
 class LoginNoticeWindow;
 class RateWindow;
@@ -123,6 +124,8 @@ class WindowManager : public eng::Component {
   QuestRewardWindow* questRewardWindow();
   TargetQuestWindow* targetQuestWindow();
   DialogueWindow* dialogueWindow();
+  // The tutorial's speech window.
+  MessageWindow* messageWindow();
   InvitesWindow* invitesWindow();
   LoginNoticeWindow* loginNoticeWindow();
   RateWindow* rateWindow();

@@ -263,6 +263,8 @@ TEST_F(ClickRoutingTest, APressedClickBlockFreezesTheCameraAndShieldsTheWorld) {
 
 #include "save/user_controller.h"
 #include "tutorial/tutorial_manager.h"
+#include "tutorial/tutorial_raycast_to_unit.h"
+#include "ui/sprite_renderer.h"
 #include "units/unit_pool.h"
 
 namespace sky::test {
@@ -309,7 +311,7 @@ TEST_F(TutorialRoutingTest, WhileTheTutorialRunsOnlyWhatItWaitsForTakesThePress)
   TapUnit* marked = AddUnit("Marked", 0, 1, 4);
   marked->gameObject()->setTag("TutorialUnit");
   Tap(ScreenOf(marked->gameObject()));
-  EXPECT_EQ(tutorial->checkedActions, 1);
+  EXPECT_EQ(user->tutorialPhase, 4);
   EXPECT_EQ(marked->clicks, 0);
   // The camera does not pan during the tutorial.
   const eng::Vec3 before = CameraPos();
@@ -320,6 +322,119 @@ TEST_F(TutorialRoutingTest, WhileTheTutorialRunsOnlyWhatItWaitsForTakesThePress)
   Up({800, 1500});
   RunFrames(1);
   EXPECT_FLOAT_EQ(CameraPos().x, before.x);
+}
+
+
+
+TEST_F(TutorialRoutingTest, ATapMeetingSeveralTaggedUnitsMovesTheTutorialOnOnce) {
+  struct Case {
+    const char* name;
+    int tagged;  // tagged units under the finger, front-most last
+  } cases[] = {{"one", 1}, {"the den and its bubble", 2}, {"three", 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<TapUnit*> units;
+    for (int i = 0; i < c.tagged; ++i) {
+      units.push_back(AddUnit(std::string(c.name) + std::to_string(i), 0.05f * i, 0, 4 + i));
+      units.back()->gameObject()->setTag("TutorialUnit");
+    }
+    RunFrames(1);
+    const int before = user->tutorialPhase;
+    Tap(ScreenOf(eng::Vec3{0, 0, 0}));
+    EXPECT_EQ(user->tutorialPhase, before + 1);
+    for (TapUnit* u : units) {
+      EXPECT_EQ(u->clicks, 0);
+      eng::Destroy(u->gameObject());
+    }
+    RunFrames(1);
+  }
+}
+
+class FieldLikeUnit : public TapUnit {
+ public:
+  bool IsFieldTile() const override { return true; }
+};
+
+TapUnit* AddField(const std::string& name) {
+  auto* go = eng::GameObject::Create(name);
+  go->setLayer(eng::LayerMask::NameToLayer("Unit"));
+  go->AddComponent<eng::BoxCollider>();
+  go->AddComponent<eng::SortingGroup>()->order = 3;
+  go->AddComponent<Replace>();
+  return go->AddComponent<FieldLikeUnit>();
+}
+
+TEST_F(TutorialRoutingTest, OnlyWhatTheTutorialLetsThroughTakesThePress) {
+  struct Case {
+    const char* name;
+    const char* objectName;
+    bool field, canClickFields, clicked;
+  } cases[] = {
+      {"a plain unit", "Plain", false, false, false},
+      {"the confirm button", "ConfirmButton", false, false, true},
+      {"a field while fields are let through", "Field", true, true, true},
+      {"a field otherwise", "Field", true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TapUnit* unit = c.field ? AddField(c.objectName) : AddUnit(c.objectName, 0, 0, 3);
+    tutorial->canClickFields = c.canClickFields;
+    RunFrames(1);
+    Tap(ScreenOf(unit->gameObject()));
+    EXPECT_EQ(router->clickObject.get() == unit->gameObject(), c.clicked);
+    eng::Destroy(unit->gameObject());
+    RunFrames(1);
+  }
+}
+
+// The plain router of tutorial scenes: a press and release on a bubble is a tap unless the finger
+// wandered off or a window is open.
+class TutorialRouterTest : public InputSceneTest {
+ protected:
+  void SetUp() override {
+    InputSceneTest::SetUp();
+    router->SetEnabled(false);
+    plain = camera->gameObject()->AddComponent<TutorialRaycastToUnit>();
+    auto* go = eng::GameObject::Create("Bubble");
+    go->setLayer(eng::LayerMask::NameToLayer("Unit"));
+    go->AddComponent<eng::BoxCollider>();
+    go->AddComponent<SpriteRenderer>()->order = 5;
+    bubble = go->AddComponent<RecordingBubble>();
+    RunFrames(1);
+  }
+  TutorialRaycastToUnit* plain = nullptr;
+  RecordingBubble* bubble = nullptr;
+};
+
+TEST_F(TutorialRouterTest, ABubbleIsTappedOnlyByAStillPressWithNoWindowOpen) {
+  EXPECT_EQ(plain->coef, 54);
+  struct Case {
+    const char* name;
+    float dx, dy;
+    bool window;
+    int downs, ups;
+  } cases[] = {
+      {"still", 0, 0, false, 1, 1},
+      {"54 px in x", 54, 0, false, 1, 1},
+      {"55 px in x", 55, 0, false, 1, 0},
+      {"55 px in y", 0, -55, false, 1, 0},
+      {"a window open", 0, 0, true, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bubble->downs = bubble->ups = 0;
+    if (c.window) OpenWindow();
+    const eng::Vec2 at = ScreenOf(bubble->gameObject());
+    Down(at);
+    RunFrames(1);
+    Move({at.x + c.dx, at.y + c.dy});
+    RunFrames(1);
+    Up({at.x + c.dx, at.y + c.dy});
+    RunFrames(1);
+    EXPECT_EQ(bubble->downs, c.downs);
+    EXPECT_EQ(bubble->ups, c.ups);
+    if (c.window) WindowManager::instance()->openWindows.clear();
+  }
 }
 
 }  // namespace

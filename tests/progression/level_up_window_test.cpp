@@ -258,10 +258,10 @@ TEST_F(LevelUpWindowTest, ClosingDuringTheTutorialMovesItOnAndKeepsTheHudOff) {
   LevelUpWindow* w = Shown();
   ASSERT_NE(w, nullptr);
   uc->tutorialPhase = 4;
-  const int before = tutorial->checkedActions;
+  const int before = uc->tutorialPhase;
   RunSeconds(kAfterEffects);
   w->CloseWindow();
-  EXPECT_EQ(tutorial->checkedActions, before + 1);
+  EXPECT_EQ(uc->tutorialPhase, before + 1);
   EXPECT_TRUE(CameraOff()) << "the tutorial keeps the camera";
   EXPECT_TRUE(wm->openWindows.empty());
 }

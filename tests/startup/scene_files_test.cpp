@@ -92,11 +92,14 @@ TEST_F(SceneFilesTest, TheHomeIslandAndItsHudFromTheirFiles) {
                                                    "SocialFriendsManager", "UniversalFriendManager",
                                                    "SpawnManager", "BossSpawner", "ResourceHighlight",
                                                    "ResourcesUpdateCapacity", "ResourceHand", "AtlasManager", "Scenery",
-                                                   "WorkersManager", "Arrow", "TipsController"}));
+                                                   "WorkersManager", "Arrow", "TipsController", "TutorialManager"}));
   EXPECT_FALSE(Logged("unknown component type"));
   EXPECT_FALSE(Logged("no object at"));
   EXPECT_NE(Top(tops, "App")->GetComponent<App>(), nullptr);
   EXPECT_NE(Top(tops, "UserController")->GetComponent<UserController>(), nullptr);
+  // The player state starts the tutorial through the scene's object of it (referred to by its place).
+  if (const auto* user = Top(tops, "UserController")->GetComponent<UserController>())
+    EXPECT_EQ(user->tutorialManager.get(), Top(tops, "TutorialManager"));
   EXPECT_NE(Top(tops, "Arrow")->GetComponent<MarkArrow>(), nullptr) << "the scene's mark arrow";
   auto* hints = Top(tops, "TipsController")->GetComponent<TipsController>();
   ASSERT_NE(hints, nullptr) << "the scene's hints root";
