@@ -97,6 +97,7 @@ class TutorialInPlay : public PlaythroughTest {
     nameFirst(All<Resource>(), "TreeTut");
     nameFirst(All<Fplant>(), "Apple_tree");
     nameFirst(All<Trade>(), "Market");
+    nameFirst(All<Mining>(), "Spring");
     const char* animals[] = {"Cow", "Chicken", "Rabbit"};
     int named = 0;
     for (Animal* animal : All<Animal>())

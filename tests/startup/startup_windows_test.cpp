@@ -46,6 +46,11 @@ class IslandWindowsTest : public StartupTest {
     RunFrames(2);
     // Every time reply of the clock closes the wait window; these tests watch the window alone.
     if (UnixTime* clock = eng::SceneInstance<UnixTime>::Get()) eng::DestroyImmediate(clock->gameObject());
+    // The island's managers ask for the clock again (and would make one that asks the missing server
+    // for the time): theirs is a clock paused since before its start, which asks nothing.
+    auto* quiet = eng::GameObject::Create("UnixTime")->AddComponent<UnixTime>();
+    quiet->OnApplicationPause(true);
+    eng::SceneInstance<UnixTime>::Set(quiet);
     // Without a server the clock's first request can fail within those frames and show the
     // no-internet window; it goes with the clock, and so does the wait window its closing opens.
     if (WindowManager* wm = WindowManager::instance()) wm->CloseAllWindows();
