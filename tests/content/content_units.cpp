@@ -122,6 +122,8 @@ const std::vector<UnitKind>& UnitKinds() {
       {"Tent", 17, {"Tent"}},
       {"Ship", 17, {"Ship"}},
       {"BFloors", 18, {"BFloors"}},
+      {"HFloors", 18, {"HFloors"}},
+      {"SingleFloors", 18, {"SingleFloors"}},
       {"Golden", 16, {"Golden"}},
       {"WalkenGolden", 16, {"Walkgolden"}},
       // Kinds of the subsystems still to land: offered once their subsystem brings its content.
@@ -131,7 +133,6 @@ const std::vector<UnitKind>& UnitKinds() {
       {"Hero", 16, {"Character"}},
       {"Tribute", 16, {}},
       {"WalkenTribute", 16, {}},
-      {"SingleFloors", 18, {}},
       {"Zoo", 20, {}},
       {"ZooCat", 20, {}},
       {"Fireworks", 20, {}},

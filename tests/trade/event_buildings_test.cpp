@@ -1,0 +1,498 @@
+// The event buildings filled alone: the lighthouse raised stage by stage and the basket filled
+// piece by piece. Their event window and its end, the event button, the save of a new building, the
+// taps, what a finished lighthouse becomes, and the basket's kicks and claims.
+#include <gtest/gtest.h>
+
+#include <boost/json.hpp>
+
+#include <string>
+#include <vector>
+
+#include "core/app.h"
+#include "core/templates_manager.h"
+#include "engine/json.h"
+#include "engine/physics/colliders.h"
+#include "engine/physics/layers.h"
+#include "engine/resources.h"
+#include "events/event_icon_manager.h"
+#include "input/replace.h"
+#include "kick_buildings/bfloors.h"
+#include "kick_buildings/hfloors.h"
+#include "kick_buildings/hfloors_window.h"
+#include "kick_buildings/single_floors.h"
+#include "kick_buildings/single_floors_window.h"
+#include "periphery/login_notice_window.h"
+#include "quests/daily_quest_sample.h"
+#include "quests/quest_manager.h"
+#include "social/social_networking.h"
+#include "stock/stock.h"
+#include "stock/treasures.h"
+#include "trade_fixture.h"
+#include "ui/reward_button.h"
+#include "ui/sprite_renderer.h"
+#include "ui/window_manager.h"
+#include "units/unit_pool.h"
+#include "world/island.h"
+#include "world/open_zone_window.h"
+
+namespace sky {
+void RegisterOpenZoneWindowComponents();
+}
+
+namespace sky::test {
+namespace {
+namespace json = boost::json;
+
+constexpr int kEnd = kT0 + 1000;
+
+// Lighthouses of two stages (40 and 100 points) on 2 x 2 cells: 900 timed (no "isTimer") vanishing
+// at the end, 901 permanent ("0") leaving its ghost 905, 902 timed ("1") staying, 903 permanent
+// ("yes") staying. Baskets of wheat (10) with levels at 1, 2 and 3 kicks paying 10, 20 and 30 coins:
+// 910 timed and simple, 911 permanent and simple, 912 timed rating, 913 with one level only.
+std::string Config() {
+  const std::string window = R"("tstartAndroid": ")" + std::to_string(kT0) + R"(", "tendAndroid": ")" +
+                             std::to_string(kEnd) + R"(", )";
+  const std::string stages = R"("mtower": {"1": {"count": "40"}, "2": {"count": "100"}}, "IconView": "mark", )";
+  const auto lighthouse = [&](const char* sid, const char* timer, const char* burst) {
+    return "\"" + std::string(sid) + R"(": {"type": "HFloors", "title": "Lighthouse", "area": {"w": "2", "h": "2"}, )" +
+           window + stages + timer + R"("burst": ")" + burst + R"(", "ghost": "905", "bonus": "kickBonus"})";
+  };
+  const std::string levels = R"("levels": {"1": {"score": "1", "reward": {"3": "10"}},
+      "2": {"score": "2", "reward": {"3": "20", "4": "1"}}, "3": {"score": "3", "reward": {"3": "30"}}}, )";
+  const auto basket = [&](const char* sid, const char* extra, const std::string& lv) {
+    return "\"" + std::string(sid) + R"(": {"type": "SingleFloors", "title": "Basket", "area": {"w": "2", "h": "2"}, )" +
+           window + lv + extra + R"("rootMaterial": "10", "bonus": "kickBonus", "IconView": "mark",
+      "help": {"1": {"text": "basket:1", "BSView": "pic1"}, "2": {"text": "basket:2", "BSView": "pic2"},
+               "3": {"text": "basket:3", "BSView": "pic3"}}})";
+  };
+  return "{" + lighthouse("900", "", "1") + ", " + lighthouse("901", R"("isTimer": "0", )", "3") + ", " +
+         lighthouse("902", R"("isTimer": "1", )", "0") + ", " + lighthouse("903", R"("isTimer": "yes", )", "2") +
+         R"(, "905": {"type": "Decor", "title": "Lamp"}, )" + basket("910", "", levels) + ", " +
+         basket("911", R"("isTimer": "0", )", levels) + ", " + basket("912", R"("fType": "1", )", levels) + ", " +
+         basket("913", "", R"("levels": {"1": {"score": "1", "reward": {"3": "5"}}}, )") + "}";
+}
+
+class EventBuildings : public TradeTest {
+ protected:
+  void SetUp() override {
+    TradeTest::SetUp();
+    RegisterKickBuildingComponents();
+    RegisterOpenZoneWindowComponents();
+    json::value config = *eng::json::parse(kTradeConfig);
+    const json::value entries = *eng::json::parse(Config());
+    for (const auto& [sid, entry] : entries.as_object())
+      config.as_object()["storage"].as_object()[sid] = entry;
+    eng::Resources::AddText("dataJSON/game", eng::json::serialize(config));
+    for (const char* name : {"HFloorsWindow", "SingleFloorsWindow"})
+      eng::Resources::AddText(std::string("Windows/") + name, std::string(R"({"name": ")") + name +
+                                                              R"(", "active": false, "components": [{"type": ")" + name + R"("}]})");
+    LoadIsland({{"levels", 2}});
+    Treasures::instance()->treasures.UpdateData(*eng::json::parse(
+        R"({"treasures": {"kickBonus": {"kickBonus": {"item": ["4"], "count": ["2"], "probability": ["100"], "try": ["1"]}}}})"));
+    wm = AddWindows({"HFloorsWindow", "SingleFloorsWindow", "OpenZoneWindow", "LoginNoticeWindow"});
+    icons = eng::GameObject::Create("EventIconManager")->AddComponent<EventIconManager>();
+    icons->eventButton = eng::GameObject::Create("EventButton");
+    icons->eventButton->AddComponent<RewardButton>();
+    // The ghost's template.
+    TemplatesManager::instance()->AddUnit("905", std::make_shared<const json::value>(*eng::json::parse(
+        R"({"name": "905", "components": [], "children": [{"name": "Unit", "layer": "Unit", "components": [
+          {"type": "SpriteRenderer", "sprite": "lamp", "bounds": [-0.2, 0, 0.4, 0.5]},
+          {"type": "Decor", "sid": "905"}, {"type": "Replace"}]}]})")));
+    SetNow(kT0 + 10);
+    QuestManager::instance()->reported.clear();
+  }
+  // A building of SID restored at (4, 4) from a record of LEVEL, CAPACITY and LIST (none: just bought).
+  template <class Kind>
+  Kind* Place(const std::string& sid, int level = 0, int capacity = 0,
+              std::optional<std::vector<std::string>> list = std::vector<std::string>{"0", "0", "0"}, int id = 7,
+              bool lifted = false) {
+    UnitData record(sid, id, 4, 4, 1, level, 0, 0, {}, capacity, "Island1");
+    record.formulaId = std::move(list);
+    // A unit from the shop is held lifted from its first frame until it is put down.
+    return dynamic_cast<Kind*>(RestoreRecord(Kind::kTypeName, record, [lifted](Replace* rep) {
+      rep->fromShop = lifted;
+      rep->isUp = lifted;
+    }));
+  }
+  bool Taken(int x, int y) { return island()->Node(x, y)->isWall; }
+  bool FootprintTaken() { return Taken(4, 4) || Taken(5, 4) || Taken(4, 5) || Taken(5, 5); }
+  const UnitData* Saved(int id = 7) const { return uc->unitData.Find(std::to_string(id)); }
+  bool Shown(const char* window) {
+    Window* w = wm->allWindows.contains(window) ? wm->GetWindow(window) : nullptr;
+    return w && w->isShown();
+  }
+  void CloseAll() {
+    wm->CloseAllWindows();
+    // The stand-in windows only show and hide.
+    for (const char* name : {"HFloorsWindow", "SingleFloorsWindow"})
+      if (Shown(name)) wm->GetWindow(name)->Disable();
+    RunFrames(1);
+  }
+  // The reports of EVENT on SID, each counted after its delay: the delays.
+  std::vector<double> Reported(const std::string& event, const std::string& sid) {
+    std::vector<double> delays;
+    for (const auto& r : QuestManager::instance()->reported)
+      if (r.event == event && r.fId == sid) delays.push_back(r.delay);
+    return delays;
+  }
+  // A lighthouse (sids 90x) or a basket.
+  TimedEventBuilding* PlaceAny(const std::string& sid, std::optional<std::vector<std::string>> list = std::vector<std::string>{"0", "0", "0"}) {
+    if (sid.starts_with("90")) return Place<HFloors>(sid, 0, 0, list);
+    return Place<SingleFloors>(sid, 0, 0, list);
+  }
+  WindowManager* wm = nullptr;
+  EventIconManager* icons = nullptr;
+};
+
+// ---- The event window, the removal and the event button ----
+
+TEST_F(EventBuildings, ATimedBuildingIsActiveThroughItsEndSecondAndLeavesWithItsCellsTheSecondAfter) {
+  for (const char* sid : {"900", "910"}) {
+    SetNow(kT0 + 10);
+    auto* b = PlaceAny(sid);
+    ASSERT_NE(b, nullptr) << sid;
+    EXPECT_TRUE(b->isTimer);
+    EXPECT_EQ(b->startEventTime, kT0);
+    EXPECT_EQ(b->endEventTime, kEnd);
+    EXPECT_TRUE(FootprintTaken());
+    eng::Handle<TimedEventBuilding> alive(b);
+    SetNow(kEnd);
+    RunSeconds(0.5);
+    ASSERT_TRUE(alive) << sid << ": the end second is still the event's";
+    EXPECT_TRUE(b->IsActive());
+    SetNow(kEnd + 1);
+    EXPECT_FALSE(b->IsActive()) << sid;
+    RunSeconds(1.2);
+    EXPECT_FALSE(alive) << sid << " leaves once the end has passed";
+    EXPECT_FALSE(FootprintTaken()) << sid << ": its ground is free at once";
+    EXPECT_EQ(Saved(), nullptr) << sid << " leaves the save";
+  }
+}
+
+TEST_F(EventBuildings, ABuildingHeldLiftedAfterTheEndGoesTheFirstFrameItIsPutDown) {
+  auto* b = Place<HFloors>("900");
+  eng::Handle<HFloors> alive(b);
+  b->replace()->isUp = true;
+  SetNow(kEnd + 5);
+  RunSeconds(2);
+  ASSERT_TRUE(alive) << "never while the player holds it";
+  b->replace()->isUp = false;
+  RunFrames(1);
+  EXPECT_FALSE(alive) << "the first frame after it is put down";
+}
+
+TEST_F(EventBuildings, OnlyTheIsTimerTextOneOrItsAbsenceMakesATimedBuilding) {
+  struct Case {
+    const char* sid;
+    bool timed;
+  };
+  for (const Case c : {Case{"900", true}, Case{"902", true}, Case{"901", false}, Case{"903", false}}) {
+    auto* b = Place<HFloors>(c.sid);
+    ASSERT_NE(b, nullptr) << c.sid;
+    EXPECT_EQ(b->isTimer, c.timed) << c.sid;
+    EXPECT_EQ(icons->checkIsActual != nullptr, c.timed) << c.sid << ": only a timed building claims the button";
+    eng::Handle<HFloors> alive(b);
+    SetNow(kEnd + 100);
+    EXPECT_EQ(b->IsActive(), !c.timed) << c.sid << ": a permanent building ignores the clock";
+    RunSeconds(1.5);
+    EXPECT_EQ(static_cast<bool>(alive), !c.timed) << c.sid << ": no end for a permanent building";
+    if (alive) {
+      b->DestroyThisUnit();
+      RunFrames(1);
+    }
+    icons->checkIsActual = {};
+    SetNow(kT0 + 10);
+  }
+}
+
+TEST_F(EventBuildings, BeforeItsStartABuildingStandsClosedAndItsClockRuns) {
+  SetNow(kT0 - 50);
+  auto* b = Place<HFloors>("900");
+  ASSERT_NE(b, nullptr);
+  EXPECT_FALSE(b->IsActive());
+  EXPECT_EQ(icons->checkIsActual, nullptr) << "no claim before the start";
+  b->Clicked();
+  EXPECT_FALSE(Shown("HFloorsWindow"));
+  SetNow(kT0);
+  EXPECT_TRUE(b->IsActive()) << "the start second opens it";
+}
+
+TEST_F(EventBuildings, TheLastClaimHoldsTheEventButtonWhichLeadsToItsBuilding) {
+  auto* first = Place<HFloors>("900", 0, 0, std::vector<std::string>{"0", "0"}, 7);
+  auto* second = Place<SingleFloors>("910", 0, 0, std::vector<std::string>{"0", "0", "0"}, 8);
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(icons->endTime, kEnd);
+  ASSERT_TRUE(icons->clickMethod);
+  icons->OnIconClick();
+  RunFrames(1);
+  EXPECT_EQ(App::instance()->pickedUnit.get(), second->gameObject()) << "the basket claimed last";
+  EXPECT_TRUE(Shown("SingleFloorsWindow"));
+  EXPECT_EQ(wm->GetTyped<SingleFloorsWindow>("SingleFloorsWindow")->unit.get(), second);
+  EXPECT_FALSE(Shown("HFloorsWindow"));
+  // The test follows the claimer: a completed basket turns the button off.
+  EXPECT_TRUE(icons->IsCanShowIcon());
+  second->unitLevel = second->maxLevel;
+  EXPECT_FALSE(icons->IsCanShowIcon());
+}
+
+TEST_F(EventBuildings, ANewBuildingGetsItsListAndIsSavedOncePutDown) {
+  struct Case {
+    const char* sid;
+    std::vector<std::string> list;
+  };
+  for (const Case& c : {Case{"900", {"0", "0"}}, Case{"910", {"0", "0", "0"}}}) {
+    auto* b = PlaceAny(c.sid, std::nullopt);
+    ASSERT_NE(b, nullptr) << c.sid;
+    EXPECT_EQ(b->formulaId, c.list) << c.sid << ": a \"0\" a stage or level";
+    ASSERT_NE(Saved(), nullptr);
+    ASSERT_TRUE(Saved()->formulaId.has_value());
+    EXPECT_EQ(*Saved()->formulaId, c.list) << c.sid << ": saved within its start";
+    b->DestroyThisUnit();
+    RunFrames(1);
+  }
+  // Still lifted at its start (the shop's placement): saved the frame after it is put down.
+  auto* b = Place<SingleFloors>("910", 0, 0, std::nullopt, 9, true);
+  ASSERT_NE(b, nullptr);
+  // The purchase confirmed as the placement does it: recorded, then put down.
+  uc->BuyUnit(b->gameObject());
+  const int id = uc->id;
+  ASSERT_NE(Saved(id), nullptr);
+  EXPECT_EQ(Saved(id)->formulaId, (std::vector<std::string>{"0"})) << "the purchase's record";
+  EXPECT_EQ(b->formulaId, (std::vector<std::string>{"0", "0", "0"}));
+  b->replace()->fromShop = false;
+  b->replace()->isUp = false;
+  RunFrames(2);
+  EXPECT_EQ(Saved(id)->formulaId, (std::vector<std::string>{"0", "0", "0"})) << "the building's own list once down";
+  EXPECT_TRUE(icons->IsCanShowIcon());
+}
+
+// ---- Taps ----
+
+TEST_F(EventBuildings, ATapOpensTheWindowOnlyWhereAndWhenItMay) {
+  struct Case {
+    const char* what;
+    bool friendIsland, cantClick, complete;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"an active lighthouse", false, false, false, true},
+      {"on a friend's island", true, false, false, false},
+      {"a completed lighthouse that stayed", false, true, false, false},
+      {"a lighthouse at its last stage's end", false, false, true, false},
+  };
+  for (const Case& c : cases) {
+    auto* b = Place<HFloors>("902");
+    App::instance()->isFriendWorld = c.friendIsland;
+    b->cantClick = c.cantClick;
+    if (c.complete) b->unitLevel = b->maxLevel;
+    int clicks = 0;
+    b->ClickEvent.Add([&clicks](Unit*) { ++clicks; });
+    b->Clicked();
+    EXPECT_EQ(Shown("HFloorsWindow"), c.opens) << c.what;
+    EXPECT_EQ(clicks, c.friendIsland ? 0 : 1) << c.what << ": the base tap follows unless on a friend's island";
+    if (c.opens) EXPECT_EQ(wm->GetTyped<HFloorsWindow>("HFloorsWindow")->unit.get(), b);
+    CloseAll();
+    App::instance()->isFriendWorld = false;
+    b->DestroyThisUnit();
+    RunFrames(1);
+  }
+}
+
+TEST_F(EventBuildings, ATapInAClosedZoneOffersThatZoneAndNothingForZoneOne) {
+  struct Case {
+    int zone;  // the map id under the building
+    bool offered;
+  };
+  // Map 2 of the island belongs to zone 5.
+  island()->zoneManager.zoneStructure.push_back({"5", "2", {}});
+  for (const Case c : {Case{2, true}, Case{1, false}}) {
+    auto* b = Place<SingleFloors>("910");
+    for (auto& n : island()->nodes) n.zoneId = c.zone;
+    auto* zoneWindow = wm->GetTyped<OpenZoneWindow>(OpenZoneWindow::kTemplateName);
+    ASSERT_NE(zoneWindow, nullptr);
+    zoneWindow->zoneSid = 0;
+    b->replace()->blockState = IReplace::BlockState::BLOCKED;
+    b->Clicked();
+    EXPECT_FALSE(Shown("SingleFloorsWindow")) << c.zone;
+    EXPECT_EQ(zoneWindow->zoneSid, c.offered ? 5 : 0) << "map " << c.zone;
+    EXPECT_EQ(App::instance()->pickedUnit.get(), c.offered ? b->gameObject() : nullptr) << "map " << c.zone;
+    CloseAll();
+    b->DestroyThisUnit();
+    RunFrames(1);
+    for (auto& n : island()->nodes) n.zoneId = 1;
+  }
+}
+
+// ---- What a finished lighthouse becomes ----
+
+TEST_F(EventBuildings, TheBurstAppliesHalfASecondAfterTheLastStage) {
+  struct Case {
+    const char* sid;
+    bool stays, ghost;
+  };
+  for (const Case c : {Case{"900", false, false}, Case{"901", false, true}, Case{"902", true, false},
+                       Case{"903", true, false}}) {
+    auto* b = Place<HFloors>(c.sid, 2, 100, std::vector<std::string>{"0", "0"});
+    ASSERT_NE(b, nullptr) << c.sid;
+    eng::Handle<HFloors> alive(b);
+    const int before = uc->id;
+    b->ChangesOnBuilt();
+    RunSeconds(0.4);
+    ASSERT_TRUE(alive) << c.sid << ": not before half a second";
+    RunSeconds(0.2);
+    EXPECT_EQ(static_cast<bool>(alive), c.stays) << c.sid;
+    if (c.stays) {
+      EXPECT_TRUE(b->cantClick) << c.sid;
+      b->Clicked();
+      EXPECT_FALSE(Shown("HFloorsWindow")) << c.sid << ": a tap opens nothing";
+      EXPECT_TRUE(FootprintTaken());
+      b->DestroyThisUnit();
+      RunFrames(1);
+      continue;
+    }
+    EXPECT_EQ(Saved(), nullptr) << c.sid << ": the building leaves the save";
+    EXPECT_EQ(Taken(4, 4), c.ghost) << c.sid << ": the ghost takes the building's cell";
+    EXPECT_FALSE(Taken(5, 4) || Taken(4, 5) || Taken(5, 5)) << c.sid << ": the rest of the ground is free";
+    if (!c.ghost) continue;
+    ASSERT_EQ(uc->id, before + 1) << "the ghost is recorded as bought";
+    const UnitData* ghost = Saved(uc->id);
+    ASSERT_NE(ghost, nullptr);
+    EXPECT_EQ(ghost->sid.value_or(""), "905");
+    EXPECT_EQ(ghost->x, 4);
+    EXPECT_EQ(ghost->z, 4);
+    Unit* lamp = nullptr;
+    for (Unit* u : island()->gameObject()->GetComponentsInChildren<Unit>(true))
+      if (u->sid == "905") lamp = u;
+    ASSERT_NE(lamp, nullptr);
+    EXPECT_EQ(lamp->lengthXwidth(), (eng::Vec2{1, 1}));
+    EXPECT_EQ(Reported("buy", "905"), (std::vector<double>{0.5})) << "the ghost's purchase reaches the quests";
+    lamp->replace()->FreeAfterDelete();
+    lamp->replace()->DeleteUnit();
+    RunFrames(1);
+  }
+}
+
+TEST_F(EventBuildings, ACompletedTimedLighthouseThatStayedStillLeavesAtTheEnd) {
+  auto* b = Place<HFloors>("902", 2, 100, std::vector<std::string>{"0", "0"});
+  eng::Handle<HFloors> alive(b);
+  b->ChangesOnBuilt();
+  RunSeconds(0.6);
+  ASSERT_TRUE(alive && b->cantClick);
+  SetNow(kEnd + 1);
+  RunSeconds(1.2);
+  EXPECT_FALSE(alive);
+  EXPECT_FALSE(FootprintTaken());
+}
+
+TEST_F(EventBuildings, TheKickTreasureRollsTheBonusIntoTheStock) {
+  auto* b = Place<HFloors>("900");
+  const int before = stock->GetMaterialCount(4);
+  EXPECT_EQ(b->GetKickTreasure(), (std::map<int, int>{{4, 2}}));
+  EXPECT_EQ(stock->GetMaterialCount(4), before + 2);
+}
+
+TEST_F(EventBuildings, TheQuestMarkFollowsTheTemplateOnTheLighthouseAndAlwaysShowsOnTheBasket) {
+  auto* plain = Place<HFloors>("900", 0, 0, std::vector<std::string>{"0", "0"}, 7);
+  EXPECT_EQ(plain->material.get(), nullptr) << "the template asks for no mark";
+  plain->DestroyThisUnit();
+  RunFrames(1);
+  for (const char* sid : {"910", "911"}) {
+    auto* basket = Place<SingleFloors>(sid);
+    eng::GameObject* mark = basket->material.get();
+    ASSERT_NE(mark, nullptr) << sid;
+    EXPECT_EQ(mark->parent(), basket->gameObject());
+    EXPECT_EQ(basket->gameObject()->GetComponentsInChildren<DailyQuestSample>(true).size(), 1u) << sid << ": one mark";
+    basket->DestroyThisUnit();
+    RunFrames(1);
+  }
+}
+
+// ---- The basket ----
+
+TEST_F(EventBuildings, AKickTakesOnePieceCountsItAndPaysTheBonus) {
+  auto* b = Place<SingleFloors>("910");
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->needMaterial, 10);
+  stock->SetStockValue(10, 0);
+  const int coins = stock->GetMaterialCount(4);
+  EXPECT_TRUE(b->Kick().empty()) << "no wheat";
+  RunSeconds(0.6);
+  EXPECT_EQ(b->capacity, 0);
+  EXPECT_EQ(Saved()->capacity, 0);
+  EXPECT_EQ(stock->GetMaterialCount(4), coins);
+  EXPECT_TRUE(Reported("kick", "910").empty());
+
+  stock->SetStockValue(10, 1);
+  EXPECT_EQ(b->Kick(), (std::map<int, int>{{4, 2}}));
+  EXPECT_EQ(stock->GetMaterialCount(10), 0);
+  EXPECT_EQ(b->capacity, 1);
+  EXPECT_EQ(Saved()->capacity, 1);
+  EXPECT_EQ(stock->GetMaterialCount(4), coins + 2) << "the bonus is in the stock at once";
+  EXPECT_EQ(Reported("kick", "910"), (std::vector<double>{0.5})) << "one kick, counted half a second later";
+}
+
+TEST_F(EventBuildings, TheSimpleBasketLeavesAtItsLastClaimInAnyOrder) {
+  for (const char* sid : {"910", "911"}) {
+    auto* b = Place<SingleFloors>(sid, 0, 3);
+    eng::Handle<SingleFloors> alive(b);
+    const int coins = stock->GetMaterialCount(3);
+    EXPECT_FALSE(b->GetReward(2)) << sid;
+    EXPECT_FALSE(b->GetReward(0)) << sid;
+    EXPECT_EQ(b->unitLevel, 2);
+    EXPECT_EQ(Saved()->level, 2);
+    EXPECT_EQ(*Saved()->formulaId, (std::vector<std::string>{"1", "0", "1"}));
+    EXPECT_TRUE(b->isGetRewardByIndex(0));
+    EXPECT_FALSE(b->isGetRewardByIndex(1));
+    EXPECT_EQ(stock->GetMaterialCount(3), coins + 40);
+    EXPECT_TRUE(b->GetReward(1)) << sid << ": the third claim removes it";
+    EXPECT_EQ(stock->GetMaterialCount(3), coins + 60);
+    RunFrames(1);
+    EXPECT_FALSE(alive);
+    EXPECT_FALSE(FootprintTaken());
+    EXPECT_EQ(Saved(), nullptr);
+  }
+}
+
+TEST_F(EventBuildings, TheRatingBasketStaysAfterAllClaimsAndKicksOn) {
+  auto* b = Place<SingleFloors>("912", 0, 3);
+  eng::Handle<SingleFloors> alive(b);
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(b->GetReward(i));
+  ASSERT_TRUE(alive);
+  EXPECT_TRUE(b->IsActive()) << "only the event window closes it";
+  stock->SetStockValue(10, 2);
+  EXPECT_FALSE(b->Kick().empty());
+  EXPECT_EQ(b->capacity, 4) << "past the last score";
+  SetNow(kEnd + 1);
+  EXPECT_FALSE(b->IsActive());
+}
+
+TEST_F(EventBuildings, TheRatingBasketOpensOnlyForALoggedInPlayer) {
+  auto* b = Place<SingleFloors>("912");
+  ASSERT_FALSE(SocialNetworking::instance() && SocialNetworking::instance()->IsLoggedToFB());
+  b->Clicked();
+  EXPECT_FALSE(Shown("SingleFloorsWindow"));
+  EXPECT_TRUE(Shown("LoginNoticeWindow")) << "the login notice instead";
+  CloseAll();
+  auto* simple = Place<SingleFloors>("910", 0, 0, std::vector<std::string>{"0", "0", "0"}, 8);
+  simple->Clicked();
+  EXPECT_TRUE(Shown("SingleFloorsWindow")) << "the simple basket needs no login";
+}
+
+TEST_F(EventBuildings, AClaimListShorterThanTheLevelsCountsTheRestAsClaimed) {
+  auto* b = Place<SingleFloors>("910", 0, 0, std::vector<std::string>{"0"});
+  EXPECT_FALSE(b->isGetRewardByIndex(0));
+  EXPECT_TRUE(b->isGetRewardByIndex(1));
+  EXPECT_TRUE(b->isGetRewardByIndex(2));
+  EXPECT_FALSE(b->GetReward(2)) << "a level past the list is not claimed";
+  EXPECT_EQ(b->unitLevel, 0);
+}
+
+TEST_F(EventBuildings, TheBasketsHelpPagesComeFromItsEntry) {
+  auto* b = Place<SingleFloors>("910");
+  EXPECT_EQ(b->GetHelpTextByIndex(2), "basket:2");
+  EXPECT_EQ(b->GetHelpSpriteNameByIndex(3), "pic3");
+  EXPECT_EQ(b->GetHelpTextByIndex(4), "");
+}
+
+}  // namespace
+}  // namespace sky::test
