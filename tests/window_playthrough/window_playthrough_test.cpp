@@ -21,6 +21,7 @@
 #include <string_view>
 #include <thread>
 #include <tuple>
+#include <vector>
 
 #include "engine/gfx/image_compare.h"
 #include "engine/json.h"
@@ -112,6 +113,15 @@ class WindowPlaythrough : public ::testing::Test {
       s.Shot("at_the_failure");
     }
     s.Stop();
+    // On a machine whose folders are gone after the run (CI), the game's last lines tell why.
+    if (HasFailure()) {
+      std::ifstream log(s.folder / "game.log");
+      std::vector<std::string> lines;
+      for (std::string line; std::getline(log, line);) lines.push_back(line);
+      const std::size_t from = lines.size() > 80 ? lines.size() - 80 : 0;
+      std::cerr << "---- the game's last " << (lines.size() - from) << " log lines ----\n";
+      for (std::size_t i = from; i < lines.size(); ++i) std::cerr << lines[i] << "\n";
+    }
     server.stop();
   }
 
@@ -139,6 +149,31 @@ class WindowPlaythrough : public ::testing::Test {
   std::optional<Vec2> At(int id) {
     auto u = s.report.unit(id);
     return u ? PointOf(u->if_contains("at")) : std::nullopt;
+  }
+  // Where a press reaches the unit: a stroller in front of it steps aside within a few seconds.
+  std::optional<Vec2> PressableAt(int id, int seconds = 15) {
+    if (auto at = At(id)) return at;
+    if (!s.report.unit(id)) return std::nullopt;
+    std::cout << "[ NOTE     ] unit " << id << " is covered: waiting for it to be pressable\n";
+    s.WaitFor([&](const Report& r) { auto u = r.unit(id); return u && PointOf(u->if_contains("at")); }, seconds);
+    return At(id);
+  }
+  // The confirm bar's tick, pressed until the placement is paid (coins down to COINSAFTER).
+  bool ConfirmPaid(int coinsAfter) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      s.Settle(2);
+      const auto tick = s.report.barButton("confirm");
+      if (!tick) {
+        std::cout << "[ NOTE     ] the confirm bar shows no tick\n";
+        break;
+      }
+      if (attempt > 0) std::cout << "[ NOTE     ] the tick: clicked again (" << tick->x << "," << tick->y << ")\n";
+      s.Click(*tick);
+      if (s.WaitFor([&](const Report& r) { return r.held(kCoins) == coinsAfter; }, 4)) return true;
+    }
+    for (const json::object& u : s.report.units("unit"))
+      if (Int(u, "id") <= 0 || Flag(u, "up")) std::cout << "[ NOTE     ] lifted: " << json::serialize(u) << "\n";
+    return false;
   }
   // Where a unit stands on the screen, for a drag hand to pass over it.
   std::optional<Vec2> Centre(int id) {
@@ -245,7 +280,7 @@ class WindowPlaythrough : public ::testing::Test {
       if (attempt > 0) BringIntoView(id);  // the view may have moved on (a glide, a window's focus)
       s.Settle(2);
       TakeReward();
-      auto at = At(id);
+      auto at = PressableAt(id);
       if (!at) break;
       s.Click(*at);
       if (s.WaitFor(done, 2)) return true;
@@ -399,10 +434,7 @@ class WindowPlaythrough : public ::testing::Test {
     s.Up(PlaceLifted(lifted(s.report), what));
     s.Settle(40);
     s.Shot(placedShot);
-    ASSERT_TRUE(s.report.barButton("confirm")) << "the confirm bar's tick";
-    s.Click(*s.report.barButton("confirm"));
-    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.held(kCoins) == coins - price; }, 5))
-        << "paid on the confirmation: coins " << s.report.held(kCoins) << " from " << coins;
+    ASSERT_TRUE(ConfirmPaid(coins - price)) << "paid on the confirmation: coins " << s.report.held(kCoins) << " from " << coins;
     s.Settle(30);
     const std::vector<json::object> placed = s.report.units(kind, sid);
     ASSERT_EQ(placed.size(), 1u) << "one " << what << " on the island";
@@ -937,8 +969,9 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
         s.Settle(10);
       }
       BringIntoView(bench);
-      ASSERT_TRUE(At(bench)) << "the bench can be pressed";
-      s.Down(*At(bench));
+      const auto at = PressableAt(bench);
+      ASSERT_TRUE(at) << "the bench can be pressed";
+      s.Down(*at);
       s.WaitFor(up, 4);
     }
     ASSERT_TRUE(up(s.report)) << "holding lifts the unit";
@@ -1067,10 +1100,7 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
     s.Up(place(bed, "the flower bed"));
     s.Settle(40);
     s.Shot("shop_unit_placing");
-    ASSERT_TRUE(s.report.barButton("confirm")) << "the confirm bar's tick";
-    s.Click(*s.report.barButton("confirm"));
-    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.held(kCoins) == coins - 30; }, 5))
-        << "paid on the confirmation: coins " << s.report.held(kCoins) << " from " << coins;
+    ASSERT_TRUE(ConfirmPaid(coins - 30)) << "paid on the confirmation: coins " << s.report.held(kCoins) << " from " << coins;
     s.Settle(30);
     s.Shot("shop_unit_placed");
     // While the coins last, a decor offers its next copy beside the last: the bar's back button
@@ -1685,7 +1715,12 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
 // baker beside the prince, hears her announcement, taps her, chooses the cake and bakes its first
 // level with real clicks; the prize lands in the stock ----
 TEST_F(WindowPlaythrough, ALevelTenPlayerBakesWithTheBaker) {
-  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) { user["levels"] = 10; }));
+  // The board keeps an open order for ten wheat, and the stock holds them: the trading post's step sells it.
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) {
+    user["levels"] = 10;
+    user["trades2"] = json::object{{"208", 0}};
+    user["stock"].as_object()["10"] = 12;
+  }));
   ASSERT_TRUE(Start());
   ASSERT_EQ(s.report.level(), 10);
   const auto baker = [](const Report& r) { return !r.units("", "2251").empty(); };
@@ -1756,6 +1791,44 @@ TEST_F(WindowPlaythrough, ALevelTenPlayerBakesWithTheBaker) {
     EXPECT_TRUE(s.report.windowOpen("ClickerSystemWindow(Clone)")) << "the next level waits";
     s.Settle(30);
     s.Shot("baker_next_level");
+    ASSERT_TRUE(s.report.widget("/Close")) << "the cake's window has a close button";
+    ASSERT_TRUE(ClickUntil(*s.report.widget("/Close"),
+                           [](const Report& r) { return !r.windowOpen("ClickerSystemWindow(Clone)"); }, "the cake's close"));
+    s.Settle(30);
+  }
+
+  // ---- The trading post sells the order whose wheat the stock holds ----
+  {
+    SCOPED_TRACE("a sale at the trading post");
+    TakeReward();
+    const std::vector<json::object> posts = s.report.units("unit", "179");
+    ASSERT_FALSE(posts.empty()) << "the trading post";
+    const int post = Int(posts.front(), "id");
+    BringIntoView(post);
+    const auto wheatOrder = [](const Report& r) -> std::optional<json::object> {
+      for (const json::object& w : r.widgetsOf("tradeSell"))
+        if (Text(w, "id") == "208") return w;
+      return std::nullopt;
+    };
+    ASSERT_TRUE(ClickUnit(post, [&](const Report& r) { return r.windowOpen("TradeWindow") && wheatOrder(r); },
+                          "the trading post"))
+        << "a click opens the order window with the wheat order";
+    s.Settle(40);  // it slides in
+    ASSERT_TRUE(wheatOrder(s.report));
+    const json::object sell = *wheatOrder(s.report);
+    ASSERT_TRUE(Flag(sell, "canSell")) << "twelve wheat are held";
+    s.Shot("trade_order_to_sell");
+    const int coins = s.report.held(kCoins), wheat = s.report.held(10);
+    s.Click(*PointOf(sell.if_contains("at")));
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.held(10) == wheat - 10; }, 5)) << "the ten wheat go";
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.held(kCoins) == coins + 40; }, 5))
+        << "the order pays its 40 coins: " << s.report.held(kCoins) << " from " << coins;
+    s.Settle(30);
+    s.Shot("trade_order_sold");
+    TakeReward();  // the sale may have done a quest
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.widget("/Close").has_value(); }, 5));
+    s.Click(*s.report.widget("/Close"));
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("TradeWindow"); }, 5)) << "its button shuts it";
   }
 }
 
