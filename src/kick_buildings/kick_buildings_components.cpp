@@ -14,6 +14,8 @@ void RegisterKickBuildingComponents() {
   eng::ComponentTypes::Register<BFloorsItem>();
   eng::ComponentTypes::Register<HFloors>();
   eng::ComponentTypes::Register<HFloorsWindow>();
+  eng::ComponentTypes::Register<HFloorsKickItem>();
+  eng::ComponentTypes::Register<HFloorsRewardItem>();
   eng::ComponentTypes::Register<SingleFloors>();
   eng::ComponentTypes::Register<SingleFloorsWindow>();
 }

@@ -14,7 +14,14 @@
 #include "engine/physics/colliders.h"
 #include "engine/physics/layers.h"
 #include "engine/resources.h"
+#include "core/time_converter.h"
+#include "engine/ui/button.h"
+#include "engine/ui/label.h"
+#include "engine/ui/sprite.h"
 #include "events/event_icon_manager.h"
+#include "offers/purchase_window.h"
+#include "periphery/statistics_collector.h"
+#include "progression/help_window.h"
 #include "input/replace.h"
 #include "kick_buildings/bfloors.h"
 #include "kick_buildings/hfloors.h"
@@ -65,7 +72,22 @@ std::string Config() {
       "help": {"1": {"text": "basket:1", "BSView": "pic1"}, "2": {"text": "basket:2", "BSView": "pic2"},
                "3": {"text": "basket:3", "BSView": "pic3"}}})";
   };
-  return "{" + lighthouse("900", "", "1") + ", " + lighthouse("901", R"("isTimer": "0", )", "3") + ", " +
+  // 906: three stages at 100, 250 and 300 points. Stage 1's rows (table order a, b, c): a 2 wheat for
+  // 20 points and the bonus (order 2), b 1 corn for 10 (order 1), c 5 carrots bought at 3 gems a piece
+  // for 30 (order 1), d 5 energy bought for 10 (order 3). Its rewards: 50 coins, or 5 xp.
+  const std::string window906 = R"("906": {"type": "HFloors", "title": "storage:906:title", "description": "storage:906:description",
+      "area": {"w": "2", "h": "2"}, )" + window + R"("burst": "1", "chestview": "chest", "rewardView": "1",
+      "mtower": {"1": {"count": "100", "icon": "none", "locale": ["stage:1"], "type": {"kicks": [
+          {"material": "10", "count": "2", "kicks": "20", "buy": "0", "bonus": "kickBonus", "order": "2", "limit": ""},
+          {"material": "11", "count": "1", "kicks": "10", "buy": "0", "bonus": "", "order": "1", "limit": "4"},
+          {"material": "12", "count": "5", "kicks": "30", "buy": "1", "bonus": "", "order": "1", "limit": ""},
+          {"material": "2", "count": "5", "kicks": "10", "buy": "1", "bonus": "", "order": "3", "limit": ""}]},
+        "bonus": {"1": {"items": {"3": "50"}}, "2": {"items": {"4": "5"}}}},
+        "2": {"count": "250", "type": {"kicks": [{"material": "10", "count": "1", "kicks": "20", "buy": "0", "order": "1"}]},
+              "bonus": {"1": {"items": {"3": "80"}}}},
+        "3": {"count": "300", "type": {"kicks": [{"material": "10", "count": "1", "kicks": "20", "buy": "0", "order": "1"}]}}}},
+    "12": {"type": "Material", "mtype": "0", "preview": "carrot", "price": {"5": "3"}})";
+  return "{" + window906 + ", " + lighthouse("900", "", "1") + ", " + lighthouse("901", R"("isTimer": "0", )", "3") + ", " +
          lighthouse("902", R"("isTimer": "1", )", "0") + ", " + lighthouse("903", R"("isTimer": "yes", )", "2") +
          R"(, "905": {"type": "Decor", "title": "Lamp"}, )" + basket("910", "", levels) + ", " +
          basket("911", R"("isTimer": "0", )", levels) + ", " + basket("912", R"("fType": "1", )", levels) + ", " +
@@ -83,13 +105,13 @@ class EventBuildings : public TradeTest {
     for (const auto& [sid, entry] : entries.as_object())
       config.as_object()["storage"].as_object()[sid] = entry;
     eng::Resources::AddText("dataJSON/game", eng::json::serialize(config));
-    for (const char* name : {"HFloorsWindow", "SingleFloorsWindow"})
+    for (const char* name : {"SingleFloorsWindow"})
       eng::Resources::AddText(std::string("Windows/") + name, std::string(R"({"name": ")") + name +
                                                               R"(", "active": false, "components": [{"type": ")" + name + R"("}]})");
     LoadIsland({{"levels", 2}});
     Treasures::instance()->treasures.UpdateData(*eng::json::parse(
         R"({"treasures": {"kickBonus": {"kickBonus": {"item": ["4"], "count": ["2"], "probability": ["100"], "try": ["1"]}}}})"));
-    wm = AddWindows({"HFloorsWindow", "SingleFloorsWindow", "OpenZoneWindow", "LoginNoticeWindow"});
+    wm = AddWindows({"HFloorsWindow", "SingleFloorsWindow", "OpenZoneWindow", "LoginNoticeWindow", "HelpWindow"});
     icons = eng::GameObject::Create("EventIconManager")->AddComponent<EventIconManager>();
     icons->eventButton = eng::GameObject::Create("EventButton");
     icons->eventButton->AddComponent<RewardButton>();
@@ -124,7 +146,7 @@ class EventBuildings : public TradeTest {
   void CloseAll() {
     wm->CloseAllWindows();
     // The stand-in windows only show and hide.
-    for (const char* name : {"HFloorsWindow", "SingleFloorsWindow"})
+    for (const char* name : {"SingleFloorsWindow"})
       if (Shown(name)) wm->GetWindow(name)->Disable();
     RunFrames(1);
   }
@@ -290,7 +312,7 @@ TEST_F(EventBuildings, ATapOpensTheWindowOnlyWhereAndWhenItMay) {
     b->Clicked();
     EXPECT_EQ(Shown("HFloorsWindow"), c.opens) << c.what;
     EXPECT_EQ(clicks, c.friendIsland ? 0 : 1) << c.what << ": the base tap follows unless on a friend's island";
-    if (c.opens) EXPECT_EQ(wm->GetTyped<HFloorsWindow>("HFloorsWindow")->unit.get(), b);
+    if (c.opens) EXPECT_EQ(wm->GetTyped<HFloorsWindow>("HFloorsWindow")->curUnit.get(), b);
     CloseAll();
     App::instance()->isFriendWorld = false;
     b->DestroyThisUnit();
@@ -492,6 +514,201 @@ TEST_F(EventBuildings, TheBasketsHelpPagesComeFromItsEntry) {
   EXPECT_EQ(b->GetHelpTextByIndex(2), "basket:2");
   EXPECT_EQ(b->GetHelpSpriteNameByIndex(3), "pic3");
   EXPECT_EQ(b->GetHelpTextByIndex(4), "");
+}
+
+// ---- The lighthouse's window ----
+
+class LighthouseWindow : public EventBuildings {
+ protected:
+  // The lighthouse 906 at STAGE with POINTS, its window opened by a tap.
+  HFloorsWindow* Open(int stage = 0, int points = 0) {
+    building = Place<HFloors>("906", stage, points, std::vector<std::string>{"0", "0", "0"});
+    if (!building) return nullptr;
+    building->Clicked();
+    RunFrames(1);
+    auto* w = wm->GetTyped<HFloorsWindow>(HFloorsWindow::kTemplateName);
+    return w && w->isShown() ? w : nullptr;
+  }
+  // The kick rows as the grid holds them: material ids.
+  std::vector<int> Rows(HFloorsWindow* w) {
+    std::vector<int> out;
+    for (eng::GameObject* c : w->kickGrid->children())
+      if (auto* item = c->GetComponent<HFloorsKickItem>()) out.push_back(item->sid);
+    return out;
+  }
+  HFloorsKickItem* Row(HFloorsWindow* w, int index) { return w->kickItems.at(index); }
+  static std::string Label(eng::ui::Label* l) { return l ? l->text() : "<none>"; }
+  static std::string Look(eng::GameObject* button) {
+    auto* b = button ? button->GetComponent<eng::ui::Button>() : nullptr;
+    return b ? b->normalSprite : "<none>";
+  }
+  HFloors* building = nullptr;
+};
+
+TEST_F(LighthouseWindow, TheRowsFollowTheirOrderStablyWithTheEarlierDrawnAbove) {
+  HFloorsWindow* w = Open();
+  ASSERT_NE(w, nullptr) << "a tap on the active lighthouse opens its window";
+  EXPECT_EQ(w->curUnit.get(), building);
+  EXPECT_EQ(Rows(w), (std::vector<int>{11, 12, 10, 2})) << "b and c (order 1) in table order, then a, then d";
+  EXPECT_EQ(Row(w, 1)->depthOrder, 3);
+  EXPECT_EQ(Row(w, 2)->depthOrder, 3);
+  EXPECT_EQ(Row(w, 0)->depthOrder, 2);
+  EXPECT_EQ(Row(w, 3)->depthOrder, 1);
+  EXPECT_EQ(w->kickItemsData.at(1).limit, 4);
+  EXPECT_EQ(w->kickItemsData.at(0).limit, -1) << "an empty limit";
+  // A bought row shows only its buy button with the price of one piece; a kicked row only its kick.
+  EXPECT_TRUE(Row(w, 2)->buyButton->activeSelf());
+  EXPECT_FALSE(Row(w, 2)->kickButton->activeSelf());
+  EXPECT_EQ(Label(Row(w, 2)->buyPriceLabel), "3");
+  EXPECT_EQ(Row(w, 3)->buyPrice, HFloorsKickItem::kNoPrice) << "energy has no gem price";
+  EXPECT_FALSE(Row(w, 0)->buyButton->activeSelf());
+  EXPECT_EQ(Label(Row(w, 0)->counterLabel), "+20");
+  EXPECT_EQ(w->rewardItems.size(), 2u);
+  EXPECT_FALSE(w->EmptySprite->activeSelf());
+  EXPECT_EQ(Label(w->stageCounter), "flash:1382952380004") << "the counter's key (the test table has no texts)";
+  EXPECT_TRUE(w->TimerPanel->activeSelf());
+}
+
+TEST_F(LighthouseWindow, AKickTakesExactlyItsCountAndOneFewerStartsTheSearch) {
+  HFloorsWindow* w = Open();
+  ASSERT_NE(w, nullptr);
+  HFloorsKickItem* a = Row(w, 0);
+  stock->SetStockValue(10, 1);
+  EXPECT_EQ(Look(a->kickButton), HFloorsKickItem::kShortLook) << "short: the search's look";
+  a->Kick();
+  EXPECT_EQ(stock->GetMaterialCount(10), 1);
+  EXPECT_EQ(building->capacity, 0) << "nothing changes";
+  stock->SetStockValue(10, 2);
+  a->RefreshItem(true);
+  EXPECT_EQ(Look(a->kickButton), HFloorsKickItem::kKickLook);
+  const int xp = stock->GetMaterialCount(4);
+  a->Kick();
+  EXPECT_EQ(stock->GetMaterialCount(10), 0) << "the whole count";
+  EXPECT_EQ(building->capacity, 20);
+  EXPECT_EQ(Saved()->capacity, 20) << "stored at every kick";
+  EXPECT_EQ(stock->GetMaterialCount(4), xp + 2) << "the row's loot";
+  EXPECT_EQ(Label(w->progressBarCountLabel), "20/100");
+}
+
+TEST_F(LighthouseWindow, ABoughtRowTakesGemsForEveryPieceAndThePiecesStay) {
+  HFloorsWindow* w = Open();
+  ASSERT_NE(w, nullptr);
+  stock->SetStockValue(5, 20);
+  stock->SetStockValue(12, 0);
+  Row(w, 2)->Buy();
+  EXPECT_EQ(stock->GetMaterialCount(5), 5) << "5 pieces at 3 gems";
+  EXPECT_EQ(stock->GetMaterialCount(12), 5) << "the pieces bought stay";
+  EXPECT_EQ(building->capacity, 30);
+  const json::value actions = StatisticsCollector::instance()->currStat->at("actions");
+  const json::value* bought = eng::json::path(actions, {"stock", "buy", "5"});
+  ASSERT_NE(bought, nullptr) << eng::json::serialize(actions);
+  EXPECT_NE(eng::json::serialize(*bought).find("15"), std::string::npos) << eng::json::serialize(*bought);
+
+  // Too few gems: the bank opens, the window closes, nothing is taken or added.
+  stock->SetStockValue(5, 14);
+  Row(w, 2)->Buy();
+  EXPECT_EQ(BankWindowSpecial::instance()->lastCurrency, "Gems");
+  EXPECT_FALSE(w->isShown());
+  EXPECT_EQ(stock->GetMaterialCount(5), 14);
+  EXPECT_EQ(building->capacity, 30);
+}
+
+TEST_F(LighthouseWindow, AnEnergyRowOpensThePurchaseWindowAndAddsNoPoints) {
+  HFloorsWindow* w = Open();
+  ASSERT_NE(w, nullptr);
+  stock->SetStockValue(5, 999 * 5);
+  const int opened = PurchaseWindow::instance()->opened;
+  Row(w, 3)->Buy();
+  EXPECT_EQ(PurchaseWindow::instance()->opened, opened + 1);
+  EXPECT_EQ(PurchaseWindow::instance()->lastView, "Energy");
+  EXPECT_EQ(building->capacity, 0);
+  EXPECT_EQ(stock->GetMaterialCount(5), 999 * 5);
+}
+
+TEST_F(LighthouseWindow, TheThresholdLightsTheRewardsAndTheNextStageStartsFromThePointsGathered) {
+  HFloorsWindow* w = Open(0, 90);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(Label(w->progressBarCountLabel), "90/100");
+  for (const auto& [key, item] : w->rewardItems) EXPECT_FALSE(item->glow->activeSelf()) << "dark below the threshold";
+  stock->SetStockValue(10, 2);
+  Row(w, 0)->Kick();
+  EXPECT_EQ(building->capacity, 110);
+  EXPECT_EQ(Label(w->progressBarCountLabel), "100/100");
+  EXPECT_FLOAT_EQ(w->currentProggressBarFill, 1);
+  for (const auto& [index, item] : w->kickItems) {
+    EXPECT_FALSE(item->isCollectButtonAvailable);
+    if (!item->buyable) EXPECT_EQ(Look(item->kickButton), HFloorsKickItem::kOffLook);
+  }
+  for (const auto& [key, item] : w->rewardItems) EXPECT_TRUE(item->glow->activeSelf()) << "glowing";
+  RunFrames(60);
+  EXPECT_FLOAT_EQ(w->proggresBarSprite->fillAmount(), 1) << "the bar fills up to its target";
+
+  QuestManager::instance()->reported.clear();
+  const int coins = stock->GetMaterialCount(3);
+  w->rewardItems.at(1)->GetReward();
+  EXPECT_EQ(stock->GetMaterialCount(3), coins + 50);
+  EXPECT_EQ(building->unitLevel, 1);
+  EXPECT_EQ(Saved()->level, 1);
+  EXPECT_EQ(Label(w->progressBarCountLabel), "110/250");
+  EXPECT_FLOAT_EQ(w->currentProggressBarFill, 0.44f);
+  EXPECT_EQ(Reported("reward1", "906"), (std::vector<double>{0.5}));
+  EXPECT_EQ(Reported("reward", "906"), (std::vector<double>{0.5}));
+  EXPECT_TRUE(Reported("upgrade", "906").empty());
+  EXPECT_EQ(w->rewardItems.size(), 1u) << "the next stage's reward";
+  EXPECT_TRUE(w->isShown());
+}
+
+TEST_F(LighthouseWindow, TheLastStageHasNoRewardAndItsCollectCompletesTheBuilding) {
+  HFloorsWindow* w = Open(2, 280);
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->rewardItems.empty());
+  EXPECT_TRUE(w->EmptySprite->activeSelf());
+  EXPECT_EQ(Look(w->collectButton), HFloorsKickItem::kOffLook);
+  w->CollectButtonPress();
+  EXPECT_EQ(building->unitLevel, 2) << "not before the threshold";
+  stock->SetStockValue(10, 1);
+  Row(w, 0)->Kick();
+  EXPECT_EQ(Look(w->collectButton), HFloorsKickItem::kKickLook);
+  const int coins = stock->GetMaterialCount(3);
+  QuestManager::instance()->reported.clear();
+  eng::Handle<HFloors> alive(building);
+  w->CollectButtonPress();
+  EXPECT_EQ(building->unitLevel, 3);
+  EXPECT_FALSE(w->isShown()) << "the window closes";
+  EXPECT_EQ(stock->GetMaterialCount(3), coins) << "no reward of its own";
+  EXPECT_EQ(Reported("upgrade", "906"), (std::vector<double>{0.5}));
+  EXPECT_EQ(Reported("reward3", "906"), (std::vector<double>{0.5}));
+  RunSeconds(0.4);
+  EXPECT_TRUE(alive);
+  RunSeconds(0.2);
+  EXPECT_FALSE(alive) << "the burst \"1\" half a second later";
+}
+
+TEST_F(LighthouseWindow, TheTimeLeftShowsDaysAboveADayAndClosesTheWindowAtTheEnd) {
+  struct Case {
+    int left;
+    std::string shown;
+  };
+  HFloorsWindow* w = Open();
+  ASSERT_NE(w, nullptr);
+  for (const Case& c : {Case{2 * 86400 + 5, "2flash:1382952379727"}, Case{86400, TimeConverter::timeToString(86400)}}) {
+    SetNow(kEnd - c.left);
+    w->Initialization(building);  // its countdown shows at once
+    EXPECT_EQ(Label(w->leftTimeLabel), c.shown) << c.left;
+  }
+  SetNow(kEnd);
+  RunSeconds(1.1);
+  EXPECT_FALSE(w->isShown()) << "closed at the end";
+}
+
+TEST_F(LighthouseWindow, TheHelpButtonLeavesForTheBuildingsHelp) {
+  HFloorsWindow* w = Open();
+  ASSERT_NE(w, nullptr);
+  w->HelpButtonPress();
+  EXPECT_FALSE(w->isShown());
+  auto* help = wm->GetTyped<HelpWindow>("HelpWindow");
+  ASSERT_NE(help, nullptr);
+  EXPECT_TRUE(help->isShown());
 }
 
 }  // namespace
