@@ -5,16 +5,23 @@
 
 #include <boost/json.hpp>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "core/app.h"
+#include "core/lang.h"
 #include "core/templates_manager.h"
 #include "engine/json.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/layers.h"
 #include "engine/resources.h"
+#include "core/templates_manager.h"
 #include "core/time_converter.h"
+#include "engine/camera.h"
+#include "farming/farming_components.h"
+#include "stock/stock_window.h"
+#include "support/golden.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
@@ -709,6 +716,88 @@ TEST_F(LighthouseWindow, TheHelpButtonLeavesForTheBuildingsHelp) {
   auto* help = wm->GetTyped<HelpWindow>("HelpWindow");
   ASSERT_NE(help, nullptr);
   EXPECT_TRUE(help->isShown());
+}
+
+// ---- Pictures ----
+
+// The shipped festival lighthouse (3171) with its template, quest mark and stage pictures.
+class LighthousePictures : public EventBuildings {
+ protected:
+  void SetUp() override {
+    EventBuildings::SetUp();
+    RegisterFarmingComponents();
+    AddGamePictures();
+    eng::ComponentTypes::Register<TemplatesManager>();
+    RegisterStockComponents();
+    // The shipped entry joins the test's configuration.
+    const auto game = eng::Resources::LoadJson("dataJSON/game");
+    std::ifstream in(std::string(SKY_SOURCE_DIR) + "/assets/dataJSON/game.json");
+    json::value shipped = *eng::json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+    json::value config = *game;
+    for (const char* sid : {"3171", "10", "11", "20", "50"})
+      config.as_object()["storage"].as_object()[sid] = shipped.at("storage").at(sid);
+    // Its texts as the player reads them.
+    std::ifstream en(std::string(SKY_SOURCE_DIR) + "/assets/bundles/lang/en.json");
+    Lang::SetTableFromJson(std::string(std::istreambuf_iterator<char>(en), {}), "en");
+    eng::Resources::AddText("dataJSON/game", eng::json::serialize(config));
+    App::ResetGameJson();
+    App::SerializeJSON();
+    const auto scene = eng::Resources::LoadJson("Scenes/81");
+    for (const json::value& o : scene->at("objects").as_array())
+      if (eng::json::getString(o, "name") == "TemplatesManager") eng::Instantiate(o);
+    auto* cam = eng::GameObject::Create("Main Camera");
+    cam->setTag("MainCamera");
+    cam->AddComponent<eng::Camera>()->orthographicSize = 2.5f;
+    SetNow(1'800'000'000);  // inside the festival
+    RunFrames(1);
+  }
+  void TearDown() override {
+    App::ResetGameJson();
+    EventBuildings::TearDown();
+  }
+  // The shipped lighthouse at (4, 4), restored at STAGE with POINTS.
+  HFloors* Shipped(int stage, int points) {
+    std::ifstream in(std::string(SKY_SOURCE_DIR) + "/assets/bundles/buildings/templates/3171.json");
+    const auto tpl = eng::json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+    if (!tpl) return nullptr;
+    eng::GameObject* go = eng::Instantiate(*tpl, eng::FindObject("Island1"));
+    UnitPool::Instance()->RegistrateLoadUnits(1);
+    island()->PlaceOnIsland(go, UnitData("3171", 9, 4, 4, 1, stage, 0, 0, {"0", "0", "0"}, points, "Island1"));
+    go->GetComponentInChildren<Replace>()->blockState = IReplace::BlockState::FREE;
+    RunSeconds(1.5);
+    return go->GetComponentInChildren<HFloors>();
+  }
+  HFloorsWindow* Open(HFloors* b) {
+    b->Clicked();
+    RunSeconds(1);
+    auto* w = wm->GetTyped<HFloorsWindow>(HFloorsWindow::kTemplateName);
+    return w && w->isShown() ? w : nullptr;
+  }
+};
+
+TEST_F(LighthousePictures, TheLighthouseWithItsQuestMark) {
+  HFloors* b = Shipped(1, 60);
+  ASSERT_TRUE(b);
+  ASSERT_TRUE(b->material) << "the template asks for the mark";
+  eng::Camera::main()->gameObject()->setPosition(b->gameObject()->position() + eng::Vec3{0, 0.9f, -10});
+  RunSeconds(1);
+  ExpectFrameMatchesGolden("lighthouse_quest_mark", 720, 1280);
+}
+
+TEST_F(LighthousePictures, TheWindowOfAStageWithItsRowsAndDarkRewards) {
+  stock->SetStockValue(10, 3);
+  HFloorsWindow* w = Open(Shipped(0, 10));
+  ASSERT_TRUE(w);
+  RunSeconds(1);
+  ExpectFrameMatchesGolden("lighthouse_window_stage", 720, 1280);
+}
+
+TEST_F(LighthousePictures, TheWindowOfAStageDoneWithGlowingRewards) {
+  HFloorsWindow* w = Open(Shipped(0, 45));
+  ASSERT_TRUE(w);
+  RunSeconds(1);
+  for (const auto& [key, item] : w->rewardItems) EXPECT_TRUE(item->glow->activeSelf());
+  ExpectFrameMatchesGolden("lighthouse_window_stage_done", 720, 1280);
 }
 
 }  // namespace

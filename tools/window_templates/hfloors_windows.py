@@ -11,7 +11,9 @@ def hud(name, w, h, depth, **kw):
 # The stage's big picture (its tip while pressed) with the stage counter under it, beside it the
 # time left, the stage's rewards (or, on the last stage, the empty frame) and the collect button;
 # the bar of kick points across the window, and the kick rows below it, one a row of the stage's
-# table, made by the code from the row template.
+# table, made by the code from the row template (the rewards' grid starts at its first cell, so it
+# stands left of the column it centres two rewards in). A row's back, frame and picture are raised by two
+# a step of its order, so its labels and buttons sit above any such raise.
 K = "@Body/KickItemTemplate/"
 kick_row = obj("KickItemTemplate", (0, 0), [
     {"type": "HFloorsKickItem", "title": K + "Title", "counterLabel": K + "Counter", "itemSprite": K + "Picture",
@@ -23,17 +25,17 @@ kick_row = obj("KickItemTemplate", (0, 0), [
     obj("Back", (0, 0), [sprite("PictureFrame", 600, 100, 10)]),
     obj("Frame", (-240, 0), [sprite("SlotBg", 88, 88, 11)]),
     obj("Picture", (-240, 0), [picture(72, 72, 12), collider(), {"type": "ClickTipOnCollider"}]),
-    obj("Title", (-110, 24), [plain("", 150, 28, 12, size=18)]),
-    obj("Counter", (-110, -8), [label("", 120, 40, 12, size=30, color="#6FD84AFF")]),
-    obj("Search", (50, 0), [sprite("YellowBttnSliced", 56, 56, 12), collider(),
+    obj("Title", (-110, 24), [plain("", 150, 28, 40, size=18)]),
+    obj("Counter", (-110, -8), [label("", 120, 40, 40, size=30, color="#6FD84AFF")]),
+    obj("Search", (50, 0), [sprite("YellowBttnSliced", 56, 56, 40), collider(),
                             {"type": "UIButton", "normalSprite": "YellowBttnSliced"}],
-        [obj("Icon", (0, 1), [hud("search", 36, 36, 13)])]),
-    button("Kick", (190, 0), 170, 62, 12, "", look="YellowBttn50", size=22),
-    obj("Buy", (190, 0), [sprite("GreenBttnSliced", 170, 62, 12), collider(),
+        [obj("Icon", (0, 1), [hud("search", 36, 36, 41)])]),
+    button("Kick", (190, 0), 170, 62, 40, "", look="YellowBttn50", size=22),
+    obj("Buy", (190, 0), [sprite("GreenBttnSliced", 170, 62, 40), collider(),
                           {"type": "UIButton", "normalSprite": "GreenBttnSliced"}], [
-        obj("Label", (-40, 2), [label("", 60, 40, 13, size=18)]),
-        obj("Price", (14, 2), [label("", 60, 44, 13, size=26)]),
-        obj("Gem", (58, 2), [goods("5", 30, 30, 13)])], active=False),
+        obj("Label", (-40, 2), [label("", 60, 40, 41, size=18)]),
+        obj("Price", (14, 2), [label("", 60, 44, 41, size=26)]),
+        obj("Gem", (58, 2), [goods("5", 30, 30, 41)])], active=False),
 ], active=False)
 
 R = "@Body/RewardItemTemplate/"
@@ -71,7 +73,7 @@ write(f"{out}/HFloorsWindow.json", window("HFloorsWindow", fields, 120, [
         obj("Timer", (170, 330), [], [
             obj("Caption", (0, 22), [plain("", 300, 30, 3, size=20)]),
             obj("Time", (0, -14), [label("", 300, 40, 3, size=28)])]),
-        obj("Rewards", (170, 190), [{"type": "UIGrid", "arrangement": 0, "cellWidth": 130, "cellHeight": 130}]),
+        obj("Rewards", (105, 190), [{"type": "UIGrid", "arrangement": 0, "cellWidth": 130, "cellHeight": 130}]),
         obj("Empty", (170, 190), [sprite("PictureFrame", 116, 116, 3)], [
             obj("Tick", (0, 0), [hud("TradeTick", 36, 36, 4)])], active=False),
         button("Collect", (170, 80), 220, 66, 4, "", look="GreyBttn50", size=24),
