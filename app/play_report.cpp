@@ -59,6 +59,7 @@
 #include "units/unit.h"
 #include "world/island.h"
 #include "workers/golden.h"
+#include "workers/pet.h"
 #include "workers/walk.h"
 #include "workers/worker_unit.h"
 #include "world/clouds.h"
@@ -249,6 +250,15 @@ json::object unitEntry(Unit* unit) {
     u["usedUp"] = w->UsedUp();
   } else if (dynamic_cast<Golden*>(unit)) {
     kind = "golden";
+  } else if (auto* pet = dynamic_cast<Pet*>(unit)) {
+    kind = "pet";
+    u["joy"] = pet->capacity;
+    u["busy"] = pet->isBusy;
+    u["ready"] = pet->needCollect;
+  } else if (auto* item = dynamic_cast<PetToyFood*>(unit)) {
+    kind = "petItem";
+    u["uses"] = item->capacity;
+    u["busy"] = item->isBusy;
   } else if (auto* b = dynamic_cast<Building*>(unit)) {
     kind = "building";
     u["level"] = b->unitLevel;

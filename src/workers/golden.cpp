@@ -22,6 +22,7 @@
 #include "ui/window.h"
 #include "ui/window_manager.h"
 #include "units/building.h"
+#include "workers/payout_bubble.h"
 #include "workers/walk.h"
 
 namespace sky {
@@ -44,45 +45,13 @@ void hookGoldenReset() {
 
 constexpr int kBubbleSprite = 4;
 
-// A whole number kept as text in the unit's entry, 0 when missing or not a number.
-int entryInt(const json::value* entry, const char* key) {
-  const json::value* v = entry ? eng::json::find(*entry, key) : nullptr;
-  return v ? static_cast<int>(eng::json::parseInt64(eng::json::asString(*v)).value_or(0)) : 0;
-}
-std::string entryText(const json::value* entry, const char* key) {
-  const json::value* v = entry ? eng::json::find(*entry, key) : nullptr;
-  return v ? eng::json::asString(*v) : std::string();
-}
-
-// The bonus bubble already hanging under UNIT, or null.
-BonusItem* hangingBubble(const Unit& unit) {
-  for (eng::GameObject* child : unit.gameObject()->children())
-    if (auto* bonus = child->GetComponentInChildren<BonusItem>(true)) return bonus;
-  return nullptr;
-}
-
 // The payout bubble of a golden kind: a roll of TREASURE, its sprites ORDER above the unit's,
-// showing the energy picture, at the top of the unit's sprites.
+// showing the energy picture.
 void putUpPayout(Unit& unit, const std::string& treasure, bool additional, int order) {
-  eng::GameObject* bubble = CreateBonusBubble(&unit);
-  bubble->setLocalEulerAngles({0, 0, 0});
-  if (const SpriteRenderer* own = unit.sprite())
-    for (SpriteRenderer* r : bubble->GetComponentsInChildren<SpriteRenderer>(true)) {
-      if (Cloud::CheckCloud(r)) continue;
-      r->sortingLayerName = own->sortingLayerName;
-      r->order = own->order + r->order + order;
-    }
   Treasures* t = Treasures::instance();
   const std::map<int, int> roll = t ? t->Generate(treasure, additional).value_or(std::map<int, int>{}) : std::map<int, int>{};
   if (roll.empty()) eng::log::error("Golden " + unit.sid + ": the treasure \"" + treasure + "\" rolled nothing");
-  BonusItem* bonus = bubble->GetComponentInChildren<BonusItem>(true);
-  if (bonus)
-    for (const auto& [item, count] : roll) bonus->sidAndCount[item] += count;
-  const MaterialSpriteManager* m = MaterialSpriteManager::instance();
-  const SpriteAsset* picture = m ? m->GetSprite(kBubbleSprite) : nullptr;
-  if (SpriteRenderer* look = bubble->GetComponent<SpriteRenderer>())
-    look->sprite = picture ? picture->WorldName() : std::to_string(kBubbleSprite);
-  bubble->setLocalPosition(Cloud::getTopOfSprite(unit.gameObject(), bubble, Cloud::CloudPos::BOTTOMCENTER));
+  payout::PutUp(unit, roll, order, std::to_string(kBubbleSprite));
 }
 
 // The tap on a golden unit of the player's own island: the waiting bubble takes it, else the base
@@ -93,7 +62,7 @@ void goldenTap(Unit& unit) {
     return;
   }
   if (unit.needCollect)
-    if (BonusItem* bubble = hangingBubble(unit)) {
+    if (BonusItem* bubble = payout::HangingBubble(unit)) {
       bubble->MouseUp();
       return;
     }
@@ -113,7 +82,7 @@ void beginCycle(Kind& unit, int upgrade, int crafted, const std::string& fId) {
   unit.finishTime = crafted;
   unit.cantClick = true;
   unit.productTime = crafted - now > 1 ? crafted - now : 1;
-  unit.startTime = unit.finishTime - entryInt(unit.data, "time");
+  unit.startTime = unit.finishTime - payout::EntryInt(unit.data, "time");
 }
 
 template <class Kind>
@@ -133,10 +102,10 @@ template <class Kind>
 void payoutReady(Kind& unit, bool additional, int order) {
   unit.DeleteFromManager();
   unit.needCollect = true;
-  if (hangingBubble(unit)) return;
+  if (payout::HangingBubble(unit)) return;
   if (unit.formulaId.empty()) unit.formulaId.push_back("");
   unit.formulaId[0] = "1";
-  unit.treasure = entryText(unit.data, "shake");
+  unit.treasure = payout::EntryText(unit.data, "shake");
   putUpPayout(unit, unit.treasure, additional, order);
 }
 
@@ -198,7 +167,7 @@ void Golden::Collect(bool) {
   needCollect = false;
   if (formulaId.empty()) formulaId.push_back("");
   formulaId[0] = "0";
-  crafted = Now() + entryInt(data, "time");
+  crafted = Now() + payout::EntryInt(data, "time");
   Go(0, crafted, "0");
   SaveUnit();
 }
@@ -256,7 +225,7 @@ void WalkenGolden::Start() {
   animator = GetComponent<eng::Animator>();
   data = StorageEntry();
   ReadNameAndType();
-  canWalk = entryInt(data, "moveable") == 1;
+  canWalk = payout::EntryInt(data, "moveable") == 1;
   const Replace* rep = replace();
   const bool fromShop = rep && rep->fromShop;
   if (fromShop) {
@@ -271,8 +240,8 @@ void WalkenGolden::Start() {
   }
   capacityZero = true;
   if (data && eng::json::find(*data, "capacity")) {
-    capacity = fromShop ? entryInt(data, "capacity") : initializationData.capacity;
-    capacityZero = entryInt(data, "capacity") == 0;
+    capacity = fromShop ? payout::EntryInt(data, "capacity") : initializationData.capacity;
+    capacityZero = payout::EntryInt(data, "capacity") == 0;
   }
   if (!FriendWorld()) Go(0, crafted, "0");
   syncToken_ = UnixTime::OnServerTimeSync().Add([this] { RefreshTime(); });
@@ -299,7 +268,7 @@ void WalkenGolden::Collect(bool) {
   needCollect = false;
   if (formulaId.empty()) formulaId.push_back("");
   formulaId[0] = "0";
-  crafted = Now() + entryInt(data, "time");
+  crafted = Now() + payout::EntryInt(data, "time");
   if (!capacityZero) {
     capacity = capacity > 1 ? capacity - 1 : 0;
     SaveUnit();

@@ -9,6 +9,8 @@
 #include "workers/furry_work_window.h"
 #include "workers/golden.h"
 #include "workers/hero.h"
+#include "workers/pet.h"
+#include "workers/pet_windows.h"
 #include "workers/stop_characters_actions.h"
 #include "workers/walk.h"
 #include "workers/work_cloud.h"
@@ -21,6 +23,10 @@ void RegisterWorkerComponents() {
   eng::ComponentTypes::Register<Walk>();
   eng::ComponentTypes::Register<Golden>();
   eng::ComponentTypes::Register<WalkenGolden>();
+  eng::ComponentTypes::Register<Pet>();
+  eng::ComponentTypes::Register<PetToyFood>();
+  eng::ComponentTypes::Register<PetWindow>();
+  eng::ComponentTypes::Register<PetToyFoodWindow>();
   eng::ComponentTypes::Register<Hero>();
   eng::ComponentTypes::Register<WorkerUnit>();
   eng::ComponentTypes::Register<WorkCloud>();

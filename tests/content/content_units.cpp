@@ -126,6 +126,8 @@ const std::vector<UnitKind>& UnitKinds() {
       {"SingleFloors", 18, {"SingleFloors"}},
       {"Golden", 16, {"Golden"}},
       {"WalkenGolden", 16, {"Walkgolden"}},
+      {"Pet", 16, {"Pet"}},
+      {"PetToyFood", 16, {"Pettoyfood"}},
       // Kinds of the subsystems still to land: offered once their subsystem brings its content.
       {"Rush", 14, {}},
       // Workers are also counted as a currency, so their entry (164) keeps the type "Material".

@@ -1833,6 +1833,55 @@ TEST_F(WindowPlaythrough, ALevelTenPlayerBakesWithTheBaker) {
 }
 
 
+// ---- A puppy: bought from the shop's animals with its bowl, fed from its window: it eats beside the
+// bowl, its joy up by the bowl's 30, and walks back; the bowl's window tells the meals left ----
+TEST_F(WindowPlaythrough, APlayerFeedsAPuppyFromItsBowl) {
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) { user["levels"] = 2; }));
+  ASSERT_TRUE(Start());
+  TakeReward();
+  int pet = 0, bowl = 0;
+  {
+    SCOPED_TRACE("buy the puppy and its bowl");
+    ASSERT_NO_FATAL_FAILURE(BuyFromShop("5", "pet", "1299", 150, "the puppy", "shop_puppy", "puppy_placing", pet));
+    TakeReward();
+    ASSERT_NO_FATAL_FAILURE(BuyFromShop("5", "petItem", "1300", 20, "the puppy's bowl", "shop_puppy_bowl", "bowl_placing", bowl));
+    TakeReward();
+  }
+  const auto entry = [&](int id) { return s.report.unit(id).value_or(json::object{}); };
+  {
+    SCOPED_TRACE("feed the puppy from its window");
+    ASSERT_EQ(Int(entry(pet), "joy"), 10) << "a bought puppy starts at its start joy";
+    BringIntoView(pet);
+    ASSERT_TRUE(ClickUnit(pet, [](const Report& r) { return r.windowOpen("PetWindow") && r.widget("/FeedButton"); },
+                          "the puppy"))
+        << "a click on the puppy opens its window";
+    s.Settle(40);  // it grows in
+    s.Shot("pet_window");
+    s.Click(*s.report.widget("/FeedButton"));
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) {
+      auto u = r.unit(pet);
+      return !r.windowOpen("PetWindow") && u && Flag(*u, "busy") && Int(*u, "joy") == 40;
+    }, 5)) << "the window closes and the puppy eats, its joy up by 30";
+    EXPECT_EQ(Int(entry(bowl), "uses"), 2) << "a meal of three taken";
+    s.Settle(30);
+    s.Shot("puppy_eating");
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { auto u = r.unit(pet); return u && !Flag(*u, "busy"); }, 8))
+        << "after its meal it walks back";
+  }
+  {
+    SCOPED_TRACE("the bowl's window");
+    TakeReward();
+    BringIntoView(bowl);
+    ASSERT_TRUE(ClickUnit(bowl, [](const Report& r) { return r.windowOpen("PetToyFoodWindow") && r.widget("/OkButton"); },
+                          "the bowl"))
+        << "a click on the bowl opens its window";
+    s.Settle(30);
+    s.Shot("pet_bowl_window");
+    s.Click(*s.report.widget("/OkButton"));
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("PetToyFoodWindow"); }, 5)) << "OK closes it";
+  }
+}
+
 // ---- The floors tower: bought from the shop's important buildings, built, then filled through its window:
 // two goods put in by their buttons, the third bought for a gem and put in, the exchange; the
 // completed level's bubble pays on a click ----
@@ -1899,3 +1948,4 @@ TEST_F(WindowPlaythrough, APlayerBuildsAndFillsTheFloorsTower) {
 
 }  // namespace
 }  // namespace sky::test
+
