@@ -370,6 +370,7 @@ void HFloorsWindow::CreateRewardItems() {
   for (const auto& [key, reward] : rewardItemsData) {
     if (!rewardItemTemplate || !rewardGrid) break;
     eng::GameObject* go = eng::Instantiate(rewardItemTemplate, rewardGrid);
+    go->setName("Reward" + std::to_string(key));
     go->SetActive(true);
     HFloorsRewardItem* item = go->GetComponent<HFloorsRewardItem>();
     if (item) {
@@ -386,9 +387,12 @@ void HFloorsWindow::CreateKickItems() {
   std::vector<std::pair<int, HFloorsKickItemData>> rows(kickItemsData.begin(), kickItemsData.end());
   std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.second.order < b.second.order; });
   const int n = static_cast<int>(rows.size());
+  int shown = 0;
   for (const auto& [index, row] : rows) {
     if (!kickItemTemplate || !kickGrid) break;
     eng::GameObject* go = eng::Instantiate(kickItemTemplate, kickGrid);
+    // Named by its place in the grid, which the grid's layout follows.
+    go->setName("Row" + std::to_string(shown++));
     go->SetActive(true);
     if (HFloorsKickItem* item = go->GetComponent<HFloorsKickItem>()) {
       item->Initialization(row.materialSid, row.kickCount, row.count, row.bonus, row.buy, n - row.order,
