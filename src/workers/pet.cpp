@@ -3,6 +3,7 @@
 #include <boost/json/value.hpp>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "core/app.h"
 #include "core/locale.h"
@@ -266,8 +267,27 @@ eng::Vec2 Pet::StepToItem(PetToyFood& item) {
   SetCollider(false);
   Replace* rep = thisReplase.get();
   const eng::Vec2 home = rep ? rep->positionInGrid : eng::Vec2{};
-  if (rep) rep->SetToPosition(item.GetPositionToGo(), item.GetIslandToGo());
+  if (rep) rep->SetToPosition(CellToUse(item), item.GetIslandToGo());
   return home;
+}
+
+eng::Vec2 Pet::CellToUse(const PetToyFood& item) {
+  const eng::Vec2 below = item.GetPositionToGo();
+  Island* island = item.GetIslandToGo();
+  const auto free = [island](int x, int y) {
+    const Island::GridNode* n = island ? island->Node(x, y) : nullptr;
+    return n && !n->isWall && island->IsThisGridIsOpen(x, y);
+  };
+  if (!island || free(int(below.x), int(below.y))) return below;
+  // The cell below is built on or outside the land: the pet would stand inside a building, hidden
+  // and walled in. The nearest free cell around the item serves instead.
+  const eng::Vec2 at{below.x, below.y + 1};
+  for (int r = 1; r <= 3; ++r)
+    for (int dy = -r; dy <= r; ++dy)
+      for (int dx = -r; dx <= r; ++dx)
+        if ((std::abs(dx) == r || std::abs(dy) == r) && free(int(at.x) + dx, int(at.y) + dy))
+          return {at.x + float(dx), at.y + float(dy)};
+  return below;
 }
 
 void Pet::WalkBack(eng::Vec2 cell) {

@@ -88,6 +88,8 @@ class Pet : public Unit {
   // Stands the pet on the cell below the item, on the item's island; gives the cell it left.
   eng::Vec2 StepToItem(PetToyFood& item);
   void WalkBack(eng::Vec2 cell);
+  // The cell below the item, or when that one is built on the nearest free cell around it.
+  static eng::Vec2 CellToUse(const PetToyFood& item);
   void SetCollider(bool on);
   void Trigger(const char* name);
   bool started_ = false;

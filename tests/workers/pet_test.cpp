@@ -6,6 +6,7 @@
 #include <boost/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -202,6 +203,20 @@ TEST_F(Pets, TheSearchTakesTheLatestBoughtItemWithAUseLeftThenACraftedOneElseNot
     RunFrames(2);
     EXPECT_TRUE(Pet::toysAndFoodsOnMap().empty()) << "destroyed items leave the registry";
   }
+}
+
+TEST_F(Pets, ABuiltCellBelowTheFoodSendsThePetToTheNearestFreeCellBesideIt) {
+  Pet* pet = Place<Pet>("970", {2, 2}, 0);
+  PetToyFood* bowl = Food("971", {6, 6}, 3);
+  RunFrames(1);
+  island()->Node(6, 5)->isWall = true;  // a building stands there
+  pet->OnFeedButtonClick();
+  RunFrames(1);
+  const eng::Vec2 at = pet->replace()->positionInGrid;
+  EXPECT_NE(at, (eng::Vec2{6, 5})) << "never inside the building";
+  EXPECT_FALSE(island()->Node(int(at.x), int(at.y))->isWall);
+  EXPECT_LE(std::max(std::abs(at.x - 6), std::abs(at.y - 6)), 1.f) << "right beside the bowl";
+  EXPECT_EQ(bowl->capacity, 2);
 }
 
 TEST_F(Pets, AThreeUseFoodIsSpentAfterThreeMealsAndVanishesWithItsRecord) {
