@@ -18,6 +18,7 @@
 #include "engine/physics/physics.h"
 #include "engine/scene.h"
 #include "engine/ui/frame.h"
+#include "engine/ui/label.h"
 #include "input/raycast_to_unit.h"
 #include "input/replace.h"
 #include "minigames/scene_rocks.h"
