@@ -108,6 +108,19 @@ std::function<bool(GameSettings&, std::string_view, std::string&)> millis(std::c
   };
 }
 
+std::function<bool(GameSettings&, std::string_view, std::string&)> seconds(int GameSettings::*field, long long min,
+                                                                           long long max) {
+  return [field, min, max](GameSettings& s, std::string_view v, std::string& why) {
+    auto n = eng::json::parseInt64(v);
+    if (!n || *n < min || *n > max) {
+      why = "not a whole number of seconds from " + std::to_string(min) + " to " + std::to_string(max);
+      return false;
+    }
+    s.*field = int(*n);
+    return true;
+  };
+}
+
 const std::vector<Key>& keys() {
   static const std::vector<Key> table = {
       {"serverUrl", address(&GameSettings::serverUrl)},
@@ -152,6 +165,9 @@ const std::vector<Key>& keys() {
       {"quickCheckTimeoutMs", millis(&GameSettings::quickCheckTimeout, 60'000)},
       {"pageFetchTimeoutMs", millis(&GameSettings::pageFetchTimeout, 120'000)},
       {"stallLimitMs", millis(&GameSettings::stallLimit, 3'600'000)},
+      // The connectivity check runs 15 s before a prompt, so a wait is longer than that.
+      {"loginPromptSeconds", seconds(&GameSettings::loginPromptSeconds, 20, 86'400)},
+      {"ratePromptSeconds", seconds(&GameSettings::ratePromptSeconds, 20, 86'400)},
   };
   return table;
 }
@@ -183,6 +199,8 @@ const GameSettings& GameSettings::Get() { return current(); }
 void GameSettings::Set(GameSettings settings) { current() = std::move(settings); }
 
 void GameSettings::ResetToDefaults() { current() = GameSettings(); }
+
+bool GameSettings::IsWebAddress(std::string_view url) { return isWebAddress(url); }
 
 bool GameSettings::LoadText(std::string_view json, std::string_view what) {
   auto doc = eng::json::parseOrLog(json, what);

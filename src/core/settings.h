@@ -32,6 +32,10 @@ struct GameSettings {
   std::string privacyPolicyUrl = "http://127.0.0.1:7780/privacy";
   // The graph object whose friends a developer probe asks for.
   std::string socialProbeObject = "me";
+  // Seconds of play between the timed login and rate prompts (a shorter wait lets a play-through
+  // meet them).
+  int loginPromptSeconds = 300;
+  int ratePromptSeconds = 600;
   std::chrono::milliseconds quickCheckTimeout{2000};
   std::chrono::milliseconds pageFetchTimeout{5000};
   // A transfer that moves no byte for this long fails like a network failure.
@@ -56,6 +60,8 @@ struct GameSettings {
   // "--settings FILE" (or $SKY_SETTINGS when not given), then every "--set key=value" in order.
   // Other arguments are left for the program's own parser. False when anything given was refused.
   static bool ApplyCommandLine(int argc, const char* const* argv);
+  // An http:// or https:// address with a host.
+  static bool IsWebAddress(std::string_view url);
   // The keys a file and "--set" accept.
   static std::vector<std::string> Keys();
 };

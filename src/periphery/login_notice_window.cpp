@@ -1,10 +1,15 @@
 #include "periphery/login_notice_window.h"
 
 #include "core/network_manager.h"
+#include "engine/log.h"
 #include "engine/particles/particles.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
+#include "engine/ui/sprite.h"
+#include "periphery/notification_manager.h"
+#include "quests/quest_manager.h"
 #include "social/social_friends_manager.h"
+#include "stock/stock_widgets.h"
 #include "ui/no_internet_window.h"
 #include "ui/window_manager.h"
 
@@ -22,17 +27,14 @@ void LoginNoticeWindow::VisitFields(eng::FieldVisitor& v) {
   v.Field("closeButton", closeButton);
   v.Field("checkBox", checkBox);
   v.Field("buttonParticles", buttonParticles);
+  v.Field("checkMark", checkMark);
+  v.Field("furySprite", furySprite);
 }
 
 void LoginNoticeWindow::Awake() {
-  auto bind = [](eng::GameObject* go, std::function<void()> fn) {
-    if (!go) return;
-    auto* button = go->GetComponent<eng::ui::Button>();
-    if (!button) button = go->AddComponent<eng::ui::Button>();
-    button->onClick.Add(std::move(fn));
-  };
-  bind(connectButton, [this] { Connect(); });
-  bind(closeButton, [this] { CloseWindow(); });
+  BindClick(connectButton, [this] { Login(); });
+  BindClick(checkBox, [this] { ChangeShowState(); });
+  BindClick(closeButton, [this] { CloseWindow(); });
 }
 
 void LoginNoticeWindow::Start() {
@@ -44,6 +46,7 @@ void LoginNoticeWindow::Start() {
 
 void LoginNoticeWindow::Initialization(bool needCheckBox, bool needParticles) {
   if (checkBox) checkBox->SetActive(needCheckBox);
+  if (checkMark) checkMark->SetActive(dontShowAgain);
   if (connectButton) {
     eng::Vec3 p = connectButton->localPosition();
     p.y = needCheckBox ? kButtonYWithCheckBox : kButtonYAlone;
@@ -55,7 +58,15 @@ void LoginNoticeWindow::Initialization(bool needCheckBox, bool needParticles) {
   }
 }
 
-void LoginNoticeWindow::Connect() {
+void LoginNoticeWindow::ChangeShowState() {
+  PlaySound(kCloseSound);
+  dontShowAgain = !dontShowAgain;
+  if (checkMark) checkMark->SetActive(dontShowAgain);
+}
+
+void LoginNoticeWindow::Login() { LoginChecked(); }
+
+void LoginNoticeWindow::LoginChecked() {
   if (!NetworkManager::checkInternetQuick()) {
     CloseWindow();
     if (WindowManager* wm = WindowManager::instance())
@@ -63,16 +74,28 @@ void LoginNoticeWindow::Connect() {
     return;
   }
   if (SocialFriendsManager* friends = SocialFriendsManager::instance()) friends->ConnectToFB();
+  if (QuestManager* quests = QuestManager::instance()) quests->CheckAction("social", "facebook", "1997", 0.5);
   CloseWindow();
 }
 
 void LoginNoticeWindow::OnShown() {
-  HudOff();
+  if (furySprite) {
+    spriteForLoad = furySprite->Load(kPicture);
+    if (!spriteForLoad) eng::log::error(std::string("LoginNoticeWindow: no picture ") + kPicture);
+  }
   PlaySound(kOpenSound);
+  SwitchCamera(true);
+  Window::OnShown();
   PopIn();
   AddToOpenWindows();
 }
 
-void LoginNoticeWindow::OnHidden() {}
+void LoginNoticeWindow::OnHidden() {
+  if (furySprite) furySprite->Release();
+  spriteForLoad = false;
+  if (NotificationManager* prompts = NotificationManager::instance()) prompts->showFB = !dontShowAgain;
+  if (OpenWindowCount() == 1) Window::OnHidden();
+  RemoveFromOpenWindows();
+}
 
 }  // namespace sky

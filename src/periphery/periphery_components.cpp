@@ -3,6 +3,7 @@
 #include "engine/templates.h"
 #include "periphery/cuter_engine.h"
 #include "periphery/developer_scripts.h"
+#include "periphery/notification_manager.h"
 #include "periphery/notification_push_manager.h"
 #include "periphery/session_checker.h"
 #include "periphery/settings_window.h"
@@ -16,6 +17,7 @@ namespace sky {
 void RegisterPeripheryComponents() {
   eng::ComponentTypes::Register<StatisticsCollector>();
   eng::ComponentTypes::Register<NotificationPushManager>();
+  eng::ComponentTypes::Register<NotificationManager>();
   eng::ComponentTypes::Register<SessionChecker>();
   eng::ComponentTypes::Register<StateMachineUnitTest>();
   eng::ComponentTypes::Register<CuterEngine>();

@@ -503,7 +503,10 @@ void OpenRateChecked() {
     if (NoInternetWindow* w = wm ? wm->noInternetWindow() : nullptr) w->gameObject()->SetActive(true);
     return;
   }
-  RateWindow::instance()->Initialization(true, false);
+  if (RateWindow* w = RateWindow::instance()) {
+    w->gameObject()->SetActive(true);
+    w->Initialization(true, false);
+  }
 }
 
 void EventMissions(const MissionItem& row) {

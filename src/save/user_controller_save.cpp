@@ -125,8 +125,11 @@ void UserController::BuildUserDocument() {
   });
   put("portLevel", [&] { return Part(portLevel); });
   put("endedInst", [] { return InstanceManager::instance()->GetFinInstData(); });
-  put("showRateWind", [] { return textPart(NotificationManager::instance()->GetRateShow()); });
-  put("showFBWind", [] { return textPart(NotificationManager::instance()->GetFBShow()); });
+  // Before the scene's prompts have read the save (or without them) the saved answers are kept.
+  const NotificationManager* prompts = NotificationManager::instance();
+  const bool promptsRead = prompts && prompts->HasReadSave();
+  put("showRateWind", [&] { return promptsRead ? Part(json::value(prompts->GetRateShow())) : Part(); });
+  put("showFBWind", [&] { return promptsRead ? Part(json::value(prompts->GetFBShow())) : Part(); });
   put("newUpdateQuests", [] { return Part(intsToJson(QuestManager::instance()->GetNewQuests())); });
   put("calendarGifts", [] { return CalendarWindowController::GetCalendarDataToSave(); });
   put("collectedReward", [] { return CalendarWindowController::GetRewardDataToSave(); });

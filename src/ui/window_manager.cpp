@@ -21,6 +21,7 @@
 #include "events/event_message_window.h"
 #include "offers/purchase_window.h"
 #include "periphery/login_notice_window.h"
+#include "periphery/rate_window.h"
 #include "periphery/settings_window.h"
 #include "production/production_window.h"
 #include "progression/achivement_window.h"
@@ -63,11 +64,14 @@ void RegisterWindowComponents() {
   eng::ComponentTypes::Register<TipWindow>();
   eng::ComponentTypes::Register<LitheWindow>();
   eng::ComponentTypes::Register<CalendarWindowController>();
+  eng::ComponentTypes::Register<CalendarWindowView>();
+  eng::ComponentTypes::Register<CalendarItem>();
   eng::ComponentTypes::Register<EventMessageWindow>();
   eng::ComponentTypes::Register<QuestWindow>();
   RegisterQuestComponents();
   eng::ComponentTypes::Register<InvitesWindow>();
   eng::ComponentTypes::Register<LoginNoticeWindow>();
+  eng::ComponentTypes::Register<RateWindow>();
   RegisterProgressionComponents();
   // Other windows open and close the wait window themselves.
   eng::ComponentTypes::Register<WaitToLoadWindow>();
@@ -186,6 +190,7 @@ LevelUpWindow* WindowManager::levelWindow() { return GetTyped<LevelUpWindow>(Lev
 LoginNoticeWindow* WindowManager::loginNoticeWindow() {
   return GetTyped<LoginNoticeWindow>(LoginNoticeWindow::kTemplateName);
 }
+RateWindow* WindowManager::rateWindow() { return GetTyped<RateWindow>(RateWindow::kTemplateName); }
 ShopWindow* WindowManager::shopWindow() { return GetTyped<ShopWindow>("ShopWindow"); }
 ShipWindow* WindowManager::shipWindow() { return GetTyped<ShipWindow>("ShipWindow"); }
 AchivementWindow* WindowManager::achivementWindow() { return GetTyped<AchivementWindow>("AchivementWindow"); }

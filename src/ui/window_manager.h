@@ -32,6 +32,7 @@ class TargetQuestWindow;
 class DialogueWindow;
 class InvitesWindow;
 class LoginNoticeWindow;
+class RateWindow;
 class LevelUpWindow;
 class ShopWindow;
 class ShipWindow;
@@ -123,6 +124,7 @@ class WindowManager : public eng::Component {
   DialogueWindow* dialogueWindow();
   InvitesWindow* invitesWindow();
   LoginNoticeWindow* loginNoticeWindow();
+  RateWindow* rateWindow();
   // The level-up window: built anew after each showing (RemoveWindow forgets it).
   LevelUpWindow* levelWindow();
   ShopWindow* shopWindow();

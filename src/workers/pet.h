@@ -19,6 +19,7 @@ class Collider;
 
 namespace sky {
 
+class Island;
 class PetToyFood;
 class Replace;
 class SpriteRenderer;

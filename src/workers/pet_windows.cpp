@@ -5,11 +5,16 @@
 #include "core/app.h"
 #include "core/material_sprite_manager.h"
 #include "engine/json.h"
+#include "engine/tween/tween.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
 #include "production/production_ui.h"
+#include "quests/quest_manager.h"
+#include "ui/interface_manager.h"
+#include "ui/territory_help_window.h"
 #include "ui/window_manager.h"
 #include "units/unit.h"
+#include "workers/pet.h"
 
 namespace sky {
 
@@ -17,18 +22,29 @@ using namespace window_services;
 
 namespace {
 
-const boost::json::value* petEntry(const std::string& sid) {
+constexpr float kPetPictureHigh = 155, kPetPictureWide = 124, kItemPicture = 110;
+
+const boost::json::value* storageEntry(const std::string& sid) {
   const boost::json::value* storage = App::GetJsonData("storage");
   return storage ? eng::json::find(*storage, sid) : nullptr;
 }
 
-void showPicture(eng::ui::Sprite* slot, const std::string& sid) {
-  if (!slot) return;
+// Shows the good SID's picture in SLOT; true when there is one.
+bool showPicture(eng::ui::Sprite* slot, const std::string& sid) {
+  if (!slot) return false;
   const MaterialSpriteManager* m = MaterialSpriteManager::instance();
-  if (const SpriteAsset* asset = m ? m->GetSprite(std::string_view(sid)) : nullptr) asset->ApplyTo(*slot);
+  const SpriteAsset* asset = m ? m->GetSprite(std::string_view(sid)) : nullptr;
+  if (asset) asset->ApplyTo(*slot);
+  return asset != nullptr;
+}
+
+void setShown(eng::GameObject* go, bool on) {
+  if (go) go->SetActive(on);
 }
 
 }  // namespace
+
+// ---- PetWindow ----
 
 PetWindow* PetWindow::instance() {
   WindowManager* wm = WindowManager::instance();
@@ -37,68 +53,116 @@ PetWindow* PetWindow::instance() {
 
 void PetWindow::VisitFields(eng::FieldVisitor& v) {
   Window::VisitFields(v);
+  v.Field("petSprite", petSprite);
+  v.Field("progressBarSprite", progressBarSprite);
   v.Field("titleLabel", titleLabel);
-  v.Field("joyLabel", joyLabel);
   v.Field("feedLabel", feedLabel);
   v.Field("playLabel", playLabel);
-  v.Field("feedCaption", feedCaption);
-  v.Field("playCaption", playCaption);
-  v.Field("petSprite", petSprite);
+  v.Field("progressBarLabel", progressBarLabel);
+  v.Field("countLabel", countLabel);
+  v.Field("playDescriptionLabel", playDescriptionLabel);
+  v.Field("feedDescriptionLabel", feedDescriptionLabel);
+  v.Field("feedShine", feedShine);
+  v.Field("playShine", playShine);
+  v.Field("constHappiness", constHappiness);
   v.Field("feedButton", feedButton);
   v.Field("playButton", playButton);
+  v.Field("helpButton", helpButton);
   v.Field("closeButton", closeButton);
 }
 
 void PetWindow::Awake() {
-  production_ui::SetText(feedCaption, Text("flash:1505920357802"));
-  production_ui::SetText(playCaption, Text("flash:1505920399856"));
-  production_ui::OnButton(feedButton, [this] { Feed(); });
-  production_ui::OnButton(playButton, [this] { Play(); });
+  production_ui::OnButton(feedButton, [this] { FeedClick(); });
+  production_ui::OnButton(playButton, [this] { PlayClick(); });
+  production_ui::OnButton(helpButton, [this] { HelpClick(); });
   production_ui::OnButton(closeButton, [this] { CloseWindow(); });
 }
 
-void PetWindow::Init(int joy, int petSid, const std::string& toy, const std::string& food, std::function<void()> play,
-                     std::function<void()> feed) {
-  onPlay = std::move(play);
-  onFeed = std::move(feed);
-  const std::string sid = std::to_string(petSid);
-  const boost::json::value* entry = petEntry(sid);
-  production_ui::SetText(titleLabel, entry ? Text(eng::json::getString(*entry, "title")) : std::string());
-  showPicture(petSprite, sid);
-  production_ui::SetText(joyLabel, std::to_string(joy < 0 ? 0 : joy) + "/100");
+void PetWindow::Start() {
+  production_ui::SetText(progressBarLabel, Text("flash:1477924219006"));
+  production_ui::SetText(playDescriptionLabel, Text("flash:1505920399856"));
+  production_ui::SetText(feedDescriptionLabel, Text("flash:1505920357802"));
+}
+
+void PetWindow::Init(int progressBarValue, int sid, const std::string& toySid, const std::string& foodSid,
+                     std::function<void()> onPlay, std::function<void()> onFeed) {
+  petSid = sid;
+  OnPlayButtonClick = std::move(onPlay);
+  OnFeedButtonClick = std::move(onFeed);
   const auto plus = [](const std::string& item) {
-    const boost::json::value* e = petEntry(item);
+    const boost::json::value* e = storageEntry(item);
     return "+" + (e ? eng::json::getString(*e, "count") : std::string());
   };
-  production_ui::SetText(feedLabel, plus(food));
-  production_ui::SetText(playLabel, plus(toy));
+  production_ui::SetText(feedLabel, plus(foodSid));
+  production_ui::SetText(playLabel, plus(toySid));
+  if (showPicture(petSprite, std::to_string(sid)))
+    MaterialSpriteManager::MakeSpritePerfectBigger(petSprite, kPetPictureWide, kPetPictureHigh);
+  UpdateProgressBar(progressBarValue, nullptr);
+  const boost::json::value* entry = storageEntry(std::to_string(sid));
+  production_ui::SetText(titleLabel, entry ? Text(eng::json::getString(*entry, "title")) : std::string());
+  CheckButtonShine();
 }
 
-void PetWindow::Feed() {
-  std::function<void()> run = onFeed;
+void PetWindow::UpdateProgressBar(int happiness, const Pet* curPet) {
+  if (curPet) {
+    const App* app = App::instance();
+    eng::GameObject* picked = app ? app->pickedUnit.get() : nullptr;
+    const Pet* pickedPet = picked ? picked->GetComponentInChildren<Pet>() : nullptr;
+    if (pickedPet && pickedPet != curPet) return;
+  }
+  const int joy = happiness < 0 ? 0 : happiness;
+  if (progressBarSprite) progressBarSprite->setFillAmount(float(joy) / 100.f);
+  production_ui::SetText(countLabel, std::to_string(joy) + "/100");
+}
+
+void PetWindow::CheckButtonShine() {
+  setShown(feedShine, false);
+  setShown(playShine, false);
+  const QuestManager* q = QuestManager::instance();
+  if (!q) return;
+  if (q->openQuests.ContainsKey("502"))
+    setShown(feedShine, true);
+  else if (q->openQuests.ContainsKey("506"))
+    setShown(playShine, true);
+}
+
+void PetWindow::FeedClick() {
+  const std::function<void()> run = OnFeedButtonClick;
   CloseWindow();
   if (run) run();
 }
 
-void PetWindow::Play() {
-  std::function<void()> run = onPlay;
+void PetWindow::PlayClick() {
+  const std::function<void()> run = OnPlayButtonClick;
   CloseWindow();
   if (run) run();
+}
+
+void PetWindow::HelpClick() {
+  WindowManager* wm = WindowManager::instance();
+  if (TerritoryHelpWindow* help = wm ? wm->territoryHelpWindow() : nullptr) {
+    help->gameObject()->SetActive(true);
+    help->Init("petHelp");
+  }
+  CloseWindow();
 }
 
 void PetWindow::OnShown() {
   PlaySound(kOpenSound);
+  SwitchCamera(true);
   PopIn();
-  HudOff();
   Window::OnShown();
   AddToOpenWindows();
 }
 
 void PetWindow::OnHidden() {
-  Unit::UnfocusPicked();
-  if (NoWindowOpen()) HudOn();
-  RemoveFromOpenWindows();
+  if (eng::GameObject* go = gameObject(); go && go->localScale().x < 1) {
+    eng::Tweens::Stop(go);
+    go->setLocalScale({1, 1, 1});
+  }
 }
+
+// ---- PetToyFoodWindow ----
 
 PetToyFoodWindow* PetToyFoodWindow::instance() {
   WindowManager* wm = WindowManager::instance();
@@ -107,36 +171,42 @@ PetToyFoodWindow* PetToyFoodWindow::instance() {
 
 void PetToyFoodWindow::VisitFields(eng::FieldVisitor& v) {
   Window::VisitFields(v);
+  v.Field("okButtonLabel", okButtonLabel);
   v.Field("titleLabel", titleLabel);
   v.Field("descriptionLabel", descriptionLabel);
-  v.Field("usesLabel", usesLabel);
-  v.Field("itemSprite", itemSprite);
-  v.Field("petSprite", petSprite);
+  v.Field("leftCountLabel", leftCountLabel);
+  v.Field("foodToySprite", foodToySprite);
+  v.Field("foodToyTargetSprite", foodToyTargetSprite);
   v.Field("okButton", okButton);
 }
 
 void PetToyFoodWindow::Awake() { production_ui::OnButton(okButton, [this] { CloseWindow(); }); }
 
-void PetToyFoodWindow::Init(const std::string& title, const std::string& description, int usesLeft,
+void PetToyFoodWindow::Start() { production_ui::SetText(okButtonLabel, Text("flash:1382952380242")); }
+
+void PetToyFoodWindow::Init(const std::string& title, const std::string& description, int leftCount,
                             const std::string& itemSid, const std::string& petSid) {
   production_ui::SetText(titleLabel, Text(title));
   production_ui::SetText(descriptionLabel, description);
-  production_ui::SetText(usesLabel, std::to_string(usesLeft));
-  showPicture(itemSprite, itemSid);
-  showPicture(petSprite, petSid);
+  production_ui::SetText(leftCountLabel, std::to_string(leftCount));
+  if (showPicture(foodToySprite, itemSid)) MakeCuteSprite(foodToySprite);
+  if (showPicture(foodToyTargetSprite, petSid)) MakeCuteSprite(foodToyTargetSprite);
+}
+
+void PetToyFoodWindow::MakeCuteSprite(eng::ui::Sprite* spritForCute) {
+  MaterialSpriteManager::MakeSpritePerfect(spritForCute, kItemPicture, kItemPicture);
 }
 
 void PetToyFoodWindow::OnShown() {
   PlaySound(kOpenSound);
-  Window::OnShown();
   AddToOpenWindows();
 }
 
 void PetToyFoodWindow::OnHidden() {
-  HudOn();
-  Unit::UnfocusPicked();
+  Window::OnHidden();
+  if (Unit* picked = Unit::Picked()) picked->MoveFromUnit();
   RemoveFromOpenWindows();
-  SwitchCamera(false);
+  if (InterfaceManager* im = InterfaceManager::instance()) im->SwitchInterface(true);
 }
 
 }  // namespace sky

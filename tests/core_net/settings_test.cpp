@@ -53,6 +53,26 @@ TEST_F(GameSettingsFile, AFileSetsWhatItHoldsAndSkipsWhatIsBad) {
   EXPECT_FALSE(LoggedAny("0123456789abcdefg"));
 }
 
+TEST_F(GameSettingsFile, ThePromptWaitsAreWholeSecondsLongerThanTheCheckBeforeThem) {
+  const struct Case {
+    const char* key;
+    const char* value;
+    bool taken;
+  } cases[] = {
+      {"loginPromptSeconds", "25", true}, {"ratePromptSeconds", "86400", true}, {"loginPromptSeconds", "16", false},
+      {"ratePromptSeconds", "0", false},  {"loginPromptSeconds", "2.5", false}, {"ratePromptSeconds", "86401", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+    GameSettings::ResetToDefaults();
+    EXPECT_EQ(GameSettings::Override(c.key, c.value), c.taken);
+    const GameSettings& s = GameSettings::Get();
+    const int got = std::string_view(c.key) == "loginPromptSeconds" ? s.loginPromptSeconds : s.ratePromptSeconds;
+    const int fallback = std::string_view(c.key) == "loginPromptSeconds" ? 300 : 600;
+    EXPECT_EQ(got, c.taken ? std::stoi(c.value) : fallback);
+  }
+}
+
 TEST_F(GameSettingsFile, AFileThatIsNotAnObjectChangesNothing) {
   for (const char* text : {"", "not json", "[1,2]", "\"text\""}) {
     EXPECT_FALSE(GameSettings::LoadText(text, "broken")) << text;

@@ -107,7 +107,7 @@ TEST_F(PetsInPlay, APuppyEatsBesideItsBowlFillsItsJoyInThreeMealsAndPaysItsTreas
   RunSeconds(1.5);
   PetToyFoodWindow* card = PetToyFoodWindow::instance();
   ASSERT_TRUE(card && card->isShown()) << "a tap on the bowl opens its window";
-  EXPECT_EQ(card->usesLabel->text(), "2");
+  EXPECT_EQ(card->leftCountLabel->text(), "2");
   Tap(ScreenOfWidget(card->okButton));
   RunSeconds(1);
   EXPECT_FALSE(card->isShown());

@@ -246,7 +246,6 @@ TEST_F(MissionHelp, NothingInStockSaysSoThenSearchesTheFirstTarget) {
 TEST_F(MissionHelp, EventAndRatingMissionsReachTheirFeatures) {
   const int contest = FarmContestManager::instance()->mainWindowOpens;
   const int catcher = CatcherMiniGame::instance()->shopOpens;
-  const int rated = RateWindow::instance()->shown;
 
   Row(50, 12, R"({"controller": "contest", "event": "open"})")->Help();
   EXPECT_EQ(FarmContestManager::instance()->mainWindowOpens, contest + 1);
@@ -260,12 +259,17 @@ TEST_F(MissionHelp, EventAndRatingMissionsReachTheirFeatures) {
   EXPECT_EQ(FarmContestManager::instance()->mainWindowOpens, contest + 1) << "no controller: nothing";
 
   Row(50, 5, R"({"controller": "social", "event": "rate"})")->Help();
-  EXPECT_EQ(RateWindow::instance()->shown, rated + 1);
+  RateWindow* rate = wm->rateWindow();
+  ASSERT_NE(rate, nullptr);
+  EXPECT_TRUE(rate->isShown());
+  EXPECT_TRUE(rate->buttonParticles->activeSelf()) << "the quest's rate prompt sparkles";
+  EXPECT_FALSE(rate->checkBox->activeSelf()) << "and has no don't-show-again box";
   EXPECT_FALSE(wm->questWIndow()->isShown());
+  rate->CloseWindow();
 
   NetworkManager::SetQuickCheckOverride([] { return false; });
   Row(50, 5, R"({"controller": "social", "event": "rate"})")->Help();
-  EXPECT_EQ(RateWindow::instance()->shown, rated + 1) << "offline: the no-internet window instead";
+  EXPECT_FALSE(rate->isShown()) << "offline: the no-internet window instead";
 }
 
 }  // namespace

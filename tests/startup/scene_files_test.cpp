@@ -87,7 +87,7 @@ TEST_F(SceneFilesTest, TheHomeIslandAndItsHudFromTheirFiles) {
                                                    "WindowManager", "ToolTipManager", "LeftPosition", "ClickerManager",
                                                    "TradeManager",
                                                    "EventSystemManager", "EventShopManager", "UserController",
-                                                   "EventIslandManager", "EverydayBonusManager", "CollectionManager",
+                                                   "EventIslandManager", "EverydayBonusManager", "NotificationManager", "CollectionManager",
                                                    "MBoxManager", "SyncManager", "SocialNetworking",
                                                    "SocialFriendsManager", "UniversalFriendManager",
                                                    "SpawnManager", "BossSpawner", "ResourceHighlight",

@@ -51,6 +51,10 @@ class Buttons : public HudTest {
     auto* windows = eng::GameObject::Create("Windows");
     calendar = Plant<CalendarWindowController>(windows, "CalendarWindowController");
     wm->goWindowsInRoot["CalendarWindowController"] = calendar->gameObject();
+    calendar->gameObject()->SetActive(true);
+    auto* view = eng::GameObject::Create("View", calendar->gameObject());
+    view->SetActive(false);
+    calendar->calendarView = view->AddComponent<CalendarWindowView>();
     achievements = Plant<AchivementWindow>(windows, "AchivementWindow");
     collections = Plant<CollectionWindow>(windows, "CollectionWindow");
     ship = Plant<ShipWindow>(windows, "ShipWindow");
@@ -71,7 +75,7 @@ class Buttons : public HudTest {
   // What the planted windows (and the port) were asked to do since the last call, in a fixed order.
   std::vector<std::string> Opened() {
     std::vector<std::string> out;
-    if (calendar->startInits) out.push_back("calendar");
+    if (calendar->calendarView->gameObject()->activeSelf()) out.push_back("calendar");
     if (achievements->gameObject()->activeSelf()) out.push_back("achievements");
     if (collections->gameObject()->activeSelf()) out.push_back("collections");
     if (ship->gameObject()->activeSelf()) out.push_back("ship");
@@ -87,7 +91,7 @@ class Buttons : public HudTest {
     if (travel->gameObject()->activeSelf()) out.push_back("travel");
     if (BankWindowSpecial::instance()->opened) out.push_back("bank:" + BankWindowSpecial::instance()->lastCurrency);
     if (port && port->clicks) out.push_back("click:Port");
-    calendar->startInits = 0;
+    calendar->calendarView->gameObject()->SetActive(false);
     invites->initializations = 0;
     shop->groupName.clear();
     settings->isOpen = false;

@@ -381,7 +381,7 @@ bool WindowSession::StartGame(const std::string& serverUrl, std::string& reason,
   // the new one passes its frame.
   report = Report();
   const std::string bundles = serverUrl + "resources/AssetBundles/Android/Ravive42/";
-  const std::vector<std::string> argv = {std::string(SKY_BINARY_DIR) + "/app/sky_game",
+  std::vector<std::string> argv = {std::string(SKY_BINARY_DIR) + "/app/sky_game",
                                          "--assets", std::string(SKY_SOURCE_DIR) + "/assets",
                                          "--store", store.string(),
                                          "--report", (folder / "report.json").string(),
@@ -391,6 +391,7 @@ bool WindowSession::StartGame(const std::string& serverUrl, std::string& reason,
                                          "--set", "publicPageUrl=" + serverUrl,
                                          "--set", "bundleServerUrl=" + bundles,
                                          "--set", "quickCheckHost=127.0.0.1"};
+  argv.insert(argv.end(), extraArgs.begin(), extraArgs.end());
   // SKY_GAME_WRAPPER runs the game under a tool (gdb -batch -ex run -ex bt --args, valgrind ...).
   std::vector<std::string> command;
   // Tools such as the sanitizers reserve far more than the game uses: no limit under them.

@@ -98,6 +98,8 @@ class WindowSession {
   std::string window;            // the game window's X id
   eng::WindowFit fit;            // how the window shows the 720 x 1280 frame
   Report report;
+  // More arguments of the game's next start ("--set", "key=value").
+  std::vector<std::string> extraArgs;
 
   // Xvfb on a free display of SIZE; false with REASON when it cannot start.
   bool StartDisplay(const std::string& size, std::string& reason);

@@ -1946,6 +1946,61 @@ TEST_F(WindowPlaythrough, APlayerBuildsAndFillsTheFloorsTower) {
   }
 }
 
+// ---- The gift calendar and the timed login prompt: a player whose login quest is open opens the
+// calendar from the HUD, takes today's gift with its OK and closes it; playing on, the login notice
+// comes by itself (its wait shortened by a setting), and the ticked box closes it for good ----
+TEST_F(WindowPlaythrough, APlayerTakesTodaysGiftAndMeetsTheLoginPrompt) {
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) {
+    user["quests"].as_object()["805"] = R"({"finish":0,"missionAndCount":{"1":0}})";
+  }));
+  s.extraArgs = {"--set", "loginPromptSeconds=20"};
+  ASSERT_TRUE(Start());
+  const std::string view = "CalendarWindowView";
+  // kServerDay is the 15th of January.
+  const std::string ok = view + "/Tiles/Day15/Get/OkButton";
+  {
+    SCOPED_TRACE("the calendar from the HUD");
+    ASSERT_NO_FATAL_FAILURE(ClickHud("/CalendarButton"));
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.windowOpen(view) && r.widget(ok); }, 5))
+        << "the calendar opens on today's free gift";
+    s.Settle(40);  // it pops in
+    s.Shot("calendar");
+    std::ifstream in(std::string(SKY_SOURCE_DIR) + "/assets/dataJSON/game.json");
+    const json::value config = json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+    const json::object& gift = config.at("calendar").at("1").at("items").at("15").as_object();
+    const int sid = std::stoi(std::string(gift.begin()->key()));
+    const int count = std::stoi(std::string(gift.begin()->value().as_string()));
+    const int before = s.report.held(sid);
+    s.Click(*s.report.widget(ok));
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.held(sid) == before + count; }, 5))
+        << "today's gift is in the stock";
+    EXPECT_TRUE(s.WaitFor([&](const Report& r) { return !r.widget(ok); }, 3)) << "and its tile is taken";
+    s.Settle(30);
+    s.Shot("calendar_gift_taken");
+    ASSERT_TRUE(s.report.widget(view + "/CloseButton"));
+    ASSERT_TRUE(ClickUntil(*s.report.widget(view + "/CloseButton"), [&](const Report& r) { return !r.windowOpen(view); },
+                           "the calendar's close"));
+  }
+  {
+    SCOPED_TRACE("the timed login prompt");
+    const std::string notice = "LoginNoticeWindow(Clone)";
+    bool shown = false;
+    for (int wait = 0; wait < 8 && !shown; ++wait) {
+      TakeReward();
+      shown = s.WaitFor([&](const Report& r) { return r.windowOpen(notice) && r.widget(notice + "/CheckBox"); }, 5);
+    }
+    ASSERT_TRUE(shown) << "the login notice comes by itself while the login quest shows";
+    s.Settle(40);
+    s.Shot("login_prompt");
+    s.Click(*s.report.widget(notice + "/CheckBox"));
+    s.Settle(10);
+    ASSERT_TRUE(s.report.widget(notice + "/CloseButton"));
+    ASSERT_TRUE(ClickUntil(*s.report.widget(notice + "/CloseButton"), [&](const Report& r) { return !r.windowOpen(notice); },
+                           "the notice's close"));
+    s.Settle(30);
+    s.Shot("login_prompt_closed");
+  }
+
 // The festival lighthouse: bought from the shop, it takes the event button, whose click glides the
 // camera to it and opens its window; a row of wheat is kicked in there.
 TEST_F(WindowPlaythrough, APlayerKicksAStageOfTheFestivalLighthouse) {

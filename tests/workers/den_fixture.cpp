@@ -135,7 +135,7 @@ void DenTest::LoadIsland(bool friendWorld) {
   wm = wmo->AddComponent<WindowManager>();
   wm->rootToParent = root->gameObject();
   wm->windowsPrefabs = {"SimpleWindow", "FactoryWindow", "FurryWorkWindow", "ConstructWindow", "SpeedWindow",
-                        "BankWindowSpecial", "PetWindow", "PetToyFoodWindow"};
+                        "BankWindowSpecial", "PetWindow", "PetToyFoodWindow", "TerritoryHelpWindow"};
   wmo->SetActive(true);
   RunFrames(1);
 }

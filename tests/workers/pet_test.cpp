@@ -19,12 +19,15 @@
 #include "engine/physics/colliders.h"
 #include "engine/physics/layers.h"
 #include "engine/resources.h"
+#include "core/app.h"
 #include "input/replace.h"
+#include "quests/quest_manager.h"
 #include "save/user_controller.h"
 #include "stock/bonus_item.h"
 #include "stock/stock.h"
 #include "stock/treasures.h"
 #include "ui/sprite_renderer.h"
+#include "ui/territory_help_window.h"
 #include "ui/window_manager.h"
 #include "units/unit_pool.h"
 #include "workers/pet.h"
@@ -296,10 +299,10 @@ TEST_F(Pets, TheWindowsShowTheJoyTheUsesAndAFoodsOrAToysTextAndFeedClosesThePetW
   PetWindow* w = PetWindow::instance();
   ASSERT_TRUE(w);
   ASSERT_TRUE(w->gameObject()->activeSelf());
-  EXPECT_EQ(w->joyLabel->text(), "30/100");
+  EXPECT_EQ(w->countLabel->text(), "30/100");
   EXPECT_EQ(w->feedLabel->text(), "+30");
   EXPECT_EQ(w->playLabel->text(), "+25");
-  w->Feed();
+  w->FeedClick();
   RunFrames(1);
   EXPECT_FALSE(w->gameObject()->activeSelf());
   EXPECT_TRUE(pet->isBusy);
@@ -321,10 +324,48 @@ TEST_F(Pets, TheWindowsShowTheJoyTheUsesAndAFoodsOrAToysTextAndFeedClosesThePetW
     RunFrames(1);
     ASSERT_TRUE(item->gameObject()->activeSelf());
     EXPECT_EQ(item->descriptionLabel->text(), window_services::Text(c.text));
-    EXPECT_EQ(item->usesLabel->text(), c.uses);
+    EXPECT_EQ(item->leftCountLabel->text(), c.uses);
     item->CloseWindow();
     RunFrames(1);
   }
+}
+
+TEST_F(Pets, ThePetWindowFillsItsBarAndLabelsAndLightsTheButtonOfTheOpenPetQuest) {
+  Pet* pet = Place<Pet>("970", {2, 2}, 45);
+  RunFrames(1);
+  pet->OpenWindow();
+  RunFrames(1);
+  PetWindow* w = PetWindow::instance();
+  ASSERT_TRUE(w && w->gameObject()->activeSelf());
+  EXPECT_EQ(w->countLabel->text(), "45/100");
+  EXPECT_FLOAT_EQ(w->progressBarSprite->fillAmount(), 0.45f);
+  EXPECT_EQ(w->feedLabel->text(), "+30") << "its first food's joy";
+  EXPECT_EQ(w->playLabel->text(), "+25") << "its first toy's";
+  EXPECT_EQ(w->petSid, 970);
+  w->UpdateProgressBar(-5, nullptr);
+  EXPECT_EQ(w->countLabel->text(), "0/100") << "below 0 shows as 0";
+
+  struct Case {
+    std::vector<std::string> open;
+    bool feed, play;
+  };
+  QuestManager* q = QuestManager::instance();
+  for (const Case& c : {Case{{}, false, false}, Case{{"502"}, true, false}, Case{{"506"}, false, true},
+                        Case{{"502", "506"}, true, false}}) {
+    SCOPED_TRACE(c.open.size());
+    q->openQuests.Clear();
+    for (const std::string& id : c.open) q->openQuests.Set(id, QuestItemData{});
+    w->CheckButtonShine();
+    EXPECT_EQ(w->feedShine->activeSelf(), c.feed);
+    EXPECT_EQ(w->playShine->activeSelf(), c.play);
+  }
+  q->openQuests.Clear();
+  w->HelpClick();
+  RunFrames(1);
+  EXPECT_FALSE(w->gameObject()->activeSelf()) << "the help closes the pet's window";
+  TerritoryHelpWindow* help = WindowManager::instance()->territoryHelpWindow();
+  ASSERT_TRUE(help);
+  EXPECT_TRUE(help->gameObject()->activeSelf()) << "its pets page";
 }
 
 }  // namespace
