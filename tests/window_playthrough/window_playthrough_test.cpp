@@ -2000,6 +2000,7 @@ TEST_F(WindowPlaythrough, APlayerTakesTodaysGiftAndMeetsTheLoginPrompt) {
     s.Settle(30);
     s.Shot("login_prompt_closed");
   }
+}
 
 // The festival lighthouse: bought from the shop, it takes the event button, whose click glides the
 // camera to it and opens its window; a row of wheat is kicked in there.
