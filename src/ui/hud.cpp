@@ -7,6 +7,7 @@
 #include "engine/ui/widget.h"
 #include "engine/ui/button.h"
 #include "events/event_icon_manager.h"
+#include "offers/sales_manager.h"
 #include "social/friend_territory_scroll_item.h"
 #include "social/friends_panel.h"
 #include "stock/hard_spend_visual_manager.h"
@@ -32,6 +33,8 @@ void RegisterHudComponents() {
   eng::ComponentTypes::Register<RewardButton>();
   eng::ComponentTypes::Register<QuestScrollItem>();
   eng::ComponentTypes::Register<SaleScrollItem>();
+  // The offer icons open the offer windows.
+  RegisterOfferComponents();
   RegisterTutorialComponents();
   eng::ComponentTypes::Register<FriendsPanel>();
   eng::ComponentTypes::Register<FriendTerritoryScrollItem>();

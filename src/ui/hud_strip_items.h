@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/object.h"
+#include "engine/routine.h"
 #include "engine/templates.h"
 #include "engine/ui/events.h"
 #include "progression/helper.h"
@@ -15,6 +16,7 @@
 namespace eng::ui {
 class Label;
 class Sprite;
+class TweenRotation;
 }  // namespace eng::ui
 
 namespace sky {
@@ -71,24 +73,57 @@ class QuestScrollItem : public eng::Component, public eng::ui::PointerHandler {
   void SetTargetPicture();
 };
 
-class SaleScrollItem : public eng::Component, public ISortable {
+// One offer (or the bank's bonus period) on the top panel's offer strip: a picture of its goods on a
+// backing, and its countdown or a fixed text. It counts its time down once a second, asks for a
+// new evaluation of the offers when the time is up and goes; a tap opens the offer's window.
+class SaleScrollItem : public eng::Component, public ISortable, public eng::ui::PointerHandler {
   SKY_COMPONENT(SaleScrollItem)
 
  public:
+  static constexpr const char* kBankAction = "bankAction";
+  static constexpr const char* kLabelKey = "flash:1382952379793";
+  static constexpr const char* kClickSound = "39_SoundsFX_Sound_1v2_SoundsFX_Sound_1v2";
+  static constexpr int kCountdownBelow = 172800;  // an action shows its countdown under 48 hours
+  static constexpr float kGoodsSide = 55;
+
+  eng::GameObject* shine = nullptr;
   std::string sid;
-  std::string actType;
-  int timeForBank = 0;  // seconds
+  std::string materialSid;
+  eng::ui::Sprite* back = nullptr;
+  eng::ui::Sprite* itemSprite = nullptr;
   eng::ui::Label* label = nullptr;
+  std::string actType;
+  std::string uniqueOrPromo;
+  bool needShowTime = false;
+  int leftTime = 0;     // seconds
+  int timeForBank = 0;  // seconds, given by the top panel before the first frame
+  bool timeToString = false;
+  eng::ui::TweenRotation* tween = nullptr;  // turns the backing of an action with days to run
+  eng::ui::Sprite* saleIco = nullptr;
+  eng::ui::Sprite* actionSprite = nullptr;
 
   virtual void Initialize(const std::string& sid, const std::string& type);
   // The bank entry's remaining time.
   void SetNewBankTime(int seconds);
-  int remainingTime() const { return remaining_; }
+  int remainingTime() const { return leftTime; }
+
+  void OnClick() override;
+  void OnPress(bool isDown) override;
+  void MakeShine();
+  void Rotate();
 
   void VisitFields(eng::FieldVisitor& v) override;
+  void Start() override;
 
  private:
-  int remaining_ = 0;
+  void SetupBank();
+  void SetupOffer();
+  void FitGoods(const std::string& sid);
+  void ShowTimeCentred();
+  void UseStarPlate();
+  void DropRotation();
+  eng::Routine Tick();
+  eng::Routine StopShine();
 };
 
 }  // namespace sky

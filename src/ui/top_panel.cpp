@@ -220,7 +220,8 @@ void TopPanel::Start() {
     if (treasure)
       p->SetClipRegion(371, 61, 390, 296);
     else
-      p->SetClipRegion(371, 11, 390, 396);
+      // Four whole icons, down to the reward button's caption.
+      p->SetClipRegion(371, -10, 390, 440);
   }
   if (travelStockLabel) setActive(travelStockLabel->gameObject()->parent(), treasure);
   if (!treasure)
@@ -626,36 +627,33 @@ void TopPanel::SortSalesGrid() {
   salesGrid->SortBy([](eng::GameObject* a, eng::GameObject* b) { return Helper::SortUIGridReverse(a, b) < 0; });
 }
 
-void TopPanel::UpdateSalesScroll(const std::vector<SalesItem>& sales) {
+void TopPanel::UpdateSalesScroll(const SalesRecords& sales) {
   if (!salesGrid) return;
   ResetStrip(salesGrid);
   if (auto* sv = scrollOf(salesGrid)) sv->SetEnabled(true);
   SortSalesGrid();
-  auto keyOf = [](const std::string& sid, const std::string& type) { return sid + "_" + type; };
   std::vector<std::string> present;
   for (eng::GameObject* child : salesGrid->gameObject()->children()) {
     auto* item = child->GetComponent<SaleScrollItem>();
     if (!item || item->actType == kBankAction) continue;
-    const std::string key = keyOf(item->sid, item->actType);
-    const bool wanted = std::any_of(sales.begin(), sales.end(),
-                                    [&](const SalesItem& s) { return keyOf(s.sid, s.type) == key; });
-    if (wanted && std::find(present.begin(), present.end(), key) == present.end())
+    const std::string key = SalesItem::OfferKey(item->sid, item->actType);
+    if (sales.ContainsKey(key) && std::find(present.begin(), present.end(), key) == present.end())
       present.push_back(key);
     else
       eng::DestroyImmediate(child);
   }
-  for (const SalesItem& s : sales) {
-    const std::string key = keyOf(s.sid, s.type);
-    if (std::find(present.begin(), present.end(), key) != present.end() || !saleScrollItemTemplate) continue;
+  for (const auto& [key, record] : sales) {
+    if (!record || std::find(present.begin(), present.end(), key) != present.end() || !saleScrollItemTemplate)
+      continue;
     present.push_back(key);
     eng::GameObject* go = eng::ui::AddChild(salesGrid->gameObject(), saleScrollItemTemplate);
     go->SetActive(true);
     go->setName(key);
     auto* item = go->GetComponent<SaleScrollItem>();
     if (!item) item = go->AddComponent<SaleScrollItem>();
-    item->Initialize(s.sid, s.type);
-    const json::value* section = App::GetJsonData(s.type);
-    const json::value* order = section ? eng::json::path(*section, {s.sid, "order"}) : nullptr;
+    item->Initialize(record->sid, record->type);
+    const json::value* section = App::GetJsonData(record->type);
+    const json::value* order = section ? eng::json::path(*section, {record->sid, "order"}) : nullptr;
     if (order && !order->is_null()) {
       const std::string text = eng::json::asString(*order);
       if (!text.empty()) {
@@ -665,7 +663,7 @@ void TopPanel::UpdateSalesScroll(const std::vector<SalesItem>& sales) {
           eng::log::warning("offer " + eng::log::cut(key) + ": \"order\" is not a number: " + eng::log::cut(text));
       }
     }
-    if (!SaleItemAddEvent.Empty()) SaleItemAddEvent(this, SaleEventArg{s.sid, go});
+    if (!SaleItemAddEvent.Empty()) SaleItemAddEvent(this, SaleEventArg{record->sid, go});
   }
   SetStripScrollBar(salesGrid, 0);
   ResetStrip(salesGrid);

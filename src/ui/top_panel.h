@@ -14,6 +14,8 @@
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/templates.h"
+#include "offers/sale_event_arg.h"
+#include "offers/sales_item.h"
 #include "quests/quest_event_args.h"
 #include "quests/quest_item_data.h"
 #include "social/facebook_friend_data.h"
@@ -45,15 +47,7 @@ class TopPanel : public eng::Component {
 
   using QuestEventArgs = ::sky::QuestEventArgs;
   using MissionEventArgs = ::sky::MissionEventArgs;
-  struct SaleEventArg {
-    std::string sid;
-    eng::GameObject* Item = nullptr;
-  };
-  // One running offer as the offer strip needs it.
-  struct SalesItem {
-    std::string sid;
-    std::string type;  // "actions", "sales", "bulks" or "bigsale"
-  };
+  using SaleEventArg = ::sky::SaleEventArg;
 
   // A friend's photo: its address must be http(s), and a larger or slower download is dropped.
   static constexpr std::size_t kPhotoMaxBytes = 1u << 20;
@@ -156,7 +150,9 @@ class TopPanel : public eng::Component {
   void UpdateQuestScroll(const OpenQuests& openQuests);
   // The quest engine's mission-complete event, passed on with the quest's strip entry.
   void missionsHandler(void* sender, MissionEventArgs e);
-  void UpdateSalesScroll(const std::vector<SalesItem>& sales);
+  // Icons for the current offers (offer key -> record): new keys get one, icons of keys gone go
+  // (never the bank's).
+  void UpdateSalesScroll(const SalesRecords& sales);
   void DeleteSaleScrollItem(eng::GameObject* item);
   void ShowAdsIcon(bool isAvalible);
   // Hands the friends to the friends strip.

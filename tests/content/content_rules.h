@@ -64,7 +64,7 @@ inline constexpr const char* kCheckedCode[] = {"app",       "src/core",  "src/sa
                                                "src/farming", "src/production", "src/shop",
                                                "src/trade", "src/social", "src/progression", "src/minigames",
                                                "src/quests", "src/events", "src/periphery", "src/tutorial",
-                                               "src/kick_buildings"};
+                                               "src/kick_buildings", "src/offers"};
 
 // Windows of a checked folder whose classes are still stand-ins, so no template yet (each goes
 // when its window is built).

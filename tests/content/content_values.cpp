@@ -197,6 +197,23 @@ const ValueReader kReaders[] = {
     {"updates/*/social", kObject, "QuestManager: the platforms an update is offered on"},
     {"treasures/*/*/item|count|probability|try", kArray, "Treasures: the rows of a table"},
     {"treasures/*/*/item|count|probability|try/*", kWhole, "Treasures: each element's text"},
+    // The timed offers.
+    {"actions|sales|bulks|bigsale", kObject, "SalesManager: the offers by id"},
+    {"actions|sales|bulks|bigsale/*", kObject, "SalesManager: one offer"},
+    {"actions|sales|bulks|bigsale/*/time", kIntegerText | kInteger | kOtherText | kNull,
+     "SalesManager: Unix start, its text, or \"false\""},
+    {"actions|sales|bulks|bigsale/*/duration|order|enabled", kWhole, "SalesManager: hours, sort order, a flag"},
+    {"actions|sales|bulks|bigsale/*/type|pay|more|agressive|social|title|icon|preview|image", kText,
+     "SalesManager and the offer icons: codes, flags and names"},
+    {"actions|sales|bulks|bigsale/*/unlock|price", kObject, "SalesManager: the unlock test and the prices by platform"},
+    {"actions|sales|bulks|bigsale/*/unlock/quest|level|lFrom", kText | kInteger,
+     "SalesManager: a quest id, a level or \"\""},
+    {"actions|sales|bulks|bigsale/*/price/*", kWhole, "SalesManager: the price on a platform"},
+    {"actions/*/items, sales/*/items, bulks/*/items|iorder", kObject, "SalesManager: the goods by item id"},
+    {"actions/*/items/*, bulks/*/items/*", kWhole, "the offer windows: counts"},
+    {"sales/*/items/*", kObject, "SalesWindow: an item's count, price and limit"},
+    {"sales/*/items/*/count|price|maxCount", kWhole, "SalesWindow: integer texts"},
+    {"bulkset/*/price_new|price_old, bulkset/*/items/*", kWhole, "SalesSetsWindow: prices and counts"},
 };
 
 unsigned KindOf(const json::value& v) {

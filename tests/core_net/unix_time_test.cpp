@@ -2,6 +2,8 @@
 // no-internet window, the last ones against the local game server and misbehaving loopback peers.
 #include <gtest/gtest.h>
 
+#include "core/actions_from_server.h"
+
 #include <boost/json/value.hpp>
 
 #include <chrono>
@@ -386,6 +388,8 @@ TEST_F(UnixTimeClock, TheWindowWaitsForTheTutorialAndIsSkippedWhenTheNetworkCame
   NetworkManager::SetQuickCheckOverride([&] { return online; });
   DeadPort dead;
   UseServer(dead.url());
+  // The offer list of this run came in an earlier scene: only the clock asks the server here.
+  ActionsFromServer::WebRequestPost_RequestActions("");
   LoaderClock();
   UserController* uc = InTutorial();
   eng::Engine::RunSeconds(3);

@@ -94,9 +94,24 @@ void PlaythroughTest::SetUp() {
   ASSERT_TRUE(server.start(args)) << server.error();
   useServer(server);
   storePath = TempDir() / "prefs.db";
+  // Plays run side by side: each writes its pictures into a folder of its own and clears only that
+  // (the first session's stay in playthrough/ itself, beside the others' folders).
   std::error_code ec;
-  if (!keepShots_) std::filesystem::remove_all(std::filesystem::path(SKY_BINARY_DIR) / "playthrough", ec);
-  std::filesystem::create_directories(std::filesystem::path(SKY_BINARY_DIR) / "playthrough");
+  const std::filesystem::path folder = ShotFolder();
+  if (!keepShots_ && folder == std::filesystem::path(SKY_BINARY_DIR) / "playthrough") {
+    for (const auto& e : std::filesystem::directory_iterator(folder, ec))
+      if (e.path().extension() == ".png") std::filesystem::remove(e.path(), ec);
+  } else if (!keepShots_) {
+    std::filesystem::remove_all(folder, ec);
+  }
+  std::filesystem::create_directories(folder);
+}
+
+std::filesystem::path PlaythroughTest::ShotFolder() {
+  const std::filesystem::path root = std::filesystem::path(SKY_BINARY_DIR) / "playthrough";
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  if (!test || std::string_view(test->name()) == "ANewPlayersFirstSessionOnTheHomeIsland") return root;
+  return root / (std::string(test->test_suite_name()) + "." + test->name());
 }
 
 void PlaythroughTest::TearDown() {
@@ -505,7 +520,7 @@ Unit* PlaythroughTest::BuyAndPlace(const std::string& sid, eng::Vec2 near,
 void PlaythroughTest::Shot(const std::string& name) {
   char prefix[16];
   std::snprintf(prefix, sizeof prefix, "%02d_", ++shots);
-  const auto file = std::filesystem::path(SKY_BINARY_DIR) / "playthrough" / (prefix + name + ".png");
+  const auto file = ShotFolder() / (prefix + name + ".png");
   EXPECT_TRUE(eng::ui::RenderFrameToPng(file, 720, 1280)) << file;
 }
 

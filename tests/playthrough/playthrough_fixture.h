@@ -110,6 +110,8 @@ class PlaythroughTest : public EngineTest {
   static eng::Vec2 OpenGroundNear(eng::Vec2 p);
   // The frame saved as playthrough/NN_NAME.png under the build folder.
   void Shot(const std::string& name);
+  // Where this play's frames go: playthrough/ for the first session, playthrough/<suite>.<test>/ else.
+  static std::filesystem::path ShotFolder();
   // The game's own save (its timer's and its pause's), then the stored "User".
   static boost::json::value SavedUser();
   static boost::json::value SavedWorld();  // the stored current island with its changes applied
@@ -123,7 +125,7 @@ class PlaythroughTest : public EngineTest {
     return {found.begin(), found.end()};
   }
 
-  // A test that writes no pictures of the play-through leaves the folder of those pictures alone.
+  // A play that leaves the frames of its earlier runs in its folder (it writes its own pictures elsewhere).
   bool keepShots_ = false;
   // Whether the first start offers the login bonus; otherwise the store holds it as taken until
   // kBonusNotDue (the plays not about it never meet its window).

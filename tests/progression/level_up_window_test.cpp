@@ -228,7 +228,6 @@ TEST_F(LevelUpWindowTest, ClosingStartsTheFollowUpsOfTheLevel) {
     ASSERT_NE(chests, nullptr);
     chests->StopAllCoroutines();
     const int quests = DailyQuestManager::instance()->loads;
-    const int preLast = SalesManager::instance()->preLastOpened;
     uc->userLevel = c.level - 1;
     uc->needExp = 10;
     stock->Add(Stock::EXP, 10, false);
@@ -239,6 +238,7 @@ TEST_F(LevelUpWindowTest, ClosingStartsTheFollowUpsOfTheLevel) {
     if (c.otherWindowOpen) wm->noInternetWindow()->gameObject()->SetActive(true);
     w->CloseWindow();
     EXPECT_EQ(Shown(), nullptr);
+    EXPECT_TRUE(SalesManager::instance()->showingAction()) << "the close looks for the offer before the last";
     EXPECT_EQ(eng::Prefs::HasKey(LevelUpWindow::kBonusTimeKey), c.bonusTime);
     if (c.bonusTime) EXPECT_EQ(eng::Prefs::GetInt(LevelUpWindow::kBonusTimeKey), int(kLevelUpServerTime));
     EXPECT_EQ(bank.opened, c.bank ? 1 : 0);
@@ -248,7 +248,6 @@ TEST_F(LevelUpWindowTest, ClosingStartsTheFollowUpsOfTheLevel) {
     }
     EXPECT_EQ(chests->Starting(), c.chests) << "the chest series shows five seconds later";
     EXPECT_GE(DailyQuestManager::instance()->loads - quests, 1);
-    EXPECT_GE(SalesManager::instance()->preLastOpened - preLast, 1);
   }
 }
 

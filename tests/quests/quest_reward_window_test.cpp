@@ -113,13 +113,15 @@ TEST_F(RewardWindow, EveryWayOfClosingPaysOnceAndFliesTheRows) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const int coins = Coins();
-    const int offers = SalesManager::instance()->lastActionCalls;
     Queue("901", c.bonuses);
     RunFrames(2);
     ASSERT_TRUE(Shown());
     EXPECT_EQ(Coins(), coins) << "not before the close";
     EXPECT_NE(Kept(), "[]") << "kept until paid";
+    // An offer chosen to open by itself.
+    SalesManager::instance()->lastOpenAction = "77";
     c.close(*window, *wm);
+    const bool offered = SalesManager::instance()->showingAction();
     RunFrames(1);
     EXPECT_FALSE(Shown());
     const int paid = c.bonuses.count(3) ? c.bonuses.at(3) : 0;
@@ -130,8 +132,10 @@ TEST_F(RewardWindow, EveryWayOfClosingPaysOnceAndFliesTheRows) {
     RunSeconds(3.5);
     EXPECT_EQ(Coins(), coins + paid);
     EXPECT_TRUE(eng::FindObjectsOfType<CollectedItem>().empty()) << "the icons arrived";
-    if (std::string(c.name) == "its button") {
-      EXPECT_EQ(SalesManager::instance()->lastActionCalls, offers + 1) << "the close offers the last action";
+    // The experience of a paid reward levels up and so chooses afresh; with nothing paid the offer
+    // chosen before stands.
+    if (std::string(c.name) == "no items") {
+      EXPECT_TRUE(offered) << "the close opens the chosen offer";
     }
   }
 }

@@ -88,4 +88,13 @@ std::vector<std::string> HudTest::Watch(const eng::GameObject* labelObject, doub
   return seen;
 }
 
+SalesRecords HudTest::Offers(std::initializer_list<std::pair<const char*, const char*>> ids, std::int64_t startTime) {
+  SalesRecords out;
+  for (const auto& [sid, type] : ids) {
+    auto record = std::make_shared<SalesItem>(sid, startTime, false, type);
+    out.Set(record->Key(), record);
+  }
+  return out;
+}
+
 }  // namespace sky::test

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "offers/sales_item.h"
 #include "support/engine_fixture.h"
 
 namespace eng::ui {
@@ -30,6 +31,9 @@ class HudTest : public EngineTest {
   void LoadIsland(const std::string& name = "81");
   // The label's text now, then each new text it shows while frames run for SECONDS.
   std::vector<std::string> Watch(const eng::GameObject* labelObject, double seconds);
+  // Current offers as the offer strip takes them: (id, section) pairs started STARTTIME.
+  static SalesRecords Offers(std::initializer_list<std::pair<const char*, const char*>> ids,
+                             std::int64_t startTime = 0);
 
   std::string config = "{}";
   // Runs while the scene is built, after the HUD is made and before its first frame.

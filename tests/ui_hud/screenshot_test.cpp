@@ -9,6 +9,7 @@
 #include "engine/ui/frame.h"
 #include "events/event_icon_manager.h"
 #include "hud_fixture.h"
+#include "offers/sales_manager.h"
 #include "quests/quest_manager.h"
 #include "stock/stock.h"
 #include "ui/reward_button.h"
@@ -22,7 +23,7 @@ class HudScreenshot : public HudTest {};
 TEST_F(HudScreenshot, MatchesTheStoredPicture) {
   config = R"({"quests": {"1": {"type": "0", "character": "1", "dream": ["81"]},
                           "2": {"type": "0", "character": "4", "dream": ["81"]}},
-               "sales": {"7": {"order": "1"}}})";
+               "sales": {"7": {"order": "1", "duration": "24"}}})";
   buildScene = [] {
     QuestManager::instance()->openQuests.Set("1", QuestItemData());
     QuestManager::instance()->openQuests.Set("2", QuestItemData());
@@ -32,7 +33,9 @@ TEST_F(HudScreenshot, MatchesTheStoredPicture) {
   energy = 35;
   experience = 75;
   LoadIsland();
-  top->UpdateSalesScroll({{"7", "sales"}});
+  // A sale started an hour ago: its icon counts its day down.
+  SalesManager::instance()->offers = Offers({{"7", "sales"}}, serverTime - 3600);
+  top->UpdateSalesScroll(SalesManager::instance()->offers);
   top->CheckAchLabel(2);
   top->rewardButton->AddRequest(0, true, "RewardIco", [] {}, {}, true, true, "12:00");
   // A timed event with five hours left, something of it ready to do.

@@ -113,7 +113,7 @@ TEST_F(Strips, MissionEventsCarryTheEntryOnlyWhenThereIsOne) {
 
 TEST_F(Strips, OfferEntriesFollowTheRunningOffersAndTheBankEntryStays) {
   LoadIsland();
-  top->UpdateSalesScroll({{"7", "sales"}, {"8", "sales"}, {"9", "sales"}});
+  top->UpdateSalesScroll(Offers({{"7", "sales"}, {"8", "sales"}, {"9", "sales"}}));
   std::map<std::string, int> order;
   for (auto* s : Sales()) order[s->sid] = s->SortOrder;
   EXPECT_EQ(order, (std::map<std::string, int>{{"7", 5}, {"8", 0}, {"9", 30}}));
@@ -125,7 +125,7 @@ TEST_F(Strips, OfferEntriesFollowTheRunningOffersAndTheBankEntryStays) {
 
   eng::Prefs::SetInt("TimeWhenBonusLevelTake", static_cast<int>(serverTime - 100));
   top->CheckBonuseLevels();
-  top->UpdateSalesScroll({{"9", "sales"}});
+  top->UpdateSalesScroll(Offers({{"9", "sales"}}));
   std::vector<std::string> left;
   for (auto* s : Sales()) left.push_back(s->sid + "/" + s->actType + "/" + std::to_string(s->SortOrder));
   EXPECT_EQ(left, (std::vector<std::string>{"9/sales/30", "-1/bankAction/20"}));

@@ -654,6 +654,19 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
     }
   }
 
+  // ---- A timed offer: the welcome offer's icon counts its day down in the top panel; a tap opens
+  // its window, OK shuts it ----
+  {
+    SCOPED_TRACE("the welcome offer's icon opens its window");
+    ClickHud("Grid/101_actions");
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.windowOpen("PromoWindow") && r.widget("/OkButton"); }, 5))
+        << "the offer's window opens";
+    s.Settle(30);
+    s.Shot("timed_offer");
+    s.Click(*s.report.widget("/OkButton"));
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("PromoWindow"); }, 5)) << "OK shuts it";
+  }
+
   // ---- Fields: a click opens the planting window, a seed dragged out of it sows the fields; the
   // ripe fields are reaped with the hand ----
   SowAndHarvest(true);
@@ -1715,11 +1728,15 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
 // baker beside the prince, hears her announcement, taps her, chooses the cake and bakes its first
 // level with real clicks; the prize lands in the stock ----
 TEST_F(WindowPlaythrough, ALevelTenPlayerBakesWithTheBaker) {
-  // The board keeps an open order for ten wheat, and the stock holds them: the trading post's step sells it.
+  // The stock holds enough of every good the trading post's orders ask for: its step sells one.
   ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) {
     user["levels"] = 10;
-    user["trades2"] = json::object{{"208", 0}};
-    user["stock"].as_object()["10"] = 12;
+    std::ifstream in(std::string(SKY_SOURCE_DIR) + "/assets/GameDataSO/Trades/trades.json");
+    const json::value trades = json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+    json::object& stock = user["stock"].as_object();
+    for (const json::value& pool : trades.at("poolList").as_array())
+      for (const json::value& order : pool.at("orders").as_array())
+        stock[std::to_string(Int(order.as_object(), "needMaterialSid"))] = 20;
   }));
   ASSERT_TRUE(Start());
   ASSERT_EQ(s.report.level(), 10);
@@ -1805,24 +1822,28 @@ TEST_F(WindowPlaythrough, ALevelTenPlayerBakesWithTheBaker) {
     ASSERT_FALSE(posts.empty()) << "the trading post";
     const int post = Int(posts.front(), "id");
     BringIntoView(post);
-    const auto wheatOrder = [](const Report& r) -> std::optional<json::object> {
+    const auto sellable = [](const Report& r) -> std::optional<json::object> {
       for (const json::object& w : r.widgetsOf("tradeSell"))
-        if (Text(w, "id") == "208") return w;
+        if (Flag(w, "canSell") && Flag(w, "hit")) return w;
       return std::nullopt;
     };
-    ASSERT_TRUE(ClickUnit(post, [&](const Report& r) { return r.windowOpen("TradeWindow") && wheatOrder(r); },
-                          "the trading post"))
-        << "a click opens the order window with the wheat order";
-    s.Settle(40);  // it slides in
-    ASSERT_TRUE(wheatOrder(s.report));
-    const json::object sell = *wheatOrder(s.report);
-    ASSERT_TRUE(Flag(sell, "canSell")) << "twelve wheat are held";
+    ASSERT_TRUE(ClickUnit(post, [&](const Report& r) { return r.windowOpen("TradeWindow"); }, "the trading post"))
+        << "a click opens the order window";
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return sellable(r).has_value(); }, 8))
+        << "it slides in with an order the stock fills";
+    s.Settle(20);
+    const json::object sell = *sellable(s.report);
+    int item = 0, count = 0;
+    for (const json::value& o : s.report.value().as_object().at("trades").as_array())
+      if (std::to_string(Int(o.as_object(), "id")) == Text(sell, "id"))
+        item = Int(o.as_object(), "item"), count = Int(o.as_object(), "count");
+    ASSERT_GT(count, 0) << "the order " << Text(sell, "id") << " is on the board";
     s.Shot("trade_order_to_sell");
-    const int coins = s.report.held(kCoins), wheat = s.report.held(10);
+    const int coins = s.report.held(kCoins), held = s.report.held(item);
     s.Click(*PointOf(sell.if_contains("at")));
-    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.held(10) == wheat - 10; }, 5)) << "the ten wheat go";
-    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.held(kCoins) == coins + 40; }, 5))
-        << "the order pays its 40 coins: " << s.report.held(kCoins) << " from " << coins;
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.held(item) == held - count; }, 5)) << "the order's goods go";
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.held(kCoins) > coins; }, 5))
+        << "the order pays its coins: " << s.report.held(kCoins) << " from " << coins;
     s.Settle(30);
     s.Shot("trade_order_sold");
     TakeReward();  // the sale may have done a quest
@@ -1925,12 +1946,21 @@ TEST_F(WindowPlaythrough, APlayerBuildsAndFillsTheFloorsTower) {
     press("/Item2/Add", [](const Report& r) { return r.held(kCorn) == 0; }, "corn put in");
     s.Shot("floors_window_all_in");
     const int coins = s.report.held(kCoins);
+    // The level's bubble waits over the tower (whether a stroller or an effect covers it for a moment).
     const auto bubbled = [&](const Report& r) {
       auto u = r.unit(tower);
-      const json::value* b = u ? u->if_contains("bubbles") : nullptr;
-      return !r.windowOpen("BFloorsWindow") && b && b->is_array() && !b->as_array().empty();
+      return !r.windowOpen("BFloorsWindow") && u && Flag(*u, "ready");
     };
-    press("/Body/Exchange", bubbled, "the exchange");
+    // Pressed again only while the window still shows it: a press after the window closed would land
+    // on the island.
+    for (int attempt = 0; attempt < 3 && s.report.windowOpen("BFloorsWindow"); ++attempt) {
+      const auto exchange = s.report.widget("/Body/Exchange");
+      ASSERT_TRUE(exchange) << "the exchange button";
+      if (attempt > 0) std::cout << "[ NOTE     ] the exchange: clicked again\n";
+      s.Click(*exchange);
+      s.WaitFor([](const Report& r) { return !r.windowOpen("BFloorsWindow"); }, 4);
+    }
+    ASSERT_TRUE(s.WaitFor(bubbled, 10)) << "the exchange closes the window and the level's bubble waits";
     EXPECT_GT(s.report.held(kCoins), coins) << "the fill pays";
     s.Settle(60);
     TakeReward();

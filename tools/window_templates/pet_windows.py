@@ -9,7 +9,7 @@ out = sys.argv[1]
 # captions, a help button ----
 
 def shine(name, x):
-    return obj(name, (x, -170), [sprite("DayGlow", 260, 116, 5, atlas="Hud", sliced=False)], active=False)
+    return obj(name, (x, -170), [sprite("YellowBttnSliced", 244, 100, 5, color="#FFFFFF88")], active=False)
 
 body = [
     obj("Background", (0, 0), [sprite("WindowBg", 600, 620, 1), collider()]),

@@ -1,0 +1,94 @@
+// The timed offers as a new player meets them on the shipped game, through the pointer stream: the
+// top panel's strip shows the built-in offers by their order, each with its countdown or its
+// label; a tap on the welcome offer opens its window; once its day has gone it leaves the strip at
+// the next evaluation, the level-up that brings the level-2 offer with its arrow; and a new start
+// keeps the per-player offer's start.
+#include <gtest/gtest.h>
+
+#include "core/unix_time.h"
+#include "engine/ui/grid.h"
+#include "engine/ui/label.h"
+#include "offers/offer_windows.h"
+#include "offers/sales_manager.h"
+#include "playthrough_fixture.h"
+#include "stock/stock.h"
+#include "tutorial/arrow_ui_tip.h"
+#include "ui/hud_strip_items.h"
+#include "ui/top_panel.h"
+
+namespace sky::test {
+namespace {
+
+class OffersInPlay : public PlaythroughTest {
+ protected:
+  static std::vector<SaleScrollItem*> Strip() {
+    std::vector<SaleScrollItem*> out;
+    TopPanel* top = TopPanel::instance();
+    if (!top || !top->salesGrid) return out;
+    top->salesGrid->Reposition();
+    for (eng::GameObject* g : top->salesGrid->GetChildList())
+      if (auto* s = g->GetComponent<SaleScrollItem>()) out.push_back(s);
+    return out;
+  }
+  static SaleScrollItem* Icon(const std::string& key) {
+    for (SaleScrollItem* s : Strip())
+      if (SalesItem::OfferKey(s->sid, s->actType) == key) return s;
+    return nullptr;
+  }
+  static std::vector<std::string> Keys() {
+    std::vector<std::string> out;
+    for (SaleScrollItem* s : Strip()) out.push_back(SalesItem::OfferKey(s->sid, s->actType));
+    return out;
+  }
+};
+
+TEST_F(OffersInPlay, TheStripShowsTheOffersTheirWindowsOpenAndTheyEndAndComeByTheirRules) {
+  ASSERT_TRUE(StartGame()) << "stuck in " << eng::SceneManager::ActiveSceneName();
+  ASSERT_TRUE(RunUntil([] { return SalesManager::instance()->loaded(); }, 10)) << "the offers are read";
+  RunSeconds(1.5);
+  // By "order", highest first: the energy festival (60), the welcome coins (50), the bakery sale
+  // (35), the baker's basket of the open quest "2" (30) and the farmer's sets (25).
+  ASSERT_EQ(Keys(), (std::vector<std::string>{"104_actions", "101_actions", "201_sales", "103_actions", "301_bulks"}));
+  EXPECT_EQ(Icon("104_actions")->label->text(), "Offer!") << "months to run: the label";
+  EXPECT_EQ(Icon("101_actions")->label->text().substr(0, 3), "23:") << "its day counts down";
+  EXPECT_NE(Icon("201_sales")->label->text().find("days"), std::string::npos);
+  Shot("offers_strip");
+
+  SaleScrollItem* welcome = Icon("101_actions");
+  Tap(ScreenOfWidget(welcome->gameObject()));
+  RunSeconds(0.6);
+  PromoWindow* promo = offer_windows::promoWindow();
+  ASSERT_TRUE(promo && promo->isShown()) << "the offer's window opens";
+  EXPECT_EQ(promo->shownSid, "101");
+  Shot("offers_promo_window");
+  Tap(ScreenOfWidget(promo->okButton));
+  RunSeconds(0.6);
+  EXPECT_FALSE(promo->isShown());
+  const std::int64_t start = (*SalesManager::instance()->actionsArchive.Find("101"))->startTime;
+
+  // The day passes; the level-up's evaluation drops the welcome offer and brings the level-2 one.
+  UnixTime::instance()->serverTime += 24 * 3600 + 1;
+  Stock::instance()->Add(Stock::EXP, 20, false);
+  RunSeconds(0.5);
+  ASSERT_TRUE(TakeLevelUp());
+  RunSeconds(1);
+  EXPECT_EQ(Icon("101_actions"), nullptr) << "its day is over";
+  SaleScrollItem* gems = Icon("102_actions");
+  ASSERT_NE(gems, nullptr) << "the level-2 offer";
+  EXPECT_NE(gems->gameObject()->GetComponentInChildren<ArrowUITip>(true), nullptr) << "with its arrow";
+  Shot("offers_level_two");
+
+  ASSERT_TRUE(RestartGame());
+  ASSERT_TRUE(RunUntil([] { return SalesManager::instance()->loaded(); }, 10));
+  const auto* record = SalesManager::instance()->actionsArchive.Find("101");
+  ASSERT_NE(record, nullptr) << "the ended offer keeps its record";
+  EXPECT_EQ((*record)->startTime, start) << "a per-player offer keeps its start";
+  // The new start reads the server's clock again, a day earlier than the one moved above: by it the
+  // welcome offer's day still runs from the same start, and the level-2 offer with it.
+  RunSeconds(1);
+  EXPECT_NE(Icon("101_actions"), nullptr);
+  EXPECT_NE(Icon("102_actions"), nullptr);
+}
+
+}  // namespace
+}  // namespace sky::test
