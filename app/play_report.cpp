@@ -29,6 +29,7 @@
 #include "input/replace.h"
 #include "kick_buildings/bfloors.h"
 #include "minigames/zoo.h"
+#include "kick_buildings/hfloors.h"
 #include "production/production_window.h"
 #include "save/user_controller.h"
 #include "shop/construct_confirm.h"
@@ -246,6 +247,10 @@ json::object unitEntry(Unit* unit) {
     u["level"] = fl->unitLevel;
     u["ready"] = fl->needCollect;
     u["points"] = fl->capacity;
+  } else if (auto* lh = dynamic_cast<HFloors*>(unit)) {
+    kind = "lighthouse";
+    u["stage"] = lh->unitLevel;
+    u["points"] = lh->capacity;
   } else if (auto* w = dynamic_cast<WalkenGolden*>(unit)) {
     kind = "golden";
     u["payoutsLeft"] = w->capacity;

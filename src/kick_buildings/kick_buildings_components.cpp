@@ -1,6 +1,10 @@
 #include "engine/templates.h"
 #include "kick_buildings/bfloors.h"
 #include "kick_buildings/bfloors_window.h"
+#include "kick_buildings/hfloors.h"
+#include "kick_buildings/hfloors_window.h"
+#include "kick_buildings/single_floors.h"
+#include "kick_buildings/single_floors_window.h"
 
 namespace sky {
 
@@ -8,6 +12,12 @@ void RegisterKickBuildingComponents() {
   eng::ComponentTypes::Register<BFloors>();
   eng::ComponentTypes::Register<BFloorsWindow>();
   eng::ComponentTypes::Register<BFloorsItem>();
+  eng::ComponentTypes::Register<HFloors>();
+  eng::ComponentTypes::Register<HFloorsWindow>();
+  eng::ComponentTypes::Register<HFloorsKickItem>();
+  eng::ComponentTypes::Register<HFloorsRewardItem>();
+  eng::ComponentTypes::Register<SingleFloors>();
+  eng::ComponentTypes::Register<SingleFloorsWindow>();
 }
 
 }  // namespace sky

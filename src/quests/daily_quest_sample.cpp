@@ -56,6 +56,15 @@ eng::GameObject* DailyQuestSample::CreateOver(Unit* unit) {
   return mark;
 }
 
+eng::GameObject* DailyQuestSample::CreateEventMark(Unit* unit, const std::string& iconView) {
+  eng::GameObject* mark = CreateOver(unit);
+  if (!mark) return nullptr;
+  if (DailyQuestSample* q = mark->GetComponentInChildren<DailyQuestSample>(true)) q->SetSprite(iconView);
+  if (!mark->children().empty())
+    if (auto* fx = mark->children().front()->GetComponent<eng::ParticleEmitter>()) fx->startColor = kEventParticles;
+  return mark;
+}
+
 void DailyQuestSample::SetSprite(const std::string& spriteView) {
   const MaterialSpriteManager* m = MaterialSpriteManager::instance();
   const SpriteAsset* asset = m ? m->GetSpriteByNameFull(spriteView) : nullptr;

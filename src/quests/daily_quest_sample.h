@@ -20,6 +20,10 @@ class DailyQuestSample : public Cloud {
   // mark of the same shape (its picture on a bubble, its particles the first child). Mirrored with
   // the unit, drawn on its layer above it, 0.5 over the top of its picture.
   static eng::GameObject* CreateOver(Unit* unit);
+  // The mark of a timed visitor or event building: CreateOver showing the picture ICONVIEW, its
+  // particles green.
+  static constexpr eng::Color kEventParticles{0, 0.85f, 0.09f, 0.5f};
+  static eng::GameObject* CreateEventMark(Unit* unit, const std::string& iconView);
   // The picture by its full name among the item pictures.
   void SetSprite(const std::string& spriteView);
   // Its collider and picture on or off.

@@ -61,13 +61,7 @@ eng::Routine Barter::Tick() {
 }
 
 void Barter::CreateQuestMark() {
-  eng::GameObject* mark = DailyQuestSample::CreateOver(this);
-  if (!mark) return;
-  material = mark;
-  if (DailyQuestSample* q = mark->GetComponentInChildren<DailyQuestSample>(true))
-    q->SetSprite(data ? eng::json::getString(*data, "IconView") : "");
-  if (!mark->children().empty())
-    if (auto* fx = mark->children().front()->GetComponent<eng::ParticleEmitter>()) fx->startColor = kMarkParticles;
+  material = DailyQuestSample::CreateEventMark(this, data ? eng::json::getString(*data, "IconView") : "");
 }
 
 void Barter::Clicked() {

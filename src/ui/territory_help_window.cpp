@@ -123,13 +123,15 @@ std::optional<HelpPages> configHelp(const IUnit* unit) {
   return pages;
 }
 
-// The floors tower's three pages, through its own help getters ("description", "bsview").
-std::optional<HelpPages> floorsHelp(const BFloors* floors) {
-  if (!floors) return std::nullopt;
+// The three pages of a building through its own help getters (pages 1 to 3).
+template <class Kind>
+std::optional<HelpPages> gettersHelp(const Kind* unit, std::string (Kind::*picture)(int) const,
+                                     std::string (Kind::*text)(int) const) {
+  if (!unit) return std::nullopt;
   HelpPages pages;
   for (int i = 0; i < 3; ++i) {
-    pages.pictures[i] = floors->GetHelpSpriteByIndex(i + 1);
-    pages.textKeys[i] = floors->GetHelpLocaleByIndex(i + 1);
+    pages.pictures[i] = (unit->*picture)(i + 1);
+    pages.textKeys[i] = (unit->*text)(i + 1);
   }
   return pages;
 }
@@ -154,8 +156,11 @@ std::optional<HelpPages> featureHelp(const std::string& type) {
     const FreebieManager::FreebieDataAsset& data = FreebieManager::instance()->freebieData;
     return listHelp(data.helpBSView, data.helpText);
   }
-  if (type == "BFloorsHelp") return floorsHelp(pickedUnit<BFloors>());
-  if (type == "singleFloorsHelp") return configHelp(pickedUnit<SingleFloors>());
+  if (type == "BFloorsHelp")
+    return gettersHelp(pickedUnit<BFloors>(), &BFloors::GetHelpSpriteByIndex, &BFloors::GetHelpLocaleByIndex);
+  if (type == "singleFloorsHelp")
+    return gettersHelp(pickedUnit<SingleFloors>(), &SingleFloors::GetHelpSpriteNameByIndex,
+                       &SingleFloors::GetHelpTextByIndex);
   if (type == "Rush") return configHelp(pickedUnit<Rush>());
   return std::nullopt;
 }

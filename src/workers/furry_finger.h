@@ -2,6 +2,7 @@
 // FurryFinger106: the den's hint for quest "106". It puts a free worker beside the den with a
 // tapping finger on it; the hint goes after 8 s, when the worker is lifted or when any quest
 // completes. One hint at a time: asked again while it shows, nothing happens.
+#include "engine/event.h"
 #include "engine/object.h"
 #include "engine/routine.h"
 #include "engine/templates.h"

@@ -4,6 +4,7 @@
 
 #include <boost/json/value.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/app.h"
@@ -520,6 +521,57 @@ void RegisterWorldComponents() {
   RegisterTravelComponents();
   RegisterAmbienceComponents();
   RegisterMarkupComponents();
+}
+
+Unit* Island::PlaceOneCellUnit(const std::string& sid, int x, int z, const std::function<void(Unit*)>& beforeRecord) {
+  // Checked first: writing a cell outside the grid would reach past it.
+  GridNode* cell = Node(x, z);
+  if (!cell) {
+    eng::log::warning("Wrong position");
+    eng::log::error("Island " + gameObject()->name() + ": unit " + eng::log::cut(sid) + " at (" + std::to_string(x) +
+                    ", " + std::to_string(z) + ") lies outside the " + std::to_string(cells) + " x " +
+                    std::to_string(rows) + " grid; not placed");
+    return nullptr;
+  }
+  TemplatesManager* templates = TemplatesManager::instance();
+  if (!templates || !templates->GetUnit(sid)) return nullptr;  // "Can't find unit" logged
+  eng::GameObject* root = templates->InstantiateUnit(sid);
+  Unit* unit = root ? root->GetComponentInChildren<Unit>(true) : nullptr;
+  Replace* replace = unit ? unit->replace() : nullptr;
+  if (!unit || !replace) {
+    eng::log::error("Island: the template of " + eng::log::cut(sid) + " has no unit with a placement");
+    if (root) eng::Destroy(root);
+    return nullptr;
+  }
+  if (unit->sid.empty()) unit->sid = sid;
+  const eng::Vec2 footprint{1, 1};
+  unit->setLengthXwidth(footprint);
+
+  const eng::Vec2 position{float(x), float(z)};
+  replace->positionInGrid = position;
+  replace->fromShop = false;
+  replace->unitIsland = this;
+  replace->blockState = IReplace::BlockState::FREE;
+  root->SetParent(gameObject());
+  const eng::Vec2 local = ConvertToWorldDimention(position);
+  root->setLocalPosition({local.x, local.y, 0});
+
+  cell->isWall = true;
+  const bool listed = std::any_of(cell->obj.begin(), cell->obj.end(), [root](const auto& h) { return h.get() == root; });
+  if (!listed) cell->obj.emplace_back(root);
+  PathGridChanged();
+
+  const int depth = Replace::CalculateUnitDepth(position, footprint);
+  const std::vector<SpriteRenderer*> sprites = unit->gameObject()->GetComponentsInChildren<SpriteRenderer>(true);
+  const int first = sprites.empty() ? 0 : sprites.front()->order;
+  for (SpriteRenderer* r : sprites) {
+    r->order = r->order + depth - first;
+    r->sortingLayerName = objectsSortLevel;
+  }
+
+  if (beforeRecord) beforeRecord(unit);
+  if (UserController* uc = UserController::instance()) uc->BuyUnit(unit->gameObject());
+  return unit;
 }
 
 }  // namespace sky

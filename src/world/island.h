@@ -6,6 +6,8 @@
 // Grid positions are cells (x, y), x < cells and y < rows; unit records keep y under "z".
 #include <boost/json/fwd.hpp>
 
+#include <functional>
+
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -123,6 +125,10 @@ class Island : public eng::Component {
   // ---- Restoring units ----
   // Puts one instantiated unit on the island from its record.
   virtual void PlaceOnIsland(eng::GameObject* unitObject, const UnitData& record);
+  // A new unit of SID standing 1 x 1 on cell (X, Z): its template instantiated under the island, the
+  // cell taken, its sprites sorted at the cell, BEFORERECORD run on it, then recorded as bought.
+  // Null (logged) when the cell lies outside the grid or the template is missing.
+  Unit* PlaceOneCellUnit(const std::string& sid, int x, int z, const std::function<void(Unit*)>& beforeRecord = {});
   // Moves a unit standing outside the grid to the first free place (else the middle) and saves it.
   void RepairUnit(Unit* unit);
   void OnUnitsLoad();

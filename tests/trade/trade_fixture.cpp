@@ -105,6 +105,12 @@ WindowManager* TradeTest::AddWindows(const std::vector<std::string>& more) {
 
 Unit* TradeTest::Restore(const std::string& sid, const std::string& type, eng::Vec2 cell, int id, int level,
                          int upgrade) {
+  return RestoreRecord(type, UnitData(sid, id, int(cell.x), int(cell.y), 1, level, upgrade, 0, {"0"}, 0, "Island1"));
+}
+
+Unit* TradeTest::RestoreRecord(const std::string& type, const UnitData& record,
+                               const std::function<void(Replace*)>& beforeFirstFrame) {
+  const std::string sid = record.sid.value_or("");
   auto* go = eng::GameObject::Create(sid + "(Clone)", eng::FindObject("Island1"));
   go->setLayer(eng::LayerMask::NameToLayer("Unit"));
   auto* sprite = go->AddComponent<SpriteRenderer>();
@@ -114,13 +120,13 @@ Unit* TradeTest::Restore(const std::string& sid, const std::string& type, eng::V
   auto* unit = dynamic_cast<Unit*>(go->AddComponentByName(type));
   unit->sid = sid;
   go->AddComponent<Replace>();
-  const UnitData record(sid, id, int(cell.x), int(cell.y), 1, level, upgrade, 0, {"0"}, 0, "Island1");
   UnitPool::Instance()->RegistrateLoadUnits(1);
   island()->PlaceOnIsland(go, record);
   // This island has no map, so no zone is open under the unit; taps want a free unit.
   go->GetComponent<Replace>()->blockState = IReplace::BlockState::FREE;
-  uc->unitData.Set(std::to_string(id), record);
-  uc->id = std::max(uc->id, id);
+  if (beforeFirstFrame) beforeFirstFrame(go->GetComponent<Replace>());
+  uc->unitData.Set(std::to_string(record.id), record);
+  uc->id = std::max(uc->id, record.id);
   eng::Handle<Unit> alive(unit);
   RunSeconds(0.2);
   return alive.get();

@@ -16,6 +16,7 @@
 
 namespace sky {
 class Island;
+class Replace;
 class TradeManager;
 class WindowManager;
 class Stock;
@@ -109,6 +110,9 @@ class TradeTest : public EngineTest {
   // when the unit is gone by then.
   Unit* Restore(const std::string& sid, const std::string& type, eng::Vec2 cell, int id = 7, int level = 1,
                 int upgrade = 0);
+  // The same from a whole RECORD; BEFOREFIRSTFRAME may set up the placement before the unit starts.
+  Unit* RestoreRecord(const std::string& type, const UnitData& record,
+                      const std::function<void(Replace*)>& beforeFirstFrame = {});
   static void SetNow(int t) { UnixTime::instance()->serverTime = t; }
   static Island* island();
   static void Pick(Unit* unit);

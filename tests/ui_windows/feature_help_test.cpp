@@ -11,6 +11,7 @@
 #include "engine/ui/sprite.h"
 #include "events/farm_contest_manager.h"
 #include "kick_buildings/bfloors.h"
+#include "kick_buildings/single_floors.h"
 #include "social/freebie_manager.h"
 #include "social/rush.h"
 #include "ui/territory_help_window.h"
@@ -28,7 +29,9 @@ class FeatureHelp : public WindowsTest {
         "1": {"BSView": "rushPic1", "text": "rush:1"}, "2": {"BSView": "rushPic2", "text": "rush:2"},
         "3": {"BSView": "rushPic3", "text": "rush:3"}}},
       "901": {"type": "BFloors", "help": {"1": {"bsview": "floorsPic1", "description": "floors:1"},
-        "2": {"bsview": "floorsPic2", "description": "floors:2"}, "3": {"bsview": "floorsPic3", "description": "floors:3"}}}}})");
+        "2": {"bsview": "floorsPic2", "description": "floors:2"}, "3": {"bsview": "floorsPic3", "description": "floors:3"}}},
+      "902": {"type": "SingleFloors", "help": {"1": {"BSView": "basketPic1", "text": "basket:1"},
+        "2": {"BSView": "basketPic2", "text": "basket:2"}, "3": {"BSView": "basketPic3", "text": "basket:3"}}}}})");
     App::ResetGameJson();
     App::SerializeJSON();
     window = wm->territoryHelpWindow();
@@ -77,6 +80,13 @@ TEST_F(FeatureHelp, TheFloorsTowerGivesItsPagesThroughItsOwnGetters) {
   EXPECT_EQ(Shown(), (V{"floors:1", "floors:2", "floors:3", "floorsPic1"}));
   EXPECT_EQ(window->secondSprite->spriteName(), "floorsPic2");
   EXPECT_EQ(window->thirdSprite->spriteName(), "floorsPic3");
+}
+
+TEST_F(FeatureHelp, TheBasketGivesItsPagesThroughItsOwnGetters) {
+  Pick<SingleFloors>("902");
+  window->Init("singleFloorsHelp");
+  EXPECT_EQ(Shown(), (V{"basket:1", "basket:2", "basket:3", "basketPic1"}));
+  EXPECT_EQ(window->thirdSprite->spriteName(), "basketPic3");
 }
 
 TEST_F(FeatureHelp, WithoutTheFeaturesDataNothingChanges) {

@@ -2164,6 +2164,39 @@ TEST_F(WindowPlaythrough, APlayerTakesTodaysGiftAndMeetsTheLoginPrompt) {
   }
 }
 
+// The festival lighthouse: bought from the shop, it takes the event button, whose click glides the
+// camera to it and opens its window; a row of wheat is kicked in there.
+TEST_F(WindowPlaythrough, APlayerKicksAStageOfTheFestivalLighthouse) {
+  constexpr int kLighthousePrice = 100;
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) { user["stock"].as_object()["10"] = 2; }));
+  ASSERT_TRUE(Start());
+  s.Settle(60);
+  TakeReward();
+  int lighthouse = 0;
+  ASSERT_NO_FATAL_FAILURE(BuyFromShop("7", "lighthouse", "3171", kLighthousePrice, "the festival lighthouse",
+                                      "shop_lighthouse", "lighthouse_placing", lighthouse));
+  TakeReward();
+  ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.widget("/EventButton").has_value(); }, 5))
+      << "the lighthouse takes the event button";
+  s.Settle(20);
+  s.Shot("lighthouse_event_button");
+  ASSERT_TRUE(ClickUntil(*s.report.widget("/EventButton"),
+                         [](const Report& r) { return r.windowOpen("HFloorsWindow") && r.widget("/Row1/Kick"); },
+                         "the event button"))
+      << "the event button opens the lighthouse's window";
+  s.Settle(40);
+  s.Shot("lighthouse_window");
+  const auto points = [lighthouse](const Report& r) {
+    auto u = r.unit(lighthouse);
+    return u ? Int(*u, "points") : -1;
+  };
+  ASSERT_TRUE(ClickUntil(*s.report.widget("/Row1/Kick"),
+                         [&](const Report& r) { return points(r) == 10 && r.held(kWheat) == 0; }, "the wheat row"))
+      << "two sheaves of wheat kicked in for ten points";
+  s.Settle(20);
+  s.Shot("lighthouse_kicked");
+}
+
 }  // namespace
 }  // namespace sky::test
 
