@@ -1,5 +1,7 @@
 #include "minigames/invader.h"
 
+#include <functional>
+
 #include <boost/json.hpp>
 
 #include <algorithm>
@@ -166,44 +168,57 @@ void Invader::OnHelp(const OnHelpParameter* param) {
   Clicked();
 }
 
-void Invader::CreateHand() {
-  const int lvl = curModel.GetInvaderLvlModel(PlayerLevel());
-  if (lvl < 1) {
-    ShowLvlNotEnoughWindow();
-    return;
-  }
-  const InvaderModel::InvaderModelLvl* level = curModel.GetInvaderModel(lvl);
-  if (!level || level->RequerementsForFeeding.empty()) {
-    eng::log::error("Invader " + eng::log::cut(sid) + ": level " + std::to_string(lvl) + " asks for nothing");
-    return;
-  }
-  needSid = level->RequerementsForFeeding.front().first;
-  const int count = level->RequerementsForFeeding.front().second;
-  curModel.LvlCollected = lvl;
-  Hand* hand = Hand::instance();
-  if (!hand) {
-    eng::log::error("Invader: no Hand in the scene");
-    return;
-  }
-  hand->calledUnit = gameObject();
-  eng::GameObject* go = hand->gameObject();
-  go->SetParent(gameObject(), false);
-  const SpriteRenderer* s = sprite();
-  const float w = s ? s->bounds.width : 0, h = s ? s->bounds.height : 0;  // pixels / 100
-  go->setLocalPosition({notificationPositionOffset.x + w / -0.75f,
-                        std::max(h * 0.9f, 0.9f) + 1 + notificationPositionOffset.y, 0});
-  go->setLocalEulerAngles({0, 0, 0});
-  hand->InitializationSprite(needSid, count);
-}
+namespace feeding {
 
-void Invader::ShowLvlNotEnoughWindow() {
+void ShowLevelTooLow() {
   window_services::SwitchCamera(true);
   WindowManager* wm = WindowManager::instance();
   SimpleWindow* simple = wm ? wm->simpleWindow() : nullptr;
   if (!simple) return;
   simple->gameObject()->SetActive(true);
-  simple->Initialization(window_services::Text(kLowTitle), window_services::Text(kLowMessage), "", false, "");
+  simple->Initialization(window_services::Text(Invader::kLowTitle), window_services::Text(Invader::kLowMessage), "",
+                         false, "");
 }
+
+void RaiseHand(Unit& unit, InvaderModel& model, std::string& needSid, const char* kind,
+               const std::function<eng::Vec3(float width, float height)>& handAt) {
+  const int lvl = model.GetInvaderLvlModel(Invader::PlayerLevel());
+  if (lvl < 1) {
+    ShowLevelTooLow();
+    return;
+  }
+  const InvaderModel::InvaderModelLvl* level = model.GetInvaderModel(lvl);
+  if (!level || level->RequerementsForFeeding.empty()) {
+    eng::log::error(std::string(kind) + " " + eng::log::cut(unit.sid) + ": level " + std::to_string(lvl) + " asks for nothing");
+    return;
+  }
+  needSid = level->RequerementsForFeeding.front().first;
+  const int count = level->RequerementsForFeeding.front().second;
+  model.LvlCollected = lvl;
+  Hand* hand = Hand::instance();
+  if (!hand) {
+    eng::log::error(std::string(kind) + ": no Hand in the scene");
+    return;
+  }
+  hand->calledUnit = unit.gameObject();
+  eng::GameObject* go = hand->gameObject();
+  go->SetParent(unit.gameObject(), false);
+  const SpriteRenderer* s = unit.sprite();
+  const float w = s ? s->bounds.width : 0, h = s ? s->bounds.height : 0;  // pixels / 100
+  go->setLocalPosition(handAt(w, h));
+  go->setLocalEulerAngles({0, 0, 0});
+  hand->InitializationSprite(needSid, count);
+}
+
+}  // namespace feeding
+
+void Invader::CreateHand() {
+  feeding::RaiseHand(*this, curModel, needSid, "Invader", [this](float w, float h) {
+    return eng::Vec3{notificationPositionOffset.x + w / -0.75f, std::max(h * 0.9f, 0.9f) + 1 + notificationPositionOffset.y, 0};
+  });
+}
+
+void Invader::ShowLvlNotEnoughWindow() { feeding::ShowLevelTooLow(); }
 
 void Invader::Complete() {
   if (needSid.empty() || dying_) return;

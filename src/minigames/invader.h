@@ -10,6 +10,7 @@
 //   "obj": {"1": {"<item id>": count, ...}, ...}                the first item is the one asked for
 #include <boost/json/fwd.hpp>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -79,6 +80,17 @@ class InvaderModel {
   int CheckForMax(int heroLvl) const;
 };
 
+
+// What an invader and a zoo cat share: the hand raised over the unit with its level's item and count,
+// or the level-too-low message below every range.
+namespace feeding {
+void ShowLevelTooLow();
+// The hand over UNIT for MODEL's range of the player's level, placed at HANDAT(sprite width, height)
+// in the unit's frame; NEEDSID is what it asks for. KIND names the unit in the log.
+void RaiseHand(Unit& unit, InvaderModel& model, std::string& needSid, const char* kind,
+               const std::function<eng::Vec3(float width, float height)>& handAt);
+}  // namespace feeding
+
 class Invader : public Unit, public ISpawnable {
   SKY_COMPONENT(Invader)
 
@@ -112,6 +124,7 @@ class Invader : public Unit, public ISpawnable {
 
   void CreateHand();
   void ShowLvlNotEnoughWindow();
+  static int PlayerLevel();
   void TreasureDropView(const std::map<int, int>& drop);
   void GenerateTreasure();
   eng::Routine DestroyObject();
@@ -120,7 +133,6 @@ class Invader : public Unit, public ISpawnable {
   void Start() override;
 
  private:
-  static int PlayerLevel();
   void FreeOwnCells(eng::GameObject* root);
   bool dying_ = false;
 };

@@ -42,43 +42,11 @@ void ZooCat::Clicked() {
 }
 
 void ZooCat::CreateHand() {
-  const int lvl = curModel.GetInvaderLvlModel(PlayerLevel());
-  if (lvl < 1) {
-    ShowLvlNotEnoughWindow();
-    return;
-  }
-  const InvaderModel::InvaderModelLvl* level = curModel.GetInvaderModel(lvl);
-  if (!level || level->RequerementsForFeeding.empty()) {
-    eng::log::error("ZooCat " + eng::log::cut(sid) + ": level " + std::to_string(lvl) + " asks for nothing");
-    return;
-  }
-  needSid = level->RequerementsForFeeding.front().first;
-  const int count = level->RequerementsForFeeding.front().second;
-  curModel.LvlCollected = lvl;
-  Hand* hand = Hand::instance();
-  if (!hand) {
-    eng::log::error("ZooCat: no Hand in the scene");
-    return;
-  }
-  hand->calledUnit = gameObject();
-  eng::GameObject* go = hand->gameObject();
-  go->SetParent(gameObject(), false);
-  const SpriteRenderer* s = sprite();
-  const float w = s ? s->bounds.width : 0, h = s ? s->bounds.height : 0;  // pixels / 100
-  go->setLocalPosition({-w / 1.5f, std::max(h * 0.9f, 0.9f) + 1.5f, 0});
-  go->setLocalEulerAngles({0, 0, 0});
-  hand->InitializationSprite(needSid, count);
+  feeding::RaiseHand(*this, curModel, needSid, "ZooCat",
+                     [](float w, float h) { return eng::Vec3{-w / 1.5f, std::max(h * 0.9f, 0.9f) + 1.5f, 0}; });
 }
 
-void ZooCat::ShowLvlNotEnoughWindow() {
-  window_services::SwitchCamera(true);
-  WindowManager* wm = WindowManager::instance();
-  SimpleWindow* simple = wm ? wm->simpleWindow() : nullptr;
-  if (!simple) return;
-  simple->gameObject()->SetActive(true);
-  simple->Initialization(window_services::Text(Invader::kLowTitle), window_services::Text(Invader::kLowMessage), "",
-                         false, "");
-}
+void ZooCat::ShowLvlNotEnoughWindow() { feeding::ShowLevelTooLow(); }
 
 void ZooCat::Complete() {
   if (needSid.empty() || leaving_) return;
