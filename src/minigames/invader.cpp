@@ -210,6 +210,19 @@ void RaiseHand(Unit& unit, InvaderModel& model, std::string& needSid, const char
   hand->InitializationSprite(needSid, count);
 }
 
+void DropView(const Unit& unit, const std::map<int, int>& drop) {
+  if (Treasures* t = Treasures::instance())
+    t->InstantiateBonus(drop, unit.gameObject()->position() + eng::Vec3{0, 1, 0}, true);
+}
+
+void PayLoot(const Unit& unit, const InvaderModel& model) {
+  Treasures* t = Treasures::instance();
+  const std::optional<std::map<int, int>> drop = t ? t->Generate(model.GetTreasureName(), false) : std::nullopt;
+  if (!drop || drop->empty()) return;
+  DropView(unit, *drop);
+  if (Stock* stock = Stock::instance()) stock->AddAll(*drop);
+}
+
 }  // namespace feeding
 
 void Invader::CreateHand() {
@@ -241,17 +254,9 @@ void Invader::Complete() {
   if (Hand* hand = Hand::instance()) hand->CheckHand();
 }
 
-void Invader::GenerateTreasure() {
-  Treasures* t = Treasures::instance();
-  const std::optional<std::map<int, int>> drop = t ? t->Generate(curModel.GetTreasureName(), false) : std::nullopt;
-  if (!drop || drop->empty()) return;
-  TreasureDropView(*drop);
-  if (Stock* stock = Stock::instance()) stock->AddAll(*drop);
-}
+void Invader::GenerateTreasure() { feeding::PayLoot(*this, curModel); }
 
-void Invader::TreasureDropView(const std::map<int, int>& drop) {
-  if (Treasures* t = Treasures::instance()) t->InstantiateBonus(drop, gameObject()->position() + eng::Vec3{0, 1, 0}, true);
-}
+void Invader::TreasureDropView(const std::map<int, int>& drop) { feeding::DropView(*this, drop); }
 
 eng::Routine Invader::DestroyObject() {
   dying_ = true;

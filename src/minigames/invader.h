@@ -89,6 +89,9 @@ void ShowLevelTooLow();
 // in the unit's frame; NEEDSID is what it asks for. KIND names the unit in the log.
 void RaiseHand(Unit& unit, InvaderModel& model, std::string& needSid, const char* kind,
                const std::function<eng::Vec3(float width, float height)>& handAt);
+// The level's loot rolled from MODEL's treasure, shown dropping from UNIT and put in the stock.
+void PayLoot(const Unit& unit, const InvaderModel& model);
+void DropView(const Unit& unit, const std::map<int, int>& drop);
 }  // namespace feeding
 
 class Invader : public Unit, public ISpawnable {

@@ -62,17 +62,9 @@ void ZooCat::Complete() {
   DestroyObject();
 }
 
-void ZooCat::GenerateTreasure() {
-  Treasures* t = Treasures::instance();
-  const std::optional<std::map<int, int>> drop = t ? t->Generate(curModel.GetTreasureName(), false) : std::nullopt;
-  if (!drop || drop->empty()) return;
-  TreasureDropView(*drop);
-  if (Stock* stock = Stock::instance()) stock->AddAll(*drop);
-}
+void ZooCat::GenerateTreasure() { feeding::PayLoot(*this, curModel); }
 
-void ZooCat::TreasureDropView(const std::map<int, int>& drop) {
-  if (Treasures* t = Treasures::instance()) t->InstantiateBonus(drop, gameObject()->position() + eng::Vec3{0, 1, 0}, true);
-}
+void ZooCat::TreasureDropView(const std::map<int, int>& drop) { feeding::DropView(*this, drop); }
 
 void ZooCat::DestroyObject() {
   if (leaving_) return;
