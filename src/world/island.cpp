@@ -313,8 +313,7 @@ eng::Routine Island::AddUnitRoutine(UnitData record) {
     co_await eng::Until(fetched);
   }
   eng::GameObject* unitObject = nullptr;
-  if (const json::value* t = templates && templates->ContainsUnit(sid) ? templates->GetUnit(sid) : nullptr)
-    unitObject = templates->InstantiateUnit(sid);
+  if (templates && templates->ContainsUnit(sid) && templates->GetUnit(sid)) unitObject = templates->InstantiateUnit(sid);
   if (unitObject && !unitObject->GetComponentInChildren<Unit>(true)) {
     eng::log::error("Island " + eng::log::cut(islandName) + ": the template of " + eng::log::cut(sid) + " has no unit");
     eng::DestroyImmediate(unitObject);
@@ -322,7 +321,7 @@ eng::Routine Island::AddUnitRoutine(UnitData record) {
   }
   // Without its template the unit still comes back, as a placeholder: its record stays in the world
   // and the all-loaded signal still comes.
-  if (!unitObject) unitObject = MakePlaceholderUnit(sid, storage);
+  if (!unitObject) unitObject = MakePlaceholderUnit(sid, App::GetJsonData("storage"));
   PlaceOnIsland(unitObject, record);
 }
 
@@ -352,7 +351,9 @@ void Island::PlaceOnIsland(eng::GameObject* unitObject, const UnitData& record) 
   if (!unit || !replace) return NotPlaced(unitObject, record, "its template has no unit or placement");
   // Checked before anything is set up, so a unit that cannot stand here is not half placed. (An
   // island without a grid restores nothing itself; what is put on it takes no cells.)
-  eng::Vec2 footprint = areaOf(storage, record.SidKey());
+  // The configuration read now: a replaced document (an update from the server) leaves no stale entry.
+  const json::value* config = App::GetJsonData("storage");
+  eng::Vec2 footprint = areaOf(config, record.SidKey());
   const eng::Vec2 taken = record.rotation == -1 ? eng::Vec2{footprint.y, footprint.x} : footprint;
   if (HasGrid() && !FitsGrid(taken))
     return NotPlaced(unitObject, record,
@@ -365,7 +366,7 @@ void Island::PlaceOnIsland(eng::GameObject* unitObject, const UnitData& record) 
   if (unit->sid.empty()) unit->sid = record.SidKey();
   // The kinds read their type at their first frame; the cells and the resource list need it now.
   if (unit->type.empty())
-    if (const json::value* type = storage ? eng::json::path(*storage, {record.SidKey(), "type"}) : nullptr)
+    if (const json::value* type = config ? eng::json::path(*config, {record.SidKey(), "type"}) : nullptr)
       unit->type = eng::ToLower(eng::json::asString(*type));
   if (eng::ToLower(unit->type) == "resource") createdResources.emplace_back(replace);
 
