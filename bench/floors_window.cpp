@@ -9,7 +9,7 @@
 
 #include <unistd.h>
 
-#include "bench/support/bench_stock.h"
+#include "bench/support/bench_kick_windows.h"
 #include "core/material_sprite_manager.h"
 #include "engine/engine.h"
 #include "engine/gfx/textures.h"
@@ -77,28 +77,14 @@ class Scene {
     eng::Resources::SetRoot(fs::path(SKY_SOURCE_DIR) / "assets");
     pictures = WritePictures();
     eng::Resources::AddRoot(pictures);
-    eng::Prefs::Use(std::make_unique<eng::MemoryStore>());
-    eng::Resources::AddText("dataJSON/game", config());
-    sky::RegisterWidgetKitComponents();
-    sky::RegisterWindowComponents();
-    sky::RegisterKickBuildingComponents();
-    bench::LoadBareStockScene();
-    eng::GameObject::Create("MaterialSpriteManager")->AddComponent<sky::MaterialSpriteManager>();
-    auto* root = eng::ui::Root::Create();
-    eng::GameObject::Create("InterfaceManager")->AddComponent<sky::InterfaceManager>();
-    auto* go = eng::GameObject::Create("WindowManager");
-    go->SetActive(false);
-    auto* wm = go->AddComponent<sky::WindowManager>();
-    wm->rootToParent = root->gameObject();
-    wm->windowsPrefabs = {"SimpleWindow", "BFloorsWindow"};
-    go->SetActive(true);
+    bench::LoadKickWindowScene(config(), "BFloorsWindow");
     auto* unit = eng::GameObject::Create("Tower");
     tower = unit->AddComponent<sky::BFloors>();
     tower->sid = kTower;
     tower->initializationData.level = kLevels / 2;
     tower->initializationData.capacity = 30 * (kLevels / 2) - 10;
     eng::Engine::RunFrames(1);
-    window = wm->GetTyped<sky::BFloorsWindow>("BFloorsWindow");
+    window = sky::WindowManager::instance()->GetTyped<sky::BFloorsWindow>("BFloorsWindow");
   }
   ~Scene() {
     eng::Engine::Reset(true);

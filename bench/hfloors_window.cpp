@@ -9,7 +9,7 @@
 
 #include <unistd.h>
 
-#include "bench/support/bench_stock.h"
+#include "bench/support/bench_kick_windows.h"
 #include "core/material_sprite_manager.h"
 #include "engine/engine.h"
 #include "engine/gfx/textures.h"
@@ -66,27 +66,13 @@ class Scene {
     eng::Resources::SetRoot(fs::path(SKY_SOURCE_DIR) / "assets");
     // The stage picture as the build renders it (512 x 512).
     eng::Resources::AddRoot(fs::path(SKY_BINARY_DIR) / "art");
-    eng::Prefs::Use(std::make_unique<eng::MemoryStore>());
-    eng::Resources::AddText("dataJSON/game", config());
-    sky::RegisterWidgetKitComponents();
-    sky::RegisterWindowComponents();
-    sky::RegisterKickBuildingComponents();
-    bench::LoadBareStockScene();
-    eng::GameObject::Create("MaterialSpriteManager")->AddComponent<sky::MaterialSpriteManager>();
-    auto* root = eng::ui::Root::Create();
-    eng::GameObject::Create("InterfaceManager")->AddComponent<sky::InterfaceManager>();
-    auto* go = eng::GameObject::Create("WindowManager");
-    go->SetActive(false);
-    auto* wm = go->AddComponent<sky::WindowManager>();
-    wm->rootToParent = root->gameObject();
-    wm->windowsPrefabs = {"SimpleWindow", "HFloorsWindow"};
-    go->SetActive(true);
+    bench::LoadKickWindowScene(config(), "HFloorsWindow");
     auto* unit = eng::GameObject::Create("Lighthouse");
     lighthouse = unit->AddComponent<sky::HFloors>();
     lighthouse->sid = kLighthouse;
     lighthouse->initializationData.formulaId = std::vector<std::string>{"0", "0"};
     eng::Engine::RunFrames(1);
-    window = wm->GetTyped<sky::HFloorsWindow>(sky::HFloorsWindow::kTemplateName);
+    window = sky::WindowManager::instance()->GetTyped<sky::HFloorsWindow>(sky::HFloorsWindow::kTemplateName);
     if (!window) return;
     window->gameObject()->SetActive(true);
     window->Initialization(lighthouse);
