@@ -478,6 +478,7 @@ void WindowSession::xdo(const std::vector<std::string>& args) {
 }
 
 void WindowSession::MoveTo(eng::Vec2 p) {
+  pointer_ = p;
   const eng::Vec2 w = eng::ScreenToWindow(fit, p);
   xdo({"mousemove", "--window", window, std::to_string(int(std::lround(w.x))), std::to_string(int(std::lround(w.y)))});
 }

@@ -116,6 +116,8 @@ class WindowSession {
 
   // Real events at frame points (screen pixels of the game), sent at the matching window points.
   void MoveTo(eng::Vec2 p);
+  // Where the last event left the pointer (a held unit is under it).
+  eng::Vec2 Pointer() const { return pointer_; }
   void Down(eng::Vec2 p);
   void Up(eng::Vec2 p);
   void Click(eng::Vec2 p);
@@ -146,6 +148,7 @@ class WindowSession {
   Child xvfb_;
   Child game_;
   int shots_ = 0;
+  eng::Vec2 pointer_{};
 };
 
 }  // namespace sky::test

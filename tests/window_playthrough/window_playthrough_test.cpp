@@ -171,8 +171,10 @@ class WindowPlaythrough : public ::testing::Test {
       s.Click(*tick);
       if (s.WaitFor([&](const Report& r) { return r.held(kCoins) == coinsAfter; }, 4)) return true;
     }
-    for (const json::object& u : s.report.units("unit"))
-      if (Int(u, "id") <= 0 || Flag(u, "up")) std::cout << "[ NOTE     ] lifted: " << json::serialize(u) << "\n";
+    for (const json::object& u : s.report.units())
+      if (Flag(u, "up")) std::cout << "[ NOTE     ] lifted: " << json::serialize(u) << "\n";
+    if (const json::value* bar = s.report.value().is_object() ? s.report.value().as_object().if_contains("confirmBar") : nullptr)
+      std::cout << "[ NOTE     ] the confirm bar: " << json::serialize(*bar) << "\n";
     return false;
   }
   // Where a unit stands on the screen, for a drag hand to pass over it.
@@ -371,7 +373,8 @@ class WindowPlaythrough : public ::testing::Test {
     // keeping to the middle of the screen (at its edges the view scrolls under the finger).
     const json::object u = Unit(id);
     auto now = s.report.unit(id);
-    Vec2 finger = now ? PointOf(now->if_contains("centre")).value_or(kMiddle) : kMiddle;
+    // From where the pointer is: letting go anywhere else would first carry the unit there.
+    Vec2 finger = s.Pointer();
     for (int attempt = 0; attempt < 6; ++attempt) {
       s.Settle(4);
       now = s.report.unit(id);
@@ -544,12 +547,22 @@ class WindowPlaythrough : public ::testing::Test {
       BringIntoView(id);
       if (!ClickUnit(id, [&](const Report& r) {
             auto h = r.hand();
-            return h && Flag(*h, "shown") && Int(*h, "unit") == id && PointOf(h->if_contains("at"));
+            return h && Flag(*h, "shown") && Int(*h, "unit") == id;
           }, what))
         continue;
       s.Settle(20);  // it pops in
-      auto h = s.report.hand();
-      auto at = h ? PointOf(h->if_contains("at")) : std::nullopt;
+      const auto handAt = [&]() -> std::optional<Vec2> {
+        auto h = s.report.hand();
+        return h && Flag(*h, "shown") ? PointOf(h->if_contains("at")) : std::nullopt;
+      };
+      // Over a unit at the island's edge the hand can stand under the HUD where the view cannot
+      // follow: the player zooms out until it shows.
+      for (int notch = 0; notch < 4 && !handAt(); ++notch) {
+        std::cout << "[ NOTE     ] " << what << ": zoomed out to reach the hand\n";
+        s.Wheel(kMiddle, false);
+        s.Settle(10);
+      }
+      const auto at = handAt();
       if (!at) continue;
       s.Down(*at);
       s.Settle(2);
@@ -2197,6 +2210,80 @@ TEST_F(WindowPlaythrough, APlayerKicksAStageOfTheFestivalLighthouse) {
   s.Shot("lighthouse_kicked");
 }
 
+// ---- The zoo: bought from the shop's buildings and built; a zoo cat caught with the drag hand
+// drops its animal, which the zoo window's add button puts into the zoo ----
+TEST_F(WindowPlaythrough, APlayerCatchesAZooCatAndInstallsItsAnimal) {
+  // Each cat at level 5 asks three of its feed and takes one: milk, eggs, cheese.
+  struct Cat {
+    const char* sid;
+    int feed, animal;
+    const char* row;
+  };
+  constexpr Cat kCats[] = {{"2404", 30, 2401, "/Row0/Button"}, {"2405", 31, 2402, "/Row1/Button"},
+                           {"2406", 60, 2403, "/Row2/Button"}};
+  ASSERT_NO_FATAL_FAILURE(SeedStore([&](json::object& user) {
+    user["levels"] = 5;  // the zoo and its cats come at level 5
+    json::object& stock = user["stock"].as_object();
+    stock["3"] = 600;
+    for (const Cat& c : kCats) stock[std::to_string(c.feed)] = 3;
+  }));
+  ASSERT_TRUE(Start());
+  s.Settle(60);
+  int zoo = 0;
+  {
+    SCOPED_TRACE("buy the zoo and build it");
+    TakeReward();
+    ASSERT_NO_FATAL_FAILURE(BuyFromShop("7", "zoo", "2400", 300, "the zoo", "shop_zoo", "zoo_placing", zoo));
+    ASSERT_NO_FATAL_FAILURE(BuildFirstLevel(zoo, "the zoo", "zoo_construction", "zoo_built", 75));
+  }
+  const Cat* caught = nullptr;
+  {
+    SCOPED_TRACE("a zoo cat caught with the hand");
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) {
+      for (const Cat& c : kCats)
+        if (r.units("", c.sid).empty()) return false;
+      return true;
+    }, 20)) << "the three cats are out";
+    // The cats stand on cells of their own choosing, one maybe behind a house: the one a click
+    // reaches that the view brings nearest the middle (a hand over the island's edge is harder).
+    float best = 1e9f;
+    int cat = 0;
+    for (const Cat& c : kCats) {
+      const int id = Int(s.report.units("", c.sid).front(), "id");
+      BringIntoView(id);
+      const auto at = At(id);
+      if (const float d = at ? (*at - kMiddle).length() : 1e9f; d < best) best = d, cat = id, caught = &c;
+      if (best < 120) break;
+    }
+    ASSERT_TRUE(caught);
+    ASSERT_TRUE(UseHand(cat, cat, [&](const Report& r) { return r.held(caught->feed) == 2; }, caught->sid))
+        << "the hand dragged onto the cat " << caught->sid << " feeds it one piece";
+    EXPECT_TRUE(s.WaitFor([&](const Report& r) { return r.held(caught->animal) == 1; }, 5)) << "it drops its animal";
+    s.Shot("zoo_cat_fed");
+    EXPECT_TRUE(s.WaitFor([&](const Report& r) { return !r.unit(cat); }, 5)) << "and leaves";
+  }
+  {
+    SCOPED_TRACE("the animal installed from the zoo window");
+    TakeReward();
+    BringIntoView(zoo);
+    ASSERT_TRUE(ClickUnit(zoo, [&](const Report& r) { return r.windowOpen("ZooWindowController") && r.widget(caught->row); },
+                          "the built zoo"))
+        << "a click on the zoo missing its animals opens its window";
+    s.Settle(30);
+    s.Shot("zoo_window");
+    ASSERT_TRUE(ClickUntil(*s.report.widget(caught->row), [&](const Report& r) { return r.held(caught->animal) == 0; },
+                           "the animal's add button"));
+    const auto installed = [&](const Report& r) {
+      auto u = r.unit(zoo);
+      const json::value* a = u ? u->if_contains("animals") : nullptr;
+      return a && a->is_array() && !a->as_array().empty() &&
+             a->as_array().front() == json::value(std::to_string(caught->animal));
+    };
+    EXPECT_TRUE(s.WaitFor(installed, 3)) << "the zoo holds the animal";
+    s.Settle(10);
+    s.Shot("zoo_animal_installed");
+  }
+}
+
 }  // namespace
 }  // namespace sky::test
-
