@@ -1858,11 +1858,19 @@ TEST_F(WindowPlaythrough, ALevelTenPlayerBakesWithTheBaker) {
     for (int attempt = 0; attempt < 4 && !opened; ++attempt) {
       TakeReward();
       s.Settle(2);
-      const std::vector<json::object> found = s.report.units("", "2251");
-      ASSERT_FALSE(found.empty());
-      const auto at = PointOf(found.front().if_contains("at"));
+      const auto bakerAt = [](const Report& r) -> std::optional<Vec2> {
+        const std::vector<json::object> found = r.units("", "2251");
+        return found.empty() ? std::nullopt : PointOf(found.front().if_contains("at"));
+      };
+      ASSERT_FALSE(s.report.units("", "2251").empty());
+      // She strolls, now and then behind the fountain: the click waits until she shows.
+      if (!bakerAt(s.report)) {
+        std::cout << "[ NOTE     ] the baker is covered: waiting for her to step out\n";
+        s.WaitFor([&](const Report& r) { return bakerAt(r).has_value(); }, 15);
+      }
+      const auto at = bakerAt(s.report);
       ASSERT_TRUE(at) << "she stands on the screen";
-      s.Click(*at);  // she strolls: a click that missed her is tried again
+      s.Click(*at);  // a click that missed her is tried again
       opened = s.WaitFor([](const Report& r) { return r.windowOpen("ClickerSwitchWindow(Clone)"); }, 2);
     }
     ASSERT_TRUE(opened);
