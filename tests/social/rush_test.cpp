@@ -223,6 +223,12 @@ TEST_F(RushTest, TheBuildingReadsItsRecordAndLeavesTheRegistryWhenDestroyed) {
   rush->crafted = T + 50;
   UnixTime::OnServerTimeSync().Invoke();
   EXPECT_EQ(rush->productTime, 50) << "every server time answer sets the time left";
+  int clicks = 0;
+  rush->ClickEvent.Add([&](Unit*) { ++clicks; });
+  app->pickedUnit = {};
+  rush->OnHelp(nullptr);
+  EXPECT_EQ(clicks, 1) << "the help taps it";
+  EXPECT_EQ(app->pickedUnit.get(), rush->gameObject());
   UnitPool::Instance()->AddUnit(77, rush);
   ASSERT_EQ(UnitPool::Instance()->GetUnit(77), rush);
   eng::Destroy(rush->gameObject());
@@ -435,6 +441,24 @@ TEST_F(RushTest, WithoutFriendsThePlayerStandsFirstAndASingleRewardKeyFillsNothi
   EXPECT_TRUE(Rating(w)->rows.empty()) << "no rating material, no rows";
   EXPECT_EQ(Rating(w)->title->text(), RushRating::kTitle) << "the captions show";
   EXPECT_EQ(Received("user", "sidbyuid"), 1u) << "and nothing is asked";
+}
+
+TEST_F(RushTest, WhileTheFriendsLoadTheRatingWaitsForThem) {
+  ThreeFriends();
+  RushWindow* w = Open();
+  ASSERT_NE(w, nullptr);
+  friends->isNeighborsLoaded = false;  // a new login is under way
+  TapWidget(w->ratingButton);
+  Settle();
+  EXPECT_EQ(Received("user", "sidbyuid"), 0u);
+  EXPECT_EQ(Rating(w)->title->text(), RushRating::kTitle) << "its captions and the player's line meanwhile";
+  EXPECT_EQ(Rating(w)->userPoints->text(), "0");
+  friends->isNeighborsLoaded = true;
+  friends->OnNeighborsLoaded.Invoke();
+  ASSERT_TRUE(RunUntil([&] { return Rating(w)->rows.size() == 4; }, 5)) << "then it asks";
+  friends->OnNeighborsLoaded.Invoke();
+  Settle();
+  EXPECT_EQ(Received("user", "sidbyuid"), 1u) << "it stopped listening";
 }
 
 class RushPictures : public RushTest {
