@@ -6,6 +6,8 @@
 #include <boost/json.hpp>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -106,6 +108,40 @@ TEST(RushWeeks, TheDateConversionsMeetAtWholeSeconds) {
   EXPECT_EQ(RushWindow::FromUnixTime(1588811760), sys_days{2020y / May / 7} + 36min);
   EXPECT_EQ(RushWindow::ConvertToUnixTimestamp(sys_days{2020y / May / 7} + 36min + 999ms), 1588811760);
   EXPECT_EQ(RushWindow::ConvertToUnixTimestamp(sys_days{1970y / January / 1} - 1ms), -1) << "towards minus infinity";
+}
+
+// The built-in airfield holds every value its window and panels read, and its first week runs at
+// the day the tests fix for the local server.
+TEST(RushContent, TheBuiltInAirfieldIsCompleteAndItsFirstWeekRunsOnTheTestsDay) {
+  std::ifstream in(std::string(SKY_SOURCE_DIR) + "/assets/dataJSON/game.json");
+  const json::value config = json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+  const json::object& storage = config.at("storage").as_object();
+  const json::value& rush = storage.at("2930");
+  ASSERT_EQ(eng::json::getString(rush, "type"), "Rush");
+  EXPECT_EQ(eng::json::getString(storage.at("2931"), "type"), "Rush") << "the closed entry";
+  const RushWeeks weeks = RushWeeks::Of(rush);
+  EXPECT_EQ(weeks.GetWeek(1'800'000'000), 1);
+  EXPECT_TRUE(weeks.IsActiveWeek(1'800'000'000));
+  EXPECT_GT(eng::json::asInt(rush.at("fAwaitTime")), 0);
+  EXPECT_EQ(RushRating::RatingMaterial(rush), 2933);
+  const auto known = [&](const json::value& id) { return storage.contains(eng::json::asString(id)); };
+  EXPECT_EQ(rush.at("cards").as_array().size(), 10u);
+  for (const json::value& card : rush.at("cards").as_array()) EXPECT_TRUE(known(card)) << card;
+  for (const char* n : {"1", "2", "3"}) {
+    SCOPED_TRACE(std::string("week ") + n);
+    const json::value& week = rush.at("chest").at(n);
+    const json::array& pieces = week.at("puzzleElem").at("materials").as_array();
+    ASSERT_EQ(pieces.size(), std::size_t(RushWindow::MAX_PAZZLES));
+    for (const json::value& piece : pieces) EXPECT_TRUE(known(piece.as_array().front())) << piece;
+    for (const json::value& t : week.at("tries").at("material").as_array())
+      EXPECT_TRUE(eng::json::asInt(t) >= 1 && eng::json::asInt(t) <= RushWindow::MAX_PAZZLES) << t;
+    EXPECT_TRUE(known(week.at("cost").as_object().begin()->key())) << "the box material";
+    EXPECT_TRUE(known(rush.at("reward").at(n).at("reward").as_array().front()));
+  }
+  for (const char* room : {"1", "2"}) EXPECT_TRUE(rush.at("rooms").at(room).at("reward").is_object());
+  const json::value& obstacles = rush.at("obstacle");
+  ASSERT_EQ(obstacles.at("sid1").as_array().size(), obstacles.at("sid2").as_array().size());
+  for (const json::value& o : obstacles.at("sid1").as_array()) EXPECT_TRUE(known(o)) << o;
 }
 
 // ---- The building and the window in a scene ----
