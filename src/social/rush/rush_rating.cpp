@@ -115,7 +115,7 @@ void RushRating::Shown() {
       }
     }
     SetLocales();
-    ShowMaterial(userMat, sidRate);
+    if (material) ShowMaterial(userMat, sidRate);
     return;
   }
   WindowManager* wm = WindowManager::instance();
