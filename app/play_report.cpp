@@ -14,6 +14,7 @@
 #include "engine/scene.h"
 #include "engine/time.h"
 #include "engine/ui/events.h"
+#include "engine/ui/label.h"
 #include "engine/ui/widget.h"
 #include "farming/animal.h"
 #include "farming/field_tile.h"
@@ -50,6 +51,9 @@
 #include "engine/ui/sprite.h"
 #include "ui/hud_strip_items.h"
 #include "ui/quit_window.h"
+#include "social/rush/rush.h"
+#include "social/rush/rush_rating.h"
+#include "social/rush/rush_window.h"
 #include "ui/sprite_renderer.h"
 #include "ui/tabs.h"
 #include "ui/window_manager.h"
@@ -270,6 +274,8 @@ json::object unitEntry(Unit* unit) {
     json::array animals;
     for (const std::string& f : z->formulaId) animals.emplace_back(f);
     u["animals"] = std::move(animals);
+  } else if (dynamic_cast<Rush*>(unit)) {
+    kind = "rush";
   } else if (auto* pet = dynamic_cast<Pet*>(unit)) {
     kind = "pet";
     u["joy"] = pet->capacity;
@@ -450,6 +456,15 @@ std::string PlayReport() {
     for (const TradeItemData& o : trades->Orders())
       board.push_back(json::object{{"id", o.id}, {"item", o.itemSid}, {"count", o.itemCount}, {"openTime", o.openTime}});
     r["trades"] = std::move(board);
+  }
+  // The rush window: the panel it shows (its state's number) and the rating's rows, best first.
+  for (RushWindow* rush : eng::FindObjectsOfType<RushWindow>()) {
+    if (!rush->isShown()) continue;
+    json::array rows;
+    if (const RushRating* rating = rush->Rating ? rush->Rating->GetComponent<RushRating>() : nullptr)
+      for (const auto& row : rating->rows)
+        if (row && row->aka && row->rating) rows.emplace_back(row->aka->text() + " " + row->rating->text());
+    r["rush"] = json::object{{"panel", static_cast<int>(rush->state)}, {"ratingRows", std::move(rows)}};
   }
   if (!eng::Camera::main()) return json::serialize(r);
 

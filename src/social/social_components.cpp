@@ -1,6 +1,9 @@
 // The components of the friends code that scenes and templates name.
 #include "social/facebook_manager.h"
 #include "social/friends_manager.h"
+#include "social/rush/rush.h"
+#include "social/rush/rush_rating.h"
+#include "social/rush/rush_window.h"
 #include "social/sharp_init_friends.h"
 #include "social/social_friends_manager.h"
 #include "social/social_networking.h"
@@ -15,6 +18,10 @@ void RegisterSocialComponents() {
   eng::ComponentTypes::Register<UniversalFriendManager>();
   eng::ComponentTypes::Register<SharpInitFriends>();
   eng::ComponentTypes::Register<FacebookManager>();
+  eng::ComponentTypes::Register<Rush>();
+  eng::ComponentTypes::Register<RushWindow>();
+  eng::ComponentTypes::Register<RushRating>();
+  eng::ComponentTypes::Register<RushRateItem>();
 }
 
 }  // namespace sky

@@ -129,8 +129,8 @@ const std::vector<UnitKind>& UnitKinds() {
       {"Mining", 16, {"Mining"}},
       {"Pet", 16, {"Pet"}},
       {"PetToyFood", 16, {"Pettoyfood"}},
+      {"Rush", 14, {"Rush"}},
       // Kinds of the subsystems still to land: offered once their subsystem brings its content.
-      {"Rush", 14, {}},
       // Workers are also counted as a currency, so their entry (164) keeps the type "Material".
       {"WorkerUnit", 16, {"Material"}},
       {"Hero", 16, {"Character"}},

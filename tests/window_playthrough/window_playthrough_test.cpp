@@ -2293,5 +2293,49 @@ TEST_F(WindowPlaythrough, APlayerCatchesAZooCatAndInstallsItsAnimal) {
   }
 }
 
+// The rush airfield: a level-three player buys it from the shop; a click glides the camera to it
+// and opens its window on the crew cards; the chest tab shows its panel, the rating tab of a player
+// not logged in to the social network shows the login notice, whose close goes back to the cards.
+TEST_F(WindowPlaythrough, APlayerOpensTheRushAirfieldAndGoesThroughItsTabs) {
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) { user["levels"] = 3; }));
+  ASSERT_TRUE(Start());
+  s.Settle(60);
+  TakeReward();
+  int airfield = 0;
+  ASSERT_NO_FATAL_FAILURE(BuyFromShop("7", "rush", "2930", 100, "the rush airfield", "shop_rush_airfield",
+                                      "rush_airfield_placing", airfield));
+  TakeReward();
+  // The panel the rush window shows: 0 the crew cards, 3 the chest, 4 the rating; -1 while it is closed.
+  const auto panel = [](const Report& r) {
+    const json::value* rush = r.value().is_object() ? r.value().as_object().if_contains("rush") : nullptr;
+    return rush && rush->is_object() ? Int(rush->as_object(), "panel") : -1;
+  };
+  const std::string window = "RushWindow";
+  const std::string notice = "LoginNoticeWindow(Clone)";
+  ASSERT_TRUE(ClickUnit(airfield, [&](const Report& r) {
+    return r.windowOpen(window) && panel(r) == 0 && r.widget("/Body/ChestTab");
+  }, "the airfield"))
+      << "a click on the airfield opens its window on the crew cards";
+  s.Settle(40);  // it pops in
+  s.Shot("rush_window_cards");
+  ASSERT_TRUE(ClickUntil(*s.report.widget("/Body/ChestTab"), [&](const Report& r) { return panel(r) == 3; },
+                         "the chest tab"));
+  s.Settle(10);
+  s.Shot("rush_window_chest");
+  ASSERT_TRUE(ClickUntil(*s.report.widget("/Body/CubTab"),
+                         [&](const Report& r) { return r.windowOpen(notice) && r.widget(notice + "/CloseButton"); },
+                         "the rating tab"))
+      << "logged out, the rating asks for the login first";
+  s.Settle(40);
+  s.Shot("rush_rating_login");
+  ASSERT_TRUE(ClickUntil(*s.report.widget(notice + "/CloseButton"),
+                         [&](const Report& r) { return !r.windowOpen(notice) && panel(r) == 0; }, "the notice's close"))
+      << "its close goes back to the crew cards";
+  s.Settle(10);
+  ASSERT_NO_FATAL_FAILURE(PressWhileOpen(window, "/Body/Close", "the rush window's close"));
+  EXPECT_FALSE(s.report.windowOpen(window));
+  s.Shot("rush_window_closed");
+}
+
 }  // namespace
 }  // namespace sky::test
