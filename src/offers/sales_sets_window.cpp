@@ -466,8 +466,9 @@ void SalesSetsWindow::ScrollToByGo(eng::GameObject* go) {
 
 void SalesSetsWindow::UpdatePageNumber(float containerXPosition) {
   if (pageCount() == 0 || containerStepX <= 0) return;
-  // A position past the last page names the last page: there is no button beyond it.
-  openPage = std::min(int(std::fabs(containerXPosition / containerStepX)), pageCount() - 1);
+  // The strip comes to rest on a page give or take a hair, so the nearest page counts (the whole part
+  // would name the page before when it stops a hair short); past the last page the last one.
+  openPage = std::min(int(std::lround(std::fabs(containerXPosition / containerStepX))), pageCount() - 1);
   UpdateButtonColor(openPage);
   UpdateArrows();
 }

@@ -232,7 +232,8 @@ void SalesWindow::BuyItem(int sid) {
 }
 
 void SalesWindow::UpdatePageNumber(float containerXPosition) {
-  UpdatePagePoint(int(std::fabs(containerXPosition / CONTAINERSTEPX)));
+  // The strip comes to rest on a page give or take a hair: the nearest page counts.
+  UpdatePagePoint(int(std::lround(std::fabs(containerXPosition / CONTAINERSTEPX))));
 }
 
 void SalesWindow::UpdatePagePoint(int ind) {

@@ -17,6 +17,7 @@
 #include "engine/store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/events.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/widget.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
@@ -35,6 +36,7 @@
 #include "ui/hold_window.h"
 #include "ui/hud.h"
 #include "ui/paginator_scroll.h"
+#include "ui/sharp_scroll.h"
 #include "ui/top_panel.h"
 #include "ui/window_manager.h"
 
@@ -230,9 +232,12 @@ TEST_F(SalesWindowsTest, ASaleShowsPagesOfFourItemsWithADotEach) {
   }
   // The strip's position names the page whose dot is marked.
   SalesWindow* w = OpenSale("501");
-  w->UpdatePageNumber(-500);
-  EXPECT_EQ(w->pageDotsList[1]->GetComponent<eng::ui::Sprite>()->spriteName(), "Point2");
-  EXPECT_EQ(w->pageDotsList[0]->GetComponent<eng::ui::Sprite>()->spriteName(), "Point3");
+  for (float x : {-500.f, -499.99f}) {
+    w->UpdatePageNumber(0);
+    w->UpdatePageNumber(x);
+    EXPECT_EQ(w->pageDotsList[1]->GetComponent<eng::ui::Sprite>()->spriteName(), "Point2") << x;
+    EXPECT_EQ(w->pageDotsList[0]->GetComponent<eng::ui::Sprite>()->spriteName(), "Point3") << x;
+  }
 }
 
 TEST_F(SalesWindowsTest, AFlickAcrossTheStripTurnsThePage) {
@@ -240,19 +245,32 @@ TEST_F(SalesWindowsTest, AFlickAcrossTheStripTurnsThePage) {
   SalesWindow* w = OpenSale("501");
   RunSeconds(0.5);
   eng::ui::Root* root = eng::ui::Root::all().front();
-  const eng::Vec2 from = root->UiToScreen(eng::ui::Xform::of(w->scroll).pos) + eng::Vec2{150, 0};
-  Down(from);
-  for (int step = 1; step <= 8; ++step) {
-    Move(from + eng::Vec2{-40.f * step, 0});
-    RunFrames(1);
-  }
-  Up(from + eng::Vec2{-320, 0});
-  RunSeconds(1.5);
-  SalesPageItem* amber = Slot(w, 40);
-  ASSERT_NE(amber, nullptr);
-  const eng::Vec2 at = root->UiToScreen(eng::ui::Xform::of(amber->button).pos);
-  EXPECT_EQ(eng::ui::Events::PickObject(at), amber->button) << "the second page's slot is within reach";
-  EXPECT_EQ(w->pageDotsList[1]->GetComponent<eng::ui::Sprite>()->spriteName(), "Point2") << "its dot marked";
+  const eng::Vec2 middle = root->UiToScreen(eng::ui::Xform::of(w->scroll).pos);
+  const auto flick = [&](float dx) {
+    const eng::Vec2 from = middle + eng::Vec2{-dx / 2, 0};
+    Down(from);
+    for (int step = 1; step <= 8; ++step) {
+      Move(from + eng::Vec2{dx * float(step) / 8, 0});
+      RunFrames(1);
+    }
+    Up(from + eng::Vec2{dx, 0});
+    RunSeconds(1.5);
+  };
+  const auto reachable = [&](int sid) {
+    SalesPageItem* slot = Slot(w, sid);
+    return slot && eng::ui::Events::PickObject(root->UiToScreen(eng::ui::Xform::of(slot->button).pos)) == slot->button;
+  };
+  const auto marked = [&](std::size_t dot) {
+    return w->pageDotsList[dot]->GetComponent<eng::ui::Sprite>()->spriteName() == "Point2";
+  };
+  // Under half a page: the flick, not the nearest page, turns it.
+  flick(-160);
+  EXPECT_TRUE(reachable(40)) << "the second page's slot is within reach";
+  EXPECT_FALSE(reachable(21));
+  EXPECT_TRUE(marked(1)) << "its dot marked";
+  flick(160);
+  EXPECT_TRUE(reachable(21)) << "and back to the first";
+  EXPECT_TRUE(marked(0));
 }
 
 TEST_F(SalesWindowsTest, ASlotShowsItsPricesAndCountAndItsButtonByTheGemsHeld) {
@@ -532,9 +550,25 @@ TEST_F(SalesWindowsTest, PageButtonsAndArrowsTurnThePages) {
   EXPECT_FALSE(On(w->prevButton));
   w->ScrollNextStep();
   EXPECT_EQ(w->openPage, 1);
-  // The strip's position past the last page names the last one.
+  // The strip's position past the last page names the last one; one a hair short of a page names it.
   w->UpdatePageNumber(-5000);
   EXPECT_EQ(w->openPage, 2);
+  w->UpdatePageNumber(-799.99f);
+  EXPECT_EQ(w->openPage, 1);
+  // A flick across the cards turns the page back, and its button follows.
+  w->ScrollTo(0);
+  RunSeconds(1.5);
+  eng::ui::Root* root = eng::ui::Root::all().front();
+  const eng::Vec2 from = root->UiToScreen(eng::ui::Xform::of(w->containersTransform[0]).pos) + eng::Vec2{120, 0};
+  Down(from);
+  for (int step = 1; step <= 8; ++step) {
+    Move(from + eng::Vec2{-30.f * step, 0});
+    RunFrames(1);
+  }
+  Up(from + eng::Vec2{-240, 0});
+  RunSeconds(1.5);
+  EXPECT_EQ(w->openPage, 1);
+  EXPECT_EQ(w->currentPageButton, w->allButtons[1]);
 }
 
 TEST_F(SalesWindowsTest, TheDecorFormListsItemsWithTheirOwnPrices) {
@@ -591,3 +625,4 @@ TEST_F(SalesWindowsTest, TheSetsWindowWithTwoPageButtons) {
 
 }  // namespace
 }  // namespace sky::test
+

@@ -68,11 +68,14 @@ def sales_window():
         obj("Scroll", (0, -120), [{"type": "UIPanel", "depth": 301, "clipping": 1, "clipSize": [500, 600],
                                    "clipSoftness": [8, 0]},
                                   {"type": "UIScrollView", "movement": 0, "dragEffect": 2},
-                                  {"type": "SharpScroll", "grid": "@Scroll/Pages"},
-                                  widget(500, 600, 0), collider()],
+                                  {"type": "SharpScroll", "grid": "@Scroll/Pages"}],
             [obj("Pages", (0, 0), [{"type": "UIGrid", "arrangement": 0, "cellWidth": 500, "cellHeight": 600,
                                     "pivot": 0, "hideInactive": True},
-                                   {"type": "UICenterOnChild", "springStrength": 10}])]),
+                                   # The paging component centres the pages: the view's own recentring on release
+                                   # would undo its flick to the next page.
+                                   {"type": "UICenterOnChild", "springStrength": 10, "enabled": False}])]),
+        # A drag on the pages moves the strip: the area stays where the pages show while the strip moves.
+        obj("DragArea", (0, -120), [widget(500, 600, 5), collider(), {"type": "UIDragScrollView", "scrollView": "@Scroll"}]),
         obj("Dots", (0, -450), [{"type": "UIGrid", "arrangement": 0, "cellWidth": 40, "cellHeight": 40,
                                  "pivot": 4}]),
         close_button((290, 420)),
@@ -171,7 +174,11 @@ def sets_window():
                                {"type": "SharpScroll", "grid": "@Content/Scroll/Pages"}],
             [obj("Pages", (0, -100), [{"type": "UIGrid", "arrangement": 0, "cellWidth": 800, "cellHeight": 600,
                                       "pivot": 0, "hideInactive": True},
-                                     {"type": "UICenterOnChild", "springStrength": 10}])]),
+                                     # The paging component centres the pages: the view's own recentring on release
+                                   # would undo its flick to the next page.
+                                   {"type": "UICenterOnChild", "springStrength": 10, "enabled": False}])]),
+        obj("DragArea", (0, -100), [widget(800, 600, 6), collider(),
+                                    {"type": "UIDragScrollView", "scrollView": "@Content/Scroll"}]),
         obj("Prev", (-400, -100), [sprite("ArrowLeft", 50, 70, 44, atlas="Hud", sliced=False), collider(),
                                   {"type": "UIButton", "normalSprite": "ArrowLeft"}]),
         obj("Next", (400, -100), [sprite("ArrowRight", 50, 70, 44, atlas="Hud", sliced=False), collider(),
