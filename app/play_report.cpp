@@ -71,6 +71,9 @@
 #include "workers/worker_unit.h"
 #include "world/clouds.h"
 #include "world/travel_window.h"
+#include "offers/sales_sets_window.h"
+#include "offers/sales_window.h"
+#include "offers/sales_item.h"
 
 namespace sky::app {
 namespace json = boost::json;
@@ -390,6 +393,26 @@ void describe(const eng::GameObject& go, json::object& w) {
     w["kind"] = kind;
     w["id"] = std::to_string(card->tradeItemData.id);
     w["canSell"] = card->canSold;
+  } else if (auto* icon = go.GetComponent<SaleScrollItem>()) {
+    // An offer's icon in the top panel, by its offer key ("201_sales").
+    w["kind"] = "offerIcon";
+    w["id"] = SalesItem::OfferKey(icon->sid, icon->actType);
+  } else if (auto* slot = go.GetComponentInParent<SalesPageItem>(); slot && slot->button == &go) {
+    // The sale window's buy button of one item, and whether the player's gems pay it.
+    w["kind"] = "saleBuy";
+    w["id"] = std::to_string(slot->materialSid);
+    const Stock* gems = Stock::instance();
+    w["canPay"] = gems && gems->GetMaterialCount(Stock::GEMS) >= slot->price;
+  } else if (auto* set = go.GetComponentInParent<SalesSetsItem>(); set && set->buyButton == &go) {
+    w["kind"] = "setBuy";
+    w["id"] = set->id;
+    w["price"] = set->buyPrice;
+  } else if (auto* sets = go.GetComponentInParent<SalesSetsWindow>();
+             sets && std::find(sets->allButtons.begin(), sets->allButtons.end(), &go) != sets->allButtons.end()) {
+    // A page button of the sets window, by its page number; "current" while its page shows.
+    w["kind"] = "setsPage";
+    w["id"] = go.name();
+    w["current"] = sets->currentPageButton == &go;
   }
 }
 

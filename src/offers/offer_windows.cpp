@@ -71,7 +71,11 @@ void RegisterOfferWindowComponents() {
   eng::ComponentTypes::Register<CrossPromoRewardWindow>();
   eng::ComponentTypes::Register<BigsaleWindow>();
   eng::ComponentTypes::Register<SalesWindow>();
+  eng::ComponentTypes::Register<SalesPage>();
+  eng::ComponentTypes::Register<SalesPageItem>();
   eng::ComponentTypes::Register<SalesSetsWindow>();
+  eng::ComponentTypes::Register<SalesSetsItem>();
+  eng::ComponentTypes::Register<SalesSetsDecorItem>();
 }
 
 }  // namespace sky

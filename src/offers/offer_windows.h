@@ -1,9 +1,11 @@
 #pragma once
-// The windows the offer icons open, as stand-ins until their own features land (those complete
-// each class in place): each shows the offer's title and id with one OK button, and keeps what it
-// was opened with.
+// The windows the offer icons open. Those whose features have not landed are stand-ins (their
+// features complete each class in place): each shows the offer's title and id with one OK button,
+// and keeps what it was opened with.
 #include <string>
 
+#include "offers/sales_sets_window.h"
+#include "offers/sales_window.h"
 #include "ui/window.h"
 
 namespace eng::ui {
@@ -71,21 +73,6 @@ class BigsaleWindow : public OfferWindowStandIn {
 
  public:
   void Initialization(const std::string& saleId) { Show(saleId, "bigsale"); }
-};
-
-class SalesWindow : public OfferWindowStandIn {
-  SKY_COMPONENT(SalesWindow)
-
- public:
-  void Initialization(const std::string& saleId) { Show(saleId, "sales"); }
-};
-
-class SalesSetsWindow : public OfferWindowStandIn {
-  SKY_COMPONENT(SalesSetsWindow)
-
- public:
-  // SETTYPE "bulks" (sets) or "sales" (decor items).
-  void Initialization(const std::string& setId, const std::string& setType) { Show(setId, setType); }
 };
 
 // The registry's typed getters of these windows (null where the scene has no such template).

@@ -236,6 +236,8 @@ void EnsureWindowArt() {
       {"RedBttn65", 48, 48, 14, 3, {130, 30, 24, 255}, {240, 110, 90, 255}, {200, 56, 40, 255}},
       // The tooltip's background.
       {"TipBack", 48, 48, 12, 2, {122, 74, 34, 255}, {255, 250, 232, 255}, {250, 238, 206, 255}},
+      // The sale window's buy button when the gems suffice (GreyBttn50 when they do not).
+      {"GreenBttn50", 48, 48, 14, 3, {46, 110, 30, 255}, {150, 222, 90, 255}, {74, 168, 46, 255}},
   };
   int total = 0, height = 0;
   for (const ArtPiece& s : pieces) {

@@ -192,7 +192,9 @@ TEST_F(OfferIcons, ATapOpensTheWindowOfItsKindAndNothingWhileAWindowIsOpen) {
     wm->CloseAllWindows();
     icon->OnClick();
     EXPECT_TRUE(w->isShown());
-    EXPECT_EQ(static_cast<OfferWindowStandIn*>(w)->shownSid, c.sid);
+    if (auto* stand = dynamic_cast<OfferWindowStandIn*>(w)) EXPECT_EQ(stand->shownSid, c.sid);
+    if (auto* sale = dynamic_cast<SalesWindow*>(w)) EXPECT_EQ(sale->saleId, c.sid);
+    if (auto* sets = dynamic_cast<SalesSetsWindow*>(w)) EXPECT_EQ(sets->shownId, c.sid);
     wm->CloseAllWindows();
   }
   // Without the building-sale listing the premium action opens its own window.

@@ -2337,5 +2337,96 @@ TEST_F(WindowPlaythrough, APlayerOpensTheRushAirfieldAndGoesThroughItsTabs) {
   s.Shot("rush_window_closed");
 }
 
+
+// The item sale from its offer icon: an item bought with gems, the second page flicked into view, the
+// window closed; then the sets from theirs: page 2 by its button and a set bought, which closes it.
+TEST_F(WindowPlaythrough, APlayerBuysFromTheItemSaleAndASet) {
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) { user["stock"].as_object()["5"] = 200; }));
+  ASSERT_TRUE(Start());
+  s.Settle(60);
+  TakeReward();
+  // Where a tap reaches the widget of KIND and ID now (not scrolled past its clip).
+  const auto reachable = [](const Report& r, const std::string& kind, const std::string& id) -> std::optional<Vec2> {
+    for (const json::object& w : r.widgetsOf(kind)) {
+      const json::value* wid = w.if_contains("id");
+      const json::value* hit = w.if_contains("hit");
+      if (wid && wid->is_string() && wid->as_string() == id && hit && hit->is_bool() && hit->as_bool())
+        return PointOf(w.if_contains("at"));
+    }
+    return std::nullopt;
+  };
+  {
+    SCOPED_TRACE("the item sale");
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return reachable(r, "offerIcon", "201_sales").has_value(); }, 10))
+        << "the sale's icon shows in the top panel";
+    ASSERT_TRUE(ClickUntil(*reachable(s.report, "offerIcon", "201_sales"),
+                           [&](const Report& r) { return r.windowOpen("SalesWindow") && reachable(r, "saleBuy", "21"); },
+                           "the sale's icon"));
+    s.Settle(40);
+    s.Shot("sale_window");
+    const int gems = s.report.held(5), bread = s.report.held(21);
+    s.Click(*reachable(s.report, "saleBuy", "21"));
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.held(21) == bread + 5 && r.held(5) == gems - 6; }, 5))
+        << "five loaves for six gems";
+    s.Settle(20);
+    s.Shot("sale_bought");
+    // A flick to the left turns the page: the amber of page 2 comes within reach.
+    const Vec2 from = *reachable(s.report, "saleBuy", "21") + Vec2{200, -120};
+    s.Down(from);
+    s.DragThrough(from, {from + Vec2{-160, 0}, from + Vec2{-320, 0}}, 4);
+    s.Up(from + Vec2{-320, 0});
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return reachable(r, "saleBuy", "95").has_value(); }, 5))
+        << "the second page";
+    s.Settle(30);
+    s.Shot("sale_page_two");
+    ASSERT_TRUE(s.report.widget("SalesWindow(Clone)/Close"));
+    PressWhileOpen("SalesWindow", "SalesWindow(Clone)/Close", "the sale's close");
+    ASSERT_FALSE(s.report.windowOpen("SalesWindow"));
+  }
+  {
+    SCOPED_TRACE("the sets");
+    s.Settle(30);  // the HUD slides back
+    // The sets' icon is the strip's last: the strip is dragged up until it comes within reach.
+    for (int drag = 0; drag < 4 && !reachable(s.report, "offerIcon", "301_bulks"); ++drag) {
+      auto grip = reachable(s.report, "offerIcon", "201_sales");
+      if (!grip) grip = reachable(s.report, "offerIcon", "103_actions");
+      ASSERT_TRUE(grip) << "an icon of the strip to drag";
+      const Vec2 to = *grip + Vec2{0, -150};
+      s.Down(*grip);
+      s.DragThrough(*grip, {to}, 10);
+      s.Up(to);
+      s.Settle(40);
+    }
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return reachable(r, "offerIcon", "301_bulks").has_value(); }, 10))
+        << "the sets' icon comes within reach";
+    ASSERT_TRUE(ClickUntil(*reachable(s.report, "offerIcon", "301_bulks"),
+                           [&](const Report& r) { return r.windowOpen("SalesSetsWindow") && reachable(r, "setsPage", "2"); },
+                           "the sets' icon"));
+    s.Settle(40);
+    s.Shot("sets_window");
+    const auto current = [](const Report& r, const std::string& page) {
+      for (const json::object& w : r.widgetsOf("setsPage")) {
+        const json::value* id = w.if_contains("id");
+        const json::value* on = w.if_contains("current");
+        if (id && id->is_string() && id->as_string() == page) return on && on->is_bool() && on->as_bool();
+      }
+      return false;
+    };
+    ASSERT_TRUE(ClickUntil(*reachable(s.report, "setsPage", "2"),
+                           [&](const Report& r) { return current(r, "2") && reachable(r, "setBuy", "3015"); },
+                           "page button 2"));
+    s.Settle(30);
+    s.Shot("sets_page_two");
+    const int gems = s.report.held(5), feed = s.report.held(80);
+    s.Click(*reachable(s.report, "setBuy", "3015"));
+    ASSERT_TRUE(s.WaitFor(
+        [&](const Report& r) { return !r.windowOpen("SalesSetsWindow") && r.held(80) == feed + 20 && r.held(5) == gems - 25; },
+        5))
+        << "the set is bought and the window closes";
+    s.Settle(40);
+    s.Shot("set_bought");
+  }
+}
+
 }  // namespace
 }  // namespace sky::test

@@ -20,7 +20,8 @@ def hud_sprite(name, w, h, depth):
 rock = {"type": "UITweenRotation", "style": 2, "method": "InOutSine", "duration": 1.6,
         "from": [0, 0, -8], "to": [0, 0, 8]}
 
-entry = obj("OfferEntry", (0, 0), [widget(96, 96, 24), collider(), item], [
+# A drag that starts on an icon scrolls the strip: the offers below its clip come within reach.
+entry = obj("OfferEntry", (0, 0), [widget(96, 96, 24), collider(), item, {"type": "UIDragScrollView"}], [
     obj("Rotator", (0, 0), [rock], [obj("Back", (0, 0), [hud_sprite("SaleBacking", 96, 96, 24)])]),
     # What the offer sells: the code sets its picture and fits it.
     obj("Picture", (0, 6), [sprite("", 55, 55, 26, atlas="Materials", sliced=False)]),

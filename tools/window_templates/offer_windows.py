@@ -5,8 +5,7 @@ from ui import *
 
 out = sys.argv[1]
 
-NAMES = ["PromoWindow", "PremiumSaleWindow", "BuildingSaleWindow", "CrossPromoRewardWindow", "BigsaleWindow",
-         "SalesWindow", "SalesSetsWindow"]
+NAMES = ["PromoWindow", "PremiumSaleWindow", "BuildingSaleWindow", "CrossPromoRewardWindow", "BigsaleWindow"]
 
 for name in NAMES:
     body = [
