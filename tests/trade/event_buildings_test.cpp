@@ -256,7 +256,7 @@ TEST_F(EventBuildings, TheLastClaimHoldsTheEventButtonWhichLeadsToItsBuilding) {
   RunFrames(1);
   EXPECT_EQ(App::instance()->pickedUnit.get(), second->gameObject()) << "the basket claimed last";
   EXPECT_TRUE(Shown("SingleFloorsWindow"));
-  EXPECT_EQ(wm->GetTyped<SingleFloorsWindow>("SingleFloorsWindow")->unit.get(), second);
+  EXPECT_EQ(wm->GetTyped<SingleFloorsWindow>("SingleFloorsWindow")->curUnit.get(), second);
   EXPECT_FALSE(Shown("HFloorsWindow"));
   // The test follows the claimer: a completed basket turns the button off.
   EXPECT_TRUE(icons->IsCanShowIcon());
