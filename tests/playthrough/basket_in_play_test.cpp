@@ -13,6 +13,7 @@
 #include "input/replace.h"
 #include "kick_buildings/single_floors.h"
 #include "kick_buildings/single_floors_window.h"
+#include "offers/purchase_window.h"
 #include "playthrough_fixture.h"
 #include "save/user_controller.h"
 #include "stock/collected_item.h"
@@ -112,6 +113,30 @@ TEST_F(BasketInPlay, HeldKicksFillTheBasketItsLevelsAreClaimedAndTheLastClaimTak
   EXPECT_FALSE(alive) << "and takes the basket away";
   EXPECT_EQ(uc->unitData.Find(std::to_string(id)), nullptr) << "with its record";
   TakeWindows();
+}
+
+TEST_F(BasketInPlay, WhenTheWheatRunsOutUnderTheHeldButtonThePurchaseWindowOffersSheaves) {
+  ASSERT_TRUE(StartGame()) << "stuck in " << eng::SceneManager::ActiveSceneName();
+  TakeWindows();
+  SingleFloors* basket = BuyBasket();
+  ASSERT_TRUE(basket);
+  Stock* stock = Stock::instance();
+  stock->Take(kWheat, Held(kWheat));
+  stock->Add(kWheat, 2, false);
+  SingleFloorsWindow* w = OpenBasket(basket);
+  ASSERT_TRUE(w);
+  const eng::Vec2 kick = ScreenOfWidget(w->kickButton);
+  Down(kick);
+  RunSeconds(1);
+  Up(kick);
+  RunSeconds(0.6);
+  EXPECT_EQ(basket->capacity, 2) << "both sheaves went in";
+  EXPECT_FALSE(w->isShown()) << "the basket's window gives way";
+  PurchaseWindow* purchase = WindowManager::instance()->purchaseWindow();
+  ASSERT_TRUE(purchase && purchase->isShown()) << "to the purchase window";
+  EXPECT_EQ(PurchaseWindow::lastView, "10");
+  EXPECT_EQ(purchase->tileCount(), 1) << "with its pack of wheat";
+  Picture("purchase_wheat");
 }
 
 }  // namespace

@@ -112,9 +112,6 @@ class EventBuildings : public TradeTest {
     for (const auto& [sid, entry] : entries.as_object())
       config.as_object()["storage"].as_object()[sid] = entry;
     eng::Resources::AddText("dataJSON/game", eng::json::serialize(config));
-    for (const char* name : {"SingleFloorsWindow"})
-      eng::Resources::AddText(std::string("Windows/") + name, std::string(R"({"name": ")") + name +
-                                                              R"(", "active": false, "components": [{"type": ")" + name + R"("}]})");
     LoadIsland({{"levels", 2}});
     Treasures::instance()->treasures.UpdateData(*eng::json::parse(
         R"({"treasures": {"kickBonus": {"kickBonus": {"item": ["4"], "count": ["2"], "probability": ["100"], "try": ["1"]}}}})"));
@@ -152,9 +149,6 @@ class EventBuildings : public TradeTest {
   }
   void CloseAll() {
     wm->CloseAllWindows();
-    // The stand-in windows only show and hide.
-    for (const char* name : {"SingleFloorsWindow"})
-      if (Shown(name)) wm->GetWindow(name)->Disable();
     RunFrames(1);
   }
   // The reports of EVENT on SID, each counted after its delay: the delays.
