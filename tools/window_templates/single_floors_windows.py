@@ -21,7 +21,7 @@ item = obj("ItemTemplate", (0, 0), [
      "rotateObject": I + "Turn", "blowParticle": I + "Blow"},
     widget(146, 300, 10)], [
     obj("Back", (0, 0), [sprite("PictureFrame", 140, 290, 10)]),
-    obj("Turn", (0, 50), [{"type": "UITweenRotation", "from": [0, 0, 0], "to": [0, 0, 0], "duration": 0.6,
+    obj("Turn", (0, 50), [{"type": "UITweenRotation", "from": [0, 0, 0], "to": [0, 0, -360], "duration": 0.6,
                            "style": 0, "enabled": False}], [
         obj("Ray", (0, 0), [sprite("YellowBttnSliced", 120, 120, 11, color="#FFE65A70"),
                             {"type": "UITweenRotation", "from": [0, 0, 0], "to": [0, 0, -360], "duration": 6,
