@@ -31,6 +31,7 @@
 #include "kick_buildings/bfloors.h"
 #include "minigames/zoo.h"
 #include "kick_buildings/hfloors.h"
+#include "kick_buildings/single_floors.h"
 #include "production/production_window.h"
 #include "save/user_controller.h"
 #include "shop/construct_confirm.h"
@@ -258,6 +259,10 @@ json::object unitEntry(Unit* unit) {
     kind = "lighthouse";
     u["stage"] = lh->unitLevel;
     u["points"] = lh->capacity;
+  } else if (auto* sf = dynamic_cast<SingleFloors*>(unit)) {
+    kind = "basket";
+    u["points"] = sf->capacity;
+    u["claimed"] = sf->unitLevel;
   } else if (auto* w = dynamic_cast<WalkenGolden*>(unit)) {
     kind = "golden";
     u["payoutsLeft"] = w->capacity;

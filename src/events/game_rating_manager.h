@@ -19,6 +19,9 @@ class GameRatingManager {
   int ratingMaterialSid = 0;
   // Sends the gain to the rating; nothing is sent yet.
   void RatingStockPushWebRequest(int /*count*/) {}
+  // Opens the rating for the player: without the social-network login the login notice; with it,
+  // no rating is configured yet, which is logged.
+  void OpenWindow();
 };
 
 }  // namespace sky

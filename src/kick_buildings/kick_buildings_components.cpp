@@ -18,6 +18,7 @@ void RegisterKickBuildingComponents() {
   eng::ComponentTypes::Register<HFloorsRewardItem>();
   eng::ComponentTypes::Register<SingleFloors>();
   eng::ComponentTypes::Register<SingleFloorsWindow>();
+  eng::ComponentTypes::Register<SingleFloorsWindowSystem::SingleFloorsWindowItem>();
 }
 
 }  // namespace sky

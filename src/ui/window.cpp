@@ -238,6 +238,9 @@ void EnsureWindowArt() {
       {"TipBack", 48, 48, 12, 2, {122, 74, 34, 255}, {255, 250, 232, 255}, {250, 238, 206, 255}},
       // The sale window's buy button when the gems suffice (GreyBttn50 when they do not).
       {"GreenBttn50", 48, 48, 14, 3, {46, 110, 30, 255}, {150, 222, 90, 255}, {74, 168, 46, 255}},
+      // The basket window's kick button: with material and without.
+      {"YellowBttn75", 48, 48, 14, 3, {170, 105, 10, 255}, {255, 221, 92, 255}, {245, 170, 30, 255}},
+      {"GreyBttn75", 48, 48, 14, 3, {96, 96, 96, 255}, {214, 214, 214, 255}, {160, 160, 160, 255}},
   };
   int total = 0, height = 0;
   for (const ArtPiece& s : pieces) {

@@ -8,6 +8,7 @@
 #include "stock/stock.h"
 #include "stock/stock_item.h"
 #include "ui/top_panel.h"
+#include "ui/window.h"
 #include "ui/window_manager.h"
 
 namespace sky::test {

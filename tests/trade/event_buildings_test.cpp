@@ -112,9 +112,6 @@ class EventBuildings : public TradeTest {
     for (const auto& [sid, entry] : entries.as_object())
       config.as_object()["storage"].as_object()[sid] = entry;
     eng::Resources::AddText("dataJSON/game", eng::json::serialize(config));
-    for (const char* name : {"SingleFloorsWindow"})
-      eng::Resources::AddText(std::string("Windows/") + name, std::string(R"({"name": ")") + name +
-                                                              R"(", "active": false, "components": [{"type": ")" + name + R"("}]})");
     LoadIsland({{"levels", 2}});
     Treasures::instance()->treasures.UpdateData(*eng::json::parse(
         R"({"treasures": {"kickBonus": {"kickBonus": {"item": ["4"], "count": ["2"], "probability": ["100"], "try": ["1"]}}}})"));
@@ -152,9 +149,6 @@ class EventBuildings : public TradeTest {
   }
   void CloseAll() {
     wm->CloseAllWindows();
-    // The stand-in windows only show and hide.
-    for (const char* name : {"SingleFloorsWindow"})
-      if (Shown(name)) wm->GetWindow(name)->Disable();
     RunFrames(1);
   }
   // The reports of EVENT on SID, each counted after its delay: the delays.
@@ -256,7 +250,7 @@ TEST_F(EventBuildings, TheLastClaimHoldsTheEventButtonWhichLeadsToItsBuilding) {
   RunFrames(1);
   EXPECT_EQ(App::instance()->pickedUnit.get(), second->gameObject()) << "the basket claimed last";
   EXPECT_TRUE(Shown("SingleFloorsWindow"));
-  EXPECT_EQ(wm->GetTyped<SingleFloorsWindow>("SingleFloorsWindow")->unit.get(), second);
+  EXPECT_EQ(wm->GetTyped<SingleFloorsWindow>("SingleFloorsWindow")->curUnit.get(), second);
   EXPECT_FALSE(Shown("HFloorsWindow"));
   // The test follows the claimer: a completed basket turns the button off.
   EXPECT_TRUE(icons->IsCanShowIcon());

@@ -2428,5 +2428,58 @@ TEST_F(WindowPlaythrough, APlayerBuysFromTheItemSaleAndASet) {
   }
 }
 
+TEST_F(WindowPlaythrough, APlayerKicksTheHarvestBasketByTapAndByHoldAndClaimsItsFirstPrize) {
+  constexpr int kBasketPrice = 100;
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) { user["stock"].as_object()["10"] = 12; }));
+  ASSERT_TRUE(Start());
+  s.Settle(60);
+  TakeReward();
+  int basket = 0;
+  ASSERT_NO_FATAL_FAILURE(BuyFromShop("7", "basket", "3175", kBasketPrice, "the harvest basket", "shop_basket",
+                                      "basket_placing", basket));
+  TakeReward();
+  ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.widget("/EventButton").has_value(); }, 5))
+      << "the basket takes the event button";
+  s.Settle(20);
+  ASSERT_TRUE(ClickUntil(*s.report.widget("/EventButton"),
+                         [](const Report& r) { return r.windowOpen("SingleFloorsWindow") && r.widget("/Body/Kick"); },
+                         "the event button"))
+      << "the event button opens the basket's window";
+  s.Settle(40);  // it scales in
+  s.Shot("basket_window");
+  const auto points = [basket](const Report& r) {
+    auto u = r.unit(basket);
+    return u ? Int(*u, "points") : -1;
+  };
+  const Vec2 kick = *s.report.widget("/Body/Kick");
+  ASSERT_TRUE(ClickUntil(kick, [&](const Report& r) { return points(r) >= 1; }, "the kick button"))
+      << "a tap kicks one sheaf in";
+  s.Settle(10);
+  const int tapped = points(s.report);
+  EXPECT_EQ(tapped, 1) << "one sheaf a tap";
+  // Held for more than a second: a kick at once, then faster and faster.
+  s.Down(kick);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1300));
+  s.Up(kick);
+  ASSERT_TRUE(s.WaitFor([&](const Report& r) { return points(r) >= tapped + 4; }, 3))
+      << "holding the button kicks several sheaves in: " << points(s.report);
+  s.Settle(20);
+  const int held = points(s.report);
+  EXPECT_EQ(s.report.held(kWheat), 12 - held) << "a sheaf a kick";
+  s.Shot("basket_held");
+  ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.widget("/Level1/Claim").has_value(); }, 3))
+      << "the first prize, reached at five, can be claimed";
+  ASSERT_TRUE(ClickUntil(*s.report.widget("/Level1/Claim"),
+                         [basket](const Report& r) {
+                           auto u = r.unit(basket);
+                           return u && Int(*u, "claimed") == 1;
+                         },
+                         "the first prize's claim"))
+      << "the claim takes the first prize";
+  s.Settle(60);
+  s.Shot("basket_claimed");
+  EXPECT_TRUE(s.report.windowOpen("SingleFloorsWindow")) << "two prizes are still to come";
+}
+
 }  // namespace
 }  // namespace sky::test
