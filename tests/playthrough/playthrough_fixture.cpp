@@ -20,6 +20,7 @@
 #include "core/sound_manager.h"
 #include "core/web_request_post.h"
 #include "progression/level_up_window.h"
+#include "engine/ui/events.h"
 #include "engine/audio/sound.h"
 #include "engine/camera.h"
 #include "engine/device.h"
@@ -468,6 +469,28 @@ Unit* PlaythroughTest::BuyAndPlace(const std::string& sid, eng::Vec2 near,
     if (r->unitSid == sid) row = r;
   if (!row || !row->canBuy) {
     ADD_FAILURE() << sid << (row ? " cannot be bought" : " is not in its tab");
+    return nullptr;
+  }
+  // A row below the list's clip: the player scrolls the list up until a tap reaches it.
+  const auto reaches = [](ShopItem* r) {
+    eng::GameObject* hit = eng::ui::Events::PickObject(ScreenOfWidget(r->gameObject()));
+    return hit && hit->GetComponentInParent<ShopItem>() == r;
+  };
+  for (int drag = 0; drag < 6 && !reaches(row); ++drag) {
+    ShopItem* shown = nullptr;
+    for (ShopItem* r : shop->Rows())
+      if (reaches(r)) shown = r;  // the lowest row that shows
+    if (!shown) break;
+    const eng::Vec2 from = ScreenOfWidget(shown->gameObject());
+    const float up = std::min(ScreenOfWidget(row->gameObject()).y - from.y + 60.f, 300.f);
+    Down(from);
+    DragThrough(from, {from - eng::Vec2{0, up}}, 12);
+    RunSeconds(0.3);  // held still: no glide
+    Up(from - eng::Vec2{0, up});
+    RunSeconds(1);
+  }
+  if (!reaches(row)) {
+    ADD_FAILURE() << sid << " cannot be scrolled into view in its tab";
     return nullptr;
   }
   const eng::Vec2 at = ScreenOfWidget(row->gameObject());

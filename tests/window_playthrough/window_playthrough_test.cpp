@@ -433,6 +433,28 @@ class WindowPlaythrough : public ::testing::Test {
                            [&](const Report& r) { return r.widgetOf("shopRow", sid).has_value(); }, "the shop's tab"))
         << what << " is in the shop's tab " << tab;
     s.Settle(20);
+    // A row below the list's clip: the list is dragged up until a press reaches it.
+    const auto shownRow = [](const Report& r, const std::string& id) -> std::optional<json::object> {
+      for (const json::object& w : r.widgetsOf("shopRow"))
+        if (Text(w, "id") == id && Flag(w, "hit")) return w;
+      return std::nullopt;
+    };
+    for (int drag = 0; drag < 6 && !shownRow(s.report, sid); ++drag) {
+      std::optional<Vec2> lowest;
+      for (const json::object& w : s.report.widgetsOf("shopRow"))
+        if (auto at = PointOf(w.if_contains("at")); at && Flag(w, "hit") && (!lowest || at->y > lowest->y)) lowest = at;
+      const auto target = s.report.widgetOf("shopRow", sid);
+      ASSERT_TRUE(lowest) << "the shop's list shows rows";
+      // Far below, the row is not on the screen at all: a long drag.
+      const float up = target ? std::min(target->y - lowest->y + 60.f, 300.f) : 300.f;
+      s.Down(*lowest);
+      s.DragThrough(*lowest, {*lowest - Vec2{0, up}}, 12);
+      std::this_thread::sleep_for(std::chrono::milliseconds(250));  // held still: no glide
+      s.Settle(3);
+      s.Up(*lowest - Vec2{0, up});
+      s.Settle(30);
+    }
+    ASSERT_TRUE(shownRow(s.report, sid)) << what << " is scrolled into view";
     s.Shot(rowShot);
     const Vec2 row = *s.report.widgetOf("shopRow", sid), outside{60, row.y};
     const auto lifted = [&](const Report& r) {
