@@ -7,6 +7,7 @@
 #include <iterator>
 #include <thread>
 
+#include "core/lang.h"
 #include "core/network_manager.h"
 #include "core/settings.h"
 #include "core/unix_time.h"
@@ -14,6 +15,7 @@
 #include "engine/json.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/social.h"
+#include "engine/resources.h"
 #include "engine/store.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
@@ -47,6 +49,7 @@ void FarmContestTest::SetUp() {
   RegisterEventComponents();
   RegisterSocialComponents();
   RegisterSyncComponents();
+  Lang::SetTableFromJson(eng::Resources::LoadText("bundles/lang/en").value_or("{}"), "en");
   if (withServer) {
     ASSERT_TRUE(server.start(serverArgs)) << server.error();
     GameSettings s = GameSettings::Get();

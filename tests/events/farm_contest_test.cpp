@@ -38,10 +38,11 @@ TEST(FarmContestRules, TheTierOfAPlace) {
 }
 
 TEST(FarmContestRules, TheCountdownShowsDaysAboveADay) {
+  const std::string days = window_services::Text(FarmContestManager::kDaysKey);
   const struct {
     int seconds;
-    const char* text;
-  } cases[] = {{86401, "1flash:1382952379727"}, {3 * 86400 + 5, "3flash:1382952379727"}, {86400, "24:00:00"},
+    std::string text;
+  } cases[] = {{86401, "1" + days}, {3 * 86400 + 5, "3" + days}, {86400, "24:00:00"},
                {61, "00:01:01"}, {0, "00:00:00"}, {-4, "00:00:00"}};
   for (const auto& c : cases) EXPECT_EQ(FarmContestManager::TimerText(c.seconds), c.text) << c.seconds;
 }
