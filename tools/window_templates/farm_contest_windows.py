@@ -28,7 +28,7 @@ tile = obj("CategoryTile", (0, 0), [
     obj("Picture", (0, 62), [{"type": "UITexture", "width": 186, "height": 124, "depth": 13}]),
     obj("Name", (0, -40), [plain("", 196, 44, 13, size=26, maxLineCount=1)]),
     obj("Place", (0, -110), [], [
-        obj("Cup", (-46, 0), [hud_sprite("awards", 44, 44, 14)]),
+        obj("Cup", (-46, 0), [hud_sprite("awards", 48, 42, 14)]),
         obj("Score", (20, 0), [label("", 90, 44, 14, size=30, align=3)])], active=False),
 ], active=False)
 
@@ -158,7 +158,7 @@ own = obj("Own", (0, -330), [widget(620, 40, 4), row_component(O)], [
     obj("Place", (-230, 0), [label("", 90, 36, 5, size=24)]),
     obj("Name", (-30, 0), [label("", 330, 36, 5, size=24, maxLineCount=1)]),
     obj("Points", (230, 0), [label("", 140, 36, 5, size=24)]),
-    obj("Cup", (-290, 0), [hud_sprite("awards", 40, 40, 5)], active=False),
+    obj("Cup", (-290, 0), [hud_sprite("awards", 44, 38, 5)], active=False),
 ])
 
 write(f"{out}/FarmContestStatisticWindow.json", window("FarmContestStatisticWindow", board, 360, [
@@ -196,14 +196,15 @@ for name in ("FarmContestRewardsWindow", "FarmContestFinalRewardWindow"):
         close(230),
     ]))
 
-# ---- The HUD's contest icon with its countdown (hidden until the contest runs) ----
+# ---- The HUD's contest icon with its countdown (hidden until the contest runs), at the left
+# between the quest strip and the friends button, clear of the offers that pile up at the right ----
 
 hud = json.load(open(hud_path))
 children = [c for c in hud["children"] if c["name"] != "FarmContestButton"]
-children.append(obj("FarmContestButton", (310, 170), [
+children.append(obj("FarmContestButton", (-300, -160), [
     sprite("GreyBttnSliced", 80, 80, 22), collider(), {"type": "UIButton", "normalSprite": "GreyBttnSliced"}], [
     obj("Icon", (0, 4), [hud_sprite("FarmContestIco", 60, 60, 23)]),
-    obj("Timer", (0, -52), [label("", 120, 30, 24, size=20, outline="#1D3A5CFF")]),
+    obj("Timer", (0, -52), [label("", 110, 28, 24, size=18, outline="#1D3A5CFF")]),
 ], active=False))
 hud["children"] = children
 write(hud_path, hud)
