@@ -10,6 +10,7 @@
 #include "engine/json.h"
 #include "engine/log.h"
 #include "engine/resources.h"
+#include "events/event_data.h"
 
 namespace sky {
 namespace json = boost::json;
@@ -20,22 +21,10 @@ namespace {
   throw std::runtime_error(where + ": " + what);
 }
 
-// A whole number written as a JSON number or as its decimal text.
 int ContestWhole(const json::value& v, const std::string& where) {
-  if (v.is_int64() && v.get_int64() >= std::numeric_limits<int>::min() && v.get_int64() <= std::numeric_limits<int>::max())
-    return static_cast<int>(v.get_int64());
-  if (v.is_uint64() && v.get_uint64() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
-    return static_cast<int>(v.get_uint64());
-  if (v.is_double() && std::trunc(v.get_double()) == v.get_double() &&
-      std::fabs(v.get_double()) <= std::numeric_limits<int>::max())
-    return static_cast<int>(v.get_double());
-  if (v.is_string()) {
-    const std::string_view s = v.get_string();
-    int n = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
-    if (!s.empty() && ec == std::errc() && end == s.data() + s.size()) return n;
-  }
-  ContestFail(where, "not a whole number: " + eng::json::serialize(v));
+  const auto n = FarmContestDataAsset::WholeNumber(v);
+  if (!n) ContestFail(where, "not a whole number: " + eng::json::serialize(v));
+  return *n;
 }
 
 const json::object& ContestObject(const json::value& v, const std::string& where) {
@@ -97,6 +86,23 @@ std::vector<int> ContestIntsAt(const json::object& o, std::string_view key, cons
 }
 
 }  // namespace
+
+std::optional<int> FarmContestDataAsset::WholeNumber(const json::value& v) {
+  if (v.is_int64() && v.get_int64() >= std::numeric_limits<int>::min() && v.get_int64() <= std::numeric_limits<int>::max())
+    return static_cast<int>(v.get_int64());
+  if (v.is_uint64() && v.get_uint64() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
+    return static_cast<int>(v.get_uint64());
+  if (v.is_double() && std::trunc(v.get_double()) == v.get_double() &&
+      std::fabs(v.get_double()) <= std::numeric_limits<int>::max())
+    return static_cast<int>(v.get_double());
+  if (v.is_string()) {
+    const std::string_view s = v.get_string();
+    int n = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
+    if (!s.empty() && ec == std::errc() && end == s.data() + s.size()) return n;
+  }
+  return std::nullopt;
+}
 
 // ---- The importer ----
 
@@ -215,25 +221,7 @@ json::value FarmContestDataAsset::ToJson() const {
                       {"categories", std::move(categoryList)}};
 }
 
-std::string FarmContestDataAsset::ToText() const {
-  std::string out = "{";
-  bool first = true;
-  const json::value all = ToJson();
-  for (const auto& [key, value] : all.as_object()) {
-    out += first ? "" : ",\n ";
-    first = false;
-    out += eng::json::serialize(json::value(key)) + ": ";
-    if (value.is_array()) {
-      out += "[";
-      const json::array& list = value.get_array();
-      for (std::size_t i = 0; i < list.size(); ++i) out += (i ? ",\n  " : "\n  ") + eng::json::serialize(list[i]);
-      out += "]";
-    } else {
-      out += eng::json::serialize(value);
-    }
-  }
-  return out + "}\n";
-}
+std::string FarmContestDataAsset::ToText() const { return AssetText(ToJson()); }
 
 FarmContestDataAsset FarmContestDataAsset::FromJson(const json::value& v) {
   const std::string where = "the contest asset";

@@ -68,6 +68,9 @@ struct FarmContestDataAsset {
   std::vector<Category> categories;
   bool operator==(const FarmContestDataAsset&) const = default;
 
+  // A whole number written as a JSON number or as its decimal text; none for anything else.
+  static std::optional<int> WholeNumber(const boost::json::value& v);
+
   // The importer's node readers; each throws std::runtime_error naming the place of a bad value.
   static Help GetHelp(const boost::json::value& node);
   static Category GetCategory(const boost::json::value& node);

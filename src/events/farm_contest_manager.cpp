@@ -38,25 +38,6 @@ namespace {
 
 constexpr int kContestDay = 86400;
 
-int ContestReplyInt(const json::value& v) {
-  if (v.is_int64()) return static_cast<int>(v.get_int64());
-  if (v.is_uint64()) return static_cast<int>(v.get_uint64());
-  if (v.is_string()) {
-    const std::string_view s = v.get_string();
-    int n = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
-    if (!s.empty() && ec == std::errc() && end == s.data() + s.size()) return n;
-  }
-  throw std::runtime_error("not a whole number: " + eng::json::serialize(v));
-}
-
-const json::value& ContestReplyMember(const json::value& v, std::string_view key) {
-  const json::object* o = v.if_object();
-  const json::value* m = o ? o->if_contains(key) : nullptr;
-  if (!m) throw std::runtime_error("no \"" + std::string(key) + "\"");
-  return *m;
-}
-
 int Held(int sid) {
   const Stock* stock = Stock::instance();
   return stock ? stock->GetMaterialCount(sid) : 0;
@@ -471,12 +452,11 @@ void FarmContestManager::AddPointsWebRequest(int rateID, int categoryID, int mis
 void FarmContestManager::CompleteMissionReply(const std::string& reply) {
   sendingMaterials_ = false;
   try {
-    auto doc = eng::json::parse(reply);
-    if (!doc) throw std::runtime_error("not JSON");
-    const json::value& data = ContestReplyMember(*doc, "data");
-    ContestReplyInt(ContestReplyMember(data, "points"));
-    const int category = ContestReplyInt(ContestReplyMember(data, "mID")) - 1;
-    const int mission = ContestReplyInt(ContestReplyMember(data, "tID"));
+    using S = FarmContestStatistic;
+    const json::value data = S::ReplyData(reply);
+    S::ReplyInt(S::ReplyMember(data, "points"));
+    const int category = S::ReplyInt(S::ReplyMember(data, "mID")) - 1;
+    const int mission = S::ReplyInt(S::ReplyMember(data, "tID"));
     const FarmContestCategoryItem* m = GetCategoryMission(category, mission);
     CompleteMission(category, mission, m ? m->pointsCount : 0);
   } catch (const std::exception& e) {

@@ -2,56 +2,45 @@
 
 #include <boost/json.hpp>
 
-#include <charconv>
-#include <cmath>
-#include <limits>
 #include <stdexcept>
 
 #include "engine/json.h"
 #include "engine/log.h"
+#include "events/farm_contest_data.h"
 #include "social/social_networking.h"
 
 namespace sky {
 namespace json = boost::json;
 
-namespace {
-
-// A reply's whole number: a JSON number or its decimal text; anything else throws.
-int ReplyInt(const json::value& v) {
-  if (v.is_int64() && v.get_int64() >= std::numeric_limits<int>::min() && v.get_int64() <= std::numeric_limits<int>::max())
-    return static_cast<int>(v.get_int64());
-  if (v.is_uint64() && v.get_uint64() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
-    return static_cast<int>(v.get_uint64());
-  if (v.is_double() && std::trunc(v.get_double()) == v.get_double() &&
-      std::fabs(v.get_double()) <= std::numeric_limits<int>::max())
-    return static_cast<int>(v.get_double());
-  if (v.is_string()) {
-    const std::string_view s = v.get_string();
-    int n = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
-    if (!s.empty() && ec == std::errc() && end == s.data() + s.size()) return n;
-  }
-  throw std::runtime_error("not a whole number: " + eng::json::serialize(v));
+int FarmContestStatistic::ReplyInt(const json::value& v) {
+  const auto n = FarmContestDataAsset::WholeNumber(v);
+  if (!n) throw std::runtime_error("not a whole number: " + eng::json::serialize(v));
+  return *n;
 }
 
-const json::value& ReplyMember(const json::value& v, std::string_view key) {
+const json::value& FarmContestStatistic::ReplyMember(const json::value& v, std::string_view key) {
   const json::object* o = v.if_object();
   const json::value* m = o ? o->if_contains(key) : nullptr;
   if (!m) throw std::runtime_error("no \"" + std::string(key) + "\"");
   return *m;
 }
 
+namespace {
+
 const json::object& ReplyObject(const json::value& v) {
   if (!v.is_object()) throw std::runtime_error("not an object");
   return v.get_object();
 }
 
-// The reply's "data"; throws when the text is no JSON object with one.
-json::value ReplyData(const std::string& reply) {
+}  // namespace
+
+json::value FarmContestStatistic::ReplyData(const std::string& reply) {
   auto doc = eng::json::parse(reply);
   if (!doc) throw std::runtime_error("not JSON");
   return ReplyMember(*doc, "data");
 }
+
+namespace {
 
 // Runs READ inside the guard every reply handler needs: a failure is logged and swallowed.
 template <class F>

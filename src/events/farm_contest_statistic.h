@@ -4,6 +4,8 @@
 // four of the contest's requests (controller "rating"), reads their replies inside a guard (a reply
 // that cannot be read keeps what was stored before it) and tells the manager when a statistics
 // request starts and when its reply has been handled, whatever became of it.
+#include <boost/json/value.hpp>
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -70,6 +72,12 @@ class FarmContestStatistic : public std::enable_shared_from_this<FarmContestStat
   void WebRequestPost_RequestCompleteGetTopPlayers(const std::string& reply);
   void WebRequestPost_CherRewardGet(const std::string& reply);
   void WebRequestPost_RequestCompleteGetReward(const std::string& reply);
+
+  // The readers of a reply: its "data" (the text must be a JSON object holding one), a member, a
+  // whole number (a JSON number or its decimal text). Each throws std::runtime_error on a failure.
+  static boost::json::value ReplyData(const std::string& reply);
+  static const boost::json::value& ReplyMember(const boost::json::value& v, std::string_view key);
+  static int ReplyInt(const boost::json::value& v);
 
   // Sends FIELDS on the main route; ON_REPLY gets the reply text on the main thread, unless the
   // object is gone by then.
