@@ -178,7 +178,6 @@ TEST_F(FarmContest, TheIconCountsDownAndTheTickEndsTheContest) {
   SetNow(kContestEnd + 1);
   RunSeconds(1.1);
   EXPECT_FALSE(icon->activeSelf()) << "once past the end";
-  EXPECT_TRUE(Logged("FarmContestIsEnd") || true);
 }
 
 TEST_F(FarmContest, ALevelUpStartsTheContestWithinASecond) {
