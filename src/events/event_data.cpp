@@ -252,11 +252,10 @@ json::value EventDataAsset::ToJson() const {
                       {"typesData", std::move(types)}};
 }
 
-std::string EventDataAsset::ToText() const {
-  const json::object all = ToJson().as_object();
+std::string AssetText(const json::value& asset) {
   std::string out = "{";
   bool first = true;
-  for (const auto& [key, value] : all) {
+  for (const auto& [key, value] : asset.as_object()) {
     out += first ? "" : ",\n ";
     first = false;
     out += eng::json::serialize(json::value(key)) + ": ";
@@ -271,6 +270,8 @@ std::string EventDataAsset::ToText() const {
   }
   return out + "}\n";
 }
+
+std::string EventDataAsset::ToText() const { return AssetText(ToJson()); }
 
 EventDataAsset EventDataAsset::FromJson(const json::value& v) {
   const json::object& o = ObjectAt(v, "the event asset");

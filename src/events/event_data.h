@@ -21,6 +21,10 @@
 
 namespace sky {
 
+// A data asset's text as the converters write it: one member a line, each entry of a list on a
+// line of its own (ASSET is an object).
+std::string AssetText(const boost::json::value& asset);
+
 // Item id to count in the configuration's order, which the windows show.
 using SidCounts = std::vector<std::pair<int, int>>;
 std::map<int, int> ToMap(const SidCounts& pairs);

@@ -25,6 +25,7 @@
 #include "engine/ui/label.h"
 #include "events/event_icon_manager.h"
 #include "events/event_shop.h"
+#include "events/farm_contest_manager.h"
 #include "events/event_system_window.h"
 #include "offers/actions_stock.h"
 #include "offers/sales_manager.h"
@@ -556,6 +557,7 @@ void RegisterEventComponents() {
   eng::ComponentTypes::Register<EverydayBonusWindow>();
   eng::ComponentTypes::Register<EverydayBonusItem>();
   eng::ComponentTypes::Register<NewYear_Congratulations>();
+  RegisterFarmContestComponents();
 }
 
 }  // namespace sky

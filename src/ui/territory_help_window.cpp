@@ -150,7 +150,12 @@ std::optional<HelpPages> listHelp(const std::vector<std::string>& pictures, cons
 std::optional<HelpPages> featureHelp(const std::string& type) {
   if (type == "farmContestHelp") {
     const FarmContestManager* contest = FarmContestManager::instance();
-    return listHelp(contest->helpPictures, contest->helpTexts);
+    std::vector<std::string> pictures, keys;
+    for (int i = 0; i < 3; ++i) {
+      pictures.push_back(contest->GetSpriteNameByIndex(i));
+      keys.push_back(contest->GetTextByIndex(i));
+    }
+    return listHelp(pictures, keys);
   }
   if (type == "FreebieHelp") {
     const FreebieManager::FreebieDataAsset& data = FreebieManager::instance()->freebieData;

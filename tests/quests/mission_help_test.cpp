@@ -15,6 +15,7 @@
 #include "engine/ui/label.h"
 #include "events/farm_contest_manager.h"
 #include "minigames/catcher_mini_game.h"
+#include "periphery/login_notice_window.h"
 #include "periphery/rate_window.h"
 #include "quest_fixture.h"
 #include "quests/mission_item.h"
@@ -244,19 +245,21 @@ TEST_F(MissionHelp, NothingInStockSaysSoThenSearchesTheFirstTarget) {
 }
 
 TEST_F(MissionHelp, EventAndRatingMissionsReachTheirFeatures) {
-  const int contest = FarmContestManager::instance()->mainWindowOpens;
+  LoginNoticeWindow* notice = wm->loginNoticeWindow();
+  ASSERT_NE(notice, nullptr);
   const int catcher = CatcherMiniGame::instance()->shopOpens;
 
   Row(50, 12, R"({"controller": "contest", "event": "open"})")->Help();
-  EXPECT_EQ(FarmContestManager::instance()->mainWindowOpens, contest + 1);
+  EXPECT_TRUE(notice->isShown()) << "logged out, the contest asks for the social login";
   EXPECT_TRUE(wm->questWIndow()->isShown()) << "the quest window stays";
+  notice->CloseWindow();
 
   Row(50, 12, R"({"controller": "catcher", "event": "buy", "map": [3000]})")->Help();
   EXPECT_EQ(CatcherMiniGame::instance()->shopOpens, catcher + 1);
   EXPECT_TRUE(wm->questWIndow()->isShown());
 
   Row(50, 12, R"({"event": "open"})")->Help();
-  EXPECT_EQ(FarmContestManager::instance()->mainWindowOpens, contest + 1) << "no controller: nothing";
+  EXPECT_FALSE(notice->isShown()) << "no controller: nothing";
 
   Row(50, 5, R"({"controller": "social", "event": "rate"})")->Help();
   RateWindow* rate = wm->rateWindow();

@@ -62,8 +62,7 @@ TEST_F(FeatureHelp, TheLadderAndTheContestGiveTheirThreePages) {
   FreebieManager::instance()->freebieData = {{"free1", "free2", "free3"}, {"f:1", "f:2", "f:3"}};
   window->Init("FreebieHelp");
   EXPECT_EQ(Shown(), (V{"f:1", "f:2", "f:3", "free1"}));
-  FarmContestManager::instance()->helpPictures = {"c1", "c2", "c3"};
-  FarmContestManager::instance()->helpTexts = {"c:1", "c:2", "c:3"};
+  FarmContestManager::instance()->dataAsset.emplace().help = {{1, "c1", "c:1"}, {2, "c2", "c:2"}, {3, "c3", "c:3"}};
   window->Init("farmContestHelp");
   EXPECT_EQ(Shown(), (V{"c:1", "c:2", "c:3", "free1"})) << "the contest's pictures are textures";
 }

@@ -2503,5 +2503,57 @@ TEST_F(WindowPlaythrough, APlayerKicksTheHarvestBasketByTapAndByHoldAndClaimsIts
   EXPECT_TRUE(s.report.windowOpen("SingleFloorsWindow")) << "two prizes are still to come";
 }
 
+
+// The farm contest at level 5: the HUD's contest icon asks for the social login first; logged in,
+// it opens the contest, a category's missions and the category's leaderboard.
+TEST_F(WindowPlaythrough, APlayerOpensTheFarmContestAndItsLeaderboard) {
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) { user["levels"] = 5; }));
+  ASSERT_TRUE(Start());
+  s.Settle(60);
+  const std::string notice = "LoginNoticeWindow(Clone)", main = "FarmContestMainWindow(Clone)",
+                    category = "FarmContestCategoryWindow(Clone)", board = "FarmContestStatisticWindow(Clone)";
+  const auto quiet = [](const Report& r) { return !r.windowOpen("WaitToLoadWindow(Clone)"); };
+  if (s.WaitFor([](const Report& r) { return r.windowOpen("UpdateNewsWindow(Clone)") && r.widget("UpdateNewsWindow(Clone)/OkButton"); }, 3)) {
+    s.Settle(30);
+    ASSERT_NO_FATAL_FAILURE(PressWhileOpen("UpdateNewsWindow(Clone)", "UpdateNewsWindow(Clone)/OkButton", "the update's news"));
+  }
+  {
+    SCOPED_TRACE("the login the contest asks for");
+    ASSERT_NO_FATAL_FAILURE(ClickHud("/FarmContestButton"));
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.windowOpen(notice) && r.widget(notice + "/ConnectButton"); }, 5))
+        << "logged out, the contest icon shows the login notice";
+    s.Settle(40);
+    s.Shot("contest_login_notice");
+    ASSERT_TRUE(ClickUntil(*s.report.widget(notice + "/ConnectButton"), [&](const Report& r) { return !r.windowOpen(notice); },
+                           "the notice's connect button"));
+  }
+  {
+    SCOPED_TRACE("the contest's main window");
+    ASSERT_NO_FATAL_FAILURE(ClickHud("/FarmContestButton"));
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.windowOpen(main) && r.widget(main + "/Categories/Category1"); }, 5))
+        << "logged in, the contest opens";
+    ASSERT_TRUE(s.WaitFor(quiet, 10)) << "the places arrive";
+    s.Settle(40);
+    s.Shot("contest_main");
+    ASSERT_TRUE(ClickUntil(*s.report.widget(main + "/Categories/Category1"),
+                           [&](const Report& r) { return r.windowOpen(category) && r.widget(category + "/Leaderboard"); },
+                           "the harvest tile"));
+  }
+  {
+    SCOPED_TRACE("a category and its leaderboard");
+    ASSERT_TRUE(s.WaitFor(quiet, 10));
+    s.Settle(40);
+    s.Shot("contest_category");
+    ASSERT_TRUE(ClickUntil(*s.report.widget(category + "/Leaderboard"),
+                           [&](const Report& r) { return r.windowOpen(board) && r.widget(board + "/Pages/Next"); },
+                           "the leaderboard button"));
+    ASSERT_TRUE(s.WaitFor(quiet, 10));
+    s.Settle(40);
+    s.Shot("contest_leaderboard");
+    ASSERT_TRUE(ClickUntil(*s.report.widget(board + "/Close"), [&](const Report& r) { return !r.windowOpen(board); },
+                           "the leaderboard's close"));
+  }
+}
+
 }  // namespace
 }  // namespace sky::test
