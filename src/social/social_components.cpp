@@ -1,6 +1,7 @@
 // The components of the friends code that scenes and templates name.
 #include "social/facebook_manager.h"
 #include "social/friends_manager.h"
+#include "social/gift_windows.h"
 #include "social/sharp_init_friends.h"
 #include "social/social_friends_manager.h"
 #include "social/social_networking.h"
@@ -15,6 +16,8 @@ void RegisterSocialComponents() {
   eng::ComponentTypes::Register<UniversalFriendManager>();
   eng::ComponentTypes::Register<SharpInitFriends>();
   eng::ComponentTypes::Register<FacebookManager>();
+  eng::ComponentTypes::Register<AdminGiftWindow>();
+  eng::ComponentTypes::Register<FBGiftWindow>();
 }
 
 }  // namespace sky
