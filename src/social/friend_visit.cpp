@@ -94,8 +94,8 @@ void SocialNetworking::FriendDataAnswer(const NamedArgs& h, const std::optional<
   }
   App* app = App::instance();
   if (!app) return;
-  app->needChangeWorld = true;
-  app->changeWorldName = scene;
+  // Not a travel between the player's own lands: the save before the load keeps the player's
+  // island and last land as they are, so the friend's island never becomes one of them.
   if (TravelLoadWindow* loading = TravelLoadWindow::Get()) {
     loading->gameObject()->SetActive(true);
     loading->Initialization(std::string("-1"));

@@ -9,6 +9,7 @@
 #include "stock/stock_item.h"
 #include "ui/top_panel.h"
 #include "ui/window_manager.h"
+#include "ui/window.h"
 
 namespace sky::test {
 namespace {
