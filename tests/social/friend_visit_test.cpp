@@ -6,6 +6,9 @@
 #include <boost/json.hpp>
 
 #include "core/app.h"
+#include "core/lang.h"
+#include "engine/resources.h"
+#include "support/golden.h"
 #include "engine/json.h"
 #include "engine/scene.h"
 #include "engine/ui/label.h"
@@ -38,7 +41,7 @@ constexpr std::string_view kGiftConfig = R"({
               "4": {"type": "Exp"}, "5": {"type": "Gems", "title": "storage:5:title", "preview": "gems"},
               "10": {"type": "Material", "title": "storage:10:title", "preview": "wheat"},
               "13": {"type": "Material", "title": "storage:13:title", "preview": "nectar"},
-              "100": {"type": "Decor"}},
+              "100": {"type": "Decor"}, "139": {"type": "Storehouse", "preview": "silo"}},
   "crafting": {},
   "levels": [{"experience": 0}, {"experience": 10}, {"experience": 30}]
 })";
@@ -333,6 +336,44 @@ TEST_F(FriendVisit, TheGoodsPlacedNoticeRunsItsLatestContinuationOnceWhicheverBu
   hold->OKClick();
   EXPECT_EQ(first, 1) << "the earlier one never runs";
   EXPECT_EQ(second, 1);
+}
+
+// ---- the pictures ----
+
+class GiftPictures : public FriendVisit {
+ protected:
+  void SetUp() override {
+    FriendVisit::SetUp();
+    Lang::SetTableFromJson(eng::Resources::LoadText("bundles/lang/en").value_or("{}"), "en");
+  }
+  void TearDown() override {
+    Lang::Clear();
+    FriendVisit::TearDown();
+  }
+};
+
+TEST_F(GiftPictures, TheOperatorGiftOfFourItems) {
+  AdminGiftWindow* w = Gift();
+  w->gameObject()->SetActive(true);
+  w->Initialize({{3, 500}, {5, 10}, {10, 4}, {13, 2}});
+  RunSeconds(0.7);
+  ExpectFrameMatchesGolden("social_admin_gift_four", 720, 1280);
+}
+
+TEST_F(GiftPictures, TheGoodsPlacedNotice) {
+  SalesManager::instance()->actionStock.CreateHoldWindow(nullptr);
+  RunSeconds(0.7);
+  ExpectFrameMatchesGolden("offers_goods_placed_notice", 720, 1280);
+}
+
+TEST_F(GiftPictures, TheSocialNetworkGiftAtLevelTwenty) {
+  uc->userLevel = 20;
+  auto* w = wm->GetTyped<FBGiftWindow>(FBGiftWindow::kTemplateName);
+  ASSERT_TRUE(w);
+  w->gameObject()->SetActive(true);
+  w->Initialize({{3, 100}});
+  RunSeconds(0.7);
+  ExpectFrameMatchesGolden("social_fb_gift_level_20", 720, 1280);
 }
 
 }  // namespace

@@ -40,12 +40,12 @@ def admin_gift_window():
 
 
 def step(name, y, two_counts=False):
-    counts = [obj("Count", (150, 0), [label("", 90, 40, 8, size=26)])]
+    counts = [obj("Count", (265, 0), [label("", 80, 40, 8, size=26)])]
     if two_counts:
-        counts.append(obj("Count2", (150, -34), [label("", 90, 40, 8, size=26)]))
-    return obj(name, (60, y), [], [
-        obj("Label", (-120, 0), [plain("", 300, 60, 7, size=24)]),
-        obj("Picture", (60, 0), [sprite("gems", 70, 70, 7, atlas="Materials", sliced=False)]),
+        counts.append(obj("Count2", (265, -34), [label("", 80, 40, 8, size=26)]))
+    return obj(name, (0, y), [], [
+        obj("Label", (0, 0), [plain("", 270, 60, 7, size=24)]),
+        obj("Picture", (190, 0), [sprite("gems", 70, 70, 7, atlas="Materials", sliced=False)]),
     ] + counts)
 
 
@@ -57,10 +57,13 @@ def fb_gift_window():
               "level20Label": "@Level20/Label", "level20Sprite": "@Level20/Picture", "level20Count": "@Level20/Count",
               "level20Count2": "@Level20/Count2", "charTexture": "@Char", "backTexture": "@Back",
               "takeButton": "@TakeButton", "closeButton": "@CloseButton"}
+    # The character shows at its picture's size, drawn smaller beside the steps.
+    character = obj("Char", (-245, -70), [{"type": "UITexture", "width": 240, "height": 330, "depth": 6}])
+    character["scale"] = [0.65, 0.65, 1]
     children = [
         obj("Body", (0, 0), [sprite("WindowBg", 640, 620, 2)]),
         obj("Back", (0, 20), [{"type": "UITexture", "width": 600, "height": 420, "depth": 3}]),
-        obj("Char", (-220, -40), [{"type": "UITexture", "width": 240, "height": 330, "depth": 6}]),
+        character,
         obj("Title", (0, 282), [label("", 460, 56, 9, size=36)], [obj("Bar", (0, -2), [sprite("TitleBar", 500, 84, 8)])]),
         obj("Help", (0, 212), [plain("", 540, 50, 9, size=26)]),
         step("Registration", 130),
