@@ -231,6 +231,11 @@ void RegisterScenes() {
   ApplicationLoader::RegisterIslandScene("112");
   add("1310", [](eng::Scene&) { BuildLand("Scenes/1310", BuildCoveIsland); });
   ApplicationLoader::RegisterIslandScene("1310");
+  // The built-in friend's island, shown only on a visit.
+  add(SocialNetworking::kBuiltInFriendScene, [](eng::Scene&) {
+    BuildLand("Scenes/ZozudaIsland", [] { return BuildLandIsland(SocialNetworking::kBuiltInFriendScene, {{"1", "1", {}}}); });
+  });
+  ApplicationLoader::RegisterIslandScene(SocialNetworking::kBuiltInFriendScene);
   add(kMapEditorScene, [](eng::Scene&) { BuildMapEditorScene(); });
   add("Demo", [](eng::Scene&) { eng::GameObject::Create("Spinner")->AddComponent<DemoSpinner>(); });
   // The developers' scripts, each on an object of its own.

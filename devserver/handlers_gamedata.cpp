@@ -13,6 +13,7 @@
 #include <optional>
 #include <sstream>
 
+#include "devserver/data_files.h"
 #include "devserver/json_reply.h"
 #include "devserver/router.h"
 #include "devserver/settings.h"
@@ -25,22 +26,11 @@ namespace json = boost::json;
 constexpr const char* kGameDataFile = "gamedata_getdiff.json";
 constexpr const char* kActionsFile = "user_actions.json";
 
-// The file's text, or nullopt when there is no data folder or no such file.
-std::optional<std::string> readDataFile(const Context& context, const char* name) {
-  if (context.settings().dataDir.empty()) return std::nullopt;
-  const std::filesystem::path path = context.settings().dataDir / name;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // {"data":{"__time":<unix seconds>,"result":"<the changes as JSON text>"}}
 Reply gamedataGetdiff(const Request&, Context& context) {
   json::object data;
   data["__time"] = context.now();
-  data["result"] = readDataFile(context, kGameDataFile).value_or("{}");
+  data["result"] = ReadDataFile(context, kGameDataFile).value_or("{}");
   return Reply::json(WithData(std::move(data)));
 }
 
@@ -49,7 +39,7 @@ Reply userActions(const Request&, Context& context) {
   json::object data;
   data["__time"] = context.now();
   json::value sections = json::object();
-  if (auto text = readDataFile(context, kActionsFile)) {
+  if (auto text = ReadDataFile(context, kActionsFile)) {
     json::error_code ec;
     sections = json::parse(*text, ec);
     if (ec || !sections.is_object())

@@ -6,6 +6,12 @@
 // A player's row (keyed by uID) holds the pushed document: "user", "worlds", "ach", "quests",
 // "stock" and the rest, each member replaced by the next push that carries it. The links live in rows
 // of their own, "link/<fk>" -> {"uids": {uID: {"lastvisit": unix seconds of its last push}}}.
+//
+// A "sync"/"pop" that names "fk" asks for a friend's save: the copy of the newest device linked to
+// that social id. "invites"/"search" finds a player by social id or uID. Operator gifts are scripted
+// in the data file admin_gifts.json ({uID: [gift, ...]}, each gift an object of item id to count):
+// a player's own read-back carries the gifts not handed out yet as "user"."adminGift", and each
+// gift is handed out once (rows "admingift/<uID>" -> {"handed": how many}).
 #include <boost/json/object.hpp>
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
@@ -14,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "devserver/data_files.h"
 #include "devserver/json_reply.h"
 #include "devserver/player_store.h"
 #include "devserver/router.h"
@@ -25,6 +32,8 @@ namespace {
 namespace json = boost::json;
 
 constexpr std::string_view kLinkPrefix = "link/";
+constexpr std::string_view kGiftPrefix = "admingift/";
+constexpr const char* kAdminGiftsFile = "admin_gifts.json";
 
 std::optional<json::object> parseObject(std::string_view text) {
   json::error_code ec;
@@ -40,7 +49,33 @@ std::string textOf(const json::value* v) {
   return json::serialize(*v);
 }
 
-bool reservedUid(std::string_view uid) { return uid.empty() || uid.substr(0, kLinkPrefix.size()) == kLinkPrefix; }
+bool reservedUid(std::string_view uid) {
+  return uid.empty() || uid.substr(0, kLinkPrefix.size()) == kLinkPrefix ||
+         uid.substr(0, kGiftPrefix.size()) == kGiftPrefix;
+}
+
+std::optional<std::string> newestDevice(Context& context, const std::string& fk);
+
+// The operator gifts of UID not handed out yet, marked as handed out; none without any.
+std::optional<json::array> takeAdminGifts(Context& context, const std::string& uid) {
+  auto text = ReadDataFile(context, kAdminGiftsFile);
+  auto script = text ? parseObject(*text) : std::nullopt;
+  if (text && !script) eng::log::error(std::string("sync pop: ") + kAdminGiftsFile + " is not a JSON object");
+  const json::value* list = script ? script->if_contains(uid) : nullptr;
+  if (!list || !list->is_array()) return std::nullopt;
+  std::optional<json::array> pending;
+  context.players().update(std::string(kGiftPrefix) + uid, context.now(), [&](std::string& document) {
+    json::object state = parseObject(document).value_or(json::object());
+    const json::value* handed = state.if_contains("handed");
+    const std::size_t from = handed && handed->is_int64() && handed->as_int64() > 0 ? std::size_t(handed->as_int64()) : 0;
+    const json::array& gifts = list->as_array();
+    if (from >= gifts.size()) return;
+    pending.emplace(gifts.begin() + std::ptrdiff_t(from), gifts.end());
+    state["handed"] = std::int64_t(gifts.size());
+    document = json::serialize(state);
+  });
+  return pending;
+}
 
 // One unit's record ({"worlds": {scene: {"units": {id: record}}}}) goes into the stored world.
 void mergeUnits(json::object& doc, const json::object& data) {
@@ -97,8 +132,30 @@ Reply syncPush(const Request& request, Context& context) {
   return Reply::json(WithData({}));
 }
 
+// A push sends its quests as "quests"; the copy handed back names them "quest".
+json::object ownCopyForm(const json::object& doc) {
+  json::object copy;
+  for (const auto& [key, value] : doc) copy[key == "quests" && !doc.contains("quest") ? "quest" : key] = value;
+  return copy;
+}
+
+// A friend's save: the copy of the newest device linked to social id FK.
+Reply friendSave(const std::string& fk, Context& context) {
+  std::optional<std::string> uid = newestDevice(context, fk);
+  auto text = uid ? context.players().document(*uid) : std::nullopt;
+  auto doc = text ? parseObject(*text) : std::nullopt;
+  if (!doc) return Reply::text(404, "unknown friend", "no player is linked to that social id");
+  json::object data;
+  data["json"] = ownCopyForm(*doc);
+  return Reply::json(WithData(std::move(data)));
+}
+
 Reply syncPop(const Request& request, Context& context) {
   if (reservedUid(request.uid)) return Reply::text(400, "missing uID", "missing or reserved uID");
+  if (const std::string* fk = request.field("fk"); fk && !request.field("field")) {
+    if (fk->empty()) return Reply::text(400, "missing fk", "the friend's social id is empty");
+    return friendSave(*fk, context);
+  }
   auto text = context.players().document(request.uid);
   auto doc = text ? parseObject(*text) : std::nullopt;
   if (!doc) return Reply::json(WithData({}));  // nobody pushed from that device
@@ -111,9 +168,9 @@ Reply syncPop(const Request& request, Context& context) {
     data["json"] = std::move(one);
     return Reply::json(WithData(std::move(data)));
   }
-  // A push sends its quests as "quests"; the copy handed back names them "quest".
-  json::object copy;
-  for (const auto& [key, value] : *doc) copy[key == "quests" && !doc->contains("quest") ? "quest" : key] = value;
+  json::object copy = ownCopyForm(*doc);
+  if (std::optional<json::array> gifts = takeAdminGifts(context, request.uid))
+    ObjectAt(copy, "user")["adminGift"] = std::move(*gifts);
   data["json"] = std::move(copy);
   return Reply::json(WithData(std::move(data)));
 }
@@ -255,8 +312,38 @@ Reply invitesGet(const Request& request, Context& context) {
   return Reply::json(WithData(std::move(data)));
 }
 
+// {"data": {"friend": {"_id", "level", "photo"}}} for the player named by social id or uID "fID",
+// {"data": {"friend": "0"}} when there is none.
+Reply invitesSearch(const Request& request, Context& context) {
+  const std::string* asked = request.field("fID");
+  json::object data;
+  data["friend"] = "0";
+  if (asked && !asked->empty() && !reservedUid(*asked)) {
+    std::string id = *asked;
+    std::optional<std::string> uid = newestDevice(context, id);
+    if (!uid && context.players().document(id)) {
+      uid = id;
+      // A device's copy linked to a social id is found under that id.
+      const json::object user = storedUser(context, id);
+      const std::string fk = textOf(user.if_contains("fk"));
+      if (!fk.empty()) id = fk;
+    }
+    if (uid) {
+      const json::object user = storedUser(context, *uid);
+      const json::value* level = user.if_contains("level");
+      json::object found;
+      found["_id"] = id;
+      found["level"] = level && level->is_number() ? *level : json::value(0);
+      found["photo"] = textOf(user.if_contains("photo"));
+      data["friend"] = std::move(found);
+    }
+  }
+  return Reply::json(WithData(std::move(data)));
+}
+
 }  // namespace
 
+DEVSERVER_ROUTE("invites", "search", invitesSearch);
 DEVSERVER_ROUTE("sync", "push", syncPush);
 DEVSERVER_ROUTE("sync", "pop", syncPop);
 DEVSERVER_ROUTE("user", "link", userLink);

@@ -162,6 +162,15 @@ const std::vector<Key>& keys() {
          s.socialProbeObject = std::string(v);
          return true;
        }},
+      {"testVisitFriendId",
+       [](GameSettings& s, std::string_view v, std::string& why) {
+         if (v.empty() || v.size() > 64 || v.find_first_not_of("0123456789") != std::string_view::npos) {
+           why = "not a social-network id";
+           return false;
+         }
+         s.testVisitFriendId = std::string(v);
+         return true;
+       }},
       {"quickCheckTimeoutMs", millis(&GameSettings::quickCheckTimeout, 60'000)},
       {"pageFetchTimeoutMs", millis(&GameSettings::pageFetchTimeout, 120'000)},
       {"stallLimitMs", millis(&GameSettings::stallLimit, 3'600'000)},

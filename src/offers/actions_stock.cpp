@@ -1,28 +1,41 @@
 #include "offers/actions_stock.h"
 
-#include <memory>
+#include <utility>
+#include <vector>
 
-#include "core/lang.h"
 #include "core/locale.h"
-#include "ui/simple_args.h"
+#include "ui/hold_window.h"
+#include "ui/window.h"
 #include "ui/window_manager.h"
 
 namespace sky {
 
-void ActionsStock::CreateHoldWindow(std::function<void()> callback) {
+ActionsStock::~ActionsStock() {
+  if (subscription_) HoldWindow::CloseSimpleEvent().Remove(*subscription_);
+}
+
+void ActionsStock::CreateHoldWindow(std::function<void()> cb) {
+  window_services::SwitchCamera(true);
   WindowManager* wm = WindowManager::instance();
-  if (!wm) {
-    if (callback) callback();
+  HoldWindow* dialog = wm ? wm->holdWindow() : nullptr;
+  callback = std::move(cb);
+  if (!dialog) {
+    // Without the dialog nothing would ever close it: the continuation runs at once.
+    if (auto f = std::exchange(callback, nullptr)) f();
     return;
   }
-  // The dialog may call its callbacks more than once; the offer's caller hears the first.
-  auto once = std::make_shared<std::function<void()>>(std::move(callback));
-  wm->CreateHoldWindow(Locale::e_(kTitleKey), Locale::e_(kMessageKey),
-                       CloseDelegate{{this, "StockWarning"},
-                                     [once](eng::GameObject*, const SimpleArgs&) {
-                                       if (auto f = std::exchange(*once, nullptr)) f();
-                                     }},
-                       kStorehouseSid);
+  dialog->gameObject()->SetActive(true);
+  const std::vector<ButtonHoldWindow> buttons{ButtonHoldWindow(Locale::e_(kButtonKey), SimpleArgs::button::OK)};
+  dialog->Initialization(Locale::e_(kTitleKey), Locale::e_(kMessageKey), buttons, stockImage, "");
+  if (!subscription_)
+    subscription_ = HoldWindow::CloseSimpleEvent().Add(
+        [this](eng::GameObject* sender, const SimpleArgs& args) { HoldWindow_CloseSimpleEvent(sender, args); });
+}
+
+void ActionsStock::HoldWindow_CloseSimpleEvent(eng::GameObject*, const SimpleArgs&) {
+  if (subscription_) HoldWindow::CloseSimpleEvent().Remove(*subscription_);
+  subscription_.reset();
+  if (auto f = std::exchange(callback, nullptr)) f();
 }
 
 }  // namespace sky

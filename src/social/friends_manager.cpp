@@ -88,6 +88,10 @@ std::int64_t FriendsManager::PreviousDayMidnight() {
 
 void FriendsManager::VisitFields(eng::FieldVisitor& v) { v.Field("freeGuestActionsADay", freeGuestActionsADay); }
 
+void FriendsManager::Awake() {
+  if (!eng::SceneInstance<FriendsManager>::Exists()) eng::SceneInstance<FriendsManager>::Set(this);
+}
+
 FriendGiftData* FriendsManager::Find(const std::string& key) {
   auto it = fIdAndGiftData.find(key);
   return it == fIdAndGiftData.end() ? nullptr : &it->second;

@@ -66,6 +66,8 @@ class FriendsManager : public eng::Component {
   bool isRead() const { return read_; }
 
   void VisitFields(eng::FieldVisitor& v) override;
+  // A manager placed in the scene (with the scene's free actions a day) is the scene's.
+  void Awake() override;
 
  private:
   bool read_ = false;

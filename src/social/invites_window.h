@@ -1,5 +1,7 @@
 #pragma once
 // Stand-in for the invitations window until the friends feature lands; its issue completes this class.
+#include <string>
+
 #include "engine/templates.h"
 #include "ui/window.h"
 
@@ -12,6 +14,9 @@ class InvitesWindow : public Window {
   using Window::Initialization;
   void Initialization() override { ++initializations; }
   int initializations = 0;
+  // The search's answer (a found player or "ERROR"); kept until the window shows it.
+  void ShowFindPerosn(const std::string& answer) { lastSearchAnswer = answer; }
+  std::string lastSearchAnswer;
 };
 
 }  // namespace sky

@@ -4,6 +4,7 @@
 #include "social/rush/rush.h"
 #include "social/rush/rush_rating.h"
 #include "social/rush/rush_window.h"
+#include "social/gift_windows.h"
 #include "social/sharp_init_friends.h"
 #include "social/social_friends_manager.h"
 #include "social/social_networking.h"
@@ -22,6 +23,8 @@ void RegisterSocialComponents() {
   eng::ComponentTypes::Register<RushWindow>();
   eng::ComponentTypes::Register<RushRating>();
   eng::ComponentTypes::Register<RushRateItem>();
+  eng::ComponentTypes::Register<AdminGiftWindow>();
+  eng::ComponentTypes::Register<FBGiftWindow>();
 }
 
 }  // namespace sky

@@ -118,8 +118,23 @@ class SocialNetworking : public eng::Component {
   void ReadBackAnswer(const std::string& answer);
   void TutorialKeyAnswer(const std::string& answer);
   void SyncInfoAnswer(const std::string& answer);
-  // The operator gift of the last read-back; the visits of friends bring it.
-  void CheckForAdminGift() {}
+  // The operator gift of the last read-back ("user"."adminGift"): granted once the tutorial is
+  // over, saved, then shown when no window is open. Every read-back that carries one grants it.
+  void CheckForAdminGift();
+
+  // ---- Friends' worlds and search ----
+  static constexpr const char* kBuiltInFriend = "1";
+  static constexpr const char* kBuiltInFriendSave = "FriendsWorlds/Zozuda";
+  static constexpr const char* kBuiltInFriendScene = "ZozudaIsland";
+  // A visit: H holds "friendId" (the friend key), "worldId" (the scene of the friend's island)
+  // and, optionally, "friendUId" (the friend's server id). The built-in friend "1" is not asked for.
+  void LoadFriendDataWebRequest(const NamedArgs& h);
+  // The answer step of a visit; no ANSWER for the built-in friend.
+  void FriendDataAnswer(const NamedArgs& h, const std::optional<std::string>& answer);
+  // Asks for the player FRIENDID; the answer goes to the invites window.
+  void SearchWebRequest(const std::string& friendId);
+  // A visit to the home island of the settings' probe friend; nothing calls it.
+  void TestVisit();  // (not "TEST": the test framework owns that name)
 
   // ---- The push record ----
   // The "data" text of the full push: its seven members in order.
@@ -195,6 +210,9 @@ class SocialNetworking : public eng::Component {
  private:
   // Sends FIELDS and, once finished, runs THEN with the answer text.
   void Send(RequestFields fields, std::function<void(const std::string&)> then, const char* routine);
+
+  eng::Routine AddAdminGiftCoro();
+  eng::Routine OpenAdminWindowCoro();
 
   std::unique_ptr<boost::json::value> userData_;
   std::array<bool, 3> fbCallbacks_{};

@@ -10,6 +10,7 @@
 #include "ui/top_panel.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
+#include "ui/window.h"
 
 namespace sky::test {
 namespace {

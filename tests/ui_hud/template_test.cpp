@@ -57,9 +57,12 @@ TEST_F(HudTemplate, HoldsEveryObjectTheCodeLooksUpByName) {
     ids.push_back(item->territoryId);
   }
   EXPECT_EQ(ids, (std::vector<std::string>{"81", "112", "1310"}));
-  ASSERT_EQ(top->activateElements.size(), 1u);
+  ASSERT_EQ(top->activateElements.size(), 2u);
   EXPECT_EQ(top->activateElements[0], top->friendPhoto->gameObject()->parent());
   EXPECT_FALSE(top->activateElements[0]->activeSelf()) << "hidden at home";
+  EXPECT_EQ(top->activateElements[1], top->homeButton) << "a visitor goes home by it";
+  ASSERT_EQ(top->freeGusetsActions.size(), 5u) << "the day's free guest actions";
+  for (eng::GameObject* mark : top->freeGusetsActions) EXPECT_EQ(mark->parent(), top->activateElements[0]);
 }
 
 class FriendsWorldHud : public HudTest {

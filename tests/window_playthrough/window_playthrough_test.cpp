@@ -2555,5 +2555,41 @@ TEST_F(WindowPlaythrough, APlayerOpensTheFarmContestAndItsLeaderboard) {
   }
 }
 
+// ---- The operator's gift: scripted on the local server for this device, it comes with the island's
+// first read-back, is granted, and its window opens once no other window is open; a click on its
+// take button closes it and flies the goods to the HUD. (A visit to a friend has no way in from the
+// HUD yet: the friends strip that starts it comes with its own issue.) ----
+TEST_F(WindowPlaythrough, APlayerTakesTheOperatorsGift) {
+  constexpr const char* kDevice = "window-gift-player";
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object&) {}));
+  // This device's id, and its gift in the server's data folder.
+  std::filesystem::create_directories(s.folder / "data" / "sky-islands");
+  std::ofstream(s.folder / "data" / "sky-islands" / "device-id") << kDevice;
+  const std::filesystem::path serverData = s.folder / "server-data";
+  std::filesystem::create_directories(serverData);
+  std::ofstream(serverData / "admin_gifts.json") << R"({")" << kDevice << R"(": [{"3": "500"}, {"5": 10, "10": "4"}]})";
+  server.stop();
+  ASSERT_TRUE(server.start({"--bundles", std::string(SKY_BINARY_DIR) + "/bundles", "--bundles-path",
+                            "/resources/AssetBundles/Android/Ravive42/", "--clock-offset-file", clockFile.string(),
+                            "--lifetime", "900", "--data", serverData.string()}))
+      << server.error();
+  ASSERT_TRUE(Start());
+  const auto giftOpen = [](const Report& r) { return r.windowOpen("AdminGiftWindow") && r.widget("/TakeButton"); };
+  for (int round = 0; round < 4 && !s.WaitFor(giftOpen, 5); ++round) TakeReward();
+  ASSERT_TRUE(s.WaitFor(giftOpen, 5)) << "the gift's window opens";
+  EXPECT_EQ(s.report.held(3), 1000 + 500) << "granted before it shows";
+  EXPECT_EQ(s.report.held(5), 10 + 10);
+  EXPECT_EQ(s.report.held(10), 4);
+  s.Settle(40);
+  s.Shot("admin_gift_window");
+  ASSERT_NO_FATAL_FAILURE(PressWhileOpen("AdminGiftWindow", "/TakeButton", "the gift's take"));
+  ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("AdminGiftWindow"); }, 5)) << "the take closes it";
+  s.Settle(12);
+  s.Shot("admin_gift_icons_fly");
+  s.Settle(240);
+  EXPECT_EQ(s.report.held(3), 1500) << "the take adds nothing more";
+  EXPECT_FALSE(s.report.windowOpen("AdminGiftWindow")) << "the gift comes once";
+}
+
 }  // namespace
 }  // namespace sky::test

@@ -123,7 +123,9 @@ class TravelSceneTest : public EngineTest {
     eng::GameObject* go = map ? map->gameObject()->scene()->Find(map->gameObject()->name() + "/Back/" + name, true) : nullptr;
     if (!go)
       eng::ForEachObject([&](eng::GameObject& o) {
-        if (!go && o.name() == name && o.GetComponent<TerritoryItem>()) go = &o;
+        // The map's own button (the HUD has a home button too).
+        if (!go && o.name() == name && o.GetComponent<TerritoryItem>() && (!map || o.IsChildOf(map->gameObject())))
+          go = &o;
       }, true);
     return go ? go->GetComponent<TerritoryItem>() : nullptr;
   }

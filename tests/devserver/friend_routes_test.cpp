@@ -1,0 +1,111 @@
+// The local server's friend routes: a friend's save by social id ("sync"/"pop" with "fk"), the
+// player search ("invites"/"search") and the operator gifts scripted in the data folder, each handed
+// out in exactly one read-back.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <boost/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/net/http.h"
+#include "support/devserver_process.h"
+
+namespace devserver_friends {
+namespace {
+
+namespace json = boost::json;
+using testsupport::FieldList;
+
+class FriendRoutes : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() / ("sky_friend_routes_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir_);
+    ASSERT_TRUE(server_.start({"--time", "1700000000", "--data", dir_.string()})) << server_.error();
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  eng::net::HttpResult send(const FieldList& fields) {
+    return testsupport::postAndWait(client_, server_.url("/"), testsupport::signedBody(fields));
+  }
+  json::value ask(const FieldList& fields) {
+    auto r = send(fields);
+    EXPECT_TRUE(r.ok) << r.text;
+    return r.ok ? json::parse(r.text) : json::value();
+  }
+  // A full push of device UID at LEVEL; FK links it to a social id when not empty.
+  void push(const std::string& uid, const std::string& fk, int level, const std::string& unitSid = "100") {
+    json::object user{{"uID", uid}, {"level", level}, {"photo", "aHR0cDovL3Av"}};
+    if (!fk.empty()) user["fk"] = fk;
+    json::object data{{"user", user}, {"worlds", {{"81", {{"units", {{"1", {{"sid", unitSid}}}}}}}}},
+                      {"quests", json::object()}};
+    ASSERT_TRUE(send({{"ctr", "sync"}, {"act", "push"}, {"uID", uid}, {"data", json::serialize(data)}}).ok);
+  }
+  void script(const std::string& text) { std::ofstream(dir_ / "admin_gifts.json") << text; }
+  json::value ownCopy(const std::string& uid) {
+    return ask({{"ctr", "sync"}, {"act", "pop"}, {"uID", uid}}).at("data").at("json");
+  }
+  std::filesystem::path dir_;
+  testsupport::DevServerProcess server_;
+  eng::net::HttpClient client_;
+};
+
+TEST_F(FriendRoutes, AFriendsSaveIsTheNewestLinkedDevicesCopyAndAnUnknownFriendIsAnError) {
+  push("ann-old", "fb-ann", 3, "old");
+  push("ann-new", "fb-ann", 9, "new");
+  const json::value copy = ask({{"ctr", "sync"}, {"act", "pop"}, {"uID", "fb-ann"}, {"fk", "fb-ann"}}).at("data").at("json");
+  EXPECT_EQ(copy.at("user").at("level"), 9);
+  EXPECT_EQ(copy.at("worlds").at("81").at("units").at("1").at("sid"), "new");
+  EXPECT_TRUE(copy.as_object().contains("quest")) << "in the own-copy form";
+  for (const char* unknown : {"fb-nobody", "ann-new"}) {
+    SCOPED_TRACE(unknown);
+    EXPECT_FALSE(send({{"ctr", "sync"}, {"act", "pop"}, {"uID", unknown}, {"fk", unknown}}).ok)
+        << "only a social id names a friend";
+  }
+}
+
+TEST_F(FriendRoutes, TheSearchFindsAPlayerBySocialIdOrDevice) {
+  push("cid-phone", "fb-cid", 7);
+  push("dan-phone", "", 4);
+  struct Case {
+    const char* asked;
+    const char* id;  // "" for none found
+    int level;
+  };
+  for (const Case& c : {Case{"fb-cid", "fb-cid", 7}, Case{"cid-phone", "fb-cid", 7}, Case{"dan-phone", "dan-phone", 4},
+                        Case{"fb-nobody", "", 0}, Case{"", "", 0}, Case{"link/fb-cid", "", 0}}) {
+    SCOPED_TRACE(c.asked);
+    const json::value found = ask({{"ctr", "invites"}, {"act", "search"}, {"uID", "asker"}, {"fID", c.asked}})
+                                  .at("data").at("friend");
+    if (*c.id == '\0') {
+      EXPECT_EQ(found, "0");
+      continue;
+    }
+    EXPECT_EQ(found.at("_id"), c.id);
+    EXPECT_EQ(found.at("level"), c.level);
+    EXPECT_EQ(found.at("photo"), "aHR0cDovL3Av");
+  }
+}
+
+TEST_F(FriendRoutes, EachScriptedOperatorGiftIsHandedOutInOneReadBack) {
+  push("eve-phone", "", 2);
+  EXPECT_FALSE(ownCopy("eve-phone").at("user").as_object().contains("adminGift")) << "nothing scripted";
+  script(R"({"eve-phone": [{"3": "500"}, {"5": 10}]})");
+  EXPECT_EQ(ownCopy("eve-phone").at("user").at("adminGift"), json::parse(R"([{"3": "500"}, {"5": 10}])"));
+  EXPECT_FALSE(ownCopy("eve-phone").at("user").as_object().contains("adminGift")) << "handed out once";
+  script(R"({"eve-phone": [{"3": "500"}, {"5": 10}, {"13": 2}]})");
+  EXPECT_EQ(ownCopy("eve-phone").at("user").at("adminGift"), json::parse(R"([{"13": 2}])")) << "a gift added later";
+  // The friend's save never carries the operator's gifts, nor is the state row a player.
+  push("eve-phone", "fb-eve", 2);
+  script(R"({"eve-phone": [{"3": "500"}, {"5": 10}, {"13": 2}, {"2": 1}]})");
+  EXPECT_FALSE(ask({{"ctr", "sync"}, {"act", "pop"}, {"uID", "fb-eve"}, {"fk", "fb-eve"}})
+                   .at("data").at("json").at("user").as_object().contains("adminGift"));
+  EXPECT_FALSE(send({{"ctr", "sync"}, {"act", "pop"}, {"uID", "admingift/eve-phone"}}).ok);
+  script("not json");
+  EXPECT_FALSE(ownCopy("eve-phone").at("user").as_object().contains("adminGift")) << "a broken script hands nothing";
+}
+
+}  // namespace
+}  // namespace devserver_friends
