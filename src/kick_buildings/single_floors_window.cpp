@@ -35,8 +35,8 @@ using namespace window_services;
 
 namespace {
 
-constexpr const char* kTimeLeftKey = "flash:1382952380165";
-constexpr const char* kKickKey = "flash:1382952380010";
+constexpr const char* kSingleTimeLeftKey = "flash:1382952380165";
+constexpr const char* kSingleKickKey = "flash:1382952380010";
 constexpr const char* kMaterialCountKey = "flash:1498136155020";
 constexpr const char* kPurchaseTitleKey = "flash:1418655116398";
 // The building whose help asks for another material than its kick material.
@@ -335,8 +335,8 @@ void SingleFloorsWindow::Awake() {
 void SingleFloorsWindow::Start() { GetLocales(); }
 
 void SingleFloorsWindow::GetLocales() {
-  SfText(leftTimeDescriptionLabel, Text(kTimeLeftKey));
-  SfText(kickButtonLabel, Text(kKickKey));
+  SfText(leftTimeDescriptionLabel, Text(kSingleTimeLeftKey));
+  SfText(kickButtonLabel, Text(kSingleKickKey));
   SfText(materialCountDescription, Text(kMaterialCountKey));
 }
 
