@@ -92,7 +92,8 @@ TEST_F(SceneFilesTest, TheHomeIslandAndItsHudFromTheirFiles) {
                                                    "SocialFriendsManager", "UniversalFriendManager",
                                                    "SpawnManager", "BossSpawner", "ResourceHighlight",
                                                    "ResourcesUpdateCapacity", "ResourceHand", "AtlasManager", "Scenery",
-                                                   "WorkersManager", "Arrow", "TipsController", "TutorialManager"}));
+                                                   "WorkersManager", "Arrow", "TipsController", "TutorialManager",
+                                                   "FriendsManager"}));
   EXPECT_FALSE(Logged("unknown component type"));
   EXPECT_FALSE(Logged("no object at"));
   EXPECT_NE(Top(tops, "App")->GetComponent<App>(), nullptr);
