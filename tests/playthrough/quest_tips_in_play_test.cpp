@@ -13,6 +13,7 @@
 
 #include "core/app.h"
 #include "engine/camera.h"
+#include "engine/tween/widget_tween.h"
 #include "engine/json.h"
 #include "engine/store.h"
 #include "engine/ui/grid.h"
@@ -36,6 +37,12 @@
 #include "tutorial/tips_controller.h"
 #include "ui/top_panel.h"
 #include "ui/window_manager.h"
+#include "ui/window.h"
+#include "units/unit_pool.h"
+#include "shop/shop_window.h"
+#include "core/locale.h"
+#include "quests/quest_item_data.h"
+#include "support/scratch.h"
 
 namespace sky::test {
 namespace {
@@ -132,6 +139,249 @@ TEST_F(QuestTipsInPlay, TheFieldQuestLeadsThePlayerFromItsWindowToTheSownFields)
   TakeReward();
   ASSERT_TRUE(RunUntil([] { return Factory()->tipsOf("4") != nullptr; }, 10)) << "the mill quest's hint follows";
   EXPECT_EQ(Quests()->init_questID, "4");
+}
+
+
+// ---- The edges, on the home island with the quest tips made on its hints root ----
+
+class QuestTipEdges : public QuestTipsInPlay {
+ protected:
+  void SetUp() override {
+    QuestTipsInPlay::SetUp();
+    ASSERT_TRUE(StartGame());
+    root = eng::FindObjectOfType<TipsController>();
+    ASSERT_NE(root, nullptr);
+    root->questFactory = std::make_unique<QuestTipsFactory>(root);
+    factory = root->questFactory.get();
+    RunSeconds(1);
+  }
+  static void SetOpen(const std::string& id, bool open) {
+    OpenQuests& quests = QuestManager::instance()->openQuests;
+    if (open && !quests.ContainsKey(id)) quests.Add(id, QuestItemData{});
+    if (!open) quests.Remove(id);
+  }
+  static eng::GameObject* StripItem(const std::string& id) {
+    for (auto& item : TopPanel::instance()->questScrollItems)
+      if (item && item->QuestId == id) return item->gameObject();
+    return nullptr;
+  }
+  static int StripArrows(eng::GameObject* item) {
+    return item ? int(item->GetComponentsInChildren<QuestArrowController>(true).size()) : 0;
+  }
+  void Join(const std::string& id) { factory->HandleTutorial(TopPanel::instance(), QuestEventArgs{id, StripItem(id), {}}); }
+  TipsController* root = nullptr;
+  QuestTipsFactory* factory = nullptr;
+};
+
+TEST_F(QuestTipEdges, AHintWaitsForAQuietSecondAndOnlyForAQuestStillOpen) {
+  struct Case {
+    const char* name;
+    std::function<void(QuestTipEdges&)> during;  // what happens in the quiet second
+    bool windowAtTheEnd;                          // a window is open when that second ends
+    bool hint;
+  };
+  const Case cases[] = {
+      {"a quiet second", [](QuestTipEdges&) {}, false, true},
+      {"a window opened and closed within it", [](QuestTipEdges&) {
+         WindowManager::instance()->questWIndow()->gameObject()->SetActive(true);
+         RunSeconds(0.3);
+         WindowManager::instance()->questWIndow()->CloseWindow();
+       }, false, true},
+      {"a window open at its end", [](QuestTipEdges&) {
+         WindowManager::instance()->questWIndow()->gameObject()->SetActive(true);
+       }, true, false},
+      {"the quest completed while it waits", [](QuestTipEdges&) { SetOpen("4", false); }, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetOpen("4", true);
+    Join("4");
+    RunSeconds(0.1);
+    c.during(*this);
+    RunSeconds(1.2);
+    EXPECT_EQ(factory->tipsOf("4") != nullptr, c.hint);
+    if (c.windowAtTheEnd) {
+      WindowManager::instance()->questWIndow()->CloseWindow();
+      RunSeconds(1.5);
+      EXPECT_NE(factory->tipsOf("4"), nullptr) << "the wait starts over once the window is closed";
+    }
+    QuestWindow* w = Quests();
+    if (w->isShown()) w->CloseWindow();
+    factory->UnHandle(QuestEventArgs{"4", nullptr, {}});
+    RunSeconds(0.5);
+  }
+}
+
+TEST_F(QuestTipEdges, TheUnitOfEachHint) {
+  struct Case {
+    const char* quest;
+    std::function<void()> before;
+    std::function<const Unit*()> expected;  // null: no hint set
+  };
+  const Case cases[] = {
+      {"2", [] {}, [] { return static_cast<const Unit*>(FieldById(2201)); }},
+      {"2", [] { FieldById(2201)->replace()->id = 2299; }, [] { return static_cast<const Unit*>(nullptr); }},
+      {"14", [] {}, [] { return static_cast<const Unit*>(UnitPool::Instance()->GetUnitByReplaceID(14)); }},
+      {"4", [] {}, [] { return static_cast<const Unit*>(QuestTipsFactory::findUnit("4")); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.quest);
+    c.before();
+    const Unit* expected = c.expected();
+    SetOpen(c.quest, true);
+    Join(c.quest);
+    RunSeconds(1.5);
+    ASSERT_TRUE(Quests()->isShown()) << "the quest's window opens either way";
+    const auto* set = factory->tipsOf(c.quest);
+    ASSERT_EQ(set != nullptr, expected != nullptr);
+    if (set) {
+      const auto* arrow = dynamic_cast<const ArrowController*>(set->at(1).get());
+      ASSERT_NE(arrow, nullptr) << "the tip window's controller first, then the arrow";
+      EXPECT_EQ(arrow->unit.get(), expected);
+    }
+    Quests()->CloseWindow();
+    factory->UnHandle(QuestEventArgs{c.quest, nullptr, {}});
+    RunSeconds(0.5);
+  }
+  EXPECT_EQ(UnitPool::Instance()->GetUnitByReplaceID(14)->sid, "600") << "the stump, whatever quest 14's map names";
+}
+
+TEST_F(QuestTipEdges, TheLastTutorialQuestsEventComesAtOnceAndTheArrowModeAfterTheAnimalQuest) {
+  int raised = 0;
+  const eng::EventToken token = QuestTipsFactory::TutorialQuestsComplete().Add([&] { ++raised; });
+  SetOpen("15", false);
+  Join("15");
+  EXPECT_EQ(raised, 1) << "as quest 15 joins, whether or not its hint is ever built";
+  QuestTipsFactory::TutorialQuestsComplete().Remove(token);
+
+  SetOpen("103", true);
+  eng::GameObject* item = StripItem("2");
+  ASSERT_NE(item, nullptr) << "a strip item to put arrows on";
+  factory->HandleTutorial(TopPanel::instance(), QuestEventArgs{"7", item, {}});
+  EXPECT_FALSE(factory->arrowMode()) << "while the animal quest is open other quests get nothing";
+  EXPECT_EQ(StripArrows(item), 0);
+
+  SetOpen("103", false);
+  factory->HandleTutorial(TopPanel::instance(), QuestEventArgs{"7", item, {}});
+  EXPECT_TRUE(factory->arrowMode());
+  ASSERT_EQ(StripArrows(item), 1) << "the quest that switched the mode gets its arrow";
+  RunFrames(2);
+  Shot("quest_strip_arrow");
+  ExpectFrameMatchesGolden("quest_strip_arrow", 720, 1280);
+  factory->ProgArrow(TopPanel::instance(), MissionEventArgs{{"7", item, {}}, 1});
+  EXPECT_EQ(StripArrows(item), 1) << "an item with an arrow gets no second one";
+  RunSeconds(4.5);
+  EXPECT_EQ(StripArrows(item), 0) << "it lasts four seconds";
+  App::instance()->replaceMode = true;
+  factory->ProgArrow(TopPanel::instance(), MissionEventArgs{{"7", item, {}}, 1});
+  App::instance()->replaceMode = false;
+  EXPECT_EQ(StripArrows(item), 0) << "none while a unit is being placed";
+  factory->ProgArrow(TopPanel::instance(), MissionEventArgs{{"7", item, {}}, 1});
+  EXPECT_EQ(StripArrows(item), 1);
+}
+
+TEST_F(QuestTipEdges, AQuestStartingWithTheSceneSwitchesToArrowsWithoutOne) {
+  auto* fresh = eng::GameObject::Create("FreshRoot")->AddComponent<TipsController>();
+  ASSERT_FALSE(fresh->firstGroupLoaded);
+  QuestTipsFactory early(fresh);
+  eng::GameObject* item = StripItem("2");
+  ASSERT_NE(item, nullptr);
+  early.HandleTutorial(TopPanel::instance(), QuestEventArgs{"7", item, {}});
+  EXPECT_TRUE(early.arrowMode());
+  EXPECT_EQ(StripArrows(item), 0) << "the strip of a starting scene gets no arrows";
+}
+
+TEST_F(QuestTipEdges, RemovingAHintSetSkipsItsControllersAlreadyGone) {
+  SetOpen("4", true);
+  Join("4");
+  RunSeconds(1.5);
+  Quests()->CloseWindow();
+  const auto* set = factory->tipsOf("4");
+  ASSERT_NE(set, nullptr);
+  ASSERT_EQ(set->size(), 3u) << "tip window, arrow, camera (the mill quest has no finger)";
+  eng::Destroy(set->front()->gameObject());  // the tip window went with its object
+  RunFrames(1);
+  factory->UnHandle(QuestEventArgs{"4", nullptr, {}});
+  RunFrames(1);
+  EXPECT_EQ(factory->tipsOf("4"), nullptr);
+  EXPECT_EQ(Marked(), nullptr) << "the arrow went";
+  factory->UnHandle(QuestEventArgs{"4", nullptr, {}});  // a quest without a set
+}
+
+TEST_F(QuestTipEdges, TheTipTextsAndTheHelpTarget) {
+  const std::pair<const char*, const char*> texts[] = {
+      {"2", "flash:1412587246215"}, {"4", "flash:1412587260686"}, {"31", "flash:1412587272286"},
+      {"14", "flash:1412587282884"}, {"15", "flash:1412587297254"}, {"103", ""}, {"", ""}};
+  for (const auto& [id, key] : texts)
+    EXPECT_EQ(QuestTextDecoder::GetTipText(id), *key ? Locale::e_(key) : std::string()) << id;
+
+  json::object& quests = App::GetJsonData("quests")->as_object();
+  quests["9001"] = json::parse(R"({"missions": {"1": {"target": ["a\"b]"], "map": [160]}}})");
+  quests["9002"] = json::parse(R"({"missions": {"1": {"target": [100], "map": [160]}}})");
+  struct Case {
+    const char* quest;
+    const char* request;
+  };
+  const Case cases[] = {{"9002", R"({"target":[100]})"},
+                        {"9001", R"({"target":["a\"b]"]})"},
+                        {"no such quest", R"({"target":[150]})"}};
+  for (const Case& c : cases)
+    EXPECT_EQ(json::serialize(QuestTipsController::HelpTarget(c.quest)), c.request) << c.quest;
+  quests.erase("9001");
+  quests.erase("9002");
+}
+
+TEST_F(QuestTipEdges, TheTipWindowSlidesWithTheHudAndItsTapLeads) {
+  SetOpen("4", true);
+  Join("4");
+  RunSeconds(1.5);
+  QuestTipWindow* tip = TipBubble();
+  ASSERT_NE(tip, nullptr);
+  auto* ctl = tip->GetComponent<QuestTipsController>();
+  Quests()->CloseWindow();
+  RunSeconds(1);
+  WindowManager::instance()->questWIndow()->gameObject()->SetActive(true);
+  RunSeconds(0.5);
+  Quests()->CloseWindow();
+  RunSeconds(1.9);
+  EXPECT_FALSE(tip->slidIn()) << "a window within the two seconds starts them over";
+  RunSeconds(0.8);
+  EXPECT_TRUE(tip->slidIn());
+
+  // The offers grid's icons push it half a cell further in.
+  const float x = tip->tween->from.x;
+  TopPanel* top = TopPanel::instance();
+  ASSERT_FALSE(top->salesGrid->gameObject()->children().empty()) << "the new player's offers";
+  tip->gameObject()->setLocalPosition({0, 0, 0});
+  tip->initPosition();
+  EXPECT_NEAR(tip->tween->from.x, x, 0.01);
+  EXPECT_NEAR(tip->tween->to.x - tip->tween->from.x, top->salesGrid->cellWidth / 2 + tip->Width, 0.01)
+      << "it slides out by the half cell and its width";
+
+  App::instance()->replaceMode = true;
+  tip->OnClick();
+  App::instance()->replaceMode = false;
+  EXPECT_EQ(window_services::OpenWindowCount(), 0u) << "no tap while a unit is being placed";
+
+  LogCapture log;
+  ctl->Handle(nullptr, "4");
+  EXPECT_TRUE(log.has(eng::log::Level::Warning, "QuestTipsController.Handle: unit = null"));
+  tip->OnClick();
+  RunSeconds(2.5);
+  EXPECT_EQ(App::instance()->pickedUnit.get(), QuestTipsFactory::findUnit("4")->gameObject())
+      << "without its unit the tap looks for the quest's map unit";
+}
+
+TEST_F(QuestTipEdges, ATapWithNoUnitOpensTheShopOnTheMapItem) {
+  SetOpen("31", true);
+  auto* tipGo = Tip::PutTipUI(root->RootPanel.get(), root->QuestTipTemplate, {"text", std::string("t")})->gameObject();
+  auto* ctl = tipGo->AddComponent<QuestTipsController>();
+  ctl->Handle(nullptr, "31");
+  ASSERT_EQ(QuestTipsFactory::findUnit("31"), nullptr) << "no well on the new player's island";
+  tipGo->GetComponent<QuestTipWindow>()->OnClick();
+  RunSeconds(1);
+  ShopWindow* shop = WindowManager::instance()->shopWindow();
+  EXPECT_TRUE(shop->gameObject()->activeSelf()) << "the shop opens on the well";
 }
 
 }  // namespace
