@@ -13,6 +13,7 @@
 
 #include "core/app.h"
 #include "engine/camera.h"
+#include "engine/ui/sprite.h"
 #include "engine/tween/widget_tween.h"
 #include "engine/json.h"
 #include "engine/store.h"
@@ -278,6 +279,48 @@ TEST_F(QuestTipEdges, TheLastTutorialQuestsEventComesAtOnceAndTheArrowModeAfterT
   EXPECT_EQ(StripArrows(item), 0) << "none while a unit is being placed";
   factory->ProgArrow(TopPanel::instance(), MissionEventArgs{{"7", item, {}}, 1});
   EXPECT_EQ(StripArrows(item), 1);
+}
+
+TEST_F(QuestTipEdges, AStripArrowWaitsForTheLastWindowAndGoesWithTheHud) {
+  eng::GameObject* item = StripItem("2");
+  ASSERT_NE(item, nullptr);
+  SetOpen("103", false);
+  factory->HandleTutorial(TopPanel::instance(), QuestEventArgs{"7", item, {}});  // the arrow mode
+  RunSeconds(4.5);
+  ASSERT_EQ(StripArrows(item), 0);
+  const auto shown = [&] {
+    const auto arrows = item->GetComponentsInChildren<QuestArrowController>(true);
+    return !arrows.empty() && arrows.front()->sprite && arrows.front()->sprite->enabled();
+  };
+  QuestWindow* window = WindowManager::instance()->questWIndow();
+
+  // Made while a window is open: hidden until it closes, then four seconds.
+  window->gameObject()->SetActive(true);
+  RunSeconds(0.5);
+  factory->NewArrow(TopPanel::instance(), QuestEventArgs{"7", item, {}});
+  RunSeconds(3);
+  EXPECT_EQ(StripArrows(item), 1);
+  EXPECT_FALSE(shown());
+  window->CloseWindow();
+  RunSeconds(0.2);
+  EXPECT_TRUE(shown());
+  RunSeconds(3.6);
+  EXPECT_EQ(StripArrows(item), 1);
+  RunSeconds(0.5);
+  EXPECT_EQ(StripArrows(item), 0);
+
+  // Shown, then the HUD hides as a window opens: gone half a second later, and it never comes back.
+  factory->NewArrow(TopPanel::instance(), QuestEventArgs{"7", item, {}});
+  RunSeconds(1);
+  ASSERT_TRUE(shown());
+  window->gameObject()->SetActive(true);
+  RunSeconds(0.3);
+  EXPECT_EQ(StripArrows(item), 1);
+  RunSeconds(0.4);
+  EXPECT_EQ(StripArrows(item), 0);
+  window->CloseWindow();
+  RunSeconds(1);
+  EXPECT_EQ(StripArrows(item), 0);
 }
 
 TEST_F(QuestTipEdges, AQuestStartingWithTheSceneSwitchesToArrowsWithoutOne) {
