@@ -60,8 +60,7 @@ eng::GameObject* DailyQuestSample::CreateEventMark(Unit* unit, const std::string
   eng::GameObject* mark = CreateOver(unit);
   if (!mark) return nullptr;
   if (DailyQuestSample* q = mark->GetComponentInChildren<DailyQuestSample>(true)) q->SetSprite(iconView);
-  if (!mark->children().empty())
-    if (auto* fx = mark->children().front()->GetComponent<eng::ParticleEmitter>()) fx->startColor = kEventParticles;
+  if (auto* fx = mark->GetComponentInChildren<eng::ParticleEmitter>(true)) fx->startColor = kEventParticles;
   return mark;
 }
 

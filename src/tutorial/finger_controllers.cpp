@@ -311,8 +311,14 @@ void FingerSlideProdField::windowOpened() {
     itemTokens_.emplace_back(list[std::size_t(itemIndex)], subscribeItem(list[std::size_t(itemIndex)]));
   setSeedsActive(false);
   removeFinger();
+  // Without a scroll view the seeds' grid lays out its children: the finger then stands beside the
+  // grid, placed as if inside it.
   eng::ui::ScrollView* sv = scrollView();
-  if (Tip* t = sv ? Tip::PutTipUI(sv->gameObject(), fingerTemplate, fingerArgs()) : nullptr) finger = t->gameObject();
+  eng::GameObject* grid = window ? window->grid.get() : nullptr;
+  eng::GameObject* parent = sv ? sv->gameObject() : (grid ? grid->parent() : nullptr);
+  HashList args = fingerArgs();
+  if (!sv && grid) args[1] = grid->localPosition() + from;  // the "locPos" value
+  if (Tip* t = parent ? Tip::PutTipUI(parent, fingerTemplate, args) : nullptr) finger = t->gameObject();
   showing_ = true;
 }
 

@@ -14,6 +14,7 @@
 #include "save/user_controller.h"
 #include "tutorial/arrow_controller.h"
 #include "tutorial/arrow_ui_tip.h"
+#include "tutorial/quest_tips_factory.h"
 #include "ui/lithe_window.h"
 #include "ui/top_panel.h"
 #include "ui/window_manager.h"
@@ -56,16 +57,15 @@ void TipsController::Initialize() {
   }
   if (TopPanel* top = TopPanel::instance()) {
     topPanel_ = top;
-    // New strip quests get their arrows from the quest tips; the root itself does nothing with them.
-    questAddToken_ = top->QuestItemAddEvent.Add([](TopPanel*, const QuestEventArgs&) {});
     saleAddToken_ = top->SaleItemAddEvent.Add([this](TopPanel*, const TopPanel::SaleEventArg& args) {
       if (saleFactory) saleFactory->Handle(args);
     });
   }
   if (QuestManager* q = QuestManager::instance()) {
     questManager_ = q;
-    // A completed quest's hint set belongs to the quest tips, which remove it; nothing else here.
-    questCompleteToken_ = q->QuestCompleteEvent.Add([](QuestManager*, const QuestEventArgs&) {});
+    questCompleteToken_ = q->QuestCompleteEvent.Add([this](QuestManager*, const QuestEventArgs& args) {
+      if (questFactory) questFactory->UnHandle(args);
+    });
   }
   saleFactory = std::make_unique<SaleTipsFactory>(this);
 }
@@ -110,11 +110,11 @@ void TipsController::ShowQuestHelpTip(QuestWindow*) {
 void TipsController::OnDestroy() {
   stopListening();
   if (TopPanel* top = topPanel_.get()) {
-    top->QuestItemAddEvent.Remove(questAddToken_);
     top->SaleItemAddEvent.Remove(saleAddToken_);
   }
   if (auto* q = dynamic_cast<QuestManager*>(questManager_.get())) q->QuestCompleteEvent.Remove(questCompleteToken_);
-  questAddToken_ = saleAddToken_ = questCompleteToken_ = 0;
+  saleAddToken_ = questCompleteToken_ = 0;
+  questFactory.reset();
 }
 
 // ---- TipsWindow ----

@@ -20,6 +20,7 @@ class Sprite;
 namespace sky {
 
 class QuestManager;
+class QuestTipsFactory;
 class QuestWindow;
 class SaleTipsFactory;
 class TopPanel;
@@ -45,6 +46,9 @@ class TipsController : public eng::Component {
   // Set one frame after the root's first frame: strip items made while the scene starts get no arrow.
   bool firstGroupLoaded = false;
   std::unique_ptr<SaleTipsFactory> saleFactory;
+  // The first quests' hints and the strip arrows, when made (on the player's own islands only,
+  // before the strip's first fill). The root removes a completed quest's hint set through it.
+  std::unique_ptr<QuestTipsFactory> questFactory;
   // Nothing raises it.
   eng::Event<TipsController*, const TipEventArgs&> TipEvent;
 
@@ -69,7 +73,7 @@ class TipsController : public eng::Component {
   void stopListening();
   bool initialized_ = false;
   bool switchedOff_ = false;
-  eng::EventToken missionsToken_ = 0, questAddToken_ = 0, questCompleteToken_ = 0, saleAddToken_ = 0;
+  eng::EventToken missionsToken_ = 0, questCompleteToken_ = 0, saleAddToken_ = 0;
   eng::Handle<TopPanel> topPanel_;
   eng::Handle<eng::Component> questManager_;
 };

@@ -12,6 +12,7 @@
 #include "tutorial/finger_tip.h"
 #include "tutorial/finger_window_tips.h"
 #include "tutorial/quest_arrow_controller.h"
+#include "tutorial/quest_tip_window.h"
 #include "tutorial/tips_controller.h"
 #include "tutorial/mark_arrow.h"
 #include "tutorial/message_window.h"
@@ -39,6 +40,8 @@ void RegisterTutorialComponents() {
   eng::ComponentTypes::Register<FingerSlideProdWnd>();
   eng::ComponentTypes::Register<FingerSlideProdField>();
   eng::ComponentTypes::Register<QuestArrowController>();
+  eng::ComponentTypes::Register<QuestTipWindow>();
+  eng::ComponentTypes::Register<QuestTipsController>();
   eng::ComponentTypes::Register<TipsController>();
   eng::ComponentTypes::Register<TipsWindow>();
   eng::ComponentTypes::Register<TutorialManager>();

@@ -48,13 +48,14 @@ class HintsInPlay : public PlaythroughTest {
 
 TEST_F(HintsInPlay, TheReminderLeadsToTheQuestWindowAndARecipeFingerGoesWithItsPress) {
   ASSERT_TRUE(StartGame());
-  // A later session at level 3: the first field quest is done and its children are open.
+  // A later session at level 3: the first quests are done (their hints would open the quest window)
+  // and a later one is open.
   ASSERT_TRUE(RestartGame([] {
     json::value user = *eng::json::parse(eng::Prefs::GetString("User"));
     user.as_object()["levels"] = 3;
     json::object& quests = user.as_object()["quests"].as_object();
     quests["2"] = R"({"finish":1700000000,"missionAndCount":{"1":999999}})";
-    quests["4"] = R"({"finish":0,"missionAndCount":{"1":0}})";
+    quests["4"] = R"({"finish":1700000000,"missionAndCount":{"1":999999}})";
     quests["20"] = R"({"finish":0,"missionAndCount":{"1":0,"2":0}})";
     eng::Prefs::SetString("User", eng::json::serialize(user));
     eng::Prefs::Save();

@@ -2047,6 +2047,11 @@ TEST_F(WindowPlaythrough, APlayerFinishesTheFirstDailyStage) {
   const auto openDaily = [&] {
     for (int attempt = 0; attempt < 6; ++attempt) {
       TakeReward();
+      // A timed offer that starts meanwhile shows its promo: shut with its OK.
+      if (s.report.windowOpen("PromoWindow") && s.report.widget("PromoWindow(Clone)/OkButton")) {
+        s.Click(*s.report.widget("PromoWindow(Clone)/OkButton"));
+        s.WaitFor([](const Report& r) { return !r.windowOpen("PromoWindow"); }, 5);
+      }
       s.Settle(2);
       const std::vector<json::object> found = s.report.units("", "DailyQuest");
       if (found.empty()) return false;
