@@ -7,6 +7,8 @@
 #include <boost/json.hpp>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -19,11 +21,13 @@
 #include "engine/resources.h"
 #include "engine/store.h"
 #include "events/event_icon_manager.h"
+#include "farming/farming_components.h"
 #include "events/event_message_window.h"
 #include "input/replace.h"
 #include "periphery/update_news_manager.h"
 #include "save/user_controller.h"
 #include "shop/construct_confirm.h"
+#include "support/golden.h"
 #include "stock/bonus_item.h"
 #include "stock/stock.h"
 #include "stock/treasures.h"
@@ -103,16 +107,23 @@ class TributeTest : public DenTest {
   void SetUp() override {
     DenTest::SetUp();
     RegisterOpenZoneWindowComponents();
+    RegisterFarmingComponents();  // the houses' looks follow their animators
     json::value config = *eng::json::parse(*eng::Resources::LoadText("dataJSON/game"));
     const json::value entries = *eng::json::parse(kTributeEntries);
     for (const auto& [sid, entry] : entries.as_object())
       config.as_object()["storage"].as_object()[sid] = entry;
+    Extend(config);
     eng::Resources::AddText("dataJSON/game", eng::json::serialize(config));
     LoadIsland();
     Treasures::instance()->treasures.UpdateData(*eng::json::parse(kTributeTreasures));
+    Loaded();
     for (const char* sid : {"500", "501", "502"}) TemplatesManager::instance()->AddUnit(sid, DecorTemplate(sid));
     stock->Add(Stock::COINS, 1000, false);
   }
+
+  // More configuration before the island loads, and more set-up after.
+  virtual void Extend(json::value&) {}
+  virtual void Loaded() {}
 
   // A unit of KIND and SID as the island restores it on CELL at LEVEL with its saved UPGRADE,
   // CRAFTED and phase FID (or, FROMSHOP, as the shop puts it down), in GROUP.
@@ -603,6 +614,70 @@ TEST_F(TributeTest, OnlyAWalkingTributeMarkedToWalkStrollsAndLeavesItsCellsOpen)
       << "it went for a stroll within 15 s";
   EXPECT_EQ(crow->replace()->positionInGrid, (eng::Vec2{7, 7}));
   EXPECT_FALSE(crow->GetComponent<Walk>()->walk);
+}
+
+}  // namespace
+}  // namespace sky::test
+
+namespace sky::test {
+namespace {
+
+// The game's own fortress and winter lodge: their templates, configuration and loot tables.
+class TributePictures : public TributeTest {
+ protected:
+  void Extend(json::value& config) override {
+    ForPictures();
+    std::ifstream in(AssetsRoot() / "dataJSON/game.json");
+    game_ = *eng::json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+    for (const char* sid : {"3300", "3301", "3302", "3303", "3304", "3", "4", "5", "50", "51"})
+      config.as_object()["storage"].as_object()[sid] = game_.at("storage").at(sid);
+  }
+  void Loaded() override {
+    Treasures::instance()->treasures.UpdateData(json::object{{"treasures", game_.at("treasures")}});
+    for (const char* sid : {"3300", "3301", "3302", "3303", "3304"}) {
+      std::ifstream t(AssetsRoot() / "bundles/buildings/templates" / (std::string(sid) + ".json"));
+      TemplatesManager::instance()->AddUnit(
+          sid, std::make_shared<const json::value>(*eng::json::parse(std::string(std::istreambuf_iterator<char>(t), {}))));
+    }
+  }
+  json::value game_;
+
+  // The game's unit SID restored on CELL at LEVEL with its saved UPGRADE, CRAFTED and phase FID.
+  template <class Kind>
+  Kind* Restore(const std::string& sid, eng::Vec2 cell, int level, int upgrade, int crafted, const std::string& fId) {
+    eng::GameObject* go = TemplatesManager::instance()->InstantiateUnit(sid);
+    const int id = ++ids_;
+    const UnitData record(sid, id, int(cell.x), int(cell.y), 1, level, upgrade, crafted, {fId}, 0, "Island1");
+    UnitPool::Instance()->RegistrateLoadUnits(1);
+    island()->PlaceOnIsland(go, record);
+    if (Replace* r = go->GetComponentInChildren<Replace>()) r->blockState = IReplace::BlockState::FREE;
+    uc->unitData.Set(std::to_string(id), record);
+    uc->id = std::max(uc->id, id);
+    eng::Handle<Kind> h(go->GetComponentInChildren<Kind>());
+    RunSeconds(0.3);
+    return h.get();
+  }
+};
+
+TEST_F(TributePictures, TheFortressWithAConstructionAndTwoPayoutsMatchesItsPicture) {
+  Worker({10, 10}, 1);
+  Restore<Tribute>("3300", {4, 4}, 3, 0, kDenT0 - 10, "1");
+  Restore<Tribute>("3301", {2, 7}, 3, 0, kDenT0 - 10, "1");
+  Restore<Tribute>("3303", {7, 2}, 2, 0, kDenT0 + 900, "1");
+  Tribute* gate = Restore<Tribute>("3302", {7, 6}, 1, kDenT0 + 60, 0, "0");
+  RunSeconds(1.5);
+  ASSERT_TRUE(gate->cantClick);
+  ExpectFrameMatchesGolden("tribute_fortress_bubbles", 720, 1280);
+}
+
+TEST_F(TributePictures, TheWinterLodgesConstructionWindowCountsDownToTheFestivalsEnd) {
+  SetNow(1800000000);  // the festival ends 1,353,600 s later
+  TimerTribute* lodge = Restore<TimerTribute>("3304", {4, 4}, 1, 0, 0, "1");
+  Tap(lodge);
+  lodge->OpenWindow();
+  RunSeconds(1);
+  ASSERT_TRUE(Shown("ConstructWindow"));
+  ExpectFrameMatchesGolden("tribute_winter_construct_window", 720, 1280);
 }
 
 }  // namespace
