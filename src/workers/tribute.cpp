@@ -327,7 +327,10 @@ void Tribute::Collect(bool isConstruct) {
       q->CheckAction(type, "reward", sid, 0.5);
       if (unitLevel == maxLevel) q->CheckAction(type, "upgrade", sid, 0.5);
     }
-    if (!Pays()) CreateNotification(type, "", false);
+    if (!Pays())
+      CreateNotification(type, "", false);
+    else
+      HideNotification();
     if (Replace* rep = replace()) rep->GenerateConstructParticle();
   }
   restartCycle(*this);
@@ -586,7 +589,10 @@ void WalkenTribute::Collect(bool isConstruct) {
   if (isConstruct) {
     if (unitLevel == maxLevel)
       if (QuestManager* q = QuestManager::instance()) q->CheckAction(type, "reward", sid, 0.5);
-    if (!Pays()) CreateNotification(type, "", false);
+    if (!Pays())
+      CreateNotification(type, "", false);
+    else
+      HideNotification();
     if (Replace* rep = replace()) rep->GenerateConstructParticle();
   }
   restartCycle(*this);
