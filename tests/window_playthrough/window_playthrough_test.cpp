@@ -2207,7 +2207,7 @@ TEST_F(WindowPlaythrough, APlayerCollectsTheCastlesTribute) {
     json::value world = json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
     // Built to its last level long ago: the cycle ended while the player was away.
     world.at("81").at("units").as_object()[std::to_string(kCastle)] = json::object{
-        {"sid", "3300"}, {"id", kCastle}, {"x", 8}, {"z", 4}, {"rotation", 1}, {"level", 3}, {"upgrade", 0},
+        {"sid", "3300"}, {"id", kCastle}, {"x", 19}, {"z", 12}, {"rotation", 1}, {"level", 3}, {"upgrade", 0},
         {"crafted", 1000000000}, {"formulaId", json::array{"1"}}, {"capacity", 0}, {"islandName", "StartIsland"}};
     eng::Prefs::SetString("UserCurrendWorld", eng::json::serialize(world));
   }));
