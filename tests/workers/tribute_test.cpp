@@ -130,27 +130,13 @@ class TributeTest : public DenTest {
   template <class Kind>
   Kind* Place(const std::string& sid, eng::Vec2 cell, int level, int upgrade = 0, int crafted = 0,
               const std::string& fId = "0", GroupType group = GroupType::NONE, bool fromShop = false) {
-    auto* go = eng::GameObject::Create(sid + "(Clone)", eng::FindObject("Island1"));
-    go->setLayer(eng::LayerMask::NameToLayer("Unit"));
-    auto* sprite = go->AddComponent<SpriteRenderer>();
-    sprite->sprite = "unit_" + sid;
-    sprite->bounds = {-0.44f, -0.48f, 0.88f, 1.15f};
-    go->AddComponent<eng::BoxCollider>()->size = {0.8f, 0.8f, 1};
+    eng::GameObject* go = BareUnit(sid);
     auto* unit = go->AddComponent<Kind>();
     unit->sid = sid;
     if constexpr (std::is_base_of_v<Tribute, Kind>) unit->groupType = group;
     if constexpr (std::is_same_v<Kind, WalkenTribute>) go->AddComponent<Walk>();
-    auto* rep = go->AddComponent<Replace>();
-    rep->fromShop = fromShop;
-    const int id = ++ids_;
-    const UnitData record(sid, id, int(cell.x), int(cell.y), 1, level, upgrade, crafted, {fId}, 0, "Island1");
-    UnitPool::Instance()->RegistrateLoadUnits(1);
-    island()->PlaceOnIsland(go, record);
-    rep->blockState = IReplace::BlockState::FREE;
-    if (!fromShop) uc->unitData.Set(std::to_string(id), record);
-    uc->id = std::max(uc->id, id);
     eng::Handle<Kind> h(unit);
-    RunSeconds(0.3);  // the first frame and the island's all-loaded signal
+    RestoreBare(go, sid, cell, level, upgrade, crafted, fId, fromShop);
     return h.get();
   }
   const UnitData* Saved(const Unit* u) const { return uc->unitData.Find(std::to_string(u->replace()->id)); }
@@ -186,7 +172,6 @@ class TributeTest : public DenTest {
     RunFrames(1);
     return m;
   }
-  int ids_ = 100;
 };
 
 TEST_F(TributeTest, TheLastKeyOfTheLevelsCountsThemAndAHouseWithoutLevelsPaysFromTheStart) {
@@ -646,7 +631,7 @@ class TributePictures : public TributeTest {
   template <class Kind>
   Kind* Restore(const std::string& sid, eng::Vec2 cell, int level, int upgrade, int crafted, const std::string& fId) {
     eng::GameObject* go = TemplatesManager::instance()->InstantiateUnit(sid);
-    const int id = ++ids_;
+    const int id = ++bareIds_;
     const UnitData record(sid, id, int(cell.x), int(cell.y), 1, level, upgrade, crafted, {fId}, 0, "Island1");
     UnitPool::Instance()->RegistrateLoadUnits(1);
     island()->PlaceOnIsland(go, record);
