@@ -8,6 +8,7 @@
 #include <boost/json.hpp>
 
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <map>
 #include <string>
@@ -15,7 +16,10 @@
 #include "core/unix_time.h"
 #include "engine/json.h"
 #include "engine/store.h"
+#include "events/event_icon_manager.h"
+#include "events/event_message_window.h"
 #include "input/replace.h"
+#include "production/speed_window.h"
 #include "playthrough_fixture.h"
 #include "shop/construct_confirm.h"
 #include "shop/construct_window.h"
@@ -136,6 +140,123 @@ TEST_F(TributeInPlay, TheCastleLeadsToTheLowWallWhichRisesAndOneTapTakesEveryPay
     EXPECT_EQ(eng::json::getInt(*r, "crafted"), t->crafted) << "the next cycle is saved";
   }
   EXPECT_EQ(StoredCount(SavedUser(), Stock::COINS), Held(Stock::COINS)) << "the stock as saved";
+}
+
+}  // namespace
+}  // namespace sky::test
+
+namespace sky::test {
+namespace {
+
+// The winter lodge and the tribute goat, bought from the shop: the event button announces the
+// festival; one level of the lodge is built; when the festival is over the lodge turns into the
+// bench its level names, on its cell, and the save holds the bench. The goat pays from its first
+// level; its payout window's upgrade button leads to the next level, whose payment drops the
+// running cycle, and the next cycle pays level 2's treasure.
+class TimedTributeInPlay : public TributeInPlay {
+ protected:
+  static ConstructWindow* Construction() {
+    auto* w = WindowManager::instance()->GetTyped<ConstructWindow>("ConstructWindow");
+    return w && w->isShown() ? w : nullptr;
+  }
+  // Pays the open construction window and waits for the level's bubble, then taps it.
+  static bool BuildLevel(Unit* u, double seconds) {
+    ConstructWindow* w = Construction();
+    if (!w) return false;
+    Tap(ScreenOfWidget(w->upgradeButton.get()));
+    RunSeconds(1);
+    if (!RunUntil([&] { return u->needCollect; }, seconds)) return false;
+    ConstructConfirm* site = Site(u);
+    if (!site || !site->ready) return false;
+    BringIntoView(u);
+    const int level = u->unitLevel;
+    Tap(ScreenOfPicture(site->gameObject()));
+    RunSeconds(1);
+    TakeReward();
+    TakeLevelUp();
+    return u->unitLevel == level + 1;
+  }
+};
+
+TEST_F(TimedTributeInPlay, TheLodgeTurnsIntoItsBenchAndTheGoatsUpgradePaysTheNextTreasure) {
+  ASSERT_TRUE(StartGame());
+  TakeReward();
+  Stock::instance()->Add(Stock::COINS, 2000, false);
+  Stock::instance()->Add(50, 10, false);  // the lodge's wood
+  Stock::instance()->Add(10, 5, false);   // the goat's wheat
+  auto* lodge = dynamic_cast<TimerTribute*>(BuyAndPlace("3304", {10, 10}));
+  ASSERT_TRUE(lodge) << "the shop sells the winter lodge";
+  const eng::Vec2 cell = lodge->replace()->positionInGrid;
+  RunSeconds(1.5);
+  if (Construction()) Construction()->CloseWindow();  // the placing's own tap opened it
+  RunSeconds(1);
+  eng::GameObject* button = EventIconManager::instance()->eventButton;
+  ASSERT_TRUE(button && button->activeInHierarchy()) << "the lodge claims the event button";
+  eng::Prefs::SetString("eventBttnClick", "");
+  Tap(ScreenOfWidget(button));
+  RunSeconds(1.5);
+  EventMessageWindow* news = EventMessageWindow::instance();
+  ASSERT_TRUE(news && news->isShown()) << "the first tap announces the festival";
+  Shot("lodge_announcement");
+  news->CloseWindow();
+  RunSeconds(1);
+
+  ASSERT_TRUE(BringIntoView(lodge));
+  Tap(VisiblePointOf(lodge));
+  RunSeconds(1.5);
+  ASSERT_TRUE(Construction()) << "the lodge's construction window";
+  ASSERT_TRUE(BuildLevel(lodge, 90)) << "level 1 of the lodge";
+  const eng::Handle<TimerTribute> gone(lodge);
+
+  UnixTime::instance()->serverTime = 1801353601;  // the festival is over
+  ASSERT_TRUE(RunUntil([&] { return !gone; }, 5)) << "the lodge leaves";
+  RunSeconds(1);
+  Unit* bench = nullptr;
+  for (Unit* u : All<Unit>())
+    if (u->sid == "501" && u->replace() && u->replace()->positionInGrid == cell) bench = u;
+  ASSERT_TRUE(bench) << "the bench of level 1 stands on the lodge's cell";
+  bool saved = false;
+  const json::value world = SavedWorld();
+  if (const json::value* units = eng::json::path(world, {"81", "units"}))
+    for (const auto& [id, record] : units->as_object())
+      saved = saved || (eng::json::getString(record, "sid") == "501" && eng::json::getInt(record, "x") == int(cell.x) &&
+                        eng::json::getInt(record, "z") == int(cell.y));
+  EXPECT_TRUE(saved) << "the save holds the bench";
+  Shot("lodge_became_bench");
+  TakeReward();
+  TakeLevelUp();
+  for (const auto& open : std::vector(WindowManager::instance()->openWindows))
+    if (Window* w = open ? open->GetComponent<Window>() : nullptr) {
+      std::cout << "[ NOTE     ] closing " << w->gameObject()->name() << "\n";
+      w->CloseWindow();
+    }
+  RunSeconds(1);
+
+  auto* goat = dynamic_cast<WalkenTribute*>(BuyAndPlace("3305", {12, 12}));
+  ASSERT_TRUE(goat) << "the shop sells the tribute goat";
+  RunSeconds(1.5);
+  if (!Construction()) {
+    BringIntoView(goat);
+    Tap(VisiblePointOf(goat));
+    RunSeconds(1.5);
+  }
+  ASSERT_TRUE(BuildLevel(goat, 90)) << "the goat's first level";
+  EXPECT_TRUE(goat->cantClick) << "it pays from level 1";
+  BringIntoView(goat);
+  Tap(VisiblePointOf(goat));
+  RunSeconds(1.5);
+  SpeedWindowExtended* payout = WindowManager::instance()->speedWindowAnimalTree();
+  ASSERT_TRUE(payout && payout->isShown()) << "its payout window";
+  ASSERT_TRUE(payout->upgradeButtonGO && payout->upgradeButtonGO->activeSelf()) << "with its upgrade button";
+  Shot("goat_payout_window");
+  Tap(ScreenOfWidget(payout->upgradeButtonGO));
+  RunSeconds(1.5);
+  ASSERT_TRUE(Construction()) << "the upgrade button opens the construction window";
+  ASSERT_TRUE(BuildLevel(goat, 150)) << "the goat's second level";
+  EXPECT_FALSE(Payout(goat)) << "the first cycle was dropped";
+  goat->EndCycle();  // the new cycle paid at once
+  ASSERT_TRUE(Payout(goat));
+  EXPECT_EQ(Payout(goat)->sidAndCount, (std::map<int, int>{{3, 20}, {10, 2}})) << "level 2's treasure";
 }
 
 }  // namespace
