@@ -25,6 +25,7 @@
 #include "events/event_message_window.h"
 #include "input/replace.h"
 #include "periphery/update_news_manager.h"
+#include "quests/quest_manager.h"
 #include "save/user_controller.h"
 #include "shop/construct_confirm.h"
 #include "support/golden.h"
@@ -351,6 +352,36 @@ TEST_F(TributeTest, WhichWindowATapOpensFollowsThePhase) {
     EXPECT_TRUE(Shown(c.window));
     CloseAll();
     eng::Destroy(keep->gameObject());
+    RunFrames(1);
+  }
+}
+
+TEST_F(TributeTest, ALevelReportsItsRewardAndTheLastLevelItsUpgradeAndAWalkerOnlyItsLastLevel) {
+  struct Case {
+    const char* sid;
+    int reached;
+    std::vector<std::string> events;  // reported for the unit's own type
+  } cases[] = {
+      {"400", 2, {"reward"}},
+      {"400", 3, {"reward", "upgrade"}},
+      {"420", 1, {}},
+      {"420", 2, {}},
+      {"420", 3, {"reward"}},
+  };
+  QuestManager* quests = QuestManager::instance();
+  ASSERT_TRUE(quests);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.sid) + " reaching " + std::to_string(c.reached));
+    Unit* u = std::string(c.sid) == "420" ? static_cast<Unit*>(Place<WalkenTribute>(c.sid, {3, 3}, c.reached - 1, 0, 0, "1"))
+                                          : static_cast<Unit*>(Place<Tribute>(c.sid, {3, 3}, c.reached - 1, 0, 0, "1"));
+    quests->reported.clear();
+    ++u->unitLevel;  // as the construction bubble does before its collect
+    u->Collect(true);
+    std::vector<std::string> events;
+    for (const auto& r : quests->reported)
+      if (r.controller == u->type && r.fId == c.sid) events.push_back(r.event);
+    EXPECT_EQ(events, c.events);
+    eng::Destroy(u->gameObject());
     RunFrames(1);
   }
 }
