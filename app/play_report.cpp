@@ -68,6 +68,7 @@
 #include "workers/golden.h"
 #include "workers/mining.h"
 #include "workers/pet.h"
+#include "workers/tribute.h"
 #include "workers/walk.h"
 #include "workers/worker_unit.h"
 #include "world/clouds.h"
@@ -275,6 +276,19 @@ json::object unitEntry(Unit* unit) {
     u["ready"] = m->needCollect;
     u["building"] = m->cantClick;
     u["heap"] = m->minedItems;
+  } else if (auto* tribute = dynamic_cast<Tribute*>(unit)) {
+    kind = "tribute";
+    u["level"] = tribute->unitLevel;
+    u["maxLevel"] = tribute->maxLevel;
+    u["ready"] = tribute->needCollect;
+    u["building"] = tribute->cantClick && tribute->productTime < 1;
+    u["paying"] = tribute->cantClick && tribute->productTime >= 1;
+  } else if (auto* walken = dynamic_cast<WalkenTribute*>(unit)) {
+    kind = "tribute";
+    u["level"] = walken->unitLevel;
+    u["maxLevel"] = walken->maxLevel;
+    u["ready"] = walken->needCollect;
+    u["walking"] = walken->canWalk;
   } else if (auto* z = dynamic_cast<Zoo*>(unit)) {
     kind = "zoo";
     u["level"] = z->unitLevel;

@@ -1,5 +1,6 @@
 // 2,000 buildings with running recipes: the frame in which every timer steps its second, and an
-// ordinary frame between the steps; the same second of golden decor and of mining buildings.
+// ordinary frame between the steps; the same second of golden decor, of mining buildings and of
+// tribute houses.
 #include <benchmark/benchmark.h>
 
 #include "core/app.h"
@@ -14,6 +15,7 @@
 #include "units/building.h"
 #include "workers/golden.h"
 #include "workers/mining.h"
+#include "workers/tribute.h"
 
 namespace {
 
@@ -21,6 +23,9 @@ constexpr const char* kConfig = R"({
   "storage": {"503": {"type": "Golden", "title": "Golden statue", "time": "100000", "shake": "gold"},
               "220": {"type": "Mining", "title": "Spring",
       "devel": {"obj": {"1": {"3": "10"}}, "req": [{"t": 60, "tm": "100000", "cm": "1", "c": "10"}]}},
+              "3300": {"type": "Tributehouse", "title": "Castle",
+      "devel": {"obj": {"1": {"3": 10}}, "req": {"1": {"t": 60}}, "rew": {"1": {"4": "5"}}},
+      "form": {"req": [{"t": "100000", "tr": "gold"}]}},
               "200": {"type": "Building", "title": "Bakery",
       "devel": {"obj": {"1": {"3": "10"}}, "req": [{"t": "60"}], "rew": [{"4": "5"}], "craft": {"1": ["1001"]}}}},
   "crafting": {"1001": {"out": "300", "count": "1", "time": "100000", "items": {}}}
@@ -140,6 +145,26 @@ void BM_MiningSecondStep(benchmark::State& state) {
   TimeSecondsOf<sky::Mining>(state);
 }
 BENCHMARK(BM_MiningSecondStep)->Arg(2000)->Unit(benchmark::kMicrosecond)->Iterations(20)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// 2,000 tribute houses restored at their last level in their payout cycle, all counting down
+// together: the frame of their second.
+void BM_TributeSecondStep(benchmark::State& state) {
+  eng::GameObject* root = FreshUnits();
+  for (int i = 0; i < state.range(0); ++i) {
+    auto* go = eng::GameObject::Create("3300(Clone)", root);
+    go->AddComponent<sky::SpriteRenderer>()->sprite = "tribute_castle";
+    auto* t = go->AddComponent<sky::Tribute>();
+    t->sid = "3300";
+    t->initializationData.level = 1;
+    t->initializationData.crafted = 1700000000 + 100000;
+    t->initializationData.formulaId = std::vector<std::string>{"1"};
+    go->AddComponent<sky::Replace>();
+  }
+  eng::Engine::RunFrames(2);
+  sky::UserController::InvokedOnAllUnitsLoad().Invoke();
+  TimeSecondsOf<sky::Tribute>(state);
+}
+BENCHMARK(BM_TributeSecondStep)->Arg(2000)->Unit(benchmark::kMicrosecond)->Iterations(20)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -7,14 +7,35 @@
 #include "core/time_converter.h"
 #include "core/unix_time.h"
 #include "engine/json.h"
+#include "engine/store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
+#include "periphery/update_news_manager.h"
 #include "ui/window_manager.h"
 
 namespace sky {
 
 using namespace window_services;
+
+void EventMessageWindow::AnnounceOncePerUpdate(const std::string& sid, std::int64_t endTime, std::function<void()> go) {
+  UpdateNewsManager* news = UpdateNewsManager::instance();
+  const std::string update = news ? news->UpdateId() : std::string();
+  const std::string seen = eng::Prefs::GetString("eventBttnClick");
+  if (!seen.empty() && seen == update) {
+    if (go) go();
+    return;
+  }
+  PlaySound(Window::kCloseSound);
+  WindowManager* wm = WindowManager::instance();
+  EventMessageWindow* message = instance();
+  if (message && !(wm && wm->IsOpen(message->gameObject()))) {
+    message->gameObject()->SetActive(true);
+    message->Initialization(sid, endTime, std::move(go));
+  }
+  // Stored even when the announcement was open already.
+  eng::Prefs::SetString("eventBttnClick", update);
+}
 
 EventMessageWindow* EventMessageWindow::instance() {
   WindowManager* wm = WindowManager::instance();

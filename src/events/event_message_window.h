@@ -47,6 +47,11 @@ class EventMessageWindow : public Window {
   void Initialization(const std::string& sid, std::int64_t endTime, std::function<void()> clickMethod);
   void ClickButtonGo();
 
+  // The tap on an event's HUD button: the first tap after each game update opens the announcement
+  // of SID ending at END_TIME (its go button runs GO); later taps run GO at once. The update seen is
+  // kept under "eventBttnClick", shared by every event button.
+  static void AnnounceOncePerUpdate(const std::string& sid, std::int64_t endTime, std::function<void()> go);
+
   void VisitFields(eng::FieldVisitor& v) override;
   void Awake() override;
 

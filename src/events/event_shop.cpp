@@ -40,11 +40,6 @@ std::int64_t ShopTime(const json::value& entry, std::string_view key) {
   return eng::json::asInt64(*v);
 }
 
-std::string CurrentUpdateId() {
-  UpdateNewsManager* news = UpdateNewsManager::instance();
-  return news ? news->UpdateId() : std::string();
-}
-
 }  // namespace
 
 // ---- The manager ----
@@ -78,24 +73,10 @@ bool EventShopManager::IsActive() const {
 }
 
 void EventShopManager::ClickToEventButton() {
-  const std::string update = CurrentUpdateId();
-  const std::string seen = eng::Prefs::GetString(kClickKey);
-  if (!seen.empty() && seen == update) {
-    OpenWindow();
-    return;
-  }
-  PlaySound(Window::kCloseSound);
-  WindowManager* wm = WindowManager::instance();
-  EventMessageWindow* message = EventMessageWindow::instance();
-  if (message && !(wm && wm->IsOpen(message->gameObject()))) {
-    message->gameObject()->SetActive(true);
-    const eng::Handle<EventShopManager> self(this);
-    message->Initialization(std::to_string(curShopSid), endTime, [self] {
-      if (self) self->OpenWindow();
-    });
-  }
-  // Stored even when the announcement was open already.
-  eng::Prefs::SetString(kClickKey, update);
+  const eng::Handle<EventShopManager> self(this);
+  EventMessageWindow::AnnounceOncePerUpdate(std::to_string(curShopSid), endTime, [self] {
+    if (self) self->OpenWindow();
+  });
 }
 
 void EventShopManager::OpenWindow() {

@@ -319,13 +319,8 @@ void SpeedWindowExtended::Initialization(int start, int finish, bool needButtonS
   } else {
     SetText(disappearTimeTitleLabel, Text("flash:1414400030281"));
     std::string treasure;
-    if (dynamic_cast<Tribute*>(unit)) {
-      const json::value* entry = StorageEntry(unit->sid);
-      const json::value* form = entry ? eng::json::find(*entry, "form") : nullptr;
-      const json::value* req = form ? eng::json::find(*form, "req") : nullptr;
-      const json::value* one = req ? eng::json::find(*req, "1") : nullptr;
-      const json::value* tr = one ? eng::json::find(*one, "tr") : nullptr;
-      treasure = tr ? eng::json::asString(*tr) : std::string();
+    if (auto* tribute = dynamic_cast<Tribute*>(unit)) {
+      treasure = tribute->PayoutTreasure();
     } else if (auto* walken = dynamic_cast<WalkenTribute*>(unit)) {
       treasure = walken->GetTreasureByCurrentLevel();
     } else if (dynamic_cast<Zoo*>(unit)) {

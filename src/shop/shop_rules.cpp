@@ -160,7 +160,9 @@ void PlainRule(const json::value& entry, int sid, const std::string& sidText, co
     v.showLevel = player.level < v.level;
     v.canBuy = has ? n < count : !v.showLevel;
     v.countText = std::to_string(i) + "/" + std::to_string(count);
-    const json::value* price = cost ? eng::json::find(*cost, std::to_string(i)) : nullptr;
+    // The costs by position, or keyed by the count already owned.
+    const json::value* price = cost && cost->is_array() ? At(cost, static_cast<std::size_t>(i))
+                               : cost ? eng::json::find(*cost, std::to_string(i)) : nullptr;
     v.hidePrice = v.showLevel;
     if (has && n >= count) {
       LimitReached(v);

@@ -14,6 +14,8 @@
 #include "workers/pet.h"
 #include "workers/pet_windows.h"
 #include "workers/stop_characters_actions.h"
+#include "workers/tribute.h"
+#include "workers/tribute_manager.h"
 #include "workers/walk.h"
 #include "workers/work_cloud.h"
 #include "workers/worker_unit.h"
@@ -43,6 +45,10 @@ void RegisterWorkerComponents() {
   eng::ComponentTypes::Register<CharWorking>();
   eng::ComponentTypes::Register<WorkersManager>();
   eng::ComponentTypes::Register<StopCharactersActions>();
+  eng::ComponentTypes::Register<Tribute>();
+  eng::ComponentTypes::Register<TimerTribute>();
+  eng::ComponentTypes::Register<WalkenTribute>();
+  eng::ComponentTypes::Register<TributeManager>();
 }
 
 }  // namespace sky

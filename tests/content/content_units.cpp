@@ -134,8 +134,9 @@ const std::vector<UnitKind>& UnitKinds() {
       // Workers are also counted as a currency, so their entry (164) keeps the type "Material".
       {"WorkerUnit", 16, {"Material"}},
       {"Hero", 16, {"Character"}},
-      {"Tribute", 16, {}},
-      {"WalkenTribute", 16, {}},
+      {"Tribute", 16, {"Tributehouse"}},
+      {"TimerTribute", 16, {"Timertribute"}},
+      {"WalkenTribute", 16, {"Walktribute"}},
       {"Zoo", 20, {"Zoo"}},
       {"ZooCat", 20, {"ZooCat"}},
       {"Fireworks", 20, {}},

@@ -75,7 +75,9 @@ class BuiltInShop : public ShopTest {
 TEST_F(BuiltInShop, ThePortSitsInTheBuildingsTab) {
   Tap(shop->Tabs.at(0)->gameObject());
   RunFrames(2);
-  EXPECT_EQ(shop->activeGroup, (std::vector<int>{789}));
+  // The port first, the fortress's houses after it.
+  ASSERT_FALSE(shop->activeGroup.empty());
+  EXPECT_EQ(shop->activeGroup.front(), 789);
   EXPECT_EQ(shop->Rows().at(0)->unitSid, "789");
 }
 

@@ -2596,5 +2596,38 @@ TEST_F(WindowPlaythrough, APlayerTakesTheOperatorsGift) {
   EXPECT_FALSE(s.report.windowOpen("AdminGiftWindow")) << "the gift comes once";
 }
 
+
+// ---- The fortress: a castle standing at its last level has a payout waiting; a click on the castle
+// takes the payout into the stock and its next cycle starts ----
+TEST_F(WindowPlaythrough, APlayerCollectsTheCastlesTribute) {
+  static constexpr int kCastle = 900;
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object&) {}, [] {
+    std::ifstream in(std::string(SKY_SOURCE_DIR) + "/assets/DefaultSaveData/WorldSave.json");
+    json::value world = json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+    // Built to its last level long ago: the cycle ended while the player was away.
+    world.at("81").at("units").as_object()[std::to_string(kCastle)] = json::object{
+        {"sid", "3300"}, {"id", kCastle}, {"x", 19}, {"z", 12}, {"rotation", 1}, {"level", 3}, {"upgrade", 0},
+        {"crafted", 1000000000}, {"formulaId", json::array{"1"}}, {"capacity", 0}, {"islandName", "StartIsland"}};
+    eng::Prefs::SetString("UserCurrendWorld", eng::json::serialize(world));
+  }));
+  ASSERT_TRUE(Start());
+  TakeReward();
+  const auto ready = [](const Report& r) { auto u = r.unit(kCastle); return u && Flag(*u, "ready"); };
+  ASSERT_TRUE(s.WaitFor(ready, 10)) << "the castle's payout waits a second after the load";
+  BringIntoView(kCastle, {360, 760});  // low enough for its bubble over the tall keep
+  s.Settle(20);
+  s.Shot("castle_payout_bubble");
+  const int coins = s.report.held(kCoins);
+  const auto taken = [](const Report& r) {
+    auto u = r.unit(kCastle);
+    return u && !Flag(*u, "ready") && Flag(*u, "paying");
+  };
+  ASSERT_TRUE(ClickUnit(kCastle, taken, "the castle")) << "a click on the castle takes its payout";
+  EXPECT_TRUE(s.WaitFor([&](const Report& r) { return r.held(kCoins) >= coins + 60; }, 5))
+      << "the castle's coins: " << s.report.held(kCoins) << " from " << coins;
+  s.Settle(30);
+  s.Shot("castle_payout_taken");
+}
+
 }  // namespace
 }  // namespace sky::test

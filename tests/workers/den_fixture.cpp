@@ -25,6 +25,7 @@
 #include "stock/stock.h"
 #include "support/bundle_pictures.h"
 #include "ui/interface_manager.h"
+#include "ui/sprite_renderer.h"
 #include "ui/widget_kit.h"
 #include "ui/window_manager.h"
 #include "units/notification_sample.h"
@@ -135,7 +136,8 @@ void DenTest::LoadIsland(bool friendWorld) {
   wm = wmo->AddComponent<WindowManager>();
   wm->rootToParent = root->gameObject();
   wm->windowsPrefabs = {"SimpleWindow", "FactoryWindow", "FurryWorkWindow", "ConstructWindow", "SpeedWindow",
-                        "BankWindowSpecial", "PetWindow", "PetToyFoodWindow", "TerritoryHelpWindow"};
+                        "BankWindowSpecial", "PetWindow", "PetToyFoodWindow", "TerritoryHelpWindow",
+                        "SpeedWindowAnimTree", "OpenZoneWindow", "EventMessageWindow"};
   wmo->SetActive(true);
   RunFrames(1);
 }
@@ -163,6 +165,30 @@ Factory* DenTest::RestoreDen(int level, int upgrade, int id) {
   eng::Handle<Factory> den(go->GetComponentInChildren<Factory>());
   RunSeconds(0.3);
   return den.get();
+}
+
+eng::GameObject* DenTest::BareUnit(const std::string& sid) {
+  auto* go = eng::GameObject::Create(sid + "(Clone)", eng::FindObject("Island1"));
+  go->setLayer(eng::LayerMask::NameToLayer("Unit"));
+  auto* sprite = go->AddComponent<SpriteRenderer>();
+  sprite->sprite = "unit_" + sid;
+  sprite->bounds = {-0.44f, -0.48f, 0.88f, 1.15f};
+  go->AddComponent<eng::BoxCollider>()->size = {0.8f, 0.8f, 1};
+  return go;
+}
+
+void DenTest::RestoreBare(eng::GameObject* go, const std::string& sid, eng::Vec2 cell, int level, int upgrade,
+                          int crafted, const std::string& fId, bool fromShop) {
+  auto* rep = go->AddComponent<Replace>();
+  rep->fromShop = fromShop;
+  const int id = ++bareIds_;
+  const UnitData record(sid, id, int(cell.x), int(cell.y), 1, level, upgrade, crafted, {fId}, 0, "Island1");
+  UnitPool::Instance()->RegistrateLoadUnits(1);
+  island()->PlaceOnIsland(go, record);
+  rep->blockState = IReplace::BlockState::FREE;
+  if (!fromShop) uc->unitData.Set(std::to_string(id), record);
+  uc->id = std::max(uc->id, id);
+  RunSeconds(0.3);
 }
 
 WorkerUnit* DenTest::Worker(eng::Vec2 cell, int id) {

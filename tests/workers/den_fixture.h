@@ -35,6 +35,13 @@ class DenTest : public EngineTest {
   // The den as the island restores it at LEVEL with the construction finish UPGRADE, on cell (4, 4);
   // the load finishes.
   Factory* RestoreDen(int level, int upgrade = 0, int id = 50);
+  // A bare unit object of SID on the island: its picture and its collider, for a kind to be added.
+  static eng::GameObject* BareUnit(const std::string& sid);
+  // Puts GO (its unit added) on CELL as the island restores it at LEVEL with its saved UPGRADE,
+  // CRAFTED and phase FID (or, FROMSHOP, as the shop puts it down); its first frame and the
+  // island's all-loaded signal run.
+  void RestoreBare(eng::GameObject* go, const std::string& sid, eng::Vec2 cell, int level, int upgrade, int crafted,
+                   const std::string& fId, bool fromShop);
   // A worker restored on CELL, free.
   WorkerUnit* Worker(eng::Vec2 cell, int id);
   static void SetNow(int t) { UnixTime::instance()->serverTime = t; }
@@ -51,6 +58,7 @@ class DenTest : public EngineTest {
   UserController* uc = nullptr;
   Stock* stock = nullptr;
   WindowManager* wm = nullptr;
+  int bareIds_ = 100;  // the ids of the bare units
 };
 
 }  // namespace sky::test

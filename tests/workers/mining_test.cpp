@@ -67,25 +67,11 @@ class MiningTest : public DenTest {
   // CRAFTED and phase FID (or, FROMSHOP, as the shop puts it down); the island's load finishes.
   Mining* Place(const std::string& sid, eng::Vec2 cell, int level, int upgrade, int crafted, const std::string& fId,
                 bool fromShop = false) {
-    auto* go = eng::GameObject::Create(sid + "(Clone)", eng::FindObject("Island1"));
-    go->setLayer(eng::LayerMask::NameToLayer("Unit"));
-    auto* sprite = go->AddComponent<SpriteRenderer>();
-    sprite->sprite = "unit_" + sid;
-    sprite->bounds = {-0.44f, -0.48f, 0.88f, 1.15f};
-    go->AddComponent<eng::BoxCollider>()->size = {0.8f, 0.8f, 1};
+    eng::GameObject* go = BareUnit(sid);
     auto* unit = go->AddComponent<Mining>();
     unit->sid = sid;
-    auto* rep = go->AddComponent<Replace>();
-    rep->fromShop = fromShop;
-    const int id = ++ids_;
-    const UnitData record(sid, id, int(cell.x), int(cell.y), 1, level, upgrade, crafted, {fId}, 0, "Island1");
-    UnitPool::Instance()->RegistrateLoadUnits(1);
-    island()->PlaceOnIsland(go, record);
-    rep->blockState = IReplace::BlockState::FREE;
-    if (!fromShop) uc->unitData.Set(std::to_string(id), record);
-    uc->id = std::max(uc->id, id);
     eng::Handle<Mining> h(unit);
-    RunSeconds(0.3);  // the first frame and the island's all-loaded signal
+    RestoreBare(go, sid, cell, level, upgrade, crafted, fId, fromShop);
     return h.get();
   }
   const UnitData* Saved(const Mining* m) const { return uc->unitData.Find(std::to_string(m->replace()->id)); }
@@ -106,7 +92,6 @@ class MiningTest : public DenTest {
     if (!planner) planner = NotificationPushManager::Create();
     return planner->CalculatePushTimeInCurrentIsland("NectarIsFull", *args);
   }
-  int ids_ = 100;
 };
 
 TEST_F(MiningTest, TheFirstLevelWithACapacityIsTheFirstProducingOneAndTheLastNeedsKeyTheHighest) {
