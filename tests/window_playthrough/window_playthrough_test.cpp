@@ -194,12 +194,18 @@ class WindowPlaythrough : public ::testing::Test {
   // Pans the island as a player does, until the unit stands near the middle of the screen: the
   // finger takes the ground, holds still before it lifts (no glide), a screenful at most a drag.
   void BringIntoView(int id, Vec2 to = kMiddle, Vec2 near = {110, 150}) {
+    BringIntoView([id](const Report& r) { return r.unit(id); }, to, near);
+  }
+  // The same for a unit FIND picks out of the report (one without an id of its own, say).
+  void BringIntoView(const std::function<std::optional<json::object>(const Report&)>& find, Vec2 to = kMiddle,
+                     Vec2 near = {110, 150}) {
     std::optional<Vec2> last;
     int still = 0;
     for (int attempt = 0; attempt < 8; ++attempt) {
       s.Settle(3);
-      auto at = At(id);
-      auto centre = Centre(id);
+      const auto u = find(s.report);
+      const auto at = u ? PointOf(u->if_contains("at")) : std::nullopt;
+      const auto centre = u ? PointOf(u->if_contains("centre")) : std::nullopt;
       if (!centre) return;
       const Vec2 p = near.x < 20 ? *centre : (at ? *at : *centre);
       if ((at || near.x < 20) && std::abs(p.x - to.x) < near.x && std::abs(p.y - to.y) < near.y) return;
@@ -2053,9 +2059,15 @@ TEST_F(WindowPlaythrough, APlayerFinishesTheFirstDailyStage) {
         s.WaitFor([](const Report& r) { return !r.windowOpen("PromoWindow"); }, 5);
       }
       s.Settle(2);
-      const std::vector<json::object> found = s.report.units("", "DailyQuest");
-      if (found.empty()) return false;
-      if (const auto at = PointOf(found.front().if_contains("at"))) s.Click(*at);
+      const auto sender = [](const Report& r) -> std::optional<json::object> {
+        const std::vector<json::object> found = r.units("", "DailyQuest");
+        return found.empty() ? std::nullopt : std::optional<json::object>(found.front());
+      };
+      if (!sender(s.report)) return false;
+      // He strolls the whole island, now and then under the HUD: the view follows him first.
+      BringIntoView(sender);
+      if (const auto u = sender(s.report))
+        if (const auto at = PointOf(u->if_contains("at"))) s.Click(*at);
       if (s.WaitFor([](const Report& r) { return r.windowOpen("DailyQuestWindow(Clone)") && r.widget("DailyQuestWindow(Clone)/OkButton"); }, 2))
         return true;
       s.Settle(120);
