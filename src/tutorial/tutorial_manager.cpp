@@ -127,8 +127,9 @@ void TutorialManager::Start() {
 void TutorialManager::OnDestroy() {
   if (unitsToken_) UnitPool::OnAllUnitsLoad().Remove(unitsToken_);
   unitsToken_ = 0;
-  for (TipController* tip : tips)
-    if (tip) tip->UnHandle();
+  // A tip may have gone by itself (an arrow removes itself once hidden).
+  for (const auto& tip : tips)
+    if (TipController* t = tip.get()) t->UnHandle();
   tips.clear();
 }
 

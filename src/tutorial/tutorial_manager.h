@@ -104,7 +104,7 @@ class TutorialManager : public eng::Component {
   bool isFieldPlaced = false;
   bool needFieldColliderGrow = true;
   // Hint controllers the manager ends when it goes.
-  std::vector<TipController*> tips;
+  std::vector<eng::Handle<TipController>> tips;
   float dropDist = 1;
 
   // Raised once, when the tutorial has ended (the phase is -1 by then); emptied with the engine.
@@ -188,6 +188,10 @@ class TutorialManager : public eng::Component {
   // The HUD arrow pointing at TARGET, of SIZE, from the right.
   void PointAtWidget(eng::GameObject* target, eng::Vec2 size);
   void HideFakeButton();
+  // Keeps the fake button over its real button while that one slides or pops in.
+  eng::Routine FollowFakeTarget();
+  eng::Handle<eng::GameObject> fakeTarget_;
+  eng::Vec3 fakeOffset_{};
   eng::Routine Phase14Routine();
   eng::Routine Phase22Routine();
   eng::Routine Phase30Routine();

@@ -1,6 +1,7 @@
 // The tutorial's script, phases 2 to 29: what each phase does to the island before it waits for
 // its one advancing event. The machinery (start, selection, the message step, the end) is in
 // tutorial_manager.cpp.
+#include <algorithm>
 #include <string>
 
 #include "core/app.h"
@@ -106,6 +107,15 @@ eng::GameObject* TutorialManager::ShowFakeButton(eng::Vec3 localPosition, eng::G
   panel->SetActive(true);
   button->SetActive(true);
   button->setLocalPosition(localPosition);
+  // The panel is laid so that the button at its place lands on the real one, whatever the
+  // window's layout on this screen.
+  fakeTarget_ = target;
+  fakeOffset_ = button->position() - panel->position();
+  if (target) {
+    panel->setPosition(target->position() - fakeOffset_);
+    StopCoroutine("FollowFakeTarget");
+    StartCoroutine(FollowFakeTarget(), "FollowFakeTarget");
+  }
   if (auto* b = button->GetComponent<eng::ui::Button>()) {
     b->tweenTarget = target ? target->GetComponent<eng::ui::Widget>() : nullptr;
     b->SetColliderEnabled(true);
@@ -115,15 +125,27 @@ eng::GameObject* TutorialManager::ShowFakeButton(eng::Vec3 localPosition, eng::G
 
 void TutorialManager::PointAtWidget(eng::GameObject* target, eng::Vec2 size) {
   if (!target || UIArrowTemplate.empty()) return;
-  Tip* tip = Tip::PutTipUI(target, UIArrowTemplate,
-                           {"parSize", size, "dir", double(ArrowUITip::Right), "depth", kFakeButtonDepth});
+  // Never under the window it points into: a window drawn at a higher depth would hide it.
+  const double depth = std::max(kFakeButtonDepth, double(LitheWindow::NextFreeDepth(target) + 1));
+  Tip* tip = Tip::PutTipUI(target, UIArrowTemplate, {"parSize", size, "dir", double(ArrowUITip::Right), "depth", depth});
   if (!tip) return;
   auto* controller = tip->gameObject()->AddComponent<UIArrowController>();
   controller->Handle(nullptr, "");
   tips.push_back(controller);
 }
 
+eng::Routine TutorialManager::FollowFakeTarget() {
+  for (;;) {
+    eng::GameObject* panel = tutorialPanel.get();
+    eng::GameObject* target = fakeTarget_.get();
+    if (!panel || !target || !panel->activeSelf()) co_return;
+    panel->setPosition(target->position() - fakeOffset_);
+    co_await eng::NextFrame();
+  }
+}
+
 void TutorialManager::HideFakeButton() {
+  fakeTarget_ = {};
   if (eng::GameObject* panel = tutorialPanel.get()) panel->SetActive(false);
   if (eng::GameObject* button = fakeGuiButton.get())
     if (auto* b = button->GetComponent<eng::ui::Button>()) b->tweenTarget = {};

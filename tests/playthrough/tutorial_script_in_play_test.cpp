@@ -24,6 +24,7 @@
 #include "trade/trade.h"
 #include "trade/trade_manager.h"
 #include "trade/trade_window.h"
+#include "tutorial/arrow_ui_tip.h"
 #include "tutorial/mark_arrow.h"
 #include "tutorial/message_window.h"
 #include "tutorial/tutorial_manager.h"
@@ -90,9 +91,7 @@ class TutorialScript : public PlaythroughTest {
   }
 };
 
-// Off until the tree's tap in phase 19 stops opening the stump's own window over phase 21's
-// construction window and the phase-25 harvest reaches the hand through the pointer stream.
-TEST_F(TutorialScript, DISABLED_PhasesOneToThirtyPlayedAsAPlayer) {
+TEST_F(TutorialScript, PhasesOneToThirtyPlayedAsAPlayer) {
   ASSERT_TRUE(StartGame([] { StoreNewTutorialPlayer(); }));
   TutorialManager* tutorial = Tutorial();
   ASSERT_TRUE(tutorial) << "the tutorial's island holds what the script needs";
@@ -181,7 +180,16 @@ TEST_F(TutorialScript, DISABLED_PhasesOneToThirtyPlayedAsAPlayer) {
   RunSeconds(4);
   auto* construct = dynamic_cast<ConstructWindow*>(WindowManager::instance()->GetWindow("ConstructWindow"));
   ASSERT_TRUE(construct && construct->isShown()) << "the market's construction window";
+  {
+    const eng::Vec2 build = ScreenOfWidget(construct->upgradeButton.get());
+    const eng::Vec2 fake = ScreenOfWidget(tutorial->fakeGuiButton.get());
+    EXPECT_NEAR(fake.x, build.x, 20) << "the fake button lies over the build button";
+    EXPECT_NEAR(fake.y, build.y, 20) << "the fake button lies over the build button";
+    const ArrowUITip* arrow = eng::FindObjectOfType<ArrowUITip>();
+    EXPECT_TRUE(arrow && arrow->gameObject()->activeInHierarchy()) << "an arrow points at it";
+  }
   Shot("tutorial_script_phase21");
+  ExpectFrameMatchesGolden("tutorial_script_phase21", 720, 1280);
   // A tap on the window beside the fake button does nothing: only the fake button takes HUD taps.
   Tap(ScreenOfWidget(construct->gameObject()));
   RunFrames(2);
@@ -203,6 +211,45 @@ TEST_F(TutorialScript, DISABLED_PhasesOneToThirtyPlayedAsAPlayer) {
   FieldTile* first = tutorial->ourTwoFields[0].get();
   EXPECT_TRUE(first->needCollect) << "the first field is ripe";
   EXPECT_TRUE(first->gameObject()->parent()->GetComponentInChildren<MarkArrow>(false)) << "its arrow";
+  FieldTile* second = tutorial->ourTwoFields[1].get();
+  Tap(ScreenOfUnit(first));
+  RunFrames(2);
+  Hand* hand = Hand::instance();
+  ASSERT_TRUE(hand && hand->calledUnit.get() == first->gameObject()) << "the ripe field raised the hand";
+  Shot("tutorial_script_phase25");
+  ExpectFrameMatchesGolden("tutorial_script_phase25", 720, 1280);
+  const int crops = Held(kHarvest);
+  ASSERT_TRUE(HarvestWithHand({first, second}));
+  RunSeconds(0.4);
+  EXPECT_EQ(Held(kHarvest), crops + 4) << "both fields reaped in one drag";
+  ASSERT_TRUE(ReachPhase(27, 3)) << "done at the next check, then 1 s to the market";
+
+  // ---- 27 to 30: the first order ----
+  RunSeconds(1.6);
+  EXPECT_EQ(uc->userLevel, 2) << "no reward since quest 84 crossed a level";
+  Tap(VisiblePointOf(tutorial->trade.get()));
+  RunFrames(2);
+  ASSERT_EQ(Phase(), 28);
+  RunSeconds(1.5);
+  auto* board = WindowManager::instance()->GetTyped<TradeWindow>("TradeWindow");
+  ASSERT_TRUE(board && board->isShown() && !board->tradeItems.empty()) << "the trade window with the order";
+  {
+    const eng::Vec2 sell = ScreenOfWidget(board->tradeItems.front()->soldButton);
+    const eng::Vec2 fake = ScreenOfWidget(tutorial->fakeGuiButton.get());
+    EXPECT_NEAR(fake.x, sell.x, 40) << "the fake button lies over the order's sell button";
+    EXPECT_NEAR(fake.y, sell.y, 40) << "the fake button lies over the order's sell button";
+  }
+  Shot("tutorial_script_phase28");
+  ExpectFrameMatchesGolden("tutorial_script_phase28", 720, 1280);
+  const int before = Held(3);
+  Tap(ScreenOfWidget(tutorial->fakeGuiButton.get()));
+  RunFrames(2);
+  ASSERT_EQ(Phase(), 29);
+  RunSeconds(1);
+  EXPECT_EQ(Held(kHarvest), crops) << "the order took the harvest";
+  EXPECT_GT(Held(3), before) << "and paid";
+  EXPECT_FALSE(TradeManager::instance()->activeOrders->Contains(std::stoi(kTutorialOrder))) << "the order is gone";
+  EXPECT_GE(Phase(), 31) << "phase 30 passes at once";
 }
 
 TEST_F(TutorialScript, AQuitAfterTheDenStartsOverOnTheUnbuiltIsland) {
