@@ -9,6 +9,8 @@
 #include <string>
 
 #include "core/app.h"
+#include "engine/camera.h"
+#include "engine/tween/widget_tween.h"
 #include "engine/anim/animator.h"
 #include "engine/json.h"
 #include "engine/resources.h"
@@ -25,6 +27,7 @@
 #include "trade/trade_manager.h"
 #include "trade/trade_window.h"
 #include "tutorial/arrow_ui_tip.h"
+#include "tutorial/finger_tip.h"
 #include "tutorial/mark_arrow.h"
 #include "tutorial/message_window.h"
 #include "tutorial/tutorial_manager.h"
@@ -120,6 +123,12 @@ TEST_F(TutorialScript, PhasesOneToThirtyPlayedAsAPlayer) {
   // ---- 6, 7: the chest ----
   ASSERT_EQ(Phase(), 6);
   RunSeconds(1.6);
+  {
+    const eng::GameObject* arrow = eng::FindObject("Arrow");
+    ASSERT_TRUE(arrow) << "the mark arrow";
+    EXPECT_EQ(arrow->parent(), tutorial->chest->gameObject()->parent()) << "over the chest";
+    Shot("tutorial_script_phase6");
+  }
   TapElsewhere(tutorial->furryHome.get());
   Tap(VisiblePointOf(tutorial->chest.get()));
   RunFrames(2);
@@ -241,6 +250,10 @@ TEST_F(TutorialScript, PhasesOneToThirtyPlayedAsAPlayer) {
   }
   Shot("tutorial_script_phase28");
   ExpectFrameMatchesGolden("tutorial_script_phase28", 720, 1280);
+  // A tap on the window beside the fake button does nothing.
+  Tap(ScreenOfWidget(board->gameObject()));
+  RunFrames(2);
+  EXPECT_EQ(Phase(), 28);
   const int before = Held(3);
   Tap(ScreenOfWidget(tutorial->fakeGuiButton.get()));
   RunFrames(2);
@@ -267,6 +280,119 @@ TEST_F(TutorialScript, AQuitAfterTheDenStartsOverOnTheUnbuiltIsland) {
   ASSERT_TRUE(Tutorial()) << "the island still holds what the script needs";
   RunSeconds(1.5);
   EXPECT_EQ(Tutorial()->furryHome->unitLevel, unbuilt) << "the den stands unbuilt again";
+}
+
+// Phase 25 on its own: the finger that shows the drag by the field's column, gone once the hand is
+// pressed; one field reaped leaves an arrow on the other within one check; the last one ends it.
+TEST_F(TutorialScript, TheHarvestPointsAtTheFieldLeftAndEndsWithTheLast) {
+  ASSERT_TRUE(StartGame([] { StoreNewTutorialPlayer(); }));
+  TutorialManager* tutorial = Tutorial();
+  ASSERT_TRUE(tutorial);
+  RunSeconds(13);  // the intro has flown in
+  uc->tutorialPhase = 24;
+  tutorial->CheckAction();
+  RunSeconds(2);
+  ASSERT_EQ(Phase(), 25);
+  ASSERT_EQ(tutorial->ourTwoFields.size(), 2u);
+  FieldTile* fields[] = {tutorial->ourTwoFields[0].get(), tutorial->ourTwoFields[1].get()};
+
+  // The finger by the field's grid column: where it starts and where it slides to.
+  struct Finger {
+    int field;
+    int column;
+    eng::Vec3 from, to;
+  } fingers[] = {
+      {0, 25, {-151, -75, 0}, {9, -175, 0}},
+      {1, 28, {-96, -100, 0}, {-6, -160, 0}},
+  };
+  for (const Finger& f : fingers) {
+    SCOPED_TRACE(f.column);
+    FieldTile* field = fields[f.field];
+    ASSERT_EQ(int(field->replace()->positionInGrid.x), f.column);
+    Tap(ScreenOfUnit(field));
+    RunFrames(2);
+    Hand* hand = Hand::instance();
+    ASSERT_TRUE(hand && hand->calledUnit.get() == field->gameObject()) << "the ripe field raised the hand";
+    auto* slide = eng::FindObjectOfType<FingerTweenPosition>();
+    ASSERT_TRUE(slide && slide->tweenPos) << "a finger shows the drag";
+    EXPECT_EQ(slide->tweenPos->from, f.from);
+    EXPECT_EQ(slide->tweenPos->to, f.to);
+    // Pressed and dragged off over the sky: the finger goes, the camera stays, nothing is reaped.
+    const eng::Vec3 camera = eng::Camera::main()->gameObject()->position();
+    const eng::Vec2 at = ScreenOfHand(hand->gameObject());
+    Down(at);
+    RunFrames(2);
+    EXPECT_FALSE(eng::FindObjectOfType<FingerTweenPosition>()) << "gone once the hand is pressed";
+    DragThrough(at, {at + eng::Vec2{0, 250}});
+    EXPECT_EQ(eng::Camera::main()->gameObject()->position(), camera) << "the camera stays frozen";
+    Up(at + eng::Vec2{0, 250});
+    RunFrames(2);
+  }
+  ASSERT_EQ(tutorial->notGathered, 2);
+
+  // The first reaped: the other gets the arrow within one check, and the phase waits on.
+  ASSERT_TRUE(HarvestWithHand({fields[0]}));
+  EXPECT_EQ(tutorial->notGathered, 1);
+  RunSeconds(TutorialManager::kFieldCheck + 0.05);
+  const eng::GameObject* arrow = eng::FindObject("Arrow");
+  ASSERT_TRUE(arrow);
+  EXPECT_EQ(arrow->parent(), fields[1]->gameObject()->parent()) << "the arrow stands over the field left";
+  EXPECT_EQ(Phase(), 25);
+  // The last reaped: done at the next check.
+  ASSERT_TRUE(HarvestWithHand({fields[1]}));
+  RunSeconds(TutorialManager::kFieldCheck + 0.05);
+  EXPECT_EQ(Phase(), 26);
+  EXPECT_FALSE(tutorial->canClickFields) << "fields are no longer let through";
+}
+
+// Each tap step moves on with its own unit (or that unit's bubble) and with nothing else.
+TEST_F(TutorialScript, EachTapStepTakesItsUnitAndNoOther) {
+  ASSERT_TRUE(StartGame([] { StoreNewTutorialPlayer(); }));
+  TutorialManager* tutorial = Tutorial();
+  ASSERT_TRUE(tutorial);
+  RunSeconds(13);  // the intro has flown in
+  auto bubbleOf = [](Unit* u) -> eng::GameObject* {
+    if (auto* c = u->GetComponentInChildren<ConstructConfirm>(true)) return c->gameObject();
+    if (auto* m = u->gameObject()->parent()->GetComponentInChildren<MaterialSample>(true)) return m->gameObject();
+    return nullptr;
+  };
+  struct Step {
+    int phase;
+    Unit* awaited;
+    bool byBubble;  // tapped on its bubble rather than on the unit
+    Unit* other;
+  } steps[] = {
+      {6, tutorial->chest.get(), false, tutorial->furryHome.get()},
+      {11, tutorial->furryHome.get(), true, tutorial->spring.get()},
+      {16, tutorial->spring.get(), true, tutorial->furryHome.get()},
+      {18, tutorial->tree.get(), false, tutorial->trade.get()},
+      {27, tutorial->trade.get(), false, tutorial->tree.get()},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.phase);
+    tutorial->StopAllCoroutines();  // what the previous row's phase started
+    uc->tutorialPhase = step.phase - 1;
+    tutorial->CheckAction();
+    RunSeconds(2);  // the camera flies over it
+    ASSERT_EQ(Phase(), step.phase);
+    BringIntoView(step.other);
+    Tap(VisiblePointOf(step.other));
+    RunFrames(3);
+    EXPECT_EQ(Phase(), step.phase) << "another unit";
+    for (const auto& w : WindowManager::instance()->openWindows)
+      if (w) w->SetActive(false);
+    RunFrames(2);
+    BringIntoView(step.awaited);
+    eng::GameObject* bubble = step.byBubble ? bubbleOf(step.awaited) : nullptr;
+    if (step.byBubble) {
+      ASSERT_TRUE(bubble) << "its bubble";
+      bubble->SetActive(true);  // the message step before it shows it
+      RunFrames(1);
+    }
+    Tap(bubble ? ScreenOfPicture(bubble) : VisiblePointOf(step.awaited));
+    RunFrames(2);
+    EXPECT_EQ(Phase(), step.phase + 1) << "its unit moves it on once";
+  }
 }
 
 }  // namespace
