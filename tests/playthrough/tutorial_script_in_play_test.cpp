@@ -31,6 +31,7 @@
 #include "tutorial/mark_arrow.h"
 #include "tutorial/message_window.h"
 #include "tutorial/tutorial_manager.h"
+#include "ui/sprite_renderer.h"
 #include "ui/top_panel.h"
 #include "ui/window_manager.h"
 #include "units/box.h"
@@ -38,6 +39,7 @@
 #include "workers/factory.h"
 #include "workers/hero.h"
 #include "workers/mining.h"
+#include "workers/worker_unit.h"
 
 namespace sky::test {
 namespace {
@@ -154,11 +156,10 @@ TEST_F(TutorialScript, PhasesOneToThirtyPlayedAsAPlayer) {
   RunFrames(2);
   ASSERT_EQ(Phase(), 12);
   EXPECT_EQ(den->unitLevel, denLevel + 1) << "the den is built";
-  RunSeconds(1);
-  // The worker's fake figure plays no appearance of its own yet: its end is told by hand.
-  tutorial->furry->TutorialClick();
-  ASSERT_EQ(Phase(), 13);
+  ASSERT_TRUE(ReachPhase(13, 4)) << "the worker's arrival from the bush ends";
   ASSERT_TRUE(ReachPhase(14, 3));
+  EXPECT_TRUE(tutorial->furry->GetComponent<SpriteRenderer>()->enabled()) << "the worker shows";
+  EXPECT_FALSE(tutorial->furryFake->GetComponent<SpriteRenderer>()->enabled()) << "the bush it came from is gone";
 
   // ---- 14 to 17: the spring and the first level ----
   ASSERT_TRUE(PressMessageButton());
