@@ -2201,7 +2201,7 @@ TEST_F(WindowPlaythrough, APlayerKicksAStageOfTheFestivalLighthouse) {
 // the intro has flown in, reads the opening dialogue, watches him stand up before the princess,
 // hears them and opens the first chest.
 TEST_F(WindowPlaythrough, ANewPlayerWakesThePrinceInTheTutorial) {
-  constexpr int kPrince = 60, kChest = 37;
+  constexpr int kPrince = 60, kChest = 37, kDen = 856;
   ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) {
     user["tPhase"] = 1;
     user["trades2"] = json::object{{"101", 0}};
@@ -2258,6 +2258,22 @@ TEST_F(WindowPlaythrough, ANewPlayerWakesThePrinceInTheTutorial) {
     ASSERT_TRUE(s.WaitFor(reached(8), 6)) << "4 s later the next message";
     s.Settle(20);
     s.Shot("tutorial_chest_opened");
+  }
+  ASSERT_NO_FATAL_FAILURE(pressMessage("the helper's message"));
+  ASSERT_NO_FATAL_FAILURE(pressMessage("the pair's plans"));
+  ASSERT_NO_FATAL_FAILURE(pressMessage("the den's message"));
+  {
+    SCOPED_TRACE("the den");
+    ASSERT_EQ(phase(s.report), 11);
+    s.WaitFor([](const Report&) { return false; }, 2);  // the camera flies over it
+    auto at = PressableAt(kDen);
+    ASSERT_TRUE(at) << "the den stands in view";
+    ASSERT_TRUE(ClickUntil(*at, [&](const Report& r) { return phase(r) >= 12; }, "the unbuilt den")) << "a click builds it";
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { auto u = r.unit(kDen); return u && Int(*u, "level") == 1; }, 3))
+        << "the den stands at its first level";
+    ASSERT_TRUE(s.WaitFor(reached(14), 8)) << "the worker steps out of the bush";
+    s.Settle(20);
+    s.Shot("tutorial_den_built");
   }
 }
 
