@@ -27,6 +27,7 @@
 #include "farming/field_tile.h"
 #include "farming/fplant.h"
 #include "input/camera_control.h"
+#include "input/replace.h"
 #include "minigames/fireworks.h"
 #include "minigames/boss.h"
 #include "minigames/invader.h"
@@ -35,7 +36,9 @@
 #include "stock/item_ids.h"
 #include "stock/stock.h"
 #include "stock/stock_widgets.h"
+#include "tutorial/tutorial_manager.h"
 #include "ui/hold_window.h"
+#include "ui/lithe_window.h"
 #include "ui/sprite_renderer.h"
 #include "ui/window_manager.h"
 #include "units/unit.h"
@@ -214,7 +217,45 @@ void Hand::Initialization(const std::string& sid, bool collect) {
     hideText = false;
     UpdateHand();
   }
+  ShowTutorialFinger();
   onHandCreate().Invoke(gameObject());
+}
+
+namespace {
+// The tutorial's harvest finger, by the field's grid column: where it starts and how far it slides.
+struct HarvestFinger {
+  int column;
+  eng::Vec3 from, by;
+};
+constexpr HarvestFinger kHarvestFingers[] = {
+    {25, {-151, -75, 0}, {160, -100, 0}},
+    {28, {-96, -100, 0}, {90, -60, 0}},
+};
+constexpr const char* kHarvestFingerTemplate = "Hud/FingerSlideUI";
+}  // namespace
+
+void Hand::ShowTutorialFinger() {
+  HideTutorialFinger();
+  TutorialManager* tutorial = TutorialManager::instance();
+  if (!tutorial || tutorial->notGathered <= 0) return;
+  Unit* unit = calledUnit ? calledUnit->GetComponentInChildren<Unit>() : nullptr;
+  Replace* rep = dynamic_cast<FieldTile*>(unit) ? unit->replace() : nullptr;
+  WindowManager* wm = WindowManager::instance();
+  eng::GameObject* hud = wm ? wm->rootToParent.get() : nullptr;
+  if (!rep || !hud) return;
+  const int column = static_cast<int>(rep->positionInGrid.x);
+  for (const HarvestFinger& f : kHarvestFingers) {
+    if (f.column != column) continue;
+    const eng::Vec3 to{f.from.x + f.by.x, f.from.y + f.by.y, 0};
+    if (Tip* tip = Tip::PutTipUI(hud, kHarvestFingerTemplate, {"from", f.from, "to", to}))
+      tutorialFinger_ = tip->gameObject();
+    return;
+  }
+}
+
+void Hand::HideTutorialFinger() {
+  if (eng::GameObject* finger = tutorialFinger_.get()) eng::Destroy(finger);
+  tutorialFinger_ = {};
 }
 
 void Hand::InitializationSprite(const std::string& sid, int count) {
@@ -297,6 +338,7 @@ void Hand::CheckHand() {
 void Hand::Resize(float scale) { Cloud::Resize(scale * 1.25f); }
 
 void Hand::MouseDown() {
+  HideTutorialFinger();
   Unit* unit = calledUnit ? calledUnit->GetComponentInChildren<Unit>() : nullptr;
   if (!canAction && !_switch && needSid != kCoins) {
     // Short of the item: no drag; the purchase route of the unit's kind opens.
@@ -340,6 +382,7 @@ void Hand::MouseDown() {
 }
 
 void Hand::MouseUp() {
+  HideTutorialFinger();
   if (CameraControl* control = CameraControl::instance()) control->needEdgeMove = false;
   if (eng::GameObject* called = calledUnit.get()) {
     if (auto* feed = called->GetComponentInChildren<FeedSample>(true)) {

@@ -91,6 +91,9 @@ class Hand : public Cloud {
   // The count text on the icon's layer, just over it.
   void SortCountText();
   void Park();
+  // While the tutorial's harvest waits, a finger over the HUD shows the drag for the called field.
+  void ShowTutorialFinger();
+  void HideTutorialFinger();
   void ShowCalledMaterial(bool show);
   void OpenPurchaseFor(eng::GameObject* touched);
   void OpenViewRoute();
@@ -102,6 +105,7 @@ class Hand : public Cloud {
   void PlantFeeding(Unit* touched, eng::GameObject* other);
   void TouchAlong(eng::Vec3 from, eng::Vec3 to);
 
+  eng::Handle<eng::GameObject> tutorialFinger_;
   std::set<const void*> touching_;  // colliders under the hand last step
   double clickUntil_ = 0;
   bool dragging_ = false;

@@ -205,6 +205,19 @@ void UserController::LoadSavedState() {
   InvokeRepeating("SaveAndSyncUserData", kSaveInterval, kSaveInterval, [this] { SaveAndSyncUserData(); });
 }
 
+namespace {
+// A player who starts in the tutorial gets the island its script is laid out for.
+constexpr const char* kTutorialWorld = "DefaultSaveData/TutorialWorldSave";
+
+const char* DefaultFileFor(std::string_view key, const char* path) {
+  if (key != "UserCurrendWorld") return path;
+  const std::optional<json::value> user = eng::json::parse(eng::Prefs::GetString("User"));
+  const json::value* phase = user ? eng::json::find(*user, "tPhase") : nullptr;
+  const bool inTutorial = phase && phase->is_number() && eng::json::asInt(*phase) != -1;
+  return inTutorial ? kTutorialWorld : path;
+}
+}  // namespace
+
 void UserController::ReadUserDataFromFile() {
   static constexpr std::pair<const char*, const char*> defaults[] = {
       {"User", "DefaultSaveData/Save"},
@@ -217,7 +230,7 @@ void UserController::ReadUserDataFromFile() {
   for (const auto& [key, path] : defaults) {
     const eng::StoredType type = eng::Prefs::TypeOf(key);
     if (type == eng::StoredType::Missing || (type == eng::StoredType::Text && eng::Prefs::GetString(key).empty())) {
-      eng::Prefs::SetString(key, ReadDefaultSaveFile(path));
+      eng::Prefs::SetString(key, ReadDefaultSaveFile(DefaultFileFor(key, path)));
     } else if (type != eng::StoredType::Text) {
       eng::log::error(std::string("UserController: the stored \"") + key +
                       "\" is not text; the scene runs on the built-in one and saving is off until the next island scene");

@@ -48,9 +48,12 @@ std::optional<UnitData> UserController::RecordOf(eng::GameObject* unitObject, co
     return std::nullopt;
   }
   std::optional<std::string> island = holdingIsland(unitObject);
-  return UnitData(unit->sid, replace->id, static_cast<int>(replace->positionInGrid.x),
+  UnitData record(unit->sid, replace->id, static_cast<int>(replace->positionInGrid.x),
                   static_cast<int>(replace->positionInGrid.y), replace->rotation(), unit->unitLevel, unit->upgrade,
                   unit->crafted, unit->formulaId, unit->capacity, std::move(island));
+  // The name the island gave the object stays with it.
+  record.name = unit->initializationData.name;
+  return record;
 }
 
 void UserController::BuyUnit(eng::GameObject* unitObject) {

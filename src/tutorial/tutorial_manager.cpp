@@ -57,6 +57,8 @@ UserController* user() { return UserController::instance(); }
 // The object of the bubble among GO's children, or null.
 eng::GameObject* bubbleOf(eng::GameObject* go) {
   Cloud* cloud = go ? go->GetComponentInChildren<Cloud>(true) : nullptr;
+  // A named unit object may keep its bubbles beside it, under the unit's holder.
+  if (!cloud && go && go->parent()) cloud = go->parent()->GetComponentInChildren<Cloud>(true);
   return cloud ? cloud->gameObject() : nullptr;
 }
 
@@ -125,8 +127,9 @@ void TutorialManager::Start() {
 void TutorialManager::OnDestroy() {
   if (unitsToken_) UnitPool::OnAllUnitsLoad().Remove(unitsToken_);
   unitsToken_ = 0;
-  for (TipController* tip : tips)
-    if (tip) tip->UnHandle();
+  // A tip may have gone by itself (an arrow removes itself once hidden).
+  for (const auto& tip : tips)
+    if (TipController* t = tip.get()) t->UnHandle();
   tips.clear();
 }
 
@@ -222,13 +225,34 @@ void TutorialManager::PrepareIsland() {
 void TutorialManager::SelectPhase(int phase) {
   switch (phase) {
     case 1: StartCoroutine(Phase1Routine(), "Phase1Routine"); return;
+    case 2: Phase2(); return;
+    case 3: Phase3(); return;
+    case 4: Phase4(); return;
+    case 5: Phase5(); return;
+    case 6: Phase6(); return;
+    case 7: Phase7(); return;
     case 8: Phase8(); return;
     case 9: Phase9(); return;
+    case 10: Phase10(); return;
+    case 11: StartCoroutine(Phase11Routine(), "Phase11Routine"); return;
+    case 12: StartCoroutine(Phase12Routine(), "Phase12Routine"); return;
+    case 13: StartCoroutine(Phase12Animation(), "Phase12Animation"); return;
     case 14: Phase13(); return;
     case 15: StartCoroutine(Phase14Routine(), "Phase14Routine"); return;
+    case 16: StartCoroutine(Phase15Routine(), "Phase15Routine"); return;
+    case 17: StartCoroutine(Phase16Routine(), "Phase16Routine"); return;
+    case 18: StartCoroutine(Phase17Routine(), "Phase17Routine"); return;
+    case 19: Phase18(); return;
     case 20: Phase19(); return;
+    case 21: StartCoroutine(Phase20Routine(), "Phase20Routine"); return;
+    case 22: Phase21(); return;
     case 23: Phase22(); return;
     case 24: Phase23(); return;
+    case 25: Phase24(); return;
+    case 26: Phase25(); return;
+    case 27: Phase26(); return;
+    case 28: Phase27(); return;
+    case 29: StartCoroutine(Phase28Routine(), "Phase28Routine"); return;
     case 30:
       DisableGUI(false);
       CheckAction();

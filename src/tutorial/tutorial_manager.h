@@ -48,6 +48,13 @@ class TutorialManager : public eng::Component {
   static constexpr double kInitDelay = 1;
   static constexpr float kMoveSeconds = 1.5f;
   static constexpr double kPhase1Wait = 7.1;
+  static constexpr double kFieldCheck = 0.3;
+  // Where the prince walks after waking, and where the pair stands together.
+  static constexpr eng::Vec2 kPrinceWalkTo{32.5f, 43.995f};
+  static constexpr eng::Vec3 kPrinceSpot{-2.44f, -9.08f, 0};
+  static constexpr eng::Vec3 kPrincessSpot{-1.877f, -9.298f, 0};
+  static constexpr eng::Vec3 kConstructFakeButton{125, -230, 0};
+  static constexpr eng::Vec2 kTradeFakeButtonSize{170, 75};
   static constexpr int kFullBoard = 9;
   static constexpr const char* kTutorialLayer = "Tutorial";
   static constexpr const char* kTutorialTag = "TutorialUnit";
@@ -97,7 +104,7 @@ class TutorialManager : public eng::Component {
   bool isFieldPlaced = false;
   bool needFieldColliderGrow = true;
   // Hint controllers the manager ends when it goes.
-  std::vector<TipController*> tips;
+  std::vector<eng::Handle<TipController>> tips;
   float dropDist = 1;
 
   // Raised once, when the tutorial has ended (the phase is -1 by then); emptied with the engine.
@@ -147,6 +154,44 @@ class TutorialManager : public eng::Component {
   void EndUnscripted(std::string_view why);
 
   eng::Routine Phase1Routine();
+  void Phase2();
+  void Phase3();
+  void Phase4();
+  eng::Routine Phase4Routine();
+  void Phase5();
+  void Phase6();
+  void Phase7();
+  eng::Routine Phase7Routine();
+  void Phase10();
+  eng::Routine Phase11Routine();
+  eng::Routine Phase12Routine();
+  eng::Routine Phase12Animation();
+  eng::Routine Phase15Routine();
+  eng::Routine Phase16Routine();
+  eng::Routine Phase17Routine();
+  void Phase18();
+  eng::Routine Phase18Routine();
+  eng::Routine Phase20Routine();
+  void Phase21();
+  eng::Routine Phase21Routine();
+  void Phase24();
+  eng::Routine BrownFieldTutorial();
+  void Phase25();
+  eng::Routine Phase25Routine();
+  void Phase26();
+  void Phase27();
+  eng::Routine Phase28Routine();
+  // A tap step's end: the arrow beside UNIT stopped and its tag cleared.
+  void EndTapStep(eng::GameObject* unit);
+  // The fake button laid over a window's button: shown on the panel, its press feedback on TARGET.
+  eng::GameObject* ShowFakeButton(eng::Vec3 localPosition, eng::GameObject* target);
+  // The HUD arrow pointing at TARGET, of SIZE, from the right.
+  void PointAtWidget(eng::GameObject* target, eng::Vec2 size);
+  void HideFakeButton();
+  // Keeps the fake button over its real button while that one slides or pops in.
+  eng::Routine FollowFakeTarget();
+  eng::Handle<eng::GameObject> fakeTarget_;
+  eng::Vec3 fakeOffset_{};
   eng::Routine Phase14Routine();
   eng::Routine Phase22Routine();
   eng::Routine Phase30Routine();

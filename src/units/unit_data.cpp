@@ -63,6 +63,7 @@ json::value UnitData::ToJson(const json::storage_ptr& sp) const {
     o.emplace("islandName", *islandName);
   else
     o.emplace("islandName", nullptr);
+  if (name) o.emplace("name", *name);
   return o;
 }
 
@@ -117,6 +118,8 @@ UnitData UnitData::FromJson(const json::value& v) {
         d.formulaId = std::move(list);
     } else if (key == "capacity") {
       d.capacity = eng::json::asInt(m);
+    } else if (key == "name") {
+      d.name = readText(m);
     } else if (key == "islandName") {
       d.islandName = readText(m);
     }

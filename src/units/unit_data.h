@@ -22,6 +22,9 @@ struct UnitData {
   std::optional<std::vector<std::string>> formulaId;
   int capacity = 0;
   std::optional<std::string> islandName;
+  // The name the restore gives the unit's object, for the few units a script finds by name (the
+  // tutorial's island); written back only when set.
+  std::optional<std::string> name;
 
   UnitData() = default;
   UnitData(std::string sid, int id, int x, int z, int rotation, int level, int upgrade, int crafted,

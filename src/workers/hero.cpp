@@ -39,6 +39,9 @@ void Hero::Start() {
     const float facing = gameObject()->localScale().x < 0 ? -1.0f : 1.0f;
     gameObject()->setLocalScale({facing * kPrincessScale, kPrincessScale, kPrincessScale});
   }
+  // The prince's wake-up and his standing up before the princess end by telling the tutorial.
+  if (eng::Animator* a = animator.get(); a && sid == UserController::PRINCE)
+    for (const char* state : {"WakeUp", "StandUp2"}) a->OnStateEnd(state, [this] { TutorialClick(); });
   if (sid == UserController::PRINCE && !UserController::OnTreasureIsland()) {
     TemplatesManager* templates = TemplatesManager::instance();
     const eng::Handle<Hero> self(this);

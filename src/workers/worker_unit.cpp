@@ -33,6 +33,10 @@ void WorkerUnit::VisitFields(eng::FieldVisitor& v) {
 }
 
 void WorkerUnit::Start() {
+  // The figure the tutorial shows the worker's arrival with ends its appearance by telling it.
+  if (gameObject()->childCount() > 0)
+    if (auto* fake = gameObject()->child(0)->GetComponent<eng::Animator>())
+      fake->OnStateEnd("Appear", [this] { TutorialClick(); });
   UserController* uc = UserController::instance();
   // Its creation as one of the player's workers: the template's fields are read by now.
   if (!isCollector && !counted_ && uc) {

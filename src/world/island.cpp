@@ -363,6 +363,7 @@ void Island::PlaceOnIsland(eng::GameObject* unitObject, const UnitData& record) 
     if (h) h->Unblock(mapId);
   });
   unit->initializationData = record;
+  if (record.name && !record.name->empty()) unit->gameObject()->setName(*record.name);
   if (unit->sid.empty()) unit->sid = record.SidKey();
   // The kinds read their type at their first frame; the cells and the resource list need it now.
   if (unit->type.empty())

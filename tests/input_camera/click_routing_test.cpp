@@ -339,6 +339,8 @@ TEST_F(TutorialRoutingTest, ATapMeetingSeveralTaggedUnitsMovesTheTutorialOnOnce)
       units.back()->gameObject()->setTag("TutorialUnit");
     }
     RunFrames(1);
+    // Phase 1, whose next phase waits on: a phase that goes on by itself would hide a double step.
+    user->tutorialPhase = 1;
     const int before = user->tutorialPhase;
     Tap(ScreenOf(eng::Vec3{0, 0, 0}));
     EXPECT_EQ(user->tutorialPhase, before + 1);

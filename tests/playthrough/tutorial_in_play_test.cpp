@@ -67,7 +67,9 @@ class TutorialInPlay : public PlaythroughTest {
     json::value user = *eng::Resources::LoadJson("DefaultSaveData/Save");
     user.as_object()["tPhase"] = phase;
     if (!named) {
+      // The island of a player who skipped the tutorial holds none of its names.
       eng::Prefs::SetString("User", eng::json::serialize(user));
+      eng::Prefs::SetString("UserCurrendWorld", eng::json::serialize(*eng::Resources::LoadJson("DefaultSaveData/WorldSave")));
       eng::Prefs::Save();
       return;
     }
@@ -202,7 +204,7 @@ TEST_F(TutorialInPlay, TheIntroTheMessagesAndAQuitThatStartsItOver) {
   const json::value pushed = ServerQuests();
   EXPECT_GT(FinishedAt(pushed, "80"), kSavedFinish) << pushed;
   EXPECT_GT(FinishedAt(pushed, "91"), kSavedFinish) << pushed;
-  EXPECT_EQ(FinishedAt(pushed, "81"), kSavedFinish) << "not marked yet";
+  EXPECT_EQ(FinishedAt(pushed, "82"), kSavedFinish) << "not marked yet";
 
   // A quit loses the tutorial's progress: the store still holds phase 1 and none of its quests.
   ASSERT_TRUE(RestartGame([this] { NameOnceUnitsStand(); }));

@@ -154,8 +154,8 @@ TEST_F(TutorialMessage, TheDialogueOffersItsButtonOnceItsBubblesHaveGrown) {
 
 TEST_F(TutorialMessage, ThePressHidesTheWindowAndMovesTheTutorialOnOnce) {
   auto* user = eng::GameObject::Create("UserController")->AddComponent<UserController>();
-  // Phase 10 shows nothing of its own, so the window stays hidden after the press.
-  user->tutorialPhase = 9;
+  // Phase 6 waits for a tap on the chest and shows no message, so the window stays hidden after the press.
+  user->tutorialPhase = 5;
   auto* tutorial = eng::GameObject::Create("TutorialManager")->AddComponent<TutorialManager>();
   eng::Camera* hudCamera = root->uiCamera();
   tutorial->uiCamera = hudCamera;
@@ -167,7 +167,7 @@ TEST_F(TutorialMessage, ThePressHidesTheWindowAndMovesTheTutorialOnOnce) {
   (void)PlayedClips();
   window->Click();
   EXPECT_FALSE(window->isShown());
-  EXPECT_EQ(user->tutorialPhase, 10);
+  EXPECT_EQ(user->tutorialPhase, 6);
   EXPECT_EQ(PlayedClips().back(), Window::kCloseSound);
 }
 

@@ -2641,5 +2641,85 @@ TEST_F(WindowPlaythrough, APlayerCollectsTheCastlesTribute) {
   s.Shot("castle_payout_taken");
 }
 
+// The tutorial's opening with the real mouse: a new player in the tutorial clicks the prince once
+// the intro has flown in, reads the opening dialogue, watches him stand up before the princess,
+// hears them and opens the first chest.
+TEST_F(WindowPlaythrough, ANewPlayerWakesThePrinceInTheTutorial) {
+  constexpr int kPrince = 60, kChest = 37, kDen = 856;
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) {
+    user["tPhase"] = 1;
+    user["trades2"] = json::object{{"101", 0}};
+  }));
+  ASSERT_TRUE(Start());
+  auto phase = [](const Report& r) {
+    const json::value* t = r.value().is_object() ? r.value().as_object().if_contains("tutorial") : nullptr;
+    return t && t->is_int64() ? int(t->as_int64()) : -2;
+  };
+  auto reached = [phase](int n) { return [phase, n](const Report& r) { return phase(r) == n; }; };
+  ASSERT_TRUE(s.WaitFor(reached(1), 10)) << "the tutorial starts at phase 1";
+  // The prince takes clicks once the intro has flown in and the phase has waited its 7.1 s.
+  s.WaitFor([](const Report&) { return false; }, 10);
+  s.Shot("tutorial_prince_marked");
+  {
+    SCOPED_TRACE("the prince is woken");
+    auto at = PressableAt(kPrince);
+    ASSERT_TRUE(at) << "the prince stands in view";
+    ASSERT_TRUE(ClickUntil(*at, [&](const Report& r) { return phase(r) >= 2; }, "the sleeping prince"))
+        << "a click on him moves the tutorial on";
+    ASSERT_TRUE(s.WaitFor(reached(3), 5)) << "his wake-up ends";
+  }
+  // A message step's button, pressed while the tutorial still waits for it.
+  auto messageButton = [](const Report& r) {
+    for (const char* b : {"First/Button", "Second/Button", "Monolog/Button"})
+      if (auto at = r.widget(b)) return at;
+    return std::optional<Vec2>();
+  };
+  auto pressMessage = [&](const char* what) {
+    const int at = phase(s.report);
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return messageButton(r).has_value(); }, 8)) << what << " shows its button";
+    s.Settle(10);
+    s.Shot(std::string("tutorial_message_") + std::to_string(at));
+    for (int attempt = 0; attempt < 3 && phase(s.report) == at; ++attempt) {
+      const auto button = messageButton(s.report);
+      ASSERT_TRUE(button) << what;
+      if (attempt > 0) std::cout << "[ NOTE     ] " << what << ": clicked again\n";
+      s.Click(*button);
+      s.WaitFor([&](const Report& r) { return phase(r) != at; }, 3);
+    }
+    ASSERT_EQ(phase(s.report), at + 1) << what << " moves the tutorial on by one";
+  };
+  ASSERT_NO_FATAL_FAILURE(pressMessage("the opening dialogue"));
+  ASSERT_TRUE(s.WaitFor(reached(5), 8)) << "the prince stands up before the princess";
+  ASSERT_NO_FATAL_FAILURE(pressMessage("the pair's dialogue"));
+  {
+    SCOPED_TRACE("the chest");
+    ASSERT_EQ(phase(s.report), 6);
+    s.WaitFor([](const Report&) { return false; }, 2);  // the camera flies over it
+    auto at = PressableAt(kChest);
+    ASSERT_TRUE(at) << "the chest stands in view";
+    s.Shot("tutorial_chest_marked");
+    ASSERT_TRUE(ClickUntil(*at, [&](const Report& r) { return phase(r) >= 7; }, "the chest")) << "a click opens it";
+    ASSERT_TRUE(s.WaitFor(reached(8), 6)) << "4 s later the next message";
+    s.Settle(20);
+    s.Shot("tutorial_chest_opened");
+  }
+  ASSERT_NO_FATAL_FAILURE(pressMessage("the helper's message"));
+  ASSERT_NO_FATAL_FAILURE(pressMessage("the pair's plans"));
+  ASSERT_NO_FATAL_FAILURE(pressMessage("the den's message"));
+  {
+    SCOPED_TRACE("the den");
+    ASSERT_EQ(phase(s.report), 11);
+    s.WaitFor([](const Report&) { return false; }, 2);  // the camera flies over it
+    auto at = PressableAt(kDen);
+    ASSERT_TRUE(at) << "the den stands in view";
+    ASSERT_TRUE(ClickUntil(*at, [&](const Report& r) { return phase(r) >= 12; }, "the unbuilt den")) << "a click builds it";
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { auto u = r.unit(kDen); return u && Int(*u, "level") == 1; }, 3))
+        << "the den stands at its first level";
+    ASSERT_TRUE(s.WaitFor(reached(14), 8)) << "the worker steps out of the bush";
+    s.Settle(20);
+    s.Shot("tutorial_den_built");
+  }
+}
+
 }  // namespace
 }  // namespace sky::test

@@ -1,0 +1,400 @@
+// The tutorial's script on the new player's island, phases 1 to 30, played through the pointer
+// stream as a player plays it: the prince tapped after the intro, each message's button pressed as
+// it shows, the chest, the den, the spring and the tree tapped, the fake buttons pressed, both
+// fields reaped with the hand. Before each awaited event a wrong one must not move it on.
+#include <gtest/gtest.h>
+
+#include <boost/json.hpp>
+
+#include <string>
+
+#include "core/app.h"
+#include "engine/camera.h"
+#include "engine/tween/widget_tween.h"
+#include "engine/anim/animator.h"
+#include "engine/json.h"
+#include "engine/resources.h"
+#include "engine/store.h"
+#include "farming/field_tile.h"
+#include "input/hand.h"
+#include "playthrough_fixture.h"
+#include "production/material_sample.h"
+#include "progression/level_up_window.h"
+#include "shop/construct_confirm.h"
+#include "shop/construct_window.h"
+#include "support/golden.h"
+#include "trade/trade.h"
+#include "trade/trade_manager.h"
+#include "trade/trade_window.h"
+#include "tutorial/arrow_ui_tip.h"
+#include "tutorial/finger_tip.h"
+#include "tutorial/mark_arrow.h"
+#include "tutorial/message_window.h"
+#include "tutorial/tutorial_manager.h"
+#include "ui/sprite_renderer.h"
+#include "ui/top_panel.h"
+#include "ui/window_manager.h"
+#include "units/box.h"
+#include "units/resource.h"
+#include "workers/factory.h"
+#include "workers/hero.h"
+#include "workers/mining.h"
+#include "workers/worker_unit.h"
+
+namespace sky::test {
+namespace {
+
+namespace json = boost::json;
+
+constexpr int kHarvest = 10;  // what the tutorial's fields give
+constexpr const char* kTutorialOrder = "101";
+
+class TutorialScript : public PlaythroughTest {
+ protected:
+  TutorialScript() { keepShots_ = true; }
+
+  // A new player at phase 1, whose board holds the order the harvest fills.
+  static void StoreNewTutorialPlayer() {
+    json::value user = *eng::Resources::LoadJson("DefaultSaveData/Save");
+    user.as_object()["tPhase"] = 1;
+    user.as_object()["trades2"] = json::object{{kTutorialOrder, 0}};
+    eng::Prefs::SetString("User", eng::json::serialize(user));
+    eng::Prefs::Save();
+  }
+
+  static TutorialManager* Tutorial() { return TutorialManager::instance(); }
+  int Phase() const { return uc->tutorialPhase; }
+
+  // The message window's button of the step shown now, once it shows; pressed.
+  bool PressMessageButton() {
+    MessageWindow* message = MessageWindow::instance();
+    eng::GameObject* button = nullptr;
+    const bool shown = RunUntil(
+        [&] {
+          if (!message || !message->isShown()) return false;
+          for (eng::GameObject* b : {message->monologButton, message->firstDialogButton, message->secondDialogButton})
+            if (b && b->activeInHierarchy()) button = b;
+          return button != nullptr;
+        },
+        10);
+    if (!shown) return false;
+    RunSeconds(0.2);
+    Tap(ScreenOfWidget(button));
+    RunFrames(2);
+    return true;
+  }
+  // Waits until the phase is PHASE (timed phases and animations move on by themselves).
+  bool ReachPhase(int phase, double seconds = 10) {
+    return RunUntil([&] { return uc->tutorialPhase >= phase; }, seconds) && uc->tutorialPhase == phase;
+  }
+  // A tap on a unit the phase does not wait for, which must not move it on.
+  void TapElsewhere(Unit* other) {
+    const int before = Phase();
+    if (other) Tap(VisiblePointOf(other));
+    RunFrames(3);
+    EXPECT_EQ(Phase(), before) << "a tap on " << (other ? other->gameObject()->name() : "nothing") << " moved it on";
+  }
+};
+
+TEST_F(TutorialScript, PhasesOneToThirtyPlayedAsAPlayer) {
+  ASSERT_TRUE(StartGame([] { StoreNewTutorialPlayer(); }));
+  TutorialManager* tutorial = Tutorial();
+  ASSERT_TRUE(tutorial) << "the tutorial's island holds what the script needs";
+  RunSeconds(1.5);
+  ASSERT_TRUE(tutorial->prince && tutorial->furryHome && tutorial->trade);
+  ASSERT_EQ(tutorial->ourTwoFields.size(), 2u) << "the island has exactly two fields";
+  const int coins = Held(3);
+
+  // ---- 1 to 5: the wake-up. The prince is no target before the 7.1 s wait. ----
+  RunSeconds(3);
+  TapElsewhere(tutorial->prince.get());
+  RunSeconds(8);
+  Shot("tutorial_script_phase1");
+  ExpectFrameMatchesGolden("tutorial_script_phase1", 720, 1280);
+  Tap(VisiblePointOf(tutorial->prince.get()));
+  RunFrames(2);
+  ASSERT_EQ(Phase(), 2);
+  ASSERT_TRUE(ReachPhase(3, 4)) << "the prince's wake-up ends; he is in "
+                                << tutorial->prince->animator->currentStateName();
+  ASSERT_TRUE(PressMessageButton());
+  ASSERT_EQ(Phase(), 4);
+  ASSERT_TRUE(ReachPhase(5, 6)) << "he stands up before the princess";
+  EXPECT_NEAR(tutorial->prince->gameObject()->parent()->localPosition().x, -2.44f, 1e-4);
+  ASSERT_TRUE(PressMessageButton());
+
+  // ---- 6, 7: the chest ----
+  ASSERT_EQ(Phase(), 6);
+  RunSeconds(1.6);
+  {
+    const eng::GameObject* arrow = eng::FindObject("Arrow");
+    ASSERT_TRUE(arrow) << "the mark arrow";
+    EXPECT_EQ(arrow->parent(), tutorial->chest->gameObject()->parent()) << "over the chest";
+    Shot("tutorial_script_phase6");
+  }
+  TapElsewhere(tutorial->furryHome.get());
+  Tap(VisiblePointOf(tutorial->chest.get()));
+  RunFrames(2);
+  ASSERT_EQ(Phase(), 7);
+  EXPECT_GE(Held(3) - coins, 20) << "quest 1's reward, with the chest's own treasure";
+  ASSERT_TRUE(ReachPhase(8, 5)) << "4 s later";
+  RunFrames(3);
+  EXPECT_TRUE(All<Box>().empty() || !tutorial->chest) << "the chest is opened and gone";
+
+  // ---- 8 to 13: the den ----
+  ASSERT_TRUE(PressMessageButton());
+  ASSERT_TRUE(PressMessageButton());
+  ASSERT_EQ(Phase(), 10);
+  ASSERT_TRUE(PressMessageButton());
+  ASSERT_EQ(Phase(), 11);
+  RunSeconds(1.6);
+  Factory* den = tutorial->furryHome.get();
+  const int denLevel = den->unitLevel;
+  ConstructConfirm* denBubble = den->GetComponentInChildren<ConstructConfirm>(true);
+  ASSERT_TRUE(denBubble) << "the den waits with its construction bubble";
+  // The den's bubble moves it on like the den itself.
+  Tap(ScreenOfPicture(denBubble->gameObject()));
+  RunFrames(2);
+  ASSERT_EQ(Phase(), 12);
+  EXPECT_EQ(den->unitLevel, denLevel + 1) << "the den is built";
+  ASSERT_TRUE(ReachPhase(13, 4)) << "the worker's arrival from the bush ends";
+  ASSERT_TRUE(ReachPhase(14, 3));
+  EXPECT_TRUE(tutorial->furry->GetComponent<SpriteRenderer>()->enabled()) << "the worker shows";
+  EXPECT_FALSE(tutorial->furryFake->GetComponent<SpriteRenderer>()->enabled()) << "the bush it came from is gone";
+
+  // ---- 14 to 17: the spring and the first level ----
+  ASSERT_TRUE(PressMessageButton());
+  ASSERT_EQ(Phase(), 15);
+  ASSERT_TRUE(PressMessageButton());
+  ASSERT_EQ(Phase(), 16);
+  RunSeconds(2);
+  const int energy = Held(2);
+  MaterialSample* springBubble = tutorial->spring->ReadyBubble(false);
+  ASSERT_TRUE(springBubble) << "the spring's heap waits";
+  Tap(ScreenOfPicture(springBubble->gameObject()));
+  RunFrames(2);
+  ASSERT_EQ(Phase(), 17);
+  RunSeconds(3.5);
+  EXPECT_GT(Held(2), energy) << "the spring is collected";
+  EXPECT_EQ(uc->userLevel, 2) << "quest 84's experience raised the level";
+  ASSERT_TRUE(TakeLevelUp()) << "the level-up window shows and closes";
+  ASSERT_EQ(Phase(), 18) << "its close moves the tutorial on";
+
+  // ---- 18 to 22: the tree and the market ----
+  RunSeconds(2);
+  Tap(VisiblePointOf(tutorial->tree.get()));
+  RunFrames(2);
+  ASSERT_EQ(Phase(), 19);
+  ASSERT_TRUE(ReachPhase(20, 3));
+  ASSERT_TRUE(PressMessageButton());
+  ASSERT_EQ(Phase(), 21);
+  RunSeconds(4);
+  auto* construct = dynamic_cast<ConstructWindow*>(WindowManager::instance()->GetWindow("ConstructWindow"));
+  ASSERT_TRUE(construct && construct->isShown()) << "the market's construction window";
+  {
+    const eng::Vec2 build = ScreenOfWidget(construct->upgradeButton.get());
+    const eng::Vec2 fake = ScreenOfWidget(tutorial->fakeGuiButton.get());
+    EXPECT_NEAR(fake.x, build.x, 20) << "the fake button lies over the build button";
+    EXPECT_NEAR(fake.y, build.y, 20) << "the fake button lies over the build button";
+    const ArrowUITip* arrow = eng::FindObjectOfType<ArrowUITip>();
+    EXPECT_TRUE(arrow && arrow->gameObject()->activeInHierarchy()) << "an arrow points at it";
+  }
+  Shot("tutorial_script_phase21");
+  ExpectFrameMatchesGolden("tutorial_script_phase21", 720, 1280);
+  // A tap on the window beside the fake button does nothing: only the fake button takes HUD taps.
+  Tap(ScreenOfWidget(construct->gameObject()));
+  RunFrames(2);
+  EXPECT_EQ(Phase(), 21);
+  Tap(ScreenOfWidget(tutorial->fakeGuiButton.get()));
+  RunFrames(2);
+  ASSERT_EQ(Phase(), 22);
+  ASSERT_TRUE(ReachPhase(23, 6));
+  EXPECT_GE(tutorial->trade->unitLevel, 1) << "the market is built";
+
+  // ---- 23 to 25: the harvest ----
+  ASSERT_TRUE(PressMessageButton());
+  ASSERT_TRUE(PressMessageButton());
+  ASSERT_EQ(Phase(), 25);
+  RunSeconds(2);
+  // The harvest waits on both ripe fields with an arrow over the first.
+  EXPECT_TRUE(tutorial->canClickFields);
+  EXPECT_EQ(tutorial->notGathered, 2);
+  FieldTile* first = tutorial->ourTwoFields[0].get();
+  EXPECT_TRUE(first->needCollect) << "the first field is ripe";
+  EXPECT_TRUE(first->gameObject()->parent()->GetComponentInChildren<MarkArrow>(false)) << "its arrow";
+  FieldTile* second = tutorial->ourTwoFields[1].get();
+  Tap(ScreenOfUnit(first));
+  RunFrames(2);
+  Hand* hand = Hand::instance();
+  ASSERT_TRUE(hand && hand->calledUnit.get() == first->gameObject()) << "the ripe field raised the hand";
+  Shot("tutorial_script_phase25");
+  ExpectFrameMatchesGolden("tutorial_script_phase25", 720, 1280);
+  const int crops = Held(kHarvest);
+  ASSERT_TRUE(HarvestWithHand({first, second}));
+  RunSeconds(0.4);
+  EXPECT_EQ(Held(kHarvest), crops + 4) << "both fields reaped in one drag";
+  ASSERT_TRUE(ReachPhase(27, 3)) << "done at the next check, then 1 s to the market";
+
+  // ---- 27 to 30: the first order ----
+  RunSeconds(1.6);
+  EXPECT_EQ(uc->userLevel, 2) << "no reward since quest 84 crossed a level";
+  Tap(VisiblePointOf(tutorial->trade.get()));
+  RunFrames(2);
+  ASSERT_EQ(Phase(), 28);
+  RunSeconds(1.5);
+  auto* board = WindowManager::instance()->GetTyped<TradeWindow>("TradeWindow");
+  ASSERT_TRUE(board && board->isShown() && !board->tradeItems.empty()) << "the trade window with the order";
+  {
+    const eng::Vec2 sell = ScreenOfWidget(board->tradeItems.front()->soldButton);
+    const eng::Vec2 fake = ScreenOfWidget(tutorial->fakeGuiButton.get());
+    EXPECT_NEAR(fake.x, sell.x, 40) << "the fake button lies over the order's sell button";
+    EXPECT_NEAR(fake.y, sell.y, 40) << "the fake button lies over the order's sell button";
+  }
+  Shot("tutorial_script_phase28");
+  ExpectFrameMatchesGolden("tutorial_script_phase28", 720, 1280);
+  // A tap on the window beside the fake button does nothing.
+  Tap(ScreenOfWidget(board->gameObject()));
+  RunFrames(2);
+  EXPECT_EQ(Phase(), 28);
+  const int before = Held(3);
+  Tap(ScreenOfWidget(tutorial->fakeGuiButton.get()));
+  RunFrames(2);
+  ASSERT_EQ(Phase(), 29);
+  RunSeconds(1);
+  EXPECT_EQ(Held(kHarvest), crops) << "the order took the harvest";
+  EXPECT_GT(Held(3), before) << "and paid";
+  EXPECT_FALSE(TradeManager::instance()->activeOrders->Contains(std::stoi(kTutorialOrder))) << "the order is gone";
+  EXPECT_GE(Phase(), 31) << "phase 30 passes at once";
+}
+
+TEST_F(TutorialScript, AQuitAfterTheDenStartsOverOnTheUnbuiltIsland) {
+  ASSERT_TRUE(StartGame([] { StoreNewTutorialPlayer(); }));
+  ASSERT_TRUE(Tutorial());
+  RunSeconds(1.5);
+  Factory* den = Tutorial()->furryHome.get();
+  const int unbuilt = den->unitLevel;
+  uc->tutorialPhase = 11;
+  Tutorial()->CheckAction();
+  RunSeconds(1);
+  ASSERT_EQ(den->unitLevel, unbuilt + 1);
+  ASSERT_TRUE(RestartGame());
+  EXPECT_EQ(uc->tutorialPhase, 1);
+  ASSERT_TRUE(Tutorial()) << "the island still holds what the script needs";
+  RunSeconds(1.5);
+  EXPECT_EQ(Tutorial()->furryHome->unitLevel, unbuilt) << "the den stands unbuilt again";
+}
+
+// Phase 25 on its own: the finger that shows the drag by the field's column, gone once the hand is
+// pressed; one field reaped leaves an arrow on the other within one check; the last one ends it.
+TEST_F(TutorialScript, TheHarvestPointsAtTheFieldLeftAndEndsWithTheLast) {
+  ASSERT_TRUE(StartGame([] { StoreNewTutorialPlayer(); }));
+  TutorialManager* tutorial = Tutorial();
+  ASSERT_TRUE(tutorial);
+  RunSeconds(13);  // the intro has flown in
+  uc->tutorialPhase = 24;
+  tutorial->CheckAction();
+  RunSeconds(2);
+  ASSERT_EQ(Phase(), 25);
+  ASSERT_EQ(tutorial->ourTwoFields.size(), 2u);
+  FieldTile* fields[] = {tutorial->ourTwoFields[0].get(), tutorial->ourTwoFields[1].get()};
+
+  // The finger by the field's grid column: where it starts and where it slides to.
+  struct Finger {
+    int field;
+    int column;
+    eng::Vec3 from, to;
+  } fingers[] = {
+      {0, 25, {-151, -75, 0}, {9, -175, 0}},
+      {1, 28, {-96, -100, 0}, {-6, -160, 0}},
+  };
+  for (const Finger& f : fingers) {
+    SCOPED_TRACE(f.column);
+    FieldTile* field = fields[f.field];
+    ASSERT_EQ(int(field->replace()->positionInGrid.x), f.column);
+    Tap(ScreenOfUnit(field));
+    RunFrames(2);
+    Hand* hand = Hand::instance();
+    ASSERT_TRUE(hand && hand->calledUnit.get() == field->gameObject()) << "the ripe field raised the hand";
+    auto* slide = eng::FindObjectOfType<FingerTweenPosition>();
+    ASSERT_TRUE(slide && slide->tweenPos) << "a finger shows the drag";
+    EXPECT_EQ(slide->tweenPos->from, f.from);
+    EXPECT_EQ(slide->tweenPos->to, f.to);
+    // Pressed and dragged off over the sky: the finger goes, the camera stays, nothing is reaped.
+    const eng::Vec3 camera = eng::Camera::main()->gameObject()->position();
+    const eng::Vec2 at = ScreenOfHand(hand->gameObject());
+    Down(at);
+    RunFrames(2);
+    EXPECT_FALSE(eng::FindObjectOfType<FingerTweenPosition>()) << "gone once the hand is pressed";
+    DragThrough(at, {at + eng::Vec2{0, 250}});
+    EXPECT_EQ(eng::Camera::main()->gameObject()->position(), camera) << "the camera stays frozen";
+    Up(at + eng::Vec2{0, 250});
+    RunFrames(2);
+  }
+  ASSERT_EQ(tutorial->notGathered, 2);
+
+  // The first reaped: the other gets the arrow within one check, and the phase waits on.
+  ASSERT_TRUE(HarvestWithHand({fields[0]}));
+  EXPECT_EQ(tutorial->notGathered, 1);
+  RunSeconds(TutorialManager::kFieldCheck + 0.05);
+  const eng::GameObject* arrow = eng::FindObject("Arrow");
+  ASSERT_TRUE(arrow);
+  EXPECT_EQ(arrow->parent(), fields[1]->gameObject()->parent()) << "the arrow stands over the field left";
+  EXPECT_EQ(Phase(), 25);
+  // The last reaped: done at the next check.
+  ASSERT_TRUE(HarvestWithHand({fields[1]}));
+  RunSeconds(TutorialManager::kFieldCheck + 0.05);
+  EXPECT_EQ(Phase(), 26);
+  EXPECT_FALSE(tutorial->canClickFields) << "fields are no longer let through";
+}
+
+// Each tap step moves on with its own unit (or that unit's bubble) and with nothing else.
+TEST_F(TutorialScript, EachTapStepTakesItsUnitAndNoOther) {
+  ASSERT_TRUE(StartGame([] { StoreNewTutorialPlayer(); }));
+  TutorialManager* tutorial = Tutorial();
+  ASSERT_TRUE(tutorial);
+  RunSeconds(13);  // the intro has flown in
+  auto bubbleOf = [](Unit* u) -> eng::GameObject* {
+    if (auto* c = u->GetComponentInChildren<ConstructConfirm>(true)) return c->gameObject();
+    if (auto* m = u->gameObject()->parent()->GetComponentInChildren<MaterialSample>(true)) return m->gameObject();
+    return nullptr;
+  };
+  struct Step {
+    int phase;
+    Unit* awaited;
+    bool byBubble;  // tapped on its bubble rather than on the unit
+    Unit* other;
+  } steps[] = {
+      {6, tutorial->chest.get(), false, tutorial->furryHome.get()},
+      {11, tutorial->furryHome.get(), true, tutorial->spring.get()},
+      {16, tutorial->spring.get(), true, tutorial->furryHome.get()},
+      {18, tutorial->tree.get(), false, tutorial->trade.get()},
+      {27, tutorial->trade.get(), false, tutorial->tree.get()},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.phase);
+    tutorial->StopAllCoroutines();  // what the previous row's phase started
+    uc->tutorialPhase = step.phase - 1;
+    tutorial->CheckAction();
+    RunSeconds(2);  // the camera flies over it
+    ASSERT_EQ(Phase(), step.phase);
+    BringIntoView(step.other);
+    Tap(VisiblePointOf(step.other));
+    RunFrames(3);
+    EXPECT_EQ(Phase(), step.phase) << "another unit";
+    for (const auto& w : WindowManager::instance()->openWindows)
+      if (w) w->SetActive(false);
+    RunFrames(2);
+    BringIntoView(step.awaited);
+    eng::GameObject* bubble = step.byBubble ? bubbleOf(step.awaited) : nullptr;
+    if (step.byBubble) {
+      ASSERT_TRUE(bubble) << "its bubble";
+      bubble->SetActive(true);  // the message step before it shows it
+      RunFrames(1);
+    }
+    Tap(bubble ? ScreenOfPicture(bubble) : VisiblePointOf(step.awaited));
+    RunFrames(2);
+    EXPECT_EQ(Phase(), step.phase + 1) << "its unit moves it on once";
+  }
+}
+
+}  // namespace
+}  // namespace sky::test
