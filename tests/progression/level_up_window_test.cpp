@@ -257,7 +257,8 @@ TEST_F(LevelUpWindowTest, ClosingDuringTheTutorialMovesItOnAndKeepsTheHudOff) {
   RiseTo(2);
   LevelUpWindow* w = Shown();
   ASSERT_NE(w, nullptr);
-  uc->tutorialPhase = 4;
+  // Phase 6 waits for a tap on the chest: a phase that went on by itself would hide a double step.
+  uc->tutorialPhase = 5;
   const int before = uc->tutorialPhase;
   RunSeconds(kAfterEffects);
   w->CloseWindow();
