@@ -1485,7 +1485,16 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
   }
 
   // ---- Quit, and start again on the same store ----
-  const Island left = Now();
+  // A worker back from a job takes its cell in the record when it gets there: the island is read
+  // once it stands still.
+  Island left = Now();
+  for (int look = 0; look < 10; ++look) {
+    s.Settle(90);
+    const Island again = Now();
+    if (Difference(left, again).empty()) break;
+    std::cout << "[ NOTE     ] the island still moves:" << Difference(left, again) << "\n";
+    left = again;
+  }
   // The game starts over its island's middle: after the restart the view is panned back to where
   // the player left it (the bakery where it stood on the screen) before the pictures are compared.
   int bakery = 0;
