@@ -181,7 +181,8 @@ void FarmContestStatistic::WebRequestPost_RequestCompleteGetTopPlayers(const std
 void FarmContestStatistic::WebRequestPost_CherRewardGet(const std::string& reply) {
   bool allowed = false;
   Guarded("cantakereward", [&] {
-    const json::value& result = ReplyMember(ReplyData(reply), "result");
+    const json::value data = ReplyData(reply);  // held: the member below points into it
+    const json::value& result = ReplyMember(data, "result");
     // Only what reads "True" counts: a JSON true, or that very text.
     allowed = (result.is_bool() && result.get_bool()) || (result.is_string() && result.get_string() == "True");
   });

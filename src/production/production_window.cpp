@@ -236,7 +236,7 @@ void ProductionItem::Initialization(const std::string& id, int g) {
     if (std::max(itemSprite->width(), itemSprite->height()) <= 66)
       MaterialSpriteManager::MakeSpritePerfectBigger(itemSprite, 67, 67);
   }
-  Building* b = parentWindow ? parentWindow->pickedUnit : nullptr;
+  Building* b = parentWindow ? parentWindow->pickedUnit.get() : nullptr;
   isLock = b && g > b->unitLevel - b->openProductLevel + 1;
   if (itemSprite) itemSprite->setColor(isLock ? eng::Color{1, 1, 1, 0.2f} : eng::Color::white());
   SetShown(_lock, isLock);

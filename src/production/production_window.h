@@ -134,7 +134,7 @@ class ProductionWindow : public Window, public eng::ui::PointerHandler {
   std::string ownMat;
   std::string outlineMat = "Outline";
   std::vector<eng::Handle<SpriteRenderer>> unitRenders;  // the building's pictures
-  Building* pickedUnit = nullptr;
+  eng::Handle<Building> pickedUnit;  // gone with its building (a scene torn down under the open window)
   bool moveTip = false;
   int leftTime = 0;
   std::vector<std::string> formula;

@@ -483,9 +483,12 @@ TEST_F(SalesWindowsTest, BuyingASetPaysAddsClosesSavesAndFliesItsIcons) {
     SalesSetsWindow* w = OpenSets("601");
     const int icons = FlyingIcons();
     SalesSetsItem* card = Cards<SalesSetsItem>(w)[0][std::size_t(c.card)];
+    // A bought set closes the window, and its cards go with it.
+    const int price = card->buyPrice;
+    const std::string cardId = card->id;
     TapWidget(card->buyButton);
     RunFrames(1);
-    EXPECT_EQ(stock->GetMaterialCount(Stock::GEMS), c.bought ? c.gems - card->buyPrice : c.gems);
+    EXPECT_EQ(stock->GetMaterialCount(Stock::GEMS), c.bought ? c.gems - price : c.gems);
     EXPECT_EQ(w->isShown(), !c.bought);
     EXPECT_EQ(BankWindowSpecial::instance()->lastCurrency, c.bought ? "" : "Gems");
     for (const auto& [sid, n] : c.home) EXPECT_EQ(stock->sidAndCount.globalStock[sid] - homeBefore[sid], n) << sid;
@@ -502,7 +505,7 @@ TEST_F(SalesWindowsTest, BuyingASetPaysAddsClosesSavesAndFliesItsIcons) {
     EXPECT_EQ(FlyingIcons() - icons, c.icons);
     if (c.bought) {
       EXPECT_TRUE(StatisticsCollector::instance()
-                      ->Counter("objects", {"601_" + card->id, "buy", "5"})
+                      ->Counter("objects", {"601_" + cardId, "buy", "5"})
                       .has_value());
     }
     wm->CloseAllWindows();
