@@ -358,7 +358,19 @@ json::object unitEntry(Unit* unit) {
     bubbles.push_back(std::move(b));
   }
   u["bubbles"] = std::move(bubbles);
-  u["centre"] = point(ScreenCentreOf(unit->gameObject()));
+  const eng::Vec2 centre = ScreenCentreOf(unit->gameObject());
+  u["centre"] = point(centre);
+  // What takes a press meant for a unit no tap reaches: a play that waits on it says why.
+  if (!at) {
+    if (!onScreen(centre))
+      u["coveredBy"] = "off the screen";
+    else if (eng::GameObject* ui = eng::ui::Events::PickObject(centre))
+      u["coveredBy"] = pathOf(ui);
+    else if (eng::GameObject* hit = RaycastToUnit::ChooseHit(RaycastToUnit::UnitHits(centre)))
+      u["coveredBy"] = hit->name();
+    else
+      u["coveredBy"] = "nothing under its middle";
+  }
   return u;
 }
 

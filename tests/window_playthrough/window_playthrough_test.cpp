@@ -150,13 +150,17 @@ class WindowPlaythrough : public ::testing::Test {
     auto u = s.report.unit(id);
     return u ? PointOf(u->if_contains("at")) : std::nullopt;
   }
-  // Where a press reaches the unit: a stroller in front of it steps aside within a few seconds.
-  std::optional<Vec2> PressableAt(int id, int seconds = 15) {
+  // Where a press reaches the unit: a stroller in front of it steps aside once its rest is over (it
+  // stands 10 to 15 s between walks, and may walk on to a cell that still hides the unit).
+  std::optional<Vec2> PressableAt(int id, int seconds = 40) {
     if (auto at = At(id)) return at;
     if (!s.report.unit(id)) return std::nullopt;
     std::cout << "[ NOTE     ] unit " << id << " is covered: waiting for it to be pressable\n";
     s.WaitFor([&](const Report& r) { auto u = r.unit(id); return u && PointOf(u->if_contains("at")); }, seconds);
-    return At(id);
+    if (auto at = At(id)) return at;
+    if (auto u = s.report.unit(id)) std::cout << "[ NOTE     ] still covered: " << json::serialize(*u) << "\n";
+    for (const std::string& w : s.report.windows()) std::cout << "[ NOTE     ] open window: " << w << "\n";
+    return std::nullopt;
   }
   // The confirm bar's tick, pressed until the placement is paid (coins down to COINSAFTER).
   bool ConfirmPaid(int coinsAfter) {
