@@ -1,3 +1,4 @@
+#include "engine/anim/animator.h"
 #include "engine/templates.h"
 #include "quests/daily_quest_sample.h"
 #include "trade/barter.h"
@@ -8,6 +9,9 @@
 #include "trade/trade.h"
 #include "trade/trade_window.h"
 #include "trade/trade_manager.h"
+#include "trade/trade_shop.h"
+#include "trade/tradeshop_ship_item.h"
+#include "trade/tradeshop_window.h"
 
 namespace sky {
 
@@ -29,6 +33,11 @@ void RegisterTradeComponents() {
   eng::ComponentTypes::Register<ShipItemGlowController>();
   eng::ComponentTypes::Register<ShipDragDropItem>();
   eng::ComponentTypes::Register<ShipReplaceWindow>();
+  // The market's boats come and go by their animators.
+  if (!eng::ComponentTypes::Has(eng::Animator::kTypeName)) eng::ComponentTypes::Register<eng::Animator>();
+  eng::ComponentTypes::Register<TradeShop>();
+  eng::ComponentTypes::Register<TradeshopWindow>();
+  eng::ComponentTypes::Register<TradeshopShipItem>();
 }
 
 }  // namespace sky
