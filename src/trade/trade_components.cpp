@@ -1,5 +1,6 @@
 #include "engine/anim/animator.h"
 #include "engine/templates.h"
+#include "farming/animator_sprites.h"
 #include "quests/daily_quest_sample.h"
 #include "trade/barter.h"
 #include "trade/barter_window.h"
@@ -35,6 +36,7 @@ void RegisterTradeComponents() {
   eng::ComponentTypes::Register<ShipReplaceWindow>();
   // The market's boats come and go by their animators.
   if (!eng::ComponentTypes::Has(eng::Animator::kTypeName)) eng::ComponentTypes::Register<eng::Animator>();
+  if (!eng::ComponentTypes::Has(AnimatorSprites::kTypeName)) eng::ComponentTypes::Register<AnimatorSprites>();
   eng::ComponentTypes::Register<TradeShop>();
   eng::ComponentTypes::Register<TradeshopWindow>();
   eng::ComponentTypes::Register<TradeshopShipItem>();

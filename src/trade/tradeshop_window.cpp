@@ -205,20 +205,20 @@ void TradeshopWindow::CheckTradeshopDataPost_RequestComplete(const std::string& 
     eng::log::warning("tradeshop check: the reply lacks a server time or the boats: " + reply);
     return;
   }
-  TradeShop* m = Market();
+  std::array<const json::value*, 3> found{};
   for (int i = 0; i < 3; ++i) {
     const json::value* trip = trips->is_object() ? eng::json::find(*trips, std::to_string(i + 1)) : nullptr;
-    if (trip && trip->is_object()) {
-      // A trip's start that is no second is not applied: the boat shows as the reply stands otherwise.
-      if (!server_messages::Amount(eng::json::find(*trip, "start"))) {
-        eng::log::warning("tradeshop check: boat " + std::to_string(i + 1) + "'s trip has no start second");
-        trip = nullptr;
-      }
-    } else {
-      trip = nullptr;
+    if (!trip || !trip->is_object()) continue;
+    // A trip whose start is no second is not shown at all, nor are the others of the reply.
+    if (!server_messages::Amount(eng::json::find(*trip, "start"))) {
+      eng::log::warning("tradeshop check: boat " + std::to_string(i + 1) + "'s trip has no start second: " + reply);
+      return;
     }
-    if (TradeshopShipItem* item = ships[i].get()) item->Initialization(static_cast<int>(*serverTime), trip, this, m);
+    found[i] = trip;
   }
+  TradeShop* m = Market();
+  for (int i = 0; i < 3; ++i)
+    if (TradeshopShipItem* item = ships[i].get()) item->Initialization(static_cast<int>(*serverTime), found[i], this, m);
   CloseWait();
 }
 
@@ -343,12 +343,15 @@ void TradeshopWindow::UpdateUsersDataPost_RequestComplete(const std::string& rep
 // ---- Showing and hiding ----
 
 void TradeshopWindow::OnShown() {
+  buying_ = false;
   window_services::PlaySound(kOpenSound);
   Window::OnShown();
   AddToOpenWindows();
 }
 
 void TradeshopWindow::OnHidden() {
+  // The window's routines stop with it: a purchase under way is over for the window.
+  buying_ = false;
   Window::OnHidden();
   window_services::SwitchCamera(false);
   RemoveFromOpenWindows();

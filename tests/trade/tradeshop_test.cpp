@@ -39,6 +39,7 @@
 #include "trade_fixture.h"
 #include "ui/no_internet_window.h"
 #include "ui/simple_window.h"
+#include "ui/sprite_renderer.h"
 #include "ui/wait_to_load_window.h"
 #include "ui/window_manager.h"
 #include "units/unit_pool.h"
@@ -234,6 +235,9 @@ TEST_F(MarketTest, ARestoredMarketShowsItsBoatsHomeAndStopsItsAnimator) {
   ASSERT_TRUE(unbuilt);
   EXPECT_TRUE(unbuilt->animator->enabled());
   EXPECT_EQ(Boats(unbuilt), "...");
+  // The built market shows its stall and basin, the unbuilt one its building site.
+  EXPECT_EQ(m->sprite()->sprite, "unit_3180");
+  EXPECT_EQ(unbuilt->sprite()->sprite, "unit_3180_build");
 }
 
 TEST_F(MarketTest, ATapShowsOnlyTheNotice) {
@@ -324,8 +328,18 @@ TEST_F(MarketTest, CheckShowsEachBoatByTheLevelAndItsTrip) {
     EXPECT_EQ(w->ships[0]->leftTime, 600);
   }
   w->CheckTradeshopDataPost_RequestComplete(
-      R"({"data":{"__time":)" + time + R"(,"ships":{"1":{"start":"yesterday","items":[]}}}})", {});
-  EXPECT_EQ(w->ships[0]->state, State::Home) << "a trip without a start second is not shown";
+      R"({"data":{"__time":)" + time + R"(,"ships":{"2":{"start":"yesterday","items":[]}}}})", {});
+  EXPECT_EQ(w->ships[0]->state, State::Away) << "a reply with a trip without a start second is not applied";
+  EXPECT_EQ(w->ships[1]->state, State::Home);
+  // Numbers written as text are read as numbers.
+  w->CheckTradeshopDataPost_RequestComplete(
+      R"({"data":{"__time":")" + time + R"(","ships":{"2":{"start":")" + std::to_string(kT0 - 30000) +
+          R"(","items":[{"sid":10,"sold":"1"},{"sid":11,"sold":1},{"sid":12,"sold":2}]}}}})",
+      {});
+  EXPECT_EQ(w->ships[0]->state, State::Home);
+  EXPECT_EQ(w->ships[1]->state, State::Away);
+  EXPECT_EQ(w->ships[1]->leftTime, 21600 - 30000);
+  EXPECT_TRUE(w->ships[1]->allSold);
 }
 
 TEST_F(MarketTest, TheThirdBoatAtLevelTwoAddsFourAndOnlyAnAcceptedReplyPays) {
