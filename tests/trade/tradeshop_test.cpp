@@ -505,6 +505,20 @@ TEST_F(MarketServerTest, ABoatSailsWithItsListIsAwayUntilTheTripEndsAndBringsIts
   EXPECT_EQ(stock->GetMaterialCount(Stock::COINS), 98);
 }
 
+TEST_F(MarketServerTest, TheDepartureIsAwaitedByTheMarketSoItLandsAfterTheWindowHasClosed) {
+  stock->SetStockValue(Stock::COINS, 100);
+  TradeShop* m = Market(1, 1);
+  ASSERT_TRUE(m);
+  TradeshopWindow* w = Shown(m);
+  w->pickedShipId = "1";
+  w->SendShip(kTwoSlots, 14);
+  w->CloseWindow();
+  ASSERT_TRUE(RunUntil([&] { return Received("tradeshop", "start") == 1 && !Waiting(); }));
+  EXPECT_EQ(stock->GetMaterialCount(Stock::COINS), 86);
+  EXPECT_EQ(m->capacity, 0);
+  EXPECT_EQ(uc->currentUnitChanges.Find("9")->capacity, 0);
+}
+
 TEST_F(MarketServerTest, ADoublePressBuysOneBoatAfterTheStockPush) {
   stock->SetStockValue(Stock::FANT, 100);
   TradeShop* m = Market(1, 1);
