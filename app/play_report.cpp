@@ -40,6 +40,7 @@
 #include "stock/stock_item.h"
 #include "quests/mission_item.h"
 #include "quests/quest_window.h"
+#include "trade/trade_shop.h"
 #include "trade/port.h"
 #include "tutorial/arrow_tip.h"
 #include "tutorial/arrow_ui_tip.h"
@@ -307,6 +308,15 @@ json::object unitEntry(Unit* unit) {
     kind = "petItem";
     u["uses"] = item->capacity;
     u["busy"] = item->isBusy;
+  } else if (auto* market = dynamic_cast<TradeShop*>(unit)) {
+    kind = "market";
+    u["level"] = market->unitLevel;
+    u["ready"] = market->needCollect;
+    u["building"] = market->cantClick;
+    json::array home;
+    for (int b = 0; b < TradeShop::kBoats; ++b)
+      if (eng::GameObject* boat = market->boats[b].get(); boat && boat->activeInHierarchy()) home.emplace_back(b + 1);
+    u["boats"] = std::move(home);
   } else if (auto* b = dynamic_cast<Building*>(unit)) {
     kind = "building";
     u["level"] = b->unitLevel;

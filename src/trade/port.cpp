@@ -13,6 +13,7 @@
 #include "save/user_controller.h"
 #include "shop/construct_confirm.h"
 #include "trade/ship_window.h"
+#include "trade/speed_up_entry.h"
 #include "ui/interface_manager.h"
 #include "ui/sprite_renderer.h"
 #include "ui/window_manager.h"
@@ -106,13 +107,7 @@ void Port::OpenWindow() {
   App* app = App::instance();
   if (app) app->pickedUnit = gameObject();
   if (cantClick) {
-    if (app) app->EnableDisableCamera(true, false, false);
-    if (InterfaceManager* im = InterfaceManager::instance()) im->SwitchOffInterface({"coins", "exp", "furry"});
-    if (SpeedWindow* speed = dynamic_cast<SpeedWindow*>(GetWindow())) {
-      unitWindow = speed->gameObject();
-      speed->gameObject()->SetActive(true);
-      speed->Initialization(startTime(), finishTime(), false);
-    }
+    OpenConstructionSpeedUp(*this, startTime(), finishTime());
     return;
   }
   if (unitLevel > 0) {

@@ -1,4 +1,6 @@
+#include "engine/anim/animator.h"
 #include "engine/templates.h"
+#include "farming/animator_sprites.h"
 #include "quests/daily_quest_sample.h"
 #include "trade/barter.h"
 #include "trade/barter_window.h"
@@ -8,6 +10,9 @@
 #include "trade/trade.h"
 #include "trade/trade_window.h"
 #include "trade/trade_manager.h"
+#include "trade/trade_shop.h"
+#include "trade/tradeshop_ship_item.h"
+#include "trade/tradeshop_window.h"
 
 namespace sky {
 
@@ -29,6 +34,12 @@ void RegisterTradeComponents() {
   eng::ComponentTypes::Register<ShipItemGlowController>();
   eng::ComponentTypes::Register<ShipDragDropItem>();
   eng::ComponentTypes::Register<ShipReplaceWindow>();
+  // The market's boats come and go by their animators.
+  if (!eng::ComponentTypes::Has(eng::Animator::kTypeName)) eng::ComponentTypes::Register<eng::Animator>();
+  if (!eng::ComponentTypes::Has(AnimatorSprites::kTypeName)) eng::ComponentTypes::Register<AnimatorSprites>();
+  eng::ComponentTypes::Register<TradeShop>();
+  eng::ComponentTypes::Register<TradeshopWindow>();
+  eng::ComponentTypes::Register<TradeshopShipItem>();
 }
 
 }  // namespace sky

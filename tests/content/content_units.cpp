@@ -117,6 +117,7 @@ const std::vector<UnitKind>& UnitKinds() {
       {"Feeder", 9, {"Feeder"}},
       {"Barter", 17, {"Barter"}},
       {"Trade", 17, {"Trade"}},
+      {"TradeShop", 17, {"Tradeshop"}},
       {"Factory", 16, {"Factory"}},
       {"Port", 17, {"Port"}},
       {"Tent", 17, {"Tent"}},

@@ -386,13 +386,7 @@ class TradePictures : public TradeBuilding {
  protected:
   void SetUp() override {
     TradeBuilding::SetUp();
-    std::ifstream in(std::string(SKY_SOURCE_DIR) + "/assets/bundles/lang/en.json");
-    ASSERT_TRUE(Lang::SetTableFromJson(std::string(std::istreambuf_iterator<char>(in), {}), "en"));
-    InstallBundlePictures();
-    auto* cam = eng::GameObject::Create("Main Camera");
-    cam->setTag("MainCamera");
-    cam->setLocalPosition({0, 1, -10});
-    cam->AddComponent<eng::Camera>()->orthographicSize = 2.5f;
+    SetUpPictures();
   }
 };
 

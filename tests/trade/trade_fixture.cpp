@@ -5,6 +5,7 @@
 
 #include "core/app.h"
 #include "core/lang.h"
+#include "engine/camera.h"
 #include "engine/json.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/layers.h"
@@ -130,6 +131,16 @@ Unit* TradeTest::RestoreRecord(const std::string& type, const UnitData& record,
   eng::Handle<Unit> alive(unit);
   RunSeconds(0.2);
   return alive.get();
+}
+
+void TradeTest::SetUpPictures() {
+  std::ifstream in(std::string(SKY_SOURCE_DIR) + "/assets/bundles/lang/en.json");
+  ASSERT_TRUE(Lang::SetTableFromJson(std::string(std::istreambuf_iterator<char>(in), {}), "en"));
+  InstallBundlePictures();
+  auto* cam = eng::GameObject::Create("Main Camera");
+  cam->setTag("MainCamera");
+  cam->setLocalPosition({0, 1, -10});
+  cam->AddComponent<eng::Camera>()->orthographicSize = 2.5f;
 }
 
 void TradeTest::Pick(Unit* unit) {

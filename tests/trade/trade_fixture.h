@@ -114,6 +114,8 @@ class TradeTest : public EngineTest {
   Unit* RestoreRecord(const std::string& type, const UnitData& record,
                       const std::function<void(Replace*)>& beforeFirstFrame = {});
   static void SetNow(int t) { UnixTime::instance()->serverTime = t; }
+  // For stored pictures: the English texts, the bundles' pictures and a main camera over the island.
+  static void SetUpPictures();
   static Island* island();
   static void Pick(Unit* unit);
   // The "User" document as the next save writes it.

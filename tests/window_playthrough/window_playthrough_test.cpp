@@ -2734,5 +2734,32 @@ TEST_F(WindowPlaythrough, ANewPlayerWakesThePrinceInTheTutorial) {
   }
 }
 
+// ---- The player market: bought from the shop's important buildings and placed; a click on it
+// shows only its notice (nothing in play opens the market's window), whose OK closes it ----
+TEST_F(WindowPlaythrough, APlayerPlacesThePlayerMarketAndReadsItsNotice) {
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object&) {}));
+  ASSERT_TRUE(Start());
+  s.Settle(60);
+  int market = 0;
+  TakeReward();
+  ASSERT_NO_FATAL_FAILURE(BuyFromShop("7", "market", "3180", 150, "the player market", "shop_player_market",
+                                      "player_market_placing", market));
+  s.Settle(30);
+  TakeReward();
+  BringIntoView(market);
+  s.Settle(20);
+  s.Shot("player_market_placed");
+  const auto notice = [](const Report& r) { return r.windowOpen("SimpleWindow") && r.widget("/OkButton"); };
+  ASSERT_TRUE(ClickUnit(market, notice, "the player market")) << "a click on the market shows its notice";
+  EXPECT_FALSE(s.report.windowOpen("TradeshopWindow")) << "and no market window";
+  s.Settle(30);
+  s.Shot("player_market_notice");
+  ASSERT_NO_FATAL_FAILURE(PressWhileOpen("SimpleWindow", "/OkButton", "the notice's OK"));
+  ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("SimpleWindow"); }, 5)) << "the OK closes it";
+  const auto u = s.report.unit(market);
+  ASSERT_TRUE(u);
+  EXPECT_EQ(Int(*u, "level"), 0) << "the market stands unbuilt";
+}
+
 }  // namespace
 }  // namespace sky::test

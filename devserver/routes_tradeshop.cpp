@@ -1,0 +1,189 @@
+// The player market ("tradeshop"): each player's boat trips, kept in a row of their own
+// ("tradeshop:" + uID) so that profile pushes never touch them. "check" lists the trips, "start"
+// sends a boat with its shopping list, "storage" ends a trip and pays its cargo, "up" buys a boat.
+// A refusal is {"data": {"error": ...}}; a request without its fields is HTTP 400.
+#include <boost/json/array.hpp>
+#include <boost/json/object.hpp>
+#include <boost/json/parse.hpp>
+#include <boost/json/serialize.hpp>
+
+#include <map>
+#include <optional>
+#include <string>
+
+#include "devserver/json_reply.h"
+#include "devserver/player_store.h"
+#include "devserver/router.h"
+#include "engine/log.h"
+
+namespace devserver {
+namespace {
+
+namespace json = boost::json;
+
+constexpr const char* kTripsPrefix = "tradeshop:";
+
+std::optional<Reply> Missing(const Request& request, std::initializer_list<const char*> names) {
+  for (const char* name : names) {
+    const std::string* v = request.field(name);
+    if (!v || v->empty()) return Reply::text(400, "missing field", std::string("missing field ") + name);
+  }
+  return std::nullopt;
+}
+
+Reply Refused(const std::string& why) {
+  json::object data;
+  data["error"] = why;
+  return Reply::json(WithData(std::move(data)));
+}
+
+bool IsBoat(const std::string& ship) { return ship == "1" || ship == "2" || ship == "3"; }
+
+// A number of a slot, written as a number or a numeric text.
+std::optional<std::int64_t> Number(const json::object& slot, std::string_view key) {
+  const json::value* v = slot.if_contains(key);
+  if (!v) return std::nullopt;
+  if (v->is_int64()) return v->as_int64();
+  if (v->is_uint64()) return static_cast<std::int64_t>(v->as_uint64());
+  if (v->is_string()) {
+    try {
+      std::size_t used = 0;
+      const std::string s(v->as_string());
+      const long long n = std::stoll(s, &used);
+      if (used == s.size()) return n;
+    } catch (const std::exception&) {
+    }
+  }
+  return std::nullopt;
+}
+
+// The shopping list as sent: exactly three slots, each null or an object with a positive item,
+// count and price.
+bool ValidList(const json::value& items) {
+  if (!items.is_array() || items.as_array().size() != 3) return false;
+  for (const json::value& slot : items.as_array()) {
+    if (slot.is_null()) continue;
+    if (!slot.is_object()) return false;
+    for (const char* key : {"sid", "count", "cost"}) {
+      std::optional<std::int64_t> n = Number(slot.as_object(), key);
+      if (!n || *n < (std::string_view(key) == "cost" ? 0 : 1)) return false;
+    }
+  }
+  return true;
+}
+
+// Reads and changes the player's trips in one transaction; CHANGE returns false to keep them.
+bool UpdateTrips(Context& context, const std::string& uid, const std::function<bool(json::object&)>& change,
+                 bool& broken) {
+  broken = false;
+  return context.players().update(kTripsPrefix + uid, context.now(), [&](std::string& text) {
+    json::error_code ec;
+    json::value doc = json::parse(text, ec);
+    if (ec || !doc.is_object()) {
+      eng::log::error("tradeshop: the stored trips of " + uid + " are not a JSON object");
+      broken = true;
+      return;
+    }
+    json::object& trips = ObjectAt(doc.as_object(), "ships");
+    if (change(trips)) text = json::serialize(doc);
+  });
+}
+
+Reply check(const Request& request, Context& context) {
+  if (auto bad = Missing(request, {"uID", "wID"})) return *bad;
+  json::object data;
+  data["__time"] = context.now();
+  json::object ships;
+  if (std::optional<std::string> text = context.players().document(kTripsPrefix + request.uid)) {
+    json::error_code ec;
+    json::value doc = json::parse(*text, ec);
+    if (!ec && doc.is_object())
+      if (const json::value* stored = doc.as_object().if_contains("ships"); stored && stored->is_object())
+        for (const auto& [ship, trip] : stored->as_object())
+          if (trip.is_object()) {
+            json::object shown;
+            shown["start"] = trip.as_object().contains("start") ? trip.at("start") : json::value(0);
+            shown["items"] = trip.as_object().contains("items") ? trip.at("items") : json::value(json::array());
+            ships[ship] = std::move(shown);
+          }
+  }
+  data["ships"] = std::move(ships);
+  return Reply::json(WithData(std::move(data)));
+}
+
+Reply start(const Request& request, Context& context) {
+  if (auto bad = Missing(request, {"uID", "sID", "wID", "items", "ship", "level"})) return *bad;
+  const std::string& ship = *request.field("ship");
+  if (!IsBoat(ship)) return Refused("unknown boat");
+  json::error_code ec;
+  json::value items = json::parse(*request.field("items"), ec);
+  if (ec || !ValidList(items)) return Refused("items must be three slots");
+  bool away = false, broken = false;
+  const bool stored = UpdateTrips(context, request.uid, [&](json::object& trips) {
+    if (trips.contains(ship)) {
+      away = true;
+      return false;
+    }
+    json::object trip;
+    trip["start"] = context.now();
+    trip["items"] = items;
+    trip["photo"] = request.field("photo") ? *request.field("photo") : std::string();
+    trip["aka"] = request.field("aka") ? *request.field("aka") : std::string();
+    trip["level"] = *request.field("level");
+    trips[ship] = std::move(trip);
+    return true;
+  }, broken);
+  if (!stored || broken) return Reply::text(500, "store failed", "player store failed");
+  if (away) return Refused("the boat is away");
+  return Reply::json(WithData({}));
+}
+
+Reply storage(const Request& request, Context& context) {
+  if (auto bad = Missing(request, {"uID", "sID", "ship", "wID"})) return *bad;
+  const std::string& ship = *request.field("ship");
+  if (!IsBoat(ship)) return Refused("unknown boat");
+  std::map<std::int64_t, std::int64_t> cargo;
+  bool home = false, broken = false;
+  const bool stored = UpdateTrips(context, request.uid, [&](json::object& trips) {
+    const json::value* trip = trips.if_contains(ship);
+    if (!trip || !trip->is_object()) {
+      home = true;
+      return false;
+    }
+    // Sold slots bring their goods, unsold ones their coins back.
+    if (const json::value* items = trip->as_object().if_contains("items"); items && items->is_array())
+      for (const json::value& slot : items->as_array()) {
+        if (!slot.is_object()) continue;
+        const json::object& s = slot.as_object();
+        const std::int64_t sold = Number(s, "sold").value_or(0);
+        if (sold != 0)
+          cargo[Number(s, "sid").value_or(0)] += Number(s, "count").value_or(0);
+        else
+          cargo[3] += Number(s, "cost").value_or(0);
+      }
+    trips.erase(ship);
+    return true;
+  }, broken);
+  if (!stored || broken) return Reply::text(500, "store failed", "player store failed");
+  if (home) return Refused("the boat is not away");
+  json::object items;
+  for (const auto& [sid, count] : cargo)
+    if (sid > 0 && count > 0) items[std::to_string(sid)] = count;
+  json::object data;
+  data["items"] = std::move(items);
+  return Reply::json(WithData(std::move(data)));
+}
+
+Reply up(const Request& request, Context&) {
+  if (auto bad = Missing(request, {"uID", "wID"})) return *bad;
+  return Reply::json(WithData({}));
+}
+
+}  // namespace
+
+DEVSERVER_ROUTE("tradeshop", "check", check);
+DEVSERVER_ROUTE("tradeshop", "start", start);
+DEVSERVER_ROUTE("tradeshop", "storage", storage);
+DEVSERVER_ROUTE("tradeshop", "up", up);
+
+}  // namespace devserver

@@ -1,0 +1,362 @@
+#include "trade/tradeshop_window.h"
+
+#include <boost/json/value.hpp>
+
+#include <cmath>
+#include <map>
+
+#include "core/app.h"
+#include "engine/json.h"
+#include "engine/log.h"
+#include "engine/ui/label.h"
+#include "production/production_ui.h"
+#include "engine/scene.h"
+#include "input/replace.h"
+#include "periphery/statistics_collector.h"
+#include "quests/quest_manager.h"
+#include "save/user_controller.h"
+#include "social/social_networking.h"
+#include "stock/stock.h"
+#include "stock/treasures.h"
+#include "trade/trade_shop.h"
+#include "trade/tradeshop_ship_item.h"
+#include "ui/wait_to_load_window.h"
+#include "ui/window_manager.h"
+
+namespace sky {
+
+namespace json = boost::json;
+using server_messages::NamedArgs;
+
+void TradeshopWindow::VisitFields(eng::FieldVisitor& v) {
+  Window::VisitFields(v);
+  v.Field("mWTitleLabel", mWTitleLabel);
+  v.Field("closeButton", closeButton);
+  for (int i = 0; i < 3; ++i) v.Field(("ship" + std::to_string(i + 1)).c_str(), ships[i]);
+}
+
+void TradeshopWindow::Awake() {
+  Window::Awake();
+  production_ui::OnButton(closeButton, [this] { CloseWindow(); });
+  // Boat items the template does not bind: the children carrying a boat id, in boat order.
+  for (TradeshopShipItem* item : gameObject()->GetComponentsInChildren<TradeshopShipItem>(true)) {
+    const int n = item->ShipNumber();
+    if (n >= 1 && n <= 3 && !ships[n - 1]) ships[n - 1] = item;
+  }
+}
+
+TradeShop* TradeshopWindow::Market() {
+  if (TradeShop* m = unit.get()) return m;
+  App* app = App::instance();
+  eng::GameObject* picked = app ? app->pickedUnit.get() : nullptr;
+  TradeShop* m = picked ? picked->GetComponentInChildren<TradeShop>() : nullptr;
+  if (m) unit = m;
+  return m;
+}
+
+void TradeshopWindow::CloseWait() {
+  if (WaitToLoadWindow* wait = WaitToLoadWindow::instance()) wait->CloseWindow();
+}
+
+RequestFields TradeshopWindow::Begin(const std::string& ctr, const char* act) const {
+  RequestFields f;
+  f.Add("ctr", ctr);
+  f.Add("act", act);
+  const UserController* uc = UserController::instance();
+  f.Add("uID", uc ? uc->userID : std::string());
+  return f;
+}
+
+void TradeshopWindow::Send(RequestFields fields, const char* routine, NamedArgs hash,
+                           void (TradeshopWindow::*done)(const std::string&, const NamedArgs&)) {
+  request = fields;
+  server_messages::Send(*this, fields, routine, std::move(hash),
+                        [this, done](const std::string& reply, const NamedArgs& h) { (this->*done)(reply, h); });
+}
+
+namespace {
+std::string Scene() { return eng::SceneManager::ActiveSceneName(); }
+std::string Level() {
+  const UserController* uc = UserController::instance();
+  return std::to_string(uc ? uc->userLevel : 0);
+}
+std::string Sid(const TradeShop* m) { return m ? m->sid : std::string(); }
+}  // namespace
+
+// ---- Opening and the buttons ----
+
+void TradeshopWindow::MainWindowInit() {
+  unit = eng::Handle<TradeShop>();
+  TradeShop* m = Market();
+  if (mWTitleLabel && m) mWTitleLabel->setText(m->unitName);
+  CheckTradeshopWebRequest();
+}
+
+void TradeshopWindow::BuyShip(int openCost) {
+  if (buying_) return;
+  TradeShop* m = Market();
+  if (!m || m->unitLevel >= TradeShop::kBoats) return;
+  // The wait window covers the window from the press on, so a second press cannot buy twice.
+  buying_ = true;
+  if (WaitToLoadWindow* wait = WaitToLoadWindow::instance()) wait->OpenWindow(false);
+  eng::Handle<TradeshopWindow> self = this;
+  server_messages::AfterStockPush(
+      [self](const NamedArgs& h) {
+        if (TradeshopWindow* w = self.get()) w->BuyShipWebRequest(h);
+      },
+      {{"openCost", openCost}},
+      [self] {
+        CloseWait();
+        if (TradeshopWindow* w = self.get()) w->buying_ = false;
+      });
+}
+
+void TradeshopWindow::SendShip(const std::string& itemsString, int cost) {
+  itemsBuyCost = cost;
+  SendShipWebRequest({{"itemsString", itemsString}});
+}
+
+void TradeshopWindow::Take(const std::string& shipId) { TakeWebRequest({{"shipId", shipId}}); }
+
+// ---- The messages, their fields in the server's order ----
+
+void TradeshopWindow::CheckTradeshopWebRequest() {
+  TradeShop* m = Market();
+  RequestFields f = Begin(m ? m->type : std::string(), "check");
+  f.Add("wID", Scene());
+  if (WaitToLoadWindow* wait = WaitToLoadWindow::instance()) wait->OpenWindow(false);
+  Send(std::move(f), "CheckTradeshopWebRequest", {}, &TradeshopWindow::CheckTradeshopDataPost_RequestComplete);
+}
+
+void TradeshopWindow::ShowOrdersWebRequest() {
+  TradeShop* m = Market();
+  RequestFields f = Begin(m ? m->type : std::string(), "users");
+  f.Add("wID", Scene());
+  f.Add("sID", Sid(m));
+  f.Add("level", Level());
+  Send(std::move(f), "ShowOrdersWebRequest", {}, &TradeshopWindow::ShowOrdersDataPost_RequestComplete);
+}
+
+void TradeshopWindow::SendShipWebRequest(const NamedArgs& h) {
+  TradeShop* m = Market();
+  const std::string items = server_messages::HashText(h, "itemsString", "WARNING: MISSING HASHTABLE KEY(ITEMSSTRING) BEFORE REST");
+  const SocialNetworking* sn = SocialNetworking::instance();
+  RequestFields f = Begin(kStartController, "start");
+  f.Add("sID", Sid(m));
+  f.Add("wID", Scene());
+  f.Add("items", items);
+  f.Add("photo", sn ? sn->GetUserPhotoLink() : std::string());
+  f.Add("aka", sn ? sn->name : std::string());
+  f.Add("ship", pickedShipId);
+  f.Add("level", Level());
+  request = f;
+  if (WaitToLoadWindow* wait = WaitToLoadWindow::instance()) wait->OpenWindow(false);
+  WebRequestResultPtr res = WebRequestPost::StartSocketWebRequest(f, WebRequestPost::RouteType::NULL_);
+  // The window closes once the boat is sent: the market waits for the reply.
+  if (m)
+    m->StartCoroutine(m->SendShipWebRequestCoro(std::move(res), h), "SendShipWebRequestCoro");
+  else
+    StartCoroutine(server_messages::AwaitReply(std::move(res), h,
+                                               [this](const std::string& r, const NamedArgs& hh) {
+                                                 SendShipDataPost_RequestComplete(r, hh);
+                                               }),
+                   "SendShipWebRequestCoro");
+}
+
+void TradeshopWindow::TakeWebRequest(const NamedArgs& h) {
+  TradeShop* m = Market();
+  RequestFields f = Begin(m ? m->type : std::string(), "storage");
+  f.Add("sID", Sid(m));
+  f.Add("ship", server_messages::HashText(h, "shipId", "WARNING: MISSING HASHTABLE KEY(SHIPID) BEFORE START REST"));
+  f.Add("wID", Scene());
+  if (WaitToLoadWindow* wait = WaitToLoadWindow::instance()) wait->OpenWindow(false);
+  Send(std::move(f), "TakeWebRequest", h, &TradeshopWindow::TakeDataPost_RequestComplete);
+}
+
+void TradeshopWindow::BuyShipWebRequest(const NamedArgs& h) {
+  TradeShop* m = Market();
+  RequestFields f = Begin(m ? m->type : std::string(), "up");
+  f.Add("sID", Sid(m));
+  f.Add("wID", Scene());
+  const Replace* rep = m ? m->replace() : nullptr;
+  f.Add("id", rep ? std::to_string(rep->id) : std::string());
+  if (WaitToLoadWindow* wait = WaitToLoadWindow::instance()) wait->OpenWindow(false);
+  Send(std::move(f), "BuyShipWebRequest", h, &TradeshopWindow::BuyShipDataPost_RequestComplete);
+}
+
+void TradeshopWindow::UpdateUsersWebRequest() {
+  TradeShop* m = Market();
+  RequestFields f = Begin(m ? m->type : std::string(), "up");
+  f.Add("sId", Sid(m));
+  f.Add("wID", Scene());
+  f.Add("level", Level());
+  Send(std::move(f), "UpdateUsersWebRequest", {}, &TradeshopWindow::UpdateUsersDataPost_RequestComplete);
+}
+
+// ---- The completions ----
+
+void TradeshopWindow::CheckTradeshopDataPost_RequestComplete(const std::string& reply, const NamedArgs&) {
+  std::optional<json::value> doc = server_messages::Accepted(reply, "tradeshop check");
+  if (!doc) return;
+  const json::value& data = doc->at("data");
+  std::optional<std::int64_t> serverTime = server_messages::Amount(eng::json::find(data, "__time"));
+  const json::value* trips = eng::json::find(data, "ships");
+  if (!serverTime || !trips) {
+    eng::log::warning("tradeshop check: the reply lacks a server time or the boats: " + reply);
+    return;
+  }
+  std::array<const json::value*, 3> found{};
+  for (int i = 0; i < 3; ++i) {
+    const json::value* trip = trips->is_object() ? eng::json::find(*trips, std::to_string(i + 1)) : nullptr;
+    if (!trip || !trip->is_object()) continue;
+    // A trip whose start is no second is not shown at all, nor are the others of the reply.
+    if (!server_messages::Amount(eng::json::find(*trip, "start"))) {
+      eng::log::warning("tradeshop check: boat " + std::to_string(i + 1) + "'s trip has no start second: " + reply);
+      return;
+    }
+    found[i] = trip;
+  }
+  TradeShop* m = Market();
+  for (int i = 0; i < 3; ++i)
+    if (TradeshopShipItem* item = ships[i].get()) item->Initialization(static_cast<int>(*serverTime), found[i], this, m);
+  CloseWait();
+}
+
+void TradeshopWindow::ShowOrdersDataPost_RequestComplete(const std::string& reply, const NamedArgs&) {
+  std::optional<json::value> doc = server_messages::Parsed(reply, "tradeshop users");
+  if (!doc) return;
+  if (!eng::json::path(*doc, {"data", "slots"})) {
+    eng::log::warning("tradeshop users: the reply lacks the orders");
+    return;
+  }
+  // The order pages come with the orders panel.
+  CloseWait();
+}
+
+void TradeshopWindow::SendShipDataPost_RequestComplete(const std::string& reply, const NamedArgs&) {
+  // Nothing is paid and no boat leaves unless the server took the trip.
+  if (!server_messages::Accepted(reply, "tradeshop start")) {
+    CloseWait();
+    return;
+  }
+  TradeShop* m = Market();
+  if (Stock* stock = Stock::instance()) stock->Take(Stock::COINS, itemsBuyCost);
+  if (StatisticsCollector* stats = StatisticsCollector::instance())
+    stats->AddToStat(StatisticType::Action, itemsBuyCost, {"tradeshop", "start", "3"}, 1, true);
+  if (QuestManager* q = QuestManager::instance()) q->CheckAction("tradeshop", "start", "null", 0.5);
+  const std::optional<std::int64_t> ship = eng::json::parseInt64(pickedShipId);
+  if (m && ship) {
+    const int b = static_cast<int>(*ship) - 1;
+    m->BoatLeaves(b);
+    m->RemoveActiveBoat(b);
+    m->SaveUnit();
+  }
+  CloseWait();
+  if (isShown()) CloseWindow();
+}
+
+int TradeshopWindow::Tax() {
+  const json::value* options = App::GetJsonData("options");
+  const json::value* tax = options ? eng::json::find(*options, "tax") : nullptr;
+  return tax ? eng::json::asInt(*tax) : 0;
+}
+
+int TradeshopWindow::AfterTax(int sid, int count, int tax) {
+  if (sid != Stock::COINS) return count;
+  const long long product = static_cast<long long>(count) * tax;
+  return count - static_cast<int>(std::ceil(static_cast<double>(product) / 100.0));
+}
+
+void TradeshopWindow::TakeDataPost_RequestComplete(const std::string& reply, const NamedArgs& h) {
+  const std::string shipId = server_messages::HashText(h, "shipId", "WARNING: MISSING HASHTABLE KEY(SHIPID) AFTER COMPLETE REST");
+  std::optional<json::value> doc = server_messages::Accepted(reply, "tradeshop storage");
+  if (!doc) return;
+  const json::value* items = eng::json::path(*doc, {"data", "items"});
+  if (!items) {
+    eng::log::warning("tradeshop storage: the reply lacks the cargo: " + reply);
+    return;
+  }
+  const int tax = Tax();
+  std::map<int, int> goods;
+  const json::value* storage = App::GetJsonData("storage");
+  if (items->is_object()) {
+    for (const auto& [key, value] : items->as_object()) {
+      std::optional<std::int64_t> sid = eng::json::parseInt64(std::string(key));
+      std::optional<std::int64_t> count = server_messages::Amount(&value);
+      if (!sid || !count || *count > INT32_MAX || !storage || !eng::json::find(*storage, std::string(key))) {
+        // A cargo the game cannot hold is not taken at all: nothing half-applied.
+        eng::log::warning("tradeshop storage: cargo item " + std::string(key) + " is unknown or its count is no count; nothing taken");
+        return;
+      }
+      goods[static_cast<int>(*sid)] += AfterTax(static_cast<int>(*sid), static_cast<int>(*count), tax);
+    }
+  }
+  TradeShop* m = Market();
+  const std::optional<std::int64_t> ship = eng::json::parseInt64(shipId);
+  if (m && ship) {
+    const int b = static_cast<int>(*ship) - 1;
+    m->BoatArrives(b);
+    m->AddActiveBoat(b);
+    m->SaveUnit();
+  }
+  if (Stock* stock = Stock::instance()) stock->AddAll(goods);
+  // The reward icons only show what was added.
+  if (Treasures* treasures = Treasures::instance(); treasures && m)
+    treasures->InstantiateBonus(goods, m->gameObject()->position() + eng::Vec3{0, 4, 0}, true);
+  CloseWait();
+  if (isShown()) CloseWindow();
+}
+
+void TradeshopWindow::BuyShipDataPost_RequestComplete(const std::string& reply, const NamedArgs& h) {
+  buying_ = false;
+  const int openCost = server_messages::HashInt(h, "openCost", "WARNING: MISSING HASHTABLE KEY(OPENCOST) AFTER COMPLETE REST");
+  // No gems are taken and no boat comes unless the server sold it.
+  if (!server_messages::Accepted(reply, "tradeshop up")) {
+    CloseWait();
+    return;
+  }
+  TradeShop* m = Market();
+  if (!m || m->unitLevel >= TradeShop::kBoats) {
+    eng::log::warning("tradeshop up: the market owns every boat already; nothing bought");
+    CloseWait();
+    return;
+  }
+  if (isShown()) CloseWindow();
+  if (Replace* rep = m->replace()) rep->GenerateConstructParticle();
+  const int level = m->unitLevel;
+  m->BoatArrives(level);
+  m->AddActiveBoat(level);
+  if (Stock* stock = Stock::instance()) stock->Take(Stock::FANT, openCost);
+  if (StatisticsCollector* stats = StatisticsCollector::instance())
+    stats->AddToStat(StatisticType::Action, openCost, {m->type, "buyship", "5"}, 1, true);
+  m->unitLevel = level + 1;
+  m->SaveUnit();
+  for (int i = m->unitLevel - 1; i < 3; ++i)
+    if (TradeshopShipItem* item = ships[i].get()) item->Initialization(0, nullptr, this, m);
+  CloseWait();
+}
+
+void TradeshopWindow::UpdateUsersDataPost_RequestComplete(const std::string& reply, const NamedArgs&) {
+  eng::log::warning("result:" + reply);
+}
+
+// ---- Showing and hiding ----
+
+void TradeshopWindow::OnShown() {
+  buying_ = false;
+  window_services::PlaySound(kOpenSound);
+  Window::OnShown();
+  AddToOpenWindows();
+}
+
+void TradeshopWindow::OnHidden() {
+  // The window's routines stop with it: a purchase under way is over for the window.
+  buying_ = false;
+  Window::OnHidden();
+  window_services::SwitchCamera(false);
+  RemoveFromOpenWindows();
+}
+
+void TradeshopWindow::CloseWindow() { Window::CloseWindow(); }
+
+}  // namespace sky
