@@ -311,6 +311,18 @@ TEST_F(ExpeditionTest, TheCountdownListsTheFirstFinishedRoomOnce) {
   EXPECT_EQ(manager->listOfFinishedInst, std::vector<int>{241});
 }
 
+TEST_F(ExpeditionTest, AFinishedRoomNoHouseListsLeadsNowhere) {
+  // Room 2000 comes first in the countdown's order, but no mission house offers it.
+  LoadWith(R"({"instances":{"2000":)" + json::serialize(json::value(Room(2000, kNow - 9, {162}))) + R"(,"2412":)" +
+           json::serialize(json::value(Room(2412, kNow + 2, {163}))) + "}}");
+  RunSeconds(1.1);
+  EXPECT_TRUE(manager->listOfFinishedInst.empty());
+  EXPECT_TRUE(manager->Ticking()) << "the countdown goes on past it";
+  EXPECT_FALSE(manager->RemindShown());
+  RunSeconds(2);
+  EXPECT_EQ(manager->listOfFinishedInst, std::vector<int>{241}) << "the next room that finishes is listed";
+}
+
 TEST_F(ExpeditionTest, TheRemindButton) {
   struct Case {
     const char* what;
