@@ -67,6 +67,8 @@
 #include "units/unit.h"
 #include "world/island.h"
 #include "workers/golden.h"
+#include "workers/instance.h"
+#include "workers/instance_manager.h"
 #include "workers/mining.h"
 #include "workers/pet.h"
 #include "workers/tribute.h"
@@ -297,6 +299,8 @@ json::object unitEntry(Unit* unit) {
     json::array animals;
     for (const std::string& f : z->formulaId) animals.emplace_back(f);
     u["animals"] = std::move(animals);
+  } else if (dynamic_cast<Instance*>(unit)) {
+    kind = "missionHouse";
   } else if (dynamic_cast<Rush*>(unit)) {
     kind = "rush";
   } else if (auto* pet = dynamic_cast<Pet*>(unit)) {
@@ -386,6 +390,13 @@ json::object unitEntry(Unit* unit) {
 
 // What a tappable widget stands for, when it is one of the game's list entries.
 void describe(const eng::GameObject& go, json::object& w) {
+  // The HUD's reminder of finished expeditions, with the count it shows.
+  if (go.name() == InstanceManager::kRemindButton) {
+    w["kind"] = "instanceRemind";
+    for (const eng::ui::Label* label : go.GetComponentsInChildren<eng::ui::Label>(true))
+      if (label->gameObject()->name() == InstanceManager::kCountLabel) w["count"] = label->text();
+    return;
+  }
   if (auto* s = go.GetComponent<PlantItem>()) {
     w["kind"] = "seed";
     w["id"] = s->fId;

@@ -164,7 +164,7 @@ class UserController : public eng::Component {
   void ResetBusy(int instanceSid) { openCharacters.ResetBusy(instanceSid); }
   std::vector<int> getSidsFromInstance(int sid) const { return openCharacters.getSidsFromInstance(sid); }
   std::vector<OpenCharacters::OpenCharacter>& GetAllCharacters() { return openCharacters.GetOpenCharacters(); }
-  void showHeroes() const { openCharacters.showHeroes(); }
+  std::string showHeroes() const { return openCharacters.showHeroes(); }
   // Appends the text and a line end to "SaveData" in the working directory.
   static void SaveToFile(std::string_view data);
   // The name of the island scene this component belongs to.

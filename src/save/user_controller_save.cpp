@@ -124,7 +124,10 @@ void UserController::BuildUserDocument() {
     return chests ? chests->GetChestData() : std::nullopt;
   });
   put("portLevel", [&] { return Part(portLevel); });
-  put("endedInst", [] { return InstanceManager::instance()->GetFinInstData(); });
+  put("endedInst", [] {
+    const std::optional<std::vector<int>> ended = InstanceManager::instance()->FinishedForSave();
+    return ended ? Part(intsToJson(*ended)) : Part();
+  });
   // Before the scene's prompts have read the save (or without them) the saved answers are kept.
   const NotificationManager* prompts = NotificationManager::instance();
   const bool promptsRead = prompts && prompts->HasReadSave();

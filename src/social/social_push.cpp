@@ -90,11 +90,7 @@ json::object SocialNetworking::PushUserData() {
   user["shipHold"] = sidCountsToJson(stock->shipSidAndCount);
   user["shipLevel"] = uc ? uc->shipLevel : 0;
   user["portLevel"] = uc ? uc->portLevel : 0;
-  json::array heroes;
-  if (uc)
-    for (const auto& c : uc->GetAllCharacters())
-      heroes.emplace_back(json::object{{"_SID", c._SID}, {"_busy", c._busy}, {"_instanceSID", c._instanceSID}});
-  user["buyedCharacters"] = std::move(heroes);
+  user["buyedCharacters"] = uc ? uc->openCharacters.SaveList() : json::array();
   json::object instances;
   if (uc)
     for (const auto& [room, text] : uc->instanceData) instances[room] = text;

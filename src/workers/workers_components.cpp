@@ -9,6 +9,8 @@
 #include "workers/furry_work_window.h"
 #include "workers/golden.h"
 #include "workers/hero.h"
+#include "workers/instance.h"
+#include "workers/instance_manager.h"
 #include "workers/mining.h"
 #include "workers/mining_window.h"
 #include "workers/pet.h"
@@ -49,6 +51,8 @@ void RegisterWorkerComponents() {
   eng::ComponentTypes::Register<TimerTribute>();
   eng::ComponentTypes::Register<WalkenTribute>();
   eng::ComponentTypes::Register<TributeManager>();
+  eng::ComponentTypes::Register<Instance>();
+  eng::ComponentTypes::Register<InstanceManager>();
 }
 
 }  // namespace sky

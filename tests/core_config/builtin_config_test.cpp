@@ -85,8 +85,11 @@ TEST_F(BuiltinConfigTest, ItemsHaveKindsTitlesAndVisibility) {
       ASSERT_TRUE(area) << id;
       EXPECT_TRUE(IsIntText(area->at("w")) && IsIntText(area->at("h"))) << id;
     }
+    // An expedition room's material lists its gem price first.
+    if (const auto* p = find(entry, "price"); p && p->is_array())
+      for (const auto& gems : p->as_array()) EXPECT_TRUE(IsWhole(gems)) << id << " price";
     for (const char* priced : {"price", "require", "outs"})
-      if (const auto* p = find(entry, priced))
+      if (const auto* p = find(entry, priced); p && p->is_object())
         for (const auto& [item, count] : p->as_object()) {
           EXPECT_TRUE(InStorage(item)) << id << " " << priced << " names " << item;
           EXPECT_TRUE(IsWhole(count)) << id << " " << priced;

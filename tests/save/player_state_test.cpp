@@ -13,6 +13,7 @@
 #include "ui/small_tweens.h"
 #include "ui/top_panel.h"
 #include "world/island.h"
+#include "workers/instance_manager.h"
 #include "workers/open_characters.h"
 #include "units/resource.h"
 #include "workers/worker_unit.h"
@@ -162,8 +163,12 @@ TEST_F(PlayerStateTest, ClickedResourceReachesTheListeners) {
   EXPECT_EQ(sender, uc);
 }
 
-TEST(OpenCharactersTest, Roster) {
+TEST_F(PlayerStateTest, Roster) {
+  LoadIsland("81");
   OpenCharacters roster;
+  EXPECT_EQ(roster.GetOpenCharacters(), (std::vector<OpenCharacters::OpenCharacter>{
+                                            OpenCharacters::OpenCharacter(162), OpenCharacters::OpenCharacter(163)}))
+      << "a new roster holds the prince and the princess, free";
   roster.AddOpenCharacter(162);
   roster.AddOpenCharacter(292);
   roster.SetBusy(162, true, 7);
@@ -173,10 +178,14 @@ TEST(OpenCharactersTest, Roster) {
   EXPECT_TRUE(roster.CheckBusy(532));  // not owned
   EXPECT_FALSE(roster.CheckKey(532));
   EXPECT_EQ(roster.getSidsFromInstance(7), (std::vector<int>{162, 292}));
+  // The expedition's room lists its heroes; the room's id is not the house's.
+  InstanceManager::instance()->instanceData[70] = InstanceRoomData(70, 0, {162, 292});
   roster.ResetBusy(7);
+  EXPECT_TRUE(roster.CheckBusy(292)) << "no expedition runs in room 7";
+  roster.ResetBusy(70);
   EXPECT_FALSE(roster.CheckBusy(292));
   EXPECT_TRUE(roster.getSidsFromInstance(7).empty());
-  EXPECT_EQ(roster.GetOpenCharacters().size(), 2u);
+  EXPECT_EQ(roster.GetOpenCharacters().size(), 3u);
 }
 
 TEST_F(PlayerStateTest, ATapStopsTheCameraMoveOnlyAfterTheTutorial) {

@@ -157,7 +157,8 @@ TEST_F(SaveUserDataTest, UserDocumentMembersInOrder) {
   EXPECT_EQ(MemberNames(user), expected);
   EXPECT_FALSE(user.as_object().contains("islandStock"));
   EXPECT_EQ(eng::json::serialize(user.at("stock")), R"({"2":30,"3":1000,"4":0,"5":10})");
-  EXPECT_EQ(eng::json::serialize(user.at("buyedCharacters")), R"([{"_SID":162,"_busy":false,"_instanceSID":0}])");
+  EXPECT_EQ(eng::json::serialize(user.at("buyedCharacters")),
+            R"([{"_SID":162,"_busy":false,"_instanceSID":0},{"_SID":163,"_busy":false,"_instanceSID":0}])");
   EXPECT_EQ(eng::json::serialize(user.at("openZones")), "[1,81]");
   EXPECT_EQ(user.at("quests").at("12"), R"({"finish":0})");  // a text holding JSON, escaped
   EXPECT_EQ(user.at("tPhase"), -1);

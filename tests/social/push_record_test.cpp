@@ -227,7 +227,8 @@ TEST_F(PushRecord, TheUserRecordCarriesThePlayersState) {
   EXPECT_EQ(json::serialize(user.at("shipHold")), R"({"30":2})");
   EXPECT_EQ(user.at("shipLevel"), 2);
   EXPECT_EQ(user.at("portLevel"), 3);
-  EXPECT_EQ(json::serialize(user.at("buyedCharacters")), R"([{"_SID":162,"_busy":false,"_instanceSID":0}])");
+  EXPECT_EQ(json::serialize(user.at("buyedCharacters")),
+            R"([{"_SID":162,"_busy":false,"_instanceSID":0},{"_SID":163,"_busy":false,"_instanceSID":0}])");
   EXPECT_EQ(json::serialize(user.at("instances")), R"({"9":"{\"room\":1}"})");
   EXPECT_EQ(json::serialize(user.at("shop")), R"({"100":3})");
   EXPECT_EQ(user.at("orders"), 2);

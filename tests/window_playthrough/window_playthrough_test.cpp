@@ -2761,5 +2761,62 @@ TEST_F(WindowPlaythrough, APlayerPlacesThePlayerMarketAndReadsItsNotice) {
   EXPECT_EQ(Int(*u, "level"), 0) << "the market stands unbuilt";
 }
 
+
+// ---- Finished expeditions: a player whose heroes came back to the valley's mission house sees the
+// HUD's remind button with 1 on the home island; its click asks whether to fly there, the answer's
+// OK flies to the valley, and there the camera goes to the house, which an arrow marks ----
+TEST_F(WindowPlaythrough, APlayerFliesToTheValleyWhereTheHeroesCameBack) {
+  static constexpr int kHouse = 900;
+  ASSERT_NO_FATAL_FAILURE(SeedStore(
+      [](json::object& user) {
+        // The valley room's expedition ended long ago, with both heroes away on it.
+        user["instances"] = json::object{{"2411", R"({"roomSid":2411,"finishTime":1,"personagesSids":[162,163]})"}};
+        user["buyedCharacters"] = json::array{json::object{{"_SID", 162}, {"_busy", true}, {"_instanceSID", 241}},
+                                              json::object{{"_SID", 163}, {"_busy", true}, {"_instanceSID", 241}}};
+      },
+      [] {
+        std::ifstream in(std::string(SKY_SOURCE_DIR) + "/assets/Worlds/112.json");
+        json::value valley = json::parse(std::string(std::istreambuf_iterator<char>(in), {})).at("112");
+        valley.at("units").as_object()[std::to_string(kHouse)] = json::object{
+            {"sid", "241"}, {"id", kHouse}, {"x", 8}, {"z", 2}, {"rotation", 1}, {"level", 1}, {"upgrade", 0},
+            {"crafted", 0}, {"formulaId", json::array{}}, {"capacity", 0}, {"islandName", "ValleyIsland"}};
+        eng::Prefs::SetString("AllWorlds", eng::json::serialize(json::object{{"worlds", json::object{{"112", valley}}}}));
+      }));
+  ASSERT_TRUE(Start());
+  TakeReward();
+  const auto remindShows = [](const Report& r) {
+    for (const json::object& w : r.widgetsOf("instanceRemind"))
+      if (Text(w, "count") == "1") return true;
+    return false;
+  };
+  ASSERT_TRUE(s.WaitFor(remindShows, 10)) << "the remind button shows 1 a second after the load";
+  s.Shot("expedition_remind");
+  const auto asks = [](const Report& r) { return r.windowOpen("HoldWindow") && r.widget("/ButtonTemplate(Clone)"); };
+  ClickHud("/InstanceRemindButton");
+  if (!s.WaitFor(asks, 3)) ASSERT_TRUE(ClickUntil(*s.report.widget("/InstanceRemindButton"), asks, "the remind button"));
+  s.Settle(40);  // it pops in
+  s.Shot("expedition_fly_question");
+  ASSERT_TRUE(ClickUntil(*s.report.widget("/ButtonTemplate(Clone)"), [](const Report& r) { return r.scene() != "81"; },
+                         "the question's OK"))
+      << "its OK leaves the home island";
+  ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.scene() == "112" && r.island() && r.unit(kHouse); }, 60))
+      << "the valley loads with its house; the game is in " << s.report.scene();
+  ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.hints("mark").empty(); }, 5)) << "an arrow marks the house";
+  s.Settle(150);  // the camera's two seconds
+  const auto house = s.report.unit(kHouse);
+  ASSERT_TRUE(house);
+  const auto centre = PointOf(house->if_contains("centre"));
+  ASSERT_TRUE(centre);
+  EXPECT_NEAR(centre->x, 360, 40) << "the camera stands over the house";
+  EXPECT_GT(centre->y, 200);
+  EXPECT_LT(centre->y, 1060);
+  const auto marks = s.report.hints("mark");
+  ASSERT_FALSE(marks.empty()) << "the arrow still shows";
+  EXPECT_NEAR(marks.front().second.x, centre->x, 20) << "over the house";
+  EXPECT_LT(marks.front().second.y, centre->y);
+  EXPECT_GT(marks.front().second.y, 150) << "below the top panel";
+  s.Shot("expedition_valley_house");
+}
+
 }  // namespace
 }  // namespace sky::test

@@ -105,16 +105,17 @@ TEST_F(HeroTest, OnlyAHeroOfTheLoadsFirstTenSecondsIsTheScenesHeroAndFriendsIsla
     for (auto& n : island->nodes) n.zoneId = 1, n.isWall = false;
     app->isFriendWorld = c.friendWorld;
     RunSeconds(c.after);
-    Hero* hero = MakeHero("163");
-    EXPECT_EQ(uc->heros.count(163) == 1, c.inHeros);
-    if (c.inHeros) EXPECT_EQ(uc->heros.at(163).get(), hero);
-    EXPECT_EQ(InRoster(163), c.inRoster);
+    // 162 and 163 are in every roster from the start: another hero shows the joining.
+    Hero* hero = MakeHero("292");
+    EXPECT_EQ(uc->heros.count(292) == 1, c.inHeros);
+    if (c.inHeros) EXPECT_EQ(uc->heros.at(292).get(), hero);
+    EXPECT_EQ(InRoster(292), c.inRoster);
   }
   // Bought later: it joins the roster once it is put down, and the scene's heroes at the next load.
-  Hero* bought = MakeHero("162", {5, 5});
+  Hero* bought = MakeHero("532", {5, 5});
   bought->AfterPurchase();
-  EXPECT_TRUE(InRoster(162));
-  EXPECT_EQ(uc->heros.count(162), 0u);
+  EXPECT_TRUE(InRoster(532));
+  EXPECT_EQ(uc->heros.count(532), 0u);
 }
 
 TEST_F(HeroTest, ThePrinceBringsTheSendersThatAreDueExceptOnTheTreasureIsland) {
