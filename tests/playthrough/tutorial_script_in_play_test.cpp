@@ -412,6 +412,26 @@ TEST_F(TutorialScript, EveryPhasePlayedAsAPlayer) {
   RunSeconds(2);
   Shot("tutorial_script_end");
   ExpectFrameMatchesGolden("tutorial_script_end", 720, 1280);
+
+  // The first save after the end keeps the player past the tutorial, with the chain's quests done
+  // and the grown island with its new field.
+  const json::value user = SavedUser();
+  EXPECT_EQ(eng::json::getInt(user, "tPhase"), -1);
+  for (int quest : {90, 1, 80, 91, 81, 82, 92, 83, 84, 97, 753, 95, 88, 89, 86, 94, 87, 96}) {
+    const json::value* stored = eng::json::path(user, {"quests", std::to_string(quest)});
+    ASSERT_TRUE(stored) << "quest " << quest << " is stored";
+    // A record is kept as its JSON text.
+    const std::optional<json::value> record = stored->is_string() ? eng::json::parse(stored->get_string()) : *stored;
+    ASSERT_TRUE(record) << json::serialize(*stored);
+    EXPECT_GT(eng::json::getInt64(*record, "finish"), 0) << "quest " << quest << " is finished: " << json::serialize(*stored);
+  }
+  const json::value world = SavedWorld();
+  EXPECT_EQ(eng::json::getString(*eng::json::path(world, {"81"}), "islandMap"), "StartIslandTutorial")
+      << "the island keeps its grown map";
+  const json::value* bought = eng::json::path(world, {"81", "units", std::to_string(field->replace()->id)});
+  ASSERT_TRUE(bought) << "the second field is stored";
+  EXPECT_EQ(eng::json::getInt(*bought, "x"), 28);
+  EXPECT_EQ(eng::json::getInt(*bought, "z"), 26);
 }
 
 // Phase 33 on its own: the planting finger by screen size, the window that cannot be closed by a
