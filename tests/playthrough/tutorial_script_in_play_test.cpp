@@ -29,6 +29,7 @@
 #include "tutorial/finger_slide_tip_controller.h"
 #include "tutorial/finger_window_tips.h"
 #include "ui/lithe_window.h"
+#include "world/grid_cell.h"
 #include "world/island.h"
 #include "input/hand.h"
 #include "playthrough_fixture.h"
@@ -212,6 +213,14 @@ TEST_F(TutorialScript, EveryPhasePlayedAsAPlayer) {
                                 << tutorial->prince->animator->currentStateName();
   ASSERT_TRUE(PressMessageButton());
   ASSERT_EQ(Phase(), 4);
+  {
+    // He walks towards the meadow where the pair meet: the island has ground all the way there.
+    eng::GameObject* holder = tutorial->prince->gameObject()->parent();
+    const eng::Vec3 meadow{grid::CellToLocal(TutorialManager::kPrinceWalkTo).x, grid::CellToLocal(TutorialManager::kPrinceWalkTo).y, 0};
+    const float before = (holder->localPosition() - meadow).length();
+    RunSeconds(1.5);
+    EXPECT_LT((holder->localPosition() - meadow).length(), before - 0.1f) << "the prince walks towards the meadow";
+  }
   ASSERT_TRUE(ReachPhase(5, 6)) << "he stands up before the princess";
   EXPECT_NEAR(tutorial->prince->gameObject()->parent()->localPosition().x, -2.44f, 1e-4);
   ASSERT_TRUE(PressMessageButton());
