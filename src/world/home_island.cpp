@@ -1,6 +1,9 @@
 #include "world/home_island.h"
 
+#include <optional>
+
 #include "engine/camera.h"
+#include "engine/log.h"
 #include "engine/object.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/layers.h"
@@ -21,9 +24,16 @@ Island* BuildLandIsland(const std::string& name, const std::vector<IslandZoneMan
   island->groundSortLevel = "Island1";
   island->objectsSortLevel = "Island2";
   island->zoneManager.zoneStructure = zones;
-  island->mapName = mapName;
   go->AddComponent<IslandGround>();
-  if (auto map = IslandMarkAsset::Load(mapName.empty() ? name : mapName)) {
+  std::optional<IslandMarkAsset> map;
+  // A map named by a stored or a friend's world that is not there leaves the island on its own.
+  if (!mapName.empty() && (map = IslandMarkAsset::Load(mapName)))
+    island->mapName = mapName;
+  else if (!mapName.empty())
+    eng::log::error("Island " + eng::log::cut(name) + ": its world names the map " + eng::log::cut(mapName) +
+                    ", which is not there; the island keeps its own");
+  if (!map) map = IslandMarkAsset::Load(name);
+  if (map) {
     // The ground a lifted unit and a press on the island find under the finger: the box around the
     // grid's diamond, whose top corner is the island's origin.
     using grid::kCellWidth, grid::kCellHeight;

@@ -3,17 +3,20 @@
 
 #include <optional>
 
+#include "core/app.h"
 #include "engine/json.h"
 #include "engine/object.h"
 #include "engine/resources.h"
+#include "engine/scene.h"
+#include "save/user_controller.h"
 #include "units/unit.h"
 #include "workers/hero.h"
 #include "world/area.h"
 #include "world/grid_cell.h"
+#include "world/home_island.h"
 #include "world/island.h"
 #include "world/island_mark_asset.h"
 #include "world/world_fixture.h"
-#include "world/world_manager.h"
 #include "world/world_manager.h"
 
 namespace sky::test {
@@ -279,6 +282,39 @@ TEST_F(GrownIslandTest, TheWorldsMapIsReadAndWrittenBack) {
     const boost::json::value written = worlds->GetCurrentWorld();
     EXPECT_EQ(eng::json::getString(written, "islandMap"), map);
     EXPECT_EQ(written.as_object().contains("islandMap"), *map != 0);
+  }
+}
+
+// The map a world names is the island's only when it is there: a missing one, or a name that is
+// no resource's, leaves the island on its own map (with a log line), never without ground.
+TEST_F(GrownIslandTest, AMapTheWorldNamesButTheGameLacksLeavesTheIslandOnItsOwn) {
+  AddMap("TestIsland", 4, 4, 1);
+  AddMap("GrownMap", 6, 5, 1);
+  struct Case {
+    const char* named;
+    int cells, rows;
+  } cases[] = {
+      {"GrownMap", 6, 5},
+      {"", 4, 4},
+      {"NoSuchMap", 4, 4},
+      {"../IslandsSO/GrownMap", 4, 4},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.named);
+    const std::string scene = "grown" + std::to_string(n++);
+    const std::string named = c.named;
+    eng::SceneManager::Register(scene, [named](eng::Scene&) {
+      eng::GameObject::Create("App")->AddComponent<App>();
+      BuildLandIsland("TestIsland", {{"1", "1", {}}}, named);
+      eng::GameObject::Create("UserController")->AddComponent<UserController>();
+    });
+    eng::SceneManager::LoadScene(scene);
+    RunFrames(2);
+    Island* island = eng::FindObjectOfType<Island>();
+    ASSERT_TRUE(island);
+    EXPECT_EQ(island->cells, c.cells);
+    EXPECT_EQ(island->rows, c.rows);
   }
 }
 
