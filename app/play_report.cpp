@@ -45,6 +45,7 @@
 #include "tutorial/arrow_tip.h"
 #include "tutorial/arrow_ui_tip.h"
 #include "tutorial/mark_arrow.h"
+#include "tutorial/tutorial_manager.h"
 #include "trade/ship.h"
 #include "trade/ship_window.h"
 #include "trade/trade_manager.h"
@@ -584,6 +585,9 @@ std::string PlayReport() {
       b["rotate"] = button(bar->rotate);
       r["confirmBar"] = std::move(b);
     }
+  // The tutorial's translucent field: where the second field goes.
+  if (TutorialManager* tutorial = TutorialManager::instance())
+    if (eng::GameObject* fake = tutorial->fakeField.get()) r["tutorialSpot"] = point(ScreenCentreOf(fake));
   json::array clouds;
   for (FloatingCloud* c : eng::FindObjectsOfType<FloatingCloud>()) {
     const eng::Vec2 at = screenOf(c->gameObject()->position());

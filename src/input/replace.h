@@ -130,6 +130,8 @@ class Replace : public IReplace {
   static eng::Vec2 SnapToGrid(eng::Vec2 local, eng::Vec2 footprint, float off, eng::Vec2 islandSize);
   // The ordinary rule: whether the footprint at positionInGrid may stand here; tints the tiles.
   void CheckPlace();
+  // Every tile of the placement grid in colour C (the tutorial hides them once its field is placed).
+  void TintTiles(eng::Color c);
 
   // Entering placement.
   void Free();
@@ -210,7 +212,6 @@ class Replace : public IReplace {
   void SortSprites(bool includeBubbles);
   void BuildTiles(bool freeCells, bool setOrder);
   void DestroyTiles();
-  void TintTiles(eng::Color c);
   void LowerUnit(float duration, bool elastic);
   void RaiseUnit();
   void DetachBar();

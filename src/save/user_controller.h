@@ -174,6 +174,10 @@ class UserController : public eng::Component {
   // ---- Loading (run once, at creation, in this order) ----
   // The built-in text resource at PATH with its line breaks dropped ("" when missing).
   static std::string ReadDefaultSaveFile(std::string_view path);
+  // The stored text of KEY ("User", "UserCurrendWorld", "AllWorlds"), or the built-in one the next load
+  // would store in its place; readable before the player state exists (the island scene is built
+  // before it).
+  static std::string StoredOrDefaultText(std::string_view key);
   void ReadUserDataFromFile();
   void LoadTreasure();
   void LoadMaterialsProductors();

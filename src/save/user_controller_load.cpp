@@ -209,21 +209,37 @@ namespace {
 // A player who starts in the tutorial gets the island its script is laid out for.
 constexpr const char* kTutorialWorld = "DefaultSaveData/TutorialWorldSave";
 
+constexpr std::pair<const char*, const char*> kDefaultFiles[] = {
+    {"User", "DefaultSaveData/Save"},
+    {"UserCurrendWorld", "DefaultSaveData/WorldSave"},
+    {"AllWorlds", "DefaultSaveData/AllWorldSave"},
+};
+
+bool HoldsStoredText(std::string_view key) {
+  const std::string k(key);
+  return eng::Prefs::TypeOf(k) == eng::StoredType::Text && !eng::Prefs::GetString(k).empty();
+}
+
 const char* DefaultFileFor(std::string_view key, const char* path) {
   if (key != "UserCurrendWorld") return path;
-  const std::optional<json::value> user = eng::json::parse(eng::Prefs::GetString("User"));
+  // Before the first load the player is the built-in one.
+  const std::optional<json::value> user = eng::json::parse(
+      HoldsStoredText("User") ? eng::Prefs::GetString("User") : UserController::ReadDefaultSaveFile(kDefaultFiles[0].second));
   const json::value* phase = user ? eng::json::find(*user, "tPhase") : nullptr;
   const bool inTutorial = phase && phase->is_number() && eng::json::asInt(*phase) != -1;
   return inTutorial ? kTutorialWorld : path;
 }
 }  // namespace
 
+std::string UserController::StoredOrDefaultText(std::string_view key) {
+  if (HoldsStoredText(key)) return eng::Prefs::GetString(std::string(key));
+  for (const auto& [k, path] : kDefaultFiles)
+    if (key == k) return ReadDefaultSaveFile(DefaultFileFor(key, path));
+  return {};
+}
+
 void UserController::ReadUserDataFromFile() {
-  static constexpr std::pair<const char*, const char*> defaults[] = {
-      {"User", "DefaultSaveData/Save"},
-      {"UserCurrendWorld", "DefaultSaveData/WorldSave"},
-      {"AllWorlds", "DefaultSaveData/AllWorldSave"},
-  };
+  const auto& defaults = kDefaultFiles;
   // A row that holds something other than text is a broken document, not a missing one: it stays
   // as it is for a restore from the server, and this scene does not save over it.
   bool unreadable = false;

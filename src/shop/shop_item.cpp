@@ -16,6 +16,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/sprite.h"
+#include "farming/field_tile.h"
 #include "input/raycast_to_unit.h"
 #include "input/replace.h"
 #include "offers/purchase_window.h"
@@ -24,6 +25,7 @@
 #include "shop/shop_widgets.h"
 #include "shop/shop_window.h"
 #include "stock/stock.h"
+#include "tutorial/tutorial_manager.h"
 #include "ui/interface_manager.h"
 #include "ui/tabs.h"
 #include "ui/window.h"
@@ -244,7 +246,18 @@ void ShopItem::CreateUnit(const std::string& sid) {
   copy->setLocalPosition({local.x, local.y, 0});
   App* app = App::instance();
   UserController* uc = UserController::instance();
-  if (app && (!uc || uc->tutorialPhase == -1)) app->EnableDisableCamera(false, true, false);
+  TutorialManager* tutorial = uc && uc->tutorialPhase != -1 ? TutorialManager::instance() : nullptr;
+  if (app && (!uc || uc->tutorialPhase == -1)) {
+    app->EnableDisableCamera(false, true, false);
+  } else if (tutorial) {
+    // The tutorial leads the new unit to its spot: only it stays pressable.
+    tutorial->tutTempClick = unit ? unit->gameObject() : copy;
+    tutorial->SetFakeFieldOnOff(true);
+    if (app && app->mainCameraControl) {
+      app->mainCameraControl->PlayFadeTween(true);
+      app->mainCameraControl->SetCameraColliderEnabled(false);
+    }
+  }
   const json::value* storage = App::GetJsonData("storage");
   if (const json::value* area = storage ? eng::json::path(*storage, {sid, "area"}) : nullptr; area && unit) {
     const json::value* w = eng::json::find(*area, "w");
@@ -259,6 +272,10 @@ void ShopItem::CreateUnit(const std::string& sid) {
   rep->priceWhat = priceWhat;
   rep->priceCount = priceCount;
   rep->PrepareForConstruction(true);
+  if (tutorial) {
+    tutorial->tutorialShopField = unit ? unit->GetComponent<FieldTile>() : nullptr;
+    tutorial->tutorialShopFieldReplace = rep;
+  }
   if (RaycastToUnit* ray = RaycastToUnit::instance()) ray->clickObject = rep->gameObject();
 }
 

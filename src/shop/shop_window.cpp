@@ -23,10 +23,14 @@
 #include "shop/shop_item.h"
 #include "shop/shop_look.h"
 #include "shop/shop_widgets.h"
+#include "progression/help_manager.h"
 #include "progression/helper.h"
 #include "stock/material_search.h"
+#include "tutorial/finger_slide_tip_controller.h"
+#include "tutorial/tips_controller.h"
 #include "ui/small_tweens.h"
 #include "ui/interface_manager.h"
+#include "ui/lithe_window.h"
 #include "ui/tabs.h"
 #include "ui/ui_objects_pool.h"
 #include "ui/window_manager.h"
@@ -470,6 +474,24 @@ void ShopWindow::ShopTutorialWindowOpen() {
   const std::vector<ShopItem*> rows = Rows();
   for (std::size_t i = 1; i < rows.size(); ++i)
     if (auto* c = rows[i]->GetComponent<ui::WidgetCollider>()) c->SetEnabled(false);
+  // Once the field stands on top, a finger shows how to drag it out.
+  Invoke("Invoked", kTutorialFingerDelay, [this] { Invoked(); });
+}
+
+void ShopWindow::Invoked() {
+  const std::vector<ShopItem*> rows = Rows();
+  if (rows.empty() || !rows.front()) return;
+  const TipsController* root = TipsController::Root();
+  HelpManager* help = HelpManager::Instance();
+  if (FingerSlideTipController* old = help->fingerSlideTip.get()) old->UnHandle();
+  auto* finger = rows.front()->gameObject()->AddComponent<FingerSlideTipController>();
+  help->fingerSlideTip = finger;
+  finger->Initialize(rows.front()->gameObject(), root ? root->FingerUITemplate : std::string(), {0, 0, 0},
+                     kTutorialFingerTo, {1, 1, 1}, {0.8f, 0.8f, 1});
+  if (Tip* tip = finger->tip()) tip->gameObject()->setLocalPosition(kTutorialFingerAt);
+  finger->Handle(nullptr, "");
+  for (std::size_t i = 1; i < rows.size(); ++i)
+    if (auto* c = rows[i]->GetComponent<ui::WidgetCollider>()) c->SetEnabled(false);
 }
 
 void ShopWindow::ShopTutorialWindowClose() {
@@ -477,6 +499,10 @@ void ShopWindow::ShopTutorialWindowClose() {
     if (auto* c = t ? t->GetComponent<ui::WidgetCollider>() : nullptr) c->SetEnabled(true);
   if (auto* c = closeCollider ? closeCollider->GetComponent<ui::WidgetCollider>() : nullptr) c->SetEnabled(true);
   if (ui::ScrollView* sv = scroll()) sv->SetEnabled(true);
+  CancelInvoke("Invoked");
+  HelpManager* help = HelpManager::Instance();
+  if (FingerSlideTipController* finger = help->fingerSlideTip.get()) finger->UnHandle();
+  help->fingerSlideTip = {};
   for (ShopItem* row : Rows())
     if (auto* c = row->GetComponent<ui::WidgetCollider>()) c->SetEnabled(true);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/math.h"
 #include "engine/object.h"
 #include "engine/templates.h"
 #include "shop/shop_rules.h"
@@ -90,6 +91,11 @@ class ShopWindow : public Window {
   void TweenFinish();
   void ShopTutorialWindowOpen();
   void ShopTutorialWindowClose();
+  // The tutorial's finger on the top row, from the row towards the island.
+  void Invoked();
+  static constexpr double kTutorialFingerDelay = 0.1;
+  static constexpr eng::Vec3 kTutorialFingerTo{-445, -96, 0};
+  static constexpr eng::Vec3 kTutorialFingerAt{30, -66, 0};
   bool isInitialize_ = false;
   bool filling_ = false;
 };

@@ -32,6 +32,12 @@ QuestWindow* questWindow() {
 }
 }  // namespace
 
+TipsController* TipsController::Root() {
+  UserController* uc = UserController::instance();
+  if (TipsController* own = uc ? uc->tipsController.get() : nullptr) return own;
+  return eng::FindObjectOfType<TipsController>(true);
+}
+
 TipsController::TipsController() = default;
 TipsController::~TipsController() = default;
 

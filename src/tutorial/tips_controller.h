@@ -36,6 +36,9 @@ class TipsController : public eng::Component {
   static constexpr int MAX_LVL = 7;
   static constexpr int kArrowDepth = 5;
 
+  // The scene's hints root: the player state's, else the one the scene holds (null without either).
+  static TipsController* Root();
+
   eng::Handle<eng::GameObject> RootPanel;  // where the quest tips put their tip windows
   std::string QuestTipTemplate = "Hud/QuestTip";
   std::string FingerTemplate = "Templates/FingerSlide";

@@ -259,6 +259,9 @@ void TutorialManager::SelectPhase(int phase) {
       return;
     case 31: StartCoroutine(Phase30Routine(), "Phase30Routine"); return;
     case 32: Phase31(); return;
+    case 33: StartCoroutine(Phase32(), "Phase32"); return;
+    case 34: Phase33(); return;
+    case 35: StartCoroutine(Phase34Routine(), "Phase34Routine"); return;
     case 36: Phase35(); return;
     case 37: Phase36(); return;
     default: break;

@@ -19,7 +19,10 @@
 
 namespace eng {
 class Camera;
+namespace ui {
+class WidgetCollider;
 }
+}  // namespace eng
 
 namespace sky {
 
@@ -56,6 +59,18 @@ class TutorialManager : public eng::Component {
   static constexpr eng::Vec3 kConstructFakeButton{125, -230, 0};
   static constexpr eng::Vec2 kTradeFakeButtonSize{170, 75};
   static constexpr int kFullBoard = 9;
+  // The planting finger in the pond's window, on screens with scaled-up elements and on others.
+  static constexpr eng::Vec3 kPondFingerFromScaled{-115, -22, 0}, kPondFingerToScaled{120, -263.5f, 0};
+  static constexpr eng::Vec3 kPondFingerFrom{-115, -60, 0}, kPondFingerTo{120, -230, 0};
+  // Where the second field goes: its holder's place on the island and its grid position.
+  static constexpr eng::Vec3 kFieldSpot{0.44175f, -6.54075f, 0};
+  static constexpr eng::Vec2 kFieldSpotCell{28, 26};
+  // The sliding finger over the new field starts here (beside its holder).
+  static constexpr eng::Vec3 kFieldFingerFrom{0.49f, -0.49f, 0};
+  static constexpr eng::Vec3 kFieldFingerScale{0.5f, 0.5f, 1};
+  static constexpr double kFieldCheckSeconds = 0.5;
+  // How long a phase waits for the window before it to go.
+  static constexpr double kWindowWait = 3;
   static constexpr const char* kTutorialLayer = "Tutorial";
   static constexpr const char* kTutorialTag = "TutorialUnit";
   static constexpr const char* kUntagged = "Untagged";
@@ -81,6 +96,8 @@ class TutorialManager : public eng::Component {
   eng::Handle<FieldTile> tutorialShopField;
   eng::Handle<Replace> tutorialShopFieldReplace;
   eng::Handle<eng::GameObject> fakeField;
+  // The planting window's touch areas, taken in phase 33 (its close controls off until phase 34).
+  std::vector<eng::Handle<eng::ui::WidgetCollider>> cols;
 
   // ---- The island's objects, found by name when the tutorial starts ----
   eng::Handle<Walk> cow, rabbit, chicken;
@@ -130,10 +147,14 @@ class TutorialManager : public eng::Component {
   void SetFakeFieldOnOff(bool visible);
   // The mark arrow over the translucent field, shown or stopped.
   void SetFakeFieldArrowOnOff(bool turnOn);
+  // The sliding finger from the new field UNIT towards its spot, shown (TURNON) or removed.
+  void SetFieldHandOnOff(bool turnOn, FieldTile* unit);
 
   void VisitFields(eng::FieldVisitor& v) override;
   void Awake() override;
   void Start() override;
+  // The drag guide of phase 35.
+  void Update() override;
   void OnDestroy() override;
 
  private:
@@ -202,6 +223,13 @@ class TutorialManager : public eng::Component {
   void Phase22();
   void Phase23();
   void Phase31();
+  eng::Routine Phase32();
+  void Phase33();
+  eng::Routine Phase34Routine();
+  // The new field's capsule collider times FACTOR, handed to the field and switched on.
+  void ScaleShopFieldCollider(float factor);
+  // The new field put on its spot, ready to be confirmed.
+  void SnapShopField();
   void Phase35();
 };
 

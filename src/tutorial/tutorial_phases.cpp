@@ -1,4 +1,4 @@
-// The tutorial's script, phases 2 to 29: what each phase does to the island before it waits for
+// The tutorial's script, phases 2 to 35: what each phase does to the island before it waits for
 // its one advancing event. The machinery (start, selection, the message step, the end) is in
 // tutorial_manager.cpp.
 #include <algorithm>
@@ -7,7 +7,20 @@
 #include "core/app.h"
 #include "engine/anim/animator.h"
 #include "engine/log.h"
+#include "engine/physics/colliders.h"
+#include "engine/tween/widget_tween.h"
+#include "farming/nectar_pond.h"
+#include "farming/product_field_window.h"
+#include "input/confirm_replace_panel.h"
+#include "progression/help_manager.h"
+#include "save/user_controller.h"
+#include "shop/shop_window.h"
+#include "tutorial/finger_slide_tip_controller.h"
+#include "tutorial/finger_tip.h"
+#include "tutorial/finger_window_tips.h"
+#include "tutorial/tips_controller.h"
 #include "engine/physics/layers.h"
+#include "engine/time.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/button.h"
 #include "engine/ui/sprite.h"
@@ -486,6 +499,173 @@ eng::Routine TutorialManager::Phase28Routine() {
   freezeTutorialCamera(true);
   DisableGUI(false);
   CheckAction();
+}
+
+// ---- Phases 33 to 35: the pond, the level, the second field ----
+
+eng::Routine TutorialManager::Phase32() {
+  App* app = theApp();
+  if (app) app->EnableDisableCamera(true, false, true);
+  if (InterfaceManager* im = InterfaceManager::instance()) im->SwitchOffInterface({});
+  freezeTutorialCamera(true);
+  NectarPond* pond = plantLake.get();
+  WindowManager* wm = WindowManager::instance();
+  auto* window = wm ? wm->GetTyped<ProductFieldWindow>("ProductFieldWindow") : nullptr;
+  if (pond && window) {
+    auto* finger = pond->gameObject()->AddComponent<FingerSlideProdField>();
+    const bool scaled = App::isNeedScaleElements();
+    finger->Initialize(window, pond, FingerTemplate, scaled ? kPondFingerFromScaled : kPondFingerFrom,
+                       scaled ? kPondFingerToScaled : kPondFingerTo, 0);
+    finger->Handle(nullptr, "");
+    tips.push_back(finger);
+  }
+  // The message whose button moved the tutorial on is still leaving: the pond opens no window over it.
+  const double until = eng::Time::time() + kWindowWait;
+  while (wm && !wm->openWindows.empty() && eng::Time::time() < until) co_await eng::NextFrame();
+  if (app) app->pickedUnit = unitObjectOf(pond);
+  if (pond) pond->Clicked();
+  // The camera glides over the pond before its window opens.
+  const double opened = eng::Time::time() + kWindowWait;
+  while (window && !window->gameObject()->activeInHierarchy() && eng::Time::time() < opened) co_await eng::NextFrame();
+  if (!window || !window->gameObject()->activeInHierarchy()) {
+    // Nothing to plant in: the tutorial would wait for a window that never closes.
+    eng::log::error("TutorialManager: the pond opened no planting window; the tutorial goes on without it");
+    GetRewardFromQuest(PhaseIterator::kQuest);
+    CheckAction();
+    co_return;
+  }
+  window->gameObject()->AddComponent<PhaseIterator>();
+  cols.clear();
+  for (eng::ui::WidgetCollider* c : window->gameObject()->GetComponentsInChildren<eng::ui::WidgetCollider>(true)) {
+    cols.emplace_back(c);
+    eng::GameObject* go = c->gameObject();
+    if (go->CompareTag("Close")) c->SetEnabled(false);
+    if (go->CompareTag("DropArea"))
+      if (auto* b = go->GetComponent<eng::ui::Button>()) b->SetEnabled(false);
+  }
+}
+
+void TutorialManager::Phase33() {
+  if (App* a = theApp()) a->TutorialDisableCamera(false, false);
+  for (const auto& handle : cols) {
+    eng::ui::WidgetCollider* c = handle.get();
+    if (!c) continue;
+    eng::GameObject* go = c->gameObject();
+    if (go->CompareTag("Close")) c->SetEnabled(true);
+    if (go->CompareTag("DropArea"))
+      if (auto* b = go->GetComponent<eng::ui::Button>()) b->SetEnabled(true);
+  }
+  // Paid a second time (the planting window's close paid it once): together they cross a level,
+  // and the level-up window's close moves the tutorial on.
+  GetRewardFromQuest(PhaseIterator::kQuest);
+  MarkQuestComplete(PhaseIterator::kQuest);
+}
+
+eng::Routine TutorialManager::Phase34Routine() {
+  if (App* a = theApp(); a && a->mainCameraControl) a->mainCameraControl->PlayFadeTween(true);
+  FieldTile* first = ourTwoFields.empty() ? nullptr : ourTwoFields.front().get();
+  MoveTo(unitHolderOf(first), 0.4f, -3);
+  co_await eng::Wait(0.3);
+  WindowManager* wm = WindowManager::instance();
+  // The shop opens over no window: the level-up window may still be leaving.
+  const double until = eng::Time::time() + kWindowWait;
+  while (wm && !wm->openWindows.empty() && eng::Time::time() < until) co_await eng::NextFrame();
+  if (ShopWindow* shop = wm ? wm->shopWindow() : nullptr) shop->ShowWindow();
+  else eng::log::error("TutorialManager: the island has no build shop; the second field cannot be bought");
+  PreviousFieldHandState = false;
+  while (!isSecondFieldBought) co_await eng::Wait(kFieldCheckSeconds);
+  ScaleShopFieldCollider(0.5f);
+  SetFakeFieldOnOff(false);
+  tutTempClick = {};
+  co_await eng::Wait(1);
+  CheckAction();
+}
+
+void TutorialManager::ScaleShopFieldCollider(float factor) {
+  FieldTile* field = tutorialShopField.get();
+  auto* capsule = field ? field->GetComponentInChildren<eng::CapsuleCollider>(true) : nullptr;
+  if (!capsule) return;
+  capsule->height *= factor;
+  capsule->radius *= factor;
+  field->SetCapsuleColliderRadiusAndHeight(capsule->radius, capsule->height);
+  capsule->SetEnabled(true);
+}
+
+void TutorialManager::Update() {
+  UserController* uc = UserController::instance();
+  if (!uc || uc->tutorialPhase != 35) return;
+  Replace* rep = tutorialShopFieldReplace.get();
+  eng::GameObject* fake = fakeField.get();
+  FieldTile* field = tutorialShopField.get();
+  if (!rep || !fake || !field) return;
+  if (needFieldColliderGrow) {
+    // A larger touch area while the field is led to its spot.
+    if (auto* capsule = field->GetComponentInChildren<eng::CapsuleCollider>(true)) {
+      capsule->height *= 2;
+      capsule->radius *= 2;
+    }
+    needFieldColliderGrow = false;
+  }
+  if (rep->isDrag) {
+    SetFieldHandOnOff(false, nullptr);
+    isFieldPlaced = false;
+  } else if ((field->gameObject()->position() - fake->position()).length() > dropDist) {
+    SetFieldHandOnOff(true, field);
+  } else if (!isFieldPlaced) {
+    SnapShopField();
+  }
+  if (!rep->fromShop) isSecondFieldBought = true;
+}
+
+void TutorialManager::SnapShopField() {
+  Replace* rep = tutorialShopFieldReplace.get();
+  FieldTile* field = tutorialShopField.get();
+  eng::GameObject* holder = unitHolderOf(field);
+  if (!rep || !holder) return;
+  holder->setLocalPosition(kFieldSpot);
+  rep->positionInGrid = kFieldSpotCell;
+  rep->SetEnabled(true);
+  rep->canPlace = true;
+  rep->MouseUp();
+  if (ConfirmReplacePanel* bar = field->gameObject()->GetComponentInChildren<ConfirmReplacePanel>(true))
+    bar->SetConfirmButtonShine(true);
+  else if (eng::GameObject* barGo = rep->confirmReplaceBar.get())
+    if (auto* panel = barGo->GetComponent<ConfirmReplacePanel>()) panel->SetConfirmButtonShine(true);
+  if (auto* capsule = field->GetComponentInChildren<eng::CapsuleCollider>(true)) capsule->SetEnabled(false);
+  rep->TintTiles({0, 1, 0, 0});
+  SetFakeFieldArrowOnOff(false);
+  isFieldPlaced = true;
+}
+
+void TutorialManager::SetFieldHandOnOff(bool turnOn, FieldTile* unit) {
+  if (turnOn == PreviousFieldHandState) return;
+  HelpManager* help = HelpManager::Instance();
+  eng::GameObject* holder = unitHolderOf(unit);
+  if (!unit || !holder || holder->localPosition() == kFieldSpot) {
+    if (FingerSlideTipController* tip = help->fingerSlideTip.get()) tip->UnHandle();
+    help->fingerSlideTip = {};
+  } else {
+    const TipsController* root = TipsController::Root();
+    auto* tip = unit->gameObject()->AddComponent<FingerSlideTipController>();
+    help->fingerSlideTip = tip;
+    // The finger ends where it would stand beside the field on its spot (in world space).
+    eng::GameObject* island = holder->parent();
+    const eng::Vec3 spot = island ? island->position() + kFieldSpot : kFieldSpot;
+    const eng::Vec3 end = spot + kFieldFingerFrom;
+    tip->Initialize(holder, root ? root->FingerTemplate : std::string(), kFieldFingerFrom, end, kFieldFingerScale,
+                    kFieldFingerScale);
+    // The finger leaves the field, so that it slides over the island while the field stands still.
+    if (FingerTweenPosition* slide = holder->GetComponentInChildren<FingerTweenPosition>(true)) {
+      slide->gameObject()->SetParent(island, true);
+      if (eng::ui::TweenPosition* move = slide->tweenPos.get()) {
+        move->worldSpace = true;
+        move->SetStartToCurrentValue();
+        move->to = end;
+      }
+    }
+    tip->Handle(nullptr, "");
+  }
+  PreviousFieldHandState = turnOn;
 }
 
 }  // namespace sky

@@ -1,6 +1,9 @@
 #include "world/home_island.h"
 
+#include <optional>
+
 #include "engine/camera.h"
+#include "engine/log.h"
 #include "engine/object.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/layers.h"
@@ -9,10 +12,12 @@
 #include "world/grid_cell.h"
 #include "world/island.h"
 #include "world/island_ground.h"
+#include "world/world_manager.h"
 
 namespace sky {
 
-Island* BuildLandIsland(const std::string& name, const std::vector<IslandZoneManager::ZoneStructure>& zones) {
+Island* BuildLandIsland(const std::string& name, const std::vector<IslandZoneManager::ZoneStructure>& zones,
+                        const std::string& mapName) {
   EnsureIslandArt();
   auto* go = eng::GameObject::Create(name);
   auto* island = go->AddComponent<Island>();
@@ -20,7 +25,15 @@ Island* BuildLandIsland(const std::string& name, const std::vector<IslandZoneMan
   island->objectsSortLevel = "Island2";
   island->zoneManager.zoneStructure = zones;
   go->AddComponent<IslandGround>();
-  if (auto map = IslandMarkAsset::Load(name)) {
+  std::optional<IslandMarkAsset> map;
+  // A map named by a stored or a friend's world that is not there leaves the island on its own.
+  if (!mapName.empty() && (map = IslandMarkAsset::Load(mapName)))
+    island->mapName = mapName;
+  else if (!mapName.empty())
+    eng::log::error("Island " + eng::log::cut(name) + ": its world names the map " + eng::log::cut(mapName) +
+                    ", which is not there; the island keeps its own");
+  if (!map) map = IslandMarkAsset::Load(name);
+  if (map) {
     // The ground a lifted unit and a press on the island find under the finger: the box around the
     // grid's diamond, whose top corner is the island's origin.
     using grid::kCellWidth, grid::kCellHeight;
@@ -29,11 +42,12 @@ Island* BuildLandIsland(const std::string& name, const std::vector<IslandZoneMan
     const float steps = float(map->mapWidth + map->mapHeight);
     ground->size = {steps * kCellWidth / 2, steps * kCellHeight / 2};
     ground->offset = {float(map->mapWidth - map->mapHeight) * kCellWidth / 4, -steps * kCellHeight / 4};
-    // The camera starts over the island's middle.
+    // The camera starts over the map's start cell, or else over the island's middle.
     // (The scene is still being built, so the camera is not live yet: found by its name.)
     eng::GameObject* camGo = go->scene() ? go->scene()->Find("Main Camera", true) : nullptr;
     if (eng::Camera* cam = camGo ? camGo->GetComponent<eng::Camera>() : nullptr) {
-      const eng::Vec2 middle = Island::ConvertToWorldDimention({map->mapWidth / 2.0f, map->mapHeight / 2.0f});
+      const eng::Vec2 middle =
+          Island::ConvertToWorldDimention(map->startCell.value_or(eng::Vec2{map->mapWidth / 2.0f, map->mapHeight / 2.0f}));
       cam->gameObject()->setPosition({middle.x, middle.y, -10});
       cam->orthographicSize = 9;
     }
@@ -44,7 +58,9 @@ Island* BuildLandIsland(const std::string& name, const std::vector<IslandZoneMan
 Island* BuildHomeIslands() {
   // Map ids 1 and 2 are zones 1 and 2, open from the start (the world template); map ids 3 and 4
   // lie under clouds and are the configuration's zones 1003 and 1004 (ids 3 and 4 are goods).
-  Island* home = BuildLandIsland("StartIsland", {{"1", "1", {}}, {"2", "2", {}}, {"1003", "3", {}}, {"1004", "4", {}}});
+  // A new player's island is grown for the tutorial (its world names the larger map).
+  Island* home = BuildLandIsland("StartIsland", {{"1", "1", {}}, {"2", "2", {}}, {"1003", "3", {}}, {"1004", "4", {}}},
+                                 WorldManager::StoredIslandMap("81"));
   BuildEventIsland();
   return home;
 }

@@ -21,7 +21,8 @@ EventIsland* BuildEventIsland();
 inline constexpr eng::Vec2 kEventIslandPosition{6.2f, -0.15f};
 Island* BuildValleyIsland();
 Island* BuildCoveIsland();
-// The island object NAME with its map asset and its zone rows.
-Island* BuildLandIsland(const std::string& name, const std::vector<IslandZoneManager::ZoneStructure>& zones);
+// The island object NAME with its map asset (MAPNAME, else the one named NAME) and its zone rows.
+Island* BuildLandIsland(const std::string& name, const std::vector<IslandZoneManager::ZoneStructure>& zones,
+                        const std::string& mapName = "");
 
 }  // namespace sky

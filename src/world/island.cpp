@@ -271,7 +271,7 @@ void Island::Start() {
   const json::value* config = App::GetJsonData("storage");
   storage = config;
   islandName = gameObject()->name();
-  auto asset = IslandMarkAsset::Load(islandName);
+  auto asset = IslandMarkAsset::Load(mapName.empty() ? islandName : mapName);
   if (!asset) {
     eng::log::error("Island " + eng::log::cut(islandName) + ": no map, so no grid and none of its units is restored");
     return;

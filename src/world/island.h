@@ -49,6 +49,7 @@ class Island : public eng::Component {
   std::vector<eng::Vec2> zoneResources;  // (placement id of a resource, zone map id)
   std::string objectsSortLevel = "Default";  // sorting layer of the units' sprites, tiles excepted
   std::string groundSortLevel = "Island1";  // the island's own sorting layer: tiles keep it
+  std::string mapName;  // the map asset it is laid on; its object's name when empty
   IslandZoneManager zoneManager;
 
   // ---- Taken at the first frame ----

@@ -1,5 +1,6 @@
 #include "world/island_mark_asset.h"
 
+#include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
 
 #include "engine/json.h"
@@ -27,6 +28,15 @@ std::optional<IslandMarkAsset> IslandMarkAsset::FromJson(const json::value& doc,
   if (arr.size() < std::size_t(a.mapWidth) * std::size_t(a.mapHeight)) return fail("the map list is short");
   a.mapList.reserve(arr.size());
   for (const auto& v : arr) a.mapList.push_back(eng::json::asInt(v));
+  if (const json::value* start = eng::json::find(doc, "startCell")) {
+    const json::value* x = eng::json::find(*start, "x");
+    const json::value* y = eng::json::find(*start, "y");
+    if (x && y && x->is_number() && y->is_number() && eng::json::asInt(*x) >= 0 && eng::json::asInt(*x) < a.mapWidth &&
+        eng::json::asInt(*y) >= 0 && eng::json::asInt(*y) < a.mapHeight)
+      a.startCell = eng::Vec2{float(eng::json::asInt(*x)), float(eng::json::asInt(*y))};
+    else
+      eng::log::error("Island map " + std::string(what) + ": \"startCell\" is no cell of the map; the camera starts over its middle");
+  }
   return a;
 }
 
@@ -49,6 +59,7 @@ json::value IslandMarkAsset::ToJson() const {
   a.reserve(mapList.size());
   for (int v : mapList) a.emplace_back(v);
   o.emplace("mapList", std::move(a));
+  if (startCell) o.emplace("startCell", json::object{{"x", int(startCell->x)}, {"y", int(startCell->y)}});
   return o;
 }
 

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/app.h"
 #include "core/game_data.h"
 #include "engine/json.h"
 #include "engine/log.h"
@@ -123,6 +124,16 @@ void brokenPart(bool friendWorld, const std::string& what) {
 
 }  // namespace
 
+std::string WorldManager::StoredIslandMap(const std::string& scene) {
+  if (App::InFriendWorld()) {
+    const json::value* world = eng::json::path(FriendData::instance()->GetFriendData(), {"data", "json", "worlds", scene});
+    return world && world->is_object() ? eng::json::getString(*world, "islandMap") : std::string();
+  }
+  const std::optional<json::value> worlds = eng::json::parse(UserController::StoredOrDefaultText("UserCurrendWorld"));
+  const json::value* world = worlds ? eng::json::find(*worlds, scene) : nullptr;
+  return world && world->is_object() ? eng::json::getString(*world, "islandMap") : std::string();
+}
+
 void WorldManager::LoadCurrentWorld() {
   UserController* uc = UserController::instance();
   if (!uc) return;
@@ -224,6 +235,7 @@ void WorldManager::LoadCurrentWorld() {
     for (const char* counter : {"freezersSpawned", "invaders2199Spawned"})
       if (const json::value* v = eng::json::find(world, counter)) eng::Prefs::SetInt(counter, eng::json::asInt(*v));
 
+  islandMap = eng::json::getString(world, "islandMap");
   zonesData.Clear();
   if (const json::value* zones = eng::json::find(world, "zones"); zones && zones->is_object())
     for (const auto& [zone, island] : zones->get_object()) zonesData.Set(zone, eng::json::asString(island));
@@ -253,6 +265,7 @@ json::value WorldManager::CurrentDocument(bool withSpawnCounters, const json::st
   for (const auto& [zone, island] : zonesData) zones.emplace(zone, island);
   o.emplace("zones", std::move(zones));
   o.emplace("islandStock", countsToJson(Stock::instance()->GetStockByWorldState(1), sp));
+  if (!islandMap.empty()) o.emplace("islandMap", islandMap);
   if (withSpawnCounters) {
     o.emplace("freezersSpawned", eng::Prefs::GetInt("freezersSpawned", 0));
     o.emplace("invaders2199Spawned", eng::Prefs::GetInt("invaders2199Spawned", 0));

@@ -4,7 +4,7 @@
 //
 // A world document: {"isTreasureIsland": 0|1, "zones": {zone id: island name},
 //   "islandStock": {item id: count}, "units": {unit id: unit record}} (and, in the document of all
-// islands, "freezersSpawned" and "invaders2199Spawned").
+// islands, "freezersSpawned" and "invaders2199Spawned"; "islandMap" on a grown island).
 #include <boost/json/fwd.hpp>
 #include <boost/json/monotonic_resource.hpp>
 #include <boost/json/object.hpp>
@@ -46,6 +46,12 @@ class WorldManager : public eng::Component {
 
   // Zone id to island name of the loaded world.
   OrderedDict<std::string> zonesData;
+  // The map asset the loaded world's island is laid on when it is not the island's own ("islandMap";
+  // the tutorial's grown island). Kept in the document, so the island keeps its map after the tutorial.
+  std::string islandMap;
+  // The "islandMap" of the document SCENE will load (a friend's on a visit, else the stored or built-in
+  // one of the player); "" for the island's own map. Read while the scene is built.
+  static std::string StoredIslandMap(const std::string& scene);
   // What the last LoadWorlds read: scene name to world document, the loaded world's document, the
   // unit records of the world read last, and the loaded scene. The two documents live in an arena
   // of their own, made afresh by each LoadWorlds: a push or a save copies islands of thousands of

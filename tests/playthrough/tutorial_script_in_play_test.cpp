@@ -1,7 +1,8 @@
-// The tutorial's script on the new player's island, phases 1 to 30, played through the pointer
-// stream as a player plays it: the prince tapped after the intro, each message's button pressed as
-// it shows, the chest, the den, the spring and the tree tapped, the fake buttons pressed, both
-// fields reaped with the hand. Before each awaited event a wrong one must not move it on.
+// The tutorial's script on the new player's island, played through the pointer stream as a player
+// plays it: the prince tapped after the intro, each message's button pressed as it shows, the chest,
+// the den, the spring and the tree tapped, the fake buttons pressed, both fields reaped with the
+// hand, the pond's seed dragged onto the pond, the second field dragged out of the shop onto its
+// spot and confirmed. Before each awaited event a wrong one must not move it on.
 #include <gtest/gtest.h>
 
 #include <boost/json.hpp>
@@ -16,6 +17,20 @@
 #include "engine/resources.h"
 #include "engine/store.h"
 #include "farming/field_tile.h"
+#include "farming/plant_item.h"
+#include "farming/product_field_window.h"
+#include "input/confirm_replace.h"
+#include "input/confirm_replace_panel.h"
+#include "input/replace.h"
+#include "progression/help_manager.h"
+#include "quests/quest_manager.h"
+#include "shop/shop_item.h"
+#include "shop/shop_window.h"
+#include "tutorial/finger_slide_tip_controller.h"
+#include "tutorial/finger_window_tips.h"
+#include "ui/lithe_window.h"
+#include "world/grid_cell.h"
+#include "world/island.h"
 #include "input/hand.h"
 #include "playthrough_fixture.h"
 #include "production/material_sample.h"
@@ -48,15 +63,23 @@ namespace json = boost::json;
 
 constexpr int kHarvest = 10;  // what the tutorial's fields give
 constexpr const char* kTutorialOrder = "101";
+// Where phases 1 to 30 leave the player: quest 84 gave the one level before the pond.
+constexpr int kLevelAtThePond = 2;
+constexpr int kExperienceAtThePond = 38;
+// A screen point on the ground well over a unit from the second field's spot, once phase 35 frames it.
+constexpr eng::Vec2 kAwayFromTheSpot{150, 560};
 
 class TutorialScript : public PlaythroughTest {
  protected:
   TutorialScript() { keepShots_ = true; }
 
-  // A new player at phase 1, whose board holds the order the harvest fills.
-  static void StoreNewTutorialPlayer() {
+  // A new player at phase 1, whose board holds the order the harvest fills; a later phase is started
+  // at the LEVEL and EXPERIENCE the phases before it give.
+  static void StoreNewTutorialPlayer(int level = 1, int experience = 0) {
     json::value user = *eng::Resources::LoadJson("DefaultSaveData/Save");
     user.as_object()["tPhase"] = 1;
+    user.as_object()["levels"] = level;
+    user.as_object()["stock"].as_object()["4"] = experience;
     user.as_object()["trades2"] = json::object{{kTutorialOrder, 0}};
     eng::Prefs::SetString("User", eng::json::serialize(user));
     eng::Prefs::Save();
@@ -87,6 +110,78 @@ class TutorialScript : public PlaythroughTest {
   bool ReachPhase(int phase, double seconds = 10) {
     return RunUntil([&] { return uc->tutorialPhase >= phase; }, seconds) && uc->tutorialPhase == phase;
   }
+  // Phases 31 to 33 from wherever the tutorial stands before 31: the messages, then the pond's
+  // planting window with its finger.
+  ProductFieldWindow* OpenThePond() {
+    if (!PressMessageButton() || Phase() != 32 || !PressMessageButton() || Phase() != 33) {
+      ADD_FAILURE() << "the messages of phases 31 and 32, now at phase " << Phase();
+      return nullptr;
+    }
+    RunSeconds(1);
+    auto* window = WindowManager::instance()->GetTyped<ProductFieldWindow>("ProductFieldWindow");
+    if (!window || !window->gameObject()->activeInHierarchy() || window->prodItems.empty()) {
+      ADD_FAILURE() << "the pond's planting window with its seeds";
+      return nullptr;
+    }
+    return window;
+  }
+  // On a started game: the intro flown in, the tutorial moved on from phase 30 to the pond's window.
+  ProductFieldWindow* PondAfterTheIntro() {
+    TutorialManager* tutorial = Tutorial();
+    if (!tutorial) {
+      ADD_FAILURE() << "the tutorial runs";
+      return nullptr;
+    }
+    RunSeconds(13);
+    uc->tutorialPhase = 30;
+    tutorial->CheckAction();
+    return OpenThePond();
+  }
+  // The pond's first seed dragged out of its window and let go over the pond, as the finger shows.
+  void PlantThePond(ProductFieldWindow* window) {
+    PlantItem* seed = window->prodItems.front().get();
+    const eng::Vec2 start = ScreenOfWidget(seed->gameObject());
+    const eng::Vec2 pond = ScreenOfUnit(Tutorial()->plantLake.get());
+    Down(start);
+    RunFrames(1);
+    DragThrough(start, {start + eng::Vec2{0, 60}, pond});
+    Up(pond);
+    RunFrames(2);
+  }
+  // The shop's top row (the field) dragged out onto the island and let go at AT; the new field.
+  FieldTile* TakeFieldOutTo(eng::Vec2 at) {
+    auto* shop = WindowManager::instance()->GetTyped<ShopWindow>("ShopWindow");
+    if (!shop || !shop->isShown() || shop->Rows().empty()) {
+      ADD_FAILURE() << "the build shop is open";
+      return nullptr;
+    }
+    const eng::Vec2 row = ScreenOfWidget(shop->Rows().front()->gameObject());
+    Down(row);
+    RunFrames(1);
+    DragThrough(row, {row + eng::Vec2{-240, 0}, {360, 640}, at}, 12);
+    Up(at);
+    RunFrames(3);
+    return Tutorial()->tutorialShopField.get();
+  }
+  // The field under the finger moved from where it stands to AT, and let go.
+  void MoveFieldTo(FieldTile* field, eng::Vec2 at) {
+    const eng::Vec2 from = ScreenOfUnit(field);
+    Down(from);
+    RunFrames(1);
+    DragThrough(from, {at}, 10);
+    Up(at);
+    RunFrames(3);
+  }
+  // Where a finger carries the field so that it stands on its spot.
+  eng::Vec2 FingerOnTheSpot(FieldTile* field) const {
+    return FingerFor(TutorialManager::kFieldSpotCell, field->replace()->Footprint());
+  }
+  static ConfirmReplacePanel* ConfirmBar() {
+    eng::GameObject* bar = eng::FindObject("ConfirmReplaceBar");
+    return bar ? bar->GetComponent<ConfirmReplacePanel>() : nullptr;
+  }
+  static FingerSlideTipController* FieldFinger() { return HelpManager::Instance()->fingerSlideTip.get(); }
+
   // A tap on a unit the phase does not wait for, which must not move it on.
   void TapElsewhere(Unit* other) {
     const int before = Phase();
@@ -96,7 +191,7 @@ class TutorialScript : public PlaythroughTest {
   }
 };
 
-TEST_F(TutorialScript, PhasesOneToThirtyPlayedAsAPlayer) {
+TEST_F(TutorialScript, EveryPhasePlayedAsAPlayer) {
   ASSERT_TRUE(StartGame([] { StoreNewTutorialPlayer(); }));
   TutorialManager* tutorial = Tutorial();
   ASSERT_TRUE(tutorial) << "the tutorial's island holds what the script needs";
@@ -118,6 +213,14 @@ TEST_F(TutorialScript, PhasesOneToThirtyPlayedAsAPlayer) {
                                 << tutorial->prince->animator->currentStateName();
   ASSERT_TRUE(PressMessageButton());
   ASSERT_EQ(Phase(), 4);
+  {
+    // He walks towards the meadow where the pair meet: the island has ground all the way there.
+    eng::GameObject* holder = tutorial->prince->gameObject()->parent();
+    const eng::Vec3 meadow{grid::CellToLocal(TutorialManager::kPrinceWalkTo).x, grid::CellToLocal(TutorialManager::kPrinceWalkTo).y, 0};
+    const float before = (holder->localPosition() - meadow).length();
+    RunSeconds(1.5);
+    EXPECT_LT((holder->localPosition() - meadow).length(), before - 0.1f) << "the prince walks towards the meadow";
+  }
   ASSERT_TRUE(ReachPhase(5, 6)) << "he stands up before the princess";
   EXPECT_NEAR(tutorial->prince->gameObject()->parent()->localPosition().x, -2.44f, 1e-4);
   ASSERT_TRUE(PressMessageButton());
@@ -264,6 +367,238 @@ TEST_F(TutorialScript, PhasesOneToThirtyPlayedAsAPlayer) {
   EXPECT_GT(Held(3), before) << "and paid";
   EXPECT_FALSE(TradeManager::instance()->activeOrders->Contains(std::stoi(kTutorialOrder))) << "the order is gone";
   EXPECT_GE(Phase(), 31) << "phase 30 passes at once";
+
+  // ---- 31 to 34: the pond and the second level ----
+  const int experience = Held(4);
+  ProductFieldWindow* planting = OpenThePond();
+  ASSERT_TRUE(planting);
+  Shot("tutorial_script_phase33");
+  ExpectFrameMatchesGolden("tutorial_script_phase33", 720, 1280);
+  PlantThePond(planting);
+  EXPECT_TRUE(tutorial->plantLake->needCollect || tutorial->plantLake->crafted > 0) << "the pond is planted";
+  EXPECT_FALSE(planting->gameObject()->activeInHierarchy()) << "planting closes the window";
+  ASSERT_TRUE(ReachPhase(34, 2)) << "0.4 s later quest 87 pays and phase 34 pays again";
+  EXPECT_EQ(Held(4), experience + 16) << "quest 87's experience, twice";
+  EXPECT_EQ(uc->userLevel, 3);
+  ASSERT_TRUE(TakeLevelUp()) << "the second level-up window shows and closes";
+  ASSERT_EQ(Phase(), 35) << "its close moves the tutorial on";
+
+  // ---- 35, 36: the second field ----
+  RunSeconds(2);
+  const int coinsBefore = Held(3);
+  FieldTile* field = nullptr;
+  {
+    auto* shop = WindowManager::instance()->GetTyped<ShopWindow>("ShopWindow");
+    ASSERT_TRUE(shop && shop->isShown()) << "the shop opens by itself";
+    ASSERT_EQ(shop->Rows().front()->unitSid, "160") << "on the field";
+    ASSERT_TRUE(FieldFinger()) << "a finger shows how to drag it out";
+    field = TakeFieldOutTo(kAwayFromTheSpot);
+  }
+  ASSERT_TRUE(field) << "the field left the shop";
+  ASSERT_TRUE(tutorial->fakeField) << "the translucent field marks its spot";
+  EXPECT_TRUE(FieldFinger()) << "dropped off its spot: the finger shows the way";
+  Shot("tutorial_script_phase35_away");
+  ExpectFrameMatchesGolden("tutorial_script_phase35_away", 720, 1280);
+  MoveFieldTo(field, FingerOnTheSpot(field));
+  EXPECT_EQ(field->replace()->positionInGrid, TutorialManager::kFieldSpotCell) << "it snaps onto its spot";
+  EXPECT_FALSE(FieldFinger());
+  Shot("tutorial_script_phase35_placed");
+  ExpectFrameMatchesGolden("tutorial_script_phase35_placed", 720, 1280);
+  ConfirmReplacePanel* bar = ConfirmBar();
+  ASSERT_TRUE(bar && bar->confirm);
+  Tap(ScreenOfPicture(bar->confirm->gameObject()));
+  RunFrames(2);
+  EXPECT_EQ(Held(3), coinsBefore - 10) << "the field is paid";
+  ASSERT_TRUE(ReachPhase(36, 3)) << "paid, then a check and 1 s";
+  EXPECT_FALSE(tutorial->fakeField) << "the translucent field is gone";
+
+  // ---- 36, 37: the closing words and the end ----
+  ASSERT_TRUE(PressMessageButton());
+  RunFrames(3);
+  EXPECT_EQ(uc->tutorialPhase, -1) << "the tutorial is over";
+  EXPECT_FALSE(TutorialManager::instance());
+  EXPECT_TRUE(QuestManager::IsQuestOpen("2")) << "the quest after the tutorial's last opens";
+  RunSeconds(2);
+  Shot("tutorial_script_end");
+  ExpectFrameMatchesGolden("tutorial_script_end", 720, 1280);
+
+  // The first save after the end keeps the player past the tutorial, with the chain's quests done
+  // and the grown island with its new field.
+  const json::value user = SavedUser();
+  EXPECT_EQ(eng::json::getInt(user, "tPhase"), -1);
+  for (int quest : {90, 1, 80, 91, 81, 82, 92, 83, 84, 97, 753, 95, 88, 89, 86, 94, 87, 96}) {
+    const json::value* stored = eng::json::path(user, {"quests", std::to_string(quest)});
+    ASSERT_TRUE(stored) << "quest " << quest << " is stored";
+    // A record is kept as its JSON text.
+    const std::optional<json::value> record = stored->is_string() ? eng::json::parse(stored->get_string()) : *stored;
+    ASSERT_TRUE(record) << json::serialize(*stored);
+    EXPECT_GT(eng::json::getInt64(*record, "finish"), 0) << "quest " << quest << " is finished: " << json::serialize(*stored);
+  }
+  const json::value world = SavedWorld();
+  EXPECT_EQ(eng::json::getString(*eng::json::path(world, {"81"}), "islandMap"), "StartIslandTutorial")
+      << "the island keeps its grown map";
+  const json::value* bought = eng::json::path(world, {"81", "units", std::to_string(field->replace()->id)});
+  ASSERT_TRUE(bought) << "the second field is stored";
+  EXPECT_EQ(eng::json::getInt(*bought, "x"), 28);
+  EXPECT_EQ(eng::json::getInt(*bought, "z"), 26);
+}
+
+// Phase 33 on its own: the planting finger by screen size, the window that cannot be closed by a
+// tap beside it; its close control back at phase 34, and quest 87 paid twice for one level.
+TEST_F(TutorialScript, ThePondIsPlantedOnlyAsTheFingerShowsAndPaysTwiceForOneLevel) {
+  const float dpi = eng::Device::Dpi();
+  struct Screen {
+    float dpi;
+    eng::Vec3 from, to;
+  } screens[] = {
+      {160, {-115, -60, 0}, {120, -230, 0}},
+      {320, {-115, -22, 0}, {120, -263.5f, 0}},
+  };
+  bool first = true;
+  for (const Screen& screen : screens) {
+    SCOPED_TRACE(screen.dpi);
+    const auto newPlayer = [&] {
+      eng::Device::SetDpi(screen.dpi);
+      StoreNewTutorialPlayer(kLevelAtThePond, kExperienceAtThePond);
+    };
+    ASSERT_TRUE(first ? StartGame(newPlayer) : RestartGame(newPlayer));
+    first = false;
+    ProductFieldWindow* window = PondAfterTheIntro();
+    ASSERT_TRUE(window);
+    auto* finger = eng::FindObjectOfType<FingerSlideProdField>();
+    ASSERT_TRUE(finger) << "the planting finger";
+    EXPECT_EQ(finger->from, screen.from);
+    EXPECT_EQ(finger->to, screen.to);
+    // A tap beside the window (its background, which closes it outside the tutorial) does nothing.
+    Tap({360, 1250});
+    RunSeconds(0.6);
+    EXPECT_TRUE(window->gameObject()->activeInHierarchy()) << "the window cannot be closed";
+    EXPECT_EQ(Phase(), 33);
+    eng::ui::Button* closer = window->background ? window->background->GetComponent<eng::ui::Button>() : nullptr;
+    ASSERT_TRUE(closer);
+    EXPECT_FALSE(closer->enabled()) << "its close control is off";
+    const int experience = Held(4);
+    const int level = uc->userLevel;
+    PlantThePond(window);
+    EXPECT_FALSE(window->gameObject()->activeInHierarchy());
+    RunSeconds(0.3);
+    EXPECT_EQ(Phase(), 33) << "the reward comes 0.4 s after the close";
+    RunSeconds(0.2);
+    EXPECT_EQ(Phase(), 34);
+    EXPECT_TRUE(closer->enabled()) << "the close control is back";
+    EXPECT_EQ(Held(4), experience + 16) << "paid twice";
+    EXPECT_EQ(uc->userLevel, level + 1) << "the two together cross one level";
+    ASSERT_TRUE(TakeLevelUp());
+    EXPECT_EQ(Phase(), 35) << "the level-up window's close moves it on";
+    eng::Device::SetDpi(dpi);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+}
+
+// Phase 35 on its own: the field dropped away from its spot gets the finger, picked up loses it,
+// let go within a unit snaps onto (28, 26) once; the bar's cancel and rotate do nothing, and only
+// the confirm ends the phase.
+TEST_F(TutorialScript, TheSecondFieldIsLedToItsSpotAndOnlyItsConfirmEndsThePhase) {
+  ASSERT_TRUE(StartGame([] { StoreNewTutorialPlayer(kLevelAtThePond, kExperienceAtThePond); }));
+  TutorialManager* tutorial = Tutorial();
+  ProductFieldWindow* pond = PondAfterTheIntro();
+  ASSERT_TRUE(pond);
+  PlantThePond(pond);
+  ASSERT_TRUE(ReachPhase(34, 2));
+  ASSERT_TRUE(TakeLevelUp()) << "phase 34's level";
+  ASSERT_EQ(Phase(), 35);
+  RunSeconds(2);
+  // The shop's finger: on its top row (the field), sliding out of the shop towards the island.
+  eng::Handle<Tip> shopFinger;
+  {
+    auto* shop = WindowManager::instance()->GetTyped<ShopWindow>("ShopWindow");
+    ASSERT_TRUE(shop && shop->isShown());
+    FingerSlideTipController* finger = FieldFinger();
+    ASSERT_TRUE(finger && finger->tip());
+    EXPECT_EQ(finger->unit.get(), shop->Rows().front()->gameObject());
+    EXPECT_EQ(finger->from, eng::Vec3(0, 0, 0));
+    EXPECT_EQ(finger->to, eng::Vec3(-445, -96, 0));
+    EXPECT_EQ(finger->tip()->gameObject()->localPosition(), eng::Vec3(30, -66, 0));
+    shopFinger = finger->tip();
+  }
+  FieldTile* field = TakeFieldOutTo(kAwayFromTheSpot);
+  EXPECT_FALSE(shopFinger) << "the shop's finger goes with the shop";
+  ASSERT_TRUE(field);
+  ASSERT_TRUE(tutorial->fakeField);
+  EXPECT_EQ(tutorial->tutTempClick.get(), field->gameObject()) << "only the new field takes taps";
+  const eng::Vec3 fake = tutorial->fakeField->position();
+  const eng::Vec2 spot = FingerOnTheSpot(field);
+  // Where it is let go, in order: away from its spot it is left there with the finger; within a
+  // unit it snaps onto the spot; once there it stays (its touch area is off), whatever the drag.
+  struct Drop {
+    const char* what;
+    eng::Vec2 at;
+    bool finger, snapped;
+  } drops[] = {
+      {"far from the spot", kAwayFromTheSpot, true, false},
+      {"picked up and far again", kAwayFromTheSpot + eng::Vec2{0, 60}, true, false},
+      {"within a unit of it", spot + eng::Vec2{18, 0}, false, true},
+      {"dragged away once on it", kAwayFromTheSpot, false, true},
+  };
+  for (const Drop& drop : drops) {
+    SCOPED_TRACE(drop.what);
+    if (drop.snapped && !tutorial->isFieldPlaced) {
+      // Picked up, the finger goes while the field is carried.
+      const eng::Vec2 from = ScreenOfUnit(field);
+      Down(from);
+      RunFrames(1);
+      DragThrough(from, {from + eng::Vec2{0, 40}}, 4);
+      EXPECT_FALSE(FieldFinger()) << "gone while the field is carried";
+      DragThrough(from + eng::Vec2{0, 40}, {drop.at}, 8);
+      Up(drop.at);
+      RunFrames(3);
+    } else {
+      MoveFieldTo(field, drop.at);
+    }
+    const float apart = (field->gameObject()->position() - fake).length();
+    EXPECT_EQ(FieldFinger() != nullptr, drop.finger) << apart << " apart";
+    EXPECT_EQ(tutorial->isFieldPlaced, drop.snapped);
+    EXPECT_EQ(apart <= tutorial->dropDist, drop.snapped) << apart << " apart";
+    if (drop.snapped) {
+      EXPECT_EQ(field->replace()->positionInGrid, TutorialManager::kFieldSpotCell);
+      EXPECT_EQ(field->gameObject()->parent()->localPosition(), TutorialManager::kFieldSpot);
+      ConfirmReplacePanel* bar = ConfirmBar();
+      ASSERT_TRUE(bar && bar->confirmShine);
+      EXPECT_TRUE(bar->confirmShine->activeInHierarchy()) << "the confirm button shines";
+    }
+  }
+  // A snapped field is not snapped again: moved a little, it stays where it was put.
+  field->gameObject()->parent()->setLocalPosition(TutorialManager::kFieldSpot + eng::Vec3{0.1f, 0, 0});
+  RunFrames(3);
+  EXPECT_NE(field->gameObject()->parent()->localPosition(), TutorialManager::kFieldSpot);
+  field->gameObject()->parent()->setLocalPosition(TutorialManager::kFieldSpot);
+  RunFrames(2);
+
+  ConfirmReplacePanel* bar = ConfirmBar();
+  ASSERT_TRUE(bar && bar->confirm && bar->cancel);
+  const int coins = Held(3);
+  int tried = 0;
+  for (ConfirmReplace* other : {bar->cancel.get(), bar->rotate.get()}) {
+    if (!other || !other->gameObject()->activeInHierarchy()) continue;
+    ++tried;
+    SCOPED_TRACE(other->gameObject()->name());
+    Tap(ScreenOfPicture(other->gameObject()));
+    RunSeconds(0.6);
+    EXPECT_TRUE(field->replace()->fromShop) << "still waiting for its confirm";
+    EXPECT_EQ(Phase(), 35);
+    EXPECT_TRUE(tutorial->tutorialShopField) << "the field is still there";
+  }
+  EXPECT_GE(tried, 1) << "the bar shows its cancel";
+  RunSeconds(2);
+  EXPECT_FALSE(tutorial->isSecondFieldBought);
+  EXPECT_EQ(Phase(), 35) << "it waits for the confirm";
+  Tap(ScreenOfPicture(bar->confirm->gameObject()));
+  RunFrames(2);
+  EXPECT_EQ(Held(3), coins - 10) << "the confirm pays";
+  ASSERT_TRUE(ReachPhase(36, 3));
+  EXPECT_FALSE(tutorial->fakeField);
+  EXPECT_FALSE(tutorial->tutTempClick);
+  EXPECT_EQ(field->replace()->positionInGrid, TutorialManager::kFieldSpotCell) << "it stands on its spot";
 }
 
 TEST_F(TutorialScript, AQuitAfterTheDenStartsOverOnTheUnbuiltIsland) {

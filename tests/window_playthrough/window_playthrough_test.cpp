@@ -2657,6 +2657,35 @@ TEST_F(WindowPlaythrough, APlayerCollectsTheCastlesTribute) {
 // The tutorial's opening with the real mouse: a new player in the tutorial clicks the prince once
 // the intro has flown in, reads the opening dialogue, watches him stand up before the princess,
 // hears them and opens the first chest.
+// The tutorial's phase in the report (-2 without one).
+int TutorialPhaseOf(const Report& r) {
+  const json::value* t = r.value().is_object() ? r.value().as_object().if_contains("tutorial") : nullptr;
+  return t && t->is_int64() ? int(t->as_int64()) : -2;
+}
+// A tutorial message step's button, pressed while the tutorial still waits for it.
+void PressTutorialMessage(WindowSession& s, const char* what) {
+  auto messageButton = [](const Report& r) {
+    for (const char* b : {"First/Button", "Second/Button", "Monolog/Button"})
+      if (auto at = r.widget(b)) return at;
+    return std::optional<Vec2>();
+  };
+  const int at = TutorialPhaseOf(s.report);
+  ASSERT_TRUE(s.WaitFor([&](const Report& r) { return messageButton(r).has_value(); }, 8)) << what << " shows its button";
+  s.Settle(10);
+  s.Shot(std::string("tutorial_message_") + std::to_string(at));
+  for (int attempt = 0; attempt < 3 && TutorialPhaseOf(s.report) == at; ++attempt) {
+    const auto button = messageButton(s.report);
+    ASSERT_TRUE(button) << what;
+    if (attempt > 0) std::cout << "[ NOTE     ] " << what << ": clicked again\n";
+    s.Click(*button);
+    s.WaitFor([&](const Report& r) { return TutorialPhaseOf(r) != at; }, 3);
+  }
+  // The last message ends the tutorial (its phase is -1 from then on).
+  constexpr int kTheEnd = 37;
+  const int next = at + 1 == kTheEnd ? -1 : at + 1;
+  ASSERT_EQ(TutorialPhaseOf(s.report), next) << what << " moves the tutorial on by one";
+}
+
 TEST_F(WindowPlaythrough, ANewPlayerWakesThePrinceInTheTutorial) {
   constexpr int kPrince = 60, kChest = 37, kDen = 856;
   ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) {
@@ -2664,10 +2693,7 @@ TEST_F(WindowPlaythrough, ANewPlayerWakesThePrinceInTheTutorial) {
     user["trades2"] = json::object{{"101", 0}};
   }));
   ASSERT_TRUE(Start());
-  auto phase = [](const Report& r) {
-    const json::value* t = r.value().is_object() ? r.value().as_object().if_contains("tutorial") : nullptr;
-    return t && t->is_int64() ? int(t->as_int64()) : -2;
-  };
+  auto phase = [](const Report& r) { return TutorialPhaseOf(r); };
   auto reached = [phase](int n) { return [phase, n](const Report& r) { return phase(r) == n; }; };
   ASSERT_TRUE(s.WaitFor(reached(1), 10)) << "the tutorial starts at phase 1";
   // The prince takes clicks once the intro has flown in and the phase has waited its 7.1 s.
@@ -2681,26 +2707,7 @@ TEST_F(WindowPlaythrough, ANewPlayerWakesThePrinceInTheTutorial) {
         << "a click on him moves the tutorial on";
     ASSERT_TRUE(s.WaitFor(reached(3), 5)) << "his wake-up ends";
   }
-  // A message step's button, pressed while the tutorial still waits for it.
-  auto messageButton = [](const Report& r) {
-    for (const char* b : {"First/Button", "Second/Button", "Monolog/Button"})
-      if (auto at = r.widget(b)) return at;
-    return std::optional<Vec2>();
-  };
-  auto pressMessage = [&](const char* what) {
-    const int at = phase(s.report);
-    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return messageButton(r).has_value(); }, 8)) << what << " shows its button";
-    s.Settle(10);
-    s.Shot(std::string("tutorial_message_") + std::to_string(at));
-    for (int attempt = 0; attempt < 3 && phase(s.report) == at; ++attempt) {
-      const auto button = messageButton(s.report);
-      ASSERT_TRUE(button) << what;
-      if (attempt > 0) std::cout << "[ NOTE     ] " << what << ": clicked again\n";
-      s.Click(*button);
-      s.WaitFor([&](const Report& r) { return phase(r) != at; }, 3);
-    }
-    ASSERT_EQ(phase(s.report), at + 1) << what << " moves the tutorial on by one";
-  };
+  auto pressMessage = [&](const char* what) { PressTutorialMessage(s, what); };
   ASSERT_NO_FATAL_FAILURE(pressMessage("the opening dialogue"));
   ASSERT_TRUE(s.WaitFor(reached(5), 8)) << "the prince stands up before the princess";
   ASSERT_NO_FATAL_FAILURE(pressMessage("the pair's dialogue"));
@@ -2816,6 +2823,94 @@ TEST_F(WindowPlaythrough, APlayerFliesToTheValleyWhereTheHeroesCameBack) {
   EXPECT_LT(marks.front().second.y, centre->y);
   EXPECT_GT(marks.front().second.y, 150) << "below the top panel";
   s.Shot("expedition_valley_house");
+}
+
+// The tutorial's last phases, from a player the phases before left at the second level: the
+// messages, the pond planted by dragging its seed out of its window, the level-up, the second field
+// dragged out of the shop onto its translucent spot and paid, the closing words.
+TEST_F(WindowPlaythrough, ANewPlayerPlantsThePondAndPlacesTheSecondField) {
+  constexpr int kPond = 888, kFieldPrice = 10;
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) {
+    user["tPhase"] = 30;
+    user["levels"] = 2;
+    user["stock"].as_object()["4"] = 38;
+  }));
+  ASSERT_TRUE(Start());
+  auto reached = [](int n) { return [n](const Report& r) { return TutorialPhaseOf(r) == n; }; };
+  ASSERT_TRUE(s.WaitFor(reached(31), 25)) << "the stored phase 30 passes at once after the intro";
+  ASSERT_NO_FATAL_FAILURE(PressTutorialMessage(s, "the growing plans"));
+  ASSERT_NO_FATAL_FAILURE(PressTutorialMessage(s, "the pond's dialogue"));
+  {
+    SCOPED_TRACE("the pond");
+    auto firstSeed = [](const Report& r) {
+      std::optional<Vec2> left;
+      for (const json::object& w : r.widgetsOf("seed"))
+        if (auto at = PointOf(w.if_contains("at")); at && (!left || at->x < left->x)) left = at;
+      return left;
+    };
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.windowOpen("ProductFieldWindow") && firstSeed(r); }, 6))
+        << "the pond's planting window opens by itself";
+    s.Settle(30);
+    s.Shot("tutorial_pond_finger");
+    const Vec2 seed = *firstSeed(s.report);
+    const auto pond = Centre(kPond);
+    ASSERT_TRUE(pond) << "the pond stands in view";
+    s.Down(seed);
+    s.DragThrough(seed, {seed + Vec2{0, 70}, *pond}, 12);
+    s.Up(*pond);
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return !r.windowOpen("ProductFieldWindow") && TutorialPhaseOf(r) == 34; }, 5))
+        << "the seed dropped on the pond plants it, and quest 87 pays";
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.windowOpen("LevelUpWindow"); }, 5)) << "the second level";
+    TakeReward();
+    ASSERT_TRUE(s.WaitFor(reached(35), 3)) << "the level-up window's close moves it on";
+  }
+  {
+    SCOPED_TRACE("the second field");
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.windowOpen("ShopWindow") && r.widgetOf("shopRow", "160"); }, 6))
+        << "the shop opens by itself on the field";
+    s.Settle(40);  // it slides in, and its finger shows
+    s.Shot("tutorial_shop_finger");
+    const int coins = s.report.held(kCoins);
+    const Vec2 row = *s.report.widgetOf("shopRow", "160"), outside{60, row.y};
+    const auto lifted = [](const Report& r) -> std::optional<json::object> {
+      for (const json::object& u : r.units("", "160"))
+        if (Int(u, "id") <= 0 && Flag(u, "up")) return u;
+      return std::nullopt;
+    };
+    s.Down(row);
+    s.DragThrough(row, {outside, kMiddle}, 12);
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return !r.windowOpen("ShopWindow") && lifted(r) && r.value().as_object().contains("tutorialSpot"); }, 3))
+        << "the shop closes, the field is under the finger and its spot is marked";
+    s.Settle(4);
+    // The finger carries the field over the translucent one, and lets go there.
+    Vec2 finger = kMiddle;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      const auto spot = PointOf(s.report.value().as_object().if_contains("tutorialSpot"));
+      const auto field = lifted(s.report);
+      const auto centre = field ? PointOf(field->if_contains("centre")) : std::nullopt;
+      if (!spot || !centre) break;
+      const Vec2 to = finger + (*spot - *centre);
+      s.DragThrough(finger, {to}, 10);
+      finger = to;
+      s.Settle(4);
+      if (const auto now = lifted(s.report); now && PointOf(now->if_contains("centre")) &&
+                                            (*PointOf(now->if_contains("centre")) - *spot).length() < 30)
+        break;
+    }
+    s.Up(finger);
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) {
+      const auto f = lifted(r);
+      return f && Int(*f, "x") == 28 && Int(*f, "y") == 26;
+    }, 3)) << "let go over its spot, it snaps onto it";
+    s.Settle(20);
+    s.Shot("tutorial_field_on_spot");
+    ASSERT_TRUE(ConfirmPaid(coins - kFieldPrice)) << "the tick pays the field";
+    ASSERT_TRUE(s.WaitFor(reached(36), 4)) << "paid, the closing words come";
+  }
+  ASSERT_NO_FATAL_FAILURE(PressTutorialMessage(s, "the closing words"));
+  ASSERT_TRUE(s.WaitFor(reached(-1), 3)) << "the tutorial is over";
+  s.Settle(60);
+  s.Shot("tutorial_over");
 }
 
 }  // namespace

@@ -1,13 +1,21 @@
 #include <boost/json/parse.hpp>
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "core/app.h"
+#include "engine/json.h"
 #include "engine/object.h"
 #include "engine/resources.h"
+#include "engine/scene.h"
+#include "save/user_controller.h"
 #include "units/unit.h"
 #include "workers/hero.h"
 #include "world/area.h"
 #include "world/grid_cell.h"
+#include "world/home_island.h"
 #include "world/island.h"
+#include "world/island_mark_asset.h"
 #include "world/world_fixture.h"
 #include "world/world_manager.h"
 
@@ -219,6 +227,95 @@ TEST(AreaRecord, OneCellWhenEmptyAndWholeCellsFromAVector) {
   EXPECT_EQ(Area::ToArea({2.9f, 1.2f}), Area(2, 1));
   EXPECT_EQ(Area::ToArea({-1.5f, 3}), Area(-1, 3)) << "toward zero";
   EXPECT_EQ(Area::AreaToVector2(Area(3, 2)), (eng::Vec2{3, 2}));
+}
+
+}  // namespace
+}  // namespace sky::test
+
+namespace sky::test {
+namespace {
+
+// Where the camera first stands on a map: its start cell when the asset names one inside the map,
+// else (with a log line for a broken one) over the middle.
+TEST(IslandMapAsset, AStartCellInsideTheMapIsKeptAndAnyOtherIsDropped) {
+  namespace json = boost::json;
+  struct Case {
+    const char* startCell;
+    std::optional<eng::Vec2> kept;
+  } cases[] = {
+      {"", std::nullopt},
+      {R"(, "startCell": {"x": 3, "y": 1})", eng::Vec2{3, 1}},
+      {R"(, "startCell": {"x": 4, "y": 0})", std::nullopt},
+      {R"(, "startCell": {"x": -1, "y": 0})", std::nullopt},
+      {R"(, "startCell": {"x": "a", "y": 0})", std::nullopt},
+      {R"(, "startCell": [3, 1])", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.startCell);
+    const std::string text = std::string(R"({"mapWidth": 4, "mapHeight": 2, "mapList": [1, 1, 1, 1, 1, 1, 1, 1])") + c.startCell + "}";
+    auto asset = IslandMarkAsset::FromJson(json::parse(text), "t");
+    ASSERT_TRUE(asset) << "the map itself stays readable";
+    EXPECT_EQ(asset->startCell, c.kept);
+    // Written back as the authoring step writes it, it reads the same.
+    auto again = IslandMarkAsset::FromJson(asset->ToJson(), "t");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->startCell, c.kept);
+  }
+}
+
+class GrownIslandTest : public WorldTest {};
+
+// A world that names its island's map keeps naming it in every document the game writes of it, so
+// the grown island stays grown; a world that names none writes none.
+TEST_F(GrownIslandTest, TheWorldsMapIsReadAndWrittenBack) {
+  for (const char* map : {"GrownMap", ""}) {
+    SCOPED_TRACE(map);
+    boost::json::object world;
+    world["isTreasureIsland"] = 0;
+    world["zones"] = boost::json::object{{"1", "TestIsland"}};
+    if (*map) world["islandMap"] = map;
+    world["units"] = boost::json::object{{"1", UnitRecord(1, "600", 2, 2)}};
+    ASSERT_TRUE(LoadWorld("world", world));
+    EXPECT_EQ(WorldManager::StoredIslandMap("world"), map) << "read before the scene is built";
+    WorldManager* worlds = WorldManager::instance();
+    EXPECT_EQ(worlds->islandMap, map);
+    const boost::json::value written = worlds->GetCurrentWorld();
+    EXPECT_EQ(eng::json::getString(written, "islandMap"), map);
+    EXPECT_EQ(written.as_object().contains("islandMap"), *map != 0);
+  }
+}
+
+// The map a world names is the island's only when it is there: a missing one, or a name that is
+// no resource's, leaves the island on its own map (with a log line), never without ground.
+TEST_F(GrownIslandTest, AMapTheWorldNamesButTheGameLacksLeavesTheIslandOnItsOwn) {
+  AddMap("TestIsland", 4, 4, 1);
+  AddMap("GrownMap", 6, 5, 1);
+  struct Case {
+    const char* named;
+    int cells, rows;
+  } cases[] = {
+      {"GrownMap", 6, 5},
+      {"", 4, 4},
+      {"NoSuchMap", 4, 4},
+      {"../IslandsSO/GrownMap", 4, 4},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.named);
+    const std::string scene = "grown" + std::to_string(n++);
+    const std::string named = c.named;
+    eng::SceneManager::Register(scene, [named](eng::Scene&) {
+      eng::GameObject::Create("App")->AddComponent<App>();
+      BuildLandIsland("TestIsland", {{"1", "1", {}}}, named);
+      eng::GameObject::Create("UserController")->AddComponent<UserController>();
+    });
+    eng::SceneManager::LoadScene(scene);
+    RunFrames(2);
+    Island* island = eng::FindObjectOfType<Island>();
+    ASSERT_TRUE(island);
+    EXPECT_EQ(island->cells, c.cells);
+    EXPECT_EQ(island->rows, c.rows);
+  }
 }
 
 }  // namespace
