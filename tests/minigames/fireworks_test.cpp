@@ -32,6 +32,7 @@
 #include "support/golden.h"
 #include "ui/sprite_renderer.h"
 #include "ui/window_manager.h"
+#include "units/notification_sample.h"
 #include "units/resource.h"
 #include "world/island.h"
 
@@ -322,6 +323,21 @@ TEST_F(BarrelTest, APressShowsTheArrowAndADragOutPutsTheBarrelUnderTheFinger) {
   EXPECT_EQ(placing->replace()->priceCount, 1) << "priced one barrel";
   Up(ground);
   RunFrames(2);
+
+  // Confirmed where the finger left it: one barrel is paid, it stands in the save with its mark,
+  // and the button counts again.
+  Replace* rep = placing->replace();
+  ASSERT_TRUE(rep->unitIsland) << "on the island";
+  rep->DeniedConfirmReplace(false);
+  RunFrames(3);
+  EXPECT_EQ(stock->GetMaterialCount(788), 0);
+  EXPECT_EQ(stock->GetMaterialCount(786), 1);
+  EXPECT_EQ(b.label->text(), "x1");
+  EXPECT_TRUE(Saved(placing)) << "a placed barrel is kept";
+  bool marked = false;
+  for (eng::GameObject* child : placing->gameObject()->children())
+    marked = marked || child->GetComponent<NotificationSample>() != nullptr;
+  EXPECT_TRUE(marked) << "it shows the bomb mark";
 }
 
 // As a player on the treasure island: a tap on the barrel marks the stumps around it and raises
