@@ -30,6 +30,8 @@
 #include "input/replace.h"
 #include "kick_buildings/bfloors.h"
 #include "minigames/zoo.h"
+#include "minigames/fireworks.h"
+#include "minigames/lantern.h"
 #include "kick_buildings/hfloors.h"
 #include "kick_buildings/single_floors.h"
 #include "production/production_window.h"
@@ -302,6 +304,10 @@ json::object unitEntry(Unit* unit) {
     u["animals"] = std::move(animals);
   } else if (dynamic_cast<Instance*>(unit)) {
     kind = "missionHouse";
+  } else if (auto* barrel = dynamic_cast<Fireworks*>(unit)) {
+    kind = "barrel";
+    u["marks"] = int(std::count_if(barrel->resources.begin(), barrel->resources.end(), [](const auto& h) { return bool(h); }));
+    u["blowing"] = barrel->blowing();
   } else if (dynamic_cast<Rush*>(unit)) {
     kind = "rush";
   } else if (auto* pet = dynamic_cast<Pet*>(unit)) {
@@ -563,6 +569,13 @@ std::string PlayReport() {
   for (Unit* unit : eng::FindObjectsOfType<Unit>())
     if (unit->replace() && unit->replace()->unitIsland) units.push_back(unitEntry(unit));
   r["units"] = std::move(units);
+  // The lanterns in the sky and where a tap reaches them.
+  json::array lanterns;
+  for (Lantern* l : eng::FindObjectsOfType<Lantern>()) {
+    const auto at = TapPointOfPicture(l->gameObject());
+    lanterns.push_back(json::object{{"sid", l->sid}, {"at", pointOr(at && onScreen(*at) ? at : std::nullopt)}});
+  }
+  r["lanterns"] = std::move(lanterns);
 
   if (Hand* hand = Hand::instance()) {
     json::object h;

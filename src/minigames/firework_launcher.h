@@ -1,10 +1,12 @@
 #pragma once
-// Fireworks around its object while the component is enabled: one burst after another at random
-// pauses and places. Switching it off takes every burst it launched away at once.
+// The level-up window's firework show: while the component is enabled, bursts of one or two
+// fireworks at three points around the window (left, top, right) with random pauses; switching it
+// off takes every firework it launched away at once.
 #include <random>
 #include <string>
 #include <vector>
 
+#include "engine/math.h"
 #include "engine/object.h"
 #include "engine/routine.h"
 #include "engine/templates.h"
@@ -15,15 +17,26 @@ class FireworkLauncher : public eng::Component {
   SKY_COMPONENT(FireworkLauncher)
 
  public:
-  // Bursts land within this half-width and half-height of the object, in its own units.
-  float spreadX = 300, spreadY = 250;
-  float minPause = 0.15f, maxPause = 0.6f;
-  // How long one burst lives.
+  static constexpr double kFirstWait = 0.5;
+  // A firework opens from a tenth of its picture to this.
+  static constexpr float kBurstScale = 1.6f;
+  // Seconds between bursts (x the least, y the most), and between the fireworks of one burst.
+  eng::Vec2 delay{0.6f, 1.2f};
+  eng::Vec2 delayFromOneToAnother{0.15f, 0.35f};
+  // The firework templates (resource paths); one is picked at random for each firework.
+  std::vector<std::string> fireworks;
+  // How long one firework lives.
   float burstSeconds = 1.2f;
-  // The picture of a burst.
-  std::string atlas = "LevelUp", sprite = "Firework";
+  eng::Handle<eng::GameObject> thisTransform;
+  std::vector<eng::Handle<eng::GameObject>> fireworkPoint;
 
-  // The bursts in the air now.
+  // The point of a firework, in world units from the window's middle: C 0 the left, 1 the top,
+  // 2 the right; the draws are uniform in [0, 1).
+  static eng::Vec3 PointOffset(int c, float draw);
+  // The horizontal squeeze that keeps the side points on a screen of this aspect (width / height).
+  static float Fit(float aspect);
+
+  // The fireworks in the air now.
   std::size_t launched() const;
 
   void VisitFields(eng::FieldVisitor& v) override;
@@ -32,11 +45,11 @@ class FireworkLauncher : public eng::Component {
   void OnDestroy() override;
 
  private:
-  eng::Routine Launching();
+  eng::Routine GenerateFireworkCor();
   void Launch();
   void ClearLaunched();
+  float Between(eng::Vec2 range);
 
-  std::vector<eng::Handle<eng::GameObject>> bursts_;
   std::mt19937 rng_{std::random_device{}()};
 };
 

@@ -5,9 +5,12 @@
 #include "minigames/clicker_sender.h"
 #include "minigames/clicker_spawner.h"
 #include "minigames/clicker_windows.h"
+#include "minigames/fireworks.h"
 #include "minigames/freezer.h"
 #include "minigames/invader.h"
+#include "minigames/lantern.h"
 #include "minigames/new_clicker.h"
+#include "minigames/powder_controller.h"
 #include "minigames/zoo.h"
 #include "minigames/zoo_cat.h"
 
@@ -33,6 +36,10 @@ void RegisterMinigameComponents() {
   eng::ComponentTypes::Register<ZooCat>();
   eng::ComponentTypes::Register<ZooItem>();
   eng::ComponentTypes::Register<ZooWindowController>();
+  eng::ComponentTypes::Register<Lantern>();
+  eng::ComponentTypes::Register<LanternSpawner>();
+  eng::ComponentTypes::Register<Fireworks>();
+  eng::ComponentTypes::Register<PowderController>();
 }
 
 }  // namespace sky

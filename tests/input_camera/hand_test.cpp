@@ -34,6 +34,15 @@ class PayingUnit : public Base {
 using Field = PayingUnit<FieldTile>;
 using Beast = PayingUnit<Animal>;
 
+// A barrel that counts what the hand asks of it instead of blowing.
+class CountingBarrel : public PayingUnit<Fireworks> {
+ public:
+  int blowUps = 0;
+  int targetsHidden = 0;
+  void BlowUp() override { ++blowUps; }
+  void HideTargets() override { ++targetsHidden; }
+};
+
 class HandTest : public InputSceneTest {
  protected:
   void SetUp() override {
@@ -313,7 +322,7 @@ namespace sky::test {
 TEST_F(HandTest, TheFuseLightsOnlyItsOwnBarrelAndAPressElsewhereEndsTheAiming) {
   auto barrel = [this](const char* name, float x) {
     auto* root = eng::GameObject::Create(std::string(name) + "Root");
-    auto* f = Add<PayingUnit<Fireworks>>(name, "2100", x, 0);
+    auto* f = Add<CountingBarrel>(name, "2100", x, 0);
     f->gameObject()->SetParent(root, true);
     f->gameObject()->setTag("Fire");
     return f;

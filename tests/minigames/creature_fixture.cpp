@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/templates_manager.h"
+#include "engine/camera.h"
 #include "engine/json.h"
 #include "engine/scene.h"
 #include "engine/store.h"
@@ -74,6 +75,11 @@ eng::GameObject* CreatureTest::PlaceCreature(const std::string& sid, eng::Vec2 c
   uc->BuyUnit(copy);
   RunFrames(2);
   return copy;
+}
+
+eng::Vec2 CreatureTest::ScreenOfWorld(eng::Vec3 p) const {
+  const eng::Vec3 s = cam->WorldToScreenPoint(p);
+  return {s.x, s.y};
 }
 
 Invader* CreatureTest::PlaceInvader(const std::string& sid, eng::Vec2 cell) {

@@ -25,6 +25,8 @@ class CreatureTest : public ClickerTest {
   eng::GameObject* PlaceCreature(const std::string& sid, eng::Vec2 cell);
   Invader* PlaceInvader(const std::string& sid, eng::Vec2 cell = {10, 10});
   Boss* PlaceBoss(eng::Vec2 cell = {10, 10});
+  // Where a world point shows on the screen.
+  eng::Vec2 ScreenOfWorld(eng::Vec3 p) const;
 
   TemplatesManager* templates = nullptr;
   Hand* hand = nullptr;

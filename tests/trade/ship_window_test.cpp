@@ -425,6 +425,7 @@ TEST_F(ShipWindowTest, ClosingOnATreasureIslandLetsThePowderBarrelsCountAgain) {
   auto* label = eng::GameObject::Create("PowderCount")->AddComponent<eng::ui::Label>();
   auto* powder = eng::GameObject::Create("Powder")->AddComponent<PowderController>();
   powder->countLabel = label;
+  RunFrames(1);  // the button's own start (its first count) has passed
   struct Case {
     const char* what;
     bool treasure;

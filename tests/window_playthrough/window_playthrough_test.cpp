@@ -2913,5 +2913,44 @@ TEST_F(WindowPlaythrough, ANewPlayerPlantsThePondAndPlacesTheSecondField) {
   s.Shot("tutorial_over");
 }
 
+// ---- Lanterns over the home island: a sky lantern drifts across; a click on it pays its coins
+// and it starts a new flight ----
+TEST_F(WindowPlaythrough, APlayerTapsALanternOverTheHomeIsland) {
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object&) {}));
+  ASSERT_TRUE(Start());
+  TakeReward();
+  // Where a tap reaches a sky lantern now (it drifts, so read afresh before each click).
+  const auto skyLantern = [](const Report& r) -> std::optional<Vec2> {
+    const json::value* all = r.value().is_object() ? r.value().as_object().if_contains("lanterns") : nullptr;
+    if (all && all->is_array())
+      for (const json::value& l : all->as_array())
+        if (l.is_object() && Text(l.as_object(), "sid") == "2835")
+          if (auto at = PointOf(l.as_object().if_contains("at"))) return at;
+    return std::nullopt;
+  };
+  ASSERT_TRUE(s.WaitFor([&](const Report& r) { return skyLantern(r).has_value(); }, 30))
+      << "a sky lantern comes into view";
+  s.Settle(10);
+  s.Shot("lanterns_over_the_island");
+  const int coins = s.report.held(kCoins);
+  const auto paid = [&](const Report& r) { return r.held(kCoins) >= coins + 15; };
+  bool collected = false;
+  for (int attempt = 0; attempt < 5 && !collected; ++attempt) {
+    TakeReward();
+    auto at = skyLantern(s.report);
+    if (!at) {
+      s.WaitFor([&](const Report& r) { return skyLantern(r).has_value(); }, 20);
+      continue;
+    }
+    if (attempt > 0) std::cout << "[ NOTE     ] the drifting lantern: clicked again\n";
+    s.Click(*at);
+    collected = s.WaitFor(paid, 2);
+  }
+  ASSERT_TRUE(collected) << "a click on the lantern pays its coins: " << s.report.held(kCoins) << " from " << coins;
+  s.Settle(20);
+  s.Shot("lantern_collected");
+  EXPECT_TRUE(s.WaitFor([&](const Report& r) { return skyLantern(r).has_value(); }, 30)) << "it flies again";
+}
+
 }  // namespace
 }  // namespace sky::test

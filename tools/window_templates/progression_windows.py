@@ -70,7 +70,8 @@ def level_up_window():
         "fbBaitBttn": "@Buttons/SharePanel/ShareButton",
         "ShareRewardGrid": "@Buttons/SharePanel/ShareGrid",
     }
-    launcher = {"type": "FireworkLauncher", "atlas": ATLAS, "sprite": "Firework", "spreadX": 320, "spreadY": 560}
+    launcher = {"type": "FireworkLauncher", "delay": [0.4, 1.0], "delayFromOneToAnother": [0.15, 0.35],
+                "fireworks": [f"Templates/Fireworks/Firework{i}" for i in range(4)]}
     children = [
         obj("Blocker", (0, 0), [widget(2000, 3000, 0), collider()]),
         obj("DarkBack", (0, 0), [sprite("DarkBack", 720, 1280, 1, atlas=ATLAS)]),
