@@ -56,6 +56,8 @@
 #include "engine/ui/sprite.h"
 #include "ui/hud_strip_items.h"
 #include "ui/quit_window.h"
+#include "social/friend_territory_scroll_item.h"
+#include "social/friends_panel.h"
 #include "social/rush/rush.h"
 #include "social/rush/rush_rating.h"
 #include "social/rush/rush_window.h"
@@ -466,6 +468,15 @@ void describe(const eng::GameObject& go, json::object& w) {
     w["kind"] = "setBuy";
     w["id"] = set->id;
     w["price"] = set->buyPrice;
+  } else if (auto* cell = go.GetComponent<FriendScrollItem>()) {
+    // A cell of the friends strip: its friend's key ("" for the add-friend cell), visited today.
+    w["kind"] = "friendCell";
+    w["id"] = cell->id;
+    w["visited"] = cell->tracks && cell->tracks->activeSelf();
+  } else if (auto* territory = go.GetComponent<FriendTerritoryScrollItem>()) {
+    w["kind"] = "friendTerritory";
+    w["id"] = territory->territoryId;
+    w["open"] = territory->isOpen;
   } else if (auto* sets = go.GetComponentInParent<SalesSetsWindow>();
              sets && std::find(sets->allButtons.begin(), sets->allButtons.end(), &go) != sets->allButtons.end()) {
     // A page button of the sets window, by its page number; "current" while its page shows.

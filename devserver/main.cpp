@@ -23,6 +23,7 @@
 #include <optional>
 #include <thread>
 
+#include "devserver/user_pictures.h"
 #include "devserver/player_store.h"
 #include "devserver/protocol.h"
 #include "devserver/request_loop.h"
@@ -310,6 +311,11 @@ int main(int argc, char** argv) {
       res.set_content(std::string("<!DOCTYPE html><html><body>sky devserver: ") + (page + 1) + "</body></html>",
                       "text/html");
     });
+  // Any player's picture address (the social network's "/graph/<id>/picture"): a placeholder photo.
+  server.Get(R"(/graph/[^/]+/picture)", [](const httplib::Request&, httplib::Response& res) {
+    const std::string_view png = devserver::PlaceholderPicture();
+    res.set_content(std::string(png), "image/png");
+  });
   if (!bundlesDir.empty() && !server.set_mount_point(bundlesPath, bundlesDir)) {
     eng::log::error("devserver: cannot serve " + bundlesDir + " under " + bundlesPath);
     return 1;

@@ -14,6 +14,7 @@
 #include "engine/store.h"
 #include "engine/ui/grid.h"
 #include "offers/offer_windows.h"
+#include "offers/reward_controller.h"
 #include "periphery/statistics_collector.h"
 #include "periphery/update_news_manager.h"
 #include "quests/quest_manager.h"
@@ -390,6 +391,8 @@ std::optional<json::value> SalesManager::ArchiveSaveData(std::string_view archiv
   }
   return json::value(std::move(out));
 }
+
+void SalesManager::Start() { IapPurchase::StartStore(); }
 
 void SalesManager::VisitFields(eng::FieldVisitor& v) { v.Field("sidsForBuildingSales", sidsForBuildingSales); }
 

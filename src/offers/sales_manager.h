@@ -86,6 +86,8 @@ class SalesManager : public eng::Component {
   std::optional<boost::json::value> ArchiveSaveData(std::string_view archive) const;
 
   void VisitFields(eng::FieldVisitor& v) override;
+  // The store learns the packs it may sell.
+  void Start() override;
 
  private:
   eng::Routine GetActionsFromServer();

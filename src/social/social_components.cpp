@@ -1,5 +1,8 @@
 // The components of the friends code that scenes and templates name.
+#include "social/call_friends_window.h"
 #include "social/facebook_manager.h"
+#include "social/friends_panel.h"
+#include "social/gift_window.h"
 #include "social/friends_manager.h"
 #include "social/rush/rush.h"
 #include "social/rush/rush_rating.h"
@@ -25,6 +28,14 @@ void RegisterSocialComponents() {
   eng::ComponentTypes::Register<RushRateItem>();
   eng::ComponentTypes::Register<AdminGiftWindow>();
   eng::ComponentTypes::Register<FBGiftWindow>();
+  eng::ComponentTypes::Register<FriendScrollItem>();
+  eng::ComponentTypes::Register<FriendItem>();
+  eng::ComponentTypes::Register<GiftWindow>();
+  eng::ComponentTypes::Register<CallFriendsWindow>();
+  eng::ComponentTypes::Register<CallFriendItem>();
+  eng::ComponentTypes::Register<FriendWindow>();
+  eng::ComponentTypes::Register<RewardForFriendWindow>();
+  eng::ComponentTypes::Register<RewardForFriendWindowView>();
 }
 
 }  // namespace sky

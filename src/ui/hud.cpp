@@ -18,6 +18,7 @@
 #include "ui/interface_manager.h"
 #include "ui/reward_button.h"
 #include "ui/top_panel.h"
+#include "ui/ui_objects_pool.h"
 #include "ui/window.h"
 #include "workers/stop_characters_actions.h"
 
@@ -37,6 +38,8 @@ void RegisterHudComponents() {
   RegisterOfferComponents();
   RegisterTutorialComponents();
   eng::ComponentTypes::Register<FriendsPanel>();
+  eng::ComponentTypes::Register<FriendScrollItem>();
+  eng::ComponentTypes::Register<UIObjectsPool>();  // the strip's ring
   eng::ComponentTypes::Register<FriendTerritoryScrollItem>();
   // The gem spend effect lives in the HUD's template.
   eng::ComponentTypes::Register<HardSpendVisualManager>();

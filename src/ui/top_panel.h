@@ -19,6 +19,7 @@
 #include "quests/quest_event_args.h"
 #include "quests/quest_item_data.h"
 #include "social/facebook_friend_data.h"
+#include "social/friend_photo.h"
 
 namespace eng {
 class Camera;
@@ -50,8 +51,8 @@ class TopPanel : public eng::Component {
   using SaleEventArg = ::sky::SaleEventArg;
 
   // A friend's photo: its address must be http(s), and a larger or slower download is dropped.
-  static constexpr std::size_t kPhotoMaxBytes = 1u << 20;
-  static constexpr double kPhotoSeconds = 20;
+  static constexpr std::size_t kPhotoMaxBytes = FriendPhoto::kMaxBytes;
+  static constexpr double kPhotoSeconds = FriendPhoto::kSeconds;
   static constexpr float kHomeShineSeconds = 4;
   static constexpr float kMaterialSearchDelay = 2;
 

@@ -44,6 +44,7 @@
 #include "progression/level_up_window.h"
 #include "ui/top_panel.h"
 #include "production/speed_window.h"
+#include "social/call_friends_window.h"
 
 namespace sky {
 
@@ -194,6 +195,8 @@ LevelUpWindow* WindowManager::levelWindow() { return GetTyped<LevelUpWindow>(Lev
 LoginNoticeWindow* WindowManager::loginNoticeWindow() {
   return GetTyped<LoginNoticeWindow>(LoginNoticeWindow::kTemplateName);
 }
+
+CallFriendsWindow* WindowManager::callFriendsWindow() { return GetTyped<CallFriendsWindow>("CallFriendsWindow"); }
 RateWindow* WindowManager::rateWindow() { return GetTyped<RateWindow>(RateWindow::kTemplateName); }
 ShopWindow* WindowManager::shopWindow() { return GetTyped<ShopWindow>("ShopWindow"); }
 ShipWindow* WindowManager::shipWindow() { return GetTyped<ShipWindow>("ShipWindow"); }

@@ -17,6 +17,7 @@
 namespace sky {
 
 class Window;
+class CallFriendsWindow;
 class SimpleWindow;
 class HoldWindow;
 class QuitWindow;
@@ -128,6 +129,7 @@ class WindowManager : public eng::Component {
   MessageWindow* messageWindow();
   InvitesWindow* invitesWindow();
   LoginNoticeWindow* loginNoticeWindow();
+  CallFriendsWindow* callFriendsWindow();
   RateWindow* rateWindow();
   // The level-up window: built anew after each showing (RemoveWindow forgets it).
   LevelUpWindow* levelWindow();

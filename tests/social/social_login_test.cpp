@@ -51,6 +51,12 @@ class SocialLogin : public SocialTest {
     for (const auto& [key, data] : t) out.push_back(key);
     return out;
   }
+  // The friends the strip was handed, in the strip's order.
+  std::vector<std::string> StripKeys() const {
+    std::vector<std::string> out;
+    for (const NeighborData& n : strip->neighbors) out.push_back(n.Id());
+    return out;
+  }
   // The graph paths asked, in order.
   static std::vector<std::string> GraphCalls() {
     std::vector<std::string> out;
@@ -65,7 +71,7 @@ class SocialLogin : public SocialTest {
 TEST_F(SocialLogin, WithoutALoginTheListHoldsTheBuiltInFriendAfterHalfASecond) {
   LoadIsland();
   EXPECT_FALSE(friends->IsNeighborsLoaded());
-  EXPECT_EQ(strip->updates, 0);
+  EXPECT_EQ(strip->fills, 0);
   RunSeconds(SocialFriendsManager::kInitializationDelay + 0.1);
   EXPECT_TRUE(friends->IsNeighborsLoaded());
   const FriendTable all = friends->GetAllFriends();
@@ -76,8 +82,8 @@ TEST_F(SocialLogin, WithoutALoginTheListHoldsTheBuiltInFriendAfterHalfASecond) {
   EXPECT_EQ(builtIn.uid, "");
   EXPECT_EQ(builtIn.aka, "flash:1382952379733");
   EXPECT_EQ(builtIn.photoLink, server.url("/resources/images/avatars/zozuda.png"));
-  EXPECT_EQ(strip->updates, 1);
-  EXPECT_EQ(Keys(strip->friends), std::vector<std::string>{"1"});
+  EXPECT_EQ(strip->fills, 1);
+  EXPECT_EQ(StripKeys(), std::vector<std::string>{"1"});
   EXPECT_EQ(Network().Count("LogIn"), 0u);
   EXPECT_NE(FriendsManager::instance()->Find("1"), nullptr);
   EXPECT_EQ(friends->GetUIdKeyByFK("1"), "1");
@@ -225,8 +231,8 @@ TEST_F(SocialLogin, TwoOfFiveFriendsPlayAndTheCountEventsFollow) {
   EXPECT_EQ(social, 1);
   EXPECT_EQ(loaded, 1);
   // Once without the levels (the three profile answers), once with them.
-  EXPECT_EQ(strip->updates, 3);
-  EXPECT_EQ(Keys(strip->friends), (std::vector<std::string>{"1", "f2", "f4"}));
+  EXPECT_EQ(strip->fills, 3);
+  EXPECT_EQ(StripKeys(), (std::vector<std::string>{"1", "f4", "f2"}));
   // The friends' ids went to the server as a JSON array.
   EXPECT_EQ(Received("user", "uidsbyfk"), 1u);
 }
@@ -407,17 +413,17 @@ TEST_F(SocialLogin, TheLogoutKeepsTheBuiltInFriendAndTheNextSceneStaysLoggedOut)
   Network().SetFriends({{"f2", "Bee"}});
   Start();
   friends->ConnectToFB();
-  ASSERT_TRUE(RunUntil([&] { return strip->friends.Count() == 2; }));
+  ASSERT_TRUE(RunUntil([&] { return strip->neighbors.size() == 2; }));
   friends->Disconnect();
   EXPECT_EQ(eng::Prefs::GetInt("needConnectFB"), 0);
   EXPECT_FALSE(Network().IsLoggedIn());
-  EXPECT_EQ(Keys(strip->friends), std::vector<std::string>{"1"});
+  EXPECT_EQ(StripKeys(), std::vector<std::string>{"1"});
 
   Network().ClearCalls();
   Start();  // the next scene
   EXPECT_EQ(Network().Count("LogIn"), 0u);
   EXPECT_TRUE(GraphCalls().empty());
-  EXPECT_EQ(Keys(strip->friends), std::vector<std::string>{"1"});
+  EXPECT_EQ(StripKeys(), std::vector<std::string>{"1"});
 }
 
 TEST_F(SocialLogin, ACancelledLoginIsNotTriedAgainInTheNextScene) {

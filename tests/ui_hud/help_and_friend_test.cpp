@@ -294,8 +294,9 @@ TEST_F(FriendWorld, FriendsGoToTheFriendsStrip) {
   top->UpdateFriendsScroll(friends);
   auto* panel = top->friendPanel->GetComponent<FriendsPanel>();
   ASSERT_NE(panel, nullptr);
-  ASSERT_EQ(panel->friends.Count(), 1u);
-  EXPECT_EQ(panel->friends.Find("7")->aka, "Bob");
+  ASSERT_EQ(panel->neighbors.size(), 1u);
+  EXPECT_EQ(panel->neighbors[0].Id(), "7");
+  EXPECT_EQ(panel->neighbors[0].Data().aka, "Bob");
 }
 
 // ---- the invitation behind connection checks ----

@@ -2952,5 +2952,55 @@ TEST_F(WindowPlaythrough, APlayerTapsALanternOverTheHomeIsland) {
   EXPECT_TRUE(s.WaitFor([&](const Report& r) { return skyLantern(r).has_value(); }, 30)) << "it flies again";
 }
 
+// ---- The friends strip: the HUD's friends switch slides it in, a click on the built-in friend's
+// cell takes the player to the friend's island, the home button brings the player back, and the
+// strip then marks the friend as visited today ----
+TEST_F(WindowPlaythrough, APlayerVisitsTheBuiltInFriendFromTheFriendsStrip) {
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object&) {}));
+  ASSERT_TRUE(Start());
+  TakeReward();
+  // The built-in friend's cell, once the strip stands still where a click reaches it.
+  const auto friendCell = [this](const char* what) -> std::optional<Vec2> {
+    const auto shown = [](const Report& r) {
+      for (const json::object& w : r.widgetsOf("friendCell"))
+        if (w.at("id") == "1" && Flag(w, "hit")) return true;
+      return false;
+    };
+    EXPECT_TRUE(s.WaitFor(shown, 6)) << what;
+    for (int i = 0; i < 10; ++i) {
+      const auto before = s.report.widgetOf("friendCell", "1");
+      s.Settle(10);
+      const auto now = s.report.widgetOf("friendCell", "1");
+      if (before && now && (*before - *now).length() < 1) break;
+    }
+    return s.report.widgetOf("friendCell", "1");
+  };
+  const auto visited = [](const Report& r) {
+    for (const json::object& w : r.widgetsOf("friendCell"))
+      if (w.at("id") == "1") return Flag(w, "visited");
+    return false;
+  };
+  ASSERT_NO_FATAL_FAILURE(ClickHud("/SwitchFriendPanel"));
+  const auto cell = friendCell("the switch slides the strip in with the built-in friend first");
+  ASSERT_TRUE(cell);
+  EXPECT_FALSE(visited(s.report)) << "not visited yet today";
+  s.Shot("friends_strip_open");
+  const auto onFriendsIsland = [](const Report& r) { return r.scene() == "ZozudaIsland" && r.island(); };
+  ASSERT_TRUE(ClickUntil(*cell, onFriendsIsland, "the built-in friend's cell")) << "the friend's island loads";
+  ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.widget("/HomeButton").has_value() && r.windows().empty(); }, 15))
+      << "the friend's top panel with its home button";
+  s.Settle(60);
+  s.Shot("friends_island");
+  ASSERT_NO_FATAL_FAILURE(ClickHud("/HomeButton"));
+  ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.scene() == "81" && r.island(); }, 20)) << "home again";
+  TakeReward();
+  // The switch answers only once the travel's loading window has flown away.
+  ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.windows().empty(); }, 15)) << "the arrival's windows close";
+  ASSERT_NO_FATAL_FAILURE(ClickHud("/SwitchFriendPanel"));
+  ASSERT_TRUE(friendCell("the strip again"));
+  EXPECT_TRUE(visited(s.report)) << "the strip marks the built-in friend as visited today";
+  s.Shot("friends_strip_visited");
+}
+
 }  // namespace
 }  // namespace sky::test
