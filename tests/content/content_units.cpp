@@ -141,6 +141,10 @@ const std::vector<UnitKind>& UnitKinds() {
       {"Zoo", 20, {"Zoo"}},
       {"ZooCat", 20, {"ZooCat"}},
       {"Fireworks", 20, {}},
+      // Lanterns fly from their spawner over the home island; nothing sells them.
+      {"Lantern", 20, {"Lantern"}},
+      // The mission houses: their window and shop entries come with the expeditions' window.
+      {"Instance", 16, {"Missionhouse"}},
       {"Invader", 20, {"Invader"}},
       {"Boss", 20, {"Boss"}},
       // The tap game's baker: the prince brings her along, nothing offers her.
