@@ -38,6 +38,7 @@
 #include "save/user_controller.h"
 #include "shop/construct_confirm.h"
 #include "shop/shop_item.h"
+#include "shop/shop_window.h"
 #include "stock/stock.h"
 #include "stock/stock_item.h"
 #include "quests/mission_item.h"
@@ -427,6 +428,8 @@ void describe(const eng::GameObject& go, json::object& w) {
   } else if (auto* tab = go.GetComponent<ChangeButtonSprite>()) {
     w["kind"] = "tab";
     w["id"] = tab->groupName;
+    // The shop's list recycles its rows: a row further down is listed only once scrolled to.
+    if (const auto* shop = go.GetComponentInParent<ShopWindow>()) w["on"] = std::to_string(shop->sidMarketGroup) == tab->groupName;
   } else if (auto* mission = go.parent() ? go.parent()->GetComponent<MissionItem>() : nullptr;
              mission && mission->buttonHelp == &go) {
     // A mission row's help button: the quest and the mission it helps with.

@@ -37,7 +37,7 @@ namespace {
 namespace json = boost::json;
 
 constexpr const char* kContestFile = "farmContest.json";
-constexpr const char* kRowPrefix = "farmcontest/";
+constexpr const char* kContestRowPrefix = "farmcontest/";
 constexpr std::size_t kPageRows = 20;
 
 // The member at the end of STEPS inside O, or null.
@@ -112,7 +112,7 @@ std::size_t placeOf(const std::vector<Standing>& table, const std::string& key) 
 }
 
 json::object contestRow(Context& context, const std::string& rid) {
-  auto text = context.players().document(kRowPrefix + rid);
+  auto text = context.players().document(kContestRowPrefix + rid);
   if (!text) return {};
   json::error_code ec;
   json::value v = json::parse(*text, ec);
@@ -155,7 +155,7 @@ Reply sendMaterials(const Request& request, Context& context) {
   if (!mission) return Reply::text(400, "no such mission", "no mission " + a->category + "/" + *tid);
   const std::int64_t add = eng::json::getInt64(*mission, "points");
   std::int64_t total = 0;
-  const bool stored = context.players().update(kRowPrefix + a->rid, context.now(), [&](std::string& text) {
+  const bool stored = context.players().update(kContestRowPrefix + a->rid, context.now(), [&](std::string& text) {
     json::error_code ec;
     json::value doc = json::parse(text, ec);
     if (ec || !doc.is_object()) doc = json::object();
@@ -238,7 +238,7 @@ Reply getReward(const Request& request, Context& context) {
   if (!contest) return Reply::text(500, "no contest", "no contest source");
   json::object result;
   bool pay = false;
-  const bool stored = context.players().update(kRowPrefix + a->rid, context.now(), [&](std::string& text) {
+  const bool stored = context.players().update(kContestRowPrefix + a->rid, context.now(), [&](std::string& text) {
     json::error_code ec;
     json::value doc = json::parse(text, ec);
     if (ec || !doc.is_object()) doc = json::object();

@@ -30,7 +30,7 @@ namespace {
 
 namespace json = boost::json;
 
-constexpr std::string_view kRowPrefix = "stat/";
+constexpr std::string_view kStatisticsRowPrefix = "stat/";
 
 // The act a section is sent with ("" for one that is never sent).
 std::string_view actOf(std::string_view section) {
@@ -70,7 +70,7 @@ bool validUid(std::string_view uid) { return !uid.empty(); }
 Reply keep(const Request& request, Context& context, const std::function<void(json::object& row)>& change) {
   bool broken = false;
   const bool stored =
-      context.players().update(std::string(kRowPrefix) + request.uid, context.now(), [&](std::string& text) {
+      context.players().update(std::string(kStatisticsRowPrefix) + request.uid, context.now(), [&](std::string& text) {
         auto row = eng::json::parse(text);
         if (!row || !row->is_object()) {
           eng::log::error("statistics: the kept row of " + eng::log::cut(request.uid) + " is not a JSON object");
@@ -138,7 +138,7 @@ Reply ordersSet(const Request& request, Context& context) {
 
 Reply statisticsRead(const Request& request, Context& context) {
   if (!validUid(request.uid)) return Reply::text(400, "missing uID", "missing uID");
-  auto text = context.players().document(std::string(kRowPrefix) + request.uid);
+  auto text = context.players().document(std::string(kStatisticsRowPrefix) + request.uid);
   auto row = text ? eng::json::parse(*text) : std::nullopt;
   return Reply::json(WithData(row && row->is_object() ? row->as_object() : json::object()));
 }

@@ -439,9 +439,15 @@ class WindowPlaythrough : public ::testing::Test {
     ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.windowOpen("ShopWindow") && r.widgetOf("tab", tab); }, 5))
         << "the HUD's Shop button opens the shop";
     s.Settle(30);  // it slides in
+    // The list recycles its rows: one further down is listed only once the list is scrolled to it.
+    const auto tabOn = [&](const Report& r) {
+      for (const json::object& w : r.widgetsOf("tab"))
+        if (Text(w, "id") == tab) return Flag(w, "on");
+      return false;
+    };
     ASSERT_TRUE(ClickUntil(*s.report.widgetOf("tab", tab),
-                           [&](const Report& r) { return r.widgetOf("shopRow", sid).has_value(); }, "the shop's tab"))
-        << what << " is in the shop's tab " << tab;
+                           [&](const Report& r) { return r.widgetOf("shopRow", sid).has_value() || tabOn(r); }, "the shop's tab"))
+        << "the shop shows its tab " << tab;
     s.Settle(20);
     // A row below the list's clip: the list is dragged up until a press reaches it.
     const auto shownRow = [](const Report& r, const std::string& id) -> std::optional<json::object> {
