@@ -23,6 +23,7 @@
 #include <optional>
 #include <thread>
 
+#include "devserver/game_rating_photo.h"
 #include "devserver/player_store.h"
 #include "devserver/protocol.h"
 #include "devserver/request_loop.h"
@@ -310,6 +311,11 @@ int main(int argc, char** argv) {
       res.set_content(std::string("<!DOCTYPE html><html><body>sky devserver: ") + (page + 1) + "</body></html>",
                       "text/html");
     });
+  // The photos of the game rating's players.
+  server.Get(R"(/photos/\d+\.png)", [](const httplib::Request&, httplib::Response& res) {
+    const std::string_view png = devserver::RatingPhotoPng();
+    res.set_content(std::string(png), "image/png");
+  });
   if (!bundlesDir.empty() && !server.set_mount_point(bundlesPath, bundlesDir)) {
     eng::log::error("devserver: cannot serve " + bundlesDir + " under " + bundlesPath);
     return 1;
@@ -337,6 +343,7 @@ int main(int argc, char** argv) {
   }
 
   if (listenSocket >= 0) ::listen(listenSocket, 256);
+  settings.selfUrl = std::string("http://") + kHost + ":" + std::to_string(bound);
 
   std::atomic<bool> listeningDone{false};
   std::thread stopper([&] {

@@ -2730,5 +2730,43 @@ TEST_F(WindowPlaythrough, ANewPlayerWakesThePrinceInTheTutorial) {
   }
 }
 
+// The island rating at level 4: the HUD's podium button asks for the social login first; logged in,
+// it opens the rating's points window, whose leaderboard button shows once the local server has
+// placed the player in a room.
+TEST_F(WindowPlaythrough, APlayerOpensTheIslandRatingsPointsWindow) {
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) { user["levels"] = 4; }));
+  ASSERT_TRUE(Start());
+  s.Settle(60);
+  const std::string notice = "LoginNoticeWindow(Clone)", points = "PointsWindow(Clone)";
+  if (s.WaitFor([](const Report& r) { return r.windowOpen("UpdateNewsWindow(Clone)") && r.widget("UpdateNewsWindow(Clone)/OkButton"); }, 3)) {
+    s.Settle(30);
+    ASSERT_NO_FATAL_FAILURE(PressWhileOpen("UpdateNewsWindow(Clone)", "UpdateNewsWindow(Clone)/OkButton", "the update's news"));
+  }
+  {
+    SCOPED_TRACE("the login the rating asks for");
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.widget("/GameRatingButton").has_value(); }, 5))
+        << "the rating button shows at level 4";
+    s.Shot("rating_button");
+    ASSERT_NO_FATAL_FAILURE(ClickHud("/GameRatingButton"));
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.windowOpen(notice) && r.widget(notice + "/ConnectButton"); }, 5))
+        << "logged out, the rating button shows the login notice";
+    s.Settle(40);
+    ASSERT_TRUE(ClickUntil(*s.report.widget(notice + "/ConnectButton"), [&](const Report& r) { return !r.windowOpen(notice); },
+                           "the notice's connect button"));
+  }
+  {
+    SCOPED_TRACE("the points window");
+    ASSERT_NO_FATAL_FAILURE(ClickHud("/GameRatingButton"));
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.windowOpen(points) && r.widget(points + "/Close"); }, 5))
+        << "logged in, the rating opens its points window";
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.widget(points + "/Leaderboard").has_value(); }, 10))
+        << "the server places the player in a room";
+    s.Settle(40);
+    s.Shot("rating_points");
+    ASSERT_TRUE(ClickUntil(*s.report.widget(points + "/Close"), [&](const Report& r) { return !r.windowOpen(points); },
+                           "the points window's close"));
+  }
+}
+
 }  // namespace
 }  // namespace sky::test

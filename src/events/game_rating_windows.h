@@ -1,0 +1,106 @@
+#pragma once
+// The game rating's windows. The points window shows the player's points (the rating item's stock),
+// turns the exchange items into points one at a time, asks for the player's room and offers the
+// leaderboard once a room is known. The leaderboard lists the room's players by points.
+#include <string>
+
+#include "engine/event.h"
+#include "events/game_rating_data.h"
+#include "ui/window.h"
+
+namespace eng::ui {
+class Label;
+class Sprite;
+class Texture;
+}  // namespace eng::ui
+
+namespace sky {
+
+struct StockAddEventArgs;
+class Stock;
+
+class PointsItem : public eng::Component {
+  SKY_COMPONENT(PointsItem)
+
+ public:
+  static constexpr const char* kAddKey = "flash:1518003947560";
+  static constexpr const char* kSearchKey = "flash:1405687705056";
+
+  eng::ui::Label* countLabel = nullptr;
+  eng::ui::Sprite* materialSprite = nullptr;
+  eng::ui::Label* addButtonLabel = nullptr;
+  eng::GameObject* addButton = nullptr;
+  eng::ui::Label* searchButtonLabel = nullptr;
+  eng::GameObject* searchButton = nullptr;
+
+  const GameDataModel::GameRatingData* gameRatingData = nullptr;
+  int sid = 0;
+  int count = 0;
+
+  void Initialization(int sid, int count, const GameDataModel::GameRatingData* gameRatingData);
+  void AddButton();
+  // Does nothing: where to search for the item is left open.
+  void SearchButton() {}
+
+  void VisitFields(eng::FieldVisitor& v) override;
+  void Awake() override;
+  void Start() override;
+
+ private:
+  void UpdateButtons();
+};
+
+class PointsWindow : public Window {
+  SKY_COMPONENT(PointsWindow)
+
+ public:
+  static constexpr const char* kTemplateName = "PointsWindow";
+  static constexpr const char* kTitleKey = "flash:1524663447240";
+  static constexpr const char* kPicture = "BigSprites/LevelUp/LevelUp";
+  static constexpr const char* kLeaderboardKey = "flash:1524663434409";
+
+  eng::ui::Label* titleLabel = nullptr;
+  eng::ui::Label* scoreLabel = nullptr;
+  eng::ui::Texture* otterSprite = nullptr;
+  eng::GameObject* leaderboardButton = nullptr;
+  eng::GameObject* closeButton = nullptr;
+  eng::GameObject* pointsItemTemplate = nullptr;
+  eng::GameObject* pointsItemGrid = nullptr;
+
+  const GameDataModel::GameRatingData* gameRatingData = nullptr;
+  bool loadedSprite = false;
+
+  // The scene's points window, made from its template on first use; null without the template.
+  static PointsWindow* Get();
+
+  void Initialization() override;
+  void GetLeaderboardButton();
+  void OpenLeaderboardWindow();
+  void UpdateLocales();
+  void CloseWindow() override;
+
+  void VisitFields(eng::FieldVisitor& v) override;
+  void Awake() override;
+
+ protected:
+  void OnShown() override;
+  void OnHidden() override;
+
+ private:
+  eng::EventToken roomToken_ = 0, addToken_ = 0, minusToken_ = 0;
+  eng::Handle<Stock> stock_;
+};
+
+// The leaderboard's window is still to come: the rating asks for it and, without it, logs and
+// shows nothing after the standings arrive.
+class LeaderboardWindow : public Window {
+  SKY_COMPONENT(LeaderboardWindow)
+
+ public:
+  static LeaderboardWindow* Get();
+  void Initialization() override {}
+};
+
+void RegisterGameRatingWindowComponents();
+
+}  // namespace sky
