@@ -1,5 +1,10 @@
 #include "events/game_rating_windows.h"
 
+#include <algorithm>
+#include <map>
+#include <optional>
+
+#include "core/material_sprite_manager.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/scene.h"
@@ -7,6 +12,10 @@
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
 #include "events/game_rating_manager.h"
+#include "events/photo_download.h"
+#include "social/social_networking.h"
+#include "stock/collected_item.h"
+#include "stock/treasures.h"
 #include "stock/stock.h"
 #include "stock/stock_widgets.h"
 #include "ui/window_manager.h"
@@ -188,14 +197,162 @@ void PointsWindow::CloseWindow() {
 
 // ---- The leaderboard ----
 
+void LeaderboardItem::VisitFields(eng::FieldVisitor& v) {
+  v.Field("defaultPhoto", defaultPhoto);
+  v.Field("backgroundSprite", backgroundSprite);
+  v.Field("facebookName", facebookName);
+  v.Field("facebookPhoto", facebookPhoto);
+  v.Field("scoreLabel", scoreLabel);
+  v.Field("rewardSprite", rewardSprite);
+  v.Field("resultTitleLabel", resultTitleLabel);
+  v.Field("resultSprite", resultSprite);
+  v.Field("rewardTitleLabel", rewardTitleLabel);
+  v.Field("rewardPlaceLabel", rewardPlaceLabel);
+  v.Field("takeRewardButtonLabel", takeRewardButtonLabel);
+  v.Field("takeRewardButton", takeRewardButton);
+}
+
+void LeaderboardItem::Awake() { BindClick(takeRewardButton, [this] { TakeReward(); }); }
+
+void LeaderboardItem::Start() {
+  RatingText(resultTitleLabel, Text(kResultKey) + ":");
+  RatingText(rewardTitleLabel, Text(kRewardKey));
+  RatingText(takeRewardButtonLabel, Text(kTakeKey));
+}
+
+void LeaderboardItem::InitializationPlayerScore(int id_, const std::string& name, const std::string& photo, int score,
+                                                const std::string& fk_) {
+  id = id_;
+  fk = fk_;
+  RatingText(scoreLabel, std::to_string(score));
+  RatingText(facebookName, name);
+  if (facebookPhoto) {
+    if (!defaultPhoto.empty()) facebookPhoto->Load(defaultPhoto);
+    StartCoroutine(PhotoDownload::Fetch(photo, "rating photo", PhotoDownload::kMaxBytes, PhotoDownload::kSeconds, [this](eng::gfx::Image image) {
+      if (!facebookPhoto) return;
+      facebookPhoto->SetImage("ratingPhoto" + fk, std::move(image));
+      photoShown = true;
+    }), "LoadFacebookPhoto");
+  }
+  const GameRatingManager* rating = GameRatingManager::instance();
+  const GameDataModel::GameRatingData* data = rating ? rating->GetGameRatingData() : nullptr;
+  if (data) ShowItemPicture(resultSprite, std::to_string(data->RatingMaterialSid), 40, 40);
+  // A place or tier the configuration does not reach shows no reward.
+  reward = data && rating ? data->RewardOf(id, rating->currentRoomLevel) : nullptr;
+  if (rewardSprite) {
+    const MaterialSpriteManager* sprites = MaterialSpriteManager::instance();
+    const SpriteAsset* icon = reward && sprites ? sprites->GetSpriteByNameFull(reward->Icon) : nullptr;
+    rewardSprite->gameObject()->SetActive(icon != nullptr);
+    // Drawn at the row's size: our icons are drawn larger than a row holds.
+    if (icon) icon->ApplyTo(*rewardSprite);
+  }
+  RatingText(rewardPlaceLabel, std::to_string(id + 1) + " " + Text(kPlaceKey));
+  if (backgroundSprite) {
+    const SocialNetworking* social = SocialNetworking::instance();
+    const bool own = social && social->platformId && *social->platformId == fk;
+    backgroundSprite->setSpriteName(own ? kOwnBack : kOtherBack);
+  }
+  UpdateButtons();
+}
+
+bool LeaderboardItem::CanTakeReward() const {
+  const GameRatingManager* rating = GameRatingManager::instance();
+  const SocialNetworking* social = SocialNetworking::instance();
+  return rating && rating->isRatingEnd && social && social->platformId && *social->platformId == fk &&
+         rating->SavedValue() == 0 && reward;
+}
+
+void LeaderboardItem::UpdateButtons() {
+  const bool take = CanTakeReward();
+  RatingShow(takeRewardButton, take);
+  if (rewardTitleLabel) rewardTitleLabel->gameObject()->SetActive(!take);
+  if (rewardPlaceLabel) rewardPlaceLabel->gameObject()->SetActive(!take);
+}
+
+void LeaderboardItem::TakeReward() {
+  GameRatingManager* rating = GameRatingManager::instance();
+  Stock* stock = Stock::instance();
+  if (!CanTakeReward() || !stock || !rating) return;
+  const std::optional<std::map<int, int>> rolled = Treasures::instance()->Generate(reward->Treasure, false);
+  if (rolled)
+    for (const auto& [sid, n] : *rolled) {
+      stock->Add(sid, n, false);
+      MakeFly(sid, gameObject());
+    }
+  else
+    eng::log::error("GameRatingManager: the reward treasure " + eng::log::cut(reward->Treasure) + " gives nothing");
+  rating->SetSavedValue(1);
+  UpdateButtons();
+  rating->CheckEndRating();
+}
+
+void LeaderboardItem::MakeFly(int rewardId, eng::GameObject* parent) {
+  CollectedItem* item = parent ? CollectedItem::AtElement(rewardId, parent) : CollectedItem::Create(rewardId, nullptr);
+  if (!item) return;
+  item->gameObject()->setLocalScale({kFlyScale, kFlyScale, kFlyScale});
+  item->achievement = true;
+  item->StartCoroutine(item->boom(true, {0, 0, 0}, 2.5f, 1), "boom");
+}
+
 LeaderboardWindow* LeaderboardWindow::Get() {
-  eng::log::info("GameRatingManager: the leaderboard window is not in this build yet");
-  return nullptr;
+  WindowManager* wm = WindowManager::instance();
+  return wm ? wm->GetTyped<LeaderboardWindow>(kTemplateName) : nullptr;
+}
+
+void LeaderboardWindow::VisitFields(eng::FieldVisitor& v) {
+  Window::VisitFields(v);
+  v.Field("titleLabel", titleLabel);
+  v.Field("leaderboardItemTemplate", leaderboardItemTemplate);
+  v.Field("laederboardItemsGrid", laederboardItemsGrid);
+  v.Field("closeButton", closeButton);
+}
+
+void LeaderboardWindow::Awake() {
+  RatingText(titleLabel, Text(kTitleKey));
+  RatingShow(leaderboardItemTemplate, false);
+  BindClick(closeButton, [this] { Close(); });
+}
+
+void LeaderboardWindow::Initialization() {
+  if (WindowManager* wm = WindowManager::instance(); wm && !wm->IsOpen(gameObject())) wm->AddWindow(this);
+  ClearObjects();
+  GameRatingManager* rating = GameRatingManager::instance();
+  std::vector<GameRatingManager::PlayersScoreData> rows = rating ? rating->playersScore : decltype(rows){};
+  // Equal points keep the reply's order.
+  std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.Score > b.Score; });
+  if (leaderboardItemTemplate) {
+    eng::GameObject* parent = laederboardItemsGrid ? laederboardItemsGrid : gameObject();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      eng::GameObject* go = eng::Instantiate(leaderboardItemTemplate, parent);
+      go->SetActive(true);
+      objectsToClear.push_back(go);
+      if (auto* item = go->GetComponent<LeaderboardItem>())
+        item->InitializationPlayerScore(int(i), rows[i].Name, rows[i].Photo, rows[i].Score, rows[i].FK);
+    }
+  }
+  if (laederboardItemsGrid) {
+    laederboardItemsGrid->SetActive(true);
+    if (auto* g = laederboardItemsGrid->GetComponent<eng::ui::Grid>()) g->Reposition();
+  }
+}
+
+std::vector<LeaderboardItem*> LeaderboardWindow::Rows() const {
+  std::vector<LeaderboardItem*> out;
+  for (eng::GameObject* go : objectsToClear)
+    if (auto* item = go ? go->GetComponent<LeaderboardItem>() : nullptr) out.push_back(item);
+  return out;
+}
+
+void LeaderboardWindow::CloseWindow() {
+  ClearObjects();
+  if (GameRatingManager* rating = GameRatingManager::instance()) rating->CheckEndRating();
+  Window::CloseWindow();
 }
 
 void RegisterGameRatingWindowComponents() {
   eng::ComponentTypes::Register<PointsItem>();
   eng::ComponentTypes::Register<PointsWindow>();
+  eng::ComponentTypes::Register<LeaderboardItem>();
   eng::ComponentTypes::Register<LeaderboardWindow>();
 }
 

@@ -3,6 +3,7 @@
 // turns the exchange items into points one at a time, asks for the player's room and offers the
 // leaderboard once a room is known. The leaderboard lists the room's players by points.
 #include <string>
+#include <vector>
 
 #include "engine/event.h"
 #include "events/game_rating_data.h"
@@ -91,14 +92,75 @@ class PointsWindow : public Window {
   eng::Handle<Stock> stock_;
 };
 
-// The leaderboard's window is still to come: the rating asks for it and, without it, logs and
-// shows nothing after the standings arrive.
+// One player of the room: place, photo, name, points and the reward of the place at the room's tier;
+// after the end the player's own row offers the reward once.
+class LeaderboardItem : public eng::Component {
+  SKY_COMPONENT(LeaderboardItem)
+
+ public:
+  static constexpr const char* kResultKey = "flash:1530609321805";
+  static constexpr const char* kRewardKey = "flash:1382952380000";
+  static constexpr const char* kTakeKey = "flash:1382952379737";
+  static constexpr const char* kPlaceKey = "flash:1530608178542";
+  static constexpr const char* kOwnBack = "PaperBackActive";
+  static constexpr const char* kOtherBack = "PaperBack";
+  static constexpr float kFlyScale = 1.6f;
+
+  std::string defaultPhoto;  // the picture shown until the player's photo has arrived
+  eng::ui::Sprite* backgroundSprite = nullptr;
+  eng::ui::Label* facebookName = nullptr;
+  eng::ui::Texture* facebookPhoto = nullptr;
+  eng::ui::Label* scoreLabel = nullptr;
+  eng::ui::Sprite* rewardSprite = nullptr;
+  eng::ui::Label* resultTitleLabel = nullptr;
+  eng::ui::Sprite* resultSprite = nullptr;
+  eng::ui::Label* rewardTitleLabel = nullptr;
+  eng::ui::Label* rewardPlaceLabel = nullptr;
+  eng::ui::Label* takeRewardButtonLabel = nullptr;
+  eng::GameObject* takeRewardButton = nullptr;
+
+  int id = 0;
+  std::string fk;
+  // The reward of this row's place at the room's tier; none past the configured places or tiers.
+  const GameDataModel::GameRatingRewardByLevelData* reward = nullptr;
+  // Whether the row's photo has arrived.
+  bool photoShown = false;
+
+  void InitializationPlayerScore(int id, const std::string& name, const std::string& photo, int score,
+                                 const std::string& fk);
+  void TakeReward();
+  void MakeFly(int rewardId, eng::GameObject* parent);
+  bool CanTakeReward() const;
+
+  void VisitFields(eng::FieldVisitor& v) override;
+  void Awake() override;
+  void Start() override;
+
+ private:
+  void UpdateButtons();
+};
+
 class LeaderboardWindow : public Window {
   SKY_COMPONENT(LeaderboardWindow)
 
  public:
+  static constexpr const char* kTemplateName = "LeaderboardWindow";
+  static constexpr const char* kTitleKey = "flash:1524663434409";
+
+  eng::ui::Label* titleLabel = nullptr;
+  eng::GameObject* leaderboardItemTemplate = nullptr;
+  eng::GameObject* laederboardItemsGrid = nullptr;
+  eng::GameObject* closeButton = nullptr;
+
   static LeaderboardWindow* Get();
-  void Initialization() override {}
+  void Initialization() override;
+  void Close() { CloseWindow(); }
+  void CloseWindow() override;
+  // The rows in their order, for the tests and the play report.
+  std::vector<LeaderboardItem*> Rows() const;
+
+  void VisitFields(eng::FieldVisitor& v) override;
+  void Awake() override;
 };
 
 void RegisterGameRatingWindowComponents();

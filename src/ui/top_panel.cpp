@@ -33,6 +33,7 @@
 #include "engine/ui/sprite.h"
 #include "engine/ui/widget.h"
 #include "events/event_system_manager.h"
+#include "events/photo_download.h"
 #include "progression/helper.h"
 #include "quests/quest_manager.h"
 #include "quests/quest_window.h"
@@ -102,18 +103,6 @@ const json::value* money() {
   if (m->is_array()) return m->get_array().empty() ? nullptr : &m->get_array()[0];
   if (m->is_object()) return eng::json::find(*m, "0");
   return nullptr;
-}
-
-// Only web addresses are fetched: no files, no other schemes, nothing with blanks or control bytes.
-bool isWebLink(std::string_view url) {
-  auto startsWith = [&](std::string_view p) {
-    if (url.size() <= p.size()) return false;
-    for (std::size_t i = 0; i < p.size(); ++i)
-      if (std::tolower(static_cast<unsigned char>(url[i])) != p[i]) return false;
-    return true;
-  };
-  if (!startsWith("http://") && !startsWith("https://")) return false;
-  return std::none_of(url.begin(), url.end(), [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == 0x7f; });
 }
 
 std::int64_t now() {
@@ -812,48 +801,10 @@ eng::Routine TopPanel::UpdateFriendInfo() {
   if (!photo || photo->is_null() || !friendPhoto) co_return;
   std::string url = eng::json::asString(*photo);
   if (SocialNetworking::IsBase64Encoded(url)) url = SocialNetworking::DecodingPhotoLink(url);
-  if (!isWebLink(url)) {
-    eng::log::warning("friend photo: not a web address, the default picture stays");
-    co_return;
-  }
-
-  struct Fetch {
-    std::atomic<bool> done{false};
-    std::atomic<bool> tooBig{false};
-    bool ok = false;
-    std::string bytes;
-  };
-  auto fetch = std::make_shared<Fetch>();
-  eng::net::RequestOptions options;
-  options.totalTimeout = std::chrono::milliseconds(static_cast<int>(kPhotoSeconds * 1000));
-  options.progress = [fetch](std::uint64_t received, std::uint64_t total) {
-    if (received > kPhotoMaxBytes || total > kPhotoMaxBytes) fetch->tooBig.store(true);
-  };
-  // The completion holds only the shared record, so it is safe if the panel is gone by then.
-  const auto id = eng::net::HttpClient::shared().get(
-      url,
-      [fetch](eng::net::HttpResult r) {
-        fetch->ok = r.ok;
-        fetch->bytes = std::move(r.text);
-        fetch->done.store(true);
-      },
-      options);
-  if (id == 0) co_return;
-  const Fetch* watched = fetch.get();
-  co_await eng::Until([watched] { return watched->done.load() || watched->tooBig.load(); });
-  if (!fetch->done.load()) eng::net::HttpClient::shared().cancel(id);
-  if (fetch->tooBig.load() || (fetch->done.load() && fetch->bytes.size() > kPhotoMaxBytes)) {
-    eng::log::warning("friend photo: larger than " + std::to_string(kPhotoMaxBytes) + " bytes, the default picture stays");
-    co_return;
-  }
-  if (!fetch->ok) {
-    eng::log::warning("friend photo: the download failed (" + eng::log::cut(fetch->bytes) +
-                      "), the default picture stays");
-    co_return;
-  }
-  auto image = eng::gfx::decodeImage(fetch->bytes, "friend photo");
-  if (!image) co_return;
-  if (friendPhoto) friendPhoto->SetImage("friendPhoto", std::move(*image));
+  // The panel may be gone when the picture comes: the routine stops with it.
+  co_await PhotoDownload::Fetch(url, "friend photo", kPhotoMaxBytes, kPhotoSeconds, [this](eng::gfx::Image image) {
+    if (friendPhoto) friendPhoto->SetImage("friendPhoto", std::move(image));
+  });
 }
 
 void TopPanel::UpdateFriendTerritories() {

@@ -1,12 +1,23 @@
 // The game rating against the local game server: opening the rating places the player in a room
 // of their tier, where another player joins; both gain the rating item and the room's standings
 // list both with their points, names and photo addresses. After the end the tick looks the room up,
-// and a player who never joined is told there is no room, which closes the rating for them.
+// and a player who never joined is told there is no room, which closes the rating for them. Through
+// the windows: an exchange, the two players' leaderboard and, once the server's clock has passed the
+// end, the own row's reward taken and saved.
 #include <gtest/gtest.h>
 
 #include <boost/json.hpp>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "core/web_request_post.h"
+#include "engine/store.h"
+#include "save/user_controller.h"
+#include "support/ui_tap.h"
+#include "engine/ui/label.h"
 #include "engine/json.h"
 #include "engine/net/codec.h"
 #include "events/game_rating_manager.h"
@@ -25,6 +36,8 @@ class GameRatingServer : public GameRatingTest {
   GameRatingServer() { withServer = true; }
   bool Settled() const { return WebRequestPost::InFlight() == 0; }
 };
+
+bool Shown(eng::GameObject* go) { return go && go->activeSelf(); }
 
 TEST_F(GameRatingServer, TwoPlayersOfARoomSeeEachOthersPoints) {
   Start();
@@ -78,6 +91,68 @@ TEST_F(GameRatingServer, AHigherLevelPlaysInAnotherTiersRoom) {
   EXPECT_NE(a, b);
   EXPECT_GT(a.size(), 2u) << "room ids are longer than the no-room ids";
   EXPECT_EQ(eng::json::asString(*eng::json::path(high, {"data", "result", "tier"})), "3");
+}
+
+// Through the windows with the server's clock passing the end: an exchange in the points window,
+// the leaderboard of the two players, and after the end the own row's reward taken once.
+class GameRatingServerWindows : public GameRatingServer {
+ protected:
+  GameRatingServerWindows() {
+    offsetFile = std::filesystem::temp_directory_path() / ("game_rating_offset_" + std::to_string(::getpid()));
+    std::ofstream(offsetFile) << 0;
+    serverArgs = {"--time", std::to_string(kRatingNow), "--clock-offset-file", offsetFile.string()};
+  }
+  ~GameRatingServerWindows() override { std::filesystem::remove(offsetFile); }
+  std::filesystem::path offsetFile;
+};
+
+TEST_F(GameRatingServerWindows, AnExchangeTheLeaderboardAndTheRewardAfterTheEnd) {
+  Start();
+  LogIn("fb-7");
+  stock->SetStockValue(31, 1);  // an egg, worth 5 points
+  rating->OpenWindow();
+  PointsWindow* points = PointsWindow::Get();
+  ASSERT_TRUE(points && points->isShown());
+  ASSERT_TRUE(RunUntil([&] { return Shown(points->leaderboardButton); })) << "placed in a room";
+  Send({{"ctr", "rating"}, {"act", "begin"}, {"uID", "dev-8"}, {"fk", "fb-8"}, {"ratingID", "1"}, {"materialCount", "0"}, {"level", "5"}});
+  Send({{"ctr", "rating"}, {"act", "kick"}, {"uID", "dev-8"}, {"fk", "fb-8"}, {"ratingID", "1"}, {"count", "9"}});
+  PointsItem* egg = nullptr;
+  for (eng::GameObject* go : points->objectsToClear)
+    if (auto* item = go->GetComponent<PointsItem>(); item && item->sid == 31) egg = item;
+  ASSERT_NE(egg, nullptr);
+  TapWidget(egg->addButton);
+  EXPECT_EQ(stock->GetMaterialCount(kRatingItem), 5);
+  ASSERT_TRUE(RunUntil([&] { return Settled(); }));
+
+  TapWidget(points->leaderboardButton);
+  EXPECT_FALSE(points->isShown());
+  LeaderboardWindow* board = LeaderboardWindow::Get();
+  ASSERT_TRUE(RunUntil([&] { return board && board->isShown(); }));
+  ASSERT_EQ(board->Rows().size(), 2u);
+  EXPECT_EQ(board->Rows()[0]->fk, "fb-8") << "nine points before five";
+  EXPECT_EQ(board->Rows()[1]->scoreLabel->text(), "5");
+  EXPECT_FALSE(Shown(board->Rows()[1]->takeRewardButton)) << "the rating still runs";
+  TapWidget(board->closeButton);
+
+  // The end passes on both clocks; the tick looks the room up once more.
+  std::ofstream(offsetFile) << (kRatingEnd - kRatingNow + 60);
+  SetNow(kRatingEnd + 60);
+  RunSeconds(1.1);
+  ASSERT_TRUE(rating->isRatingEnd);
+  ASSERT_TRUE(RunUntil([&] { return Settled(); }));
+  EXPECT_TRUE(rating->HasRoom());
+  EXPECT_TRUE(ButtonShown()) << "the reward is still to take";
+  rating->OpenWindow();
+  ASSERT_TRUE(RunUntil([&] { return board->isShown(); })) << "after the end the points window opens the leaderboard";
+  LeaderboardItem* own = board->Rows()[1];
+  ASSERT_TRUE(Shown(own->takeRewardButton));
+  const int coins = stock->GetMaterialCount(3);
+  TapWidget(own->takeRewardButton);
+  EXPECT_EQ(stock->GetMaterialCount(3), coins + 800) << "second place of the first tier";
+  EXPECT_FALSE(ButtonShown());
+  ASSERT_TRUE(uc->SaveUserData());
+  const json::value user = *eng::json::parse(eng::Prefs::GetString("User"));
+  EXPECT_EQ(json::serialize(user.at("gameRatingSave")), R"({"1":1})");
 }
 
 class GameRatingServerAfterTheEnd : public GameRatingTest {

@@ -2732,12 +2732,12 @@ TEST_F(WindowPlaythrough, ANewPlayerWakesThePrinceInTheTutorial) {
 
 // The island rating at level 4: the HUD's podium button asks for the social login first; logged in,
 // it opens the rating's points window, whose leaderboard button shows once the local server has
-// placed the player in a room.
-TEST_F(WindowPlaythrough, APlayerOpensTheIslandRatingsPointsWindow) {
+// placed the player in a room, and leads to the room's leaderboard.
+TEST_F(WindowPlaythrough, APlayerOpensTheIslandRatingAndItsLeaderboard) {
   ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) { user["levels"] = 4; }));
   ASSERT_TRUE(Start());
   s.Settle(60);
-  const std::string notice = "LoginNoticeWindow(Clone)", points = "PointsWindow(Clone)";
+  const std::string notice = "LoginNoticeWindow(Clone)", points = "PointsWindow(Clone)", board = "LeaderboardWindow(Clone)";
   if (s.WaitFor([](const Report& r) { return r.windowOpen("UpdateNewsWindow(Clone)") && r.widget("UpdateNewsWindow(Clone)/OkButton"); }, 3)) {
     s.Settle(30);
     ASSERT_NO_FATAL_FAILURE(PressWhileOpen("UpdateNewsWindow(Clone)", "UpdateNewsWindow(Clone)/OkButton", "the update's news"));
@@ -2763,8 +2763,17 @@ TEST_F(WindowPlaythrough, APlayerOpensTheIslandRatingsPointsWindow) {
         << "the server places the player in a room";
     s.Settle(40);
     s.Shot("rating_points");
-    ASSERT_TRUE(ClickUntil(*s.report.widget(points + "/Close"), [&](const Report& r) { return !r.windowOpen(points); },
-                           "the points window's close"));
+    ASSERT_TRUE(ClickUntil(*s.report.widget(points + "/Leaderboard"),
+                           [&](const Report& r) { return r.windowOpen(board) && r.widget(board + "/Close"); },
+                           "the leaderboard button"));
+  }
+  {
+    SCOPED_TRACE("the room's leaderboard");
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return !r.windowOpen(points) && !r.windowOpen("WaitToLoadWindow(Clone)"); }, 10));
+    s.Settle(40);
+    s.Shot("rating_leaderboard");
+    ASSERT_TRUE(ClickUntil(*s.report.widget(board + "/Close"), [&](const Report& r) { return !r.windowOpen(board); },
+                           "the leaderboard's close"));
   }
 }
 
