@@ -2777,5 +2777,37 @@ TEST_F(WindowPlaythrough, APlayerOpensTheIslandRatingAndItsLeaderboard) {
   }
 }
 
+// The farm contest's prizes at level 5, logged in: the main window's Rewards button opens the prize
+// tiers of the first category, with a tab per category.
+TEST_F(WindowPlaythrough, APlayerLooksAtTheFarmContestsPrizes) {
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) { user["levels"] = 5; }));
+  ASSERT_TRUE(Start());
+  s.Settle(60);
+  const std::string notice = "LoginNoticeWindow(Clone)", main = "FarmContestMainWindow(Clone)",
+                    prizes = "FarmContestRewardsWindow(Clone)";
+  const auto quiet = [](const Report& r) { return !r.windowOpen("WaitToLoadWindow(Clone)"); };
+  if (s.WaitFor([](const Report& r) { return r.windowOpen("UpdateNewsWindow(Clone)") && r.widget("UpdateNewsWindow(Clone)/OkButton"); }, 3)) {
+    s.Settle(30);
+    ASSERT_NO_FATAL_FAILURE(PressWhileOpen("UpdateNewsWindow(Clone)", "UpdateNewsWindow(Clone)/OkButton", "the update's news"));
+  }
+  ASSERT_NO_FATAL_FAILURE(ClickHud("/FarmContestButton"));
+  ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.windowOpen(notice) && r.widget(notice + "/ConnectButton"); }, 5));
+  s.Settle(40);
+  ASSERT_TRUE(ClickUntil(*s.report.widget(notice + "/ConnectButton"), [&](const Report& r) { return !r.windowOpen(notice); },
+                         "the notice's connect button"));
+  ASSERT_NO_FATAL_FAILURE(ClickHud("/FarmContestButton"));
+  ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.windowOpen(main) && r.widget(main + "/Rewards"); }, 5));
+  ASSERT_TRUE(s.WaitFor(quiet, 10)) << "the places arrive";
+  s.Settle(40);
+  ASSERT_TRUE(ClickUntil(*s.report.widget(main + "/Rewards"),
+                         [&](const Report& r) { return r.windowOpen(prizes) && r.widget(prizes + "/Tab2/Bookmark"); },
+                         "the main window's Rewards button"));
+  ASSERT_TRUE(s.WaitFor(quiet, 10));
+  s.Settle(40);
+  s.Shot("contest_prizes");
+  ASSERT_TRUE(ClickUntil(*s.report.widget(prizes + "/Close"), [&](const Report& r) { return !r.windowOpen(prizes); },
+                         "the prizes' close"));
+}
+
 }  // namespace
 }  // namespace sky::test
