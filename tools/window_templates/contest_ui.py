@@ -1,4 +1,4 @@
-"""The pieces the farm contest's window scripts share: HUD sprites, the close button, the title bar
+"""What the farm contest's window scripts share: HUD sprites, the close button, the title bar
 and the category tabs."""
 from ui import *
 
