@@ -1,11 +1,16 @@
 #include "devserver/data_files.h"
 
+#include <boost/json/parse.hpp>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "devserver/player_store.h"
 #include "devserver/router.h"
 #include "devserver/settings.h"
+#include "engine/json.h"
+#include "engine/log.h"
 
 namespace devserver {
 
@@ -17,6 +22,35 @@ std::optional<std::string> ReadDataFile(const Context& context, const char* name
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+std::optional<boost::json::object> ReadSourceObject(const Context& context, const char* name, const std::string& builtIn,
+                                                    const char* what) {
+  std::filesystem::path path = builtIn;
+  if (!context.settings().dataDir.empty() && std::filesystem::exists(context.settings().dataDir / name))
+    path = context.settings().dataDir / name;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  boost::json::error_code ec;
+  boost::json::value v = boost::json::parse(text.str(), ec);
+  if (ec || !v.is_object()) {
+    eng::log::error(std::string(what) + ": the source " + path.string() + " is not a JSON object");
+    return std::nullopt;
+  }
+  return std::move(v.as_object());
+}
+
+std::string PlayerName(Context& context, const std::string& uid) {
+  auto text = context.players().document(uid);
+  if (text) {
+    boost::json::error_code ec;
+    boost::json::value v = boost::json::parse(*text, ec);
+    const boost::json::value* aka = ec ? nullptr : eng::json::path(v, {"user", "aka"});
+    if (aka && aka->is_string() && !aka->as_string().empty()) return std::string(aka->as_string());
+  }
+  return "user";
 }
 
 }  // namespace devserver

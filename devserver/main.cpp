@@ -343,6 +343,7 @@ int main(int argc, char** argv) {
   }
 
   if (listenSocket >= 0) ::listen(listenSocket, 256);
+  settings.selfUrl = std::string("http://") + kHost + ":" + std::to_string(bound);
 
   std::atomic<bool> listeningDone{false};
   std::thread stopper([&] {

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "devserver/data_files.h"
 #include "devserver/json_reply.h"
 #include "devserver/player_store.h"
 #include "devserver/router.h"
@@ -53,20 +54,7 @@ const json::value* pathIn(const json::object& o, std::initializer_list<std::stri
 }
 
 std::optional<json::object> readContest(const Context& context) {
-  std::filesystem::path path = SKY_FARM_CONTEST_SOURCE;
-  if (!context.settings().dataDir.empty() && std::filesystem::exists(context.settings().dataDir / kContestFile))
-    path = context.settings().dataDir / kContestFile;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  json::error_code ec;
-  json::value v = json::parse(text.str(), ec);
-  if (ec || !v.is_object()) {
-    eng::log::error("rating: the contest source " + path.string() + " is not a JSON object");
-    return std::nullopt;
-  }
-  return std::move(v.as_object());
+  return ReadSourceObject(context, kContestFile, SKY_FARM_CONTEST_SOURCE, "rating");
 }
 
 // The category node of category number CATEGORY ("1", "2", ...), or null.
@@ -117,18 +105,6 @@ json::object contestRow(Context& context, const std::string& rid) {
   json::error_code ec;
   json::value v = json::parse(*text, ec);
   return !ec && v.is_object() ? v.as_object() : json::object();
-}
-
-// A player's display name, as their last profile push named them.
-std::string nameOf(Context& context, const std::string& uid) {
-  auto text = context.players().document(uid);
-  if (text) {
-    json::error_code ec;
-    json::value v = json::parse(*text, ec);
-    const json::value* aka = ec ? nullptr : eng::json::path(v, {"user", "aka"});
-    if (aka && aka->is_string() && !aka->as_string().empty()) return std::string(aka->as_string());
-  }
-  return "user";
 }
 
 struct Asked {
@@ -189,7 +165,7 @@ Reply topPlayers(const Request& request, Context& context) {
   json::object result;
   for (std::size_t i = (page - 1) * kPageRows; i < table.size() && i < page * kPageRows; ++i)
     result[std::to_string(i)] = json::object{
-        {"id", table[i].key}, {"name", nameOf(context, table[i].uid)}, {"data", json::object{{"points", table[i].points}}}};
+        {"id", table[i].key}, {"name", PlayerName(context, table[i].uid)}, {"data", json::object{{"points", table[i].points}}}};
   return Reply::json(WithData({{"mID", a->category}, {"page", page}, {"result", std::move(result)}}));
 }
 

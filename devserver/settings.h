@@ -35,6 +35,8 @@ struct Settings {
   std::vector<RouteMatch> failRoutes;   // answer HTTP 500
   std::vector<RouteMatch> stallRoutes;  // hold the reply for stallMs
   int stallMs = 0;
+  // "http://127.0.0.1:<port>" once the port is bound: addresses of what this server serves itself.
+  std::string selfUrl;
 };
 
 }  // namespace devserver

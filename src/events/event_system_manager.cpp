@@ -26,6 +26,7 @@
 #include "events/event_icon_manager.h"
 #include "events/event_shop.h"
 #include "events/farm_contest_manager.h"
+#include "events/game_rating_manager.h"
 #include "events/event_system_window.h"
 #include "offers/actions_stock.h"
 #include "offers/sales_manager.h"
@@ -558,6 +559,7 @@ void RegisterEventComponents() {
   eng::ComponentTypes::Register<EverydayBonusItem>();
   eng::ComponentTypes::Register<NewYear_Congratulations>();
   RegisterFarmContestComponents();
+  RegisterGameRatingComponents();
 }
 
 }  // namespace sky

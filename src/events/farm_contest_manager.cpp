@@ -6,6 +6,7 @@
 #include <charconv>
 #include <exception>
 
+#include "core/locale.h"
 #include "core/time_converter.h"
 #include "core/unix_time.h"
 #include "engine/json.h"
@@ -235,7 +236,73 @@ void FarmContestManager::CreateFullModel() {
     entry.currentPlayer.playerName = social ? social->GetAka() : std::string("user");
     board.categories.push_back(std::move(entry));
   }
+  CreateRewardsWindowsModel(m);
   fullModel = std::move(m);
+}
+
+void FarmContestManager::CreateRewardsWindowsModel(FarmContestModel& m) {
+  FarmContestRewardsWindowModel& rw = m.rewardWindow;
+  rw.helpButtonAction = [this] { OpenHelpWindow(); };
+  rw.mainWindowOpenAction = [this] { OpenMainWindow(); };
+  rw.statisticOpenAction = [this] { OpenStatisticWindow(); };
+  rw.title = TitleText();
+  rw.description = Text(kRewardsDescriptionKey);
+  rw.rewardCategories.clear();
+  for (const FarmContestDataAsset::Category& c : dataAsset->categories) {
+    FarmContestRewardsWindowModel::FarmContestRewardsWindowCategory category;
+    category.categoryName = Text(c.categoryName);
+    for (std::size_t t = 0; t < c.rewards.size(); ++t) {
+      const FarmContestDataAsset::Category::CategoryReward& tier = c.rewards[t];
+      auto& item = category.rewards[static_cast<int>(t)];
+      item.topLabelText = Locale::e_(kTierPlacesKey, {std::to_string(tier.needPlace)});
+      item.firstRewardSid = tier.rewardsSid.empty() ? 0 : tier.rewardsSid.front();
+      item.spriteName = tier.rewardSpriteName;
+      item.description = Text(tier.additionalRewardDescription);
+    }
+    rw.rewardCategories.push_back(std::move(category));
+  }
+}
+
+void FarmContestManager::UpdateRewardWindowModel() {
+  if (!fullModel || !dataAsset) return;
+  for (std::size_t i = 0; i < dataAsset->categories.size() && i < fullModel->rewardWindow.rewardCategories.size(); ++i) {
+    const int p = statistic ? statistic->GetPlayerPlace(static_cast<int>(i)) : -1;
+    auto& tiers = fullModel->rewardWindow.rewardCategories[i].rewards;
+    const auto& config = dataAsset->categories[i].rewards;
+    for (std::size_t t = 0; t < config.size(); ++t) {
+      if (p != -1) tiers[static_cast<int>(t)].isHasReached = p <= config[t].needPlace;
+      if (t > 0 && p <= config[t].needPlace) tiers[static_cast<int>(t) - 1].isHasReached = false;
+    }
+  }
+}
+
+void FarmContestManager::CreateFinalRewardsWindowsModel() {
+  if (!fullModel) return;
+  FarmContestFinalRewardWindowModel& f = fullModel->finalRewardWindow.emplace();
+  f.title = TitleText();
+  f.description = Text(kFinalDescriptionKey);
+  f.statisticOpenAction = [this] { OpenStatisticWindow(); };
+}
+
+void FarmContestManager::UpdateFinalRewardWindow() {
+  if (!fullModel || !fullModel->finalRewardWindow || !dataAsset) return;
+  for (std::size_t i = 0; i < dataAsset->categories.size(); ++i) {
+    const FarmContestDataAsset::Category& c = dataAsset->categories[i];
+    const int place = statistic ? statistic->GetPlayerPlace(static_cast<int>(i)) : -1;
+    const int k = GetRewardIndexInCategory(static_cast<int>(i));
+    FarmContestFinalRewardWindowModel::Reward row;
+    row.categoryName = Text(c.categoryName);
+    row.placeInTop = std::to_string(place);
+    if (k == static_cast<int>(c.rewards.size())) {
+      row.rewardSpriteName = kConsolationPicture;
+    } else if (k != -1) {
+      row.rewardDescription = Text(c.rewards[std::size_t(k)].additionalRewardDescription);
+      row.rewardSpriteName = c.rewards[std::size_t(k)].rewardSpriteName;
+    }
+    row.needGoldenLabel = place != -1 && place < 11;
+    row.needShine = k != -1;
+    fullModel->finalRewardWindow->rewards.push_back(std::move(row));
+  }
 }
 
 void FarmContestManager::UpdateMainWindowModel() {
@@ -380,7 +447,7 @@ void FarmContestManager::OpenFinalRewardWindow() {
   eng::log::info("OpenFinalRewardWindow ");
   CloseShownWindow();
   if (!fullModel || !statistic || !dataAsset) return;
-  if (!fullModel->finalRewardWindow) fullModel->finalRewardWindow.emplace();
+  if (!fullModel->finalRewardWindow) CreateFinalRewardsWindowsModel();
   if (!ShowWindow<FarmContestFinalRewardWindow>(FarmContestFinalRewardWindow::kTemplateName,
                                                 *fullModel->finalRewardWindow))
     return;
@@ -519,7 +586,12 @@ void FarmContestManager::UpdateStatisticInModel() {
   Window* shown = currentOpenWindow.get();
   if (dynamic_cast<FarmContestMainWindow*>(shown)) UpdateMainWindowModel();
   if (dynamic_cast<FarmContestStatisticWindow*>(shown)) UpdateStatisticWindow();
-  if (dynamic_cast<FarmContestFinalRewardWindow*>(shown) && statistic->rewards) GetFinalRewards();
+  if (dynamic_cast<FarmContestRewardsWindow*>(shown)) UpdateRewardWindowModel();
+  if (dynamic_cast<FarmContestFinalRewardWindow*>(shown)) {
+    UpdateFinalRewardWindow();
+    // A failed "getreward" still shows the rows of the places known; nothing is granted.
+    if (statistic->rewards) GetFinalRewards();
+  }
 }
 
 int FarmContestManager::RewardTierIndex(int place, const std::vector<int>& needPlaces) {
@@ -594,7 +666,9 @@ void RegisterFarmContestComponents() {
   eng::ComponentTypes::Register<FarmContestStatisticWindow>();
   eng::ComponentTypes::Register<FarmContestStatisticWindowItem>();
   eng::ComponentTypes::Register<FarmContestRewardsWindow>();
+  eng::ComponentTypes::Register<FarmContestRewardCategoryItemRewardItem>();
   eng::ComponentTypes::Register<FarmContestFinalRewardWindow>();
+  eng::ComponentTypes::Register<FarmContestFinalRewardWindowItem>();
 }
 
 }  // namespace sky

@@ -44,6 +44,11 @@ class FarmContestManager : public eng::Component {
   static constexpr const char* kBuyTitleKey = "storage:2:title";
   static constexpr const char* kHelpType = "farmContestHelp";
   static constexpr int kGemPerItem = 1;
+  static constexpr const char* kTierPlacesKey = "flash:1497432927236";
+  static constexpr const char* kRewardsDescriptionKey = "flash:1497433452505";
+  static constexpr const char* kFinalDescriptionKey = "flash:1497433536274";
+  // The final row's picture for a place worse than every tier.
+  static constexpr const char* kConsolationPicture = "bomjprize";
 
   static FarmContestManager* instance();
 
@@ -91,6 +96,10 @@ class FarmContestManager : public eng::Component {
   // The countdown's text for TIME seconds left: whole days above a day, else hours, minutes, seconds.
   static std::string TimerText(int time);
   void CreateFullModel();
+  void CreateRewardsWindowsModel(FarmContestModel& model);
+  void UpdateRewardWindowModel();
+  void CreateFinalRewardsWindowsModel();
+  void UpdateFinalRewardWindow();
   void AddPoints(int categoryID, int count);
   // The "sendmaterials" reply: the category and mission it names get their items taken.
   void CompleteMissionReply(const std::string& reply);

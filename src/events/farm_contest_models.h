@@ -82,9 +82,41 @@ struct FarmContestStatisticWindowModel {
   }
 };
 
-// The rewards windows' models come with those windows; the manager only holds them.
-struct FarmContestRewardsWindowModel {};
-struct FarmContestFinalRewardWindowModel {};
+struct FarmContestRewardsWindowModel {
+  struct FarmContestRewardsWindowCategory {
+    // One tier: the places it covers, its picture and description, its first item (the tip).
+    struct FarmContestRewardCategoryItemModel {
+      int firstRewardSid = 0;
+      std::string topLabelText;
+      std::string rewardLabelText;  // never set
+      std::string spriteName;
+      std::string description;
+      bool isGolden = false;  // never set or read
+      bool isHasReached = false;  // the narrowest tier the player's place reaches
+    };
+    std::string categoryName;
+    std::map<int, FarmContestRewardCategoryItemModel> rewards;  // by tier index from 0
+  };
+  ContestAction helpButtonAction, mainWindowOpenAction, statisticOpenAction;
+  std::string title, description;
+  std::vector<FarmContestRewardsWindowCategory> rewardCategories;
+};
+
+struct FarmContestFinalRewardWindowModel {
+  // One row a category.
+  struct Reward {
+    std::string categoryName;
+    std::string rewardDescription;
+    std::string placeInTop;  // "-1" for none
+    std::string rewardSpriteName;
+    bool needShine = false;
+    bool needGoldenLabel = false;
+  };
+  std::string title, description;
+  std::vector<Reward> rewards;
+  ContestAction statisticOpenAction;
+  ContestAction takeRewardAction;  // never set
+};
 
 struct FarmContestModel {
   int ID = 0;

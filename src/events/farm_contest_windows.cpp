@@ -10,6 +10,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/sprite.h"
+#include "engine/tween/widget_tween.h"
 #include "events/farm_contest_manager.h"
 #include "progression/helper.h"
 #include "save/user_controller.h"
@@ -560,24 +561,248 @@ std::vector<FarmContestStatisticWindowItem*> FarmContestStatisticWindow::ShownRo
 
 // ---- The rewards windows ----
 
+// ---- The rewards window ----
+
+namespace {
+
+// A contest picture "BigSprites/FarmContest/<name>" on TEXTURE, its height H and its own aspect.
+bool ContestPicture(eng::ui::Texture* texture, const std::string& name, float h) {
+  if (!texture || name.empty()) return false;
+  const std::string path = std::string(FarmContestMainWindowCategoryItem::kPictures) + name;
+  if (!eng::Resources::IsValidPath(path) || !eng::Resources::Exists(path) || !texture->Load(path)) return false;
+  const eng::Vec2 native = texture->nativeSize();
+  texture->SetDimensions(native.y > 0 ? h * native.x / native.y : h, h);
+  return true;
+}
+
+}  // namespace
+
+void FarmContestRewardCategoryItemRewardItem::VisitFields(eng::FieldVisitor& v) {
+  v.Field("outLineSprite", outLineSprite);
+  v.Field("goldLableSprite", goldLableSprite);
+  v.Field("topLabel", topLabel);
+  v.Field("rewardLabel", rewardLabel);
+  v.Field("rewardSprite", rewardSprite);
+  v.Field("rewardTip", rewardTip);
+}
+
+void FarmContestRewardCategoryItemRewardItem::Initialization(const std::string& topLabelText,
+                                                             const std::string& rewardLabelText,
+                                                             const std::string& rewardSpriteName, bool isGoldenLabel,
+                                                             bool isHasReached, int firstRewardSid) {
+  ContestShow(outLineSprite, isHasReached);
+  if (auto* pulse = GetComponent<eng::ui::TweenScale>()) pulse->SetEnabled(isHasReached);
+  ContestShow(goldLableSprite, isGoldenLabel);
+  ContestText(topLabel, topLabelText);
+  ContestText(rewardLabel, rewardLabelText);
+  LoadSprite(rewardSpriteName);
+  gameObject()->setLocalScale({1, 1, 1});
+  eng::GameObject* window = gameObject()->parent() ? gameObject()->parent()->parent() : nullptr;
+  if (rewardTip) rewardTip->Initialization(window, firstRewardSid, true, true);
+}
+
+bool FarmContestRewardCategoryItemRewardItem::Pulsing() const {
+  const auto* pulse = GetComponent<eng::ui::TweenScale>();
+  return pulse && pulse->enabled();
+}
+
+void FarmContestRewardCategoryItemRewardItem::LoadSprite(const std::string& spriteName) {
+  spriteForLoad = ContestPicture(rewardSprite, spriteName, kPictureHeight);
+}
+
+void FarmContestRewardCategoryItemRewardItem::UnloadSprite() {
+  if (rewardSprite && spriteForLoad) rewardSprite->Release();
+  spriteForLoad = false;
+}
+
 void FarmContestRewardsWindow::VisitFields(eng::FieldVisitor& v) {
   FarmContestWindow::VisitFields(v);
   v.Field("title", title);
+  v.Field("description", description);
+  v.Field("backButtonLabel", backButtonLabel);
+  v.Field("statisticButtonLabel", statisticButtonLabel);
+  v.Field("categoriesBookmarks", categoriesBookmarks);
+  v.Field("rewardItemGO", rewardItemGO);
+  v.Field("progressBar", progressBar);
+  v.Field("helpButton", helpButton);
+  v.Field("statisticButton", statisticButton);
+  v.Field("backButton", backButton);
+  v.Field("rewardsGrid", rewardsGrid);
 }
 
-void FarmContestRewardsWindow::Initialization(const FarmContestRewardsWindowModel&) {
-  if (FarmContestManager* m = FarmContestManager::instance(); m->dataAsset) ContestText(title, Text(m->dataAsset->title));
-  isFirstInitialization = false;
+void FarmContestRewardsWindow::Awake() {
+  FarmContestWindow::Awake();
+  ContestShow(rewardItemGO, false);
+  for (std::size_t i = 0; i < categoriesBookmarks.size(); ++i)
+    if (eng::ui::Sprite* tab = categoriesBookmarks[i])
+      BindClick(tab->gameObject(), [this, i] { OpenCategoryByIndex(std::to_string(i)); });
+}
+
+void FarmContestRewardsWindow::Start() {
+  ContestText(statisticButtonLabel, Text(kStatisticKey));
+  ContestText(backButtonLabel, Text(kBackKey));
+}
+
+void FarmContestRewardsWindow::Initialization(const FarmContestRewardsWindowModel& m) {
+  currentCategoryIndex = 0;
+  model = &m;
+  if (isFirstInitialization) {
+    Bind(backButton, m.mainWindowOpenAction);
+    Bind(helpButton, m.helpButtonAction);
+    Bind(statisticButton, m.statisticOpenAction);
+    ContestText(title, m.title);
+    ContestText(description, m.description);
+    for (std::size_t i = 0; i < categoriesBookmarks.size(); ++i) {
+      eng::ui::Sprite* tab = categoriesBookmarks[i];
+      eng::GameObject* holder = tab ? tab->gameObject()->parent() : nullptr;
+      if (holder && holder->childCount() > 0 && i < m.rewardCategories.size())
+        ContestText(holder->child(0)->GetComponent<eng::ui::Label>(), m.rewardCategories[i].categoryName);
+    }
+    const std::size_t tiers = m.rewardCategories.empty() ? 0 : m.rewardCategories.front().rewards.size();
+    for (std::size_t t = 0; t < tiers && rewardItemGO; ++t) {
+      eng::GameObject* go = eng::Instantiate(rewardItemGO, rewardsGrid ? rewardsGrid : gameObject());
+      go->SetActive(true);
+      if (auto* item = go->GetComponent<FarmContestRewardCategoryItemRewardItem>()) rewardItems.push_back(item);
+    }
+    ContestResetGrid(rewardsGrid);
+    isFirstInitialization = false;
+  }
+  UpdateBookmarks();
+  UpdateRewardItems();
+}
+
+void FarmContestRewardsWindow::UpdateRewardItems() {
+  if (progressBar) progressBar->setFillAmount(0);
+  if (!model || currentCategoryIndex < 0 || std::size_t(currentCategoryIndex) >= model->rewardCategories.size()) return;
+  const auto& tiers = model->rewardCategories[std::size_t(currentCategoryIndex)].rewards;
+  for (std::size_t k = 0; k < rewardItems.size(); ++k) {
+    const auto tier = tiers.find(static_cast<int>(k));
+    if (tier == tiers.end() || !rewardItems[k]) continue;
+    const auto& t = tier->second;
+    if (t.isHasReached && progressBar) progressBar->setFillAmount(float(k) * 0.5f);
+    rewardItems[k]->Initialization(t.topLabelText, t.description, t.spriteName, k + 1 == rewardItems.size(),
+                                   t.isHasReached, t.firstRewardSid);
+  }
+}
+
+void FarmContestRewardsWindow::OpenCategoryByIndex(const std::string& index) {
+  int i = 0;
+  const auto r = std::from_chars(index.data(), index.data() + index.size(), i);
+  if (r.ec != std::errc() || i == currentCategoryIndex) return;
+  currentCategoryIndex = i;
+  UpdateBookmarks();
+  UpdateRewardItems();
+}
+
+void FarmContestRewardsWindow::UpdateBookmarks() {
+  for (std::size_t i = 0; i < categoriesBookmarks.size(); ++i) {
+    eng::ui::Sprite* tab = categoriesBookmarks[i];
+    if (!tab) continue;
+    const bool current = static_cast<int>(i) == currentCategoryIndex;
+    tab->setColor(current ? eng::Color::white() : eng::Color{0.85f, 0.85f, 0.85f, 1});
+    tab->setDepth(current ? 3 : 2);
+  }
+}
+
+// ---- The final reward window ----
+
+void FarmContestFinalRewardWindowItem::VisitFields(eng::FieldVisitor& v) {
+  v.Field("categoryName", categoryName);
+  v.Field("rewardDescription", rewardDescription);
+  v.Field("placeInTop", placeInTop);
+  v.Field("itemSprite", itemSprite);
+  v.Field("shineGO", shineGO);
+  v.Field("goldenLableGO", goldenLableGO);
+}
+
+void FarmContestFinalRewardWindowItem::Initialization(const std::string& category, const std::string& description,
+                                                      const std::string& place, const std::string& rewardSpriteName,
+                                                      bool needShine, bool needGoldenLabel) {
+  ContestShow(shineGO, needShine);
+  ContestShow(goldenLableGO, needGoldenLabel);
+  if (placeInTop && placeInTop->gameObject()->parent()) placeInTop->gameObject()->parent()->SetActive(place != "-1");
+  ContestText(categoryName, category);
+  ContestText(rewardDescription, description);
+  ContestText(placeInTop, place);
+  LoadSprite(rewardSpriteName);
+}
+
+void FarmContestFinalRewardWindowItem::LoadSprite(const std::string& spriteName) {
+  UnloadSprite();
+  spriteForLoad = ContestPicture(itemSprite, spriteName, kPictureHeight);
+}
+
+void FarmContestFinalRewardWindowItem::UnloadSprite() {
+  if (itemSprite && spriteForLoad) itemSprite->Release();
+  spriteForLoad = false;
 }
 
 void FarmContestFinalRewardWindow::VisitFields(eng::FieldVisitor& v) {
   FarmContestWindow::VisitFields(v);
   v.Field("title", title);
+  v.Field("descriptionLabel", descriptionLabel);
+  v.Field("statisticButton", statisticButton);
+  v.Field("statisticLabel", statisticLabel);
+  v.Field("takeRewardButton", takeRewardButton);
+  v.Field("takeRewardLabel", takeRewardLabel);
+  v.Field("bSSprite", bSSprite);
+  v.Field("rewardItemGO", rewardItemGO);
+  v.Field("rewardsGrid", rewardsGrid);
 }
 
-void FarmContestFinalRewardWindow::Initialization(const FarmContestFinalRewardWindowModel&) {
-  if (FarmContestManager* m = FarmContestManager::instance(); m->dataAsset) ContestText(title, Text(m->dataAsset->title));
-  isFirstInitialization = false;
+void FarmContestFinalRewardWindow::Start() {
+  ContestText(takeRewardLabel, Text(kTakeKey));
+  ContestText(statisticLabel, Text(FarmContestRewardsWindow::kStatisticKey));
+}
+
+void FarmContestFinalRewardWindow::BlockWindow() { eng::log::info("FarmContestFinalRewardWindow is Blocked"); }
+
+void FarmContestFinalRewardWindow::Initialization(const FarmContestFinalRewardWindowModel& m) {
+  model = &m;
+  ContestShow(rewardItemGO, false);
+  if (isFirstInitialization) {
+    Bind(statisticButton, m.statisticOpenAction);
+    ContestText(title, m.title);
+    ContestText(descriptionLabel, m.description);
+    isFirstInitialization = false;
+    return;
+  }
+  UpdateItemsSprite();
+}
+
+void FarmContestFinalRewardWindow::UpdateItemsSprite() {
+  if (!model) return;
+  for (std::size_t k = 0; k < rewardItems.size() && k < model->rewards.size(); ++k)
+    if (rewardItems[k]) rewardItems[k]->LoadSprite(model->rewards[k].rewardSpriteName);
+}
+
+void FarmContestFinalRewardWindow::CreateItems() {
+  if (!rewardItems.empty() || !model || !rewardItemGO) return;
+  int best = -1, bestPlace = 0;
+  for (std::size_t k = 0; k < model->rewards.size(); ++k) {
+    const FarmContestFinalRewardWindowModel::Reward& r = model->rewards[k];
+    eng::GameObject* go = eng::Instantiate(rewardItemGO, rewardsGrid ? rewardsGrid : gameObject());
+    go->SetActive(true);
+    if (auto* item = go->GetComponent<FarmContestFinalRewardWindowItem>()) {
+      rewardItems.push_back(item);
+      item->Initialization(r.categoryName, r.rewardDescription, r.placeInTop, r.rewardSpriteName, r.needShine,
+                           r.needGoldenLabel);
+    }
+    if (r.placeInTop == "-1") continue;
+    int place = 0;
+    std::from_chars(r.placeInTop.data(), r.placeInTop.data() + r.placeInTop.size(), place);
+    if (best == -1 || place < bestPlace) {
+      best = static_cast<int>(k);
+      bestPlace = place;
+    }
+  }
+  if (best != -1) LoadBSSprite(std::string(kBigPicture) + std::to_string(best + 1));
+  ContestResetGrid(rewardsGrid);
+}
+
+void FarmContestFinalRewardWindow::LoadBSSprite(const std::string& name) {
+  if (!bSSprite) return;
+  spriteForLoad = eng::Resources::IsValidPath(name) && eng::Resources::Exists(name) && bSSprite->Load(name);
 }
 
 }  // namespace sky

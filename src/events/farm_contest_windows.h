@@ -269,17 +269,94 @@ class FarmContestStatisticWindow : public FarmContestWindow {
   eng::Routine ResetGrid();
 };
 
-// ---- The rewards windows (their contents come with their own feature) ----
+// ---- The rewards window: a category's reward tiers, the one the place reaches highlighted ----
+
+class FarmContestRewardCategoryItemRewardItem : public eng::Component {
+  SKY_COMPONENT(FarmContestRewardCategoryItemRewardItem)
+
+ public:
+  static constexpr float kPictureWidth = 160, kPictureHeight = 160;
+
+  eng::GameObject* outLineSprite = nullptr;
+  eng::GameObject* goldLableSprite = nullptr;
+  eng::ui::Label* topLabel = nullptr;
+  eng::ui::Label* rewardLabel = nullptr;
+  eng::ui::Texture* rewardSprite = nullptr;
+  ClickTipOnCollider* rewardTip = nullptr;
+  bool spriteForLoad = false;
+
+  void Initialization(const std::string& topLabelText, const std::string& rewardLabelText,
+                      const std::string& rewardSpriteName, bool isGoldenLabel, bool isHasReached, int firstRewardSid);
+  void LoadSprite(const std::string& spriteName);
+  void UnloadSprite();
+  // Whether the highlight pulses.
+  bool Pulsing() const;
+
+  void VisitFields(eng::FieldVisitor& v) override;
+  void OnDisable() override { UnloadSprite(); }
+  void OnDestroy() override { UnloadSprite(); }
+};
 
 class FarmContestRewardsWindow : public FarmContestWindow {
   SKY_COMPONENT(FarmContestRewardsWindow)
 
  public:
   static constexpr const char* kTemplateName = "FarmContestRewardsWindow";
+  static constexpr const char* kStatisticKey = "flash:1497432952787";
+  static constexpr const char* kBackKey = "flash:1497432967154";
+
+  const FarmContestRewardsWindowModel* model = nullptr;
   eng::ui::Label* title = nullptr;
+  eng::ui::Label* description = nullptr;
+  eng::ui::Label* backButtonLabel = nullptr;
+  eng::ui::Label* statisticButtonLabel = nullptr;
+  std::vector<eng::ui::Sprite*> categoriesBookmarks;
+  int currentCategoryIndex = 0;
+  eng::GameObject* rewardItemGO = nullptr;
+  eng::ui::Sprite* progressBar = nullptr;
+  std::vector<FarmContestRewardCategoryItemRewardItem*> rewardItems;
+  eng::GameObject* helpButton = nullptr;
+  eng::GameObject* statisticButton = nullptr;
+  eng::GameObject* backButton = nullptr;
+  eng::GameObject* rewardsGrid = nullptr;
+
   void Initialization(const FarmContestRewardsWindowModel& model);
   using Window::Initialization;
+  void OpenCategoryByIndex(const std::string& index);
+  void UpdateStatisticElements() override { UpdateRewardItems(); }
+  void UpdateRewardItems();
+  void UpdateBookmarks();
+
   void VisitFields(eng::FieldVisitor& v) override;
+  void Awake() override;
+  void Start() override;
+};
+
+// ---- The final reward window: a row a category with the place reached, and a big picture ----
+
+class FarmContestFinalRewardWindowItem : public eng::Component {
+  SKY_COMPONENT(FarmContestFinalRewardWindowItem)
+
+ public:
+  static constexpr float kPictureWidth = 170, kPictureHeight = 160;
+
+  eng::ui::Label* categoryName = nullptr;
+  eng::ui::Label* rewardDescription = nullptr;
+  eng::ui::Label* placeInTop = nullptr;
+  eng::ui::Texture* itemSprite = nullptr;
+  eng::GameObject* shineGO = nullptr;
+  eng::GameObject* goldenLableGO = nullptr;
+  bool spriteForLoad = false;
+
+  void Initialization(const std::string& categoryName, const std::string& rewardDescription,
+                      const std::string& placeInTop, const std::string& rewardSpriteName, bool needShine,
+                      bool needGoldenLabel);
+  void LoadSprite(const std::string& spriteName);
+  void UnloadSprite();
+
+  void VisitFields(eng::FieldVisitor& v) override;
+  void OnDisable() override { UnloadSprite(); }
+  void OnDestroy() override { UnloadSprite(); }
 };
 
 class FarmContestFinalRewardWindow : public FarmContestWindow {
@@ -287,10 +364,32 @@ class FarmContestFinalRewardWindow : public FarmContestWindow {
 
  public:
   static constexpr const char* kTemplateName = "FarmContestFinalRewardWindow";
+  static constexpr const char* kTakeKey = "flash:1497433386746";
+  static constexpr const char* kBigPicture = "BigSprites/FarmContest/FarmContestFuri";
+
+  const FarmContestFinalRewardWindowModel* model = nullptr;
   eng::ui::Label* title = nullptr;
+  eng::ui::Label* descriptionLabel = nullptr;
+  eng::GameObject* statisticButton = nullptr;
+  eng::ui::Label* statisticLabel = nullptr;
+  eng::GameObject* takeRewardButton = nullptr;
+  eng::ui::Label* takeRewardLabel = nullptr;
+  std::vector<FarmContestFinalRewardWindowItem*> rewardItems;
+  bool spriteForLoad = false;
+  eng::ui::Texture* bSSprite = nullptr;
+  eng::GameObject* rewardItemGO = nullptr;
+  eng::GameObject* rewardsGrid = nullptr;
+
   void Initialization(const FarmContestFinalRewardWindowModel& model);
   using Window::Initialization;
+  void UpdateStatisticElements() override { CreateItems(); }
+  void BlockWindow() override;
+  void CreateItems();
+  void LoadBSSprite(const std::string& name);
+  void UpdateItemsSprite();
+
   void VisitFields(eng::FieldVisitor& v) override;
+  void Start() override;
 };
 
 }  // namespace sky

@@ -583,7 +583,7 @@ void SingleFloorsWindow::MaterialHelpButtonPress() {
 
 void SingleFloorsWindow::GoToRating() {
   CloseWindow();
-  GameRatingManager::instance()->OpenWindow();
+  if (GameRatingManager* rating = GameRatingManager::instance()) rating->OpenWindow();
 }
 
 eng::Routine SingleFloorsWindow::Tick() {

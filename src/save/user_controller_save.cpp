@@ -140,7 +140,10 @@ void UserController::BuildUserDocument() {
   put("ResourcesUpdateCapacity2837", [] { return Part(eng::Prefs::GetInt("ResourcesUpdateCapacity2837", 0)); });
   put("newSale", [] { return Part(json::value(eng::Prefs::GetString("newSale", ""))); });
   put("rewardedVideo", [] { return RewardedVideoManager::instance()->GetSaveData(); });
-  put("gameRatingSave", [] { return GameRatingManager::instance()->gameRatingSaveData(); });
+  put("gameRatingSave", []() -> Part {
+    const GameRatingManager* rating = GameRatingManager::instance();
+    return rating ? rating->gameRatingSaveData() : std::nullopt;
+  });
   // The quest rewards not yet paid by their window.
   put("questRewards", []() -> Part {
     std::optional<json::array> kept = QuestManager::instance()->KeptRewardsSaveData();

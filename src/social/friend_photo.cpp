@@ -30,61 +30,70 @@ std::string FriendPhoto::Address(const std::string& link) {
   return SocialNetworking::IsBase64Encoded(link) ? SocialNetworking::DecodingPhotoLink(link) : link;
 }
 
-eng::Routine FriendPhoto::Download(eng::Handle<eng::ui::Texture> photo, std::string link, std::string name,
-                                   std::string fallback) {
-  auto fail = [&](const std::string& why) {
-    eng::log::warning("friend photo: " + why + ", the default picture shows");
-    if (eng::ui::Texture* t = photo.get(); t && !fallback.empty()) t->Load(fallback);
-  };
+eng::Routine FriendPhoto::Fetch(std::string link, std::string what, std::size_t maxBytes, double seconds,
+                                std::function<void(eng::gfx::Image)> show, bool* shown) {
+  if (shown) *shown = false;
+  auto fail = [&](const std::string& why) { eng::log::warning(what + ": " + why + ", the default picture shows"); };
   const std::string url = Address(link);
   if (!IsWebLink(url)) {
     fail("not a web address");
     co_return;
   }
-
-  struct Fetch {
+  struct Transfer {
     std::atomic<bool> done{false};
     std::atomic<bool> tooBig{false};
     bool ok = false;
     std::string bytes;
   };
-  auto fetch = std::make_shared<Fetch>();
+  auto transfer = std::make_shared<Transfer>();
   eng::net::RequestOptions options;
-  options.totalTimeout = std::chrono::milliseconds(static_cast<int>(kSeconds * 1000));
-  options.progress = [fetch](std::uint64_t received, std::uint64_t total) {
-    if (received > kMaxBytes || total > kMaxBytes) fetch->tooBig.store(true);
+  options.totalTimeout = std::chrono::milliseconds(static_cast<int>(seconds * 1000));
+  options.progress = [transfer, maxBytes](std::uint64_t received, std::uint64_t total) {
+    if (received > maxBytes || total > maxBytes) transfer->tooBig.store(true);
   };
-  // The completion holds only the shared record, so it is safe if the caller is gone by then.
   const auto id = eng::net::HttpClient::shared().get(
       url,
-      [fetch](eng::net::HttpResult r) {
-        fetch->ok = r.ok;
-        fetch->bytes = std::move(r.text);
-        fetch->done.store(true);
+      [transfer](eng::net::HttpResult r) {
+        transfer->ok = r.ok;
+        transfer->bytes = std::move(r.text);
+        transfer->done.store(true);
       },
       options);
   if (id == 0) {
     fail("the download could not start");
     co_return;
   }
-  const Fetch* watched = fetch.get();
+  const Transfer* watched = transfer.get();
   auto finished = [watched] { return watched->done.load() || watched->tooBig.load(); };
   co_await eng::Until(finished);
-  if (!fetch->done.load()) eng::net::HttpClient::shared().cancel(id);
-  if (fetch->tooBig.load() || (fetch->done.load() && fetch->bytes.size() > kMaxBytes)) {
-    fail("larger than " + std::to_string(kMaxBytes) + " bytes");
+  if (!transfer->done.load()) eng::net::HttpClient::shared().cancel(id);
+  if (transfer->tooBig.load() || (transfer->done.load() && transfer->bytes.size() > maxBytes)) {
+    fail("larger than " + std::to_string(maxBytes) + " bytes");
     co_return;
   }
-  if (!fetch->ok) {
-    fail("the download failed (" + eng::log::cut(fetch->bytes) + ")");
+  if (!transfer->ok) {
+    fail("the download failed (" + eng::log::cut(transfer->bytes) + ")");
     co_return;
   }
-  auto image = eng::gfx::decodeImage(fetch->bytes, "friend photo");
+  auto image = eng::gfx::decodeImage(transfer->bytes, what);
   if (!image) {
     fail("not a picture");
     co_return;
   }
-  if (eng::ui::Texture* t = photo.get()) t->SetImage(std::move(name), std::move(*image));
+  if (shown) *shown = true;
+  show(std::move(*image));
+}
+
+eng::Routine FriendPhoto::Download(eng::Handle<eng::ui::Texture> photo, std::string link, std::string name,
+                                   std::string fallback) {
+  bool shown = false;
+  co_await Fetch(
+      std::move(link), "friend photo", kMaxBytes, kSeconds,
+      [&](eng::gfx::Image image) {
+        if (eng::ui::Texture* t = photo.get()) t->SetImage(std::move(name), std::move(image));
+      },
+      &shown);
+  if (eng::ui::Texture* t = photo.get(); t && !shown && !fallback.empty()) t->Load(fallback);
 }
 
 eng::Routine FriendPhoto::ShowInCell(eng::Handle<eng::ui::Texture> photo, std::string link) {

@@ -3,8 +3,11 @@
 // web address (http or https), and a download larger than kMaxBytes or slower than kSeconds is
 // dropped. Anything else leaves the fallback picture.
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
+
+#include "engine/gfx/image.h"
 
 #include "engine/object.h"
 #include "engine/routine.h"
@@ -25,6 +28,11 @@ class FriendPhoto {
   // LINK as it is fetched: decoded when it passes the Base64 test.
   static std::string Address(const std::string& link);
 
+  // Fetches the picture at LINK (plain or Base64) within MAXBYTES and SECONDS and hands it, decoded,
+  // to SHOW; on any failure it logs why under WHAT and returns false. The transfer's completion
+  // holds only a shared record, so the caller may be gone when it comes.
+  static eng::Routine Fetch(std::string link, std::string what, std::size_t maxBytes, double seconds,
+                            std::function<void(eng::gfx::Image)> show, bool* shown = nullptr);
   // Downloads the picture at LINK onto PHOTO under the picture name NAME. On any failure (logged)
   // PHOTO shows FALLBACK, or keeps its picture when FALLBACK is empty. The routine belongs to the
   // caller's component; a PHOTO gone by the end is left alone.

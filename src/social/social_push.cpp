@@ -130,7 +130,8 @@ json::object SocialNetworking::PushUserData() {
   user["RushLastKick"] = eng::Prefs::GetInt("RushLastKick", 0);
   user["RushTimeOfLastKick"] = eng::Prefs::GetInt("RushTimeOfLastKick", 0);
   user["gameRatingSave"] =
-      heldOrSaved(GameRatingManager::instance()->gameRatingSaveData(), "gameRatingSave", json::object());
+      heldOrSaved(GameRatingManager::instance() ? GameRatingManager::instance()->gameRatingSaveData() : std::nullopt,
+                  "gameRatingSave", json::object());
   return user;
 }
 

@@ -241,7 +241,8 @@ void Stock::RemoveKeyFromStock(int sid) {
 
 void Stock::RatingStep(int sid, int count) {
   GameRatingManager* rating = GameRatingManager::instance();
-  if (rating->currentGameRatingId != 0 && sid == rating->ratingMaterialSid) rating->RatingStockPushWebRequest(count);
+  if (rating && rating->currentGameRatingId != 0 && sid == rating->RatingMaterialSid())
+    rating->RatingStockPushWebRequest(count);
 }
 
 namespace {

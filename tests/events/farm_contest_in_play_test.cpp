@@ -3,7 +3,8 @@
 // the login; logged in, a tap opens the main window and asks the places of every category; a
 // category's missing additional item is bought for a gem and the mission completed (the items leave
 // the stock, the points are the server's); the leaderboard lists both players in order with the own
-// row marked, turns a page and back and switches tabs. At the end the rewards come once.
+// row marked, turns a page and back and switches tabs. At the end the final window shows a row a
+// category and the best category's picture, and the rewards come once.
 #include <gtest/gtest.h>
 
 #include <boost/json.hpp>
@@ -170,6 +171,14 @@ TEST_F(FarmContestInPlay, APlayerHandsInAMissionAndFindsTheirPlace) {
   EXPECT_EQ(stock->GetMaterialCount(Stock::COINS), coins + 1000);
   EXPECT_EQ(stock->GetMaterialCount(Stock::GEMS), gemsNow + 20);
   EXPECT_EQ(server.requestsReceived("rating", "getreward"), 1u);
+  // Its rows: the harvest's place 2 reached the top tier; the big picture is the harvest's.
+  FarmContestFinalRewardWindow* final = Shown<FarmContestFinalRewardWindow>();
+  ASSERT_EQ(final->rewardItems.size(), 3u);
+  EXPECT_EQ(LabelText(final->rewardItems[0]->placeInTop), "2");
+  EXPECT_TRUE(final->rewardItems[0]->goldenLableGO->activeSelf());
+  EXPECT_EQ(final->rewardItems[0]->itemSprite->path(), "BigSprites/FarmContest/FarmContestCup");
+  EXPECT_FALSE(final->rewardItems[1]->shineGO->activeSelf()) << "no place in the dairy";
+  EXPECT_EQ(final->bSSprite->path(), "BigSprites/FarmContest/FarmContestFuri1");
 
   // A second load of the island asks again; the server says no.
   Shown<FarmContestFinalRewardWindow>()->CloseWindow();

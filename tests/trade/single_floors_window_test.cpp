@@ -27,6 +27,7 @@
 #include "engine/ui/widget.h"
 #include "events/event_icon_manager.h"
 #include "input/replace.h"
+#include "events/game_rating_manager.h"
 #include "kick_buildings/single_floors.h"
 #include "kick_buildings/single_floors_window.h"
 #include "offers/purchase_window.h"
@@ -346,6 +347,10 @@ TEST_F(SingleFloorsWindowTest, HelpMaterialHelpAndRatingCloseTheWindowWhereTheyL
   wm->CloseAllWindows();
   RunFrames(1);
 
+  // The scene's rating manager, with no rating configured (asleep, its first frame never comes).
+  eng::GameObject* ratingManager = eng::GameObject::Create("GameRatingManager");
+  ratingManager->SetActive(false);
+  ratingManager->AddComponent<GameRatingManager>();
   eng::Platform::LocalSocial()->SetLoggedIn(true);
   SingleFloors* rating = Basket("941", 0);
   w = Open(rating);

@@ -3008,5 +3008,84 @@ TEST_F(WindowPlaythrough, APlayerVisitsTheBuiltInFriendFromTheFriendsStrip) {
   s.Shot("friends_strip_visited");
 }
 
+// The island rating at level 4: the HUD's podium button asks for the social login first; logged in,
+// it opens the rating's points window, whose leaderboard button shows once the local server has
+// placed the player in a room, and leads to the room's leaderboard.
+TEST_F(WindowPlaythrough, APlayerOpensTheIslandRatingAndItsLeaderboard) {
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) { user["levels"] = 4; }));
+  ASSERT_TRUE(Start());
+  s.Settle(60);
+  const std::string notice = "LoginNoticeWindow(Clone)", points = "PointsWindow(Clone)", board = "LeaderboardWindow(Clone)";
+  if (s.WaitFor([](const Report& r) { return r.windowOpen("UpdateNewsWindow(Clone)") && r.widget("UpdateNewsWindow(Clone)/OkButton"); }, 3)) {
+    s.Settle(30);
+    ASSERT_NO_FATAL_FAILURE(PressWhileOpen("UpdateNewsWindow(Clone)", "UpdateNewsWindow(Clone)/OkButton", "the update's news"));
+  }
+  {
+    SCOPED_TRACE("the login the rating asks for");
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.widget("/GameRatingButton").has_value(); }, 5))
+        << "the rating button shows at level 4";
+    s.Shot("rating_button");
+    ASSERT_NO_FATAL_FAILURE(ClickHud("/GameRatingButton"));
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.windowOpen(notice) && r.widget(notice + "/ConnectButton"); }, 5))
+        << "logged out, the rating button shows the login notice";
+    s.Settle(40);
+    ASSERT_TRUE(ClickUntil(*s.report.widget(notice + "/ConnectButton"), [&](const Report& r) { return !r.windowOpen(notice); },
+                           "the notice's connect button"));
+  }
+  {
+    SCOPED_TRACE("the points window");
+    ASSERT_NO_FATAL_FAILURE(ClickHud("/GameRatingButton"));
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.windowOpen(points) && r.widget(points + "/Close"); }, 5))
+        << "logged in, the rating opens its points window";
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.widget(points + "/Leaderboard").has_value(); }, 10))
+        << "the server places the player in a room";
+    s.Settle(40);
+    s.Shot("rating_points");
+    ASSERT_TRUE(ClickUntil(*s.report.widget(points + "/Leaderboard"),
+                           [&](const Report& r) { return r.windowOpen(board) && r.widget(board + "/Close"); },
+                           "the leaderboard button"));
+  }
+  {
+    SCOPED_TRACE("the room's leaderboard");
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return !r.windowOpen(points) && !r.windowOpen("WaitToLoadWindow(Clone)"); }, 10));
+    s.Settle(40);
+    s.Shot("rating_leaderboard");
+    ASSERT_TRUE(ClickUntil(*s.report.widget(board + "/Close"), [&](const Report& r) { return !r.windowOpen(board); },
+                           "the leaderboard's close"));
+  }
+}
+
+// The farm contest's prizes at level 5, logged in: the main window's Rewards button opens the prize
+// tiers of the first category, with a tab per category.
+TEST_F(WindowPlaythrough, APlayerLooksAtTheFarmContestsPrizes) {
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) { user["levels"] = 5; }));
+  ASSERT_TRUE(Start());
+  s.Settle(60);
+  const std::string notice = "LoginNoticeWindow(Clone)", main = "FarmContestMainWindow(Clone)",
+                    prizes = "FarmContestRewardsWindow(Clone)";
+  const auto quiet = [](const Report& r) { return !r.windowOpen("WaitToLoadWindow(Clone)"); };
+  if (s.WaitFor([](const Report& r) { return r.windowOpen("UpdateNewsWindow(Clone)") && r.widget("UpdateNewsWindow(Clone)/OkButton"); }, 3)) {
+    s.Settle(30);
+    ASSERT_NO_FATAL_FAILURE(PressWhileOpen("UpdateNewsWindow(Clone)", "UpdateNewsWindow(Clone)/OkButton", "the update's news"));
+  }
+  ASSERT_NO_FATAL_FAILURE(ClickHud("/FarmContestButton"));
+  ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.windowOpen(notice) && r.widget(notice + "/ConnectButton"); }, 5));
+  s.Settle(40);
+  ASSERT_TRUE(ClickUntil(*s.report.widget(notice + "/ConnectButton"), [&](const Report& r) { return !r.windowOpen(notice); },
+                         "the notice's connect button"));
+  ASSERT_NO_FATAL_FAILURE(ClickHud("/FarmContestButton"));
+  ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.windowOpen(main) && r.widget(main + "/Rewards"); }, 5));
+  ASSERT_TRUE(s.WaitFor(quiet, 10)) << "the places arrive";
+  s.Settle(40);
+  ASSERT_TRUE(ClickUntil(*s.report.widget(main + "/Rewards"),
+                         [&](const Report& r) { return r.windowOpen(prizes) && r.widget(prizes + "/Tab2/Bookmark"); },
+                         "the main window's Rewards button"));
+  ASSERT_TRUE(s.WaitFor(quiet, 10));
+  s.Settle(40);
+  s.Shot("contest_prizes");
+  ASSERT_TRUE(ClickUntil(*s.report.widget(prizes + "/Close"), [&](const Report& r) { return !r.windowOpen(prizes); },
+                         "the prizes' close"));
+}
+
 }  // namespace
 }  // namespace sky::test

@@ -1,20 +1,12 @@
-"""Writes the farm contest's windows (main, category, leaderboard and the two rewards windows) and
+"""Writes the farm contest's windows (main, category and leaderboard) and
 puts the contest icon into the HUD:
 python3 tools/window_templates/farm_contest_windows.py assets/Windows assets/Hud/HUD.json"""
 import json
 import sys
 from ui import *
+from contest_ui import *
 
 out, hud_path = sys.argv[1], sys.argv[2]
-
-def hud_sprite(name, w, h, depth):
-    return sprite(name, w, h, depth, atlas="Hud", sliced=False)
-
-def close(y):
-    return button("Close", (315, y), 64, 64, 5, "X", look="RedBttnSliced", size=30)
-
-def title_bar(y):
-    return obj("TitleBar", (0, y), [sprite("TitleBar", 480, 68, 2)], [obj("Title", (0, 0), [label("", 440, 54, 3, size=32)])])
 
 # ---- The main window: the description, one tile per category, help, rewards and leaderboard ----
 
@@ -138,11 +130,6 @@ def row_body(depth):
 R = "Row/"
 row = obj("Row", (0, 0), [widget(620, 30, 10), row_component(R)], row_body(10), active=False)
 
-def tab(i, x):
-    return obj(f"Tab{i}", (x, 450), [], [
-        obj("Label", (0, 0), [label("", 180, 44, 4, size=24)]),
-        obj("Bookmark", (0, 0), [sprite("GreyBttnSliced", 200, 64, 2), collider(), {"type": "UIButton"}])])
-
 O = "Own/"
 board = {"type": "FarmContestStatisticWindow", "title": "@TitleBar/Title", "pageLabel": "@Pages/Label",
          "numberLabel": "@Header/Place", "playersLabel": "@Header/Player", "playerPointsLabel": "@Header/Points",
@@ -186,15 +173,7 @@ write(f"{out}/FarmContestStatisticWindow.json", window("FarmContestStatisticWind
     row,
 ]))
 
-# ---- The two rewards windows: their frame until their contents come ----
-
-for name in ("FarmContestRewardsWindow", "FarmContestFinalRewardWindow"):
-    write(f"{out}/{name}.json", window(name, {"type": name, "title": "@TitleBar/Title", "closeButton": "@Close"}, 370, [
-        obj("Background", (0, 0), [sprite("WindowBg", 640, 520, 1), collider()]),
-        title_bar(230),
-        obj("Cup", (0, 10), [{"type": "UITexture", "width": 200, "height": 200, "depth": 3}]),
-        close(230),
-    ]))
+# The two rewards windows are written by farm_contest_reward_windows.py.
 
 # ---- The HUD's contest icon with its countdown (hidden until the contest runs), at the left
 # between the quest strip and the friends button, clear of the offers that pile up at the right ----
