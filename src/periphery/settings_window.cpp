@@ -28,6 +28,7 @@
 #include "engine/ui/widget.h"
 #include "periphery/push_manager.h"
 #include "quests/quest_manager.h"
+#include "save/user_controller.h"
 #include "social/social_friends_manager.h"
 #include "social/social_networking.h"
 #include "ui/no_internet_window.h"
