@@ -35,6 +35,8 @@
 #include "production/production_window.h"
 #include "save/user_controller.h"
 #include "shop/construct_confirm.h"
+#include "minigames/freezer.h"
+#include "minigames/qboss.h"
 #include "shop/shop_item.h"
 #include "stock/stock.h"
 #include "stock/stock_item.h"
@@ -307,6 +309,16 @@ json::object unitEntry(Unit* unit) {
     kind = "petItem";
     u["uses"] = item->capacity;
     u["busy"] = item->isBusy;
+  } else if (auto* qb = dynamic_cast<QBoss*>(unit)) {
+    kind = "qboss";
+    u["level"] = qb->unitLevel;
+    u["maxLevel"] = qb->maxLevel;
+    u["ready"] = qb->needCollect;
+    u["building"] = qb->cantClick;
+    u["dying"] = qb->dying();
+    u["mark"] = bool(qb->material);
+  } else if (dynamic_cast<Freezer*>(unit)) {
+    kind = "freezer";
   } else if (auto* b = dynamic_cast<Building*>(unit)) {
     kind = "building";
     u["level"] = b->unitLevel;
