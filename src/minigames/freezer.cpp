@@ -267,6 +267,8 @@ std::string FreezerSpawner::GetRandomFreezerSid() {
 }
 
 void FreezerSpawner::SpawnAllFreezers() {
+  // The tutorial's island is scripted: the freezers come at the first load after it.
+  if (const UserController* uc = UserController::instance(); uc && uc->tutorialPhase != -1) return;
   if (!eng::FindObjectsOfType<Freezer>().empty()) return;
   if (!IslandToSpawn) IslandToSpawn = eng::Handle<Island>(eng::FindObjectOfType<Island>());
   TemplatesManager* tm = TemplatesManager::instance();

@@ -140,6 +140,8 @@ int QBossSpawner::GetSidToSpawn() {
   if (static_cast<int>(spawnedUnits.size()) >= maxCount) return 0;
   UserController* uc = UserController::instance();
   if ((uc ? uc->userLevel : 0) < startSpawnLevel) return 0;
+  // No boss walks onto the tutorial's scripted island: the chain starts once it is over.
+  if (uc && uc->tutorialPhase != -1) return 0;
   if (!validQuestsID || validQuestsID->empty()) return GetNextUnitToSpawn();
   const bool questOpen = std::any_of(validQuestsID->begin(), validQuestsID->end(),
                                      [](const std::string& q) { return QuestManager::IsQuestOpen(q); });

@@ -251,6 +251,14 @@ TEST_F(QBosses, TheChainSpawnerNamesTheNextSid) {
     EXPECT_EQ(rule.GetSidToSpawn(), c.expected);
   }
   QuestManager::instance()->openQuests.Clear();
+  {
+    QBossSpawner rule({2381, 2382, 2383}, false, 1, 3, {"81"}, std::nullopt, false);
+    uc->userLevel = 5;
+    uc->tutorialPhase = 21;
+    EXPECT_EQ(rule.GetSidToSpawn(), 0) << "not during the tutorial";
+    uc->tutorialPhase = -1;
+    EXPECT_EQ(rule.GetSidToSpawn(), 2381);
+  }
   // A base rule with the same entry spawns nothing without a quest; and a quest boss registering
   // moves the chain on even when its sid is not the rule's.
   SpawnerBase base({2381, 2382, 2383}, false, 1, 3, {"81"}, std::nullopt, false);
