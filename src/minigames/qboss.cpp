@@ -88,7 +88,8 @@ void QBoss::Go(int upgrade_, int crafted_, const std::string&) {
   const json::value* devel = Devel();
   if (left >= 1) {
     cantClick = true;
-    TakeLevelWorkers(this, devel, unitLevel);
+    // A friend's boss is shown as it stands: the visitor's own workers stay home.
+    if (!FriendWorld()) TakeLevelWorkers(this, devel, unitLevel);
   }
   const json::value* req = LevelEntry(devel ? eng::json::find(*devel, "req") : nullptr, unitLevel);
   startTime = finishTime - (req ? eng::json::getInt(*req, "t") : 0);

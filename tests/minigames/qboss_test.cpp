@@ -215,6 +215,16 @@ TEST_F(QBosses, AReloadTakesTheCountdownFromTheSave) {
   }
 }
 
+TEST_F(QBosses, AFriendsFoughtBossTakesNoneOfTheVisitorsWorkers) {
+  Start();
+  app->isFriendWorld = true;
+  QBoss* boss = Place("2381", 0, Now() + 8);
+  EXPECT_TRUE(boss->cantClick) << "its level runs";
+  EXPECT_TRUE(boss->attachedFurry.empty());
+  EXPECT_EQ(uc->freeFurry.size(), 2u);
+  app->isFriendWorld = false;
+}
+
 TEST_F(QBosses, TheChainSpawnerNamesTheNextSid) {
   Start();
   struct Case {
