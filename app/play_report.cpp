@@ -37,6 +37,8 @@
 #include "production/production_window.h"
 #include "save/user_controller.h"
 #include "shop/construct_confirm.h"
+#include "minigames/freezer.h"
+#include "minigames/qboss.h"
 #include "shop/shop_item.h"
 #include "shop/shop_window.h"
 #include "stock/stock.h"
@@ -331,6 +333,16 @@ json::object unitEntry(Unit* unit) {
     for (int b = 0; b < TradeShop::kBoats; ++b)
       if (eng::GameObject* boat = market->boats[b].get(); boat && boat->activeInHierarchy()) home.emplace_back(b + 1);
     u["boats"] = std::move(home);
+  } else if (auto* qb = dynamic_cast<QBoss*>(unit)) {
+    kind = "qboss";
+    u["level"] = qb->unitLevel;
+    u["maxLevel"] = qb->maxLevel;
+    u["ready"] = qb->needCollect;
+    u["building"] = qb->cantClick;
+    u["dying"] = qb->dying();
+    u["mark"] = bool(qb->material);
+  } else if (dynamic_cast<Freezer*>(unit)) {
+    kind = "freezer";
   } else if (auto* b = dynamic_cast<Building*>(unit)) {
     kind = "building";
     u["level"] = b->unitLevel;

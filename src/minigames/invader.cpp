@@ -350,34 +350,40 @@ void InvaderSpawner::SpawnAllInvaders() {
   eng::Prefs::SetInt(kSpawnedKey, 1);
 }
 
-void InvaderSpawner::SpawnInvader(const std::string& sid) {
+eng::GameObject* PlaceOneCellCreature(const std::string& sid, Island* island, eng::Vec2 cell, const std::string& who) {
   TemplatesManager* tm = TemplatesManager::instance();
-  Island* island = IslandToSpawn.get();
-  if (!tm || !tm->GetUnit(sid) || !island) return;
-  if (index >= static_cast<int>(positionsToSpawn.size())) return;
+  if (!tm || !tm->GetUnit(sid) || !island) return nullptr;
   eng::GameObject* copy = tm->InstantiateUnit(sid);
   Unit* unit = copy ? copy->GetComponentInChildren<Unit>() : nullptr;
   Replace* rep = copy ? copy->GetComponentInChildren<Replace>() : nullptr;
   if (!unit || !rep) {
-    eng::log::error("InvaderSpawner: the template of " + eng::log::cut(sid) + " is no unit");
+    eng::log::error(who + ": the template of " + eng::log::cut(sid) + " is no unit");
     if (copy) eng::Destroy(copy);
-    return;
+    return nullptr;
   }
   unit->setLengthXwidth({1, 1});
   unit->type = "Invader";
   rep->fromShop = false;
   rep->unitIsland = island;
-  invaderReplace = eng::Handle<Replace>(rep);
-  eng::Vec2 cell = positionsToSpawn[index];
-  if (const Island::GridNode* n = island->Node(int(cell.x), int(cell.y)); n && n->isWall) cell = FindFreeCell(cell);
   rep->positionInGrid = cell;
-  ++index;
   copy->SetParent(island->gameObject());
   const eng::Vec2 local = Island::ConvertToWorldDimention(cell);
   copy->setLocalPosition({local.x, local.y, 0});
   OccupyCells(island, cell, {1, 1}, unit);
   SortSpritesOnIsland(copy, island, cell, unit);
   if (UserController* uc = UserController::instance()) uc->BuyUnit(copy);
+  return copy;
+}
+
+void InvaderSpawner::SpawnInvader(const std::string& sid) {
+  Island* island = IslandToSpawn.get();
+  if (!island || index >= static_cast<int>(positionsToSpawn.size())) return;
+  eng::Vec2 cell = positionsToSpawn[index];
+  if (const Island::GridNode* n = island->Node(int(cell.x), int(cell.y)); n && n->isWall) cell = FindFreeCell(cell);
+  eng::GameObject* copy = PlaceOneCellCreature(sid, island, cell, "InvaderSpawner");
+  if (!copy) return;
+  ++index;
+  invaderReplace = eng::Handle<Replace>(copy->GetComponentInChildren<Replace>());
 }
 
 eng::Vec2 InvaderSpawner::FindFreeCell(eng::Vec2 currentPos) const {
@@ -401,14 +407,7 @@ void InvaderSpawner::VisitFields(eng::FieldVisitor& v) {
   v.Field("IslandToSpawn", IslandToSpawn);
   v.Field("needSpawnCount", needSpawnCount);
   v.Field("invaderSids", invaderSids);
-  std::vector<float> cells;
-  for (const eng::Vec2& c : positionsToSpawn) {
-    cells.push_back(c.x);
-    cells.push_back(c.y);
-  }
-  v.Field("positionsToSpawn", cells);
-  positionsToSpawn.clear();
-  for (std::size_t k = 0; k + 1 < cells.size(); k += 2) positionsToSpawn.push_back({cells[k], cells[k + 1]});
+  VisitCells(v, "positionsToSpawn", positionsToSpawn);
   v.Field("searchArea", searchArea);
 }
 

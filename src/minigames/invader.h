@@ -140,6 +140,12 @@ class Invader : public Unit, public ISpawnable {
   bool dying_ = false;
 };
 
+// What a creature spawner does with a creature of SID it puts on CELL of ISLAND: a 1 x 1 unit of
+// type "Invader", not from the shop, under the island at the cell, its cell taken (walls are not
+// looked at) and its sprites sorted, registered in the save. Null (logged under WHO) when the
+// template is missing or no unit.
+eng::GameObject* PlaceOneCellCreature(const std::string& sid, Island* island, eng::Vec2 cell, const std::string& who);
+
 class InvaderSpawner : public eng::Component {
   SKY_COMPONENT(InvaderSpawner)
 

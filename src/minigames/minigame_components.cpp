@@ -11,6 +11,7 @@
 #include "minigames/lantern.h"
 #include "minigames/new_clicker.h"
 #include "minigames/powder_controller.h"
+#include "minigames/qboss.h"
 #include "minigames/zoo.h"
 #include "minigames/zoo_cat.h"
 
@@ -32,6 +33,9 @@ void RegisterMinigameComponents() {
   eng::ComponentTypes::Register<InvaderSpawner>();
   eng::ComponentTypes::Register<BossSpawner>();
   eng::ComponentTypes::Register<Boss>();
+  eng::ComponentTypes::Register<QBoss>();
+  eng::ComponentTypes::Register<Freezer>();
+  eng::ComponentTypes::Register<FreezerSpawner>();
   eng::ComponentTypes::Register<Zoo>();
   eng::ComponentTypes::Register<ZooCat>();
   eng::ComponentTypes::Register<ZooItem>();

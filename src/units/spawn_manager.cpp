@@ -67,6 +67,17 @@ void OccupyCells(Island* island, eng::Vec2 cell, eng::Vec2 size, Unit* unit) {
   }
 }
 
+void VisitCells(eng::FieldVisitor& v, const char* name, std::vector<eng::Vec2>& cells) {
+  std::vector<float> flat;
+  for (const eng::Vec2& c : cells) {
+    flat.push_back(c.x);
+    flat.push_back(c.y);
+  }
+  v.Field(name, flat);
+  cells.clear();
+  for (std::size_t k = 0; k + 1 < flat.size(); k += 2) cells.push_back({flat[k], flat[k + 1]});
+}
+
 // ---- SpawnerBase ----
 
 SpawnerBase::SpawnerBase(std::vector<int> sids, bool canEquals, int max, int startLevel,
@@ -114,6 +125,34 @@ int SpawnerBase::GetSidToSpawn() {
   }
   if (candidates.empty()) return 0;
   return candidates[Draw(static_cast<int>(candidates.size()))];
+}
+
+// ---- QBossSpawner ----
+
+void QBossSpawner::AddUnitToList(ISpawnable* unit) {
+  SpawnerBase::AddUnitToList(unit);
+  if (unit) currentUnitSpawnSid = unit->GetSid();
+}
+
+int QBossSpawner::GetSidToSpawn() {
+  const std::string scene = eng::SceneManager::ActiveSceneName();
+  if (std::find(worldsToSpawn.begin(), worldsToSpawn.end(), scene) == worldsToSpawn.end()) return 0;
+  if (static_cast<int>(spawnedUnits.size()) >= maxCount) return 0;
+  UserController* uc = UserController::instance();
+  if ((uc ? uc->userLevel : 0) < startSpawnLevel) return 0;
+  // No boss walks onto the tutorial's scripted island: the chain starts once it is over.
+  if (uc && uc->tutorialPhase != -1) return 0;
+  if (!validQuestsID || validQuestsID->empty()) return GetNextUnitToSpawn();
+  const bool questOpen = std::any_of(validQuestsID->begin(), validQuestsID->end(),
+                                     [](const std::string& q) { return QuestManager::IsQuestOpen(q); });
+  return questOpen ? GetNextUnitToSpawn() : 0;
+}
+
+int QBossSpawner::GetNextUnitToSpawn() const {
+  if (currentUnitSpawnSid == 0) return sidsToSpawn.empty() ? 0 : sidsToSpawn.front();
+  const auto last = std::find(sidsToSpawn.rbegin(), sidsToSpawn.rend(), currentUnitSpawnSid);
+  if (last == sidsToSpawn.rend() || last == sidsToSpawn.rbegin()) return 0;
+  return *std::prev(last);
 }
 
 // ---- The data asset ----
@@ -462,14 +501,7 @@ void ConcreteSpawner::VisitFields(eng::FieldVisitor& v) {
   IslandToSpawn.clear();
   for (Island* i : islands) IslandToSpawn.emplace_back(i);
   v.Field("unitsSids", unitsSids);
-  std::vector<float> cells;
-  for (const eng::Vec2& c : positionsToSpawn) {
-    cells.push_back(c.x);
-    cells.push_back(c.y);
-  }
-  v.Field("positionsToSpawn", cells);
-  positionsToSpawn.clear();
-  for (std::size_t k = 0; k + 1 < cells.size(); k += 2) positionsToSpawn.push_back({cells[k], cells[k + 1]});
+  VisitCells(v, "positionsToSpawn", positionsToSpawn);
   v.Field("unitsStates", unitsStates);
 }
 

@@ -31,6 +31,8 @@ int UniformDraw(int n);
 // skipped and logged as "Wrong position").
 void SortSpritesOnIsland(eng::GameObject* root, Island* island, eng::Vec2 cell, Unit* unit);
 void OccupyCells(Island* island, eng::Vec2 cell, eng::Vec2 size, Unit* unit);
+// A scene's list of grid cells as the field NAME holds it: x and y after each other.
+void VisitCells(eng::FieldVisitor& v, const char* name, std::vector<eng::Vec2>& cells);
 
 class SpawnerBase {
  public:
@@ -61,10 +63,19 @@ class SpawnerBase {
   int Draw(int n);
 };
 
-// The boss rules of the quest bosses work without a quest condition; the rest is theirs.
+// The rule of a chain of quest bosses: one after another in the order of its sids, the next one
+// once the last registered boss is gone. It needs no open quest when it names none, never draws at
+// random and ignores canSpawnEquals.
 class QBossSpawner : public SpawnerBase {
  public:
   using SpawnerBase::SpawnerBase;
+  // The sid of the quest boss that registered last; 0 until one does (each island load starts anew).
+  int currentUnitSpawnSid = 0;
+
+  void AddUnitToList(ISpawnable* unit) override;
+  int GetSidToSpawn() override;
+  // The sid after the last registered one (the first when none registered); 0 after the last.
+  int GetNextUnitToSpawn() const;
 };
 
 // The data asset: the spawn rules in order.

@@ -147,6 +147,8 @@ const std::vector<UnitKind>& UnitKinds() {
       {"Instance", 16, {"Missionhouse"}},
       {"Invader", 20, {"Invader"}},
       {"Boss", 20, {"Boss"}},
+      {"QBoss", 20, {"QBoss"}},
+      {"Freezer", 20, {"Freezer"}},
       // The tap game's baker: the prince brings her along, nothing offers her.
       {"ClickerSender", 20, {}},
       // The daily quests' herald: the prince brings him along while a daily stage is due.

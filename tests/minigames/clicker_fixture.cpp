@@ -75,7 +75,8 @@ void ClickerTest::AddToScene(eng::GameObject* camera, eng::GameObject* islandGo)
   auto* w = wmGo->AddComponent<WindowManager>();
   w->rootToParent = r->gameObject();
   w->windowsPrefabs = {"SimpleWindow", "TerritoryHelpWindow", "UniqueShopWindow", "BankWindowSpecial",
-                       "ClickerSwitchWindow", "ClickerSystemWindow", "ClickerNotificationWindow"};
+                       "ClickerSwitchWindow", "ClickerSystemWindow", "ClickerNotificationWindow",
+                       "ConstructWindow", "SpeedWindow"};
   wmGo->SetActive(true);
 }
 

@@ -31,7 +31,8 @@ namespace json = boost::json;
 void CreatureTest::AddToScene(eng::GameObject* camera, eng::GameObject* islandGo) {
   ClickerTest::AddToScene(camera, islandGo);
   templates = eng::GameObject::Create("TemplatesManager")->AddComponent<TemplatesManager>();
-  for (const char* sid : {"2199", "2752", "2239", "2367", "2368", "2369", "2370", "2371"}) {
+  for (const char* sid : {"2199", "2752", "2239", "2367", "2368", "2369", "2370", "2371",
+                          "2381", "2382", "2383", "2391", "2392"}) {
     std::ifstream in(std::string(SKY_SOURCE_DIR) + "/assets/bundles/creatures/templates/" + sid + ".json");
     templates->AddUnit(sid, std::make_shared<const json::value>(json::parse(std::string(std::istreambuf_iterator<char>(in), {}))));
   }

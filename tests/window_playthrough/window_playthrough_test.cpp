@@ -3087,5 +3087,55 @@ TEST_F(WindowPlaythrough, APlayerLooksAtTheFarmContestsPrizes) {
                          "the prizes' close"));
 }
 
+// The quest boss at level 3: the chain's first boss stands with its star mark; a click opens its
+// construction window, whose button starts the level with a worker; a second click opens the
+// speed-up window, whose button pays the rest in gems; the ready bubble's click takes the level.
+TEST_F(WindowPlaythrough, APlayerFightsTheFirstLevelOfTheQuestBoss) {
+  constexpr int kGems = 5;
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) {
+    user["levels"] = 3;
+    user["stock"].as_object()["5"] = 40;
+  }));
+  ASSERT_TRUE(Start());
+  s.Settle(60);
+  TakeReward();
+  ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.units("qboss").empty(); }, 15)) << "the quest boss comes at level 3";
+  const json::object first = s.report.units("qboss").front();
+  const int boss = Int(first, "id");
+  EXPECT_TRUE(Flag(first, "mark")) << "its star mark";
+  BringIntoView(boss);
+  s.Shot("qboss_waiting");
+  ASSERT_TRUE(ClickUnit(boss, [](const Report& r) { return r.windowOpen("ConstructWindow") && r.widget("/UpgradeButton"); },
+                        "the quest boss"))
+      << "a click opens its construction window";
+  s.Settle(30);
+  s.Shot("qboss_construct_window");
+  s.Click(*s.report.widget("/UpgradeButton"));
+  ASSERT_TRUE(s.WaitFor([&](const Report& r) { auto u = r.unit(boss); return u && Flag(*u, "building"); }, 5))
+      << "the level starts";
+  s.Settle(30);
+  const int gems = s.report.held(kGems);
+  ASSERT_TRUE(ClickUnit(boss, [](const Report& r) { return r.windowOpen("SpeedWindow") && r.widget("/SpeedButton"); },
+                        "the fought boss"))
+      << "a click while the level runs opens the speed-up window";
+  s.Settle(30);
+  s.Shot("qboss_speed_window");
+  ASSERT_TRUE(ClickUntil(*s.report.widget("/SpeedButton"), [&](const Report& r) { return r.held(kGems) < gems; },
+                         "the speed-up button"))
+      << "the rest of the level paid in gems";
+  ASSERT_TRUE(s.WaitFor([&](const Report& r) { auto u = r.unit(boss); return u && Flag(*u, "ready"); }, 5))
+      << "its bubble is ready";
+  s.Settle(30);
+  BringIntoView(boss);
+  s.Shot("qboss_ready");
+  const int coins = s.report.held(kCoins);
+  ASSERT_TRUE(ClickUnit(boss, [&](const Report& r) { auto u = r.unit(boss); return u && Int(*u, "level") == 1; },
+                        "the boss's ready bubble"))
+      << "a click takes the level";
+  EXPECT_GT(s.report.held(kCoins), coins) << "the level's coins";
+  s.Settle(40);
+  s.Shot("qboss_level_one");
+}
+
 }  // namespace
 }  // namespace sky::test
