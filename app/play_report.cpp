@@ -76,6 +76,8 @@
 #include "offers/sales_sets_window.h"
 #include "offers/sales_window.h"
 #include "offers/sales_item.h"
+#include "minigames/catcher_mini_game.h"
+#include "minigames/catcher_windows.h"
 
 namespace sky::app {
 namespace json = boost::json;
@@ -507,6 +509,15 @@ std::string PlayReport() {
       for (const auto& row : rating->rows)
         if (row && row->aka && row->rating) rows.emplace_back(row->aka->text() + " " + row->rating->text());
     r["rush"] = json::object{{"panel", static_cast<int>(rush->state)}, {"ratingRows", std::move(rows)}};
+  }
+  // The catcher: whether it is on, the run's record and the play window's panel (0 while hidden).
+  if (CatcherMiniGame* catcher = CatcherMiniGame::instance()) {
+    const CatherSaveData run = catcher->GetSaveData();
+    int panel = 0;
+    for (CatcherWindowInfoModule* info : eng::FindObjectsOfType<CatcherWindowInfoModule>())
+      if (info->gameObject()->activeInHierarchy()) panel = static_cast<int>(info->currentState);
+    r["catcher"] = json::object{{"active", catcher->isActiveNow}, {"canEnter", run.canEnter},
+                                {"openRoom", run.openRoom}, {"panel", panel}};
   }
   if (!eng::Camera::main()) return json::serialize(r);
 

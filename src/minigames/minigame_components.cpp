@@ -1,4 +1,6 @@
 #include "engine/templates.h"
+#include "minigames/catcher_mini_game.h"
+#include "minigames/catcher_windows.h"
 #include "minigames/boss.h"
 #include "minigames/boss_spawner.h"
 #include "minigames/clicker_manager.h"
@@ -33,6 +35,10 @@ void RegisterMinigameComponents() {
   eng::ComponentTypes::Register<ZooCat>();
   eng::ComponentTypes::Register<ZooItem>();
   eng::ComponentTypes::Register<ZooWindowController>();
+  eng::ComponentTypes::Register<CatcherMiniGame>();
+  eng::ComponentTypes::Register<CatcherMiniGameEnterWindow>();
+  eng::ComponentTypes::Register<CatcherWindowInfoModule>();
+  eng::ComponentTypes::Register<CatcherMiniGameWindow>();
 }
 
 }  // namespace sky

@@ -93,7 +93,8 @@ TEST_F(SceneFilesTest, TheHomeIslandAndItsHudFromTheirFiles) {
                                                    "SpawnManager", "BossSpawner", "ResourceHighlight",
                                                    "ResourcesUpdateCapacity", "ResourceHand", "AtlasManager", "Scenery",
                                                    "WorkersManager", "Arrow", "TipsController", "TutorialManager",
-                                                   "FriendsManager", "TributeManager"}));
+                                                   "FriendsManager", "TributeManager",
+                                                   "CatcherMiniGame"}));
   EXPECT_FALSE(Logged("unknown component type"));
   EXPECT_FALSE(Logged("no object at"));
   EXPECT_NE(Top(tops, "App")->GetComponent<App>(), nullptr);

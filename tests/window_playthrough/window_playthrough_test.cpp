@@ -2730,5 +2730,60 @@ TEST_F(WindowPlaythrough, ANewPlayerWakesThePrinceInTheTutorial) {
   }
 }
 
+// ---- The pumpkin catcher: on the home island the key A opens its entry window; the ticket button
+// buys a ticket for gems, the start uses it (the hearts topped up to three) and opens the play
+// window on the first room's panel; the panel's cross leads back to the entry window ----
+TEST_F(WindowPlaythrough, APlayerBuysACatcherTicketAndStartsARun) {
+  constexpr int kTicket = 3500, kLife = 3501, kGems = 5;
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) { user["levels"] = 5; }));
+  ASSERT_TRUE(Start());
+  const std::string enter = "CatcherMiniGameEnterWindow(Clone)", play = "CatcherMiniGameWindow(Clone)";
+  if (s.WaitFor([](const Report& r) { return r.windowOpen("UpdateNewsWindow(Clone)") && r.widget("UpdateNewsWindow(Clone)/OkButton"); }, 3)) {
+    s.Settle(30);
+    ASSERT_NO_FATAL_FAILURE(PressWhileOpen("UpdateNewsWindow(Clone)", "UpdateNewsWindow(Clone)/OkButton", "the update's news"));
+  }
+  TakeReward();
+  const auto panel = [](const Report& r) {
+    const json::value* c = r.value().as_object().if_contains("catcher");
+    return c && c->is_object() ? Int(c->as_object(), "panel") : -1;
+  };
+  {
+    SCOPED_TRACE("the key opens the entry window");
+    const auto entered = [&](const Report& r) { return r.windowOpen(enter) && r.widget(enter + "/Body/Ticket/Buy"); };
+    for (int attempt = 0; attempt < 3 && !s.WaitFor(entered, attempt ? 3 : 0.5); ++attempt) s.Key("a");
+    ASSERT_TRUE(s.WaitFor(entered, 5)) << "the key A opens the catcher's entry window";
+    s.Settle(40);
+    s.Shot("catcher_entry_window");
+  }
+  const int gems = s.report.held(kGems);
+  {
+    SCOPED_TRACE("a ticket for gems");
+    ASSERT_GE(gems, 5);
+    ASSERT_TRUE(ClickUntil(*s.report.widget(enter + "/Body/Ticket/Buy"),
+                           [&](const Report& r) { return r.held(kTicket) == 1; }, "the ticket button"));
+    EXPECT_EQ(s.report.held(kGems), gems - 5) << "the ticket's gem price";
+    s.Settle(20);
+    s.Shot("catcher_ticket_bought");
+  }
+  {
+    SCOPED_TRACE("the start opens the play window");
+    ASSERT_TRUE(ClickUntil(*s.report.widget(enter + "/Body/Start"),
+                           [&](const Report& r) { return r.windowOpen(play) && panel(r) == 1; }, "the start button"));
+    EXPECT_FALSE(s.report.windowOpen(enter));
+    EXPECT_EQ(s.report.held(kTicket), 0) << "the start used the ticket";
+    EXPECT_EQ(s.report.held(kLife), 3) << "and topped the hearts up";
+    s.Settle(40);
+    s.Shot("catcher_room_panel");
+  }
+  {
+    SCOPED_TRACE("the panel's cross leads back");
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.widget(play + "/Body/Info/Close").has_value(); }, 5));
+    ASSERT_TRUE(ClickUntil(*s.report.widget(play + "/Body/Info/Close"),
+                           [&](const Report& r) { return r.windowOpen(enter) && !r.windowOpen(play); }, "the panel's cross"));
+    s.Settle(30);
+    s.Shot("catcher_back_at_the_entry");
+  }
+}
+
 }  // namespace
 }  // namespace sky::test
