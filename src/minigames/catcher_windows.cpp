@@ -2,7 +2,9 @@
 
 #include "core/app.h"
 #include "core/lang.h"
+#include "core/sound_manager.h"
 #include "core/time_converter.h"
+#include "engine/time.h"
 #include "engine/json.h"
 #include "engine/log.h"
 #include "engine/scene.h"
@@ -10,7 +12,10 @@
 #include "engine/ui/grid.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
+#include "minigames/catcher_field.h"
 #include "minigames/catcher_mini_game.h"
+#include "periphery/statistics_collector.h"
+#include <cmath>
 #include "production/production_ui.h"
 #include "progression/helper.h"
 #include "stock/stock.h"
@@ -279,6 +284,86 @@ void CatcherWindowInfoModule::ClearRewards() {
   rewardObjects.clear();
 }
 
+// ---- a booster button ----
+
+void CatcherMiniGameBooster::VisitFields(eng::FieldVisitor& v) {
+  v.Field("itemSprite", itemSprite);
+  v.Field("buyCostLabel", buyCostLabel);
+  v.Field("useLabel", useLabel);
+  v.Field("countInStock", countInStock);
+  v.Field("progressBar", progressBar);
+  v.Field("buyUseButton", buyUseButton);
+}
+
+void CatcherMiniGameBooster::Awake() { production_ui::OnButton(buyUseButton, [this] { ActivateButtonPress(); }); }
+
+void CatcherMiniGameBooster::Start() {
+  production_ui::SetText(useLabel, Text(kUseText));
+  pauseToken_ = CatcherMiniGameWindow::OnGamePause().Add([this](bool p) { SetPause(p); });
+}
+
+void CatcherMiniGameBooster::OnDestroy() { CatcherMiniGameWindow::OnGamePause().Remove(pauseToken_); }
+
+void CatcherMiniGameBooster::SetParams(int boosterSid, int cost,
+                                       std::function<void(CatcherMiniGameBooster*, bool)> activate) {
+  sid = boosterSid;
+  buyCost = cost;
+  activateDeactivate = std::move(activate);
+  production_ui::ShowItem(itemSprite, std::to_string(sid), 80, 80);
+  production_ui::SetText(buyCostLabel, std::to_string(cost));
+  if (progressBar) progressBar->setFillAmount(0);
+  UpdateCount();
+}
+
+void CatcherMiniGameBooster::UpdateCount() {
+  const int held = CatcherHeld(sid);
+  eng::GameObject* costGroup = buyCostLabel ? buyCostLabel->gameObject()->parent() : nullptr;
+  production_ui::SetShown(costGroup, held < 1 && !isActive);
+  production_ui::SetShown(useLabel, held >= 1);
+  production_ui::SetShown(countInStock, held >= 1);
+  production_ui::SetText(countInStock, "x" + std::to_string(held));
+  const bool shut = held < 1 && CatcherHeld(CatcherMiniGame::kGems) < buyCost;
+  SetCatcherLook(buyUseButton, shut ? kShutLook : kOpenLook);
+  if (auto* b = buyUseButton ? buyUseButton->GetComponent<eng::ui::Button>() : nullptr) b->setIsEnabled(!shut);
+}
+
+void CatcherMiniGameBooster::ActivateButtonPress() {
+  if (activateDeactivate) activateDeactivate(this, true);
+}
+
+void CatcherMiniGameBooster::Activate(float time) {
+  useTime = leftTime = time;
+  isActive = true;
+  eng::GameObject* costGroup = buyCostLabel ? buyCostLabel->gameObject()->parent() : nullptr;
+  production_ui::SetShown(costGroup, false);
+  StopCoroutine("Tick");
+  StartCoroutine(Tick(), "Tick");
+}
+
+eng::Routine CatcherMiniGameBooster::Tick() {
+  while (isActive) {
+    if (!isPause) {
+      leftTime -= eng::Time::deltaTime();
+      if (progressBar && useTime > 0) progressBar->setFillAmount(std::max(0.f, leftTime / useTime));
+    }
+    if (leftTime <= 0) {
+      DeactivateNow();
+      co_return;
+    }
+    co_await eng::NextFrame();
+  }
+}
+
+void CatcherMiniGameBooster::DeactivateNow() {
+  leftTime = 0;
+  if (progressBar && useTime != 0) progressBar->setFillAmount(0);
+  const bool was = isActive;
+  isActive = false;
+  StopCoroutine("Tick");
+  if (was && activateDeactivate) activateDeactivate(this, false);
+  UpdateCount();
+}
+
 // ---- the play window ----
 
 eng::Event<bool>& CatcherMiniGameWindow::OnGamePause() {
@@ -306,10 +391,42 @@ void CatcherMiniGameWindow::VisitFields(eng::FieldVisitor& v) {
   v.Field("rewardTitleLocale", rewardTitleLocale);
   v.Field("rewardButtonLocale", rewardButtonLocale);
   v.Field("rewardDescriptionLocale", rewardDescriptionLocale);
+  v.Field("visualManager", visualManager);
+  v.Field("spawner", spawner);
+  v.Field("controller", controller);
+  v.Field("boosterTemplate", boosterTemplate);
+  v.Field("boosterGrid", boosterGrid);
+  v.Field("controlButtons", controlButtons);
+  v.Field("quitPanelDescription", quitPanelDescription);
+  v.Field("quitButtonLabel", quitButtonLabel);
+  v.Field("cancelButtonLabel", cancelButtonLabel);
+  v.Field("quitLiveSprite", quitLiveSprite);
+  v.Field("quitButton", quitButton);
+  v.Field("cancelButton", cancelButton);
+  v.Field("timeLabel", timeLabel);
+  v.Field("timeLabelDescription", timeLabelDescription);
+  v.Field("pointsLabel", pointsLabel);
+  v.Field("pointsLabelDescription", pointsLabelDescription);
+  v.Field("pauseButton", pauseButton);
+  v.Field("resumeWaitTime", resumeWaitTime);
 }
+
+void CatcherMiniGameWindow::Start() {
+  catchToken_ = CatcherMiniGameFallingObject::OnCatch().Add([this](CatcherMiniGameFallingObject* f) { CatchSomeObject(f); });
+  production_ui::SetText(timeLabelDescription, Text(kTimeCaption));
+  production_ui::SetText(pointsLabelDescription, Text(kPointsCaption));
+  production_ui::SetText(quitPanelDescription, Text(kQuitText));
+  production_ui::SetText(cancelButtonLabel, Text(kCancelText));
+  production_ui::SetText(quitButtonLabel, Text(kQuitButtonText));
+  production_ui::OnButton(pauseButton, [this] { PauseButtonPress(); });
+  production_ui::OnButton(closeButtonGO, [this] { GoToEnterWindow(); });
+}
+
+void CatcherMiniGameWindow::OnDestroy() { CatcherMiniGameFallingObject::OnCatch().Remove(catchToken_); }
 
 void CatcherMiniGameWindow::Initialization(const CatcherDataAsset& asset, std::function<void()> shopCall) {
   isPlayNow = false;
+  if (controller) controller->Deactivate();
   if (pauseButtonSprite) {
     pauseButtonSprite->setSpriteName(kPauseSprite);
     pauseButtonSprite->gameObject()->setLocalScale({1, 1, 1});
@@ -325,19 +442,279 @@ void CatcherMiniGameWindow::Initialization(const CatcherDataAsset& asset, std::f
   }
   InfoWindowSetStartState();
   ShowLiveCount();
+  CreateBoosters();
   needChangeBS = true;
   LoadRoomPicture();
   production_ui::SetShown(closeButtonGO, false);
+  if (!quitPanlInitialize) {
+    quitPanlInitialize = true;
+    production_ui::ShowItem(quitLiveSprite, std::to_string(data.liveSid), 60, 60);
+    SetCatcherAction(quitButton, [this] { ReturnToEnterWindw(); });
+    SetCatcherAction(cancelButton, [this] { CloseQuitPanel(); });
+  }
   production_ui::SetShown(quitPanelGO, false);
+}
+
+void CatcherMiniGameWindow::CreateBoosters() {
+  ClearBoosters();
+  for (const CatcherBoosterData& b : data.boosters) {
+    if (!boosterTemplate || !boosterGrid) break;
+    eng::GameObject* go = eng::Instantiate(boosterTemplate, boosterGrid);
+    go->setName("Booster" + std::to_string(b.sid));
+    go->SetActive(true);
+    auto* button = go->GetComponent<CatcherMiniGameBooster>();
+    if (!button) continue;
+    button->SetParams(b.sid, b.price, [this](CatcherMiniGameBooster* booster, bool on) { BuyOrUseBooster(booster, on); });
+    boosters.push_back(button);
+  }
+  Invoke("RepositionBoosters", kGridDelay, [this] {
+    if (auto* g = boosterGrid ? boosterGrid->GetComponent<eng::ui::Grid>() : nullptr) g->Reposition();
+  });
+}
+
+void CatcherMiniGameWindow::ClearBoosters() {
+  for (CatcherMiniGameBooster* b : boosters) eng::Destroy(b->gameObject());
+  boosters.clear();
+}
+
+void CatcherMiniGameWindow::StartLevel() {
+  CatcherMiniGame* game = CatcherMiniGame::instance();
+  const CatcherRoomData* room = game ? game->GetCurrentRoom() : nullptr;
+  if (!room) return;
+  if (controller) controller->ResetPosition();
+  LoadRoomPicture();
+  production_ui::SetShown(infoWindow ? infoWindow->gameObject() : nullptr, false);
+  production_ui::SetShown(gamePlayObjectsParent, true);
+  timerAlarm = false;
+  if (timeLabel) {
+    timeLabel->setColor({0.53f, 0.22f, 0});
+    timeLabel->gameObject()->setLocalScale({1, 1, 1});
+  }
+  isPause = false;
+  isPlayNow = true;
+  game->isPauseGame = false;
+  curPoints = 0;
+  isFreezTime = false;
+  leftTime = room->roomTime;
+  if (spawner) {
+    std::vector<CatcherFallingObjectData> items;
+    for (const CatcherFallingObjectData* f : game->GetAllFallingObjectsByLevel())
+      if (f) items.push_back(*f);
+    spawner->Initialization(room->goodFalingObjectsProcent, items);
+  }
+  if (controller) controller->Activete();
+  production_ui::SetText(pointsLabel, "0/" + std::to_string(room->needPointsCount));
+  production_ui::SetText(title, Text(kPlayTitle) + " " + std::to_string(room->order));
+  StopCoroutine("Tick");
+  StartCoroutine(Tick(), "Tick");
+  for (CatcherControlButton* b : controlButtons)
+    if (b) b->pressed = false;
+}
+
+void CatcherMiniGameWindow::ShowTime() { production_ui::SetText(timeLabel, TimeConverter::timeToCuts(leftTime)); }
+
+eng::Routine CatcherMiniGameWindow::Tick() {
+  while (leftTime > 0) {
+    if (!isFreezTime && !isPause) --leftTime;
+    if (leftTime <= kRedFrom && !timerAlarm) {
+      timerAlarm = true;
+      if (timeLabel) timeLabel->setColor({1, 0.14f, 0.14f});
+      PlaySound(kTimerSound);
+    }
+    ShowTime();
+    CheckComplete();
+    if (!isPlayNow) co_return;
+    co_await eng::Wait(1);
+  }
+}
+
+void CatcherMiniGameWindow::Update() {
+  // The pulses of the red timer and of the paused game's button.
+  const float pulse = 1 + 0.08f * std::sin(static_cast<float>(eng::Time::time()) * 6);
+  if (timeLabel) timeLabel->gameObject()->setLocalScale(timerAlarm ? eng::Vec3{pulse, pulse, 1} : eng::Vec3{1, 1, 1});
+  if (pauseButtonSprite)
+    pauseButtonSprite->gameObject()->setLocalScale(isPause && isPlayNow ? eng::Vec3{pulse, pulse, 1} : eng::Vec3{1, 1, 1});
+}
+
+void CatcherMiniGameWindow::CheckComplete() {
+  const CatcherMiniGame* game = CatcherMiniGame::instance();
+  const CatcherRoomData* room = game ? game->GetCurrentRoom() : nullptr;
+  if (!isPlayNow || !room) return;
+  if (leftTime <= 0 || curPoints >= room->needPointsCount) EndLevel();
+}
+
+void CatcherMiniGameWindow::CatchSomeObject(CatcherMiniGameFallingObject* fallingObject) {
+  if (!isPlayNow || !fallingObject) return;
+  const CatcherMiniGame* game = CatcherMiniGame::instance();
+  const CatcherFallingObjectData* found = nullptr;
+  if (game)
+    for (const CatcherFallingObjectData* f : game->GetAllFallingObjectsByLevel())
+      if (f && f->sid == fallingObject->sid) {
+        found = f;
+        break;
+      }
+  if (!found) {
+    eng::log::error("CatcherMiniGameWindow: caught " + std::to_string(fallingObject->sid) + ", which this room does not drop");
+    return;
+  }
+  if (visualManager && controller)
+    visualManager->CatchSomethingVisualText(gameObject(), controller->gameObject()->localPosition(), found->pointsCount);
+  UpdatePoints(found->pointsCount);
+  CheckComplete();
+}
+
+void CatcherMiniGameWindow::UpdatePoints(int pointsCount) {
+  curPoints = std::max(0, curPoints + pointsCount);
+  const CatcherMiniGame* game = CatcherMiniGame::instance();
+  const CatcherRoomData* room = game ? game->GetCurrentRoom() : nullptr;
+  production_ui::SetText(pointsLabel, std::to_string(curPoints) + "/" + std::to_string(room ? room->needPointsCount : 0));
+}
+
+void CatcherMiniGameWindow::EndLevel() {
+  CatcherMiniGame* game = CatcherMiniGame::instance();
+  const CatcherRoomData* roomNow = game ? game->GetCurrentRoom() : nullptr;
+  if (!game || !roomNow) return;
+  const CatcherRoomData room = *roomNow;
+  isPlayNow = false;
+  timerAlarm = false;
+  if (SoundManager* sound = SoundManager::Instance()) sound->StopPlaying(kTimerSound);
+  for (CatcherMiniGameBooster* b : boosters)
+    if (b->isActive) b->DeactivateNow();
+  StopCoroutine("Tick");
+  if (controller) controller->Deactivate();
+  if (spawner) spawner->StopSpawn();
+  const bool success = curPoints >= room.needPointsCount;
+  currentRoomTemp = game->GetSaveData().openRoom;
+  const auto reward = game->CompleteLevel(success);
+  ShowLiveCount();
+  production_ui::SetShown(infoWindow ? infoWindow->gameObject() : nullptr, true);
+  production_ui::SetShown(gamePlayObjectsParent, false);
+  if (!infoWindow) return;
+  if (!success) {
+    const int lives = CatcherHeld(data.liveSid);
+    std::function<void()> next = lives >= 1 ? std::function<void()>([this] { StartLevel(); })
+                                            : std::function<void()>([this] { StartByRubies(); });
+    infoWindow->SetFailState(Text(failTitleLocale), Text(failDescriptionLocale), room.roomTime, room.needPointsCount,
+                             Text(failButtonButtonLocale), std::move(next), lives > 0, data.continueCost);
+    PlaySound(kLoseSound);
+    return;
+  }
+  needChangeBS = true;
+  std::function<void()> next;
+  if (game->GetSaveData().openRoom != 0)
+    next = [this] { InfoWindowSetStartState(); };
+  else
+    next = [this] { GoToEnterWindow(); };
+  infoWindow->SetRewardState(Text(rewardTitleLocale), Text(rewardDescriptionLocale), Text(rewardButtonLocale), reward,
+                             std::move(next));
+  PlaySound(kWinSound);
+}
+
+void CatcherMiniGameWindow::StartByRubies() {
+  CatcherMiniGame* game = CatcherMiniGame::instance();
+  Stock* stock = Stock::instance();
+  // The button shows only while the gems cover it; a stock that changed since pays nothing.
+  if (!game || !stock || stock->GetMaterialCount(CatcherMiniGame::kGems) < data.continueCost) return;
+  stock->Take(CatcherMiniGame::kGems, data.continueCost);
+  game->saveData().openRoom = currentRoomTemp;
+  game->saveData().canEnter = 1;
+  stock->Add(data.liveSid, 1);
+  ShowLiveCount();
+  StartLevel();
+}
+
+void CatcherMiniGameWindow::SetPause(bool needPause) {
+  if (needPause) {
+    production_ui::SetShown(closeButtonGO, true);
+    if (pauseButtonSprite) pauseButtonSprite->setSpriteName(kPlaySprite);
+    isPause = true;
+    StopCoroutine("ResumeGame");
+    OnGamePause()(true);
+    return;
+  }
+  if (pauseButtonSprite) {
+    pauseButtonSprite->setSpriteName(kPauseSprite);
+    pauseButtonSprite->gameObject()->setLocalScale({1, 1, 1});
+  }
+  StopCoroutine("ResumeGame");
+  StartCoroutine(ResumeGame(), "ResumeGame");
+}
+
+eng::Routine CatcherMiniGameWindow::ResumeGame() {
+  co_await eng::Wait(resumeWaitTime);
+  isPause = false;
+  OnGamePause()(false);
+  production_ui::SetShown(closeButtonGO, false);
+}
+
+void CatcherMiniGameWindow::ReturnToEnterWindw() {
+  if (CatcherMiniGame* game = CatcherMiniGame::instance()) game->OpenEnterWindow();
+}
+
+void CatcherMiniGameWindow::CloseQuitPanel() { production_ui::SetShown(quitPanelGO, false); }
+
+void CatcherMiniGameWindow::CloseWindow() {
+  if (isPlayNow) {
+    // Leaving a room being played loses it.
+    isPlayNow = false;
+    StopCoroutine("Tick");
+    if (spawner) spawner->StopSpawn();
+    if (controller) controller->Deactivate();
+    for (CatcherMiniGameBooster* b : boosters)
+      if (b->isActive) b->DeactivateNow();
+    if (CatcherMiniGame* game = CatcherMiniGame::instance()) game->CompleteLevel(false);
+    if (isPause) {
+      isPause = false;
+      OnGamePause()(false);
+    }
+  }
+  Window::CloseWindow();
+}
+
+void CatcherMiniGameWindow::BuyOrUseBooster(CatcherMiniGameBooster* booster, bool activate) {
+  Stock* stock = Stock::instance();
+  const CatcherBoosterData* b = nullptr;
+  for (const auto& d : data.boosters)
+    if (booster && d.sid == booster->sid) b = &d;
+  if (!stock || !b) return;
+  if (activate) {
+    if (booster->isActive) return;
+    if (stock->GetMaterialCount(b->sid) < 1) {
+      if (stock->GetMaterialCount(CatcherMiniGame::kGems) < b->price) return;
+      if (!stock->IsEnoughBuyValute(b->price, CatcherMiniGame::kGems, StatisticType::Object, "buy", std::to_string(b->sid)))
+        return;
+      stock->Add(b->sid, 1);
+    }
+    stock->Take(b->sid, 1);
+  }
+  // The effect goes on before the booster's time runs, so that a time of 0 takes it off again.
+  switch (b->effectType) {
+    case CatcherBoosterData::EffectType::spawnIgnore:
+      if (spawner) spawner->AddRemoveIgnorSid(b->count, activate);
+      break;
+    case CatcherBoosterData::EffectType::goodBooster:
+      if (spawner) spawner->ChangeGoodItemsProcent(activate ? b->count : -b->count);
+      break;
+    case CatcherBoosterData::EffectType::hpAdd:
+      if (activate) stock->Add(data.liveSid, b->count);
+      break;
+    case CatcherBoosterData::EffectType::timeFreezer:
+      isFreezTime = activate;
+      if (CatcherMiniGame* game = CatcherMiniGame::instance())
+        game->speedMulty = activate ? std::max(0.f, 1 + b->count / 100.f) : 1;
+      break;
+  }
+  if (activate) booster->Activate(static_cast<float>(b->time));
+  ShowLiveCount();
+  booster->UpdateCount();
 }
 
 void CatcherMiniGameWindow::InfoWindowSetStartState() {
   const CatcherMiniGame* game = CatcherMiniGame::instance();
   const CatcherRoomData* room = game ? game->GetCurrentRoom() : nullptr;
   if (!infoWindow || !room) return;
-  // The room itself is played in the field, which comes with the start.
   infoWindow->SetStartState(Text(startTitleLocale) + " " + std::to_string(room->order), Text(startDescriptionLocale),
-                            room->roomTime, room->needPointsCount, Text(startButtonLocale), nullptr);
+                            room->roomTime, room->needPointsCount, Text(startButtonLocale), [this] { StartLevel(); });
 }
 
 void CatcherMiniGameWindow::ShowLiveCount() {
@@ -352,7 +729,11 @@ void CatcherMiniGameWindow::LoadRoomPicture() {
 }
 
 void CatcherMiniGameWindow::GoToEnterWindow() {
-  if (CatcherMiniGame* game = CatcherMiniGame::instance()) game->OpenEnterWindow();
+  if (isPlayNow && CatcherHeld(data.liveSid) >= 1) {
+    production_ui::SetShown(quitPanelGO, true);
+    return;
+  }
+  ReturnToEnterWindw();
 }
 
 void CatcherMiniGameWindow::OnShown() {
@@ -363,6 +744,7 @@ void CatcherMiniGameWindow::OnShown() {
 }
 
 void CatcherMiniGameWindow::OnHidden() {
+  ClearBoosters();
   if (bSView) bSView->Release();
   Window::OnHidden();
 }

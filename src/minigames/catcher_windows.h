@@ -21,6 +21,8 @@ class Texture;
 
 namespace sky {
 
+class CatcherMiniGameFallingObject;
+
 class CatcherMiniGameEnterWindow : public Window {
   SKY_COMPONENT(CatcherMiniGameEnterWindow)
  public:
@@ -127,6 +129,49 @@ class CatcherWindowInfoModule : public eng::Component {
   void ClearRewards();
 };
 
+class CatcherMiniGameBooster : public eng::Component {
+  SKY_COMPONENT(CatcherMiniGameBooster)
+ public:
+  static constexpr const char* kOpenLook = "GreenBttn65";
+  static constexpr const char* kShutLook = "GreyBttn65";
+  static constexpr const char* kUseText = "flash:1412930855334";
+
+  eng::ui::Sprite* itemSprite = nullptr;
+  eng::ui::Label* buyCostLabel = nullptr;  // its parent is the cost's group
+  eng::ui::Label* useLabel = nullptr;
+  eng::ui::Label* countInStock = nullptr;
+  eng::ui::Sprite* progressBar = nullptr;
+  eng::GameObject* buyUseButton = nullptr;
+  bool isActive = false;
+  int sid = 0;
+  int buyCost = 0;
+  float useTime = 0;
+  float leftTime = 0;
+  bool isPause = false;
+  std::function<void(CatcherMiniGameBooster*, bool)> activateDeactivate;
+
+  void SetParams(int boosterSid, int cost, std::function<void(CatcherMiniGameBooster*, bool)> activate);
+  void ActivateButtonPress();
+  void Activate(float time);
+  void DeactivateNow();
+  void UpdateCount();
+  void SetPause(bool needPause) { isPause = needPause; }
+
+  void VisitFields(eng::FieldVisitor& v) override;
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  eng::Routine Tick();
+  eng::EventToken pauseToken_ = 0;
+};
+
+class CatcherMiniGameSpawner;
+class CatcherMiniGameCatchController;
+class CatcherControlButton;
+class CatcherVisualManager;
+
 class CatcherMiniGameWindow : public Window {
   SKY_COMPONENT(CatcherMiniGameWindow)
  public:
@@ -137,7 +182,46 @@ class CatcherMiniGameWindow : public Window {
   // Raised with true when the game pauses, false when it goes on.
   static eng::Event<bool>& OnGamePause();
 
+  static constexpr const char* kTimeCaption = "flash:1383229215303";
+  static constexpr const char* kPointsCaption = "flash:1497433422177";
+  static constexpr const char* kPlayTitle = "flash:1507207918744";
+  static constexpr const char* kQuitText = "flash:1507208816023";
+  static constexpr const char* kCancelText = "flash:1382952380008";
+  static constexpr const char* kQuitButtonText = "flash:1507208680648";
+  static constexpr const char* kTimerSound = "catcher_timer";
+  static constexpr const char* kLoseSound = "catcher_lose";
+  static constexpr const char* kWinSound = "catcher_win";
+  static constexpr int kRedFrom = 15;
+  static constexpr double kGridDelay = 0.1;
+
   CatcherWindowInfoModule* infoWindow = nullptr;
+  CatcherVisualManager* visualManager = nullptr;
+  CatcherMiniGameSpawner* spawner = nullptr;
+  CatcherMiniGameCatchController* controller = nullptr;
+  eng::GameObject* boosterTemplate = nullptr;
+  eng::GameObject* boosterGrid = nullptr;
+  std::vector<CatcherControlButton*> controlButtons;
+  eng::ui::Label* quitPanelDescription = nullptr;
+  eng::ui::Label* quitButtonLabel = nullptr;
+  eng::ui::Label* cancelButtonLabel = nullptr;
+  eng::ui::Sprite* quitLiveSprite = nullptr;
+  eng::GameObject* quitButton = nullptr;
+  eng::GameObject* cancelButton = nullptr;
+  eng::ui::Label* timeLabel = nullptr;
+  eng::ui::Label* timeLabelDescription = nullptr;
+  eng::ui::Label* pointsLabel = nullptr;
+  eng::ui::Label* pointsLabelDescription = nullptr;
+  eng::GameObject* pauseButton = nullptr;
+  int curPoints = 0;
+  int leftTime = 0;
+  bool isFreezTime = false;
+  bool isPause = false;
+  float resumeWaitTime = 1;
+  int currentRoomTemp = 0;
+  bool quitPanlInitialize = false;
+  std::vector<CatcherMiniGameBooster*> boosters;
+  // Whether the timer's red pulse runs.
+  bool timerAlarm = false;
   eng::GameObject* gamePlayObjectsParent = nullptr;
   eng::GameObject* closeButtonGO = nullptr;
   eng::GameObject* quitPanelGO = nullptr;
@@ -159,10 +243,25 @@ class CatcherMiniGameWindow : public Window {
   void Initialization(const CatcherDataAsset& asset, std::function<void()> shopCall);
   // The panel's start state for the current room.
   void InfoWindowSetStartState();
+  void StartLevel();
+  void PauseButtonPress() { SetPause(!isPause); }
+  void SetPause(bool needPause);
   void GoToEnterWindow();
+  void ReturnToEnterWindw();
+  void CloseQuitPanel();
+  void CloseWindow() override;
   void ShowLiveCount();
+  void CatchSomeObject(CatcherMiniGameFallingObject* fallingObject);
+  void CheckComplete();
+  void UpdatePoints(int pointsCount);
+  void EndLevel();
+  void StartByRubies();
+  void BuyOrUseBooster(CatcherMiniGameBooster* booster, bool activate);
 
   void VisitFields(eng::FieldVisitor& v) override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
 
  protected:
   void OnShown() override;
@@ -170,7 +269,13 @@ class CatcherMiniGameWindow : public Window {
 
  private:
   void LoadRoomPicture();
+  void CreateBoosters();
+  void ClearBoosters();
+  void ShowTime();
+  eng::Routine Tick();
+  eng::Routine ResumeGame();
   bool buttonsWired_ = false;
+  eng::EventToken catchToken_ = 0;
 };
 
 }  // namespace sky

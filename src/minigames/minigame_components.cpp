@@ -1,4 +1,5 @@
 #include "engine/templates.h"
+#include "minigames/catcher_field.h"
 #include "minigames/catcher_mini_game.h"
 #include "minigames/catcher_windows.h"
 #include "minigames/boss.h"
@@ -39,6 +40,12 @@ void RegisterMinigameComponents() {
   eng::ComponentTypes::Register<CatcherMiniGameEnterWindow>();
   eng::ComponentTypes::Register<CatcherWindowInfoModule>();
   eng::ComponentTypes::Register<CatcherMiniGameWindow>();
+  eng::ComponentTypes::Register<CatcherMiniGameBooster>();
+  eng::ComponentTypes::Register<CatcherMiniGameSpawner>();
+  eng::ComponentTypes::Register<CatcherMiniGameFallingObject>();
+  eng::ComponentTypes::Register<CatcherMiniGameCatchController>();
+  eng::ComponentTypes::Register<CatcherControlButton>();
+  eng::ComponentTypes::Register<CatcherVisualManager>();
 }
 
 }  // namespace sky

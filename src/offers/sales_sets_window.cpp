@@ -10,6 +10,7 @@
 #include "core/unix_time.h"
 #include "engine/json.h"
 #include "engine/log.h"
+#include "engine/scene.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"

@@ -16,12 +16,15 @@
 #include "engine/build.h"
 #include "engine/input/pointer.h"
 #include "engine/json.h"
+#include "engine/physics/colliders.h"
+#include "engine/time.h"
 #include "engine/scene.h"
 #include "engine/store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
 #include "events/event_icon_manager.h"
+#include "minigames/catcher_field.h"
 #include "minigames/catcher_mini_game.h"
 #include "minigames/catcher_windows.h"
 #include "save/user_controller.h"
@@ -473,6 +476,396 @@ TEST_F(CatcherScene, TheFailPanelWithTheContinueLooksAsStored) {
   play->ShowLiveCount();
   RunSeconds(0.6);
   ExpectFrameMatchesGolden("catcher_panel_fail_continue", 720, 1280);
+}
+
+// ---- playing a room ----
+
+class CatcherPlay : public CatcherScene {
+ protected:
+  // A run opened with a ticket and the room ROOM started; the goods fall straight down at X (away
+  // from the basket unless asked), the first candidate each time.
+  CatcherMiniGameWindow* StartRoom(int room = 0, float x = 250) {
+    Load();
+    Hold(kTicket, 1);
+    Hold(kLife, 0);
+    game->isActiveNow = true;
+    game->OpenGameWindow();
+    RunSeconds(0.6);
+    game->saveData().openRoom = room;
+    CatcherMiniGameWindow* w = Play();
+    w->spawner->randomRange = [x](float, float) { return x; };
+    w->spawner->randomIndex = [](int) { return 0; };
+    w->StartLevel();
+    RunFrames(1);
+    return w;
+  }
+  static CatcherMiniGameFallingObject* Falling(CatcherMiniGameSpawner* s) {
+    for (auto* list : {&s->goodFallingObjects, &s->badFallingObjects})
+      if (!list->empty()) return list->front();
+    return nullptr;
+  }
+  static CatcherFallingObjectData Item(int sid, int points, float speed) { return {sid, points, speed, "", "", ""}; }
+};
+
+TEST_F(CatcherPlay, TheStartSetsTheRoomGoing) {
+  CatcherMiniGameWindow* w = StartRoom();
+  const CatcherRoomData& room = game->data->rooms[0];
+  EXPECT_TRUE(w->isPlayNow);
+  EXPECT_FALSE(Shown(w->infoWindow));
+  EXPECT_TRUE(Shown(w->gamePlayObjectsParent));
+  EXPECT_TRUE(w->controller->canMove);
+  EXPECT_EQ(w->leftTime, room.roomTime - 1) << "the first second is counted at once";
+  EXPECT_EQ(LabelText(w->pointsLabel), "0/" + std::to_string(room.needPointsCount));
+  EXPECT_EQ(LabelText(w->title), "Room 1");
+  EXPECT_EQ(w->spawner->goodItemsProcent, room.goodFalingObjectsProcent);
+  EXPECT_EQ(w->spawner->avalibleInLevelObjects.size(), room.fallingSids.size());
+  ASSERT_EQ(w->boosters.size(), game->data->boosters.size()) << "a button a booster";
+  RunSeconds(3);
+  EXPECT_EQ(w->leftTime, room.roomTime - 4);
+}
+
+TEST_F(CatcherPlay, ACatchScoresItsPointsNeverBelowZeroAndTheGoalEndsTheRoomAtOnce) {
+  CatcherMiniGameWindow* w = StartRoom();
+  const CatcherRoomData room = game->data->rooms[0];
+  CatcherMiniGameFallingObject probe;
+  struct Step {
+    int sid;
+    int points;
+  };
+  // A stone at 0 points stays at 0; a candy and a pumpkin count.
+  for (const Step& step : {Step{3505, 0}, Step{3502, 2}, Step{3505, 0}, Step{3503, 3}}) {
+    SCOPED_TRACE(step.sid);
+    probe.sid = step.sid;
+    w->CatchSomeObject(&probe);
+    EXPECT_EQ(w->curPoints, step.points);
+  }
+  {
+    LogCapture log;
+    probe.sid = 3506;  // the first room drops no bats
+    w->CatchSomeObject(&probe);
+    EXPECT_EQ(w->curPoints, 3);
+    EXPECT_TRUE(log.has(eng::log::Level::Error, "which this room does not drop"));
+  }
+  Hold(kRoyal, 0);
+  w->curPoints = room.needPointsCount - 1;
+  probe.sid = 3502;
+  w->CatchSomeObject(&probe);
+  EXPECT_FALSE(w->isPlayNow) << "the goal ends the room with time left";
+  EXPECT_GT(w->leftTime, 0);
+  EXPECT_EQ(w->infoWindow->currentState, CatcherWindowInfoModule::WindowState::reward);
+  EXPECT_EQ(Held(kRoyal), room.rewardCouns[0]);
+  EXPECT_EQ(game->GetSaveData().openRoom, 1);
+  EXPECT_FALSE(w->controller->canMove);
+  EXPECT_FALSE(w->spawner->canSpawn);
+  // The reward's button leads to the next room's start.
+  Tap(w->infoWindow->startLevelButton, 0.2);
+  EXPECT_EQ(w->infoWindow->currentState, CatcherWindowInfoModule::WindowState::start);
+  EXPECT_EQ(LabelText(w->infoWindow->title), "Room 2");
+}
+
+TEST_F(CatcherPlay, TimeUpOffersARetryWithLivesAndTheContinueWithout) {
+  CatcherMiniGameWindow* w = StartRoom(1);
+  Hold(kLife, 2);
+  RunSeconds(game->data->rooms[1].roomTime + 1);
+  EXPECT_FALSE(w->isPlayNow);
+  EXPECT_EQ(w->infoWindow->currentState, CatcherWindowInfoModule::WindowState::fail);
+  EXPECT_EQ(Held(kLife), 1);
+  EXPECT_FALSE(w->infoWindow->buyContinueGO->activeSelf()) << "a life left: a retry";
+  Tap(w->infoWindow->startLevelButton, 0.2);
+  EXPECT_TRUE(w->isPlayNow) << "the same room again";
+  EXPECT_EQ(game->GetSaveData().openRoom, 1);
+  w->leftTime = 1;
+  RunSeconds(1.1);
+  EXPECT_EQ(Held(kLife), 0);
+  EXPECT_EQ(game->GetSaveData().canEnter, 0) << "the last life closes the run";
+  ASSERT_TRUE(Shown(w->infoWindow->buyContinueGO)) << "the continue for gems";
+  Hold(kGems, game->data->continueCost + 2);
+  w->infoWindow->SetFailState("", "", 0, 0, "", [w] { w->StartByRubies(); }, false, game->data->continueCost);
+  Tap(w->infoWindow->startLevelButton, 0.2);
+  EXPECT_TRUE(w->isPlayNow);
+  EXPECT_EQ(Held(kGems), 2);
+  EXPECT_EQ(Held(kLife), 1);
+  EXPECT_EQ(game->GetSaveData().openRoom, 1) << "the lost room again";
+  EXPECT_EQ(game->GetSaveData().canEnter, 1);
+}
+
+TEST_F(CatcherPlay, PauseAndTheResumeWaitFreezeEverything) {
+  CatcherMiniGameWindow* w = StartRoom();
+  RunSeconds(1.5);
+  CatcherMiniGameFallingObject* item = Falling(w->spawner);
+  ASSERT_TRUE(item) << "a good falls";
+  Hold(3510, 1);
+  w->boosters[0]->ActivateButtonPress();
+  const float boosterLeft = w->boosters[0]->leftTime;
+  w->PauseButtonPress();
+  EXPECT_TRUE(Shown(w->closeButtonGO));
+  EXPECT_EQ(w->pauseButtonSprite->spriteName(), "Catcher_Play");
+  const int left = w->leftTime;
+  const float y = item->gameObject()->localPosition().y;
+  const float basketX = w->controller->gameObject()->localPosition().x;
+  const std::size_t falling = w->spawner->goodFallingObjects.size() + w->spawner->badFallingObjects.size();
+  auto frozen = [&](const char* when) {
+    SCOPED_TRACE(when);
+    EXPECT_EQ(w->leftTime, left);
+    EXPECT_EQ(item->gameObject()->localPosition().y, y);
+    EXPECT_EQ(w->spawner->goodFallingObjects.size() + w->spawner->badFallingObjects.size(), falling);
+    EXPECT_FLOAT_EQ(w->boosters[0]->leftTime, boosterLeft);
+    EXPECT_EQ(w->controller->gameObject()->localPosition().x, basketX);
+  };
+  w->controller->ButtonMove(1, true);
+  RunSeconds(3);
+  frozen("paused");
+  w->PauseButtonPress();
+  RunSeconds(w->resumeWaitTime * 0.8);
+  w->controller->ButtonMove(1, true);
+  frozen("waiting to resume");
+  RunSeconds(w->resumeWaitTime * 0.4);
+  EXPECT_FALSE(Shown(w->closeButtonGO));
+  RunSeconds(1.1);
+  EXPECT_LT(w->leftTime, left) << "going again";
+  EXPECT_LT(w->boosters[0]->leftTime, boosterLeft);
+}
+
+TEST_F(CatcherPlay, BoostersTable) {
+  struct Case {
+    const char* name;
+    int sid;
+    int held, gems;
+    bool used;
+  };
+  const Case cases[] = {
+      {"held", 3510, 1, 0, true},
+      {"bought for gems", 3511, 0, 10, true},
+      {"neither held nor affordable", 3513, 0, 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CatcherMiniGameWindow* w = StartRoom();
+    CatcherMiniGameBooster* b = nullptr;
+    for (auto* x : w->boosters)
+      if (x->sid == c.sid) b = x;
+    ASSERT_TRUE(b);
+    Hold(c.sid, c.held);
+    Hold(kGems, c.gems);
+    b->UpdateCount();
+    if (!c.used) {
+      EXPECT_EQ(Look(b->buyUseButton), "GreyBttn65");
+      EXPECT_FALSE(b->buyUseButton->GetComponent<eng::ui::Button>()->isEnabled());
+    }
+    b->ActivateButtonPress();
+    EXPECT_EQ(b->isActive, c.used);
+    EXPECT_EQ(Held(c.sid), 0);
+    EXPECT_EQ(Held(kGems), c.used && c.held == 0 ? c.gems - b->buyCost : c.gems);
+  }
+}
+
+TEST_F(CatcherPlay, EachBoosterEffectComesAndGoes) {
+  CatcherMiniGameWindow* w = StartRoom();
+  auto booster = [&](int sid) {
+    for (auto* b : w->boosters)
+      if (b->sid == sid) return b;
+    return static_cast<CatcherMiniGameBooster*>(nullptr);
+  };
+  // The scarecrow keeps the stones off while it runs.
+  Hold(3510, 1);
+  booster(3510)->ActivateButtonPress();
+  EXPECT_EQ(w->spawner->ignoreSids, (std::vector<int>{3505}));
+  RunSeconds(11);
+  EXPECT_TRUE(w->spawner->ignoreSids.empty());
+  // The charm raises the good share, clamped to 100.
+  Hold(3511, 1);
+  const int share = w->spawner->goodItemsProcent;
+  booster(3511)->ActivateButtonPress();
+  EXPECT_EQ(w->spawner->goodItemsProcent, std::min(100, share + 20));
+  booster(3511)->DeactivateNow();
+  EXPECT_EQ(w->spawner->goodItemsProcent, std::min(100, share + 20) - 20);
+  // The extra heart has no time: it ends at once and its life stays.
+  Hold(3512, 1);
+  Hold(kLife, 3);
+  booster(3512)->ActivateButtonPress();
+  RunFrames(2);
+  EXPECT_FALSE(booster(3512)->isActive);
+  EXPECT_EQ(Held(kLife), 4);
+  EXPECT_EQ(LabelText(w->liveCountLabel), "4");
+  // The hourglass stops the clock and the fall goes at half speed.
+  Hold(3513, 1);
+  booster(3513)->ActivateButtonPress();
+  EXPECT_TRUE(w->isFreezTime);
+  EXPECT_FLOAT_EQ(game->gameSpeed(), game->data->rooms[0].fallingSpeed * 0.5f);
+  const int left = w->leftTime;
+  RunSeconds(3);
+  EXPECT_EQ(w->leftTime, left);
+  RunSeconds(6);
+  EXPECT_FALSE(w->isFreezTime);
+  EXPECT_EQ(game->speedMulty, 1);
+  EXPECT_LT(w->leftTime, left);
+}
+
+TEST_F(CatcherPlay, ATimeFreezerBelowMinusOneHundredStopsTheFallAtZero) {
+  CatcherMiniGameWindow* w = StartRoom();
+  game->data->boosters[3].count = -250;
+  w->data.boosters[3].count = -250;
+  Hold(3513, 1);
+  w->boosters[3]->ActivateButtonPress();
+  EXPECT_EQ(game->speedMulty, 0);
+  EXPECT_EQ(game->gameSpeed(), 0);
+}
+
+TEST_F(CatcherPlay, ClosingDuringPlayLosesTheRoom) {
+  CatcherMiniGameWindow* w = StartRoom();
+  Hold(kLife, 2);
+  w->GoToEnterWindow();
+  EXPECT_TRUE(Shown(w->quitPanelGO)) << "with lives the quit panel asks";
+  w->CloseQuitPanel();
+  EXPECT_FALSE(Shown(w->quitPanelGO));
+  w->CloseWindow();
+  EXPECT_EQ(Held(kLife), 1);
+  EXPECT_FALSE(w->isShown());
+}
+
+// ---- the field ----
+
+TEST_F(CatcherPlay, TheSpawnerKeepsItsShares) {
+  CatcherMiniGameWindow* w = StartRoom();
+  CatcherMiniGameSpawner* s = w->spawner;
+  s->StopSpawn();
+  const std::vector<CatcherFallingObjectData> items{Item(3502, 2, 100), Item(3505, -3, 100)};
+  struct Case {
+    int share;
+    std::size_t good, bad;
+  };
+  for (const Case& c : {Case{100, 10, 0}, Case{0, 0, 10}, Case{70, 7, 3}}) {
+    SCOPED_TRACE(c.share);
+    s->Initialization(c.share, items);
+    s->StopSpawn();
+    int turn = 0;
+    s->randomIndex = [&turn](int n) { return turn++ % n; };
+    for (int i = 0; i < 30; ++i) s->SpawnObject();
+    EXPECT_EQ(s->goodFallingObjects.size(), c.good);
+    EXPECT_EQ(s->badFallingObjects.size(), c.bad);
+  }
+  // The pool: parked goods come back before new ones are made.
+  const int made = s->created;
+  s->Initialization(70, items);
+  s->StopSpawn();
+  EXPECT_EQ(s->freeFalingObjects.size(), 10u);
+  for (auto* f : s->freeFalingObjects) EXPECT_EQ(f->gameObject()->localPosition().y, 100);
+  for (int i = 0; i < 10; ++i) s->SpawnObject();
+  EXPECT_EQ(s->created, made);
+  // An ignored good does not fall.
+  s->Initialization(100, items);
+  s->StopSpawn();
+  s->AddRemoveIgnorSid(3502, true);
+  EXPECT_EQ(s->GetFallingOjectData(), nullptr);
+  s->AddRemoveIgnorSid(3502, false);
+  ASSERT_NE(s->GetFallingOjectData(), nullptr);
+  EXPECT_EQ(s->GetFallingOjectData()->sid, 3502);
+  s->ChangeGoodItemsProcent(50);
+  EXPECT_EQ(s->goodItemsProcent, 100);
+  s->ChangeGoodItemsProcent(-150);
+  EXPECT_EQ(s->goodItemsProcent, 0);
+}
+
+TEST_F(CatcherPlay, AGoodFallsByTheGameSpeedAndIsParkedBelowTheField) {
+  CatcherMiniGameWindow* w = StartRoom(0, -250);
+  RunSeconds(w->spawner->spawnPeriod + 0.05);
+  CatcherMiniGameFallingObject* item = Falling(w->spawner);
+  ASSERT_TRUE(item);
+  const float y0 = item->gameObject()->localPosition().y;
+  RunSeconds(1);
+  const float fell = y0 - item->gameObject()->localPosition().y;
+  EXPECT_NEAR(fell, game->gameSpeed() * item->data.fallingSpeed, item->data.fallingSpeed * 0.05f);
+  EXPECT_NEAR(item->sprite->height(), 67, 0.5);
+  w->spawner->StopSpawn();
+  RunSeconds(8);
+  EXPECT_TRUE(std::find(w->spawner->freeFalingObjects.begin(), w->spawner->freeFalingObjects.end(), item) !=
+              w->spawner->freeFalingObjects.end())
+      << "missed, it is parked below the field";
+  EXPECT_EQ(w->curPoints, 0);
+}
+
+TEST_F(CatcherPlay, TheBasketStopsAtItsBoundsSpeedsUpWhileHeldAndNotWhilePaused) {
+  CatcherMiniGameWindow* w = StartRoom();
+  CatcherMiniGameCatchController* basket = w->controller;
+  auto x = [&] { return basket->gameObject()->localPosition().x; };
+  for (int i = 0; i < 2000 && x() < basket->maxRightPosition; ++i) {
+    basket->ButtonMove(1, true);
+    RunFrames(1);
+  }
+  EXPECT_GE(x(), basket->maxRightPosition);
+  EXPECT_LE(basket->curSpeedBoost, basket->maxSpeedBoost + 0.1f);
+  EXPECT_GT(basket->curSpeedBoost, 1);
+  EXPECT_EQ(basket->side, 1);
+  const float atBound = x();
+  basket->ButtonMove(1, true);
+  RunFrames(1);
+  EXPECT_EQ(x(), atBound) << "no further right";
+  basket->ButtonMove(0, true);
+  EXPECT_EQ(x(), atBound) << "side 0 never moves";
+  basket->ButtonMove(-1, false);
+  EXPECT_LT(x(), atBound) << "the release still takes its step";
+  RunFrames(1);
+  EXPECT_EQ(basket->curSpeedBoost, 1);
+  EXPECT_EQ(basket->side, 0);
+  const float released = x();
+  basket->SetPause(true);
+  basket->ButtonMove(-1, true);
+  EXPECT_EQ(x(), released) << "paused";
+}
+
+TEST_F(CatcherPlay, TheFloatingTextOfACatch) {
+  CatcherMiniGameWindow* w = StartRoom();
+  struct Case {
+    int count;
+    const char* text;
+    eng::Color color;
+  };
+  for (const Case& c : {Case{3, "+3", {0.14f, 1, 0.13f}}, Case{-5, "-5", {1, 0.14f, 0.14f}}, Case{0, "0", {1, 0.14f, 0.14f}}}) {
+    SCOPED_TRACE(c.text);
+    eng::GameObject* go = w->visualManager->CatchSomethingVisualText(w->gameObject(), {10, 20, 0}, c.count);
+    ASSERT_TRUE(go);
+    const auto* l = go->children().front()->GetComponent<eng::ui::Label>();
+    EXPECT_EQ(l->text(), c.text);
+    EXPECT_EQ(l->color(), c.color);
+    eng::Handle<eng::GameObject> h(go);
+    RunSeconds(3.1);
+    EXPECT_FALSE(h) << "gone after 3 s";
+  }
+}
+
+// The way through by the pointer stream: the hold buttons carry the basket under the goods.
+TEST_F(CatcherPlay, HoldingTheButtonsCatchesTheFallingGoods) {
+  CatcherMiniGameWindow* w = StartRoom(0, 150);
+  CatcherControlButton* right = w->controlButtons[1];
+  const eng::Vec2 at = ScreenOf(right->gameObject());
+  Down(at);
+  for (int i = 0; i < 400 && w->controller->gameObject()->localPosition().x < 150; ++i) RunFrames(1);
+  Up(at);
+  RunFrames(1);
+  EXPECT_NEAR(w->controller->gameObject()->localPosition().x, 150, 30) << "the basket under the falling goods";
+  RunSeconds(6);
+  EXPECT_GT(w->curPoints, 0) << "the goods fell into the basket";
+}
+
+TEST_F(CatcherPlay, ARoomMidPlayWithABoosterRunningLooksAsStored) {
+  CatcherMiniGameWindow* w = StartRoom(0, 0);
+  int turn = 0;
+  const float xs[] = {-200, 120, -40, 230, -260, 60};
+  w->spawner->randomRange = [&](float, float) { return xs[turn++ % 6]; };
+  w->spawner->randomIndex = [&](int n) { return turn % n; };
+  Hold(3513, 1);
+  RunSeconds(3.3);
+  w->boosters[3]->ActivateButtonPress();
+  RunSeconds(2.05);
+  ExpectFrameMatchesGolden("catcher_room_mid_play", 720, 1280);
+}
+
+TEST_F(CatcherPlay, TheRewardPanelLooksAsStored) {
+  CatcherMiniGameWindow* w = StartRoom();
+  w->UpdatePoints(game->data->rooms[0].needPointsCount);
+  w->CheckComplete();
+  RunSeconds(0.6);
+  ExpectFrameMatchesGolden("catcher_panel_reward", 720, 1280);
 }
 
 }  // namespace

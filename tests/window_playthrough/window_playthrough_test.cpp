@@ -2732,7 +2732,9 @@ TEST_F(WindowPlaythrough, ANewPlayerWakesThePrinceInTheTutorial) {
 
 // ---- The pumpkin catcher: on the home island the key A opens its entry window; the ticket button
 // buys a ticket for gems, the start uses it (the hearts topped up to three) and opens the play
-// window on the first room's panel; the panel's cross leads back to the entry window ----
+// window on the first room's panel; its start plays the room: the hold buttons carry the basket
+// under a falling sweet, which scores; the pause, its close and the quit panel lead back to the
+// entry window ----
 TEST_F(WindowPlaythrough, APlayerBuysACatcherTicketAndStartsARun) {
   constexpr int kTicket = 3500, kLife = 3501, kGems = 5;
   ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) { user["levels"] = 5; }));
@@ -2776,10 +2778,64 @@ TEST_F(WindowPlaythrough, APlayerBuysACatcherTicketAndStartsARun) {
     s.Shot("catcher_room_panel");
   }
   {
+    SCOPED_TRACE("a room: the basket carried under a falling sweet");
+    const auto catcher = [](const Report& r) -> const json::object* {
+      const json::value* c = r.value().as_object().if_contains("catcher");
+      return c && c->is_object() ? &c->as_object() : nullptr;
+    };
+    ASSERT_TRUE(ClickUntil(*s.report.widget(play + "/Body/Info/Start"), [&](const Report& r) { return panel(r) == 0; },
+                           "the panel's start"));
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.widget(play + "/Body/Field/Left") && r.widget(play + "/Body/Field/Right"); }, 5));
+    const Vec2 left = *s.report.widget(play + "/Body/Field/Left"), right = *s.report.widget(play + "/Body/Field/Right");
+    const auto scored = [&](const Report& r) { const json::object* c = catcher(r); return c && Int(*c, "points") > 0; };
+    bool shot = false;
+    for (int round = 0; round < 60 && !scored(s.report); ++round) {
+      s.WaitFor([](const Report&) { return false; }, 0.1);
+      const json::object* c = catcher(s.report);
+      ASSERT_TRUE(c && c->contains("basket")) << "the room runs";
+      const auto basket = PointOf(c->if_contains("basket"));
+      // The lowest sweet still above the basket.
+      std::optional<Vec2> target;
+      for (const json::value& g : c->at("goods").as_array()) {
+        const auto at = PointOf(g.as_object().if_contains("at"));
+        if (!at || !Flag(g.as_object(), "good") || at->y > basket->y - 20) continue;
+        if (!target || at->y > target->y) target = at;
+      }
+      if (!target) continue;
+      if (!shot && target->y > 400) {
+        s.Shot("catcher_room_goods_falling");
+        shot = true;
+      }
+      const float dx = target->x - basket->x;
+      if (std::fabs(dx) < 30) continue;
+      // Hold the side's button until the basket is under it.
+      const Vec2 button = dx > 0 ? right : left;
+      s.Down(button);
+      s.WaitFor([&](const Report& r) {
+        const json::object* now = catcher(r);
+        const auto b = now ? PointOf(now->if_contains("basket")) : std::nullopt;
+        return !b || std::fabs(target->x - b->x) < 25 || scored(r);
+      }, 3);
+      s.Up(button);
+    }
+    ASSERT_TRUE(s.WaitFor(scored, 10)) << "a sweet caught in the basket scores";
+    s.Settle(10);
+    s.Shot("catcher_room_a_catch");
+  }
+  {
     SCOPED_TRACE("the panel's cross leads back");
-    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.widget(play + "/Body/Info/Close").has_value(); }, 5));
-    ASSERT_TRUE(ClickUntil(*s.report.widget(play + "/Body/Info/Close"),
-                           [&](const Report& r) { return r.windowOpen(enter) && !r.windowOpen(play); }, "the panel's cross"));
+    // The pause shows the close control; leaving a room with hearts asks first, and costs one.
+    ASSERT_TRUE(ClickUntil(*s.report.widget(play + "/Body/TopBar/Pause"),
+                           [&](const Report& r) { return r.widget(play + "/Body/Close").has_value(); }, "the pause"));
+    s.Settle(20);
+    s.Shot("catcher_room_paused");
+    ASSERT_TRUE(ClickUntil(*s.report.widget(play + "/Body/Close"),
+                           [&](const Report& r) { return r.widget(play + "/Body/QuitPanel/Quit").has_value(); }, "the close"));
+    s.Settle(20);
+    s.Shot("catcher_quit_question");
+    ASSERT_TRUE(ClickUntil(*s.report.widget(play + "/Body/QuitPanel/Quit"),
+                           [&](const Report& r) { return r.windowOpen(enter) && !r.windowOpen(play); }, "the quit"));
+    EXPECT_EQ(s.report.held(kLife), 2) << "the room left is lost";
     s.Settle(30);
     s.Shot("catcher_back_at_the_entry");
   }

@@ -75,7 +75,7 @@ info = {"type": "CatcherWindowInfoModule", "title": I + "Title", "description": 
 entry = obj("RewardEntry", (0, 0), [widget(150, 200, 12)], [
     obj("Title", (0, 72), [plain("", 150, 44, 13, size=20, maxLineCount=2)]),
     obj("Picture", (0, 0), [picture(101, 103, 13)]),
-    obj("Count", (0, -70), [label("", 150, 40, 14, size=30)]),
+    obj("Count", (0, -70), [plain("", 150, 40, 14, size=30)]),
 ], active=False)
 panel = obj("Info", (0, -20), [info], [
     obj("Back", (0, 0), [sprite("WindowBg", 580, 760, 10), collider()]),
@@ -108,17 +108,79 @@ panel = obj("Info", (0, -20), [info], [
     obj("Close", (262, 352), [sprite("CloseBttn", 56, 56, 14, sliced=False), collider(), {"type": "UIButton"}]),
 ])
 P = "@Body/"
+F = P + "Field/"
+# A falling good: its shine behind its picture; the collider that meets the basket.
+falling = obj("FallingObject", (0, 0), [
+    {"type": "CatcherMiniGameFallingObject", "sprite": F + "FallingObject/Picture", "shineSprite": F + "FallingObject/Shine",
+     "boxCollider": F + "FallingObject"},
+    {"type": "BoxCollider2D", "size": [67, 67], "isTrigger": True}], [
+    obj("Shine", (0, 0), [art("CatcherShine", 110, 110, 20)]),
+    obj("Picture", (0, 0), [picture(67, 67, 21)]),
+], active=False)
+catch_text = obj("CatchText", (0, 0), [], [
+    obj("Label", (0, 90), [label("", 160, 60, 40, size=44, outline="#3A1E00FF")])], active=False)
+B = P + "Boosters/BoosterButton/"
+booster = obj("BoosterButton", (0, 0), [
+    {"type": "CatcherMiniGameBooster", "itemSprite": B + "Button/Picture", "buyCostLabel": B + "Button/Cost/Price",
+     "useLabel": B + "Button/Use", "countInStock": B + "Button/Count", "progressBar": B + "Button/Progress",
+     "buyUseButton": B + "Button"},
+    widget(130, 130, 10)], [
+    obj("Button", (0, 0), [sprite("GreenBttn65", 120, 120, 10), collider(), {"type": "UIButton", "normalSprite": "GreenBttn65"}], [
+        obj("Picture", (0, 8), [picture(80, 80, 12)]),
+        obj("Progress", (0, -44), [sprite("YellowBttnSliced", 100, 18, 13, sliced=False, spriteType=2, fillDirection=1)]),
+        obj("Cost", (0, -44), [], [
+            obj("Gem", (-22, 0), [goods("5", 30, 30, 14)]),
+            obj("Price", (14, 2), [label("", 50, 34, 14, size=26, align=0)])]),
+        obj("Use", (0, -44), [label("", 110, 34, 14, size=22)]),
+        obj("Count", (36, 40), [label("", 60, 34, 14, size=24)]),
+    ]),
+], active=False)
+field = obj("Field", (0, -20), [
+    {"type": "CatcherMiniGameSpawner", "spawnPeriod": 0.8, "maxCountToSpawn": 10, "spawnTransformGO": F + "SpawnLine",
+     "fallingObjectGO": F + "FallingObject", "minXPosition": -280, "maxXPosition": 280, "yMinPos": -790},
+    {"type": "CatcherVisualManager", "catchTextTemplate": F + "CatchText"}], [
+    obj("SpawnLine", (0, 350), []),
+    obj("Basket", (0, -300), [
+        {"type": "CatcherMiniGameCatchController", "speed": 2, "maxLeftPosition": -260, "maxRightPosition": 260,
+         "maxSpeedBoost": 2.5, "spriteRenderer": F + "Basket/Picture"},
+        {"type": "BoxCollider2D", "size": [140, 40], "offset": [0, 10], "isTrigger": True}], [
+        obj("Picture", (0, 0), [art("CatcherBasket", 160, 110, 30)]),
+    ]),
+    obj("Left", (-240, -400), [art("CatcherArrow", 96, 96, 35), collider(), {"type": "UIButton"},
+                               {"type": "CatcherControlButton", "controller": F + "Basket", "side": -1}]),
+    obj("Right", (240, -400), [art("CatcherArrow", 96, 96, 35, flip=1), collider(), {"type": "UIButton"},
+                                {"type": "CatcherControlButton", "controller": F + "Basket", "side": 1}]),
+    falling,
+    catch_text,
+], active=False)
+field["children"][1]["tag"] = "Catcher"
+Q = P + "QuitPanel/"
+quit_panel = obj("QuitPanel", (0, 0), [], [
+    obj("Back", (0, 0), [sprite("WindowBg", 540, 380, 60), collider()]),
+    obj("Description", (0, 90), [plain("", 460, 110, 61, size=26, maxLineCount=3)]),
+    obj("Life", (0, -10), [picture(64, 64, 61)]),
+    button("Quit", (-120, -120), 200, 70, 61, "", look="YellowBttnSliced", size=26),
+    button("Cancel", (120, -120), 200, 70, 61, "", look="GreenBttnSliced", size=26),
+], active=False)
 play = {"type": "CatcherMiniGameWindow", "infoWindow": P + "Info", "gamePlayObjectsParent": P + "Field",
         "closeButtonGO": P + "Close", "quitPanelGO": P + "QuitPanel", "bSView": P + "Street",
         "liveSprite": P + "TopBar/Life", "liveCountLabel": P + "TopBar/Lives", "title": P + "TopBar/Title",
-        "pauseButtonSprite": P + "TopBar/Pause",
+        "pauseButtonSprite": P + "TopBar/Pause", "pauseButton": P + "TopBar/Pause",
+        "visualManager": P + "Field", "spawner": P + "Field", "controller": F + "Basket",
+        "controlButtons": [F + "Left", F + "Right"],
+        "boosterTemplate": P + "Boosters/BoosterButton", "boosterGrid": P + "Boosters/Grid",
+        "timeLabel": P + "Stats/Time", "timeLabelDescription": P + "Stats/TimeCaption",
+        "pointsLabel": P + "Stats/Points", "pointsLabelDescription": P + "Stats/PointsCaption",
+        "quitPanelDescription": Q + "Description", "quitButtonLabel": Q + "Quit/Label",
+        "cancelButtonLabel": Q + "Cancel/Label", "quitLiveSprite": Q + "Life", "quitButton": Q + "Quit",
+        "cancelButton": Q + "Cancel", "resumeWaitTime": 1,
         "startTitleLocale": "catcher:panel:start:title", "startButtonLocale": "catcher:panel:start:button",
         "startDescriptionLocale": "catcher:panel:start:description",
         "failTitleLocale": "catcher:panel:fail:title", "failButtonButtonLocale": "catcher:panel:fail:button",
         "failDescriptionLocale": "catcher:panel:fail:description",
         "rewardTitleLocale": "catcher:panel:reward:title", "rewardButtonLocale": "catcher:panel:reward:button",
         "rewardDescriptionLocale": "catcher:panel:reward:description"}
-write(f"{out}/CatcherMiniGameWindow.json", window("CatcherMiniGameWindow", play, 130, [
+tmpl = window("CatcherMiniGameWindow", play, 130, [
     obj("Body", (0, 0), [], [
         obj("Frame", (0, 0), [sprite("WindowBg", 700, 1180, 1), collider()]),
         obj("Street", (0, -20), [texture(660, 880, 2)]),
@@ -128,9 +190,21 @@ write(f"{out}/CatcherMiniGameWindow.json", window("CatcherMiniGameWindow", play,
             obj("Title", (0, 0), [label("", 340, 50, 5, size=32)]),
             obj("Pause", (270, 0), [art("Catcher_Pause", 70, 70, 5), collider(), {"type": "UIButton"}]),
         ]),
-        obj("Field", (0, -20), [], [], active=False),
+        obj("Stats", (0, 440), [], [
+            obj("TimeCaption", (-230, 0), [plain("", 120, 36, 4, size=24, align=0)]),
+            obj("Time", (-100, 0), [plain("", 160, 40, 4, size=30, align=0)]),
+            obj("PointsCaption", (90, 0), [plain("", 120, 36, 4, size=24, align=0)]),
+            obj("Points", (230, 0), [plain("", 140, 40, 4, size=30, align=0)]),
+        ]),
+        field,
+        obj("Boosters", (0, -530), [], [
+            obj("Grid", (-225, 0), [{"type": "UIGrid", "arrangement": 0, "maxPerLine": 4, "cellWidth": 150,
+                                      "cellHeight": 130, "pivot": 3}]),
+            booster,
+        ]),
         panel,
-        obj("QuitPanel", (0, 0), [], [], active=False),
+        quit_panel,
         close_button((320, 570)),
     ]),
-]))
+])
+write(f"{out}/CatcherMiniGameWindow.json", tmpl)
