@@ -868,5 +868,73 @@ TEST_F(CatcherPlay, TheRewardPanelLooksAsStored) {
   ExpectFrameMatchesGolden("catcher_panel_reward", 720, 1280);
 }
 
+// A whole run through the pointer stream: the key, a ticket, three rooms (the basket carried under
+// the goods by the hold button), a time-out with its retry, the last heart lost and the continue,
+// and the last room cleared back to the entry window with the run closed.
+TEST_F(CatcherScene, AWholeRunByThePointerStream) {
+  Load();
+  Hold(kTicket, 0);
+  Hold(kLife, 0);
+  Hold(kGems, 50);
+  Hold(kRoyal, 0);
+  PressA();
+  Tap(Enter()->ticketBuyButton, 0.3);
+  Tap(Enter()->startButton, 0.6);
+  CatcherMiniGameWindow* w = Play();
+  ASSERT_TRUE(w->isShown());
+  CatcherWindowInfoModule* panel = w->infoWindow;
+  float dropAt = 150;
+  w->spawner->randomRange = [&dropAt](float, float) { return dropAt; };
+  w->spawner->randomIndex = [](int) { return 0; };
+  using State = CatcherWindowInfoModule::WindowState;
+  // The panel's start, then the right button held until the basket stands under the drops.
+  auto play = [&](bool carry) {
+    Tap(panel->startLevelButton, 0.1);
+    ASSERT_TRUE(w->isPlayNow);
+    if (!carry) return;
+    const eng::Vec2 at = ScreenOf(w->controlButtons[1]->gameObject());
+    Down(at);
+    for (int i = 0; i < 400 && w->controller->gameObject()->localPosition().x < dropAt - 10; ++i) RunFrames(1);
+    Up(at);
+    RunFrames(1);
+  };
+  auto until = [&](State state) {
+    for (int i = 0; i < 700 && !(Shown(panel) && panel->currentState == state); ++i) RunSeconds(0.1);
+    return Shown(panel) && panel->currentState == state;
+  };
+  for (int room = 0; room < 2; ++room) {
+    SCOPED_TRACE("room " + std::to_string(room + 1));
+    ASSERT_NO_FATAL_FAILURE(play(true));
+    ASSERT_TRUE(until(State::reward));
+    EXPECT_EQ(game->GetSaveData().openRoom, room + 1);
+    Tap(panel->startLevelButton, 0.1);
+    EXPECT_EQ(panel->currentState, State::start) << "the next room's start";
+  }
+  EXPECT_EQ(Held(kRoyal), game->data->rooms[0].rewardCouns[0] + game->data->rooms[1].rewardCouns[0]);
+  // The third room: the goods fall where the basket is not, three times, until the hearts are gone.
+  dropAt = -260;
+  for (int lives = 2; lives >= 0; --lives) {
+    SCOPED_TRACE(lives);
+    ASSERT_NO_FATAL_FAILURE(play(false));
+    ASSERT_TRUE(until(State::fail));
+    EXPECT_EQ(Held(kLife), lives);
+    EXPECT_EQ(Shown(panel->buyContinueGO), lives == 0);
+  }
+  EXPECT_EQ(game->GetSaveData().canEnter, 0);
+  // The continue for gems reopens the third room with a heart.
+  dropAt = 150;
+  const int gems = Held(kGems);
+  ASSERT_NO_FATAL_FAILURE(play(true));
+  EXPECT_EQ(Held(kGems), gems - game->data->continueCost);
+  EXPECT_EQ(Held(kLife), 1);
+  EXPECT_EQ(game->GetSaveData().openRoom, 2);
+  ASSERT_TRUE(until(State::reward));
+  EXPECT_EQ(game->GetSaveData(), (CatherSaveData{1, 0, 0})) << "the last room closes the run";
+  Tap(panel->startLevelButton, 0.6);
+  EXPECT_TRUE(Enter()->isShown()) << "back at the entry window";
+  EXPECT_FALSE(w->isShown());
+  EXPECT_EQ(Look(Enter()->startButton), "GreyBttn50") << "the next run needs a ticket";
+}
+
 }  // namespace
 }  // namespace sky::test
