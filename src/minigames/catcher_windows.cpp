@@ -1,13 +1,16 @@
 #include "minigames/catcher_windows.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/app.h"
 #include "core/lang.h"
 #include "core/sound_manager.h"
 #include "core/time_converter.h"
-#include "engine/time.h"
 #include "engine/json.h"
 #include "engine/log.h"
 #include "engine/scene.h"
+#include "engine/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/grid.h"
 #include "engine/ui/label.h"
@@ -15,7 +18,6 @@
 #include "minigames/catcher_field.h"
 #include "minigames/catcher_mini_game.h"
 #include "periphery/statistics_collector.h"
-#include <cmath>
 #include "production/production_ui.h"
 #include "progression/helper.h"
 #include "stock/stock.h"
