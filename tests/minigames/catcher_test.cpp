@@ -652,8 +652,8 @@ TEST_F(CatcherPlay, BoostersTable) {
       EXPECT_EQ(Look(b->buyUseButton), "GreyBttn65");
       EXPECT_FALSE(b->buyUseButton->GetComponent<eng::ui::Button>()->isEnabled());
     }
-    b->ActivateButtonPress();
-    EXPECT_EQ(b->isActive, c.used);
+    Tap(b->buyUseButton, 0.1);
+    EXPECT_EQ(b->isActive, c.used) << "a tap on its button";
     EXPECT_EQ(Held(c.sid), 0);
     EXPECT_EQ(Held(kGems), c.used && c.held == 0 ? c.gems - b->buyCost : c.gems);
   }
