@@ -87,6 +87,9 @@
 #include "offers/sales_sets_window.h"
 #include "offers/sales_window.h"
 #include "offers/sales_item.h"
+#include "minigames/catcher_field.h"
+#include "minigames/catcher_mini_game.h"
+#include "minigames/catcher_windows.h"
 
 namespace sky::app {
 namespace json = boost::json;
@@ -573,6 +576,34 @@ std::string PlayReport() {
       for (const auto& row : rating->rows)
         if (row && row->aka && row->rating) rows.emplace_back(row->aka->text() + " " + row->rating->text());
     r["rush"] = json::object{{"panel", static_cast<int>(rush->state)}, {"ratingRows", std::move(rows)}};
+  }
+  // The catcher: whether it is on, the run's record and the play window's panel (0 while hidden).
+  if (CatcherMiniGame* catcher = CatcherMiniGame::instance()) {
+    const CatherSaveData run = catcher->GetSaveData();
+    int panel = 0;
+    for (CatcherWindowInfoModule* info : eng::FindObjectsOfType<CatcherWindowInfoModule>())
+      if (info->gameObject()->activeInHierarchy()) panel = static_cast<int>(info->currentState);
+    json::object c{{"active", catcher->isActiveNow}, {"canEnter", run.canEnter}, {"openRoom", run.openRoom},
+                   {"panel", panel}};
+    // A room being played: its points, the basket and the goods falling, where they are on screen.
+    for (CatcherMiniGameWindow* w : eng::FindObjectsOfType<CatcherMiniGameWindow>()) {
+      if (!w->isShown() || !w->isPlayNow) continue;
+      const auto screen = [](eng::GameObject* go) {
+        const eng::Vec3 p = go->position();
+        const auto* root = go->GetComponentInParent<eng::ui::Root>();
+        return point(root ? root->UiToScreen({p.x, p.y}) : eng::Vec2{p.x, p.y});
+      };
+      c["points"] = w->curPoints;
+      c["leftTime"] = w->leftTime;
+      if (w->controller) c["basket"] = screen(w->controller->gameObject());
+      json::array goods;
+      if (w->spawner)
+        for (auto* list : {&w->spawner->goodFallingObjects, &w->spawner->badFallingObjects})
+          for (CatcherMiniGameFallingObject* f : *list)
+            goods.push_back(json::object{{"sid", f->sid}, {"good", f->data.IsGood()}, {"at", screen(f->gameObject())}});
+      c["goods"] = std::move(goods);
+    }
+    r["catcher"] = std::move(c);
   }
   if (!eng::Camera::main()) return json::serialize(r);
 

@@ -106,9 +106,15 @@ class BoxCollider2D : public Component {
  public:
   Vec2 offset{};
   Vec2 size{1, 1};
+  // A trigger only reports what it touches; rays and points still find it.
+  bool isTrigger = false;
 
   int layer() const;
   bool OverlapPoint(Vec2 world) const;
+  // The axis-aligned box in world x and y holding the rectangle.
+  void worldBounds(Vec2& lo, Vec2& hi) const;
+  // Whether the two rectangles' world boxes share a point (touching edges count).
+  bool Overlaps(const BoxCollider2D& other) const;
   std::optional<float> IntersectRay(const Ray& ray, float maxDistance) const;
 
   void VisitFields(FieldVisitor& v) override;

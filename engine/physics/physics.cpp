@@ -278,6 +278,26 @@ bool BoxCollider2D::OverlapPoint(Vec2 p) const {
   return std::fabs(x) <= std::fabs(size.x) * 0.5f && std::fabs(y) <= std::fabs(size.y) * 0.5f;
 }
 
+void BoxCollider2D::worldBounds(Vec2& lo, Vec2& hi) const {
+  const Frame f = frameOf(*gameObject());
+  lo = {kInfinity, kInfinity};
+  hi = {-kInfinity, -kInfinity};
+  for (float sx : {-0.5f, 0.5f})
+    for (float sy : {-0.5f, 0.5f}) {
+      const Vec3 local{(offset.x + sx * size.x) * f.scale.x, (offset.y + sy * size.y) * f.scale.y, 0};
+      const Vec3 w = rotZ(local, f.euler.z);
+      lo = {std::min(lo.x, f.origin.x + w.x), std::min(lo.y, f.origin.y + w.y)};
+      hi = {std::max(hi.x, f.origin.x + w.x), std::max(hi.y, f.origin.y + w.y)};
+    }
+}
+
+bool BoxCollider2D::Overlaps(const BoxCollider2D& other) const {
+  Vec2 alo, ahi, blo, bhi;
+  worldBounds(alo, ahi);
+  other.worldBounds(blo, bhi);
+  return alo.x <= bhi.x && blo.x <= ahi.x && alo.y <= bhi.y && blo.y <= ahi.y;
+}
+
 std::optional<float> BoxCollider2D::IntersectRay(const Ray& ray, float maxDistance) const {
   float z = gameObject()->position().z;
   if (std::fabs(ray.direction.z) < 1e-9f) return std::nullopt;
@@ -291,6 +311,7 @@ std::optional<float> BoxCollider2D::IntersectRay(const Ray& ray, float maxDistan
 void BoxCollider2D::VisitFields(FieldVisitor& v) {
   v.Field("offset", offset);
   v.Field("size", size);
+  v.Field("isTrigger", isTrigger);
 }
 
 void BoxCollider2D::OnEnable() {
@@ -559,5 +580,12 @@ std::optional<RaycastHit> Physics2D::GetRayIntersection(const Ray& ray, float ma
 }
 
 std::vector<BoxCollider2D*> Physics2D::Colliders() { return colliders2D(); }
+
+std::vector<BoxCollider2D*> Physics2D::OverlapCollider(const BoxCollider2D& collider, int layerMask) {
+  std::vector<BoxCollider2D*> out;
+  for (BoxCollider2D* c : colliders2D())
+    if (c != &collider && LayerMask::Admits(layerMask, c->layer()) && c->Overlaps(collider)) out.push_back(c);
+  return out;
+}
 
 }  // namespace eng

@@ -63,6 +63,10 @@ class Physics2D {
   static std::vector<RaycastHit> GetRayIntersectionAll(const Ray& ray, float maxDistance = kInfinity,
                                                        int layerMask = LayerMask::kDefaultRaycastLayers);
   static std::vector<BoxCollider2D*> Colliders();
+  // The enabled rectangles on active objects that touch COLLIDER (itself left out), in the order
+  // they were enabled: what a trigger checks each frame to see what it starts to touch.
+  static std::vector<BoxCollider2D*> OverlapCollider(const BoxCollider2D& collider,
+                                                     int layerMask = LayerMask::kDefaultRaycastLayers);
 };
 
 // Sorts hits the way the casts return them (used when merging 3D and 2D hits).

@@ -1,4 +1,7 @@
 #include "engine/templates.h"
+#include "minigames/catcher_field.h"
+#include "minigames/catcher_mini_game.h"
+#include "minigames/catcher_windows.h"
 #include "minigames/boss.h"
 #include "minigames/boss_spawner.h"
 #include "minigames/clicker_manager.h"
@@ -44,6 +47,16 @@ void RegisterMinigameComponents() {
   eng::ComponentTypes::Register<LanternSpawner>();
   eng::ComponentTypes::Register<Fireworks>();
   eng::ComponentTypes::Register<PowderController>();
+  eng::ComponentTypes::Register<CatcherMiniGame>();
+  eng::ComponentTypes::Register<CatcherMiniGameEnterWindow>();
+  eng::ComponentTypes::Register<CatcherWindowInfoModule>();
+  eng::ComponentTypes::Register<CatcherMiniGameWindow>();
+  eng::ComponentTypes::Register<CatcherMiniGameBooster>();
+  eng::ComponentTypes::Register<CatcherMiniGameSpawner>();
+  eng::ComponentTypes::Register<CatcherMiniGameFallingObject>();
+  eng::ComponentTypes::Register<CatcherMiniGameCatchController>();
+  eng::ComponentTypes::Register<CatcherControlButton>();
+  eng::ComponentTypes::Register<CatcherVisualManager>();
 }
 
 }  // namespace sky

@@ -502,8 +502,10 @@ void EventMissions(const MissionItem& row) {
         shop->Initialization(EventShopManager::kShopSid, "", Locale::e_("flash:1382952380298"));
       }
       CloseQuestWindow();
+    } else if (CatcherMiniGame* catcher = CatcherMiniGame::instance()) {
+      catcher->OpenShopWindow();
     } else {
-      CatcherMiniGame::OpenShopWindow();
+      eng::log::error("MissionItem: no catcher in this scene; its shop does not open");
     }
   }
   if (event == "missioncomplete" || event == "complete")

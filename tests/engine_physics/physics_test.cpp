@@ -226,6 +226,49 @@ TEST_F(PhysicsTest, SortingOrdersHitsAtTheSameDistance) {
   EXPECT_EQ(Names(Physics::RaycastAll(kDown)), (std::vector<std::string>{"C", "A", "B"}));
 }
 
+TEST_F(PhysicsTest, SpriteRectanglesTellWhatTheyTouch) {
+  // The same turned, flipped plank as above: world x 0.5 .. 1.5, y -2 .. 2.
+  auto* go = GameObject::Create("Plank");
+  go->setPosition({1, 1, 3});
+  go->setLocalEulerAngles({0, 0, 90});
+  go->setLocalScale({-2, 1, 1});
+  auto* plank = go->AddComponent<BoxCollider2D>();
+  plank->size = {2, 1};
+  plank->offset = {0.5f, 0};
+  Vec2 lo, hi;
+  plank->worldBounds(lo, hi);
+  EXPECT_NEAR(lo.x, 0.5f, 1e-4f);
+  EXPECT_NEAR(hi.x, 1.5f, 1e-4f);
+  EXPECT_NEAR(lo.y, -2, 1e-4f);
+  EXPECT_NEAR(hi.y, 2, 1e-4f);
+  struct Case {
+    Vec3 at;
+    Vec2 size;
+    bool touches;
+  };
+  const Case cases[] = {
+      {{0, 0, 0}, {1, 1}, true},     // edge to edge at x 0.5
+      {{-0.1f, 0, 0}, {1, 1}, false},
+      {{1, 2.4f, 0}, {1, 1}, true},  // overlapping the top end; another plane does not matter
+      {{1, 2.6f, 0}, {1, 1}, false},
+      {{1, 0, 0}, {0.2f, 0.2f}, true},  // inside
+  };
+  for (const Case& c : cases) {
+    auto* other = GameObject::Create("Ball");
+    other->setPosition(c.at);
+    auto* ball = other->AddComponent<BoxCollider2D>();
+    ball->size = c.size;
+    ball->isTrigger = true;
+    EXPECT_EQ(ball->Overlaps(*plank), c.touches) << c.at.x << ", " << c.at.y;
+    EXPECT_EQ(plank->Overlaps(*ball), c.touches);
+    const auto touching = Physics2D::OverlapCollider(*ball);
+    EXPECT_EQ(touching.size(), c.touches ? 1u : 0u) << "itself left out";
+    EXPECT_EQ(Physics2D::OverlapCollider(*ball, 1 << kUnit).size(), 0u) << "the mask";
+    other->SetActive(false);
+    EXPECT_TRUE(Physics2D::OverlapCollider(*plank).empty()) << "an inactive rectangle touches nothing";
+  }
+}
+
 TEST_F(PhysicsTest, SpriteRectanglesTakePointTests) {
   auto* go = GameObject::Create("Plank");
   go->setPosition({1, 1, 3});

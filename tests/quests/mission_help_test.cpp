@@ -15,6 +15,7 @@
 #include "engine/ui/label.h"
 #include "events/farm_contest_manager.h"
 #include "minigames/catcher_mini_game.h"
+#include "shop/unique_shop_window.h"
 #include "periphery/login_notice_window.h"
 #include "periphery/rate_window.h"
 #include "quest_fixture.h"
@@ -27,6 +28,7 @@
 #include "stock/stock_window.h"
 #include "trade/trade_manager.h"
 #include "support/help_searches.h"
+#include "support/scratch.h"
 #include "ui/simple_window.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
@@ -247,16 +249,26 @@ TEST_F(MissionHelp, NothingInStockSaysSoThenSearchesTheFirstTarget) {
 TEST_F(MissionHelp, EventAndRatingMissionsReachTheirFeatures) {
   LoginNoticeWindow* notice = wm->loginNoticeWindow();
   ASSERT_NE(notice, nullptr);
-  const int catcher = CatcherMiniGame::instance()->shopOpens;
 
   Row(50, 12, R"({"controller": "contest", "event": "open"})")->Help();
   EXPECT_TRUE(notice->isShown()) << "logged out, the contest asks for the social login";
   EXPECT_TRUE(wm->questWIndow()->isShown()) << "the quest window stays";
   notice->CloseWindow();
 
+  auto* shop = wm->GetTyped<UniqueShopWindow>("UniqueShopWindow");
+  ASSERT_NE(shop, nullptr);
+  {
+    LogCapture log;
+    Row(50, 12, R"({"controller": "catcher", "event": "buy", "map": [3000]})")->Help();
+    EXPECT_FALSE(shop->isShown()) << "a scene without the catcher opens no shop";
+    EXPECT_TRUE(log.has(eng::log::Level::Error, "no catcher in this scene"));
+  }
+  eng::GameObject::Create("CatcherMiniGame")->AddComponent<CatcherMiniGame>();
   Row(50, 12, R"({"controller": "catcher", "event": "buy", "map": [3000]})")->Help();
-  EXPECT_EQ(CatcherMiniGame::instance()->shopOpens, catcher + 1);
+  EXPECT_TRUE(shop->isShown()) << "the catcher's shop, its data loaded on first use";
+  EXPECT_EQ(shop->costSid, CatcherMiniGame::instance()->data->keyValuteSid);
   EXPECT_TRUE(wm->questWIndow()->isShown());
+  shop->CloseWindow();
 
   Row(50, 12, R"({"event": "open"})")->Help();
   EXPECT_FALSE(notice->isShown()) << "no controller: nothing";

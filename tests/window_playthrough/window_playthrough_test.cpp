@@ -3064,6 +3064,18 @@ TEST_F(WindowPlaythrough, APlayerLooksAtTheFarmContestsPrizes) {
   const std::string notice = "LoginNoticeWindow(Clone)", main = "FarmContestMainWindow(Clone)",
                     prizes = "FarmContestRewardsWindow(Clone)";
   const auto quiet = [](const Report& r) { return !r.windowOpen("WaitToLoadWindow(Clone)"); };
+}
+
+// ---- The pumpkin catcher: on the home island the key A opens its entry window; the ticket button
+// buys a ticket for gems, the start uses it (the hearts topped up to three) and opens the play
+// window on the first room's panel; its start plays the room: the hold buttons carry the basket
+// under a falling sweet, which scores; the pause, its close and the quit panel lead back to the
+// entry window ----
+TEST_F(WindowPlaythrough, APlayerBuysACatcherTicketAndStartsARun) {
+  constexpr int kTicket = 3500, kLife = 3501, kGems = 5;
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) { user["levels"] = 5; }));
+  ASSERT_TRUE(Start());
+  const std::string enter = "CatcherMiniGameEnterWindow(Clone)", play = "CatcherMiniGameWindow(Clone)";
   if (s.WaitFor([](const Report& r) { return r.windowOpen("UpdateNewsWindow(Clone)") && r.widget("UpdateNewsWindow(Clone)/OkButton"); }, 3)) {
     s.Settle(30);
     ASSERT_NO_FATAL_FAILURE(PressWhileOpen("UpdateNewsWindow(Clone)", "UpdateNewsWindow(Clone)/OkButton", "the update's news"));
@@ -3135,6 +3147,103 @@ TEST_F(WindowPlaythrough, APlayerFightsTheFirstLevelOfTheQuestBoss) {
   EXPECT_GT(s.report.held(kCoins), coins) << "the level's coins";
   s.Settle(40);
   s.Shot("qboss_level_one");
+}
+
+  TakeReward();
+  const auto panel = [](const Report& r) {
+    const json::value* c = r.value().as_object().if_contains("catcher");
+    return c && c->is_object() ? Int(c->as_object(), "panel") : -1;
+  };
+  {
+    SCOPED_TRACE("the key opens the entry window");
+    const auto entered = [&](const Report& r) { return r.windowOpen(enter) && r.widget(enter + "/Body/Ticket/Buy"); };
+    for (int attempt = 0; attempt < 3 && !s.WaitFor(entered, attempt ? 3 : 0.5); ++attempt) s.Key("a");
+    ASSERT_TRUE(s.WaitFor(entered, 5)) << "the key A opens the catcher's entry window";
+    s.Settle(40);
+    s.Shot("catcher_entry_window");
+  }
+  const int gems = s.report.held(kGems);
+  {
+    SCOPED_TRACE("a ticket for gems");
+    ASSERT_GE(gems, 5);
+    ASSERT_TRUE(ClickUntil(*s.report.widget(enter + "/Body/Ticket/Buy"),
+                           [&](const Report& r) { return r.held(kTicket) == 1; }, "the ticket button"));
+    EXPECT_EQ(s.report.held(kGems), gems - 5) << "the ticket's gem price";
+    s.Settle(20);
+    s.Shot("catcher_ticket_bought");
+  }
+  {
+    SCOPED_TRACE("the start opens the play window");
+    ASSERT_TRUE(ClickUntil(*s.report.widget(enter + "/Body/Start"),
+                           [&](const Report& r) { return r.windowOpen(play) && panel(r) == 1; }, "the start button"));
+    EXPECT_FALSE(s.report.windowOpen(enter));
+    EXPECT_EQ(s.report.held(kTicket), 0) << "the start used the ticket";
+    EXPECT_EQ(s.report.held(kLife), 3) << "and topped the hearts up";
+    s.Settle(40);
+    s.Shot("catcher_room_panel");
+  }
+  {
+    SCOPED_TRACE("a room: the basket carried under a falling sweet");
+    const auto catcher = [](const Report& r) -> const json::object* {
+      const json::value* c = r.value().as_object().if_contains("catcher");
+      return c && c->is_object() ? &c->as_object() : nullptr;
+    };
+    ASSERT_TRUE(ClickUntil(*s.report.widget(play + "/Body/Info/Start"), [&](const Report& r) { return panel(r) == 0; },
+                           "the panel's start"));
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.widget(play + "/Body/Field/Left") && r.widget(play + "/Body/Field/Right"); }, 5));
+    const Vec2 left = *s.report.widget(play + "/Body/Field/Left"), right = *s.report.widget(play + "/Body/Field/Right");
+    const auto scored = [&](const Report& r) { const json::object* c = catcher(r); return c && Int(*c, "points") > 0; };
+    bool shot = false;
+    for (int round = 0; round < 60 && !scored(s.report); ++round) {
+      s.WaitFor([](const Report&) { return false; }, 0.1);
+      const json::object* c = catcher(s.report);
+      ASSERT_TRUE(c && c->contains("basket")) << "the room runs";
+      const auto basket = PointOf(c->if_contains("basket"));
+      // The lowest sweet still above the basket.
+      std::optional<Vec2> target;
+      for (const json::value& g : c->at("goods").as_array()) {
+        const auto at = PointOf(g.as_object().if_contains("at"));
+        if (!at || !Flag(g.as_object(), "good") || at->y > basket->y - 20) continue;
+        if (!target || at->y > target->y) target = at;
+      }
+      if (!target) continue;
+      if (!shot && target->y > 400) {
+        s.Shot("catcher_room_goods_falling");
+        shot = true;
+      }
+      const float dx = target->x - basket->x;
+      if (std::fabs(dx) < 30) continue;
+      // Hold the side's button until the basket is under it.
+      const Vec2 button = dx > 0 ? right : left;
+      s.Down(button);
+      s.WaitFor([&](const Report& r) {
+        const json::object* now = catcher(r);
+        const auto b = now ? PointOf(now->if_contains("basket")) : std::nullopt;
+        return !b || std::fabs(target->x - b->x) < 25 || scored(r);
+      }, 3);
+      s.Up(button);
+    }
+    ASSERT_TRUE(s.WaitFor(scored, 10)) << "a sweet caught in the basket scores";
+    s.Settle(10);
+    s.Shot("catcher_room_a_catch");
+  }
+  {
+    SCOPED_TRACE("the panel's cross leads back");
+    // The pause shows the close control; leaving a room with hearts asks first, and costs one.
+    ASSERT_TRUE(ClickUntil(*s.report.widget(play + "/Body/TopBar/Pause"),
+                           [&](const Report& r) { return r.widget(play + "/Body/Close").has_value(); }, "the pause"));
+    s.Settle(20);
+    s.Shot("catcher_room_paused");
+    ASSERT_TRUE(ClickUntil(*s.report.widget(play + "/Body/Close"),
+                           [&](const Report& r) { return r.widget(play + "/Body/QuitPanel/Quit").has_value(); }, "the close"));
+    s.Settle(20);
+    s.Shot("catcher_quit_question");
+    ASSERT_TRUE(ClickUntil(*s.report.widget(play + "/Body/QuitPanel/Quit"),
+                           [&](const Report& r) { return r.windowOpen(enter) && !r.windowOpen(play); }, "the quit"));
+    EXPECT_EQ(s.report.held(kLife), 2) << "the room left is lost";
+    s.Settle(30);
+    s.Shot("catcher_back_at_the_entry");
+  }
 }
 
 }  // namespace
