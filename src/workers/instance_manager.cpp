@@ -243,8 +243,8 @@ void InstanceManager::CreateHoldWindow() {
   if (!hold) return;
   if (App* app = App::instance()) app->EnableDisableCamera(true);
   hold->gameObject()->SetActive(true);
-  hold->Initialization(Text("flash:1449506506921"), Text("flash:1449660461408"),
-                       {ButtonHoldWindow{Text("flash:1382952380298"), SimpleArgs::button::OK}}, "", "");
+  hold->Initialization(window_services::Text("flash:1449506506921"), window_services::Text("flash:1449660461408"),
+                       {ButtonHoldWindow{window_services::Text("flash:1382952380298"), SimpleArgs::button::OK}}, "", "");
   HoldWindow::CloseSimpleEvent().Remove(holdToken_);
   holdToken_ = HoldWindow::CloseSimpleEvent().Add(
       [self = eng::Handle<InstanceManager>(this)](eng::GameObject* sender, const SimpleArgs& e) {

@@ -3064,18 +3064,6 @@ TEST_F(WindowPlaythrough, APlayerLooksAtTheFarmContestsPrizes) {
   const std::string notice = "LoginNoticeWindow(Clone)", main = "FarmContestMainWindow(Clone)",
                     prizes = "FarmContestRewardsWindow(Clone)";
   const auto quiet = [](const Report& r) { return !r.windowOpen("WaitToLoadWindow(Clone)"); };
-}
-
-// ---- The pumpkin catcher: on the home island the key A opens its entry window; the ticket button
-// buys a ticket for gems, the start uses it (the hearts topped up to three) and opens the play
-// window on the first room's panel; its start plays the room: the hold buttons carry the basket
-// under a falling sweet, which scores; the pause, its close and the quit panel lead back to the
-// entry window ----
-TEST_F(WindowPlaythrough, APlayerBuysACatcherTicketAndStartsARun) {
-  constexpr int kTicket = 3500, kLife = 3501, kGems = 5;
-  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) { user["levels"] = 5; }));
-  ASSERT_TRUE(Start());
-  const std::string enter = "CatcherMiniGameEnterWindow(Clone)", play = "CatcherMiniGameWindow(Clone)";
   if (s.WaitFor([](const Report& r) { return r.windowOpen("UpdateNewsWindow(Clone)") && r.widget("UpdateNewsWindow(Clone)/OkButton"); }, 3)) {
     s.Settle(30);
     ASSERT_NO_FATAL_FAILURE(PressWhileOpen("UpdateNewsWindow(Clone)", "UpdateNewsWindow(Clone)/OkButton", "the update's news"));
@@ -3149,6 +3137,20 @@ TEST_F(WindowPlaythrough, APlayerFightsTheFirstLevelOfTheQuestBoss) {
   s.Shot("qboss_level_one");
 }
 
+// ---- The pumpkin catcher: on the home island the key A opens its entry window; the ticket button
+// buys a ticket for gems, the start uses it (the hearts topped up to three) and opens the play
+// window on the first room's panel; its start plays the room: the hold buttons carry the basket
+// under a falling sweet, which scores; the pause, its close and the quit panel lead back to the
+// entry window ----
+TEST_F(WindowPlaythrough, APlayerBuysACatcherTicketAndStartsARun) {
+  constexpr int kTicket = 3500, kLife = 3501, kGems = 5;
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) { user["levels"] = 5; }));
+  ASSERT_TRUE(Start());
+  const std::string enter = "CatcherMiniGameEnterWindow(Clone)", play = "CatcherMiniGameWindow(Clone)";
+  if (s.WaitFor([](const Report& r) { return r.windowOpen("UpdateNewsWindow(Clone)") && r.widget("UpdateNewsWindow(Clone)/OkButton"); }, 3)) {
+    s.Settle(30);
+    ASSERT_NO_FATAL_FAILURE(PressWhileOpen("UpdateNewsWindow(Clone)", "UpdateNewsWindow(Clone)/OkButton", "the update's news"));
+  }
   TakeReward();
   const auto panel = [](const Report& r) {
     const json::value* c = r.value().as_object().if_contains("catcher");
