@@ -421,6 +421,14 @@ std::optional<eng::Vec2> PlaythroughTest::FreeSpot(eng::Vec2 footprint, eng::Vec
           free = n && !n->isWall && island->IsThisGridIsOpen(i, j);
         }
       if (!free) continue;
+      // A unit whose cells are not walls (a spawned stump) still takes its cells.
+      for (Unit* u : All<Unit>()) {
+        const Replace* r = u->replace();
+        if (!r || r->fromShop || !free) continue;
+        const eng::Vec2 c = r->positionInGrid, f = r->Footprint();
+        free = !(c.x < x + footprint.x && x < c.x + f.x && c.y < y + footprint.y && y < c.y + f.y);
+      }
+      if (!free) continue;
       const float d = (x - near.x) * (x - near.x) + (y - near.y) * (y - near.y);
       if (d < bestDistance) bestDistance = d, best = eng::Vec2{float(x), float(y)};
     }
@@ -506,24 +514,30 @@ Unit* PlaythroughTest::BuyAndPlace(const std::string& sid, eng::Vec2 near,
     Up({360, 640});
     return nullptr;
   }
-  // On to a free spot of the open zones; the finger corrects by what it sees, a cell at a time.
+  // On to a free spot of the open zones; the finger corrects by what it sees, a cell at a time. A
+  // spawner may put a stump on the spot meanwhile: then on to the next free spot.
   const eng::Vec2 footprint = unit->replace()->Footprint();
-  const std::optional<eng::Vec2> spot = FreeSpot(footprint, near);
-  if (!spot) {
-    ADD_FAILURE() << "no free spot for " << sid;
-    Up({360, 640});
-    return nullptr;
-  }
-  eng::Vec2 there = FingerFor(*spot, footprint);
-  DragThrough({360, 640}, {there}, 12);
-  RunFrames(3);
-  for (int i = 0; i < 4 && unit->replace()->positionInGrid != *spot; ++i) {
-    const eng::Vec2 next = there + FingerFor(*spot, footprint) - FingerFor(unit->replace()->positionInGrid, footprint);
-    DragThrough(there, {next}, 4);
-    there = next;
+  eng::Vec2 there{360, 640};
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const std::optional<eng::Vec2> spot = FreeSpot(footprint, near);
+    if (!spot) {
+      ADD_FAILURE() << "no free spot for " << sid;
+      Up(there);
+      return nullptr;
+    }
+    const eng::Vec2 to = FingerFor(*spot, footprint);
+    DragThrough(there, {to}, 12);
+    there = to;
     RunFrames(3);
+    for (int i = 0; i < 4 && unit->replace()->positionInGrid != *spot; ++i) {
+      const eng::Vec2 next = there + FingerFor(*spot, footprint) - FingerFor(unit->replace()->positionInGrid, footprint);
+      DragThrough(there, {next}, 4);
+      there = next;
+      RunFrames(3);
+    }
+    EXPECT_EQ(unit->replace()->positionInGrid, *spot);
+    if (unit->replace()->canPlace) break;
   }
-  EXPECT_EQ(unit->replace()->positionInGrid, *spot);
   EXPECT_TRUE(unit->replace()->canPlace);
   Up(there);
   RunFrames(2);
