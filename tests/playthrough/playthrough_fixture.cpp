@@ -60,6 +60,7 @@
 #include "ui/sprite_renderer.h"
 #include "units/spawn_manager.h"
 #include "units/unit.h"
+#include "workers/walk.h"
 #include "units/unit_pool.h"
 
 namespace sky::test {
@@ -421,10 +422,10 @@ std::optional<eng::Vec2> PlaythroughTest::FreeSpot(eng::Vec2 footprint, eng::Vec
           free = n && !n->isWall && island->IsThisGridIsOpen(i, j);
         }
       if (!free) continue;
-      // A unit whose cells are not walls (a spawned stump) still takes its cells.
+      // A unit whose cells are not walls (a spawned stump) still takes its cells; a walker steps aside.
       for (Unit* u : All<Unit>()) {
         const Replace* r = u->replace();
-        if (!r || r->fromShop || !free) continue;
+        if (!r || r->fromShop || !free || u->GetComponent<Walk>()) continue;
         const eng::Vec2 c = r->positionInGrid, f = r->Footprint();
         free = !(c.x < x + footprint.x && x < c.x + f.x && c.y < y + footprint.y && y < c.y + f.y);
       }
