@@ -34,41 +34,7 @@ void RegisterSyncComponents();
 
 namespace sky::test {
 
-namespace {
-std::string BuiltInConfig() {
-  std::ifstream in(std::filesystem::path(SKY_SOURCE_DIR) / "assets/dataJSON/game.json", std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-}  // namespace
-
-FarmContestTest::FarmContestTest() : IslandTest(BuiltInConfig()) {}
-
-void FarmContestTest::SetUp() {
-  IslandTest::SetUp();
-  RegisterWindowComponents();
-  RegisterEventComponents();
-  RegisterSocialComponents();
-  RegisterSyncComponents();
-  Lang::SetTableFromJson(eng::Resources::LoadText("bundles/lang/en").value_or("{}"), "en");
-  if (withServer) {
-    ASSERT_TRUE(server.start(serverArgs)) << server.error();
-    GameSettings s = GameSettings::Get();
-    s.serverUrl = s.statisticsUrl = server.url("/");
-    GameSettings::Set(s);
-    NetworkManager::SetQuickCheckOverride([] { return true; });
-  }
-}
-
-void FarmContestTest::TearDown() {
-  eng::Platform::LocalSocial()->SetLoggedIn(false);
-  if (withServer) {
-    NetworkManager::SetQuickCheckOverride(nullptr);
-    WebRequestPost::Shutdown();
-    server.stop();
-    GameSettings::ResetToDefaults();
-  }
-  IslandTest::TearDown();
-}
+FarmContestTest::FarmContestTest() = default;
 
 void FarmContestTest::AddToScene(eng::GameObject*, eng::GameObject*) {
   auto* clock = eng::GameObject::Create("Clock");
@@ -103,24 +69,6 @@ void FarmContestTest::Start(int level, std::int64_t now) {
   RunFrames(1);
   contest = FarmContestManager::instance();
   stock->limit = 100000;
-}
-
-void FarmContestTest::SetNow(std::int64_t t) { UnixTime::instance()->serverTime = t; }
-
-void FarmContestTest::LogIn(const std::string& fk) {
-  eng::Platform::LocalSocial()->SetLoggedIn(true);
-  sn->platformId = fk;
-  sn->OnFBConnect();
-}
-
-bool FarmContestTest::RunUntil(const std::function<bool()>& done, double seconds) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    RunFrames(1);
-    std::this_thread::sleep_for(std::chrono::microseconds(500));
-  }
-  return true;
 }
 
 }  // namespace sky::test

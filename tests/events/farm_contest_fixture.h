@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "support/devserver_process.h"
-#include "support/island_fixture.h"
+#include "event_server_fixture.h"
 
 namespace sky {
 class FarmContestManager;
@@ -22,29 +21,17 @@ namespace sky::test {
 inline constexpr std::int64_t kContestNow = 1'800'000'000;
 inline constexpr std::int64_t kContestEnd = 2'114'380'800;
 
-class FarmContestTest : public IslandTest {
+class FarmContestTest : public EventServerTest {
  protected:
   FarmContestTest();
-  void SetUp() override;
-  void TearDown() override;
   void AddToScene(eng::GameObject* camera, eng::GameObject* island) override;
   // The player at LEVEL loads the island at NOW (the contest starts with the player state).
   void Start(int level = 5, std::int64_t now = kContestNow);
-  static void SetNow(std::int64_t t);
-  // The social network reports the player's profile with social id FK.
-  void LogIn(const std::string& fk = "fb-7");
-  // Real-time frames until DONE (the server's replies come) or the time-out.
-  static bool RunUntil(const std::function<bool()>& done, double seconds = 10);
   // What the reply of ACT would be: {"data": DATA}.
   static std::string Reply(const std::string& data) { return R"({"data": )" + data + "}"; }
 
  public:
-  bool withServer = false;
-  std::vector<std::string> serverArgs;
-  testsupport::DevServerProcess server;
   FarmContestManager* contest = nullptr;
-  WindowManager* wm = nullptr;
-  SocialNetworking* sn = nullptr;
   eng::GameObject* icon = nullptr;
 };
 

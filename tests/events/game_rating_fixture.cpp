@@ -37,41 +37,7 @@ void RegisterSyncComponents();
 
 namespace sky::test {
 
-namespace {
-std::string RatingConfig() {
-  std::ifstream in(std::filesystem::path(SKY_SOURCE_DIR) / "assets/dataJSON/game.json", std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-}  // namespace
-
-GameRatingTest::GameRatingTest() : IslandTest(RatingConfig()) {}
-
-void GameRatingTest::SetUp() {
-  IslandTest::SetUp();
-  RegisterWindowComponents();
-  RegisterEventComponents();
-  RegisterSocialComponents();
-  RegisterSyncComponents();
-  Lang::SetTableFromJson(eng::Resources::LoadText("bundles/lang/en").value_or("{}"), "en");
-  if (withServer) {
-    ASSERT_TRUE(server.start(serverArgs)) << server.error();
-    GameSettings s = GameSettings::Get();
-    s.serverUrl = s.statisticsUrl = server.url("/");
-    GameSettings::Set(s);
-    NetworkManager::SetQuickCheckOverride([] { return true; });
-  }
-}
-
-void GameRatingTest::TearDown() {
-  eng::Platform::LocalSocial()->SetLoggedIn(false);
-  if (withServer) {
-    NetworkManager::SetQuickCheckOverride(nullptr);
-    WebRequestPost::Shutdown();
-    server.stop();
-    GameSettings::ResetToDefaults();
-  }
-  IslandTest::TearDown();
-}
+GameRatingTest::GameRatingTest() = default;
 
 void GameRatingTest::AddToScene(eng::GameObject*, eng::GameObject*) {
   auto* clock = eng::GameObject::Create("Clock");
@@ -117,24 +83,6 @@ void GameRatingTest::Start(int level, std::int64_t now, const std::string& saved
   SetNow(now);
   RunFrames(1);
   stock->limit = 100000;
-}
-
-void GameRatingTest::SetNow(std::int64_t t) { UnixTime::instance()->serverTime = t; }
-
-void GameRatingTest::LogIn(const std::string& fk) {
-  eng::Platform::LocalSocial()->SetLoggedIn(true);
-  sn->platformId = fk;
-  sn->OnFBConnect();
-}
-
-bool GameRatingTest::RunUntil(const std::function<bool()>& done, double seconds) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    RunFrames(1);
-    std::this_thread::sleep_for(std::chrono::microseconds(500));
-  }
-  return true;
 }
 
 std::string GameRatingTest::Send(const std::vector<std::pair<std::string, std::string>>& fields) {

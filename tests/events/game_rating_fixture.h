@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "support/devserver_process.h"
-#include "support/island_fixture.h"
+#include "event_server_fixture.h"
 
 namespace sky {
 class GameRatingManager;
@@ -25,31 +24,19 @@ inline constexpr std::int64_t kRatingNow = 1'800'000'000;
 inline constexpr std::int64_t kRatingEnd = 2'114'380'800;
 inline constexpr int kRatingItem = 2430;
 
-class GameRatingTest : public IslandTest {
+class GameRatingTest : public EventServerTest {
  protected:
   GameRatingTest();
-  void SetUp() override;
-  void TearDown() override;
   void AddToScene(eng::GameObject* camera, eng::GameObject* island) override;
   // The player at LEVEL loads the island at NOW with SAVED as "gameRatingSave" (none: the member
   // left out); the rating starts at the first frame.
   void Start(int level = 4, std::int64_t now = kRatingNow, const std::string& saved = "{}");
-  static void SetNow(std::int64_t t);
-  // The social network reports the player's profile with social id FK.
-  void LogIn(const std::string& fk = "fb-7");
-  // Real-time frames until DONE (the server's replies come) or the time-out.
-  static bool RunUntil(const std::function<bool()>& done, double seconds = 10);
   // One request of another device to the local server; its reply.
   std::string Send(const std::vector<std::pair<std::string, std::string>>& fields);
   bool ButtonShown() const;
 
  public:
-  bool withServer = false;
-  std::vector<std::string> serverArgs;
-  testsupport::DevServerProcess server;
   GameRatingManager* rating = nullptr;
-  WindowManager* wm = nullptr;
-  SocialNetworking* sn = nullptr;
   RewardButton* reward = nullptr;
   eng::GameObject* button = nullptr;
   // "kick" requests sent since the start.
