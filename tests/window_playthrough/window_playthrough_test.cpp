@@ -2085,10 +2085,15 @@ TEST_F(WindowPlaythrough, APlayerFinishesTheFirstDailyStage) {
       if (!sender(s.report)) return false;
       // He strolls the whole island, now and then under the HUD: the view follows him first.
       BringIntoView(sender);
-      if (const auto u = sender(s.report))
-        if (const auto at = PointOf(u->if_contains("at"))) s.Click(*at);
+      if (const auto u = sender(s.report)) {
+        if (const auto at = PointOf(u->if_contains("at")))
+          s.Click(*at);
+        else
+          std::cout << "[ NOTE     ] the herald is covered: " << json::serialize(*u) << "\n";
+      }
       if (s.WaitFor([](const Report& r) { return r.windowOpen("DailyQuestWindow(Clone)") && r.widget("DailyQuestWindow(Clone)/OkButton"); }, 2))
         return true;
+      for (const std::string& w : s.report.windows()) std::cout << "[ NOTE     ] the herald: open window " << w << "\n";
       s.Settle(120);
     }
     return false;
