@@ -734,12 +734,14 @@ TEST_F(CatcherPlay, TheSpawnerKeepsItsShares) {
     int share;
     std::size_t good, bad;
   };
+  // The draw outlives each case (the pool's check below spawns with it too).
+  int turn = 0;
+  s->randomIndex = [&turn](int n) { return turn++ % n; };
   for (const Case& c : {Case{100, 10, 0}, Case{0, 0, 10}, Case{70, 7, 3}}) {
     SCOPED_TRACE(c.share);
     s->Initialization(c.share, items);
     s->StopSpawn();
-    int turn = 0;
-    s->randomIndex = [&turn](int n) { return turn++ % n; };
+    turn = 0;
     for (int i = 0; i < 30; ++i) s->SpawnObject();
     EXPECT_EQ(s->goodFallingObjects.size(), c.good);
     EXPECT_EQ(s->badFallingObjects.size(), c.bad);
