@@ -28,10 +28,6 @@
 #include "ui/interface_manager.h"
 #include "ui/window_manager.h"
 
-namespace sky {
-void RegisterSyncComponents();
-}
-
 namespace sky::test {
 
 FarmContestTest::FarmContestTest() = default;

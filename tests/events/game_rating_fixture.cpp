@@ -31,10 +31,6 @@
 #include "ui/top_panel.h"
 #include "ui/window_manager.h"
 
-namespace sky {
-void RegisterSyncComponents();
-}
-
 namespace sky::test {
 
 GameRatingTest::GameRatingTest() = default;
