@@ -37,6 +37,7 @@
 #include "ui/interface_manager.h"
 #include "ui/widget_kit.h"
 #include "ui/window_manager.h"
+#include "support/past_tutorial.h"
 
 namespace sky {
 void RegisterEventComponents();
@@ -106,8 +107,7 @@ class CalendarTest : public EngineTest {
   // The island scene at NOW with the saved calendar records GIFTS and REWARDS (none when null).
   void Load(std::int64_t now, const json::value* gifts = nullptr, const json::value* rewards = nullptr) {
     eng::Resources::AddText("dataJSON/game", CalendarConfig());
-    std::ifstream in(AssetsRoot() / "DefaultSaveData/Save.json");
-    json::value doc = *eng::json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+    json::value doc = PastTutorialUser();
     doc.as_object().erase("calendarGifts");
     doc.as_object().erase("collectedReward");
     if (gifts) doc.as_object()["calendarGifts"] = *gifts;

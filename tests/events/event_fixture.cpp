@@ -27,6 +27,7 @@
 #include "ui/window_manager.h"
 #include "units/unit.h"
 #include "world/island.h"
+#include "support/past_tutorial.h"
 
 namespace sky {
 void RegisterShopComponents();
@@ -64,8 +65,7 @@ void EventTest::SetUp() {
 
 void EventTest::LoadIsland(const boost::json::object& user, std::int64_t now, const std::string& scene) {
   eng::Resources::AddText("GameDataSO/Events/events", asset);
-  std::ifstream in(AssetsRoot() / "DefaultSaveData/Save.json");
-  boost::json::value doc = *eng::json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+  boost::json::value doc = PastTutorialUser();
   doc.as_object()["levels"] = 2;
   doc.as_object()["tPhase"] = -1;
   for (const auto& [key, value] : user) doc.as_object()[key] = value;

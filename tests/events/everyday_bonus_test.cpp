@@ -30,6 +30,7 @@
 #include "ui/simple_window.h"
 #include "ui/widget_kit.h"
 #include "ui/window_manager.h"
+#include "support/past_tutorial.h"
 
 namespace sky {
 void RegisterEventComponents();
@@ -67,8 +68,7 @@ class EverydayBonusTest : public EngineTest {
   // its shine, the bonus manager and the window registry.
   void Load(std::int64_t now, int tutorial = -1) {
     eng::Resources::AddText("dataJSON/game", config);
-    std::ifstream in(AssetsRoot() / "DefaultSaveData/Save.json");
-    boost::json::value doc = *eng::json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+    boost::json::value doc = PastTutorialUser();
     doc.as_object()["tPhase"] = tutorial;
     eng::Prefs::SetString("User", eng::json::serialize(doc));
     eng::SceneManager::Register("81", [](eng::Scene&) {

@@ -27,6 +27,7 @@
 #include "stock/stock.h"
 #include "ui/interface_manager.h"
 #include "ui/window_manager.h"
+#include "support/past_tutorial.h"
 
 namespace sky::test {
 
@@ -53,8 +54,7 @@ void FarmContestTest::AddToScene(eng::GameObject*, eng::GameObject*) {
 }
 
 void FarmContestTest::Start(int level, std::int64_t now) {
-  std::ifstream in(AssetsRoot() / "DefaultSaveData/Save.json");
-  boost::json::value doc = *eng::json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+  boost::json::value doc = PastTutorialUser();
   doc.as_object()["levels"] = level;
   doc.as_object()["tPhase"] = -1;
   doc.as_object()["uID"] = "dev-7";

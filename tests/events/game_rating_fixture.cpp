@@ -30,6 +30,7 @@
 #include "ui/reward_button.h"
 #include "ui/top_panel.h"
 #include "ui/window_manager.h"
+#include "support/past_tutorial.h"
 
 namespace sky::test {
 
@@ -64,8 +65,7 @@ void GameRatingTest::AddToScene(eng::GameObject*, eng::GameObject*) {
 }
 
 void GameRatingTest::Start(int level, std::int64_t now, const std::string& saved) {
-  std::ifstream in(AssetsRoot() / "DefaultSaveData/Save.json");
-  boost::json::value doc = *eng::json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+  boost::json::value doc = PastTutorialUser();
   doc.as_object()["levels"] = level;
   doc.as_object()["tPhase"] = -1;
   doc.as_object()["uID"] = "dev-7";

@@ -39,6 +39,7 @@
 #include "ui/tool_tip_manager.h"
 #include "ui/widget_kit.h"
 #include "ui/window_manager.h"
+#include "support/past_tutorial.h"
 
 namespace sky::test {
 namespace {
@@ -68,7 +69,7 @@ class CatcherScene : public ClickerTest {
   }
   // A player at LEVEL; RECORD as "catcher" of "User" (null: none).
   void Load(int level = 10, const json::value* record = nullptr) {
-    json::value user = *eng::json::parse(CatcherAssetText("DefaultSaveData/Save.json"));
+    json::value user = PastTutorialUser();
     user.as_object()["tPhase"] = -1;
     user.as_object()["levels"] = level;
     if (record) user.as_object()["catcher"] = *record;

@@ -24,6 +24,7 @@
 #include "ui/tool_tip_manager.h"
 #include "ui/widget_kit.h"
 #include "ui/window_manager.h"
+#include "support/past_tutorial.h"
 
 namespace sky {
 void RegisterUnitComponents();
@@ -81,7 +82,7 @@ void ClickerTest::AddToScene(eng::GameObject* camera, eng::GameObject* islandGo)
 }
 
 void ClickerTest::LoadWithRecord(const json::value* record) {
-  json::value user = *eng::json::parse(ReadAsset("DefaultSaveData/Save.json"));
+  json::value user = PastTutorialUser();
   user.as_object()["tPhase"] = -1;
   if (record)
     user.as_object()["Clicker"] = *record;

@@ -20,6 +20,7 @@
 #include "save/user_controller.h"
 #include "units/spawn_manager.h"
 #include "world/island.h"
+#include "support/past_tutorial.h"
 
 namespace sky {
 void RegisterHandComponents();
@@ -47,8 +48,7 @@ void CreatureTest::AddToScene(eng::GameObject* camera, eng::GameObject* islandGo
 }
 
 void CreatureTest::LoadAtLevel(int level, const json::object& members) {
-  std::ifstream in(std::string(SKY_SOURCE_DIR) + "/assets/DefaultSaveData/Save.json");
-  json::value user = json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+  json::value user = PastTutorialUser();
   user.as_object()["tPhase"] = -1;
   user.as_object().erase("Clicker");
   for (const auto& kv : members) user.as_object()[kv.key()] = kv.value();

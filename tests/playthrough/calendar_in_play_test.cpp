@@ -24,6 +24,7 @@
 #include "ui/hud_strip_items.h"
 #include "ui/top_panel.h"
 #include "ui/window_manager.h"
+#include "support/past_tutorial.h"
 
 namespace sky::test {
 namespace {
@@ -67,8 +68,7 @@ class CalendarInPlay : public PlaythroughTest {
 TEST_F(CalendarInPlay, TheCalendarGivesTodaysGiftAndSellsAMissedDayThenTheLoginNoticeComes) {
   ASSERT_TRUE(StartGame([] {
     // A player whose login quest is open.
-    std::ifstream in(std::filesystem::path(SKY_SOURCE_DIR) / "assets/DefaultSaveData/Save.json");
-    json::value user = *eng::json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+    json::value user = PastTutorialUser();
     user.as_object()["quests"].as_object()["805"] = R"({"finish":0,"missionAndCount":{"1":0}})";
     eng::Prefs::SetString("User", eng::json::serialize(user));
   }));

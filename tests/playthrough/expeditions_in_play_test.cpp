@@ -25,6 +25,7 @@
 #include "workers/instance.h"
 #include "workers/instance_manager.h"
 #include "workers/instance_room_data.h"
+#include "support/past_tutorial.h"
 
 namespace sky::test {
 namespace {
@@ -44,7 +45,7 @@ class ExpeditionsInPlay : public PlaythroughTest {
   // A new player whose expeditions in ROOMS ended long ago, with the houses of ENDED already listed;
   // the valley's mission house stands on the valley the player has visited.
   static void SeedFinished(const std::vector<int>& rooms, const std::vector<int>& ended) {
-    json::value user = Read("DefaultSaveData/Save.json");
+    json::value user = PastTutorialUser();
     json::object instances;
     for (int room : rooms) instances[std::to_string(room)] = InstanceRoomData(room, 1, {162, 163}).SaveText();
     user.as_object()["instances"] = std::move(instances);

@@ -28,6 +28,7 @@
 #include "ui/window_manager.h"
 #include "workers/tribute.h"
 #include "workers/tribute_manager.h"
+#include "support/past_tutorial.h"
 
 namespace sky::test {
 namespace {
@@ -40,8 +41,7 @@ class TributeInPlay : public PlaythroughTest {
   TributeInPlay() { keepShots_ = true; }
   // The new player's island with a castle at level 1, a wall above it and a wall level with it.
   static void SeedFortress() {
-    std::ifstream user(AssetsRoot() / "DefaultSaveData/Save.json");
-    eng::Prefs::SetString("User", std::string(std::istreambuf_iterator<char>(user), {}));
+    eng::Prefs::SetString("User", PastTutorialUserText());
     std::ifstream in(AssetsRoot() / "DefaultSaveData/WorldSave.json");
     json::value world = *eng::json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
     json::object& units = world.at("81").at("units").as_object();

@@ -33,6 +33,7 @@
 #include "ui/no_internet_window.h"
 #include "ui/top_panel.h"
 #include "ui/window_manager.h"
+#include "support/past_tutorial.h"
 
 namespace sky {
 void RegisterPeripheryComponents();
@@ -56,8 +57,7 @@ class TimedPrompts : public SocialTest {
 
   // The island with the saved flags (a missing one when null) and the quests shown in the strip.
   void Load(const char* fb, const char* rate, std::vector<std::string> strip = {"805", "806"}) {
-    std::ifstream in(AssetsRoot() / "DefaultSaveData/Save.json");
-    json::value doc = *eng::json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+    json::value doc = PastTutorialUser();
     json::object& user = doc.as_object();
     user.erase("showFBWind");
     user.erase("showRateWind");

@@ -27,6 +27,7 @@
 #include "units/unit_pool.h"
 #include "world/island.h"
 #include "world/world_manager.h"
+#include "support/past_tutorial.h"
 
 namespace sky {
 void RegisterPlacementComponents();
@@ -50,8 +51,7 @@ void TradeTest::SetUp() {
 }
 
 void TradeTest::LoadIsland(const boost::json::object& user) {
-  std::ifstream in(AssetsRoot() / "DefaultSaveData/Save.json");
-  boost::json::value doc = *eng::json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+  boost::json::value doc = PastTutorialUser();
   for (const auto& [key, value] : user) doc.as_object()[key] = value;
   eng::Prefs::SetString("User", eng::json::serialize(doc));
   if (!eng::SceneManager::IsRegistered("81"))

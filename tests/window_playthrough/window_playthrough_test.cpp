@@ -29,6 +29,7 @@
 #include "support/devserver_process.h"
 #include "support/unit_difference.h"
 #include "window_driver.h"
+#include "support/past_tutorial.h"
 
 namespace sky::test {
 namespace {
@@ -497,8 +498,7 @@ class WindowPlaythrough : public ::testing::Test {
   // The store before the first start: the new player's "User" as CHANGE leaves it; MORE writes
   // other keys of the store.
   void SeedStore(const std::function<void(json::object&)>& change, const std::function<void()>& more = {}) {
-    std::ifstream in(std::string(SKY_SOURCE_DIR) + "/assets/DefaultSaveData/Save.json");
-    json::value user = json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+    json::value user = PastTutorialUser();
     change(user.as_object());
     eng::Prefs::Use(std::make_unique<eng::MemoryStore>());
     ASSERT_NE(eng::Prefs::OpenFile(s.store.string()).outcome, eng::StoreOpenReport::Outcome::Failed);

@@ -35,6 +35,7 @@
 #include "workers/workers_components.h"
 #include "world/island.h"
 #include "world/world_manager.h"
+#include "support/past_tutorial.h"
 
 namespace sky {
 void RegisterPlacementComponents();
@@ -90,8 +91,7 @@ void DenTest::SetUp() {
 }
 
 void DenTest::LoadIsland(bool friendWorld) {
-  std::ifstream in(AssetsRoot() / "DefaultSaveData/Save.json");
-  boost::json::value doc = *eng::json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+  boost::json::value doc = PastTutorialUser();
   doc.as_object()["tPhase"] = -1;
   eng::Prefs::SetString("User", eng::json::serialize(doc));
   if (!eng::SceneManager::IsRegistered("81"))

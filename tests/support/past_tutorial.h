@@ -1,0 +1,14 @@
+#pragma once
+// The built-in player as they stand once the tutorial is over: the new player's save with the
+// tutorial's quest chain finished and "tPhase" -1. Plays that are not about the tutorial start from
+// it (a new player of the game itself starts in the tutorial).
+#include <string>
+
+#include <boost/json/value.hpp>
+
+namespace sky::test {
+
+boost::json::value PastTutorialUser();
+std::string PastTutorialUserText();
+
+}  // namespace sky::test
