@@ -60,7 +60,9 @@
 #include "ui/hud_strip_items.h"
 #include "ui/quit_window.h"
 #include "social/friend_territory_scroll_item.h"
+#include "social/freebie_manager.h"
 #include "social/friends_panel.h"
+#include "social/invites_window.h"
 #include "social/rush/rush.h"
 #include "social/rush/rush_rating.h"
 #include "social/rush/rush_window.h"
@@ -501,6 +503,15 @@ void describe(const eng::GameObject& go, json::object& w) {
     w["kind"] = "setsPage";
     w["id"] = go.name();
     w["current"] = sets->currentPageButton == &go;
+  } else if (auto* stage = go.GetComponentInParent<FreebieItem>(); stage && stage->getRewardButton == &go) {
+    // The collect button of a stage of the friends ladder: the stage's cell and whether it pays now.
+    w["kind"] = "freebieStage";
+    w["id"] = stage->gameObject()->name();
+    w["ready"] = stage->CanReciveReward();
+  } else if (auto* entry = go.GetComponentInParent<InvitesItem>()) {
+    // A button of an entry of the invites window, by the person's key.
+    w["kind"] = "invitesEntry";
+    w["id"] = entry->id;
   }
 }
 

@@ -150,6 +150,7 @@ const std::vector<Key>& keys() {
       {"appStorePageUrl", storePageSetting(&GameSettings::appStorePageUrl)},
       {"socialPictureUrl", folderSetting(&GameSettings::socialPictureUrl)},
       {"webServerUrl", folderSetting(&GameSettings::webServerUrl)},
+      {"socialProfileUrl", folderSetting(&GameSettings::socialProfileUrl)},
       {"communityPageUrl", address(&GameSettings::communityPageUrl)},
       {"developerPageUrl", address(&GameSettings::developerPageUrl)},
       {"privacyPolicyUrl", address(&GameSettings::privacyPolicyUrl)},

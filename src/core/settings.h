@@ -23,6 +23,8 @@ struct GameSettings {
   // The social network's public picture address (ends in "/"): a player's picture is this, the
   // player's id and "/picture?...". The local server stands in for the network.
   std::string socialPictureUrl = "http://127.0.0.1:7780/graph/";
+  // The social network's profile pages (ends in "/"): a person's page is this and the person's key.
+  std::string socialProfileUrl = "http://127.0.0.1:7780/profile/";
   // The game's own web server, where the built-in friend's avatar lives.
   std::string webServerUrl = "http://127.0.0.1:7780/";
   // The pages the settings panel links to: the game's community page, the developer's page and

@@ -136,7 +136,10 @@ void UserController::BuildUserDocument() {
   put("newUpdateQuests", [] { return Part(intsToJson(QuestManager::instance()->GetNewQuests())); });
   put("calendarGifts", [] { return CalendarWindowController::GetCalendarDataToSave(); });
   put("collectedReward", [] { return CalendarWindowController::GetRewardDataToSave(); });
-  put("freebie", [] { return textPart(FreebieManager::instance()->GetLastRewardToSave()); });
+  put("freebie", [] {
+    const FreebieManager* ladder = FreebieManager::instance();
+    return textPart(ladder ? ladder->GetLastRewardToSave() : std::nullopt);
+  });
   put("ResourcesUpdateCapacity2837", [] { return Part(eng::Prefs::GetInt("ResourcesUpdateCapacity2837", 0)); });
   put("newSale", [] { return Part(json::value(eng::Prefs::GetString("newSale", ""))); });
   put("rewardedVideo", [] { return RewardedVideoManager::instance()->GetSaveData(); });

@@ -1,4 +1,5 @@
 #include "social/friends_panel.h"
+#include "social/invites_window.h"
 
 #include <algorithm>
 
@@ -161,15 +162,19 @@ void FriendScrollItem::OnClick() {
       friends->ShareSelf(Locale::e_(kShareKey), SocialNetworking::PLAY_MARKET(), "");
     return;
   }
+  VisitFriendHome(id);
+}
+
+void VisitFriendHome(const std::string& key) {
   const UserController* uc = UserController::instance();
-  if (uc && uc->friendID == id) return;  // already here
+  if (uc && uc->friendID == key) return;  // already here
   SocialNetworking* sn = SocialNetworking::instance();
   if (!sn) return;
   const SocialFriendsManager* friends = SocialFriendsManager::instance();
   SocialNetworking::NamedArgs h;
-  h["friendId"] = id;
-  h["friendUId"] = friends ? friends->GetUIdKeyByFK(id) : std::string();
-  h["worldId"] = std::string("81");
+  h["friendId"] = key;
+  h["friendUId"] = friends ? friends->GetUIdKeyByFK(key) : std::string();
+  h["worldId"] = std::string(InvitesItem::kHomeWorld);
   sn->LoadFriendDataWebRequest(h);
 }
 

@@ -32,6 +32,8 @@ class UIObjectsPool;
 // Whether a social action (a share, a request) may go now: without internet the no-internet window
 // opens, without a social-network login the login notice; both give false.
 bool CanAskFriends();
+// A visit to friend KEY's home island, unless the player is there already.
+void VisitFriendHome(const std::string& key);
 
 // One entry of the strip: the friend's key in the friends table ("1": the built-in friend) and
 // the friend's record.

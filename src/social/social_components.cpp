@@ -3,7 +3,9 @@
 #include "social/facebook_manager.h"
 #include "social/friends_panel.h"
 #include "social/gift_window.h"
+#include "social/freebie_manager.h"
 #include "social/friends_manager.h"
+#include "social/invites_window.h"
 #include "social/rush/rush.h"
 #include "social/rush/rush_rating.h"
 #include "social/rush/rush_window.h"
@@ -36,6 +38,10 @@ void RegisterSocialComponents() {
   eng::ComponentTypes::Register<FriendWindow>();
   eng::ComponentTypes::Register<RewardForFriendWindow>();
   eng::ComponentTypes::Register<RewardForFriendWindowView>();
+  eng::ComponentTypes::Register<InvitesItem>();
+  eng::ComponentTypes::Register<InviteItemManager>();
+  eng::ComponentTypes::Register<FreebieManager>();
+  eng::ComponentTypes::Register<FreebieItem>();
 }
 
 }  // namespace sky

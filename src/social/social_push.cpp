@@ -120,7 +120,8 @@ json::object SocialNetworking::PushUserData() {
   for (const char* archive : {"actions", "sales", "bigsale", "bulks"})
     user[archive] = heldOrSaved(SalesManager::instance()->ArchiveSaveData(archive), archive, json::object());
   user["newSale"] = eng::Prefs::GetString("newSale", "");
-  std::optional<std::string> freebie = FreebieManager::instance()->GetLastRewardToSave();
+  const FreebieManager* ladder = FreebieManager::instance();
+  std::optional<std::string> freebie = ladder ? ladder->GetLastRewardToSave() : std::nullopt;
   if (!freebie)
     if (const json::value* saved = savedMember("freebie"); saved && saved->is_string())
       freebie = std::string(saved->get_string());

@@ -158,8 +158,9 @@ std::optional<HelpPages> featureHelp(const std::string& type) {
     return listHelp(pictures, keys);
   }
   if (type == "FreebieHelp") {
-    const FreebieManager::FreebieDataAsset& data = FreebieManager::instance()->freebieData;
-    return listHelp(data.helpBSView, data.helpText);
+    const FreebieManager* ladder = FreebieManager::instance();
+    if (!ladder) return std::nullopt;
+    return listHelp(ladder->freebieData.helpBSView, ladder->freebieData.helpText);
   }
   if (type == "BFloorsHelp")
     return gettersHelp(pickedUnit<BFloors>(), &BFloors::GetHelpSpriteByIndex, &BFloors::GetHelpLocaleByIndex);

@@ -36,6 +36,7 @@
 #include "tutorial/quest_tip_window.h"
 #include "tutorial/quest_tips_factory.h"
 #include "tutorial/tips_controller.h"
+#include "ui/hud_strip_items.h"
 #include "ui/top_panel.h"
 #include "ui/window_manager.h"
 #include "ui/window.h"

@@ -11,6 +11,7 @@
 
 #include "core/web_request_post.h"
 #include "engine/camera.h"
+#include "engine/json.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/social.h"
 #include "engine/scene.h"
@@ -23,6 +24,7 @@
 #include "social/rush/rush_window.h"
 #include "social/social_friends_manager.h"
 #include "stock/stock.h"
+#include "support/past_tutorial.h"
 #include "ui/window_manager.h"
 
 namespace sky::test {
@@ -61,7 +63,13 @@ TEST_F(RushInPlay, TheAirfieldOpensItsWindowAndTheRatingListsTheFriendsWhoPlay) 
   Friend("f1", "Ann", 40);
   Friend("f2", "Bob", 12);
   Friend("f3", "Cid", 25);
-  ASSERT_TRUE(StartGame([] { eng::Prefs::SetInt("needConnectFB", 1); }))
+  ASSERT_TRUE(StartGame([] {
+    eng::Prefs::SetInt("needConnectFB", 1);
+    // The friends ladder collected to its end: four friends would bring its page up over the island.
+    json::value user = PastTutorialUser();
+    user.as_object()["freebie"] = "2";
+    eng::Prefs::SetString("User", eng::json::serialize(user));
+  }))
       << "stuck in " << eng::SceneManager::ActiveSceneName();
   uc->userLevel = std::max(uc->userLevel, 3);  // the rush opens at level 3
   Stock* stock = Stock::instance();

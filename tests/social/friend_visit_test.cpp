@@ -159,10 +159,9 @@ TEST_F(FriendVisit, TheSearchHandsItsAnswerToTheInvitesWindow) {
   sn->SearchWebRequest("fb-cid");
   EXPECT_EQ(RequestKeys(), (std::vector<std::string>{"ctr", "act", "uID", "fID"}));
   EXPECT_EQ(*sn->request.Find("uID"), uc->userID);
-  ASSERT_TRUE(RunUntil([&] { return !invites->lastSearchAnswer.empty(); }));
-  auto found = eng::json::parse(invites->lastSearchAnswer);
-  ASSERT_TRUE(found);
-  EXPECT_EQ(eng::json::path(*found, {"data", "friend", "_id"})->as_string(), "fb-cid");
+  ASSERT_TRUE(RunUntil([&] { return invites->searchPersonId == "fb-cid"; })) << "the window shows the found player";
+  EXPECT_EQ(sn->searchedData.socKey, "fb-cid");
+  EXPECT_EQ(sn->searchedData.level, 8);
 }
 
 // ---- the operator gift ----

@@ -79,7 +79,7 @@ class Buttons : public HudTest {
     if (achievements->gameObject()->activeSelf()) out.push_back("achievements");
     if (collections->gameObject()->activeSelf()) out.push_back("collections");
     if (ship->gameObject()->activeSelf()) out.push_back("ship");
-    if (invites->initializations && invites->gameObject()->activeSelf()) out.push_back("invites");
+    if (invites->state != InvitesWindow::State::none && invites->gameObject()->activeSelf()) out.push_back("invites");
     if (!shop->groupName.empty()) {
       RunFrames(3);  // the shop fills itself, then leads to the item
       out.push_back("shopAt:" + shop->groupName + ":" +
@@ -92,7 +92,7 @@ class Buttons : public HudTest {
     if (BankWindowSpecial::instance()->opened) out.push_back("bank:" + BankWindowSpecial::instance()->lastCurrency);
     if (port && port->clicks) out.push_back("click:Port");
     calendar->calendarView->gameObject()->SetActive(false);
-    invites->initializations = 0;
+    invites->state = InvitesWindow::State::none;
     shop->groupName.clear();
     settings->isOpen = false;
     *BankWindowSpecial::instance() = {};

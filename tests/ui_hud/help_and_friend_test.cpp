@@ -355,7 +355,7 @@ TEST_F(InviteChecked, WaitsForTheConnectionAndTheFriendsThenOpensTheInvitations)
   InvitesWindow* invites = wm->invitesWindow();
   ASSERT_NE(invites, nullptr);
   EXPECT_TRUE(invites->gameObject()->activeSelf());
-  EXPECT_EQ(invites->initializations, 1);
+  EXPECT_EQ(invites->state, InvitesWindow::State::search) << "opened on its search tab";
 }
 
 TEST_F(InviteChecked, AButtonThatGoesStopsListening) {

@@ -59,7 +59,9 @@ class FeatureHelp : public WindowsTest {
 using V = std::vector<std::string>;
 
 TEST_F(FeatureHelp, TheLadderAndTheContestGiveTheirThreePages) {
-  FreebieManager::instance()->freebieData = {{"free1", "free2", "free3"}, {"f:1", "f:2", "f:3"}};
+  FreebieManager* ladder = eng::GameObject::Create("FreebieManager")->AddComponent<FreebieManager>();
+  ladder->freebieData.helpBSView = {"free1", "free2", "free3"};
+  ladder->freebieData.helpText = {"f:1", "f:2", "f:3"};
   window->Init("FreebieHelp");
   EXPECT_EQ(Shown(), (V{"f:1", "f:2", "f:3", "free1"}));
   FarmContestManager::instance()->dataAsset.emplace().help = {{1, "c1", "c:1"}, {2, "c2", "c:2"}, {3, "c3", "c:3"}};

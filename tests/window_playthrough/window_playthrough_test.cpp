@@ -3253,5 +3253,50 @@ TEST_F(WindowPlaythrough, APlayerBuysACatcherTicketAndStartsARun) {
   }
 }
 
+// The friends window from the HUD: its search tab, then the ladder page, whose invite button asks a
+// logged-out player for the social login and closes the window; once logged in, the friends (the
+// built-in one counts) reach the first stage, the ladder page comes up by itself and its collect
+// button pays the stage's coins.
+TEST_F(WindowPlaythrough, APlayerOpensTheInvitesWindowAndCollectsTheFirstFriendsReward) {
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) { user["freebie"] = "-1"; }));
+  ASSERT_TRUE(Start());
+  TakeReward();
+  const std::string w = "InvitesWindow(Clone)", notice = "LoginNoticeWindow(Clone)";
+  const std::string page = w + "/Content/Invites/PageButton", invite = w + "/Content/Ladder/Invite";
+  ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.windows().empty() && r.widget("/ButtonOpenInvitesWindow"); }, 15))
+      << "the HUD's friends button";
+  s.Shot("invites_hud_button");
+  ASSERT_NO_FATAL_FAILURE(ClickHud("/ButtonOpenInvitesWindow"));
+  ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.windowOpen(w) && r.widget(page); }, 5)) << "the invites window";
+  s.Settle(40);
+  s.Shot("invites_search");
+  ASSERT_TRUE(ClickUntil(*s.report.widget(page), [&](const Report& r) { return r.widget(invite).has_value(); },
+                         "the ladder page's button"));
+  s.Settle(40);
+  s.Shot("invites_ladder_logged_out");
+  ASSERT_TRUE(ClickUntil(*s.report.widget(invite),
+                         [&](const Report& r) { return r.windowOpen(notice) && !r.windowOpen(w) && r.widget(notice + "/ConnectButton"); },
+                         "the invite button"))
+      << "logged out, the invite button shows the login notice and closes the window";
+  s.Settle(40);
+  ASSERT_TRUE(ClickUntil(*s.report.widget(notice + "/ConnectButton"), [&](const Report& r) { return !r.windowOpen(notice); },
+                         "the notice's connect button"));
+  const auto stageReady = [](const Report& r) {
+    for (const json::object& x : r.widgetsOf("freebieStage"))
+      if (x.at("id") == "Stage1" && Flag(x, "ready") && Flag(x, "hit")) return true;
+    return false;
+  };
+  ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.windowOpen(w) && stageReady(r); }, 20))
+      << "logged in, the friends reach the first stage and the ladder page comes up";
+  s.Settle(40);
+  s.Shot("invites_ladder_ready");
+  const int coins = s.report.held(3);
+  ASSERT_TRUE(ClickUntil(*s.report.widgetOf("freebieStage", "Stage1"), [&](const Report& r) { return r.held(3) >= coins + 100; },
+                         "the stage's collect button"))
+      << "the first stage pays its coins";
+  s.Settle(60);
+  s.Shot("invites_collected");
+}
+
 }  // namespace
 }  // namespace sky::test
