@@ -43,6 +43,7 @@
 #include "world/island.h"
 #include "world/travel_window.h"
 #include "world/world_manager.h"
+#include "support/past_tutorial.h"
 
 namespace sky::test {
 namespace {
@@ -53,6 +54,7 @@ class ItemHelpTest : public EngineTest {
     EngineTest::SetUp();
     SoundManager::UseBackend(eng::audio::Backend::Silent);
     NetworkManager::SetQuickCheckOverride([] { return true; });
+    UsePastTutorialPlayer();
     Lang::SetTableFromJson(eng::Resources::LoadText("bundles/lang/en").value_or("{}"), "en");
     app::RegisterScenes();
     // No bundle server: the units' templates come from the bundles' sources.

@@ -698,6 +698,8 @@ class WindowPlaythrough : public ::testing::Test {
 };
 
 TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
+  // A new player starts in the tutorial (a session of its own): this one has just finished it.
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object&) {}));
   ASSERT_TRUE(Start());
   ASSERT_EQ(s.report.level(), 1);
   startDepth = CameraDepth();
@@ -2699,10 +2701,7 @@ void PressTutorialMessage(WindowSession& s, const char* what) {
 
 TEST_F(WindowPlaythrough, ANewPlayerWakesThePrinceInTheTutorial) {
   constexpr int kPrince = 60, kChest = 37, kDen = 856;
-  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) {
-    user["tPhase"] = 1;
-    user["trades2"] = json::object{{"101", 0}};
-  }));
+  // A first start: nothing stored, and the game begins with the tutorial on its own island.
   ASSERT_TRUE(Start());
   auto phase = [](const Report& r) { return TutorialPhaseOf(r); };
   auto reached = [phase](int n) { return [phase, n](const Report& r) { return phase(r) == n; }; };
