@@ -73,6 +73,8 @@ Island WithoutClouds(Island island) {
 // seconds of the server too, so a production started now ends when the game expects it to.
 constexpr std::int64_t kServerDay = 1'800'000'000;
 constexpr std::int64_t kNextMidnight = kServerDay - kServerDay % 86400 + 86400;
+// A decor quest (decor 502 placed) that no session plays: see SeedStore.
+constexpr const char* kDecorQuest = "8";
 
 class WindowPlaythrough : public ::testing::Test {
  protected:
@@ -495,10 +497,16 @@ class WindowPlaythrough : public ::testing::Test {
     ASSERT_GT(id, 0) << what << " is placed";
   }
 
-  // The store before the first start: the new player's "User" as CHANGE leaves it; MORE writes
+  // The store before the first start: a player past the tutorial as CHANGE leaves them; MORE writes
   // other keys of the store.
   void SeedStore(const std::function<void(json::object&)>& change, const std::function<void()>& more = {}) {
     json::value user = PastTutorialUser();
+    // With the field quest "2" open, every start leads to its field (the quest window opens by
+    // itself on a quiet screen): a quest that no session does, joining the strip before it, turns
+    // the quest tips to strip arrows instead. The session about that lead takes it out again.
+    json::object quests{{kDecorQuest, R"({"finish":0,"missionAndCount":{"1":0}})"}};
+    for (const auto& [id, record] : user.at("quests").as_object()) quests[id] = record;
+    user.as_object()["quests"] = std::move(quests);
     change(user.as_object());
     eng::Prefs::Use(std::make_unique<eng::MemoryStore>());
     ASSERT_NE(eng::Prefs::OpenFile(s.store.string()).outcome, eng::StoreOpenReport::Outcome::Failed);
@@ -3250,6 +3258,57 @@ TEST_F(WindowPlaythrough, APlayerBuysACatcherTicketAndStartsARun) {
     s.Settle(30);
     s.Shot("catcher_back_at_the_entry");
   }
+}
+
+// ---- Just past the tutorial, with the field quest open: the quest window opens by itself once the
+// screen is quiet, its OK shows the arrow over the field and the tip bubble; the bubble leads to the
+// field's planting window with its finger, and the fields sown finish the quest and its hints ----
+TEST_F(WindowPlaythrough, APlayerJustPastTheTutorialIsLedToSowTheFields) {
+  constexpr int kLedField = 2201;
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) { user["quests"].as_object().erase(kDecorQuest); }));
+  ASSERT_TRUE(Start());
+  const auto questWindow = [](const Report& r) { return r.questShown() == "2" && r.widget("QuestWindow(Clone)/OkButton"); };
+  ASSERT_TRUE(s.WaitFor(questWindow, 15)) << "the field quest's window opens by itself";
+  s.Settle(30);
+  s.Shot("lead_quest_window");
+  ASSERT_TRUE(ClickUntil(*s.report.widget("QuestWindow(Clone)/OkButton"), [](const Report& r) { return !r.windowOpen("QuestWindow"); },
+                         "the quest window's OK"));
+  const auto bubble = [](const Report& r) { return r.widget("QuestTip(Clone)"); };
+  ASSERT_TRUE(s.WaitFor([&](const Report& r) { return bubble(r).has_value(); }, 8)) << "the tip bubble slides in from the right edge";
+  s.Settle(60);  // the bubble slides in
+  s.Shot("lead_camera_on_the_field_and_bubble");
+  // The camera flew to the field (the island's edge keeps it from the screen's middle row).
+  const auto field = At(kLedField);
+  ASSERT_TRUE(field) << "the led field is in view";
+  EXPECT_NEAR(field->x, 360, 60) << "the camera stands over the led field";
+  ASSERT_TRUE(ClickUntil(*bubble(s.report), [](const Report& r) { return r.windowOpen("ProductFieldWindow") && r.widgetOf("seed", "100"); },
+                         "the tip bubble"))
+      << "the bubble leads to the field's planting window";
+  s.Settle(60);
+  s.Shot("lead_planting_finger");
+  // The seed dragged out over the led field and a second one.
+  std::vector<int> fields{kLedField};
+  for (int id : Free("field"))
+    if (id != kLedField && fields.size() < 2) fields.push_back(id);
+  ASSERT_EQ(fields.size(), 2u);
+  const Vec2 seed = *s.report.widgetOf("seed", "100");
+  s.Down(seed);
+  s.DragThrough(seed, {seed + Vec2{0, -70}}, 6);
+  ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("ProductFieldWindow"); }, 3));
+  s.Settle(10);
+  s.Up(DragOver(seed + Vec2{0, -70}, fields));
+  ASSERT_TRUE(s.WaitFor([&](const Report& r) {
+    for (int id : fields)
+      if (auto u = r.unit(id); !u || !Flag(*u, "growing")) return false;
+    return true;
+  }, 5)) << "both fields sown";
+  TakeReward();
+  ASSERT_TRUE(s.WaitFor([&](const Report& r) { return !bubble(r).has_value() && r.questShown() != "2"; }, 10))
+      << "the quest done takes its bubble away";
+  ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.questShown() == "4"; }, 10))
+      << "the next led quest's window opens by itself on the quiet screen";
+  s.Settle(30);
+  s.Shot("lead_next_quest");
 }
 
 }  // namespace
