@@ -135,11 +135,9 @@ TEST_F(TradeshopListInPlay, ABoatSailsWithTwoGoodsOnItsListAndItsCargoComesHomeA
   ASSERT_TRUE(market);
   RunSeconds(1.5);
   TakeReward();
-  // Built already (its construction is another play's): one boat, at home.
+  // Built already (its construction is another play's): its first level collected, one boat home.
   market->unitLevel = 1;
-  market->capacity = 1;
-  market->CheckActiveBoats();
-  market->SaveUnit();
+  market->Collect(true);
   ASSERT_TRUE(RunUntil([] {
     if (!WindowManager::instance()->openWindows.empty()) TakeReward();
     return WindowManager::instance()->openWindows.empty();
