@@ -8,7 +8,6 @@
 // server's clock the get button brings the cargo home (nothing sold: the coins back, less the tax).
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
