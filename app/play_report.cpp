@@ -46,6 +46,7 @@
 #include "quests/mission_item.h"
 #include "quests/quest_window.h"
 #include "trade/trade_shop.h"
+#include "trade/tradeshop_buy_window.h"
 #include "trade/port.h"
 #include "tutorial/arrow_tip.h"
 #include "tutorial/arrow_ui_tip.h"
@@ -501,6 +502,10 @@ void describe(const eng::GameObject& go, json::object& w) {
     w["kind"] = "setsPage";
     w["id"] = go.name();
     w["current"] = sets->currentPageButton == &go;
+  } else if (auto* good = go.GetComponent<TradeshopBuyItem>()) {
+    // A good of the market's shopping list catalogue, by its item id.
+    w["kind"] = "marketGood";
+    w["id"] = std::to_string(good->sid);
   }
 }
 

@@ -2759,9 +2759,12 @@ TEST_F(WindowPlaythrough, ANewPlayerWakesThePrinceInTheTutorial) {
   }
 }
 
-// ---- The player market: bought from the shop's important buildings and placed; a click on it
-// shows only its notice (nothing in play opens the market's window), whose OK closes it ----
-TEST_F(WindowPlaythrough, APlayerPlacesThePlayerMarketAndReadsItsNotice) {
+// ---- The player market: bought from the shop's important buildings, placed and built; a click
+// on it opens its window, boat 1's send button its shopping list, where two goods go on the list
+// (the second at a raised price) and the send button sails the boat; six hours on by the server's
+// clock the window offers the cargo, whose get button brings the boat home with the list's coins
+// (nothing sold) less the tax ----
+TEST_F(WindowPlaythrough, APlayerSendsAMarketBoatWithItsListAndTakesTheCargoHome) {
   ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object&) {}));
   ASSERT_TRUE(Start());
   s.Settle(60);
@@ -2771,19 +2774,73 @@ TEST_F(WindowPlaythrough, APlayerPlacesThePlayerMarketAndReadsItsNotice) {
                                       "player_market_placing", market));
   s.Settle(30);
   TakeReward();
-  BringIntoView(market);
-  s.Settle(20);
-  s.Shot("player_market_placed");
-  const auto notice = [](const Report& r) { return r.windowOpen("SimpleWindow") && r.widget("/OkButton"); };
-  ASSERT_TRUE(ClickUnit(market, notice, "the player market")) << "a click on the market shows its notice";
-  EXPECT_FALSE(s.report.windowOpen("TradeshopWindow")) << "and no market window";
+  ASSERT_NO_FATAL_FAILURE(BuildFirstLevel(market, "the player market", "player_market_construction",
+                                          "player_market_built"));
+  ASSERT_TRUE(s.WaitFor([&](const Report& r) { auto u = r.unit(market); return u && Int(*u, "level") == 1; }, 5))
+      << "the market is built with its first boat";
+  TakeReward();
   s.Settle(30);
-  s.Shot("player_market_notice");
-  ASSERT_NO_FATAL_FAILURE(PressWhileOpen("SimpleWindow", "/OkButton", "the notice's OK"));
-  ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("SimpleWindow"); }, 5)) << "the OK closes it";
-  const auto u = s.report.unit(market);
-  ASSERT_TRUE(u);
-  EXPECT_EQ(Int(*u, "level"), 0) << "the market stands unbuilt";
+
+  const auto marketWindow = [](const Report& r) { return r.windowOpen("TradeshopWindow") && r.widget("/Ship1/Send"); };
+  BringIntoView(market);
+  ASSERT_TRUE(ClickUnit(market, marketWindow, "the built market")) << "a click opens the market window once read back";
+  s.Settle(30);
+  s.Shot("market_window");
+  ASSERT_TRUE(ClickUntil(*s.report.widget("/Ship1/Send"), [](const Report& r) { return !r.widgetsOf("marketGood").empty(); },
+                         "boat 1's send button"))
+      << "the send button opens the shopping list";
+  s.Settle(30);
+  // Two goods of the catalogue's first page, the second at a price raised by one.
+  const auto good = [&](int n) -> std::optional<Vec2> {
+    std::vector<Vec2> cells;
+    for (const json::object& w : s.report.widgetsOf("marketGood"))
+      if (auto at = PointOf(w.if_contains("at")); at && Flag(w, "hit")) cells.push_back(*at);
+    if (cells.size() <= std::size_t(n)) return std::nullopt;
+    return cells[std::size_t(n)];
+  };
+  const auto editorShows = [](const Report& r) { return r.widget("/Editor/Plus/PricePlus").has_value(); };
+  ASSERT_TRUE(good(1)) << "the catalogue lists goods";
+  ASSERT_TRUE(ClickUntil(*good(0), editorShows, "the first good")) << "a good selected fills the editor";
+  const auto putIn = [&](int filled) {
+    return [filled](const Report& r) { return r.widget("/Slots/Slot" + std::to_string(filled) + "/" + std::to_string(filled)).has_value(); };
+  };
+  ASSERT_TRUE(ClickUntil(*s.report.widget("/Editor/Put"), putIn(1), "the buy button")) << "the good goes into slot 1";
+  ASSERT_TRUE(ClickUntil(*good(1), editorShows, "the second good"));
+  s.Click(*s.report.widget("/Editor/Plus/PricePlus"));
+  s.Settle(4);
+  ASSERT_TRUE(ClickUntil(*s.report.widget("/Editor/Put"), putIn(2), "the buy button")) << "the second good in slot 2";
+  s.Settle(20);
+  s.Shot("shopping_list_two_slots");
+  const int coins = s.report.held(kCoins);
+  ASSERT_NO_FATAL_FAILURE(PressWhileOpen("TradeshopWindow", "/Buy/Send", "the list's send button"));
+  ASSERT_TRUE(s.WaitFor([&](const Report& r) { return !r.windowOpen("TradeshopWindow") && r.held(kCoins) < coins; }, 10))
+      << "the boat sails and the list's coins are paid";
+  const int cost = coins - s.report.held(kCoins);
+  ASSERT_TRUE(s.WaitFor([&](const Report& r) {
+    auto u = r.unit(market);
+    return u && u->if_contains("boats") && u->at("boats").as_array().empty();
+  }, 5)) << "boat 1 has left the market";
+  s.Settle(30);
+  s.Shot("market_boat_away");
+
+  // Six hours on by the server's clock: the trip is over and the get button brings the cargo home.
+  PassTime(21600 + 60);
+  TakeReward();
+  const auto cargoOffered = [](const Report& r) { return r.windowOpen("TradeshopWindow") && r.widget("/Ship1/Get"); };
+  BringIntoView(market);
+  ASSERT_TRUE(ClickUnit(market, cargoOffered, "the market after the trip")) << "the window offers boat 1's cargo";
+  s.Settle(30);
+  s.Shot("market_trip_over");
+  ASSERT_NO_FATAL_FAILURE(PressWhileOpen("TradeshopWindow", "/Ship1/Get", "boat 1's get button"));
+  const int back = cost - (cost * 10 + 99) / 100;
+  ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.held(kCoins) == coins - cost + back; }, 10))
+      << "nothing sold: the coins come back less the tax (" << s.report.held(kCoins) << ")";
+  ASSERT_TRUE(s.WaitFor([&](const Report& r) {
+    auto u = r.unit(market);
+    return u && u->if_contains("boats") && u->at("boats").as_array().size() == 1;
+  }, 5)) << "boat 1 is home";
+  s.Settle(40);
+  s.Shot("market_boat_home");
 }
 
 
