@@ -32,6 +32,7 @@
 #include "stock/stock.h"
 #include "support/golden.h"
 #include "support/island_fixture.h"
+#include "offer_scene.h"
 #include "support/recording_camera_control.h"
 #include "support/ui_tap.h"
 #include "ui/click_tip_on_collider.h"
@@ -110,21 +111,9 @@ class PromoWindowTest : public IslandTest {
     IslandTest::TearDown();
   }
   void AddToScene(eng::GameObject* camera, eng::GameObject*) override {
-    camera->AddComponent<RecordingCameraControl>();
-    auto* clockGo = eng::GameObject::Create("Clock");
-    clockGo->SetActive(false);  // asleep: no time request goes out
-    clock = clockGo->AddComponent<UnixTime>();
-    clock->serverTime = kPromoNow;
-    auto* pictures = eng::GameObject::Create("MaterialSpriteManager")->AddComponent<MaterialSpriteManager>();
-    pictures->materialsSprites = {"Materials/*"};
-    pictures->BuildTables();
-    auto* root = eng::ui::Root::Create();
-    auto* wmGo = eng::GameObject::Create("WindowManager");
-    wmGo->SetActive(false);
-    wm = wmGo->AddComponent<WindowManager>();
-    wm->rootToParent = root->gameObject();
-    wmGo->SetActive(true);
-    BuildHud(root->gameObject());
+    const OfferScene scene = AddOfferScene(camera, kPromoNow);
+    clock = scene.clock;
+    wm = scene.wm;
   }
   void Load() {
     LoadIsland();
@@ -239,6 +228,40 @@ TEST_F(PromoWindowTest, TheBuyButtonShowsTheStoresPriceOfTheTier) {
   EXPECT_FALSE(Open("401")->iapItem->IsBonusLvlNow());
 }
 
+TEST_F(PromoWindowTest, AStoreWithoutTheProductShowsNoPriceAndSellsNothing) {
+  Load();
+  eng::Platform::Reset();
+  eng::Platform::LocalStore()->Init({}, nullptr);
+  RunFrames(2);
+  Start("402");
+  PromoWindow* w = Open("402");
+  EXPECT_EQ(w->buyButtonLabel->text(), "");
+  EXPECT_EQ(Cards(w).size(), 3u) << "the rest of the window fills";
+  const int gems = stock->GetMaterialCount(Stock::GEMS);
+  TapWidget(w->buyButton);
+  RunFrames(3);
+  EXPECT_EQ(eng::Platform::LocalStore()->Count("Buy"), 0u);
+  EXPECT_EQ(stock->GetMaterialCount(Stock::GEMS), gems);
+  EXPECT_TRUE(w->isShown());
+}
+
+TEST_F(PromoWindowTest, AnInPlaceSwitchRefillsTheWindowAndTakesNoSwipeWhileItScales) {
+  Load();
+  Start("401");
+  Start("403");
+  PromoWindow* w = Open("401");
+  w->UpdateWindow("403", "0");
+  EXPECT_FALSE(w->canOpenScale);
+  EXPECT_EQ(w->saleId, "403");
+  EXPECT_EQ(Cards(w).size(), 4u) << "the new offer's cards only";
+  EXPECT_EQ(w->buyButtonLabel->text(), "1500 RUB ");
+  RunSeconds(0.7);
+  EXPECT_FALSE(w->canOpenScale);
+  RunSeconds(0.1);
+  EXPECT_TRUE(w->canOpenScale);
+  EXPECT_EQ(w->mainWin->localScale().x, 1);
+}
+
 TEST_F(PromoWindowTest, TheCountdownRunsFromTheOffersStartAndClosesTheWindow) {
   Load();
   // Five seconds left: 4 at once, then one less a second, 0 after four seconds, closed two later.
@@ -300,6 +323,9 @@ TEST_F(PromoWindowTest, ASwipeOfATenthToHalfASecondAndMoreThanAQuarterPixelAsksF
   RunFrames(2);
   Up(from + eng::Vec2{-60, 0});
   RunFrames(2);
+  const PromoDrag* drag = w->backColl->GetComponent<PromoDrag>();
+  EXPECT_GE(drag->time, 0.15f) << "the backing timed the press";
+  EXPECT_EQ(drag->tempPos, from);
   EXPECT_TRUE(w->salesList.empty());
   EXPECT_TRUE(w->isShown());
   EXPECT_EQ(w->saleId, "401");

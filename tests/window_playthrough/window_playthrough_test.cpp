@@ -737,10 +737,10 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
     ClickHud("Grid/101_actions");
     ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.windowOpen("PromoWindow") && r.widget("/CloseButton"); }, 5))
         << "the offer's window opens";
-    s.Settle(30);
+    s.Settle(50);  // it scales in for 0.7 s
     s.Shot("timed_offer");
-    s.Click(*s.report.widget("/CloseButton"));
-    ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("PromoWindow"); }, 5)) << "its cross shuts it";
+    ASSERT_NO_FATAL_FAILURE(PressWhileOpen("PromoWindow", "/CloseButton", "the offer's cross"));
+    ASSERT_FALSE(s.report.windowOpen("PromoWindow")) << "its cross shuts it";
   }
 
   // ---- Fields: a click opens the planting window, a seed dragged out of it sows the fields; the
@@ -3283,7 +3283,7 @@ TEST_F(WindowPlaythrough, APlayerBuysATimedPackFromTheOfferStrip) {
   for (const json::object& card : s.report.widgetsOf("promoCard")) bonusCards += card.at("bonus").as_bool();
   EXPECT_EQ(s.report.widgetsOf("promoCard").size(), 3u) << "two goods and a bonus";
   EXPECT_EQ(bonusCards, 1);
-  s.Settle(30);
+  s.Settle(50);  // it scales in for 0.7 s
   s.Shot("promo_window");
   const int gems = s.report.held(5), bread = s.report.held(21);
   const auto granted = [&](const Report& r) { return r.held(5) == gems + 60 && r.held(21) == bread + 5; };
