@@ -85,6 +85,7 @@
 #include "workers/worker_unit.h"
 #include "world/clouds.h"
 #include "world/travel_window.h"
+#include "offers/promo_window.h"
 #include "offers/sales_sets_window.h"
 #include "offers/sales_window.h"
 #include "offers/sales_item.h"
@@ -487,6 +488,18 @@ void describe(const eng::GameObject& go, json::object& w) {
     w["kind"] = "setBuy";
     w["id"] = set->id;
     w["price"] = set->buyPrice;
+  } else if (auto* promoWin = go.GetComponentInParent<PromoWindow>(); promoWin && promoWin->buyButton == &go) {
+    // The promo window's buy button: its offer and the price it shows ("" when the store lacks it).
+    w["kind"] = "promoBuy";
+    w["id"] = promoWin->saleId;
+    w["price"] = promoWin->buyButtonLabel ? promoWin->buyButtonLabel->text() : std::string();
+  } else if (auto* promoCard = go.GetComponentInParent<UIPromoItem>();
+             promoCard && promoCard->itemSprite && promoCard->itemSprite->gameObject() == &go) {
+    // A goods card of the promo window, by its good: the count, and whether it is a bonus card.
+    w["kind"] = "promoCard";
+    w["id"] = std::to_string(promoCard->sid);
+    w["count"] = promoCard->count;
+    w["bonus"] = promoCard->isBonus;
   } else if (auto* cell = go.GetComponent<FriendScrollItem>()) {
     // A cell of the friends strip: its friend's key ("" for the add-friend cell), visited today.
     w["kind"] = "friendCell";

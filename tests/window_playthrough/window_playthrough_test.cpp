@@ -134,6 +134,14 @@ class WindowPlaythrough : public ::testing::Test {
     EXPECT_TRUE(ok) << reason << " (see " << (s.folder / "game.log").string() << ")";
     return ok;
   }
+  // The local server again, serving the data files of FOLDER (before Start).
+  void ServeData(const std::filesystem::path& folder) {
+    server.stop();
+    ASSERT_TRUE(server.start({"--bundles", std::string(SKY_BINARY_DIR) + "/bundles", "--bundles-path",
+                              "/resources/AssetBundles/Android/Ravive42/", "--clock-offset-file", clockFile.string(),
+                              "--lifetime", "900", "--data", folder.string()}))
+        << server.error();
+  }
 
   // Game time passes while the game is in the background: the server's clock moves on, and the
   // game hears it when it comes back.
@@ -737,12 +745,12 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
   {
     SCOPED_TRACE("the welcome offer's icon opens its window");
     ClickHud("Grid/101_actions");
-    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.windowOpen("PromoWindow") && r.widget("/OkButton"); }, 5))
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.windowOpen("PromoWindow") && r.widget("/CloseButton"); }, 5))
         << "the offer's window opens";
-    s.Settle(30);
+    s.Settle(50);  // it scales in for 0.7 s
     s.Shot("timed_offer");
-    s.Click(*s.report.widget("/OkButton"));
-    ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("PromoWindow"); }, 5)) << "OK shuts it";
+    ASSERT_NO_FATAL_FAILURE(PressWhileOpen("PromoWindow", "/CloseButton", "the offer's cross"));
+    ASSERT_FALSE(s.report.windowOpen("PromoWindow")) << "its cross shuts it";
   }
 
   // ---- Fields: a click opens the planting window, a seed dragged out of it sows the fields; the
@@ -2082,9 +2090,9 @@ TEST_F(WindowPlaythrough, APlayerFinishesTheFirstDailyStage) {
   const auto openDaily = [&] {
     for (int attempt = 0; attempt < 6; ++attempt) {
       TakeReward();
-      // A timed offer that starts meanwhile shows its promo: shut with its OK.
-      if (s.report.windowOpen("PromoWindow") && s.report.widget("PromoWindow(Clone)/OkButton")) {
-        s.Click(*s.report.widget("PromoWindow(Clone)/OkButton"));
+      // A timed offer that starts meanwhile shows its promo: shut with its cross.
+      if (s.report.windowOpen("PromoWindow") && s.report.widget("PromoWindow(Clone)/MainWin/CloseButton")) {
+        s.Click(*s.report.widget("PromoWindow(Clone)/MainWin/CloseButton"));
         s.WaitFor([](const Report& r) { return !r.windowOpen("PromoWindow"); }, 5);
       }
       s.Settle(2);
@@ -2619,11 +2627,7 @@ TEST_F(WindowPlaythrough, APlayerTakesTheOperatorsGift) {
   const std::filesystem::path serverData = s.folder / "server-data";
   std::filesystem::create_directories(serverData);
   std::ofstream(serverData / "admin_gifts.json") << R"({")" << kDevice << R"(": [{"3": "500"}, {"5": 10, "10": "4"}]})";
-  server.stop();
-  ASSERT_TRUE(server.start({"--bundles", std::string(SKY_BINARY_DIR) + "/bundles", "--bundles-path",
-                            "/resources/AssetBundles/Android/Ravive42/", "--clock-offset-file", clockFile.string(),
-                            "--lifetime", "900", "--data", serverData.string()}))
-      << server.error();
+  ASSERT_NO_FATAL_FAILURE(ServeData(serverData));
   ASSERT_TRUE(Start());
   const auto giftOpen = [](const Report& r) { return r.windowOpen("AdminGiftWindow") && r.widget("/TakeButton"); };
   for (int round = 0; round < 4 && !s.WaitFor(giftOpen, 5); ++round) TakeReward();
@@ -3366,6 +3370,47 @@ TEST_F(WindowPlaythrough, APlayerJustPastTheTutorialIsLedToSowTheFields) {
       << "the next led quest's window opens by itself on the quiet screen";
   s.Settle(30);
   s.Shot("lead_next_quest");
+}
+
+// ---- A timed pack bought for real money: the local server serves the built-in packs, a click on
+// one's icon in the offer strip opens the promo window with its goods and the store's price, and its
+// buy button goes through the local store, which confirms: the window closes, the goods arrive. ----
+TEST_F(WindowPlaythrough, APlayerBuysATimedPackFromTheOfferStrip) {
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object&) {}));
+  const std::filesystem::path serverData = s.folder / "server-data";
+  std::filesystem::create_directories(serverData);
+  std::filesystem::copy_file(std::filesystem::path(SKY_SOURCE_DIR) / "assets/LocalServer/user_actions.json",
+                             serverData / "user_actions.json", std::filesystem::copy_options::overwrite_existing);
+  ASSERT_NO_FATAL_FAILURE(ServeData(serverData));
+  ASSERT_TRUE(Start());
+  const auto buyShown = [](const Report& r) { return r.windowOpen("PromoWindow") && !r.widgetsOf("promoBuy").empty(); };
+  ClickHud("Grid/112_actions");
+  if (!s.WaitFor(buyShown, 3)) {
+    // A click that slipped on the busy machine: once more while no window shows.
+    ASSERT_TRUE(s.report.windows().empty()) << "only the promo window opens from the icon";
+    ClickHud("Grid/112_actions");
+  }
+  ASSERT_TRUE(s.WaitFor(buyShown, 5)) << "the pack's window opens";
+  const json::object buy = s.report.widgetsOf("promoBuy").front();
+  EXPECT_EQ(buy.at("id").as_string(), "112");
+  EXPECT_EQ(buy.at("price").as_string(), "375 RUB ") << "the store's price in roubles";
+  int bonusCards = 0;
+  for (const json::object& card : s.report.widgetsOf("promoCard")) bonusCards += card.at("bonus").as_bool();
+  EXPECT_EQ(s.report.widgetsOf("promoCard").size(), 3u) << "two goods and a bonus";
+  EXPECT_EQ(bonusCards, 1);
+  s.Settle(50);  // it scales in for 0.7 s
+  s.Shot("promo_window");
+  const int gems = s.report.held(5), bread = s.report.held(21);
+  const auto granted = [&](const Report& r) { return r.held(5) == gems + 60 && r.held(21) == bread + 5; };
+  for (int attempt = 0; attempt < 3 && s.report.windowOpen("PromoWindow") && !granted(s.report); ++attempt) {
+    if (attempt > 0) std::cout << "[ NOTE     ] the buy button: clicked again\n";
+    s.Click(*PointOf(s.report.widgetsOf("promoBuy").front().if_contains("at")));
+    s.WaitFor([&](const Report& r) { return !r.windowOpen("PromoWindow"); }, 4);
+  }
+  ASSERT_TRUE(s.WaitFor(granted, 5)) << "the store confirms and the goods arrive";
+  EXPECT_FALSE(s.report.windowOpen("PromoWindow"));
+  s.Settle(40);
+  s.Shot("promo_bought");
 }
 
 }  // namespace
