@@ -1,0 +1,40 @@
+#pragma once
+// The scene objects the offer windows' tests add beside the island: the camera's control, an asleep
+// clock at NOW, the item pictures, the interface root with the window registry and the HUD.
+#include <cstdint>
+
+#include "core/material_sprite_manager.h"
+#include "core/unix_time.h"
+#include "engine/ui/widget.h"
+#include "support/recording_camera_control.h"
+#include "ui/hud.h"
+#include "ui/window_manager.h"
+
+namespace sky::test {
+
+struct OfferWindowScene {
+  UnixTime* clock = nullptr;
+  WindowManager* wm = nullptr;
+};
+
+inline OfferWindowScene AddOfferWindowScene(eng::GameObject* camera, std::int64_t now) {
+  OfferWindowScene scene;
+  camera->AddComponent<RecordingCameraControl>();
+  auto* clockGo = eng::GameObject::Create("Clock");
+  clockGo->SetActive(false);  // asleep: no time request goes out
+  scene.clock = clockGo->AddComponent<UnixTime>();
+  scene.clock->serverTime = now;
+  auto* pictures = eng::GameObject::Create("MaterialSpriteManager")->AddComponent<MaterialSpriteManager>();
+  pictures->materialsSprites = {"Materials/*"};
+  pictures->BuildTables();
+  auto* root = eng::ui::Root::Create();
+  auto* wmGo = eng::GameObject::Create("WindowManager");
+  wmGo->SetActive(false);
+  scene.wm = wmGo->AddComponent<WindowManager>();
+  scene.wm->rootToParent = root->gameObject();
+  wmGo->SetActive(true);
+  BuildHud(root->gameObject());
+  return scene;
+}
+
+}  // namespace sky::test
