@@ -3269,7 +3269,7 @@ TEST_F(WindowPlaythrough, APlayerWatchesAVideoInTheHallAndPicksAChest) {
   s.Settle(60);
   TakeReward();
   int hall = 0;
-  ASSERT_NO_FATAL_FAILURE(BuyFromShop("7", "adsBuilding", "3620", 150, "the video hall", "shop_video_hall",
+  ASSERT_NO_FATAL_FAILURE(BuyFromShop("14", "adsBuilding", "3620", 150, "the video hall", "shop_video_hall",
                                       "video_hall_placing", hall));
   TakeReward();
   const std::string window = "AdsBuildingWindow";
