@@ -65,6 +65,8 @@
 #include "social/rush/rush.h"
 #include "social/rush/rush_rating.h"
 #include "social/rush/rush_window.h"
+#include "offers/ads_building.h"
+#include "offers/ads_gift_window.h"
 #include "ui/sprite_renderer.h"
 #include "ui/tabs.h"
 #include "ui/window_manager.h"
@@ -320,6 +322,12 @@ json::object unitEntry(Unit* unit) {
     u["blowing"] = barrel->blowing();
   } else if (dynamic_cast<Rush*>(unit)) {
     kind = "rush";
+  } else if (auto* ads = dynamic_cast<AdsBuilding*>(unit)) {
+    kind = "adsBuilding";
+    u["level"] = ads->unitLevel;
+    u["maxLevel"] = ads->maxLevel;
+    u["canWatch"] = ads->canWatch;
+    u["seriesEnd"] = ads->upgrade;
   } else if (auto* pet = dynamic_cast<Pet*>(unit)) {
     kind = "pet";
     u["joy"] = pet->capacity;
@@ -594,6 +602,16 @@ std::string PlayReport() {
       for (const auto& row : rating->rows)
         if (row && row->aka && row->rating) rows.emplace_back(row->aka->text() + " " + row->rating->text());
     r["rush"] = json::object{{"panel", static_cast<int>(rush->state)}, {"ratingRows", std::move(rows)}};
+  }
+  // The video gift window: its chests, whether one is picked, whether its reward shows, and the reward.
+  for (AdsGiftWindow* gift : eng::FindObjectsOfType<AdsGiftWindow>()) {
+    if (!gift->isShown()) continue;
+    json::object gifts;
+    for (const auto& [sid, count] : gift->gifts) gifts[std::to_string(sid)] = count;
+    r["adsGift"] = json::object{{"chests", static_cast<int>(gift->pickItems.size())},
+                                {"picked", gift->isPicked},
+                                {"revealing", gift->gettingReward},
+                                {"gifts", std::move(gifts)}};
   }
   // The catcher: whether it is on, the run's record and the play window's panel (0 while hidden).
   if (CatcherMiniGame* catcher = CatcherMiniGame::instance()) {

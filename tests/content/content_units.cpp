@@ -131,6 +131,7 @@ const std::vector<UnitKind>& UnitKinds() {
       {"Pet", 16, {"Pet"}},
       {"PetToyFood", 16, {"Pettoyfood"}},
       {"Rush", 14, {"Rush"}},
+      {"AdsBuilding", 15, {"AdsBuilding"}},
       // Kinds of the subsystems still to land: offered once their subsystem brings its content.
       // Workers are also counted as a currency, so their entry (164) keeps the type "Material".
       {"WorkerUnit", 16, {"Material"}},

@@ -21,6 +21,7 @@
 #include "engine/ui/widget.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
+#include "offer_scene.h"
 #include "offers/offer_windows.h"
 #include "offers/sales_manager.h"
 #include "offers/sales_sets_window.h"
@@ -31,7 +32,6 @@
 #include "stock/stock.h"
 #include "support/golden.h"
 #include "support/island_fixture.h"
-#include "offer_scene.h"
 #include "support/recording_camera_control.h"
 #include "support/ui_tap.h"
 #include "ui/hold_window.h"
@@ -118,7 +118,11 @@ class SalesWindowsTest : public IslandTest {
     eng::Prefs::DeleteKey("newSale");
   }
   void AddToScene(eng::GameObject* camera, eng::GameObject*) override {
+<<<<<<< HEAD
     const OfferScene scene = AddOfferScene(camera, kSalesNow);
+=======
+    const OfferScene scene = AddOfferScene(camera, kSalesNow);
+>>>>>>> i59
     clock = scene.clock;
     wm = scene.wm;
   }

@@ -3415,3 +3415,65 @@ TEST_F(WindowPlaythrough, APlayerBuysATimedPackFromTheOfferStrip) {
 
 }  // namespace
 }  // namespace sky::test
+
+namespace sky::test {
+namespace {
+
+// The video hall: bought from the shop, a click opens its window on the first level's goods; its
+// show button plays the local advertising service's video, which ends watched: the gift window
+// opens with three chests; a click on one reveals the goods, the window closes by itself and the
+// goods are in the stock; the hall stands at the first of its five levels.
+TEST_F(WindowPlaythrough, APlayerWatchesAVideoInTheHallAndPicksAChest) {
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object&) {}));
+  ASSERT_TRUE(Start());
+  s.Settle(60);
+  TakeReward();
+  int hall = 0;
+  ASSERT_NO_FATAL_FAILURE(BuyFromShop("14", "adsBuilding", "3620", 150, "the video hall", "shop_video_hall",
+                                      "video_hall_placing", hall));
+  TakeReward();
+  const std::string window = "AdsBuildingWindow";
+  const std::string gift = "AdsGiftWindow";
+  const auto hallLevel = [&](const Report& r) {
+    const auto u = r.unit(hall);
+    return u ? Int(*u, "level") : -1;
+  };
+  const auto giftState = [](const Report& r) -> std::optional<json::object> {
+    const json::value* g = r.value().is_object() ? r.value().as_object().if_contains("adsGift") : nullptr;
+    return g && g->is_object() ? std::optional(g->as_object()) : std::nullopt;
+  };
+  ASSERT_TRUE(ClickUnit(hall, [&](const Report& r) { return r.windowOpen(window) && r.widget("/Body/Show"); },
+                        "the video hall"))
+      << "a click on the hall opens its window";
+  s.Settle(40);  // it pops in
+  s.Shot("video_hall_window");
+  std::map<int, int> before;  // the first level's goods
+  for (int sid : {2, 3, 10, 21, 50}) before[sid] = s.report.held(sid);
+  ASSERT_TRUE(ClickUntil(*s.report.widget("/Body/Show"), [&](const Report& r) {
+    const auto g = giftState(r);
+    return r.windowOpen(gift) && !r.windowOpen(window) && g && Int(*g, "chests") == 3 && r.widget("/Body/Grid/Chest(Clone)");
+  }, "the show button"))
+      << "the video ends watched and the gift window opens";
+  EXPECT_EQ(hallLevel(s.report), 1);
+  s.Settle(40);  // the chests settle in their row
+  s.Shot("video_gift_chests");
+  std::map<int, int> reward;
+  if (const auto g = giftState(s.report); g && g->if_contains("gifts") && g->at("gifts").is_object())
+    for (const auto& [sid, count] : g->at("gifts").as_object()) reward[std::stoi(std::string(sid))] = count.to_number<int>();
+  EXPECT_EQ(reward.size(), 3u) << "three different goods of the first level";
+  ASSERT_TRUE(ClickUntil(*s.report.widget("/Body/Grid/Chest(Clone)"), [&](const Report& r) {
+    const auto g = giftState(r);
+    return g && Flag(*g, "picked");
+  }, "a chest"));
+  ASSERT_TRUE(s.WaitFor([&](const Report& r) { const auto g = giftState(r); return g && Flag(*g, "revealing"); }, 3));
+  s.Settle(120);  // the chest moves aside, opens and shows the goods
+  s.Shot("video_gift_reveal");
+  ASSERT_TRUE(s.WaitFor([&](const Report& r) { return !r.windowOpen(gift); }, 8)) << "the gift window closes by itself";
+  s.Settle(60);
+  s.Shot("video_gift_closed");
+  for (const auto& [sid, count] : reward) EXPECT_GE(s.report.held(sid), before[sid] + count) << "item " << sid;
+  EXPECT_EQ(hallLevel(s.report), 1);
+}
+
+}  // namespace
+}  // namespace sky::test
