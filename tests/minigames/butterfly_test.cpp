@@ -27,8 +27,10 @@
 #include "save/user_controller.h"
 #include "stock/bonus_item.h"
 #include "stock/stock.h"
+#include "stock/stock_widgets.h"
 #include "support/golden.h"
 #include "ui/simple_window.h"
+#include "ui/tool_tip_manager.h"
 #include "ui/window_manager.h"
 #include "units/spawn_manager.h"
 #include "world/island.h"
@@ -444,6 +446,39 @@ TEST_F(Butterflies, TheSpawnManagerCountsHer) {
   eng::Destroy(barter->replace()->Root());
   RunFrames(2);
   EXPECT_TRUE(manager->spawners.front()->spawnedUnits.empty());
+}
+
+TEST_F(Butterflies, APressOnARowShowsItsItemsTipForAMinute) {
+  struct Case {
+    const char* name;
+    int net;
+    bool description;
+  };
+  // Energy, coins and gems are only named.
+  const Case cases[] = {{"a net", kSilkNet, true}, {"energy", Stock::FANTASY, false}};
+  Start();
+  json::object& recipe = Entry().as_object()["formula"].as_object()["2"].as_object();
+  const json::value kept = recipe["require"];
+  recipe["require"] = json::object{{"2", 4}};
+  Place();
+  Tap();
+  Win()->OnCathingSwitch();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ToolTipManager* tips = ToolTipManager::instance();
+    tips->setShowTime(5);
+    Row(c.net)->OnPress(true);
+    RunFrames(2);
+    ASSERT_TRUE(tips->TipRef() && tips->TipRef()->labelText);
+    EXPECT_NEAR(tips->TipRef()->lifeTime, ButterflyRow::kTipSeconds, 0.5) << "a minute, not the usual 20 s";
+    const std::string text = tips->TipRef()->labelText->text();
+    const std::string description = StorageText(std::to_string(c.net), "description");
+    EXPECT_NE(text.find(StorageText(std::to_string(c.net), "title")), std::string::npos) << text;
+    EXPECT_EQ(text.find(description) != std::string::npos, c.description) << text;
+    tips->HideToolTip();
+    RunFrames(2);
+  }
+  recipe["require"] = kept;
 }
 
 TEST_F(Butterflies, TheWindowsTabsAsTheyShow) {
