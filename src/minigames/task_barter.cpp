@@ -6,6 +6,8 @@
 #include "core/material_sprite_manager.h"
 #include "core/unix_time.h"
 #include "engine/anim/animator.h"
+#include "engine/build.h"
+#include "engine/input/pointer.h"
 #include "engine/json.h"
 #include "engine/log.h"
 #include "input/replace.h"
@@ -84,6 +86,15 @@ void TaskBarter::OnDestroy() {
   if (syncToken_) UnixTime::OnServerTimeSync().Remove(syncToken_);
   syncToken_ = 0;
   Unit::OnDestroy();
+}
+
+void TaskBarter::Update() {
+  // A developer's catch without nets; a player's build ignores the key.
+  if (!eng::Build::isDebugBuild() || !eng::Input::GetKeyDown(eng::Key::K)) return;
+  needCollect = false;
+  formulaId = {"1"};
+  crafted = Now() + RecipeTime("1");
+  Go(0, crafted, "1");
 }
 
 int TaskBarter::MissionCount() const {

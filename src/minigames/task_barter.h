@@ -69,6 +69,7 @@ class TaskBarter : public Unit, public ISpawnable {
 
   void VisitFields(eng::FieldVisitor& v) override;
   void Start() override;
+  void Update() override;
   void OnDestroy() override;
 
  private:

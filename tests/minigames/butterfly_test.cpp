@@ -14,6 +14,8 @@
 #include "core/templates_manager.h"
 #include "core/unix_time.h"
 #include "creature_fixture.h"
+#include "engine/build.h"
+#include "engine/input/pointer.h"
 #include "engine/json.h"
 #include "engine/scene.h"
 #include "engine/ui/label.h"
@@ -60,7 +62,7 @@ class Butterflies : public CreatureTest {
     w->gameObject()->SetActive(false);
     w->gameObject()->SetActive(true);
   }
-  void Start(int level = 5) {
+  void Start(int level = 6) {
     LoadAtLevel(level);
     WorldManager::instance()->zonesData.Set("0", "Island1");
     std::ifstream in(std::string(SKY_SOURCE_DIR) + "/assets/bundles/creatures/templates/2955.json");
@@ -136,10 +138,10 @@ TEST_F(Butterflies, ATapOpensWhatTheCharacterStandsAt) {
     const char* title;  // of the message, when one shows
   };
   const Case cases[] = {
-      {"below her start level", 1, 0, 0, "SimpleWindow", "Not enough"},
-      {"idle", 5, 0, 0, TaskBarter::kWindowName, ""},
-      {"a catch running", 5, 0, 20, "SpeedWindowWithoutBorder", ""},
-      {"every mission done", 5, 3, 0, "SimpleWindow", "Congratulations!"},
+      {"below her start level", 5, 0, 0, "SimpleWindow", "Not enough"},
+      {"idle", 6, 0, 0, TaskBarter::kWindowName, ""},
+      {"a catch running", 6, 0, 20, "SpeedWindowWithoutBorder", ""},
+      {"every mission done", 6, 3, 0, "SimpleWindow", "Congratulations!"},
   };
   Start();
   for (const Case& c : cases) {
@@ -479,6 +481,23 @@ TEST_F(Butterflies, APressOnARowShowsItsItemsTipForAMinute) {
     RunFrames(2);
   }
   recipe["require"] = kept;
+}
+
+TEST_F(Butterflies, TheDevelopersKeyStartsACatchWithoutNetsOnlyInADeveloperBuild) {
+  Start();
+  TaskBarter* b = Place();
+  Hold(kSilkNet, 0);
+  for (bool debug : {false, true}) {
+    SCOPED_TRACE(debug ? "developer build" : "player's build");
+    eng::Build::setDebugBuild(debug);
+    eng::Input::PushKey(eng::Key::K, true);
+    RunFrames(1);
+    eng::Input::PushKey(eng::Key::K, false);
+    RunFrames(1);
+    EXPECT_EQ(b->Catching(), debug);
+  }
+  EXPECT_EQ(b->formulaId, std::vector<std::string>{"1"});
+  EXPECT_EQ(Held(kSilkNet), 0);
 }
 
 TEST_F(Butterflies, TheWindowsTabsAsTheyShow) {

@@ -72,7 +72,7 @@ class ButterflyInPlay : public PlaythroughTest {
 TEST_F(ButterflyInPlay, ACatchForTheFirstMissionThenTheChainToItsEnd) {
   ASSERT_TRUE(StartGame()) << "stuck in " << eng::SceneManager::ActiveSceneName();
   TakeReward();
-  uc->userLevel = 5;
+  uc->userLevel = 6;
   ASSERT_TRUE(RunUntil([] { return Catcher() != nullptr; }, 15)) << "the spawn manager puts her on the island";
   RunFrames(2);
   Stock::instance()->SetStockValue(Stock::GEMS, 30);
@@ -147,7 +147,7 @@ TEST_F(ButterflyInPlay, ACatchForTheFirstMissionThenTheChainToItsEnd) {
   // A restart keeps the mission done.
   ASSERT_TRUE(RestartGame());
   TakeReward();
-  uc->userLevel = 5;
+  uc->userLevel = 6;
   ASSERT_TRUE(RunUntil([] { return Catcher() != nullptr; }, 15));
   RunFrames(2);
   EXPECT_EQ(Catcher()->unitLevel, 1);

@@ -3253,7 +3253,7 @@ TEST_F(WindowPlaythrough, APlayerBuysACatcherTicketAndStartsARun) {
   }
 }
 
-// The butterfly catcher at level 3, where the spawn manager puts her: a click opens her window; the
+// The butterfly catcher at level 6, where the spawn manager puts her: a click opens her window; the
 // catching tab's buy button gets the missing nets for gems and its start button starts the catch; a
 // click while she catches opens the borderless speed-up window, whose button pays the rest; the
 // ready bubble's click puts the caught butterflies into the stock.
@@ -3261,7 +3261,7 @@ TEST_F(WindowPlaythrough, APlayerMakesACatchWithTheButterflyCatcher) {
   constexpr int kGems = 5;
   constexpr int kBlueMorpho = 2958;
   ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) {
-    user["levels"] = 3;
+    user["levels"] = 6;
     user["stock"].as_object()["5"] = 60;
   }));
   ASSERT_TRUE(Start());
