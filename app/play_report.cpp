@@ -39,6 +39,8 @@
 #include "shop/construct_confirm.h"
 #include "minigames/freezer.h"
 #include "minigames/qboss.h"
+#include "minigames/butterfly_window.h"
+#include "minigames/task_barter.h"
 #include "shop/shop_item.h"
 #include "shop/shop_window.h"
 #include "stock/stock.h"
@@ -356,6 +358,13 @@ json::object unitEntry(Unit* unit) {
     u["mark"] = bool(qb->material);
   } else if (dynamic_cast<Freezer*>(unit)) {
     kind = "freezer";
+  } else if (auto* butterfly = dynamic_cast<TaskBarter*>(unit)) {
+    // The butterfly catcher: the missions done, a catch running or waiting in its bubble.
+    kind = "butterfly";
+    u["level"] = butterfly->unitLevel;
+    u["missions"] = butterfly->MissionCount();
+    u["catching"] = butterfly->Catching();
+    u["ready"] = butterfly->needCollect;
   } else if (auto* b = dynamic_cast<Building*>(unit)) {
     kind = "building";
     u["level"] = b->unitLevel;
@@ -517,6 +526,16 @@ void describe(const eng::GameObject& go, json::object& w) {
     w["kind"] = "friendTerritory";
     w["id"] = territory->territoryId;
     w["open"] = territory->isOpen;
+  } else if (auto* net = go.GetComponent<ButterflyNetItem>()) {
+    // A catching recipe of the butterfly window: its net, held enough, lit by a mission's search.
+    w["kind"] = "butterflyNet";
+    w["id"] = std::to_string(net->Sid());
+    w["enough"] = net->IsEnough();
+    w["lit"] = net->Shining();
+  } else if (auto* wanted = go.GetComponent<ButterflyItem>()) {
+    w["kind"] = "butterflyWanted";
+    w["id"] = std::to_string(wanted->Sid());
+    w["enough"] = wanted->IsEnough();
   } else if (auto* sets = go.GetComponentInParent<SalesSetsWindow>();
              sets && std::find(sets->allButtons.begin(), sets->allButtons.end(), &go) != sets->allButtons.end()) {
     // A page button of the sets window, by its page number; "current" while its page shows.

@@ -3,6 +3,7 @@
 #include "minigames/catcher_mini_game.h"
 #include "minigames/catcher_windows.h"
 #include "minigames/boss.h"
+#include "minigames/butterfly_window.h"
 #include "minigames/boss_spawner.h"
 #include "minigames/clicker_manager.h"
 #include "minigames/clicker_sender.h"
@@ -15,6 +16,7 @@
 #include "minigames/new_clicker.h"
 #include "minigames/powder_controller.h"
 #include "minigames/qboss.h"
+#include "minigames/task_barter.h"
 #include "minigames/zoo.h"
 #include "minigames/zoo_cat.h"
 
@@ -39,6 +41,10 @@ void RegisterMinigameComponents() {
   eng::ComponentTypes::Register<QBoss>();
   eng::ComponentTypes::Register<Freezer>();
   eng::ComponentTypes::Register<FreezerSpawner>();
+  eng::ComponentTypes::Register<TaskBarter>();
+  eng::ComponentTypes::Register<ButterflyWindow>();
+  eng::ComponentTypes::Register<ButterflyItem>();
+  eng::ComponentTypes::Register<ButterflyNetItem>();
   eng::ComponentTypes::Register<Zoo>();
   eng::ComponentTypes::Register<ZooCat>();
   eng::ComponentTypes::Register<ZooItem>();

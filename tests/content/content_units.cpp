@@ -150,6 +150,8 @@ const std::vector<UnitKind>& UnitKinds() {
       {"Boss", 20, {"Boss"}},
       {"QBoss", 20, {"QBoss"}},
       {"Freezer", 20, {"Freezer"}},
+      // The butterfly catcher: the spawn manager puts her on the home island.
+      {"TaskBarter", 20, {"TaskBarter"}},
       // The tap game's baker: the prince brings her along, nothing offers her.
       {"ClickerSender", 20, {}},
       // The daily quests' herald: the prince brings him along while a daily stage is due.

@@ -19,6 +19,7 @@
 #include "minigames/invader.h"
 #include "save/user_controller.h"
 #include "units/spawn_manager.h"
+#include "units/unit_data.h"
 #include "world/island.h"
 #include "support/past_tutorial.h"
 
@@ -62,9 +63,10 @@ void CreatureTest::LoadAtLevel(int level, const json::object& members) {
   RunSeconds(0.3);  // the scene's own signal that its units exist has passed
 }
 
-eng::GameObject* CreatureTest::PlaceCreature(const std::string& sid, eng::Vec2 cell) {
+eng::GameObject* CreatureTest::PlaceCreature(const std::string& sid, eng::Vec2 cell, const UnitData* record) {
   eng::GameObject* copy = templates->InstantiateUnit(sid);
   Unit* unit = copy->GetComponentInChildren<Unit>();
+  if (record) unit->initializationData = *record;
   Replace* rep = copy->GetComponentInChildren<Replace>();
   rep->fromShop = false;
   rep->unitIsland = island;

@@ -3475,5 +3475,61 @@ TEST_F(WindowPlaythrough, APlayerWatchesAVideoInTheHallAndPicksAChest) {
   EXPECT_EQ(hallLevel(s.report), 1);
 }
 
+// The butterfly catcher at level 6, where the spawn manager puts her: a click opens her window; the
+// catching tab's buy button gets the missing nets for gems and its start button starts the catch; a
+// click while she catches opens the borderless speed-up window, whose button pays the rest; the
+// ready bubble's click puts the caught butterflies into the stock.
+TEST_F(WindowPlaythrough, APlayerMakesACatchWithTheButterflyCatcher) {
+  constexpr int kGems = 5;
+  constexpr int kBlueMorpho = 2958;
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) {
+    user["levels"] = 6;
+    user["stock"].as_object()["5"] = 60;
+  }));
+  ASSERT_TRUE(Start());
+  s.Settle(60);
+  TakeReward();
+  ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.units("butterfly").empty(); }, 15))
+      << "the spawn manager puts her on the home island";
+  const int catcher = Int(s.report.units("butterfly").front(), "id");
+  BringIntoView(catcher);
+  s.Shot("butterfly_catcher");
+  ASSERT_TRUE(ClickUnit(catcher, [](const Report& r) { return r.windowOpen("ButterflyWindow") && r.widget("/Tabs/Catching"); },
+                        "the butterfly catcher"))
+      << "a click opens her window";
+  s.Settle(30);
+  s.Shot("butterfly_window_missions");
+  ASSERT_TRUE(ClickUntil(*s.report.widget("/Tabs/Catching"), [](const Report& r) { return r.widget("/Net1/Buy").has_value(); },
+                         "the catching tab"))
+      << "the catching tab lists the silk net's recipe";
+  s.Settle(20);
+  const int gems = s.report.held(kGems);
+  ASSERT_TRUE(ClickUntil(*s.report.widget("/Net1/Buy"), [](const Report& r) { return r.widget("/Net1/Start").has_value(); },
+                         "the buy button"))
+      << "the missing nets bought";
+  EXPECT_LT(s.report.held(kGems), gems);
+  s.Shot("butterfly_window_catching");
+  ASSERT_TRUE(ClickUntil(*s.report.widget("/Net1/Start"),
+                         [&](const Report& r) { auto u = r.unit(catcher); return u && Flag(*u, "catching"); },
+                         "the start button"))
+      << "the catch starts";
+  s.Settle(30);
+  ASSERT_TRUE(ClickUnit(catcher, [](const Report& r) { return r.windowOpen("SpeedWindowWithoutBorder") && r.widget("/SpeedButton"); },
+                        "the catching butterfly catcher"))
+      << "a click while she catches opens the speed-up window";
+  s.Settle(30);
+  s.Shot("butterfly_speed_window");
+  ASSERT_TRUE(ClickUntil(*s.report.widget("/SpeedButton"), [&](const Report& r) { auto u = r.unit(catcher); return u && Flag(*u, "ready"); },
+                         "the speed-up button"))
+      << "the rest of the catch paid in gems";
+  s.Settle(40);
+  BringIntoView(catcher);
+  s.Shot("butterfly_bubble");
+  ASSERT_TRUE(ClickUnit(catcher, [&](const Report& r) { return r.held(kBlueMorpho) >= 2; }, "the catch's bubble"))
+      << "the butterflies go into the stock";
+  s.Settle(40);
+  s.Shot("butterfly_caught");
+}
+
 }  // namespace
 }  // namespace sky::test
