@@ -29,6 +29,7 @@
 #include "input/raycast_to_unit.h"
 #include "input/replace.h"
 #include "kick_buildings/bfloors.h"
+#include "minigames/gamble.h"
 #include "minigames/zoo.h"
 #include "minigames/fireworks.h"
 #include "minigames/lantern.h"
@@ -346,6 +347,10 @@ json::object unitEntry(Unit* unit) {
     u["mark"] = bool(qb->material);
   } else if (dynamic_cast<Freezer*>(unit)) {
     kind = "freezer";
+  } else if (auto* wheel = dynamic_cast<Gamble*>(unit)) {
+    kind = "wheel";
+    u["freeSpin"] = wheel->FreeSpinReady();
+    u["nextFreeDay"] = wheel->crafted;
   } else if (auto* b = dynamic_cast<Building*>(unit)) {
     kind = "building";
     u["level"] = b->unitLevel;

@@ -23,6 +23,7 @@
 #include "ui/window_manager.h"
 
 namespace sky {
+using namespace window_services;
 
 namespace {
 

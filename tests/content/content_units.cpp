@@ -149,6 +149,7 @@ const std::vector<UnitKind>& UnitKinds() {
       {"Boss", 20, {"Boss"}},
       {"QBoss", 20, {"QBoss"}},
       {"Freezer", 20, {"Freezer"}},
+      {"Gamble", 20, {"Gamble"}},
       // The tap game's baker: the prince brings her along, nothing offers her.
       {"ClickerSender", 20, {}},
       // The daily quests' herald: the prince brings him along while a daily stage is due.
