@@ -3260,7 +3260,7 @@ TEST_F(WindowPlaythrough, APlayerSpinsTheFortuneWheelOnceForFree) {
   ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) { user["stock"].as_object()["3"] = 2000; }));
   ASSERT_TRUE(Start());
   int wheel = 0;
-  ASSERT_NO_FATAL_FAILURE(BuyFromShop("7", "wheel", "689", 150, "the fortune wheel", "wheel_in_shop", "wheel_placing", wheel));
+  ASSERT_NO_FATAL_FAILURE(BuyFromShop("14", "wheel", "689", 150, "the fortune wheel", "wheel_in_shop", "wheel_placing", wheel));
   EXPECT_TRUE(Flag(Unit(wheel), "freeSpin")) << "a wheel just placed offers today's free spin";
   constexpr const char* kFree = "GambleWindow(Clone)/Body/Free";
   constexpr const char* kPaid = "GambleWindow(Clone)/Body/Paid";
@@ -3274,8 +3274,15 @@ TEST_F(WindowPlaythrough, APlayerSpinsTheFortuneWheelOnceForFree) {
       << "while it turns the window cannot be closed";
   s.Settle(10);
   s.Shot("wheel_turning");
-  ASSERT_TRUE(s.WaitFor([&](const Report& r) { auto u = r.unit(wheel); return u && !Flag(*u, "freeSpin") && r.widget(kPaid); }, 10))
-      << "5 s later the free spin is taken and the paid spin shows";
+  ASSERT_TRUE(s.WaitFor([&](const Report& r) { auto u = r.unit(wheel); return u && !Flag(*u, "freeSpin"); }, 15))
+      << "5 s later the free spin is taken: " << json::serialize(Unit(wheel));
+  // The prize may finish a quest or raise the level: its window is taken first, and the wheel's
+  // window opened again if it went with it.
+  TakeReward();
+  if (!s.report.windowOpen("GambleWindow(Clone)"))
+    ASSERT_TRUE(ClickUnit(wheel, [&](const Report& r) { return r.windowOpen("GambleWindow(Clone)") && r.widget(kPaid); }, "the wheel"));
+  ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.widget(kPaid).has_value(); }, 5))
+      << "the paid spin shows; open: " << s.report.windows().size() << " windows, the wheel " << json::serialize(Unit(wheel));
   EXPECT_FALSE(s.report.widget(kFree)) << "the countdown stands where the free button was";
   bool paid = false;
   for (const auto& [sid, count] : s.report.value().as_object().at("stock").as_object()) {
