@@ -29,6 +29,7 @@
 #include "input/raycast_to_unit.h"
 #include "input/replace.h"
 #include "kick_buildings/bfloors.h"
+#include "minigames/gamble.h"
 #include "minigames/zoo.h"
 #include "minigames/fireworks.h"
 #include "minigames/lantern.h"
@@ -365,6 +366,10 @@ json::object unitEntry(Unit* unit) {
     u["missions"] = butterfly->MissionCount();
     u["catching"] = butterfly->Catching();
     u["ready"] = butterfly->needCollect;
+  } else if (auto* wheel = dynamic_cast<Gamble*>(unit)) {
+    kind = "wheel";
+    u["freeSpin"] = wheel->FreeSpinReady();
+    u["nextFreeDay"] = wheel->crafted;
   } else if (auto* b = dynamic_cast<Building*>(unit)) {
     kind = "building";
     u["level"] = b->unitLevel;

@@ -224,13 +224,15 @@ void NewClickerImprovement::Buy() {
   if (buyMethod) buyMethod(sid);
 }
 
-void NewClickerImprovement::ShowTip() {
+void NewClickerImprovement::ShowTip() { ShowTipOf(gameObject(), sid); }
+
+void NewClickerImprovement::ShowTipOf(eng::GameObject* row, int sid) {
   ToolTipManager* tips = ToolTipManager::instance();
-  if (!tips) return;
-  eng::GameObject* parent = gameObject()->parent();
+  if (!tips || !row) return;
+  eng::GameObject* parent = row->parent();
   tips->setShowTime(kTipSeconds);
-  tips->ShowToolTipBySidAuto(parent ? parent->parent() : nullptr, gameObject(), std::to_string(sid), {1, 1}, {0, 50},
-                             true, 28, true);
+  tips->ShowToolTipBySidAuto(parent ? parent->parent() : nullptr, row, std::to_string(sid), {1, 1}, {0, 50}, true, 28,
+                             true);
 }
 
 void NewClickerImprovement::Remove() {

@@ -2,6 +2,7 @@
 #include "minigames/catcher_field.h"
 #include "minigames/catcher_mini_game.h"
 #include "minigames/catcher_windows.h"
+#include "minigames/clicker.h"
 #include "minigames/boss.h"
 #include "minigames/butterfly_window.h"
 #include "minigames/boss_spawner.h"
@@ -10,6 +11,7 @@
 #include "minigames/clicker_spawner.h"
 #include "minigames/clicker_windows.h"
 #include "minigames/fireworks.h"
+#include "minigames/gamble.h"
 #include "minigames/freezer.h"
 #include "minigames/invader.h"
 #include "minigames/lantern.h"
@@ -63,6 +65,14 @@ void RegisterMinigameComponents() {
   eng::ComponentTypes::Register<CatcherMiniGameCatchController>();
   eng::ComponentTypes::Register<CatcherControlButton>();
   eng::ComponentTypes::Register<CatcherVisualManager>();
+  eng::ComponentTypes::Register<Gamble>();
+  eng::ComponentTypes::Register<GambleWheelItem>();
+  eng::ComponentTypes::Register<GambleWindow>();
+  eng::ComponentTypes::Register<Keks>();
+  eng::ComponentTypes::Register<Clicker>();
+  eng::ComponentTypes::Register<ClickerWindow>();
+  eng::ComponentTypes::Register<ClickerImprovement>();
+  eng::ComponentTypes::Register<ClickerImproveMultiple>();
 }
 
 }  // namespace sky

@@ -152,6 +152,7 @@ const std::vector<UnitKind>& UnitKinds() {
       {"Freezer", 20, {"Freezer"}},
       // The butterfly catcher: the spawn manager puts her on the home island.
       {"TaskBarter", 20, {"TaskBarter"}},
+      {"Gamble", 20, {"Gamble"}},
       // The tap game's baker: the prince brings her along, nothing offers her.
       {"ClickerSender", 20, {}},
       // The daily quests' herald: the prince brings him along while a daily stage is due.

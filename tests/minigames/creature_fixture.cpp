@@ -38,9 +38,9 @@ void CreatureTest::AddToScene(eng::GameObject* camera, eng::GameObject* islandGo
     std::ifstream in(std::string(SKY_SOURCE_DIR) + "/assets/bundles/creatures/templates/" + sid + ".json");
     templates->AddUnit(sid, std::make_shared<const json::value>(json::parse(std::string(std::istreambuf_iterator<char>(in), {}))));
   }
-  // The zoo's cats and the zoo itself.
+  // The zoo's cats, the zoo itself and the fortune wheel.
   for (const char* path : {"creatures/templates/2404", "creatures/templates/2405", "creatures/templates/2406",
-                           "buildings/templates/2400"}) {
+                           "buildings/templates/2400", "decor/templates/689"}) {
     std::ifstream in(std::string(SKY_SOURCE_DIR) + "/assets/bundles/" + path + ".json");
     const json::value t = json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
     templates->AddUnit(std::string(t.at("name").as_string()), std::make_shared<const json::value>(t));

@@ -3531,5 +3531,48 @@ TEST_F(WindowPlaythrough, APlayerMakesACatchWithTheButterflyCatcher) {
   s.Shot("butterfly_caught");
 }
 
+// ---- The fortune wheel: bought from the shop's buildings and placed, a click opens its window,
+// the free spin turns it for 5 s and pays the sector it stops at; the countdown to the next free
+// spin and the paid spin take the free button's place ----
+TEST_F(WindowPlaythrough, APlayerSpinsTheFortuneWheelOnceForFree) {
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) { user["stock"].as_object()["3"] = 2000; }));
+  ASSERT_TRUE(Start());
+  int wheel = 0;
+  ASSERT_NO_FATAL_FAILURE(BuyFromShop("14", "wheel", "689", 150, "the fortune wheel", "wheel_in_shop", "wheel_placing", wheel));
+  EXPECT_TRUE(Flag(Unit(wheel), "freeSpin")) << "a wheel just placed offers today's free spin";
+  constexpr const char* kFree = "GambleWindow(Clone)/Body/Free";
+  constexpr const char* kPaid = "GambleWindow(Clone)/Body/Paid";
+  constexpr const char* kClose = "GambleWindow(Clone)/Body/Close";
+  ASSERT_TRUE(ClickUnit(wheel, [&](const Report& r) { return r.windowOpen("GambleWindow(Clone)") && r.widget(kFree); }, "the wheel"))
+      << "a click opens the wheel's window with its free spin";
+  s.Settle(30);
+  s.Shot("wheel_window");
+  const json::value before = s.report.value().as_object().at("stock");
+  ASSERT_TRUE(ClickUntil(*s.report.widget(kFree), [&](const Report& r) { return !r.widget(kClose); }, "the free spin"))
+      << "while it turns the window cannot be closed";
+  s.Settle(10);
+  s.Shot("wheel_turning");
+  ASSERT_TRUE(s.WaitFor([&](const Report& r) { auto u = r.unit(wheel); return u && !Flag(*u, "freeSpin"); }, 15))
+      << "5 s later the free spin is taken: " << json::serialize(Unit(wheel));
+  // The prize may finish a quest or raise the level: its window is taken first, and the wheel's
+  // window opened again if it went with it.
+  TakeReward();
+  if (!s.report.windowOpen("GambleWindow(Clone)"))
+    ASSERT_TRUE(ClickUnit(wheel, [&](const Report& r) { return r.windowOpen("GambleWindow(Clone)") && r.widget(kPaid); }, "the wheel"));
+  ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.widget(kPaid).has_value(); }, 5))
+      << "the paid spin shows; open: " << s.report.windows().size() << " windows, the wheel " << json::serialize(Unit(wheel));
+  EXPECT_FALSE(s.report.widget(kFree)) << "the countdown stands where the free button was";
+  bool paid = false;
+  for (const auto& [sid, count] : s.report.value().as_object().at("stock").as_object()) {
+    const json::value* was = before.as_object().if_contains(sid);
+    paid = paid || !was || count.to_number<int>() > was->to_number<int>();
+  }
+  EXPECT_TRUE(paid) << "the sector's goods are in the stock";
+  s.Settle(60);  // the prize flies to the top panel
+  s.Shot("wheel_countdown");
+  ASSERT_TRUE(s.report.widget(kClose));
+  ASSERT_TRUE(ClickUntil(*s.report.widget(kClose), [](const Report& r) { return !r.windowOpen("GambleWindow(Clone)"); }, "the wheel's close"));
+}
+
 }  // namespace
 }  // namespace sky::test
