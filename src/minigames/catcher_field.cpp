@@ -49,7 +49,10 @@ void CatcherMiniGameFallingObject::SetParameters(const CatcherFallingObjectData&
   yMinPos = minYPos;
   const eng::Color tint = d.IsGood() ? kGoodColor : kBadColor;
   if (shineSprite) shineSprite->setColor(tint);
-  if (profitParticle) profitParticle->startColor = tint;
+  if (profitParticle) {
+    profitParticle->startColor = tint;
+    profitParticle->Play();
+  }
   touching_ = false;
   isEnable = true;
 }
@@ -57,6 +60,8 @@ void CatcherMiniGameFallingObject::SetParameters(const CatcherFallingObjectData&
 void CatcherMiniGameFallingObject::DisableObject() {
   isEnable = false;
   gameObject()->setLocalPosition(Parked());
+  // A parked good shows no sparks where it waits.
+  if (profitParticle) profitParticle->Stop(true);
 }
 
 void CatcherMiniGameFallingObject::Update() {
