@@ -77,6 +77,7 @@
 #include "workers/golden.h"
 #include "workers/instance.h"
 #include "workers/instance_manager.h"
+#include "workers/instance_sample.h"
 #include "workers/mining.h"
 #include "workers/pet.h"
 #include "workers/tribute.h"
@@ -310,8 +311,18 @@ json::object unitEntry(Unit* unit) {
     json::array animals;
     for (const std::string& f : z->formulaId) animals.emplace_back(f);
     u["animals"] = std::move(animals);
-  } else if (dynamic_cast<Instance*>(unit)) {
+  } else if (auto* house = dynamic_cast<Instance*>(unit)) {
     kind = "missionHouse";
+    u["room"] = house->room;
+    u["running"] = house->cantClick;
+    u["ready"] = house->needCollect;
+    // The room bubble as the player sees it, tappable or not: its heroes or its chest.
+    if (InstanceSample* b = house->Bubble()) {
+      json::array heroes;
+      if (!b->ready())
+        for (int hero : b->personages) heroes.emplace_back(hero);
+      u["roomBubble"] = json::object{{"chest", b->ready()}, {"heroes", std::move(heroes)}, {"at", point(screenOf(b->gameObject()->position()))}};
+    }
   } else if (auto* barrel = dynamic_cast<Fireworks*>(unit)) {
     kind = "barrel";
     u["marks"] = int(std::count_if(barrel->resources.begin(), barrel->resources.end(), [](const auto& h) { return bool(h); }));
@@ -390,6 +401,9 @@ json::object unitEntry(Unit* unit) {
     if (auto* build = dynamic_cast<ConstructConfirm*>(c)) {
       b["kind"] = "construction";
       b["ready"] = build->ready;
+    } else if (auto* room = dynamic_cast<InstanceSample*>(c)) {
+      b["kind"] = "room";
+      b["ready"] = room->ready();
     } else {
       b["kind"] = "product";
     }
