@@ -322,7 +322,8 @@ void Instance::Action(const std::string&) {
       for (eng::ParticleEmitter* p : g->GetComponentsInChildren<eng::ParticleEmitter>(true))
         p->startColor = {255 / 255.f, 220 / 255.f, 80 / 255.f, 50 / 255.f};
     }
-    target = {x + 2, y - 5.5f, -7};
+    // Its own spot (x + 2, y - 5.5) is for a house four times the size of ours: it left the house
+    // off the screen above the window. The house is framed as the others are.
   } else if (sid == "239") {
     if (g) g->setLocalPosition({-0.15f, 2.24f, 0});
     target = {x, y - 2, -7};

@@ -28,6 +28,7 @@
 #include "workers/instance_manager.h"
 #include "workers/instance_room_data.h"
 #include "workers/instance_sample.h"
+#include "workers/instance_window.h"
 #include "support/past_tutorial.h"
 
 namespace sky::test {
@@ -233,10 +234,31 @@ TEST_F(MissionHouseInPlay, ItsStateOutlivesARestart) {
   EXPECT_TRUE(House()->cantClick) << "still running";
   EXPECT_FALSE(House()->needCollect);
   EXPECT_NEAR(House()->leftTime, 600, 5);
+  // A click on the running house: its window with the time left, counting down.
+  ASSERT_TRUE(BringIntoView(House()));
+  Tap(VisiblePointOf(House(), {House()->Bubble()->gameObject()}));
+  RunSeconds(1);
+  auto* window = WindowManager::instance()->GetTyped<InstanceWindow>("InstanceWindow");
+  ASSERT_TRUE(window && window->isShown()) << "the expedition window opens";
+  EXPECT_TRUE(window->cantClick);
+  EXPECT_EQ(window->room, kHomeRoom);
+  ASSERT_TRUE(window->leftTimeLabel && window->leftTimeLabel->gameObject()->activeSelf());
+  const std::string shown = window->leftTimeLabel->text();
+  RunSeconds(2);
+  Shot("mission_house_window_running");
+  EXPECT_NE(window->leftTimeLabel->text(), shown) << "it counts down from " << shown;
+  EXPECT_EQ(window->leftTimeLabel->text().substr(0, 5), "00:09");
+  Tap(ScreenOfWidget(window->closeButton.get()));
+  RunSeconds(1);
+  EXPECT_FALSE(window->isShown());
+  EXPECT_TRUE(House()->cantClick) << "nothing else changed";
   House()->EndCycle();
   ASSERT_TRUE(RestartGame());
   ASSERT_TRUE(House());
-  ASSERT_TRUE(RunUntil([] { return House()->needCollect; }, 3)) << "finished: collectable after a second";
+  // The fixed server clock starts again from its first second, which the saved finish can be ahead of.
+  ASSERT_TRUE(RunUntil([] { return House()->needCollect; }, 15))
+      << "finished: collectable; " << House()->leftTime << " s left, "
+      << (House()->roomData ? House()->roomData->SaveText() : std::string("no expedition"));
   EXPECT_TRUE(House()->Bubble() && House()->Bubble()->ready());
   House()->Clicked();
   RunSeconds(1);
