@@ -11,15 +11,20 @@
 
 #include "core/templates_manager.h"
 #include "den_fixture.h"
+#include "engine/camera.h"
 #include "engine/json.h"
+#include "engine/particles/particles.h"
 #include "engine/physics/colliders.h"
 #include "engine/resources.h"
+#include "engine/scene.h"
+#include "input/replace.h"
 #include "periphery/push_manager.h"
 #include "quests/quest_manager.h"
 #include "save/user_controller.h"
 #include "stock/stock.h"
 #include "ui/progress_bar.h"
 #include "ui/sprite_renderer.h"
+#include "ui/window_manager.h"
 #include "workers/instance.h"
 #include "workers/instance_manager.h"
 #include "workers/instance_room_data.h"
@@ -359,6 +364,89 @@ TEST_F(InstanceTest, TheRowOfHeroIcons) {
   EXPECT_EQ(b->Bubble()->extraIcons.size(), 1u);
   EXPECT_TRUE(b->Bubble()->extraIcons.front());
   EXPECT_TRUE(a->Bubble()->GetComponent<eng::CapsuleCollider>()->enabled()) << "the chest takes taps";
+}
+
+// The window's focus on a house: where its highlight goes and where the camera flies.
+TEST_F(InstanceTest, TheFocusOfTheWindowByHouse) {
+  eng::RegisterParticleComponents();  // the highlight's copy is made through the templates
+  Load();
+  struct Case {
+    const char* sid;
+    eng::Vec3 glow;
+    bool second;
+  };
+  const Case cases[] = {
+      {"243", {0, 1.1f, 0}, true},
+      {"239", {-0.15f, 2.24f, 0}, false},
+      {"244", {0, 1.15f / 2, 0}, false},  // half the picture's height (115 pixels here)
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sid);
+    Instance* house = House(c.sid, {5, 5});
+    eng::GameObject* glow = eng::GameObject::Create("Glow", house->gameObject());
+    glow->AddComponent<eng::ParticleEmitter>();
+    house->glow = glow;
+    eng::Camera* camera = eng::Camera::main();
+    house->Action("");
+    RunSeconds(2.2);
+    EXPECT_NEAR(glow->localPosition().x, c.glow.x, 1e-4);
+    EXPECT_NEAR(glow->localPosition().y, c.glow.y, 1e-4);
+    const auto copies = glow->GetComponentsInChildren<eng::ParticleEmitter>(true);
+    EXPECT_EQ(copies.size(), c.second ? 2u : 1u);
+    if (c.second) {
+      EXPECT_NEAR(glow->children().front()->localPosition().x, 3.55f, 1e-4);
+      for (const eng::ParticleEmitter* p : copies) EXPECT_NEAR(p->startColor.g, 220 / 255.f, 1e-4);
+    }
+    const eng::Vec3 at = camera->gameObject()->position();
+    const float y = house->gameObject()->parent()->position().y;
+    EXPECT_NEAR(at.x, house->gameObject()->position().x, 1e-3) << "over the house";
+    EXPECT_NEAR(at.y, std::string(c.sid) == "239" ? y - 2 : y - 4, 1e-3);
+    EXPECT_NEAR(at.z, -7, 1e-3);
+    eng::Destroy(house->gameObject());
+    RunFrames(1);
+  }
+}
+
+// The help leads the player to a finished house: the camera flies there in a second and the house
+// taps itself, unless a window is open or its zone is still closed (then an arrow marks it).
+TEST_F(InstanceTest, TheHelpFliesToTheHouseAndTapsIt) {
+  struct Case {
+    const char* name;
+    bool blocked, windowOpen;
+    bool collected, arrow;
+  };
+  const Case cases[] = {
+      {"free", false, false, true, false},
+      {"a window open", false, true, false, false},
+      {"in a closed zone", true, false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load();
+    Quest36(false, true);
+    Instance* house = House();
+    house->Go(Running(kRoom, -5));
+    RunSeconds(1.1);
+    ASSERT_TRUE(house->needCollect);
+    if (c.blocked) house->replace()->blockState = IReplace::BlockState::BLOCKED;
+    eng::GameObject* open = eng::GameObject::Create("SomeWindow");
+    if (c.windowOpen) wm->openWindows.emplace_back(open);
+    eng::Camera* camera = eng::Camera::main();
+    const float z = camera->gameObject()->position().z;
+    house->OnHelp(nullptr);
+    EXPECT_TRUE(house->comeFromHelp);
+    EXPECT_FLOAT_EQ(house->zCamPosFromHelp, z);
+    RunSeconds(1.2);
+    const eng::Vec3 at = camera->gameObject()->position();
+    EXPECT_NEAR(at.x, house->gameObject()->position().x, 1e-3);
+    EXPECT_NEAR(at.y, house->gameObject()->parent()->position().y - 2, 1e-3);
+    EXPECT_NEAR(at.z, -6, 1e-3);
+    EXPECT_EQ(!house->roomData, c.collected);
+    EXPECT_EQ(bool(house->arrow), c.arrow);
+    wm->openWindows.clear();
+    eng::SceneManager::LoadScene("81");
+    RunFrames(1);
+  }
 }
 
 }  // namespace
