@@ -55,6 +55,7 @@
 #include "trade/ship_window.h"
 #include "trade/trade_manager.h"
 #include "trade/trade_window.h"
+#include "ui/click_tip_on_collider.h"
 #include "ui/cloud.h"
 #include "engine/ui/sprite.h"
 #include "ui/hud_strip_items.h"
@@ -66,6 +67,7 @@
 #include "social/rush/rush_window.h"
 #include "ui/sprite_renderer.h"
 #include "ui/tabs.h"
+#include "ui/tool_tip_manager.h"
 #include "ui/window_manager.h"
 #include "units/box.h"
 #include "units/building.h"
@@ -616,6 +618,12 @@ std::string PlayReport() {
           for (CatcherMiniGameFallingObject* f : *list)
             goods.push_back(json::object{{"sid", f->sid}, {"good", f->data.IsGood()}, {"at", screen(f->gameObject())}});
       c["goods"] = std::move(goods);
+      // The tooltip a held booster button shows: its item and the text.
+      if (ToolTipManager* tips = ToolTipManager::instance())
+        if (ToolTipWindow* tip = tips->TipRef(); tip && tip->labelText)
+          for (CatcherMiniGameBooster* b : w->boosters)
+            if (b->tip && tip->gameObject()->parent() == b->tip->gameObject())
+              c["boosterTip"] = json::object{{"sid", b->sid}, {"text", tip->labelText->text()}};
     }
     r["catcher"] = std::move(c);
   }

@@ -43,6 +43,7 @@ void CatcherMiniGameFallingObject::SetParameters(const CatcherFallingObjectData&
                                                  float minYPos) {
   data = d;
   sid = d.sid;
+  gameObject()->SetActive(true);
   gameObject()->setLocalPosition(spawnPosition);
   production_ui::ShowItemByHeight(sprite, std::to_string(sid), kPictureSize);
   if (boxCollider && sprite) boxCollider->size.x = sprite->width();
@@ -60,8 +61,9 @@ void CatcherMiniGameFallingObject::SetParameters(const CatcherFallingObjectData&
 void CatcherMiniGameFallingObject::DisableObject() {
   isEnable = false;
   gameObject()->setLocalPosition(Parked());
-  // A parked good shows no sparks where it waits.
+  // Parked out of sight: its spot, 100 window units up, still lies over the top of the field.
   if (profitParticle) profitParticle->Stop(true);
+  gameObject()->SetActive(false);
 }
 
 void CatcherMiniGameFallingObject::Update() {

@@ -845,7 +845,7 @@ TEST_F(CatcherPlay, TheFloatingTextOfACatch) {
   }
 }
 
-TEST_F(CatcherPlay, AFallingGoodSparksInItsColourAndNotWhileParked) {
+TEST_F(CatcherPlay, AFallingGoodSparksInItsColourAndIsOutOfSightWhileParked) {
   CatcherMiniGameWindow* w = StartRoom();
   CatcherMiniGameSpawner* s = w->spawner;
   struct Case {
@@ -868,6 +868,7 @@ TEST_F(CatcherPlay, AFallingGoodSparksInItsColourAndNotWhileParked) {
       CatcherMiniGameFallingObject* f = Falling(s);
       ASSERT_TRUE(f);
       ASSERT_TRUE(f->profitParticle) << "the good's template has its sparks";
+      EXPECT_TRUE(f->gameObject()->activeSelf());
       RunFrames(3);
       EXPECT_EQ(f->profitParticle->startColor, c.color);
       EXPECT_TRUE(f->profitParticle->isPlaying());
@@ -875,6 +876,7 @@ TEST_F(CatcherPlay, AFallingGoodSparksInItsColourAndNotWhileParked) {
       s->FreeFallingObject(f);
       EXPECT_FALSE(f->profitParticle->isPlaying());
       EXPECT_EQ(f->profitParticle->particleCount(), 0u) << "parked, no sparks hang where it waits";
+      EXPECT_FALSE(f->gameObject()->activeSelf()) << "its parking spot lies over the field's top";
     }
   }
 }

@@ -3235,6 +3235,24 @@ TEST_F(WindowPlaythrough, APlayerBuysACatcherTicketAndStartsARun) {
     s.Shot("catcher_room_a_catch");
   }
   {
+    SCOPED_TRACE("a booster's button held shows what it does");
+    const std::string button = play + "/Body/Boosters/Grid/Booster3510/Button";
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.widget(button).has_value(); }, 3)) << "the scarecrow's button";
+    const Vec2 at = *s.report.widget(button);
+    const auto tip = [](const Report& r) {
+      const json::value* c = r.value().as_object().if_contains("catcher");
+      const json::value* t = c && c->is_object() ? c->as_object().if_contains("boosterTip") : nullptr;
+      return t && t->is_object() ? Text(t->as_object(), "text") : std::string();
+    };
+    s.Down(at);
+    EXPECT_TRUE(s.WaitFor([&](const Report& r) { return tip(r).find("Scarecrow") != std::string::npos; }, 3))
+        << "the tip names the booster: " << tip(s.report);
+    s.Settle(10);
+    s.Shot("catcher_booster_tip");
+    s.Up(at);
+    s.Settle(10);
+  }
+  {
     SCOPED_TRACE("the panel's cross leads back");
     // The pause shows the close control; leaving a room with hearts asks first, and costs one.
     ASSERT_TRUE(ClickUntil(*s.report.widget(play + "/Body/TopBar/Pause"),
