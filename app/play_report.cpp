@@ -59,6 +59,7 @@
 #include "trade/ship_window.h"
 #include "trade/trade_manager.h"
 #include "trade/trade_window.h"
+#include "ui/click_tip_on_collider.h"
 #include "ui/cloud.h"
 #include "engine/ui/sprite.h"
 #include "ui/hud_strip_items.h"
@@ -72,6 +73,7 @@
 #include "offers/ads_gift_window.h"
 #include "ui/sprite_renderer.h"
 #include "ui/tabs.h"
+#include "ui/tool_tip_manager.h"
 #include "ui/window_manager.h"
 #include "units/box.h"
 #include "units/building.h"
@@ -83,6 +85,7 @@
 #include "workers/golden.h"
 #include "workers/instance.h"
 #include "workers/instance_manager.h"
+#include "workers/instance_sample.h"
 #include "workers/mining.h"
 #include "workers/pet.h"
 #include "workers/tribute.h"
@@ -317,8 +320,18 @@ json::object unitEntry(Unit* unit) {
     json::array animals;
     for (const std::string& f : z->formulaId) animals.emplace_back(f);
     u["animals"] = std::move(animals);
-  } else if (dynamic_cast<Instance*>(unit)) {
+  } else if (auto* house = dynamic_cast<Instance*>(unit)) {
     kind = "missionHouse";
+    u["room"] = house->room;
+    u["running"] = house->cantClick;
+    u["ready"] = house->needCollect;
+    // The room bubble as the player sees it, tappable or not: its heroes or its chest.
+    if (InstanceSample* b = house->Bubble()) {
+      json::array heroes;
+      if (!b->ready())
+        for (int hero : b->personages) heroes.emplace_back(hero);
+      u["roomBubble"] = json::object{{"chest", b->ready()}, {"heroes", std::move(heroes)}, {"at", point(screenOf(b->gameObject()->position()))}};
+    }
   } else if (auto* barrel = dynamic_cast<Fireworks*>(unit)) {
     kind = "barrel";
     u["marks"] = int(std::count_if(barrel->resources.begin(), barrel->resources.end(), [](const auto& h) { return bool(h); }));
@@ -414,6 +427,9 @@ json::object unitEntry(Unit* unit) {
     if (auto* build = dynamic_cast<ConstructConfirm*>(c)) {
       b["kind"] = "construction";
       b["ready"] = build->ready;
+    } else if (auto* room = dynamic_cast<InstanceSample*>(c)) {
+      b["kind"] = "room";
+      b["ready"] = room->ready();
     } else {
       b["kind"] = "product";
     }
@@ -662,6 +678,12 @@ std::string PlayReport() {
           for (CatcherMiniGameFallingObject* f : *list)
             goods.push_back(json::object{{"sid", f->sid}, {"good", f->data.IsGood()}, {"at", screen(f->gameObject())}});
       c["goods"] = std::move(goods);
+      // The tooltip a held booster button shows: its item and the text.
+      if (ToolTipManager* tips = ToolTipManager::instance())
+        if (ToolTipWindow* tip = tips->TipRef(); tip && tip->labelText)
+          for (CatcherMiniGameBooster* b : w->boosters)
+            if (b->tip && tip->gameObject()->parent() == b->tip->gameObject())
+              c["boosterTip"] = json::object{{"sid", b->sid}, {"text", tip->labelText->text()}};
     }
     r["catcher"] = std::move(c);
   }

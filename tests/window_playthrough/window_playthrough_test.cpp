@@ -3303,6 +3303,24 @@ TEST_F(WindowPlaythrough, APlayerBuysACatcherTicketAndStartsARun) {
     s.Shot("catcher_room_a_catch");
   }
   {
+    SCOPED_TRACE("a booster's button held shows what it does");
+    const std::string button = play + "/Body/Boosters/Grid/Booster3510/Button";
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.widget(button).has_value(); }, 3)) << "the scarecrow's button";
+    const Vec2 at = *s.report.widget(button);
+    const auto tip = [](const Report& r) {
+      const json::value* c = r.value().as_object().if_contains("catcher");
+      const json::value* t = c && c->is_object() ? c->as_object().if_contains("boosterTip") : nullptr;
+      return t && t->is_object() ? Text(t->as_object(), "text") : std::string();
+    };
+    s.Down(at);
+    EXPECT_TRUE(s.WaitFor([&](const Report& r) { return tip(r).find("Scarecrow") != std::string::npos; }, 3))
+        << "the tip names the booster: " << tip(s.report);
+    s.Settle(10);
+    s.Shot("catcher_booster_tip");
+    s.Up(at);
+    s.Settle(10);
+  }
+  {
     SCOPED_TRACE("the panel's cross leads back");
     // The pause shows the close control; leaving a room with hearts asks first, and costs one.
     ASSERT_TRUE(ClickUntil(*s.report.widget(play + "/Body/TopBar/Pause"),
@@ -3572,6 +3590,64 @@ TEST_F(WindowPlaythrough, APlayerSpinsTheFortuneWheelOnceForFree) {
   s.Shot("wheel_countdown");
   ASSERT_TRUE(s.report.widget(kClose));
   ASSERT_TRUE(ClickUntil(*s.report.widget(kClose), [](const Report& r) { return !r.windowOpen("GambleWindow(Clone)"); }, "the wheel's close"));
+}
+
+// ---- The mission house: the prince and the princess come home from an expedition; the player
+// sees them in the house's room bubble, waits for the chest and clicks it for their find ----
+TEST_F(WindowPlaythrough, APlayerTakesTheHeroesFindAtTheMissionHouse) {
+  static constexpr int kHouse = 930, kRoom = 2431, kRelic = 2435;
+  // Back 25 s after now by the server's clock (the wall clock moved on to the session's day).
+  const std::int64_t back = std::chrono::duration_cast<std::chrono::seconds>(
+                                std::chrono::system_clock::now().time_since_epoch()).count() + offset + 25;
+  ASSERT_NO_FATAL_FAILURE(SeedStore([back](json::object& user) {
+    // The expedition quest is done: the house's regular room, the heroes away in it.
+    user["quests"].as_object()["36"] = json::object{{"finish", 1700000000}, {"missionAndCount", json::object{}}};
+    user["instances"] = json::object{{std::to_string(kRoom), "{\"roomSid\":" + std::to_string(kRoom) +
+                                                              ",\"finishTime\":" + std::to_string(back) +
+                                                              ",\"personagesSids\":[162,163]}"}};
+    user["buyedCharacters"] = json::array{json::object{{"_SID", 162}, {"_busy", true}, {"_instanceSID", 243}},
+                                          json::object{{"_SID", 163}, {"_busy", true}, {"_instanceSID", 243}}};
+  }, [] {
+    std::ifstream in(std::string(SKY_SOURCE_DIR) + "/assets/DefaultSaveData/WorldSave.json");
+    json::value world = json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+    world.at("81").at("units").as_object()[std::to_string(kHouse)] = json::object{
+        {"sid", "243"}, {"id", kHouse}, {"x", 19}, {"z", 12}, {"rotation", 1}, {"level", 1}, {"upgrade", 0},
+        {"crafted", 0}, {"formulaId", json::array{}}, {"capacity", 0}, {"islandName", "StartIsland"}};
+    eng::Prefs::SetString("UserCurrendWorld", eng::json::serialize(world));
+  }));
+  ASSERT_TRUE(Start());
+  TakeReward();
+  const auto bubble = [](const Report& r) -> std::optional<json::object> {
+    auto u = r.unit(kHouse);
+    const json::value* b = u ? u->if_contains("roomBubble") : nullptr;
+    if (!b || !b->is_object()) return std::nullopt;
+    return b->as_object();
+  };
+  const auto heroes = [&](const Report& r) {
+    auto b = bubble(r);
+    const json::value* h = b ? b->if_contains("heroes") : nullptr;
+    return h && h->is_array() ? h->as_array().size() : 0u;
+  };
+  ASSERT_TRUE(s.WaitFor([&](const Report& r) { return heroes(r) == 2; }, 10)) << "the bubble shows both heroes";
+  BringIntoView(kHouse, {360, 760});  // low enough for the bubble over the tower
+  s.Settle(10);
+  s.Shot("mission_house_heroes_away");
+  const auto ready = [](const Report& r) { auto u = r.unit(kHouse); return u && Flag(*u, "ready"); };
+  ASSERT_TRUE(s.WaitFor(ready, 40)) << "the heroes come back";
+  auto chest = bubble(s.report);
+  ASSERT_TRUE(chest && Flag(*chest, "chest")) << "the bubble shows the chest";
+  s.Settle(20);
+  s.Shot("mission_house_chest");
+  const int relics = s.report.held(kRelic);
+  const auto taken = [&](const Report& r) {
+    auto u = r.unit(kHouse);
+    return u && !Flag(*u, "ready") && !bubble(r);
+  };
+  ASSERT_TRUE(ClickUnit(kHouse, taken, "the mission house")) << "a click takes the chest";
+  EXPECT_TRUE(s.WaitFor([&](const Report& r) { return r.held(kRelic) == relics + 1; }, 5))
+      << "the heroes' find: " << s.report.held(kRelic) << " from " << relics;
+  s.Settle(30);
+  s.Shot("mission_house_find_taken");
 }
 
 }  // namespace
