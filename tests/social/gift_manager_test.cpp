@@ -33,6 +33,7 @@
 #include "social/social_networking.h"
 #include "social/universal_friend_manager.h"
 #include "social/viral_friends_gift.h"
+#include "stock/stock.h"
 #include "social_fixture.h"
 #include "support/golden.h"
 #include "ui/window_manager.h"
@@ -347,6 +348,27 @@ TEST_F(Gifts, TheGivePageRoutineOpensItFiveSecondsLater) {
   RunSeconds(1);
   ASSERT_TRUE(WindowShown());
   EXPECT_EQ(wm->giftWindow()->friendsIds, (std::vector<std::string>{"1", "p1"}));
+}
+
+TEST_F(Gifts, LoadGiftsGivesNoneForAMalformedCopyAndKeepsWhatWasRead) {
+  HoldGifts(R"({"gifts": {"a": {"from": "p1", "time": 100}, "limit": 50}})");
+  uc->serverUserJsonFile() = json::parse(R"({"gifts": {"a": {"from": "p2", "time": 5}, "b": {"time": 6}, "limit": 50}})");
+  EXPECT_FALSE(gm->LoadGifts().has_value()) << "the caller's step does not go on";
+  EXPECT_EQ(GiftRows(gm->gifts), (GiftRowList{{"p1", 100}, {"p2", 5}}));
+  uc->serverUserJsonFile() = json::parse(R"({"user": {}})");
+  const std::optional<GiftTable> none = gm->LoadGifts();
+  ASSERT_TRUE(none.has_value());
+  EXPECT_TRUE(none->empty()) << "a copy without gifts gives an empty table";
+  EXPECT_EQ(gm->gifts.Count(), 2u) << "and leaves the held ones";
+}
+
+TEST_F(Gifts, CollectedGiftsGoIntoTheStockAndTheGetPageWaitsForTheNextMidnight) {
+  Stock* stock = Stock::instance();
+  ASSERT_NE(stock, nullptr);
+  const int coins = stock->GetMaterialCount(3);
+  gm->CollectGifts({{3, 50}});
+  EXPECT_EQ(stock->GetMaterialCount(3), coins + 50);
+  EXPECT_EQ(gm->loadedGiftTimes.timeGet, kServerTime - kServerTime % 86400 + 86400);
 }
 
 // ---- the viral flow's opening ----
