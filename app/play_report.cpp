@@ -557,6 +557,11 @@ void describe(const eng::GameObject& go, json::object& w) {
     w["kind"] = "butterflyWanted";
     w["id"] = std::to_string(wanted->Sid());
     w["enough"] = wanted->IsEnough();
+  } else if (auto* gift = go.GetComponent<FriendItem>()) {
+    // A cell of the gift window: its friend's id, and whether the friend is chosen for a gift.
+    w["kind"] = "giftCell";
+    w["id"] = gift->userId;
+    w["chosen"] = gift->mark && gift->mark->activeSelf();
   } else if (auto* sets = go.GetComponentInParent<SalesSetsWindow>();
              sets && std::find(sets->allButtons.begin(), sets->allButtons.end(), &go) != sets->allButtons.end()) {
     // A page button of the sets window, by its page number; "current" while its page shows.

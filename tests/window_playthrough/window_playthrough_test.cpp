@@ -3650,5 +3650,64 @@ TEST_F(WindowPlaythrough, APlayerTakesTheHeroesFindAtTheMissionHouse) {
   s.Shot("mission_house_find_taken");
 }
 
+// ---- Gifts between friends: the server holds this device's copy and a gift a friend sent to it;
+// the friends strip's gift button opens the give page with the built-in friend chosen, the give
+// button sends, and five seconds later the get page shows the received gift, which its take button
+// takes from the server. ----
+TEST_F(WindowPlaythrough, APlayerGivesAGiftFromTheFriendsStripAndTakesAFriendsGift) {
+  constexpr const char* kDevice = "window-gift-giver";
+  constexpr const char* kFriend = "window-gift-friend";
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object&) {}));
+  std::filesystem::create_directories(s.folder / "data" / "sky-islands");
+  std::ofstream(s.folder / "data" / "sky-islands" / "device-id") << kDevice;
+  eng::net::HttpClient client;
+  const auto ask = [&](const testsupport::FieldList& fields) {
+    const auto reply = testsupport::postAndWait(client, server.url("/"), testsupport::signedBody(fields));
+    EXPECT_TRUE(reply.ok) << reply.text;
+    return reply.ok ? reply.text : std::string();
+  };
+  const auto held = [&] {
+    const auto copy = eng::json::parse(ask({{"ctr", "sync"}, {"act", "pop"}, {"uID", kDevice}}));
+    const json::value* gifts = copy ? eng::json::path(*copy, {"data", "json", "gifts"}) : nullptr;
+    return gifts && gifts->is_object() ? gifts->as_object().size() - 1 : 0;  // "limit" is no gift
+  };
+  for (const char* device : {kDevice, kFriend})
+    ask({{"ctr", "sync"}, {"act", "push"}, {"uID", device},
+         {"data", std::string(R"({"user": {"uID": ")") + device + R"(", "level": 9}})"}});
+  ask({{"ctr", "gift"}, {"act", "broadcast"}, {"uID", kFriend}, {"wID", "81"},
+       {"friends", std::string(R"([")") + kDevice + R"("])"}, {"sID", "2"}, {"msg", "Gift"}, {"type", "FREE"}});
+  ASSERT_EQ(held(), 1u) << "the friend's gift waits on the server";
+  ASSERT_TRUE(Start());
+  TakeReward();
+  ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.windows().empty(); }, 15)) << "the arrival's windows close";
+  ASSERT_NO_FATAL_FAILURE(ClickHud("/SwitchFriendPanel"));
+  ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.widget("/ButtonOpenGiftWindow").has_value(); }, 6))
+      << "the strip slides in with its gift button";
+  s.Settle(40);
+  s.Shot("friends_strip_gift_button");
+  const auto giveOpen = [](const Report& r) { return r.windowOpen("GiftWindow") && r.widget("/SendButton"); };
+  ASSERT_NO_FATAL_FAILURE(ClickHud("/ButtonOpenGiftWindow"));
+  ASSERT_TRUE(s.WaitFor(giveOpen, 5)) << "the strip's gift button opens the give page";
+  const auto chosen = [](const Report& r) {
+    for (const json::object& w : r.widgetsOf("giftCell"))
+      if (w.at("id") == "1") return Flag(w, "chosen");
+    return false;
+  };
+  EXPECT_TRUE(chosen(s.report)) << "the built-in friend starts chosen";
+  s.Settle(40);
+  s.Shot("gift_give_page");
+  ASSERT_NO_FATAL_FAILURE(PressWhileOpen("GiftWindow", "/SendButton", "the give"));
+  ASSERT_FALSE(s.report.windowOpen("GiftWindow")) << "the give closes the window";
+  const auto getOpen = [](const Report& r) { return r.windowOpen("GiftWindow") && r.widget("/GrabButton"); };
+  ASSERT_TRUE(s.WaitFor(getOpen, 12)) << "the get page opens five seconds after the give";
+  EXPECT_EQ(server.requestsReceived("gift", "broadcast"), 2u) << "the test's gift and the player's";
+  s.Settle(40);
+  s.Shot("gift_get_page");
+  ASSERT_NO_FATAL_FAILURE(PressWhileOpen("GiftWindow", "/GrabButton", "the take"));
+  ASSERT_FALSE(s.report.windowOpen("GiftWindow")) << "the take closes the window";
+  ASSERT_TRUE(s.WaitFor([&](const Report&) { return server.requestsReceived("gift", "grab") == 1; }, 10));
+  EXPECT_EQ(held(), 0u) << "the gift was taken from the server";
+}
+
 }  // namespace
 }  // namespace sky::test
