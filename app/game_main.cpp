@@ -64,6 +64,7 @@ std::optional<eng::Key> GameKey(SDL_Keycode key) {
   if (key == SDLK_w) return eng::Key::W;
   if (key == SDLK_s) return eng::Key::S;
   if (key == SDLK_a) return eng::Key::A;
+  if (key == SDLK_k) return eng::Key::K;
   return std::nullopt;
 }
 

@@ -29,6 +29,7 @@
 #include "input/raycast_to_unit.h"
 #include "input/replace.h"
 #include "kick_buildings/bfloors.h"
+#include "minigames/gamble.h"
 #include "minigames/zoo.h"
 #include "minigames/fireworks.h"
 #include "minigames/lantern.h"
@@ -39,6 +40,8 @@
 #include "shop/construct_confirm.h"
 #include "minigames/freezer.h"
 #include "minigames/qboss.h"
+#include "minigames/butterfly_window.h"
+#include "minigames/task_barter.h"
 #include "shop/shop_item.h"
 #include "shop/shop_window.h"
 #include "stock/stock.h"
@@ -46,6 +49,7 @@
 #include "quests/mission_item.h"
 #include "quests/quest_window.h"
 #include "trade/trade_shop.h"
+#include "trade/tradeshop_buy_window.h"
 #include "trade/port.h"
 #include "tutorial/arrow_tip.h"
 #include "tutorial/arrow_ui_tip.h"
@@ -55,6 +59,7 @@
 #include "trade/ship_window.h"
 #include "trade/trade_manager.h"
 #include "trade/trade_window.h"
+#include "ui/click_tip_on_collider.h"
 #include "ui/cloud.h"
 #include "engine/ui/sprite.h"
 #include "ui/hud_strip_items.h"
@@ -66,8 +71,11 @@
 #include "social/rush/rush.h"
 #include "social/rush/rush_rating.h"
 #include "social/rush/rush_window.h"
+#include "offers/ads_building.h"
+#include "offers/ads_gift_window.h"
 #include "ui/sprite_renderer.h"
 #include "ui/tabs.h"
+#include "ui/tool_tip_manager.h"
 #include "ui/window_manager.h"
 #include "units/box.h"
 #include "units/building.h"
@@ -79,6 +87,7 @@
 #include "workers/golden.h"
 #include "workers/instance.h"
 #include "workers/instance_manager.h"
+#include "workers/instance_sample.h"
 #include "workers/mining.h"
 #include "workers/pet.h"
 #include "workers/tribute.h"
@@ -86,6 +95,7 @@
 #include "workers/worker_unit.h"
 #include "world/clouds.h"
 #include "world/travel_window.h"
+#include "offers/promo_window.h"
 #include "offers/sales_sets_window.h"
 #include "offers/sales_window.h"
 #include "offers/sales_item.h"
@@ -312,14 +322,30 @@ json::object unitEntry(Unit* unit) {
     json::array animals;
     for (const std::string& f : z->formulaId) animals.emplace_back(f);
     u["animals"] = std::move(animals);
-  } else if (dynamic_cast<Instance*>(unit)) {
+  } else if (auto* house = dynamic_cast<Instance*>(unit)) {
     kind = "missionHouse";
+    u["room"] = house->room;
+    u["running"] = house->cantClick;
+    u["ready"] = house->needCollect;
+    // The room bubble as the player sees it, tappable or not: its heroes or its chest.
+    if (InstanceSample* b = house->Bubble()) {
+      json::array heroes;
+      if (!b->ready())
+        for (int hero : b->personages) heroes.emplace_back(hero);
+      u["roomBubble"] = json::object{{"chest", b->ready()}, {"heroes", std::move(heroes)}, {"at", point(screenOf(b->gameObject()->position()))}};
+    }
   } else if (auto* barrel = dynamic_cast<Fireworks*>(unit)) {
     kind = "barrel";
     u["marks"] = int(std::count_if(barrel->resources.begin(), barrel->resources.end(), [](const auto& h) { return bool(h); }));
     u["blowing"] = barrel->blowing();
   } else if (dynamic_cast<Rush*>(unit)) {
     kind = "rush";
+  } else if (auto* ads = dynamic_cast<AdsBuilding*>(unit)) {
+    kind = "adsBuilding";
+    u["level"] = ads->unitLevel;
+    u["maxLevel"] = ads->maxLevel;
+    u["canWatch"] = ads->canWatch;
+    u["seriesEnd"] = ads->upgrade;
   } else if (auto* pet = dynamic_cast<Pet*>(unit)) {
     kind = "pet";
     u["joy"] = pet->capacity;
@@ -348,6 +374,17 @@ json::object unitEntry(Unit* unit) {
     u["mark"] = bool(qb->material);
   } else if (dynamic_cast<Freezer*>(unit)) {
     kind = "freezer";
+  } else if (auto* butterfly = dynamic_cast<TaskBarter*>(unit)) {
+    // The butterfly catcher: the missions done, a catch running or waiting in its bubble.
+    kind = "butterfly";
+    u["level"] = butterfly->unitLevel;
+    u["missions"] = butterfly->MissionCount();
+    u["catching"] = butterfly->Catching();
+    u["ready"] = butterfly->needCollect;
+  } else if (auto* wheel = dynamic_cast<Gamble*>(unit)) {
+    kind = "wheel";
+    u["freeSpin"] = wheel->FreeSpinReady();
+    u["nextFreeDay"] = wheel->crafted;
   } else if (auto* b = dynamic_cast<Building*>(unit)) {
     kind = "building";
     u["level"] = b->unitLevel;
@@ -392,6 +429,9 @@ json::object unitEntry(Unit* unit) {
     if (auto* build = dynamic_cast<ConstructConfirm*>(c)) {
       b["kind"] = "construction";
       b["ready"] = build->ready;
+    } else if (auto* room = dynamic_cast<InstanceSample*>(c)) {
+      b["kind"] = "room";
+      b["ready"] = room->ready();
     } else {
       b["kind"] = "product";
     }
@@ -488,6 +528,18 @@ void describe(const eng::GameObject& go, json::object& w) {
     w["kind"] = "setBuy";
     w["id"] = set->id;
     w["price"] = set->buyPrice;
+  } else if (auto* promoWin = go.GetComponentInParent<PromoWindow>(); promoWin && promoWin->buyButton == &go) {
+    // The promo window's buy button: its offer and the price it shows ("" when the store lacks it).
+    w["kind"] = "promoBuy";
+    w["id"] = promoWin->saleId;
+    w["price"] = promoWin->buyButtonLabel ? promoWin->buyButtonLabel->text() : std::string();
+  } else if (auto* promoCard = go.GetComponentInParent<UIPromoItem>();
+             promoCard && promoCard->itemSprite && promoCard->itemSprite->gameObject() == &go) {
+    // A goods card of the promo window, by its good: the count, and whether it is a bonus card.
+    w["kind"] = "promoCard";
+    w["id"] = std::to_string(promoCard->sid);
+    w["count"] = promoCard->count;
+    w["bonus"] = promoCard->isBonus;
   } else if (auto* cell = go.GetComponent<FriendScrollItem>()) {
     // A cell of the friends strip: its friend's key ("" for the add-friend cell), visited today.
     w["kind"] = "friendCell";
@@ -497,6 +549,21 @@ void describe(const eng::GameObject& go, json::object& w) {
     w["kind"] = "friendTerritory";
     w["id"] = territory->territoryId;
     w["open"] = territory->isOpen;
+  } else if (auto* net = go.GetComponent<ButterflyNetItem>()) {
+    // A catching recipe of the butterfly window: its net, held enough, lit by a mission's search.
+    w["kind"] = "butterflyNet";
+    w["id"] = std::to_string(net->Sid());
+    w["enough"] = net->IsEnough();
+    w["lit"] = net->Shining();
+  } else if (auto* wanted = go.GetComponent<ButterflyItem>()) {
+    w["kind"] = "butterflyWanted";
+    w["id"] = std::to_string(wanted->Sid());
+    w["enough"] = wanted->IsEnough();
+  } else if (auto* gift = go.GetComponent<FriendItem>()) {
+    // A cell of the gift window: its friend's id, and whether the friend is chosen for a gift.
+    w["kind"] = "giftCell";
+    w["id"] = gift->userId;
+    w["chosen"] = gift->mark && gift->mark->activeSelf();
   } else if (auto* sets = go.GetComponentInParent<SalesSetsWindow>();
              sets && std::find(sets->allButtons.begin(), sets->allButtons.end(), &go) != sets->allButtons.end()) {
     // A page button of the sets window, by its page number; "current" while its page shows.
@@ -512,6 +579,10 @@ void describe(const eng::GameObject& go, json::object& w) {
     // A button of an entry of the invites window, by the person's key.
     w["kind"] = "invitesEntry";
     w["id"] = entry->id;
+  } else if (auto* good = go.GetComponent<TradeshopBuyItem>()) {
+    // A good of the market's shopping list catalogue, by its item id.
+    w["kind"] = "marketGood";
+    w["id"] = std::to_string(good->sid);
   }
 }
 
@@ -588,6 +659,16 @@ std::string PlayReport() {
         if (row && row->aka && row->rating) rows.emplace_back(row->aka->text() + " " + row->rating->text());
     r["rush"] = json::object{{"panel", static_cast<int>(rush->state)}, {"ratingRows", std::move(rows)}};
   }
+  // The video gift window: its chests, whether one is picked, whether its reward shows, and the reward.
+  for (AdsGiftWindow* gift : eng::FindObjectsOfType<AdsGiftWindow>()) {
+    if (!gift->isShown()) continue;
+    json::object gifts;
+    for (const auto& [sid, count] : gift->gifts) gifts[std::to_string(sid)] = count;
+    r["adsGift"] = json::object{{"chests", static_cast<int>(gift->pickItems.size())},
+                                {"picked", gift->isPicked},
+                                {"revealing", gift->gettingReward},
+                                {"gifts", std::move(gifts)}};
+  }
   // The catcher: whether it is on, the run's record and the play window's panel (0 while hidden).
   if (CatcherMiniGame* catcher = CatcherMiniGame::instance()) {
     const CatherSaveData run = catcher->GetSaveData();
@@ -613,6 +694,12 @@ std::string PlayReport() {
           for (CatcherMiniGameFallingObject* f : *list)
             goods.push_back(json::object{{"sid", f->sid}, {"good", f->data.IsGood()}, {"at", screen(f->gameObject())}});
       c["goods"] = std::move(goods);
+      // The tooltip a held booster button shows: its item and the text.
+      if (ToolTipManager* tips = ToolTipManager::instance())
+        if (ToolTipWindow* tip = tips->TipRef(); tip && tip->labelText)
+          for (CatcherMiniGameBooster* b : w->boosters)
+            if (b->tip && tip->gameObject()->parent() == b->tip->gameObject())
+              c["boosterTip"] = json::object{{"sid", b->sid}, {"text", tip->labelText->text()}};
     }
     r["catcher"] = std::move(c);
   }

@@ -16,6 +16,7 @@
 
 #include "app/scenes.h"
 #include "bench/support/bench_local_game.h"
+#include "bench/support/past_tutorial_user.h"
 #include "core/asset_bundle_loader.h"
 #include "engine/device.h"
 #include "engine/engine.h"
@@ -83,6 +84,7 @@ void BM_TwentyMinutesOfPlay(benchmark::State& state) {
     return;
   }
   eng::Prefs::Use(std::make_unique<eng::MemoryStore>());
+  eng::Prefs::SetString("User", bench::PastTutorialUserText());  // past the tutorial
   eng::Device::SetScreenSize(720, 1280);
   double first = 0, last = 0;
   int travels = 0;

@@ -30,6 +30,7 @@
 
 #include "app/scenes.h"
 #include "bench/support/bench_local_game.h"
+#include "bench/support/past_tutorial_user.h"
 #include "core/asset_bundle_cache.h"
 #include "core/asset_bundle_loader.h"
 #include "core/settings.h"
@@ -77,6 +78,7 @@ class Island {
       return;
     }
     eng::Prefs::Use(std::make_unique<eng::MemoryStore>());
+    eng::Prefs::SetString("User", bench::PastTutorialUserText());  // past the tutorial
     eng::Device::SetScreenSize(kWidth, kHeight);
     eng::gfx::WindowOptions o;
     o.width = kWidth;

@@ -22,11 +22,13 @@
 
 #include "devserver/data_files.h"
 #include "devserver/json_reply.h"
+#include "devserver/player_links.h"
 #include "devserver/player_store.h"
 #include "devserver/router.h"
 #include "engine/log.h"
 
 namespace devserver {
+
 namespace {
 
 namespace json = boost::json;
@@ -42,6 +44,35 @@ std::optional<json::object> parseObject(std::string_view text) {
   return std::move(v.as_object());
 }
 
+}  // namespace
+
+// The devices linked to social id FK: uID -> unix seconds of its last push.
+std::vector<std::pair<std::string, std::int64_t>> linkedDevices(Context& context, const std::string& fk) {
+  std::vector<std::pair<std::string, std::int64_t>> out;
+  auto text = context.players().document(std::string(kLinkPrefix) + fk);
+  auto links = text ? parseObject(*text) : std::nullopt;
+  const json::value* uids = links ? links->if_contains("uids") : nullptr;
+  if (!uids || !uids->is_object()) return out;
+  for (const auto& [uid, meta] : uids->as_object()) {
+    const json::value* visit = meta.is_object() ? meta.as_object().if_contains("lastvisit") : nullptr;
+    out.emplace_back(std::string(uid), visit && visit->is_int64() ? visit->as_int64() : 0);
+  }
+  return out;
+}
+
+std::optional<std::string> newestDevice(Context& context, const std::string& fk) {
+  std::optional<std::string> best;
+  std::int64_t bestVisit = 0;
+  for (const auto& [uid, visit] : linkedDevices(context, fk))
+    if (!best || visit >= bestVisit) {
+      best = uid;
+      bestVisit = visit;
+    }
+  return best;
+}
+
+namespace {
+
 std::string textOf(const json::value* v) {
   if (!v) return {};
   if (v->is_string()) return std::string(v->get_string());
@@ -53,8 +84,6 @@ bool reservedUid(std::string_view uid) {
   return uid.empty() || uid.substr(0, kLinkPrefix.size()) == kLinkPrefix ||
          uid.substr(0, kGiftPrefix.size()) == kGiftPrefix;
 }
-
-std::optional<std::string> newestDevice(Context& context, const std::string& fk);
 
 // The operator gifts of UID not handed out yet, marked as handed out; none without any.
 std::optional<json::array> takeAdminGifts(Context& context, const std::string& uid) {
@@ -216,32 +245,6 @@ Reply userLink(const Request& request, Context& context) {
   json::object data;
   data["users"] = std::move(users);
   return Reply::json(WithData(std::move(data)));
-}
-
-// The devices linked to social id FK: uID -> unix seconds of its last push.
-std::vector<std::pair<std::string, std::int64_t>> linkedDevices(Context& context, const std::string& fk) {
-  std::vector<std::pair<std::string, std::int64_t>> out;
-  auto text = context.players().document(std::string(kLinkPrefix) + fk);
-  auto links = text ? parseObject(*text) : std::nullopt;
-  const json::value* uids = links ? links->if_contains("uids") : nullptr;
-  if (!uids || !uids->is_object()) return out;
-  for (const auto& [uid, meta] : uids->as_object()) {
-    const json::value* visit = meta.is_object() ? meta.as_object().if_contains("lastvisit") : nullptr;
-    out.emplace_back(std::string(uid), visit && visit->is_int64() ? visit->as_int64() : 0);
-  }
-  return out;
-}
-
-// The device that pushed last under FK, or nullopt.
-std::optional<std::string> newestDevice(Context& context, const std::string& fk) {
-  std::optional<std::string> best;
-  std::int64_t bestVisit = 0;
-  for (const auto& [uid, visit] : linkedDevices(context, fk))
-    if (!best || visit >= bestVisit) {
-      best = uid;
-      bestVisit = visit;
-    }
-  return best;
 }
 
 // The "user" member of a device's stored copy ({} when it has none).

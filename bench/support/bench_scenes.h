@@ -9,6 +9,7 @@
 
 #include "app/scenes.h"
 #include "bench/support/bench_game.h"
+#include "bench/support/past_tutorial_user.h"
 #include "core/lang.h"
 #include "core/network_manager.h"
 #include "core/sound_manager.h"
@@ -30,8 +31,7 @@ inline void PrepareGameScenes(const std::string& island, int side) {
 }
 
 inline std::string DefaultUserAtLevel(int level) {
-  boost::json::value user =
-      boost::json::parse(ReadFile(std::filesystem::path(SKY_SOURCE_DIR) / "assets/DefaultSaveData/Save.json"));
+  boost::json::value user = boost::json::parse(PastTutorialUserText());
   user.as_object()["levels"] = level;
   return eng::json::serialize(user);
 }
@@ -43,7 +43,7 @@ inline void HideServerNotices() {
       if (sky::Window* w = wm->GetWindow(notice)) w->gameObject()->SetActive(false);
 }
 
-// The game's home island "81" as a new player finds it (the default save and world), at NOW on the
+// The game's home island "81" as a player just past the tutorial finds it (the default save and world), at NOW on the
 // server's clock, with every unit placed and the start's two seconds run; false when the units
 // never all loaded.
 inline bool StartNewPlayersHomeIsland(int now) {
@@ -51,7 +51,7 @@ inline bool StartNewPlayersHomeIsland(int now) {
   const auto saved = [](const char* file) {
     return ReadFile(std::filesystem::path(SKY_SOURCE_DIR) / "assets/DefaultSaveData" / file);
   };
-  eng::Prefs::SetString("User", saved("Save.json"));
+  eng::Prefs::SetString("User", PastTutorialUserText());
   eng::Prefs::SetString("UserCurrendWorld", saved("WorldSave.json"));
   sky::UnixTime::instance()->serverTime = now;
   const bool loaded = LoadUntilUnitsPlaced("81", 60);

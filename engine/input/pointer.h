@@ -9,7 +9,7 @@
 namespace eng {
 
 // The few keyboard keys the game reads (developer shortcuts of desktop builds).
-enum class Key : std::uint8_t { J, LeftShift, LeftArrow, RightArrow, Q, W, S, A, Count };
+enum class Key : std::uint8_t { J, LeftShift, LeftArrow, RightArrow, Q, W, S, A, K, Count };
 
 enum class PointerPhase : std::uint8_t { Down, Move, Up, Cancel };
 

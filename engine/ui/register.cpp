@@ -9,6 +9,7 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
+#include "engine/ui/particle_widget.h"
 #include "engine/ui/progress_bar.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/sprite.h"
@@ -24,6 +25,7 @@ void RegisterComponents() {
   ComponentTypes::Register<Panel>();
   ComponentTypes::Register<Label>();
   ComponentTypes::Register<Sprite>();
+  ComponentTypes::Register<ParticleWidget>();
   ComponentTypes::Register<Texture>();
   ComponentTypes::Register<Button>();
   ComponentTypes::Register<Toggle>();

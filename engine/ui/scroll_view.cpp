@@ -496,12 +496,14 @@ void CenterOnChild::CenterOnPoint(GameObject* child, Vec2 centre) {
   Vec3 lp = svGo->localPosition();
   sv->setCurrentMomentum({0, 0});
   centered_ = child;
-  SpringPanel* sp = SpringPanel::Begin(svGo, {lp.x - off.x, lp.y - off.y, lp.z}, springStrength);
+  const Vec3 target{lp.x - off.x, lp.y - off.y, lp.z};
+  SpringPanel* sp = SpringPanel::Begin(svGo, target, springStrength);
   Handle<CenterOnChild> self(this);
   sp->onFinished.Add([self] {
     if (CenterOnChild* c = self.get()) c->onFinished();
   });
   onCenter(child);
+  onCenterTarget(target);
 }
 
 void CenterOnChild::VisitFields(FieldVisitor& v) {

@@ -137,6 +137,7 @@ class CenterOnChild : public Component {
   float springStrength = 8;
   float nextPageThreshold = 0;  // a drag longer than this moves one child on
   Event<GameObject*> onCenter;  // the child being centred (when the spring starts)
+  Event<Vec3> onCenterTarget;   // the same start: where the view's panel moves to (its local position)
   Event<> onFinished;           // the spring arrived
 
   GameObject* centeredObject() const { return centered_.get(); }

@@ -43,13 +43,17 @@ void CatcherMiniGameFallingObject::SetParameters(const CatcherFallingObjectData&
                                                  float minYPos) {
   data = d;
   sid = d.sid;
+  gameObject()->SetActive(true);
   gameObject()->setLocalPosition(spawnPosition);
   production_ui::ShowItemByHeight(sprite, std::to_string(sid), kPictureSize);
   if (boxCollider && sprite) boxCollider->size.x = sprite->width();
   yMinPos = minYPos;
   const eng::Color tint = d.IsGood() ? kGoodColor : kBadColor;
   if (shineSprite) shineSprite->setColor(tint);
-  if (profitParticle) profitParticle->startColor = tint;
+  if (profitParticle) {
+    profitParticle->startColor = tint;
+    profitParticle->Play();
+  }
   touching_ = false;
   isEnable = true;
 }
@@ -57,6 +61,9 @@ void CatcherMiniGameFallingObject::SetParameters(const CatcherFallingObjectData&
 void CatcherMiniGameFallingObject::DisableObject() {
   isEnable = false;
   gameObject()->setLocalPosition(Parked());
+  // Parked out of sight: its spot, 100 window units up, still lies over the top of the field.
+  if (profitParticle) profitParticle->Stop(true);
+  gameObject()->SetActive(false);
 }
 
 void CatcherMiniGameFallingObject::Update() {

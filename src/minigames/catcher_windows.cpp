@@ -21,6 +21,7 @@
 #include "production/production_ui.h"
 #include "progression/helper.h"
 #include "stock/stock.h"
+#include "ui/click_tip_on_collider.h"
 
 namespace sky {
 using namespace window_services;
@@ -295,6 +296,7 @@ void CatcherMiniGameBooster::VisitFields(eng::FieldVisitor& v) {
   v.Field("countInStock", countInStock);
   v.Field("progressBar", progressBar);
   v.Field("buyUseButton", buyUseButton);
+  v.Field("tip", tip);
 }
 
 void CatcherMiniGameBooster::Awake() { production_ui::OnButton(buyUseButton, [this] { ActivateButtonPress(); }); }
@@ -313,8 +315,15 @@ void CatcherMiniGameBooster::SetParams(int boosterSid, int cost,
   activateDeactivate = std::move(activate);
   production_ui::ShowItem(itemSprite, std::to_string(sid), 80, 80);
   production_ui::SetText(buyCostLabel, std::to_string(cost));
+  if (tip) tip->Initialization(CallingWindow(), sid, true, false);
   if (progressBar) progressBar->setFillAmount(0);
   UpdateCount();
+}
+
+eng::GameObject* CatcherMiniGameBooster::CallingWindow() const {
+  eng::GameObject* go = gameObject();
+  for (int i = 0; i < 3 && go && go->parent(); ++i) go = go->parent();
+  return go;
 }
 
 void CatcherMiniGameBooster::UpdateCount() {

@@ -22,6 +22,7 @@ class Texture;
 namespace sky {
 
 class CatcherMiniGameFallingObject;
+class ClickTipOnCollider;
 
 class CatcherMiniGameEnterWindow : public Window {
   SKY_COMPONENT(CatcherMiniGameEnterWindow)
@@ -142,6 +143,7 @@ class CatcherMiniGameBooster : public eng::Component {
   eng::ui::Label* countInStock = nullptr;
   eng::ui::Sprite* progressBar = nullptr;
   eng::GameObject* buyUseButton = nullptr;
+  ClickTipOnCollider* tip = nullptr;  // the item's tooltip while the button is held
   bool isActive = false;
   int sid = 0;
   int buyCost = 0;
@@ -164,6 +166,8 @@ class CatcherMiniGameBooster : public eng::Component {
 
  private:
   eng::Routine Tick();
+  // The tooltip keeps inside the object three levels up (the window's body, from the grid).
+  eng::GameObject* CallingWindow() const;
   eng::EventToken pauseToken_ = 0;
 };
 

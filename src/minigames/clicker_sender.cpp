@@ -51,6 +51,11 @@ eng::GameObject* ClickerSpawner::CreateClickerSender(eng::GameObject* parent) {
 
 // ---- the character ----
 
+Window* ClickerSender::GetWindow() {
+  WindowManager* wm = WindowManager::instance();
+  return wm ? wm->GetWindow("ClickerWindow") : nullptr;
+}
+
 void ClickerSender::Start() {
   animator = eng::Handle<eng::Animator>(GetComponent<eng::Animator>());
   if (Walk* walk = GetComponent<Walk>())

@@ -29,8 +29,9 @@ class ClickerSender : public Unit {
 
   void Clicked() override;
   void OpenWindow() override;
-  // The first-generation clicker's window, which this game has not got.
-  Window* GetWindow() override { return nullptr; }
+  // The first tap game's window ("ClickerWindow"), made on the first call; callers only ask for
+  // it and never show it.
+  Window* GetWindow() override;
   // Moves the camera to the character.
   void OnHelp(const OnHelpParameter* param) override;
   void Collect(bool) override {}

@@ -102,6 +102,8 @@ class NewClickerImprovement : public eng::Component {
   bool IsUse() const { return useLeftTime > 0; }
   // The row's tap: the booster's title and description for 5 s.
   void ShowTip();
+  // The tooltip of booster SID over ROW, as every booster row of both clicker kinds shows it.
+  static void ShowTipOf(eng::GameObject* row, int sid);
   void Remove();
   // Whether the row listens to the stock's change event.
   bool ListensToStock() const { return stockToken_ != 0; }

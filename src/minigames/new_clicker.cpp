@@ -93,13 +93,19 @@ void NewKeks::ResetKeks(int needClicks) {
 }
 
 void NewKeks::UpdateKeks(int allClicks, int /*needClicks*/) {
+  keks_effects::FillPieces(allSprites, clicksInOne, allClicks, updatedSpriteNumber, updatedSprite);
+}
+
+void keks_effects::FillPieces(const std::vector<eng::ui::Sprite*>& pieces, int clicksInOne, int allClicks,
+                              int& number, eng::ui::Sprite*& updated, const std::function<bool(int)>& mirror) {
   const int n = clicksInOne > 0 ? allClicks / clicksInOne : 0;
-  if (n > updatedSpriteNumber && updatedSprite) updatedSprite->setFillAmount(1);
-  updatedSpriteNumber = n;
-  if (n < 0 || n >= static_cast<int>(allSprites.size())) return;
-  updatedSprite = allSprites[static_cast<std::size_t>(n)];
-  if (!updatedSprite) return;
-  updatedSprite->setFillAmount(clicksInOne > 0 ? static_cast<float>(allClicks % clicksInOne) / clicksInOne : 1.0f);
+  if (n > number && updated) updated->setFillAmount(1);
+  number = n;
+  if (n < 0 || n >= static_cast<int>(pieces.size())) return;
+  updated = pieces[static_cast<std::size_t>(n)];
+  if (!updated) return;
+  if (mirror && mirror(n)) updated->setFlip(eng::ui::Flip::Horizontally);
+  updated->setFillAmount(clicksInOne > 0 ? static_cast<float>(allClicks % clicksInOne) / clicksInOne : 1.0f);
 }
 
 void NewKeks::ClickEffect() {
@@ -111,34 +117,43 @@ void NewKeks::ClickEffect() {
 }
 
 void NewKeks::DropCrumb() {
-  eng::GameObject* parent = anchor.get();
+  if (!anchor) return;
+  keks_effects::DropCrumb(anchor.get(), {keksAtlas, fallingObjects, {Random()(-300, 300), 150, 0}, Random()(-50, 50),
+                                         kCrumbDepth, kCrumbFall, kCrumbSeconds});
+}
+
+void keks_effects::DropCrumb(eng::GameObject* parent, const Crumb& c) {
   if (!parent) return;
   eng::GameObject* crumb = eng::ui::AddChild(parent, "Crumb");
-  crumb->setLocalPosition({Random()(-300, 300), 150, 0});
-  crumb->setLocalEulerAngles({0, 0, Random()(-50, 50)});
+  crumb->setLocalPosition(c.at);
+  crumb->setLocalEulerAngles({0, 0, c.angle});
   auto* s = crumb->AddComponent<eng::ui::Sprite>();
-  s->setAtlas(keksAtlas);
-  s->setSpriteName(fallingObjects);
-  s->setDepth(kCrumbDepth);
+  s->setAtlas(c.atlas);
+  s->setSpriteName(c.sprite);
+  s->setDepth(c.depth);
   s->MakePixelPerfect();
-  eng::Tweens::MoveBy(crumb, {0, -kCrumbFall, 0}, kCrumbSeconds).ease(eng::Ease::InOutSine);
-  eng::Tweens::ColorTo(crumb, eng::Color{1, 1, 1, 0}, kCrumbSeconds);
-  eng::Destroy(crumb, kCrumbSeconds);
+  eng::Tweens::MoveBy(crumb, {0, -c.fall, 0}, c.seconds).ease(eng::Ease::InOutSine);
+  eng::Tweens::ColorTo(crumb, eng::Color{1, 1, 1, 0}, c.seconds);
+  eng::Destroy(crumb, c.seconds);
 }
 
 void NewKeks::Burst() {
-  if (!buttonToPunch) return;
+  keks_effects::Burst(buttonToPunch, touch, [] { return Random()(-180, 180); });
+}
+
+void keks_effects::Burst(eng::GameObject* button, eng::Vec2& touch, const std::function<float()>& angle) {
+  if (!button) return;
   if (const eng::ui::Touch* t = eng::ui::Events::currentTouch()) touch = t->position;
   TemplatesManager* tm = TemplatesManager::instance();
-  if (!tm || static_cast<int>(tm->particlesTemplates.size()) <= kParticleTemplate) return;
-  eng::GameObject* fx = TemplatesManager::Create(tm->particlesTemplates[kParticleTemplate], buttonToPunch);
+  if (!tm || static_cast<int>(tm->particlesTemplates.size()) <= NewKeks::kParticleTemplate) return;
+  eng::GameObject* fx = TemplatesManager::Create(tm->particlesTemplates[NewKeks::kParticleTemplate], button);
   if (!fx) return;
-  eng::Vec3 at = buttonToPunch->position();
-  if (eng::ui::Root* root = buttonToPunch->GetComponentInParent<eng::ui::Root>())
+  eng::Vec3 at = button->position();
+  if (eng::ui::Root* root = button->GetComponentInParent<eng::ui::Root>())
     if (eng::Camera* cam = root->uiCamera()) at = cam->ScreenToWorldPoint({touch.x, touch.y, 0});
-  fx->setPosition({at.x, at.y, buttonToPunch->position().z});
-  fx->setLocalEulerAngles({0, 0, Random()(-180, 180)});
-  eng::Destroy(fx, kParticleSeconds);
+  fx->setPosition({at.x, at.y, button->position().z});
+  fx->setLocalEulerAngles({0, 0, angle()});
+  eng::Destroy(fx, NewKeks::kParticleSeconds);
 }
 
 void NewKeks::Remove() { eng::Destroy(gameObject()); }
@@ -313,6 +328,13 @@ void NewClicker::LevelComplete() {
 }
 
 void NewClicker::GetReward() {
+  const std::string table = GetRewardByLevel(currLevel);
+  if (!PayReward(table, gameObject()))
+    eng::log::warning("NewClicker: level " + std::to_string(currLevel) + " of clicker " +
+                      std::to_string(clickerData.sid) + " has no reward \"" + eng::log::cut(table) + "\"");
+}
+
+bool NewClicker::PayReward(const std::string& table, eng::GameObject* from) {
   WindowManager* wm = WindowManager::instance();
   auto* note = wm ? wm->GetTyped<ClickerNotificationWindow>("ClickerNotificationWindow") : nullptr;
   if (note) {
@@ -320,16 +342,12 @@ void NewClicker::GetReward() {
     note->Init(window_services::Text(kRewardTitle), window_services::Text(kRewardText), false, false);
   }
   Treasures* treasures = Treasures::instance();
-  const std::string table = GetRewardByLevel(currLevel);
   const std::optional<std::map<int, int>> loot = treasures && !table.empty() ? treasures->Generate(table, false)
                                                                              : std::nullopt;
-  if (!loot) {
-    eng::log::warning("NewClicker: level " + std::to_string(currLevel) + " of clicker " +
-                      std::to_string(clickerData.sid) + " has no reward \"" + eng::log::cut(table) + "\"");
-    return;
-  }
+  if (!loot) return false;
   if (Stock* stock = Stock::instance()) stock->AddAll(*loot);
-  for (const auto& [sid, count] : *loot) MakeFly(sid, note ? note->gameObject() : gameObject());
+  for (const auto& [sid, count] : *loot) MakeFly(sid, note ? note->gameObject() : from);
+  return true;
 }
 
 void NewClicker::MakeFly(int sid, eng::GameObject* from) {

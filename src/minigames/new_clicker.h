@@ -24,6 +24,27 @@ namespace sky {
 class ClickerSystemWindow;
 class NewClickerImprovement;
 
+// What both keks kinds do alike: their pieces filling as the taps add up, the crumb that falls and
+// the burst under the finger.
+namespace keks_effects {
+// Fills the pieces for ALLCLICKS at CLICKSINONE taps a piece; NUMBER and UPDATED are the keks's
+// piece being filled. MIRROR(index) says whether that piece is drawn mirrored.
+void FillPieces(const std::vector<eng::ui::Sprite*>& pieces, int clicksInOne, int allClicks, int& number,
+                eng::ui::Sprite*& updated, const std::function<bool(int)>& mirror = {});
+struct Crumb {
+  std::string atlas, sprite;
+  eng::Vec3 at;
+  float angle = 0;
+  int depth = 0;
+  float fall = 0;     // world units down
+  float seconds = 0;  // fall, fade and life
+};
+void DropCrumb(eng::GameObject* parent, const Crumb& c);
+// Particle template 11 at the screen point TOUCH (the current touch when there is one) under BUTTON,
+// turned by ANGLE's draw (drawn only when the burst is made).
+void Burst(eng::GameObject* button, eng::Vec2& touch, const std::function<float()>& angle);
+}  // namespace keks_effects
+
 // One keks template: the clicker it belongs to, the pictures it gives the play window, the pieces
 // that fill as the taps add up and the button the player taps.
 class NewKeks : public eng::Component {
@@ -107,7 +128,13 @@ class NewClicker : public eng::Component {
             NewKeks* keksTemplate);
   bool UseBooster(int sid);
   bool BuyBooster(int sid);
-  void ShowHintWindow();
+  // The "clickerHelp" help.
+  static void ShowHintWindow();
+  // The level's reward of both clicker kinds: the message, the loot of TABLE into the stock and its
+  // icons flying from the message (from FROM without one); false when TABLE gives nothing.
+  static bool PayReward(const std::string& table, eng::GameObject* from);
+  // The time-out message of both clicker kinds.
+  static void ShowTimeUp();
   void StopLevel();
   void DeactivateBoosterBySid(int sid);
   void WasClicked();
@@ -142,7 +169,7 @@ class NewClicker : public eng::Component {
   void CheckLevelComplete();
   void LevelComplete();
   void GetReward();
-  void MakeFly(int sid, eng::GameObject* from);
+  static void MakeFly(int sid, eng::GameObject* from);
   void CheckDayComplete();
   void ResetBoosters();
   void SaveAllBoosters();
@@ -151,7 +178,6 @@ class NewClicker : public eng::Component {
   void RemoveBoosterFromSave(int sid);
   void UpdateBoosters();
   void DeactivateConcreteBooster(NewClickerImprovement* row);
-  void ShowTimeUp();
   void StopListening();
   eng::Routine RefreshTime();
   eng::Routine HolderTick(double period);

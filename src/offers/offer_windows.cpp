@@ -66,6 +66,8 @@ SalesSetsWindow* salesSetsWindow() { return typed<SalesSetsWindow>("SalesSetsWin
 void RegisterOfferWindowComponents() {
   eng::ComponentTypes::Register<OfferWindowStandIn>();
   eng::ComponentTypes::Register<PromoWindow>();
+  eng::ComponentTypes::Register<UIPromoItem>();
+  eng::ComponentTypes::Register<PromoDrag>();
   eng::ComponentTypes::Register<PremiumSaleWindow>();
   eng::ComponentTypes::Register<BuildingSaleWindow>();
   eng::ComponentTypes::Register<CrossPromoRewardWindow>();

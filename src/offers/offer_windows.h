@@ -4,6 +4,7 @@
 // and keeps what it was opened with.
 #include <string>
 
+#include "offers/promo_window.h"
 #include "offers/sales_sets_window.h"
 #include "offers/sales_window.h"
 #include "ui/window.h"
@@ -34,17 +35,6 @@ class OfferWindowStandIn : public Window {
   void Show(const std::string& sid, const std::string& section);
   void OnShown() override;
   void OnHidden() override;
-};
-
-class PromoWindow : public OfferWindowStandIn {
-  SKY_COMPONENT(PromoWindow)
-
- public:
-  std::string uniqueOrPromo;
-  void Initialize(const std::string& saleId, const std::string& classCode) {
-    uniqueOrPromo = classCode;
-    Show(saleId, "actions");
-  }
 };
 
 class PremiumSaleWindow : public OfferWindowStandIn {

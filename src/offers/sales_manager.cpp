@@ -13,6 +13,7 @@
 #include "engine/singleton.h"
 #include "engine/store.h"
 #include "engine/ui/grid.h"
+#include "offers/ads_windows.h"
 #include "offers/offer_windows.h"
 #include "offers/reward_controller.h"
 #include "periphery/statistics_collector.h"
@@ -402,5 +403,6 @@ namespace sky {
 void RegisterOfferComponents() {
   eng::ComponentTypes::Register<SalesManager>();
   RegisterOfferWindowComponents();
+  RegisterRewardedVideoComponents();
 }
 }  // namespace sky

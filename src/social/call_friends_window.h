@@ -11,6 +11,7 @@
 #include "engine/routine.h"
 #include "engine/templates.h"
 #include "social/facebook_friend_data.h"
+#include "social/friend_pages_window.h"
 #include "ui/window.h"
 
 namespace eng::ui {
@@ -20,9 +21,6 @@ class Texture;
 }  // namespace eng::ui
 
 namespace sky {
-
-class PaginatorScroll;
-class SharpScroll;
 
 class CallFriendItem : public eng::Component {
   SKY_COMPONENT(CallFriendItem)
@@ -52,53 +50,22 @@ class CallFriendItem : public eng::Component {
   void Start() override;
 };
 
-class CallFriendsWindow : public Window {
+class CallFriendsWindow : public FriendPagesWindow {
   SKY_COMPONENT(CallFriendsWindow)
 
  public:
-  static constexpr int kPerPage = 8;
   static constexpr int kAllFriendsAtMost = 30;
   static constexpr const char* kTitleKey = "flash:1382952380197";
   static constexpr const char* kButtonKey = "flash:1395846352679";
-  static constexpr const char* kArrowSound = "30_SoundsFX_Sound_2_SoundsFX_Sound_2";
-  static constexpr const char* kClickSound = "39_SoundsFX_Sound_1v2_SoundsFX_Sound_1v2";
 
-  eng::GameObject* friendContainer = nullptr;
-  eng::GameObject* friendItem = nullptr;
-  eng::GameObject* pageButtonTemplate = nullptr;
-  eng::GameObject* pageButtonGrid = nullptr;
-  eng::GameObject* center = nullptr;
-  eng::GameObject* nextButton = nullptr;
-  eng::GameObject* prevButton = nullptr;
   eng::GameObject* callAllButton = nullptr;
-  eng::GameObject* closeButton = nullptr;
-  eng::ui::Label* titleLabel = nullptr;
   eng::ui::Label* descriptionLabel = nullptr;
-  eng::ui::Label* buttonLabel = nullptr;
-  SharpScroll* sharpScroll = nullptr;
-  int openPage = 0;
-  PaginatorScroll* paginatorScr = nullptr;
-  eng::GameObject* currentPageButton = nullptr;
-  std::vector<eng::GameObject*> allButtons;
-  std::vector<eng::GameObject*> containersTransform;
-  float containerStepX = 560;
-  bool firstTime = true;
-  int containersCount = 0;
-  std::vector<std::string> friendsIds;
-  std::vector<eng::GameObject*> emptyFriends;
-  int fullPrefs = 0;
   std::string fbRequestTitle;
   std::string fbRequestMessage;
 
   void Initialization(const std::string& description, const std::string& title, const std::string& message);
-  void ScrollNextStep();
-  void ScrollPrevStep();
-  void ScrollTo(int page);
-  void UpdatePageNumber(float x);
-  void UpdateButtonColor(int page);
   // The request to up to thirty playing friends.
   void CallAllFriends();
-  void InitScroll();
 
   void VisitFields(eng::FieldVisitor& v) override;
   void Awake() override;
@@ -107,9 +74,7 @@ class CallFriendsWindow : public Window {
  protected:
   void OnShown() override;
   void OnHidden() override;
-
- private:
-  void HideArrowsWhenSingle();
+  void ShowPageButton(eng::GameObject* button, bool current) override;
 };
 
 // The window a quest's help shows for the social missions.

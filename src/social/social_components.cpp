@@ -2,8 +2,10 @@
 #include "social/call_friends_window.h"
 #include "social/facebook_manager.h"
 #include "social/friends_panel.h"
+#include "social/gift_manager.h"
 #include "social/gift_window.h"
 #include "social/freebie_manager.h"
+#include "social/viral_friends_gift.h"
 #include "social/friends_manager.h"
 #include "social/invites_window.h"
 #include "social/rush/rush.h"
@@ -33,6 +35,8 @@ void RegisterSocialComponents() {
   eng::ComponentTypes::Register<FriendScrollItem>();
   eng::ComponentTypes::Register<FriendItem>();
   eng::ComponentTypes::Register<GiftWindow>();
+  eng::ComponentTypes::Register<GiftManager>();
+  eng::ComponentTypes::Register<ViralFriendsGift>();
   eng::ComponentTypes::Register<CallFriendsWindow>();
   eng::ComponentTypes::Register<CallFriendItem>();
   eng::ComponentTypes::Register<FriendWindow>();

@@ -54,7 +54,11 @@ void SocialFriendsManager::OnInitManager() {
 void SocialFriendsManager::AllFriendsLoaded() {
   ShowFriends(GetAllFriends());
   CountOfFreebieChanged.Invoke(this);
-  if (SocialNetworking* sn = SocialNetworking::instance()) sn->countOfFreebieChanged.Invoke(sn);
+  if (SocialNetworking* sn = SocialNetworking::instance()) {
+    sn->countOfFreebieChanged.Invoke(sn);
+    // The friends who play are known now: the gifts' viral flow waits for this.
+    sn->finishedReadAppFriend.Invoke(sn);
+  }
 }
 
 void SocialFriendsManager::ShowFriends(const FriendTable& friends) const {

@@ -94,7 +94,7 @@ class SocialNetworking : public eng::Component {
   // Raised each time a social profile has been read.
   eng::Event<> OnFBConnect;
   eng::Event<SocialNetworking*> finishedReadNeighbors;  // nothing raises it
-  eng::Event<SocialNetworking*> finishedReadAppFriend;  // nothing raises it
+  eng::Event<SocialNetworking*> finishedReadAppFriend;  // the friends who play are known
   eng::Event<SocialNetworking*> countOfFreebieChanged;  // raised when the friends list has loaded
 
   // ---- Profile sync ----

@@ -11,6 +11,7 @@
 #include "trade/trade_window.h"
 #include "trade/trade_manager.h"
 #include "trade/trade_shop.h"
+#include "trade/tradeshop_buy_window.h"
 #include "trade/tradeshop_ship_item.h"
 #include "trade/tradeshop_window.h"
 
@@ -40,6 +41,8 @@ void RegisterTradeComponents() {
   eng::ComponentTypes::Register<TradeShop>();
   eng::ComponentTypes::Register<TradeshopWindow>();
   eng::ComponentTypes::Register<TradeshopShipItem>();
+  eng::ComponentTypes::Register<TradeshopBuyWindow>();
+  eng::ComponentTypes::Register<TradeshopBuyItem>();
 }
 
 }  // namespace sky

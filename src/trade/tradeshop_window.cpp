@@ -8,7 +8,9 @@
 #include "core/app.h"
 #include "engine/json.h"
 #include "engine/log.h"
+#include "engine/ui/grid.h"
 #include "engine/ui/label.h"
+#include "engine/ui/scroll_view.h"
 #include "production/production_ui.h"
 #include "engine/scene.h"
 #include "input/replace.h"
@@ -19,7 +21,9 @@
 #include "stock/stock.h"
 #include "stock/treasures.h"
 #include "trade/trade_shop.h"
+#include "trade/tradeshop_buy_window.h"
 #include "trade/tradeshop_ship_item.h"
+#include "ui/sharp_scroll.h"
 #include "ui/wait_to_load_window.h"
 #include "ui/window_manager.h"
 
@@ -30,14 +34,42 @@ using server_messages::NamedArgs;
 
 void TradeshopWindow::VisitFields(eng::FieldVisitor& v) {
   Window::VisitFields(v);
+  v.Field("mainWindow", mainWindow);
+  v.Field("ordersWindow", ordersWindow);
+  v.Field("buyWindow", buyWindow);
   v.Field("mWTitleLabel", mWTitleLabel);
+  v.Field("mWillBuyLabel", mWillBuyLabel);
+  v.Field("mOpenOrdersLabel", mOpenOrdersLabel);
   v.Field("closeButton", closeButton);
+  v.Field("openOrdersButton", openOrdersButton);
+  v.Field("oWTitleLabel", oWTitleLabel);
+  v.Field("owNoOrdersLabel", owNoOrdersLabel);
+  v.Field("userOrdersGrid", userOrdersGrid);
+  v.Field("userOrdersContainer", userOrdersContainer);
+  v.Field("userOrdersItem", userOrdersItem);
+  v.Field("owPrewBttn", pages.prevButton);
+  v.Field("owNextBttn", pages.nextButton);
+  v.Field("ordersCloseButton", ordersCloseButton);
+  v.Field("sharpScroll", sharpScroll);
+  v.Field("center", pages.center);
   for (int i = 0; i < 3; ++i) v.Field(("ship" + std::to_string(i + 1)).c_str(), ships[i]);
 }
 
 void TradeshopWindow::Awake() {
   Window::Awake();
   production_ui::OnButton(closeButton, [this] { CloseWindow(); });
+  production_ui::OnButton(ordersCloseButton.get(), [this] { CloseWindow(); });
+  production_ui::OnButton(openOrdersButton.get(), [this] { OrdersWindowInit(); });
+  production_ui::OnButton(pages.nextButton.get(), [this] { ScrollNextStep(); });
+  production_ui::OnButton(pages.prevButton.get(), [this] { ScrollPrevStep(); });
+  pages.containerStepX = kOrdersPageWidth;
+  // The template shows the main panel first.
+  if (mainWindow && mainWindow->activeSelf()) currentOpenPanel = mainWindow;
+  eng::ui::CenterOnChild* centre = pages.center.get();
+  pages.center = eng::Handle<eng::ui::CenterOnChild>();
+  pages.Follow(centre);
+  for (eng::GameObject* t : {userOrdersContainer.get(), userOrdersItem.get()})
+    if (t) t->SetActive(false);
   // Boat items the template does not bind: the children carrying a boat id, in boat order.
   for (TradeshopShipItem* item : gameObject()->GetComponentsInChildren<TradeshopShipItem>(true)) {
     const int n = item->ShipNumber();
@@ -85,8 +117,57 @@ std::string Sid(const TradeShop* m) { return m ? m->sid : std::string(); }
 
 // ---- Opening and the buttons ----
 
+void TradeshopWindow::Start() {
+  if (owNoOrdersLabel) owNoOrdersLabel->setText(window_services::Text("flash:1393584218977"));
+  if (mOpenOrdersLabel) mOpenOrdersLabel->setText(window_services::Text("flash:1382952380228"));
+  if (mWillBuyLabel) mWillBuyLabel->setText(window_services::Text("flash:1450092217045"));
+  if (oWTitleLabel) oWTitleLabel->setText(window_services::Text("flash:1450106769740"));
+}
+
+void TradeshopWindow::OpenWindow(eng::GameObject* panel) {
+  if (eng::GameObject* current = currentOpenPanel.get()) current->SetActive(false);
+  currentOpenPanel = panel;
+  if (panel) panel->SetActive(true);
+}
+
+TradeshopBuyWindow* TradeshopWindow::BuyPanel() const {
+  eng::GameObject* panel = buyWindow.get();
+  return panel ? panel->GetComponentInChildren<TradeshopBuyWindow>(true) : nullptr;
+}
+
+void TradeshopWindow::OpenSendShip() { OpenWindow(buyWindow.get()); }
+
+void TradeshopWindow::BuyWindowInit(const std::string& shipId) {
+  pickedShipId = shipId;
+  OpenSendShip();
+}
+
+int TradeshopWindow::OrdersPageCount(int n) { return TradeshopPages::PagesFor(n, kOrdersPerPage); }
+
+void TradeshopWindow::OrdersWindowInit() {
+  if (WaitToLoadWindow* wait = WaitToLoadWindow::instance()) wait->OpenWindow(false);
+  window_services::PlaySound(kButtonSound);
+  OpenWindow(ordersWindow.get());
+  if (eng::GameObject* g = userOrdersGrid.get())
+    if (auto* layout = g->GetComponent<eng::ui::Grid>()) layout->Reposition();
+  ShowOrdersWebRequest();
+}
+
+void TradeshopWindow::ClearPages() { pages.DropPages(); }
+
+void TradeshopWindow::InitScroll() {
+  firstTime = false;
+  if (SharpScroll* s = sharpScroll.get()) {
+    s->InitializeScroll();
+    s->FindPages();
+  }
+}
+
 void TradeshopWindow::MainWindowInit() {
+  OpenWindow(mainWindow.get());
   unit = eng::Handle<TradeShop>();
+  pages.openPage = 0;
+  ClearPages();
   TradeShop* m = Market();
   if (mWTitleLabel && m) mWTitleLabel->setText(m->unitName);
   CheckTradeshopWebRequest();
@@ -225,11 +306,53 @@ void TradeshopWindow::CheckTradeshopDataPost_RequestComplete(const std::string& 
 void TradeshopWindow::ShowOrdersDataPost_RequestComplete(const std::string& reply, const NamedArgs&) {
   std::optional<json::value> doc = server_messages::Parsed(reply, "tradeshop users");
   if (!doc) return;
-  if (!eng::json::path(*doc, {"data", "slots"})) {
+  const json::value* slots = eng::json::path(*doc, {"data", "slots"});
+  if (!slots) {
     eng::log::warning("tradeshop users: the reply lacks the orders");
     return;
   }
-  // The order pages come with the orders panel.
+  const json::object* orders = slots->if_object();
+  const int n = orders ? static_cast<int>(orders->size()) : 0;
+  if (owNoOrdersLabel) owNoOrdersLabel->gameObject()->SetActive(n < 1);
+  eng::GameObject* grid = userOrdersGrid.get();
+  auto* view = grid ? grid->GetComponentInParent<eng::ui::ScrollView>() : nullptr;
+  if (grid)
+    if (auto* layout = grid->GetComponent<eng::ui::Grid>()) layout->Reposition();
+  if (view) view->ResetPosition();
+  ClearPages();
+  const int count = OrdersPageCount(n);
+  auto next = orders ? orders->begin() : json::object::const_iterator{};
+  for (int p = 0; p < count && grid && userOrdersContainer; ++p) {
+    eng::GameObject* page = eng::Instantiate(userOrdersContainer.get(), grid);
+    page->setName("Page" + std::to_string(p + 1));
+    page->SetActive(true);
+    pages.containersTransform.push_back(page);
+    for (int k = 0; k < kOrdersPerPage && orders && next != orders->end() && userOrdersItem; ++k, ++next) {
+      // The order's slots come with their own item; the page holds the order's frame.
+      eng::GameObject* order = eng::Instantiate(userOrdersItem.get(), page);
+      order->setName(std::string(next->key()));
+      order->SetActive(true);
+    }
+    if (auto* layout = page->GetComponent<eng::ui::Grid>()) layout->Reposition();
+  }
+  if (grid)
+    if (auto* layout = grid->GetComponent<eng::ui::Grid>()) {
+      layout->Reposition();
+      layout->repositionNow = true;
+    }
+  if (firstTime)
+    Invoke("initScroll", 0.01, [this] { InitScroll(); });
+  else if (SharpScroll* s = sharpScroll.get())
+    s->FindPages();
+  window_services::PlaySound(kOpenSound);
+  pages.openPage = 0;
+  pages.ShowArrows(false, count > 1);
+  if (count <= 1) {
+    if (view) view->SetEnabled(false);
+    pages.ShowArrows(false, false);
+  } else if (view) {
+    view->SetEnabled(true);
+  }
   CloseWait();
 }
 
@@ -355,8 +478,13 @@ void TradeshopWindow::OnHidden() {
   Window::OnHidden();
   window_services::SwitchCamera(false);
   RemoveFromOpenWindows();
+  ClearPages();
 }
 
-void TradeshopWindow::CloseWindow() { Window::CloseWindow(); }
+void TradeshopWindow::CloseWindow() {
+  if (eng::GameObject* b = buyWindow.get()) b->SetActive(false);
+  if (eng::GameObject* o = ordersWindow.get()) o->SetActive(false);
+  Window::CloseWindow();
+}
 
 }  // namespace sky

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "trade/server_messages.h"
+#include "trade/tradeshop_pages.h"
 #include "ui/window.h"
 
 namespace eng::ui {
@@ -15,7 +16,9 @@ class Label;
 
 namespace sky {
 
+class SharpScroll;
 class TradeShop;
+class TradeshopBuyWindow;
 class TradeshopShipItem;
 
 class TradeshopWindow : public Window {
@@ -25,8 +28,26 @@ class TradeshopWindow : public Window {
   // The "ctr" of the boat's departure.
   static constexpr const char* kStartController = "tradeshop";
 
+  static constexpr float kOrdersPageWidth = 732;
+  static constexpr int kOrdersPerPage = 3;
+  static constexpr const char* kButtonSound = "39_SoundsFX_Sound_1v2_SoundsFX_Sound_1v2";
+
+  // The three panels, one shown at a time.
+  eng::Handle<eng::GameObject> mainWindow, ordersWindow, buyWindow;
+  eng::Handle<eng::GameObject> currentOpenPanel;
   eng::ui::Label* mWTitleLabel = nullptr;
+  eng::ui::Label* mWillBuyLabel = nullptr;
+  eng::ui::Label* mOpenOrdersLabel = nullptr;
   eng::GameObject* closeButton = nullptr;
+  eng::Handle<eng::GameObject> openOrdersButton;
+  // The orders panel: other players' boats, three a page.
+  eng::ui::Label* oWTitleLabel = nullptr;
+  eng::ui::Label* owNoOrdersLabel = nullptr;
+  eng::Handle<eng::GameObject> userOrdersGrid, userOrdersContainer, userOrdersItem;
+  eng::Handle<eng::GameObject> ordersCloseButton;
+  eng::Handle<SharpScroll> sharpScroll;
+  TradeshopPages pages;
+  bool firstTime = true;
   std::array<eng::Handle<TradeshopShipItem>, 3> ships;  // in boat order
   eng::Handle<TradeShop> unit;
   std::string pickedShipId;  // "1" to "3": the boat being loaded
@@ -40,6 +61,17 @@ class TradeshopWindow : public Window {
   // Sends pickedShipId with ITEMSSTRING (the shopping list as JSON) costing COST coins.
   void SendShip(const std::string& itemsString, int cost);
   void Take(const std::string& shipId);
+  // The orders button: the wait window, the orders panel, "users".
+  void OrdersWindowInit();
+  void OpenSendShip();
+  void BuyWindowInit(const std::string& shipId);
+  TradeshopBuyWindow* BuyPanel() const;
+  void ScrollNextStep() { pages.ScrollNextStep(); }
+  void ScrollPrevStep() { pages.ScrollPrevStep(); }
+  void ScrollTo(int pageNumber) { pages.ScrollTo(pageNumber); }
+  void UpdatePageNumber(float containerXPosition) { pages.UpdatePageNumber(containerXPosition); }
+  // The pages N orders fill: three a page, at least one.
+  static int OrdersPageCount(int n);
 
   void CheckTradeshopWebRequest();
   void ShowOrdersWebRequest();
@@ -63,6 +95,7 @@ class TradeshopWindow : public Window {
   void CloseWindow() override;
   void VisitFields(eng::FieldVisitor& v) override;
   void Awake() override;
+  void Start() override;
 
  protected:
   void OnShown() override;
@@ -75,6 +108,9 @@ class TradeshopWindow : public Window {
   void Send(RequestFields fields, const char* routine, server_messages::NamedArgs hash,
             void (TradeshopWindow::*done)(const std::string&, const server_messages::NamedArgs&));
   static void CloseWait();
+  void OpenWindow(eng::GameObject* panel);
+  void InitScroll();
+  void ClearPages();
   bool buying_ = false;  // a boat purchase is under way: a second press buys nothing
 };
 

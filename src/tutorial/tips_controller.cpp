@@ -61,6 +61,7 @@ void TipsController::Initialize() {
     StopCoroutine("firstFrame");
     return;
   }
+  if (makesQuestTips) questFactory = std::make_unique<QuestTipsFactory>(this);
   if (TopPanel* top = TopPanel::instance()) {
     topPanel_ = top;
     saleAddToken_ = top->SaleItemAddEvent.Add([this](TopPanel*, const TopPanel::SaleEventArg& args) {

@@ -54,6 +54,9 @@ class TipsController : public eng::Component {
   std::unique_ptr<QuestTipsFactory> questFactory;
   // Nothing raises it.
   eng::Event<TipsController*, const TipEventArgs&> TipEvent;
+  // Whether the roots started from now on make the quest tips (the headless plays not about them
+  // set the lead through the first quests aside: it opens the quest window at every start).
+  static inline bool makesQuestTips = true;
 
   TipsController();
   ~TipsController() override;

@@ -241,6 +241,11 @@ void EnsureWindowArt() {
       // The basket window's kick button: with material and without.
       {"YellowBttn75", 48, 48, 14, 3, {170, 105, 10, 255}, {255, 221, 92, 255}, {245, 170, 30, 255}},
       {"GreyBttn75", 48, 48, 14, 3, {96, 96, 96, 255}, {214, 214, 214, 255}, {160, 160, 160, 255}},
+      // The video gift window's button once a chest is picked.
+      {"ShopYBttn", 48, 48, 14, 3, {170, 105, 10, 255}, {255, 221, 92, 255}, {245, 170, 30, 255}},
+      // The first tap game's booster buy buttons, by the names its code gives them.
+      {"YellowBttn", 48, 48, 14, 3, {170, 105, 10, 255}, {255, 221, 92, 255}, {245, 170, 30, 255}},
+      {"GreyBttn", 48, 48, 14, 3, {96, 96, 96, 255}, {214, 214, 214, 255}, {160, 160, 160, 255}},
   };
   int total = 0, height = 0;
   for (const ArtPiece& s : pieces) {

@@ -37,6 +37,8 @@
 #include "quests/target_quest_window.h"
 #include "tutorial/message_window.h"
 #include "social/invites_window.h"
+#include "social/gift_window.h"
+#include "social/viral_friends_gift.h"
 #include "stock/material_search.h"
 #include "ui/territory_help_window.h"
 #include "ui/wait_to_load_window.h"
@@ -218,6 +220,11 @@ SpeedWindowWithoutBorder* WindowManager::speedWindowWithoutBorder() {
 CalendarWindowController* WindowManager::calendarWindow() {
   eng::GameObject* go = GetGoWindow(CalendarWindowController::kTemplateName);
   return go ? go->GetComponent<CalendarWindowController>() : nullptr;
+}
+GiftWindow* WindowManager::giftWindow() { return GetTyped<GiftWindow>(GiftWindow::kTemplateName); }
+ViralFriendsGift* WindowManager::viralFriendsGift() {
+  eng::GameObject* go = GetGoWindow(ViralFriendsGift::kTemplateName);
+  return go ? go->GetComponent<ViralFriendsGift>() : nullptr;
 }
 MaterialSearchController* WindowManager::materialSearchController() { return MaterialSearchController::instance(); }
 TerritoryHelpWindow* WindowManager::territoryHelpWindow() {

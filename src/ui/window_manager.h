@@ -47,6 +47,8 @@ class FactoryWindow;
 class FurryWorkWindow;
 class ChestBonusWindow;
 class PurchaseWindow;
+class GiftWindow;
+class ViralFriendsGift;
 
 class WindowManager : public eng::Component {
   SKY_COMPONENT(WindowManager)
@@ -149,6 +151,9 @@ class WindowManager : public eng::Component {
   SpeedWindowWithoutBorder* speedWindowWithoutBorder();
   // The gift calendar's controller (a controller on its own object, GetGoWindow).
   CalendarWindowController* calendarWindow();
+  GiftWindow* giftWindow();
+  // The viral gift flow's controller (on its own object, GetGoWindow).
+  ViralFriendsGift* viralFriendsGift();
 
   // Closes every window listed when the call begins, in opening order, each with its CloseWindow.
   void CloseAllWindows();

@@ -11,6 +11,8 @@
 #include "workers/hero.h"
 #include "workers/instance.h"
 #include "workers/instance_manager.h"
+#include "workers/instance_sample.h"
+#include "workers/instance_window.h"
 #include "workers/mining.h"
 #include "workers/mining_window.h"
 #include "workers/pet.h"
@@ -53,6 +55,8 @@ void RegisterWorkerComponents() {
   eng::ComponentTypes::Register<TributeManager>();
   eng::ComponentTypes::Register<Instance>();
   eng::ComponentTypes::Register<InstanceManager>();
+  eng::ComponentTypes::Register<InstanceSample>();
+  eng::ComponentTypes::Register<InstanceWindow>();
 }
 
 }  // namespace sky

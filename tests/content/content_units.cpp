@@ -131,6 +131,7 @@ const std::vector<UnitKind>& UnitKinds() {
       {"Pet", 16, {"Pet"}},
       {"PetToyFood", 16, {"Pettoyfood"}},
       {"Rush", 14, {"Rush"}},
+      {"AdsBuilding", 15, {"AdsBuilding"}},
       // Kinds of the subsystems still to land: offered once their subsystem brings its content.
       // Workers are also counted as a currency, so their entry (164) keeps the type "Material".
       {"WorkerUnit", 16, {"Material"}},
@@ -149,6 +150,9 @@ const std::vector<UnitKind>& UnitKinds() {
       {"Boss", 20, {"Boss"}},
       {"QBoss", 20, {"QBoss"}},
       {"Freezer", 20, {"Freezer"}},
+      // The butterfly catcher: the spawn manager puts her on the home island.
+      {"TaskBarter", 20, {"TaskBarter"}},
+      {"Gamble", 20, {"Gamble"}},
       // The tap game's baker: the prince brings her along, nothing offers her.
       {"ClickerSender", 20, {}},
       // The daily quests' herald: the prince brings him along while a daily stage is due.

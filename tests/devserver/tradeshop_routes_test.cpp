@@ -1,7 +1,8 @@
 // The local server's player market: a boat sent with its list is listed by "check" under its id
 // with its start second, its take-home answers the cargo (goods of sold slots, coins of unsold
 // ones) and ends the trip; a boat already away, a list that is not three slots and an unknown boat
-// are refused under "data"."error", and a request without its fields is HTTP 400.
+// are refused under "data"."error", and a request without its fields is HTTP 400. "users" lists
+// the boats other players have away, one order per player.
 #include <gtest/gtest.h>
 
 #include <boost/json.hpp>
@@ -85,6 +86,28 @@ TEST_F(TradeshopRoutes, RefusalsAndMalformedRequests) {
   }
   EXPECT_EQ(answer({{"ctr", "tradeshop"}, {"act", "up"}, {"uID", "dev-a"}, {"sID", "3180"}, {"wID", "81"}, {"id", "9"}}),
             json::parse(R"({"data": {}})"));
+}
+
+TEST_F(TradeshopRoutes, OrdersListOtherPlayersBoatsAwayOnePerPlayer) {
+  const auto users = [](const std::string& uid) {
+    return FieldList{{"ctr", "tradeshop"}, {"act", "users"}, {"uID", uid}, {"wID", "81"}, {"sID", "3180"}, {"level", "4"}};
+  };
+  EXPECT_EQ(answer(users("dev-b")), json::parse(R"({"data": {"slots": {}}})"));
+  ASSERT_EQ(answer(start("1", kList)), json::parse(R"({"data": {}})"));
+  ASSERT_EQ(answer(start("2", kList)), json::parse(R"({"data": {}})"));
+  const json::value listed = answer(users("dev-b"));
+  const json::object& slots = listed.at("data").at("slots").as_object();
+  ASSERT_EQ(slots.size(), 1u) << "one order for dev-a's two boats";
+  EXPECT_EQ(slots.at("dev-a").at("aka"), "Ann");
+  EXPECT_EQ(slots.at("dev-a").at("level"), "4");
+  EXPECT_EQ(slots.at("dev-a").at("items"), json::parse(kList));
+  EXPECT_EQ(answer(users("dev-a")).at("data").at("slots"), json::object()) << "not the asker's own boats";
+  // Taken home, the boats are no orders.
+  answer(storage("1"));
+  answer(storage("2"));
+  EXPECT_EQ(answer(users("dev-b")).at("data").at("slots"), json::object());
+  auto r = send({{"ctr", "tradeshop"}, {"act", "users"}, {"uID", "dev-b"}, {"wID", "81"}});
+  EXPECT_EQ(r.status, 400) << r.text;
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include "engine/gfx/textures.h"
 #include "engine/ui/frame.h"
 #include "engine/ui/label.h"
+#include "engine/particles/particles.h"
 #include "engine/ui/panel.h"
+#include "engine/ui/particle_widget.h"
 #include "engine/ui/sprite.h"
 #include "support/golden.h"
 #include "tests/engine_ui/ui_fixture.h"
@@ -256,6 +258,43 @@ TEST_F(DrawTest, ScreenshotOfASmallSceneMatchesTheStoredPicture) {
   note->setOverflow(Label::Overflow::ClampContent);
 
   sky::test::ExpectFrameMatchesGolden("ui_scene", 320, 480);
+}
+
+// Particles inside a window: drawn where their emitter stands in the tree (its own space, y up),
+// sized by the root's scale, in the widgets' order, and faded with the widget.
+TEST_F(DrawTest, ParticlesInAWindowDrawAtTheirEmitterInTheWidgetsOrder) {
+  Named("below", {0, 0}, 1);
+  Named("above", {0, 0}, 5);
+  auto* sparks = Add<ParticleWidget>("Sparks", {100, 50}, {40, 40}, 3);
+  auto* e = sparks->gameObject()->AddComponent<eng::ParticleEmitter>();
+  e->rendererEnabled = false;  // the world cameras leave it to the widget
+  e->worldSpace = false;
+  e->playOnAwake = false;
+  e->rate = 0;
+  e->startSpeed = 0;
+  e->startSize = 8;
+  e->Play();
+  e->Emit(1);
+  ASSERT_EQ(e->particleCount(), 1u);
+  Frame::Build(720, 1280);
+  EXPECT_EQ(Drawn(), (std::vector<std::string>{"below", "rect", "above"}));
+  const auto& list = Frame::drawList();
+  for (const auto& c : list.commands())
+    if (c.kind == gfx::DrawCommand::Kind::Rect) {
+      const gfx::RectCmd& r = list.rect(c);
+      const Vec2 at = Screen({100, 50});
+      EXPECT_FLOAT_EQ(r.dst.x + r.dst.width / 2, at.x);
+      EXPECT_FLOAT_EQ(r.dst.y + r.dst.height / 2, at.y);
+      EXPECT_FLOAT_EQ(r.dst.width, 8);
+    }
+  // Faded with its widget; gone with its emitter's particles.
+  sparks->setAlpha(0.5f);
+  Frame::Build(720, 1280);
+  for (const auto& c : Frame::drawList().commands())
+    if (c.kind == gfx::DrawCommand::Kind::Rect) EXPECT_NEAR(Frame::drawList().rect(c).color.a, 0.5f, 1e-4);
+  e->Clear();
+  Frame::Build(720, 1280);
+  EXPECT_EQ(Drawn(), (std::vector<std::string>{"below", "above"}));
 }
 
 }  // namespace

@@ -211,10 +211,15 @@ TEST_F(CenterTest, ADragEndsCentredOnTheChildNearestTheMiddleWithNotifications) 
 }
 
 TEST_F(CenterTest, CenterOnAGivenChild) {
+  std::vector<float> targets;
+  center->onCenterTarget += [&](Vec3 t) { targets.push_back(t.x); };
   center->CenterOn(Find("Item4"));
   EXPECT_EQ(centred.back(), "Item4");
+  // The start says where the view's panel is going: where it stands once centred.
+  ASSERT_EQ(targets.size(), 1u);
   RunSeconds(2);
   EXPECT_NEAR(ItemScreenX("Item4"), 0, 0.5f);
+  EXPECT_NEAR(view->localPosition().x, targets.front(), 0.5f);
 }
 
 TEST_F(CenterTest, ALongDragPagesOnByOneWithAThreshold) {

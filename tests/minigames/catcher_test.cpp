@@ -6,6 +6,7 @@
 
 #include <boost/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -16,6 +17,7 @@
 #include "engine/build.h"
 #include "engine/input/pointer.h"
 #include "engine/json.h"
+#include "engine/particles/particles.h"
 #include "engine/physics/colliders.h"
 #include "engine/time.h"
 #include "engine/scene.h"
@@ -32,6 +34,7 @@
 #include "stock/stock.h"
 #include "support/golden.h"
 #include "support/scratch.h"
+#include "ui/click_tip_on_collider.h"
 #include "ui/hud.h"
 #include "ui/interface_manager.h"
 #include "ui/reward_button.h"
@@ -54,6 +57,12 @@ std::string CatcherAssetText(const char* relative) {
 
 class CatcherScene : public ClickerTest {
  protected:
+  void SetUp() override {
+    ClickerTest::SetUp();
+    // The play window's sparks and its boosters' tooltips, as the game registers them.
+    eng::RegisterParticleComponents();
+    eng::ComponentTypes::Register<ClickTipOnCollider>();
+  }
   void AddToScene(eng::GameObject* camera, eng::GameObject* islandGo) override {
     ClickerTest::AddToScene(camera, islandGo);
     eng::GameObject::Create("CatcherMiniGame")->AddComponent<CatcherMiniGame>();
@@ -833,6 +842,75 @@ TEST_F(CatcherPlay, TheFloatingTextOfACatch) {
     eng::Handle<eng::GameObject> h(go);
     RunSeconds(3.1);
     EXPECT_FALSE(h) << "gone after 3 s";
+  }
+}
+
+TEST_F(CatcherPlay, AFallingGoodSparksInItsColourAndIsOutOfSightWhileParked) {
+  CatcherMiniGameWindow* w = StartRoom();
+  CatcherMiniGameSpawner* s = w->spawner;
+  struct Case {
+    const char* name;
+    int share;
+    CatcherFallingObjectData item;
+    eng::Color color;
+  };
+  const Case cases[] = {
+      {"a sweet", 100, Item(3502, 2, 100), {0.14f, 1, 0.13f}},
+      {"a stone", 0, Item(3505, -3, 100), {1, 0.14f, 0.14f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Twice: a parked good that falls again sparks again.
+    for (int round = 0; round < 2; ++round) {
+      s->Initialization(c.share, {c.item});
+      s->StopSpawn();
+      s->SpawnObject();
+      CatcherMiniGameFallingObject* f = Falling(s);
+      ASSERT_TRUE(f);
+      ASSERT_TRUE(f->profitParticle) << "the good's template has its sparks";
+      EXPECT_TRUE(f->gameObject()->activeSelf());
+      RunFrames(3);
+      EXPECT_EQ(f->profitParticle->startColor, c.color);
+      EXPECT_TRUE(f->profitParticle->isPlaying());
+      EXPECT_GT(f->profitParticle->particleCount(), 0u);
+      s->FreeFallingObject(f);
+      EXPECT_FALSE(f->profitParticle->isPlaying());
+      EXPECT_EQ(f->profitParticle->particleCount(), 0u) << "parked, no sparks hang where it waits";
+      EXPECT_FALSE(f->gameObject()->activeSelf()) << "its parking spot lies over the field's top";
+    }
+  }
+}
+
+TEST_F(CatcherPlay, HoldingABoosterButtonShowsWhatItsItemDoes) {
+  CatcherMiniGameWindow* w = StartRoom();
+  Hold(kGems, 0);
+  ToolTipManager* tips = ToolTipManager::instance();
+  ASSERT_TRUE(tips);
+  auto flat = [](std::string t) {
+    std::replace(t.begin(), t.end(), '\n', ' ');
+    return t;
+  };
+  ASSERT_EQ(w->boosters.size(), 4u);
+  for (CatcherMiniGameBooster* b : w->boosters) {
+    SCOPED_TRACE(b->sid);
+    Hold(b->sid, 1);
+    b->UpdateCount();
+    ASSERT_TRUE(b->tip);
+    EXPECT_EQ(b->tip->window.get(), w->boosterGrid->parent()->parent())
+        << "the tip keeps within the window's body";
+    // Held down: the tip of its own item opens; let go, the tap uses the booster as before.
+    const eng::Vec2 at = ScreenOf(b->buyUseButton);
+    Down(at);
+    RunFrames(2);
+    ToolTipWindow* tip = tips->TipRef();
+    ASSERT_TRUE(tip);
+    const std::string text = flat(tip->labelText->text());
+    EXPECT_NE(text.find(flat(ToolTipManager::ItemTitle(std::to_string(b->sid)))), std::string::npos) << text;
+    EXPECT_NE(text.find(flat(ToolTipManager::ItemDescription(std::to_string(b->sid)))), std::string::npos) << text;
+    Up(at);
+    RunFrames(1);
+    EXPECT_EQ(Held(b->sid), 0) << "used";
+    b->DeactivateNow();
   }
 }
 

@@ -77,7 +77,7 @@ void ClickerTest::AddToScene(eng::GameObject* camera, eng::GameObject* islandGo)
   w->rootToParent = r->gameObject();
   w->windowsPrefabs = {"SimpleWindow", "TerritoryHelpWindow", "UniqueShopWindow", "BankWindowSpecial",
                        "ClickerSwitchWindow", "ClickerSystemWindow", "ClickerNotificationWindow",
-                       "ConstructWindow", "SpeedWindow"};
+                       "ConstructWindow", "SpeedWindow", "GambleWindow", "ClickerWindow"};
   wmGo->SetActive(true);
 }
 

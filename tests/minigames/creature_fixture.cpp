@@ -19,6 +19,7 @@
 #include "minigames/invader.h"
 #include "save/user_controller.h"
 #include "units/spawn_manager.h"
+#include "units/unit_data.h"
 #include "world/island.h"
 #include "support/past_tutorial.h"
 
@@ -37,9 +38,9 @@ void CreatureTest::AddToScene(eng::GameObject* camera, eng::GameObject* islandGo
     std::ifstream in(std::string(SKY_SOURCE_DIR) + "/assets/bundles/creatures/templates/" + sid + ".json");
     templates->AddUnit(sid, std::make_shared<const json::value>(json::parse(std::string(std::istreambuf_iterator<char>(in), {}))));
   }
-  // The zoo's cats and the zoo itself.
+  // The zoo's cats, the zoo itself and the fortune wheel.
   for (const char* path : {"creatures/templates/2404", "creatures/templates/2405", "creatures/templates/2406",
-                           "buildings/templates/2400"}) {
+                           "buildings/templates/2400", "decor/templates/689"}) {
     std::ifstream in(std::string(SKY_SOURCE_DIR) + "/assets/bundles/" + path + ".json");
     const json::value t = json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
     templates->AddUnit(std::string(t.at("name").as_string()), std::make_shared<const json::value>(t));
@@ -62,9 +63,10 @@ void CreatureTest::LoadAtLevel(int level, const json::object& members) {
   RunSeconds(0.3);  // the scene's own signal that its units exist has passed
 }
 
-eng::GameObject* CreatureTest::PlaceCreature(const std::string& sid, eng::Vec2 cell) {
+eng::GameObject* CreatureTest::PlaceCreature(const std::string& sid, eng::Vec2 cell, const UnitData* record) {
   eng::GameObject* copy = templates->InstantiateUnit(sid);
   Unit* unit = copy->GetComponentInChildren<Unit>();
+  if (record) unit->initializationData = *record;
   Replace* rep = copy->GetComponentInChildren<Replace>();
   rep->fromShop = false;
   rep->unitIsland = island;

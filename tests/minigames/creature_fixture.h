@@ -12,6 +12,7 @@ class Boss;
 class Hand;
 class Invader;
 class TemplatesManager;
+struct UnitData;
 }  // namespace sky
 
 namespace sky::test {
@@ -22,7 +23,8 @@ class CreatureTest : public ClickerTest {
   // Loads the island with the new player's save, MEMBERS put into its "User", at LEVEL.
   void LoadAtLevel(int level, const boost::json::object& members = {});
   // A unit of SID from its template on CELL, registered in the save; its first frames have run.
-  eng::GameObject* PlaceCreature(const std::string& sid, eng::Vec2 cell);
+  // With RECORD the unit starts as restored from that saved record.
+  eng::GameObject* PlaceCreature(const std::string& sid, eng::Vec2 cell, const UnitData* record = nullptr);
   Invader* PlaceInvader(const std::string& sid, eng::Vec2 cell = {10, 10});
   Boss* PlaceBoss(eng::Vec2 cell = {10, 10});
   // Where a world point shows on the screen.

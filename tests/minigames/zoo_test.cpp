@@ -10,6 +10,7 @@
 
 #include "core/app.h"
 #include "core/material_sprite_manager.h"
+#include "core/templates_manager.h"
 #include "core/unix_time.h"
 #include "creature_fixture.h"
 #include "engine/anim/animator.h"
@@ -31,6 +32,7 @@
 #include "ui/simple_window.h"
 #include "ui/sprite_renderer.h"
 #include "ui/window_manager.h"
+#include "world/island.h"
 
 namespace sky {
 void RegisterProductionComponents();

@@ -21,6 +21,7 @@
 #include "engine/ui/widget.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
+#include "offer_scene.h"
 #include "offers/offer_windows.h"
 #include "offers/sales_manager.h"
 #include "offers/sales_sets_window.h"
@@ -117,21 +118,9 @@ class SalesWindowsTest : public IslandTest {
     eng::Prefs::DeleteKey("newSale");
   }
   void AddToScene(eng::GameObject* camera, eng::GameObject*) override {
-    camera->AddComponent<RecordingCameraControl>();
-    auto* clockGo = eng::GameObject::Create("Clock");
-    clockGo->SetActive(false);  // asleep: no time request goes out
-    clock = clockGo->AddComponent<UnixTime>();
-    clock->serverTime = kSalesNow;
-    auto* pictures = eng::GameObject::Create("MaterialSpriteManager")->AddComponent<MaterialSpriteManager>();
-    pictures->materialsSprites = {"Materials/*"};
-    pictures->BuildTables();
-    auto* root = eng::ui::Root::Create();
-    auto* wmGo = eng::GameObject::Create("WindowManager");
-    wmGo->SetActive(false);
-    wm = wmGo->AddComponent<WindowManager>();
-    wm->rootToParent = root->gameObject();
-    wmGo->SetActive(true);
-    BuildHud(root->gameObject());
+    const OfferScene scene = AddOfferScene(camera, kSalesNow);
+    clock = scene.clock;
+    wm = scene.wm;
   }
   void Load(int gems = 100) {
     LoadIsland();

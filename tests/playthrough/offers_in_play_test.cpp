@@ -2,19 +2,27 @@
 // top panel's strip shows the built-in offers by their order, each with its countdown or its
 // label; a tap on the welcome offer opens its window; once its day has gone it leaves the strip at
 // the next evaluation, the level-up that brings the level-2 offer with its arrow; and a new start
-// keeps the per-player offer's start.
+// keeps the per-player offer's start. A pack served by the local server is bought through the
+// local store from its promo window.
 #include <gtest/gtest.h>
+
+#include <boost/json.hpp>
+
+#include <filesystem>
+#include <unistd.h>
 
 #include "core/unix_time.h"
 #include "engine/ui/grid.h"
 #include "engine/ui/label.h"
 #include "offers/offer_windows.h"
+#include "offers/promo_window.h"
 #include "offers/sales_manager.h"
 #include "playthrough_fixture.h"
 #include "stock/stock.h"
 #include "tutorial/arrow_ui_tip.h"
 #include "ui/hud_strip_items.h"
 #include "ui/top_panel.h"
+#include "ui/window_manager.h"
 
 namespace sky::test {
 namespace {
@@ -59,9 +67,9 @@ TEST_F(OffersInPlay, TheStripShowsTheOffersTheirWindowsOpenAndTheyEndAndComeByTh
   RunSeconds(0.6);
   PromoWindow* promo = offer_windows::promoWindow();
   ASSERT_TRUE(promo && promo->isShown()) << "the offer's window opens";
-  EXPECT_EQ(promo->shownSid, "101");
+  EXPECT_EQ(promo->saleId, "101");
   Shot("offers_promo_window");
-  Tap(ScreenOfWidget(promo->okButton));
+  Tap(ScreenOfWidget(promo->closeButton));
   RunSeconds(0.6);
   EXPECT_FALSE(promo->isShown());
   const std::int64_t start = (*SalesManager::instance()->actionsArchive.Find("101"))->startTime;
@@ -88,6 +96,61 @@ TEST_F(OffersInPlay, TheStripShowsTheOffersTheirWindowsOpenAndTheyEndAndComeByTh
   RunSeconds(1);
   EXPECT_NE(Icon("101_actions"), nullptr);
   EXPECT_NE(Icon("102_actions"), nullptr);
+}
+
+
+// ---- A timed pack bought for real money: the local server serves the built-in packs
+// (assets/LocalServer), their icons show in the strip; a tap on one opens the promo window with its
+// goods, its bonus and the store's price; a tap on buy goes through the local store, which confirms:
+// the windows close, and the goods are in the stock and in the save. ----
+
+namespace fs = std::filesystem;
+
+class PromoInPlay : public OffersInPlay {
+ protected:
+  PromoInPlay() {
+    dataDir_ = fs::temp_directory_path() / ("sky_promo_in_play_" + std::to_string(::getpid()));
+    fs::create_directories(dataDir_);
+    fs::copy_file(fs::path(SKY_SOURCE_DIR) / "assets/LocalServer/user_actions.json", dataDir_ / "user_actions.json",
+                  fs::copy_options::overwrite_existing);
+    serverArgs_ = {"--data", dataDir_.string()};
+  }
+  ~PromoInPlay() override {
+    std::error_code ec;
+    fs::remove_all(dataDir_, ec);
+  }
+  fs::path dataDir_;
+};
+
+TEST_F(PromoInPlay, APackFromTheOfferStripIsBoughtThroughTheStoreAndItsGoodsAreKept) {
+  ASSERT_TRUE(StartGame()) << "stuck in " << eng::SceneManager::ActiveSceneName();
+  ASSERT_TRUE(RunUntil([] { return SalesManager::instance()->loaded() && Icon("112_actions"); }, 10))
+      << "the served packs show in the strip";
+  RunSeconds(1);
+  for (const char* key : {"111_actions", "113_actions"}) EXPECT_NE(Icon(key), nullptr) << key;
+
+  Tap(ScreenOfWidget(Icon("112_actions")->gameObject()));
+  RunSeconds(1);
+  PromoWindow* promo = offer_windows::promoWindow();
+  ASSERT_TRUE(promo && promo->isShown()) << "the pack's window opens";
+  ASSERT_EQ(promo->cards().size(), 3u) << "two goods and a bonus";
+  EXPECT_TRUE(promo->cards()[2]->isBonus);
+  EXPECT_EQ(promo->buyButtonLabel->text(), "375 RUB ");
+  Shot("promo_window");
+
+  const int gems = Held(Stock::GEMS), apples = Held(40), bread = Held(21);
+  Tap(ScreenOfWidget(promo->buyButton));
+  ASSERT_TRUE(RunUntil([&] { return Held(Stock::GEMS) == gems + 60; }, 5)) << "the store confirms";
+  EXPECT_FALSE(promo->isShown());
+  EXPECT_TRUE(WindowManager::instance()->openWindows.empty()) << "the purchase closes the windows";
+  EXPECT_EQ(Held(40), apples + 10);
+  EXPECT_EQ(Held(21), bread + 5) << "the bonus level's goods";
+  const boost::json::value saved = SavedUser();
+  EXPECT_EQ(StoredCount(saved, Stock::GEMS), gems + 60) << "saved with the purchase";
+  EXPECT_EQ(StoredCount(saved, 21), bread + 5);
+  RunSeconds(1);
+  EXPECT_EQ(Icon("112_actions"), nullptr) << "a bought pack leaves the strip";
+  Shot("promo_bought");
 }
 
 }  // namespace

@@ -62,6 +62,7 @@
 #include "units/unit.h"
 #include "workers/walk.h"
 #include "units/unit_pool.h"
+#include "support/past_tutorial.h"
 
 namespace sky::test {
 namespace json = boost::json;
@@ -139,6 +140,8 @@ bool PlaythroughTest::StartGame(const std::function<void()>& beforeLoader) {
   // about it.
   if (!dailyBonusDue_ && !eng::Prefs::HasKey("timeChecpoint")) eng::Prefs::SetInt("timeChecpoint", kBonusNotDue);
   if (beforeLoader) beforeLoader();
+  // A new player starts in the tutorial: the plays that store no player of their own start past it.
+  if (!eng::Prefs::HasKey("User")) UsePastTutorialPlayer();
   eng::SceneManager::LoadScene(app::kStartScene);
   if (!RunUntil(islandRunning)) return false;
   // The spawners draw where resources and boxes appear: the same draws at every run, from before

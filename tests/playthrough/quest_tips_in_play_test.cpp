@@ -95,6 +95,23 @@ class QuestTipsInPlay : public PlaythroughTest {
   }
 };
 
+// The hints root of the home island makes the quest tips itself: a player whose field quest is open
+// is led to it at every start, on a quiet screen, until the quest is done.
+TEST_F(QuestTipsInPlay, EveryStartWithTheFieldQuestOpenLeadsToItsField) {
+  TipsController::makesQuestTips = true;
+  for (int start = 0; start < 2; ++start) {
+    SCOPED_TRACE(start == 0 ? "the first start" : "a start again");
+    ASSERT_TRUE(start == 0 ? StartGame() : RestartGame());
+    ASSERT_NE(Factory(), nullptr) << "the home island's hints root makes the quest tips";
+    ASSERT_TRUE(RunUntil([] { return Quests()->isShown(); }, 5)) << "the field quest's window opens by itself";
+    EXPECT_EQ(Quests()->init_questID, "2");
+    ASSERT_TRUE(RunUntil([] { return Factory()->tipsOf("2") != nullptr; }, 2)) << "its hint set follows";
+    Quests()->CloseWindow();
+    RunSeconds(3);
+    EXPECT_EQ(Marked(), FieldById(2201)) << "the arrow stands over the field";
+  }
+}
+
 TEST_F(QuestTipsInPlay, TheFieldQuestLeadsThePlayerFromItsWindowToTheSownFields) {
   ASSERT_TRUE(StartGame());
   ASSERT_NE(StartQuestTips(), nullptr) << "the hints root of the home island";

@@ -134,8 +134,8 @@ class TutorialInPlay : public PlaythroughTest {
     if (!record) return 0;
     return std::max(eng::json::getInt64(*record, "finish"), eng::json::getInt64(*record, "finished"));
   }
-  // The new player's save holds the tutorial's quests as finished at this time.
-  static constexpr std::int64_t kSavedFinish = 1700000000;
+  // The new player's save holds none of the tutorial's quests: a quest it lacks, or one open, reads 0.
+  static constexpr std::int64_t kSavedFinish = 0;
 
   int token_ = 0;
 };

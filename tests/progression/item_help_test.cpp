@@ -43,6 +43,7 @@
 #include "world/island.h"
 #include "world/travel_window.h"
 #include "world/world_manager.h"
+#include "support/past_tutorial.h"
 
 namespace sky::test {
 namespace {
@@ -53,6 +54,7 @@ class ItemHelpTest : public EngineTest {
     EngineTest::SetUp();
     SoundManager::UseBackend(eng::audio::Backend::Silent);
     NetworkManager::SetQuickCheckOverride([] { return true; });
+    UsePastTutorialPlayer();
     Lang::SetTableFromJson(eng::Resources::LoadText("bundles/lang/en").value_or("{}"), "en");
     app::RegisterScenes();
     // No bundle server: the units' templates come from the bundles' sources.
@@ -327,9 +329,9 @@ TEST_F(ItemHelpTest, TheHelpWindowShowsTheTitleAndThreePagesAndItsGoButtonRunsTh
   w->gameObject()->SetActive(true);
   w->Initialization(2955, false, [&] { ++went; });
   RunSeconds(1);
-  EXPECT_EQ(w->titleLabel->text(), "Parade token");
+  EXPECT_EQ(w->titleLabel->text(), "Butterfly catcher");
   ASSERT_EQ(w->itemLablels.size(), 3u);
-  EXPECT_EQ(w->itemLablels[1]->text(), "Its parade walks the island and collects tokens.");
+  EXPECT_EQ(w->itemLablels[1]->text(), "When the catch is over, tap her bubble to take the butterflies.");
   for (eng::GameObject* page : w->clickTip) {
     auto* picture = page->GetComponentInChildren<eng::ui::Sprite>(true);
     ASSERT_NE(picture, nullptr);
@@ -342,7 +344,7 @@ TEST_F(ItemHelpTest, TheHelpWindowShowsTheTitleAndThreePagesAndItsGoButtonRunsTh
   // An item without help: its title, the pages as they were.
   w->Initialization(10, false, {});
   EXPECT_EQ(w->titleLabel->text(), "Wheat");
-  EXPECT_EQ(w->itemLablels[1]->text(), "Its parade walks the island and collects tokens.");
+  EXPECT_EQ(w->itemLablels[1]->text(), "When the catch is over, tap her bubble to take the butterflies.");
   w->Initialization(2955, false, [&] { ++went; });
   w->ClickButtonGo();
   EXPECT_FALSE(Shown(w));

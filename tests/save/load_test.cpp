@@ -1,6 +1,8 @@
 // Loading the saved state when an island scene starts.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <limits>
 
 #include "core/vibrate_manager.h"
@@ -40,13 +42,32 @@ TEST_F(LoadTest, EmptyStoreGivesTheThreeDefaults) {
 
   EXPECT_FALSE(uc->DontSave);
   EXPECT_EQ(uc->userLevel, 1);
-  EXPECT_EQ(uc->tutorialPhase, -1) << "the new player starts past the tutorial, which is not built";
+  EXPECT_EQ(uc->tutorialPhase, -1) << "these tests' built-in player is past the tutorial";
   EXPECT_EQ(uc->needExp, 10);
   EXPECT_EQ(uc->prevNeedExp, 0);
   EXPECT_EQ(uc->loadedLevelName, "81");
   EXPECT_EQ(Stock::instance()->GetMaterialCount(Stock::COINS), 1000);
   EXPECT_EQ(uc->openZones, std::vector<int>{81});
   EXPECT_EQ(uc->Islands.size(), 1u);
+}
+
+// The game's own new player: the tutorial at its first phase, on the tutorial's island, whose next
+// unit bought is the field the first quest after the tutorial leads to.
+TEST_F(LoadTest, ANewPlayerStartsInTheTutorialOnItsOwnIsland) {
+  for (const char* name : {"DefaultSaveData/Save", "DefaultSaveData/WorldSave"}) {
+    std::ifstream in(AssetsRoot() / (std::string(name) + ".json"));
+    ASSERT_TRUE(in) << name;
+    eng::Resources::AddText(name, std::string(std::istreambuf_iterator<char>(in), {}));
+  }
+  UserController* uc = LoadIsland("81");
+  ASSERT_TRUE(uc);
+  EXPECT_EQ(uc->tutorialPhase, 1);
+  const json::value world = *eng::json::parse(eng::Prefs::GetString("UserCurrendWorld"));
+  EXPECT_EQ(eng::json::getString(world.at("81"), "islandMap"), "StartIslandTutorial") << "the tutorial's grown island";
+  EXPECT_EQ(uc->id, 2200) << "the field bought in the tutorial takes id 2201";
+  const json::value user = *eng::json::parse(eng::Prefs::GetString("User"));
+  EXPECT_TRUE(user.at("quests").as_object().empty()) << "the tutorial opens its own quests";
+  EXPECT_EQ(user.at("trades2"), (json::object{{"101", 0}})) << "the order the tutorial's harvest fills";
 }
 
 TEST_F(LoadTest, StockMembers) {

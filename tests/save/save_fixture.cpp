@@ -9,6 +9,7 @@
 #include "world/island.h"
 #include "input/replace.h"
 #include "units/unit.h"
+#include "support/past_tutorial.h"
 
 namespace sky::test {
 
@@ -22,6 +23,7 @@ void SaveTest::SetUp() {
   // The saving tests start from an empty home island; the built-in one holds the new player's units.
   eng::Resources::AddText("DefaultSaveData/WorldSave", R"({"81": {"isTreasureIsland": 0,
       "zones": {"1": "StartIsland"}, "islandStock": {}, "units": {}}})");
+  UsePastTutorialPlayer();
 }
 
 void SaveTest::TearDown() {

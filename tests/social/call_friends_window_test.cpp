@@ -30,10 +30,7 @@ class CallFriends : public SocialTest {
  protected:
   void AddToScene(eng::GameObject* camera, eng::GameObject* island) override {
     SocialTest::AddToScene(camera, island);
-    auto* pictures = eng::GameObject::Create("UniversalFriendManager")->AddComponent<UniversalFriendManager>();
-    pictures->defaultFBSprite = "FriendFbAvatar";
-    pictures->downloadingSprite = "FriendPhotoDownloading";
-    pictures->defaultSprite = "FriendBlankAvatar";
+    AddFriendPictures();
   }
   void SetUp() override {
     SocialTest::SetUp();

@@ -533,7 +533,7 @@ TEST_F(FriendsStrip, AGiftCellStartsChosenAndEachTapFlipsItAndTellsTheWindow) {
   for (const Step& s : {Step{false, {"uid-7"}}, Step{true, {}}, Step{false, {"uid-7"}}}) {
     item->OnClick();
     EXPECT_EQ(item->mark->activeSelf(), s.marked);
-    EXPECT_EQ(window->chosen, s.chosen);
+    EXPECT_EQ(window->friendsIds, s.chosen);
   }
 
   // An empty cell takes no taps and shows the network's avatar.

@@ -19,6 +19,7 @@
 #include "social/social_friends_manager.h"
 #include "social/friends_panel.h"
 #include "social/social_networking.h"
+#include "social/universal_friend_manager.h"
 #include "ui/top_panel.h"
 #include "ui/window_manager.h"
 
@@ -109,6 +110,13 @@ std::vector<std::string> SocialTest::MemberNames(const json::value& object) {
 }
 
 eng::platform::LocalSocialNetwork& SocialTest::Network() { return *eng::Platform::LocalSocial(); }
+
+void SocialTest::AddFriendPictures() {
+  auto* pictures = eng::GameObject::Create("UniversalFriendManager")->AddComponent<UniversalFriendManager>();
+  pictures->defaultFBSprite = "FriendFbAvatar";
+  pictures->downloadingSprite = "FriendPhotoDownloading";
+  pictures->defaultSprite = "FriendBlankAvatar";
+}
 
 void SocialTest::PushFrom(const std::string& uid, const std::string& fk, int level, const std::string& aka) {
   json::object user{{"uID", uid}, {"fk", fk}, {"level", level}};

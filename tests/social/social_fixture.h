@@ -57,6 +57,8 @@ class SocialTest : public IslandTest {
   static eng::platform::LocalSocialNetwork& Network();
   // Whether App has the camera switched off.
   bool CameraOff() const { return cameraControl->IsReplace(); }
+  // The scene's placeholder pictures of friends' photos, as the scenes name them.
+  static void AddFriendPictures();
   // A copy of the player's profile pushed from another device, linked to social id FK.
   void PushFrom(const std::string& uid, const std::string& fk, int level, const std::string& aka = "");
 

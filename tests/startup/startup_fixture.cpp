@@ -17,6 +17,7 @@
 #include "engine/audio/sound.h"
 #include "engine/scene.h"
 #include "engine/ui/label.h"
+#include "support/past_tutorial.h"
 
 namespace sky::test {
 
@@ -26,6 +27,7 @@ void StartupTest::SetUp() {
   EngineTest::SetUp();
   ResetGameServices(TempDir() / "bundles");
   app::RegisterScenes();
+  UsePastTutorialPlayer();
 }
 
 void StartupTest::TearDown() {

@@ -10,6 +10,7 @@
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/store.h"
+#include "tutorial/tips_controller.h"
 
 namespace sky::test {
 namespace {
@@ -43,6 +44,9 @@ void EngineTest::SetUp() {
   // Today's login bonus counts as taken: its window stays out of the scenes of tests not about it
   // (those start from a store of their own).
   eng::Prefs::SetInt("timeChecpoint", kBonusNotDue);
+  // Every start of a player with quest "2" open leads them to its field, quest window first: the
+  // scenes of tests not about the quest tips go without that lead (those tests switch it on).
+  TipsController::makesQuestTips = false;
   eng::Device::Reset();
   eng::Device::SetUniqueId("test-device-0001");
   eng::Resources::Reset();

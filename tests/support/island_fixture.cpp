@@ -18,6 +18,7 @@
 #include "ui/widget_kit.h"
 #include "world/island.h"
 #include "support/bundle_pictures.h"
+#include "support/past_tutorial.h"
 
 namespace sky {
 void RegisterPlacementComponents();
@@ -46,6 +47,8 @@ void IslandTest::TearDown() {
 
 void IslandTest::LoadIsland() {
   eng::Prefs::SetString("UserCurrendWorld", storedWorld);
+  // A new player starts in the tutorial; these scenes play a player past it.
+  if (!eng::Prefs::HasKey("User")) UsePastTutorialPlayer();
   eng::Prefs::Save();
   eng::SceneManager::Register("81", [this](eng::Scene&) {
     AddGamePictures();  // the game's picture tables and unit pictures

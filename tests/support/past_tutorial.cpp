@@ -6,6 +6,8 @@
 #include <boost/json/parse.hpp>
 #include <gtest/gtest.h>
 
+#include "engine/resources.h"
+
 namespace sky::test {
 
 std::string PastTutorialUserText() {
@@ -15,5 +17,7 @@ std::string PastTutorialUserText() {
 }
 
 boost::json::value PastTutorialUser() { return boost::json::parse(PastTutorialUserText()); }
+
+void UsePastTutorialPlayer() { eng::Resources::AddText("DefaultSaveData/Save", PastTutorialUserText()); }
 
 }  // namespace sky::test

@@ -10,5 +10,8 @@ namespace sky::test {
 
 boost::json::value PastTutorialUser();
 std::string PastTutorialUserText();
+// The game's built-in new player becomes that player for the rest of the test (the store stays as
+// it is: an empty store still loads as a first start).
+void UsePastTutorialPlayer();
 
 }  // namespace sky::test

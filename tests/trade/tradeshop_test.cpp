@@ -34,7 +34,14 @@
 #include "support/devserver_process.h"
 #include "support/golden.h"
 #include "trade/trade_shop.h"
+#include "trade/tradeshop_buy_window.h"
 #include "trade/tradeshop_ship_item.h"
+#include "engine/ui/button.h"
+#include "engine/ui/label.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/sprite.h"
+#include "engine/ui/widget.h"
+#include "offers/purchase_window.h"
 #include "trade/tradeshop_window.h"
 #include "trade_fixture.h"
 #include "ui/no_internet_window.h"
@@ -65,6 +72,21 @@ std::string MarketConfig() {
     "devel": {"obj": {"1": {"3": 10, "164": 1}, "2": {"5": 15}, "3": {"5": 30}},
               "req": {"1": {"t": 60}}, "rew": {"1": {"4": "5"}}}})");
   config.as_object()["options"] = json::object{{"tax", 10}};
+  // What a shopping list may ask for: 10, 11, 12 and 21 (a price and a cost per piece). 13 has no
+  // cost, 14 a price of "0", 20 is hidden, 22 has no price; 1300 and 2075 are never asked for.
+  json::object& storage = config.as_object()["storage"].as_object();
+  const struct {
+    const char* sid;
+    const char* price;
+    int cost;
+  } goods[] = {{"10", "1", 7}, {"11", "1", 10}, {"12", "2", 1}, {"13", "1", 0}, {"14", "0", 3}, {"20", "1", 5}, {"21", "3", 4}};
+  for (const auto& g : goods) {
+    storage[g.sid].as_object()["price"] = json::object{{"5", g.price}};
+    if (g.cost) storage[g.sid].as_object()["cost"] = std::to_string(g.cost);
+  }
+  storage["20"].as_object()["visible"] = "0";
+  for (const char* never : {"1300", "2075"})
+    storage[never] = json::object{{"type", "Material"}, {"mtype", "0"}, {"price", json::object{{"5", "1"}}}, {"cost", "5"}};
   return json::serialize(config);
 }
 
@@ -240,24 +262,6 @@ TEST_F(MarketTest, ARestoredMarketShowsItsBoatsHomeAndStopsItsAnimator) {
   EXPECT_EQ(unbuilt->sprite()->sprite, "unit_3180_build");
 }
 
-TEST_F(MarketTest, ATapShowsOnlyTheNotice) {
-  Lang::SetTable({{"flash:1512656532217", "Not yet"}}, "en");
-  TradeShop* m = Market(1, 1);
-  ASSERT_TRUE(m);
-  m->Clicked();
-  SimpleWindow* notice = wm->simpleWindow();
-  ASSERT_TRUE(notice && notice->isShown());
-  EXPECT_EQ(notice->titleLabel->text(), "Player market");
-  EXPECT_EQ(notice->messageLabel->text(), "Not yet");
-  EXPECT_FALSE(Window()->isShown());
-  EXPECT_FALSE(Waiting());
-  // With a window open the entry to the market's window does nothing.
-  m->OpenWindow();
-  RunSeconds(1);
-  EXPECT_FALSE(Window()->isShown());
-  EXPECT_FALSE(Waiting());
-}
-
 TEST_F(MarketTest, TheEntryBuildsAnUnbuiltMarketAndCollectingTheLevelBringsBoatOneHome) {
   TradeShop* m = Market(0, 0);
   ASSERT_TRUE(m);
@@ -338,7 +342,7 @@ TEST_F(MarketTest, CheckShowsEachBoatByTheLevelAndItsTrip) {
       {});
   EXPECT_EQ(w->ships[0]->state, State::Home);
   EXPECT_EQ(w->ships[1]->state, State::Away);
-  EXPECT_EQ(w->ships[1]->leftTime, 21600 - 30000);
+  EXPECT_EQ(w->ships[1]->leftTime, 0) << "a trip over shows 0";
   EXPECT_TRUE(w->ships[1]->allSold);
 }
 
@@ -412,6 +416,387 @@ TEST_F(MarketTest, AMissingNamedValueIsLoggedAndTakenAsEmpty) {
   w->BuyShipDataPost_RequestComplete("ERROR", {});
   EXPECT_TRUE(Logged("WARNING: MISSING HASHTABLE KEY(OPENCOST) AFTER COMPLETE REST"));
   EXPECT_EQ(stock->GetMaterialCount(Stock::FANT), 40);
+}
+
+// A finger's press on a button: nothing unless it shows and its hit area is on.
+void Tap(eng::GameObject* go) {
+  ASSERT_TRUE(go);
+  if (!go->activeInHierarchy()) return;
+  if (auto* area = go->GetComponent<eng::ui::WidgetCollider>(); area && !area->enabled()) return;
+  auto* button = go->GetComponent<eng::ui::Button>();
+  ASSERT_TRUE(button) << go->name();
+  button->onClick();
+}
+
+// ---- The boats on the main panel ----
+
+// The boat item's looks: the button shown ("send", "get", "open", "speed" or none), the lock.
+std::string ButtonOf(const TradeshopShipItem* item) {
+  const eng::GameObject* b = item ? item->ShownButton() : nullptr;
+  if (!b) return "none";
+  if (b == item->sendButton.get()) return "send";
+  if (b == item->getButton.get()) return "get";
+  if (b == item->openButton.get()) return "open";
+  return "speed";
+}
+
+TEST_F(MarketTest, EachBoatOffersTheOneButtonItsStateAllows) {
+  const struct {
+    int level;
+    const char* buttons;  // boats 1, 2, 3
+    const char* locks;
+    int forSaleCost;  // the open button's price, 0 when none is for sale
+  } cases[] = {{1, "send open none", "-xx", kGemsPerBoat2}, {2, "send send open", "--x", kGemsPerBoat3},
+               {3, "send send send", "---", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.level);
+    TradeShop* m = Market(c.level, 0, 0, 20 + c.level);
+    ASSERT_TRUE(m);
+    TradeshopWindow* w = Shown(m);
+    w->CheckTradeshopDataPost_RequestComplete(R"({"data":{"__time":)" + std::to_string(kT0) + R"(,"ships":{}}})", {});
+    std::string buttons, locks;
+    int cost = 0;
+    for (const auto& ship : w->ships) {
+      buttons += (buttons.empty() ? "" : " ") + ButtonOf(ship.get());
+      locks += ship->lockObject->activeSelf() ? 'x' : '-';
+      if (ship->state == State::ForSale) cost = ship->openCost;
+    }
+    EXPECT_EQ(buttons, c.buttons);
+    EXPECT_EQ(locks, c.locks);
+    EXPECT_EQ(cost, c.forSaleCost);
+    if (cost) EXPECT_EQ(w->ships[c.level]->openButtonCost->text(), std::to_string(cost));
+    w->CloseWindow();
+  }
+}
+
+std::string Trip(int startBack, const std::string& items) {
+  return R"({"data":{"__time":)" + std::to_string(kT0) + R"(,"ships":{"1":{"start":)" + std::to_string(kT0 - startBack) +
+         R"(,"items":)" + items + "}}}}";
+}
+
+TEST_F(MarketTest, ABoatAwayCountsDownItsTripAndShowsItsSlots) {
+  const struct {
+    const char* what;
+    int startBack;
+    const char* items;
+    const char* time;     // the countdown shown at once
+    const char* button;   // at once
+    const char* icons;    // shown slot icons: x sold (check mark), o unsold, - hidden
+  } cases[] = {
+      {"ten minutes left", 21000, R"([{"sid":10,"sold":0},{"sid":11,"sold":0},{"sid":12,"sold":0}])", "00:10:00", "speed", "ooo"},
+      {"the trip is over", 22000, R"([{"sid":10,"sold":0},null,{"sid":12,"sold":1}])", "00:00:00", "get", "o-x"},
+      {"every slot sold", 100, R"([{"sid":10,"sold":1},{"sid":11,"sold":1},{"sid":12,"sold":1}])", "05:58:20", "get", "xxx"},
+      {"one slot asked", 0, R"([null,{"sid":11,"sold":0},null])", "06:00:00", "speed", "-o-"},
+  };
+  TradeShop* m = Market(1, 0);
+  ASSERT_TRUE(m);
+  TradeshopWindow* w = Shown(m);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    w->CheckTradeshopDataPost_RequestComplete(Trip(c.startBack, c.items), {});
+    TradeshopShipItem* boat = w->ships[0].get();
+    EXPECT_EQ(boat->timeLabel->text(), c.time);
+    EXPECT_EQ(ButtonOf(boat), c.button);
+    std::string icons;
+    for (eng::ui::Sprite* icon : boat->itemsSprite) {
+      if (!icon->gameObject()->activeSelf()) {
+        icons += '-';
+        continue;
+      }
+      icons += icon->gameObject()->children().front()->activeSelf() ? 'x' : 'o';
+    }
+    EXPECT_EQ(icons, c.icons);
+    EXPECT_EQ(boat->ItemsShown(), std::string(c.icons) == "xxx") << "the slots show at once only when all are sold";
+  }
+  // With every slot sold the countdown goes on.
+  w->CheckTradeshopDataPost_RequestComplete(Trip(100, cases[2].items), {});
+  RunSeconds(2.05);
+  EXPECT_EQ(w->ships[0]->leftTime, 21500 - 2);
+  EXPECT_EQ(ButtonOf(w->ships[0].get()), "get");
+  // A trip running out while shown ends with the get button and the time hidden.
+  w->CheckTradeshopDataPost_RequestComplete(Trip(21598, R"([{"sid":10,"sold":0},null,null])"), {});
+  EXPECT_EQ(ButtonOf(w->ships[0].get()), "speed");
+  RunSeconds(2.1);
+  EXPECT_EQ(w->ships[0]->leftTime, 0);
+  EXPECT_EQ(ButtonOf(w->ships[0].get()), "get");
+  EXPECT_FALSE(w->ships[0]->timeLabel->gameObject()->activeSelf());
+}
+
+TEST_F(MarketTest, TwoTapsOnABoatAwayWithinASecondStartOnePeek) {
+  TradeShop* m = Market(1, 0);
+  ASSERT_TRUE(m);
+  TradeshopWindow* w = Shown(m);
+  w->CheckTradeshopDataPost_RequestComplete(Trip(1000, R"([{"sid":10,"sold":0},null,null])"), {});
+  TradeshopShipItem* boat = w->ships[0].get();
+  const eng::Vec3 home = boat->timeLabel->gameObject()->localPosition();
+  boat->OnClick();
+  RunSeconds(0.5);
+  EXPECT_TRUE(boat->ItemsShown());
+  EXPECT_NE(boat->timeLabel->gameObject()->localPosition().y, home.y) << "the countdown moves aside";
+  boat->OnClick();  // ignored: the peek runs
+  RunSeconds(0.6);  // the first peek ends at 1 s
+  EXPECT_TRUE(boat->canPlay);
+  RunSeconds(0.5);
+  EXPECT_FALSE(boat->ItemsShown());
+  EXPECT_EQ(boat->timeLabel->gameObject()->localPosition().y, home.y);
+  // A second peek would still be showing: there is none.
+  RunSeconds(0.5);
+  EXPECT_FALSE(boat->ItemsShown());
+  EXPECT_TRUE(boat->canPlay);
+  // The speed button ends the trip for the player at once and free.
+  const int gems = stock->GetMaterialCount(Stock::FANT);
+  Tap(boat->speedButton.get());
+  EXPECT_EQ(ButtonOf(boat), "get");
+  EXPECT_FALSE(boat->timeLabel->gameObject()->activeSelf());
+  EXPECT_EQ(stock->GetMaterialCount(Stock::FANT), gems);
+}
+
+TEST_F(MarketTest, ABoatForSaleWithTooFewGemsOpensTheBankAndBuysNothing) {
+  stock->SetStockValue(Stock::FANT, kGemsPerBoat2 - 1);
+  TradeShop* m = Market(1, 1);
+  ASSERT_TRUE(m);
+  TradeshopWindow* w = Shown(m);
+  w->CheckTradeshopDataPost_RequestComplete(R"({"data":{"__time":)" + std::to_string(kT0) + R"(,"ships":{}}})", {});
+  const int banks = BankWindowSpecial::instance()->opened;
+  Tap(w->ships[1]->openButton.get());
+  EXPECT_EQ(BankWindowSpecial::instance()->opened, banks + 1);
+  EXPECT_EQ(BankWindowSpecial::instance()->lastCurrency, "Gems");
+  EXPECT_FALSE(Waiting()) << "no purchase started";
+  EXPECT_EQ(m->unitLevel, 1);
+  // The send button and a tap on a boat at home open the shopping list for that boat.
+  Tap(w->ships[0]->sendButton.get());
+  EXPECT_EQ(w->pickedShipId, "1");
+  EXPECT_TRUE(w->buyWindow->activeSelf());
+  EXPECT_FALSE(w->mainWindow->activeSelf());
+}
+
+// ---- The orders panel ----
+
+std::string Orders(int n) {
+  std::string slots;
+  for (int i = 0; i < n; ++i)
+    slots += (i ? "," : "") + ("\"u" + std::to_string(i) + "\":{\"photo\":\"\",\"level\":3,\"aka\":\"\",\"items\":[null,null,null]}");
+  return R"({"data":{"slots":{)" + slots + "}}}";
+}
+
+TEST_F(MarketTest, OrdersComeInPagesOfThreeAndTheArrowsFollowThePage) {
+  TradeShop* m = Market(1, 1);
+  ASSERT_TRUE(m);
+  TradeshopWindow* w = Shown(m);
+  const struct {
+    int orders;
+    std::vector<std::size_t> pages;  // orders on each page
+    bool label, scrolls, next;
+  } cases[] = {{4, {3, 1}, false, true, true}, {0, {0}, true, false, false}, {3, {3}, false, false, false},
+               {7, {3, 3, 1}, false, true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.orders);
+    w->OrdersWindowInit();
+    EXPECT_TRUE(Waiting());
+    EXPECT_TRUE(w->ordersWindow->activeSelf());
+    w->ShowOrdersDataPost_RequestComplete(Orders(c.orders), {});
+    EXPECT_FALSE(Waiting());
+    std::vector<std::size_t> pages;
+    for (const auto& p : w->pages.containersTransform) pages.push_back(p->children().size());
+    EXPECT_EQ(pages, c.pages);
+    EXPECT_EQ(w->owNoOrdersLabel->gameObject()->activeSelf(), c.label);
+    EXPECT_EQ(w->userOrdersGrid->GetComponentInParent<eng::ui::ScrollView>()->enabled(), c.scrolls);
+    EXPECT_FALSE(w->pages.prevButton->activeSelf());
+    EXPECT_EQ(w->pages.nextButton->activeSelf(), c.next);
+    RunSeconds(0.1);
+  }
+  // Three pages: the page number follows where the strip is going.
+  const struct {
+    float x;
+    int page;
+    bool prev, next;
+  } moves[] = {{-1464, 2, true, false}, {-700, 0, false, true}, {-800, 1, true, true}, {0, 0, false, true}};
+  for (const auto& mv : moves) {
+    SCOPED_TRACE(mv.x);
+    w->UpdatePageNumber(mv.x);
+    EXPECT_EQ(w->pages.openPage, mv.page);
+    EXPECT_EQ(w->pages.prevButton->activeSelf(), mv.prev);
+    EXPECT_EQ(w->pages.nextButton->activeSelf(), mv.next);
+  }
+  // The arrows move the strip, and the centring spring's start sets the page.
+  Tap(w->pages.nextButton.get());
+  EXPECT_EQ(w->pages.openPage, 1);
+  Tap(w->pages.nextButton.get());
+  EXPECT_EQ(w->pages.openPage, 2);
+  EXPECT_FALSE(w->pages.nextButton->activeSelf());
+  RunSeconds(1.5);
+  EXPECT_NEAR(w->userOrdersGrid->parent()->localPosition().x, -1464, 2) << "the strip stands at the third page";
+  w->pages.openPage = 0;
+  w->ScrollTo(1);
+  EXPECT_EQ(w->pages.openPage, 1);
+  EXPECT_TRUE(w->pages.nextButton->activeSelf()) << "the spring's start with its target showed the arrows of page 2";
+  // Hidden, the window drops its pages.
+  w->CloseWindow();
+  EXPECT_TRUE(w->pages.containersTransform.empty());
+}
+
+// ---- The shopping list ----
+
+class ShoppingListTest : public MarketTest {
+ protected:
+  // The shopping list for boat 1 of a market at level 1, as its send button opens it.
+  TradeshopBuyWindow* Open() {
+    if (!market) market = Market(1, 1);
+    if (!market) return nullptr;
+    window = Shown(market);
+    window->MainWindowInit();
+    window->CheckTradeshopDataPost_RequestComplete(R"({"data":{"__time":)" + std::to_string(kT0) + R"(,"ships":{}}})", {});
+    Tap(window->ships[0]->sendButton.get());
+    RunSeconds(0.1);
+    return window->BuyPanel();
+  }
+  // The catalogue item of SID, tapped.
+  void Select(TradeshopBuyWindow* list, int sid) {
+    for (const auto& page : list->pages.containersTransform)
+      for (eng::GameObject* cell : page->children())
+        if (cell->name() == std::to_string(sid)) return Tap(cell);
+    ADD_FAILURE() << sid << " is not in the catalogue";
+  }
+  static std::string Slots(const TradeshopBuyWindow* list) {
+    std::string out;
+    for (const auto& d : list->itemsData)
+      out += d ? std::to_string(d->sid) + "x" + std::to_string(d->count) + "=" + std::to_string(d->cost) + " " : "- ";
+    return out;
+  }
+  TradeShop* market = nullptr;
+  TradeshopWindow* window = nullptr;
+};
+
+TEST_F(ShoppingListTest, TheCatalogueListsThePricedGoodsShownInTheStockSixAPage) {
+  TradeshopBuyWindow* list = Open();
+  ASSERT_TRUE(list && list->isShown());
+  EXPECT_EQ(TradeshopBuyWindow::Catalogue(*App::GetJsonData("storage")), (std::vector<int>{10, 11, 12, 21}));
+  ASSERT_EQ(list->pages.count(), 1);
+  EXPECT_EQ(list->pages.containersTransform[0]->children().size(), 4u);
+  EXPECT_FALSE(list->SendUsable());
+  EXPECT_FALSE(list->BuyUsable());
+  EXPECT_FALSE(list->plusBttn->activeSelf());
+
+  const struct {
+    int goods, pages;
+  } sizes[] = {{0, 1}, {5, 1}, {6, 1}, {7, 2}, {12, 2}, {13, 3}};
+  for (const auto& c : sizes) EXPECT_EQ(TradeshopBuyWindow::PageCount(c.goods), c.pages) << c.goods;
+
+  // Thirteen goods: three pages, the thirteenth on the last.
+  json::object& storage = App::GetJsonData("storage")->as_object();
+  for (int sid = 30; sid < 39; ++sid)
+    storage[std::to_string(sid)] = json::object{{"type", "Material"}, {"mtype", "0"}, {"price", json::object{{"5", "1"}}}, {"cost", "2"}};
+  window->CloseWindow();
+  RunSeconds(0.1);
+  list = Open();
+  ASSERT_TRUE(list);
+  std::vector<std::size_t> pages;
+  for (const auto& p : list->pages.containersTransform) pages.push_back(p->children().size());
+  ASSERT_EQ(pages, (std::vector<std::size_t>{6, 6, 1}));
+  EXPECT_EQ(list->pages.containersTransform[2]->children().front()->name(), "38");
+}
+
+TEST_F(ShoppingListTest, ThePricePerPieceStaysWithinItsBoundsAndTheCountAtLeastOne) {
+  TradeshopBuyWindow* list = Open();
+  ASSERT_TRUE(list);
+  const struct {
+    int sid, price, highest;
+  } cases[] = {{10, 7, 11}, {11, 10, 15}, {12, 1, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sid);
+    Select(list, c.sid);
+    EXPECT_EQ(list->pickedItemOneCost, c.price);
+    EXPECT_EQ(TradeshopBuyWindow::MaxCost(c.price), c.highest);
+    for (int i = 0; i < 10; ++i) Tap(list->pricePlus.get());
+    EXPECT_EQ(list->pickedItemOneCost, c.highest);
+    for (int i = 0; i < 10; ++i) Tap(list->priceMinus.get());
+    EXPECT_EQ(list->pickedItemOneCost, c.price);
+  }
+  Select(list, 10);
+  for (int i = 0; i < 4; ++i) Tap(list->pricePlus.get());
+  Tap(list->countPlus.get());
+  Tap(list->countPlus.get());
+  EXPECT_EQ(list->pickedItemAllCost, 33) << "3 at 11";
+  EXPECT_EQ(list->pickedItemCostLabel->text(), "33");
+  EXPECT_EQ(list->pickedItemCountLabel->text(), "3");
+  for (int i = 0; i < 5; ++i) Tap(list->countMinus.get());
+  EXPECT_EQ(list->pickedItemCount, 1);
+  EXPECT_EQ(list->pickedItemAllCost, 11);
+}
+
+TEST_F(ShoppingListTest, TheSlotsFillInOrderReplaceWhenFullAndTheTotalCountsWhatTheyHold) {
+  TradeshopBuyWindow* list = Open();
+  ASSERT_TRUE(list);
+  // Fill, remove and fill again: one slot's cost.
+  Select(list, 10);
+  Tap(list->buyBttn.get());
+  EXPECT_EQ(Slots(list), "10x1=7 - - ");
+  EXPECT_TRUE(list->SendUsable());
+  Tap(list->removeButtons[0].get());
+  EXPECT_EQ(Slots(list), "- - - ");
+  EXPECT_EQ(list->allItemsCost, 0);
+  EXPECT_FALSE(list->SendUsable());
+  EXPECT_EQ(list->emptiesLabel[0]->text(), "flash:1407829337190");
+  Select(list, 10);
+  Tap(list->buyBttn.get());
+  EXPECT_EQ(list->allItemsCost, 7);
+  // The buy button twice fills the next free slot.
+  Tap(list->buyBttn.get());
+  EXPECT_EQ(Slots(list), "10x1=7 10x1=7 - ");
+  EXPECT_EQ(list->allItemsCost, 14);
+  // Slots 0 and 2 filled: a selection goes to slot 1.
+  Select(list, 11);
+  Tap(list->buyBttn.get());
+  Tap(list->removeButtons[1].get());
+  EXPECT_EQ(Slots(list), "10x1=7 - 11x1=10 ");
+  Select(list, 12);
+  EXPECT_EQ(list->pickedNumber, 1);
+  Tap(list->buyBttn.get());
+  EXPECT_EQ(Slots(list), "10x1=7 12x1=1 11x1=10 ");
+  // All filled: the buy button is grey, a selection only highlights.
+  EXPECT_FALSE(list->BuyUsable());
+  EXPECT_FALSE(list->plusBttn->activeSelf());
+  EXPECT_EQ(list->hintLabel->text(), "flash:1401373627393");
+  Select(list, 21);
+  EXPECT_EQ(list->pickedItemSid, 12) << "the editor keeps its goods";
+  EXPECT_FALSE(list->BuyUsable());
+  EXPECT_EQ(Slots(list), "10x1=7 12x1=1 11x1=10 ");
+  // The last slot freed and filled twice: the second press replaces its goods.
+  Tap(list->removeButtons[2].get());
+  Select(list, 21);
+  Tap(list->countPlus.get());
+  Tap(list->buyBttn.get());
+  Tap(list->buyBttn.get());
+  EXPECT_EQ(Slots(list), "10x1=7 12x1=1 21x2=8 ");
+  EXPECT_EQ(list->allItemsCost, 16);
+}
+
+TEST_F(ShoppingListTest, TheListIsSentAsTheServerReadsItAndTooFewCoinsOpenTheBank) {
+  EXPECT_EQ(TradeshopBuyWindow::ItemsJson({TradeshopBuyWindow::TradeshopItemData{0, 101, 5, 0, 20}, std::nullopt, std::nullopt}),
+            R"([{"sold":0,"sid":101,"count":5,"idslot":0,"cost":20},null,null])");
+  stock->SetStockValue(Stock::COINS, 10);
+  TradeshopBuyWindow* list = Open();
+  ASSERT_TRUE(list);
+  Select(list, 11);
+  Tap(list->buyBttn.get());
+  Select(list, 10);
+  Tap(list->buyBttn.get());
+  const int banks = BankWindowSpecial::instance()->opened;
+  Tap(list->sendBttn.get());
+  EXPECT_EQ(BankWindowSpecial::instance()->opened, banks + 1);
+  EXPECT_EQ(BankWindowSpecial::instance()->lastCurrency, "Coins");
+  EXPECT_FALSE(Waiting()) << "nothing sent";
+  EXPECT_TRUE(list->isShown());
+  EXPECT_EQ(Slots(list), "11x1=10 10x1=7 - ");
+  stock->SetStockValue(Stock::COINS, 17);
+  Tap(list->sendBttn.get());
+  EXPECT_TRUE(Waiting());
+  EXPECT_EQ(*window->request.Find("act"), "start");
+  EXPECT_EQ(*window->request.Find("ship"), "1");
+  EXPECT_EQ(*window->request.Find("items"),
+            R"([{"sold":0,"sid":11,"count":1,"idslot":0,"cost":10},{"sold":0,"sid":10,"count":1,"idslot":1,"cost":7},null])");
+  EXPECT_EQ(window->itemsBuyCost, 17);
+  EXPECT_FALSE(window->isShown()) << "the list closes the market window";
 }
 
 // ---- Against the local game server ----
@@ -615,6 +1000,25 @@ TEST_F(FailingStockPush, AFailedStockPushSendsNoPurchase) {
   EXPECT_TRUE(Logged("the stock push failed; the purchase is not sent"));
 }
 
+TEST_F(MarketServerTest, ATapLeadsIntoTheMarketAsItsEntryDoesAndNotOverAnotherWindow) {
+  TradeShop* m = Market(1, 1);
+  ASSERT_TRUE(m);
+  m->Clicked();
+  EXPECT_TRUE(Waiting()) << "a tap on the built market starts its opening: the wait for the read-back";
+  ASSERT_TRUE(RunUntil([&] { return Window()->isShown() && !Waiting(); }));
+  EXPECT_FALSE(wm->simpleWindow() && wm->simpleWindow()->isShown()) << "no notice";
+  Window()->CloseWindow();
+  RunSeconds(1);
+  // With a window open the tap and the entry do nothing.
+  wm->simpleWindow()->gameObject()->SetActive(true);
+  wm->openWindows.push_back(wm->simpleWindow()->gameObject());
+  m->Clicked();
+  m->OpenWindow();
+  RunSeconds(1);
+  EXPECT_FALSE(Window()->isShown());
+  EXPECT_FALSE(Waiting());
+}
+
 TEST_F(MarketServerTest, TheMarketWindowOpensOnlyOnceTheProfileIsReadBackAndNotAfterACancel) {
   TradeShop* m = Market(1, 1);
   ASSERT_TRUE(m);
@@ -666,6 +1070,51 @@ TEST_F(MarketPictures, TheBuiltMarketWithItsThreeBoatsAtHome) {
   EXPECT_EQ(Boats(m), "xxx");
   eng::Camera::main()->gameObject()->setPosition(m->gameObject()->position() + eng::Vec3{0, 0.2f, -10});
   ExpectFrameMatchesGolden("tradeshop_market_boats_home", 720, 1280);
+}
+
+TEST_F(MarketPictures, TheMainPanelWithABoatHomeOneAwayAndOneForSale) {
+  TradeShop* m = Market(2, 2);
+  ASSERT_TRUE(m);
+  TradeshopWindow* w = Shown(m);
+  w->MainWindowInit();
+  w->CheckTradeshopDataPost_RequestComplete(Trip(7200, R"([{"sid":10,"sold":1},null,{"sid":11,"sold":0}])"), {});
+  w->ships[0]->OnClick();  // the peek shows the slots
+  RunSeconds(0.6);
+  ExpectFrameMatchesGolden("tradeshop_window_boats", 720, 1280);
+}
+
+TEST_F(MarketPictures, TheShoppingListWithTwoSlots) {
+  stock->SetStockValue(Stock::COINS, 500);
+  TradeShop* m = Market(1, 1);
+  ASSERT_TRUE(m);
+  TradeshopWindow* w = Shown(m);
+  w->MainWindowInit();
+  w->CheckTradeshopDataPost_RequestComplete(R"({"data":{"__time":)" + std::to_string(kT0) + R"(,"ships":{}}})", {});
+  Tap(w->ships[0]->sendButton.get());
+  TradeshopBuyWindow* list = w->BuyPanel();
+  ASSERT_TRUE(list && list->isShown());
+  RunSeconds(0.2);
+  list->SelectItem(10, list->pages.containersTransform[0]->children()[0]);
+  Tap(list->countPlus.get());
+  Tap(list->buyBttn.get());
+  list->SelectItem(11, list->pages.containersTransform[0]->children()[1]);
+  Tap(list->pricePlus.get());
+  Tap(list->buyBttn.get());
+  list->SelectItem(21, list->pages.containersTransform[0]->children()[3]);
+  RunSeconds(0.6);
+  ExpectFrameMatchesGolden("tradeshop_shopping_list", 720, 1280);
+}
+
+TEST_F(MarketPictures, TheOrdersPanel) {
+  TradeShop* m = Market(1, 1);
+  ASSERT_TRUE(m);
+  TradeshopWindow* w = Shown(m);
+  w->MainWindowInit();
+  w->CheckTradeshopDataPost_RequestComplete(R"({"data":{"__time":)" + std::to_string(kT0) + R"(,"ships":{}}})", {});
+  w->OrdersWindowInit();
+  w->ShowOrdersDataPost_RequestComplete(Orders(4), {});
+  RunSeconds(0.6);
+  ExpectFrameMatchesGolden("tradeshop_orders", 720, 1280);
 }
 
 }  // namespace

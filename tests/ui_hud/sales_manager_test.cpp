@@ -297,7 +297,7 @@ TEST_F(SalesTest, TheChosenOfferOpensOnceEveryWindowIsClosed) {
   CloseOpenWindows();
   RunSeconds(0.5);
   EXPECT_TRUE(promo->isShown());
-  EXPECT_EQ(promo->shownSid, "1");
+  EXPECT_EQ(promo->saleId, "1");
   // The level-up window's call looks for an offer without an id: none opens.
   promo->CloseWindow();
   sales->OpenPreLastAction();

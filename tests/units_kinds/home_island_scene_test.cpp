@@ -124,8 +124,8 @@ TEST_F(HomeIslandKinds, SpawnersFillTheIslandAndAKickedResourceAndAnOpenedBoxLea
   RunSeconds(120);
   SpawnManager* manager = SpawnManager::instance();
   // the resources, the boxes, the trader (from level 2), the walking boss (4), the zoo cats (5),
-  // the chain of quest bosses (3)
-  ASSERT_EQ(manager->spawners.size(), 6u);
+  // the chain of quest bosses (3), the butterfly catcher (6)
+  ASSERT_EQ(manager->spawners.size(), 7u);
   // Resources up to the rule's limit, two boxes; every new one on a cell that was free, in an open zone.
   EXPECT_EQ(manager->spawners[0]->spawnedUnits.size(), std::size_t(manager->spawners[0]->maxCount));
   auto boxes = eng::FindObjectsOfType<Box>();

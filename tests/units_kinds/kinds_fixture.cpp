@@ -26,6 +26,7 @@
 #include "world/island.h"
 #include "world/world_manager.h"
 #include "support/bundle_pictures.h"
+#include "support/past_tutorial.h"
 
 namespace sky::test {
 
@@ -38,6 +39,7 @@ void KindsTest::SetUp() {
   RegisterUnitComponents();
   eng::RegisterPhysicsComponents();
   eng::Resources::AddText("dataJSON/game", std::string(kKindsConfig));
+  UsePastTutorialPlayer();
 }
 
 void KindsTest::TearDown() {

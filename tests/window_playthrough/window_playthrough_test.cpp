@@ -73,6 +73,8 @@ Island WithoutClouds(Island island) {
 // seconds of the server too, so a production started now ends when the game expects it to.
 constexpr std::int64_t kServerDay = 1'800'000'000;
 constexpr std::int64_t kNextMidnight = kServerDay - kServerDay % 86400 + 86400;
+// A decor quest (decor 502 placed) that no session plays: see SeedStore.
+constexpr const char* kDecorQuest = "8";
 
 class WindowPlaythrough : public ::testing::Test {
  protected:
@@ -131,6 +133,14 @@ class WindowPlaythrough : public ::testing::Test {
     const bool ok = s.StartGame(server.url("/"), reason);
     EXPECT_TRUE(ok) << reason << " (see " << (s.folder / "game.log").string() << ")";
     return ok;
+  }
+  // The local server again, serving the data files of FOLDER (before Start).
+  void ServeData(const std::filesystem::path& folder) {
+    server.stop();
+    ASSERT_TRUE(server.start({"--bundles", std::string(SKY_BINARY_DIR) + "/bundles", "--bundles-path",
+                              "/resources/AssetBundles/Android/Ravive42/", "--clock-offset-file", clockFile.string(),
+                              "--lifetime", "900", "--data", folder.string()}))
+        << server.error();
   }
 
   // Game time passes while the game is in the background: the server's clock moves on, and the
@@ -495,10 +505,16 @@ class WindowPlaythrough : public ::testing::Test {
     ASSERT_GT(id, 0) << what << " is placed";
   }
 
-  // The store before the first start: the new player's "User" as CHANGE leaves it; MORE writes
+  // The store before the first start: a player past the tutorial as CHANGE leaves them; MORE writes
   // other keys of the store.
   void SeedStore(const std::function<void(json::object&)>& change, const std::function<void()>& more = {}) {
     json::value user = PastTutorialUser();
+    // With the field quest "2" open, every start leads to its field (the quest window opens by
+    // itself on a quiet screen): a quest that no session does, joining the strip before it, turns
+    // the quest tips to strip arrows instead. The session about that lead takes it out again.
+    json::object quests{{kDecorQuest, R"({"finish":0,"missionAndCount":{"1":0}})"}};
+    for (const auto& [id, record] : user.at("quests").as_object()) quests[id] = record;
+    user.as_object()["quests"] = std::move(quests);
     change(user.as_object());
     eng::Prefs::Use(std::make_unique<eng::MemoryStore>());
     ASSERT_NE(eng::Prefs::OpenFile(s.store.string()).outcome, eng::StoreOpenReport::Outcome::Failed);
@@ -698,6 +714,8 @@ class WindowPlaythrough : public ::testing::Test {
 };
 
 TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
+  // A new player starts in the tutorial (a session of its own): this one has just finished it.
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object&) {}));
   ASSERT_TRUE(Start());
   ASSERT_EQ(s.report.level(), 1);
   startDepth = CameraDepth();
@@ -727,12 +745,12 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
   {
     SCOPED_TRACE("the welcome offer's icon opens its window");
     ClickHud("Grid/101_actions");
-    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.windowOpen("PromoWindow") && r.widget("/OkButton"); }, 5))
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.windowOpen("PromoWindow") && r.widget("/CloseButton"); }, 5))
         << "the offer's window opens";
-    s.Settle(30);
+    s.Settle(50);  // it scales in for 0.7 s
     s.Shot("timed_offer");
-    s.Click(*s.report.widget("/OkButton"));
-    ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("PromoWindow"); }, 5)) << "OK shuts it";
+    ASSERT_NO_FATAL_FAILURE(PressWhileOpen("PromoWindow", "/CloseButton", "the offer's cross"));
+    ASSERT_FALSE(s.report.windowOpen("PromoWindow")) << "its cross shuts it";
   }
 
   // ---- Fields: a click opens the planting window, a seed dragged out of it sows the fields; the
@@ -2072,9 +2090,9 @@ TEST_F(WindowPlaythrough, APlayerFinishesTheFirstDailyStage) {
   const auto openDaily = [&] {
     for (int attempt = 0; attempt < 6; ++attempt) {
       TakeReward();
-      // A timed offer that starts meanwhile shows its promo: shut with its OK.
-      if (s.report.windowOpen("PromoWindow") && s.report.widget("PromoWindow(Clone)/OkButton")) {
-        s.Click(*s.report.widget("PromoWindow(Clone)/OkButton"));
+      // A timed offer that starts meanwhile shows its promo: shut with its cross.
+      if (s.report.windowOpen("PromoWindow") && s.report.widget("PromoWindow(Clone)/MainWin/CloseButton")) {
+        s.Click(*s.report.widget("PromoWindow(Clone)/MainWin/CloseButton"));
         s.WaitFor([](const Report& r) { return !r.windowOpen("PromoWindow"); }, 5);
       }
       s.Settle(2);
@@ -2609,11 +2627,7 @@ TEST_F(WindowPlaythrough, APlayerTakesTheOperatorsGift) {
   const std::filesystem::path serverData = s.folder / "server-data";
   std::filesystem::create_directories(serverData);
   std::ofstream(serverData / "admin_gifts.json") << R"({")" << kDevice << R"(": [{"3": "500"}, {"5": 10, "10": "4"}]})";
-  server.stop();
-  ASSERT_TRUE(server.start({"--bundles", std::string(SKY_BINARY_DIR) + "/bundles", "--bundles-path",
-                            "/resources/AssetBundles/Android/Ravive42/", "--clock-offset-file", clockFile.string(),
-                            "--lifetime", "900", "--data", serverData.string()}))
-      << server.error();
+  ASSERT_NO_FATAL_FAILURE(ServeData(serverData));
   ASSERT_TRUE(Start());
   const auto giftOpen = [](const Report& r) { return r.windowOpen("AdminGiftWindow") && r.widget("/TakeButton"); };
   for (int round = 0; round < 4 && !s.WaitFor(giftOpen, 5); ++round) TakeReward();
@@ -2699,10 +2713,7 @@ void PressTutorialMessage(WindowSession& s, const char* what) {
 
 TEST_F(WindowPlaythrough, ANewPlayerWakesThePrinceInTheTutorial) {
   constexpr int kPrince = 60, kChest = 37, kDen = 856;
-  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) {
-    user["tPhase"] = 1;
-    user["trades2"] = json::object{{"101", 0}};
-  }));
+  // A first start: nothing stored, and the game begins with the tutorial on its own island.
   ASSERT_TRUE(Start());
   auto phase = [](const Report& r) { return TutorialPhaseOf(r); };
   auto reached = [phase](int n) { return [phase, n](const Report& r) { return phase(r) == n; }; };
@@ -2752,9 +2763,12 @@ TEST_F(WindowPlaythrough, ANewPlayerWakesThePrinceInTheTutorial) {
   }
 }
 
-// ---- The player market: bought from the shop's important buildings and placed; a click on it
-// shows only its notice (nothing in play opens the market's window), whose OK closes it ----
-TEST_F(WindowPlaythrough, APlayerPlacesThePlayerMarketAndReadsItsNotice) {
+// ---- The player market: bought from the shop's important buildings, placed and built; a click
+// on it opens its window, boat 1's send button its shopping list, where two goods go on the list
+// (the second at a raised price) and the send button sails the boat; six hours on by the server's
+// clock the window offers the cargo, whose get button brings the boat home with the list's coins
+// (nothing sold) less the tax ----
+TEST_F(WindowPlaythrough, APlayerSendsAMarketBoatWithItsListAndTakesTheCargoHome) {
   ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object&) {}));
   ASSERT_TRUE(Start());
   s.Settle(60);
@@ -2764,19 +2778,73 @@ TEST_F(WindowPlaythrough, APlayerPlacesThePlayerMarketAndReadsItsNotice) {
                                       "player_market_placing", market));
   s.Settle(30);
   TakeReward();
-  BringIntoView(market);
-  s.Settle(20);
-  s.Shot("player_market_placed");
-  const auto notice = [](const Report& r) { return r.windowOpen("SimpleWindow") && r.widget("/OkButton"); };
-  ASSERT_TRUE(ClickUnit(market, notice, "the player market")) << "a click on the market shows its notice";
-  EXPECT_FALSE(s.report.windowOpen("TradeshopWindow")) << "and no market window";
+  ASSERT_NO_FATAL_FAILURE(BuildFirstLevel(market, "the player market", "player_market_construction",
+                                          "player_market_built"));
+  ASSERT_TRUE(s.WaitFor([&](const Report& r) { auto u = r.unit(market); return u && Int(*u, "level") == 1; }, 5))
+      << "the market is built with its first boat";
+  TakeReward();
   s.Settle(30);
-  s.Shot("player_market_notice");
-  ASSERT_NO_FATAL_FAILURE(PressWhileOpen("SimpleWindow", "/OkButton", "the notice's OK"));
-  ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("SimpleWindow"); }, 5)) << "the OK closes it";
-  const auto u = s.report.unit(market);
-  ASSERT_TRUE(u);
-  EXPECT_EQ(Int(*u, "level"), 0) << "the market stands unbuilt";
+
+  const auto marketWindow = [](const Report& r) { return r.windowOpen("TradeshopWindow") && r.widget("/Ship1/Send"); };
+  BringIntoView(market);
+  ASSERT_TRUE(ClickUnit(market, marketWindow, "the built market")) << "a click opens the market window once read back";
+  s.Settle(30);
+  s.Shot("market_window");
+  ASSERT_TRUE(ClickUntil(*s.report.widget("/Ship1/Send"), [](const Report& r) { return !r.widgetsOf("marketGood").empty(); },
+                         "boat 1's send button"))
+      << "the send button opens the shopping list";
+  s.Settle(30);
+  // Two goods of the catalogue's first page, the second at a price raised by one.
+  const auto good = [&](int n) -> std::optional<Vec2> {
+    std::vector<Vec2> cells;
+    for (const json::object& w : s.report.widgetsOf("marketGood"))
+      if (auto at = PointOf(w.if_contains("at")); at && Flag(w, "hit")) cells.push_back(*at);
+    if (cells.size() <= std::size_t(n)) return std::nullopt;
+    return cells[std::size_t(n)];
+  };
+  const auto editorShows = [](const Report& r) { return r.widget("/Editor/Plus/PricePlus").has_value(); };
+  ASSERT_TRUE(good(1)) << "the catalogue lists goods";
+  ASSERT_TRUE(ClickUntil(*good(0), editorShows, "the first good")) << "a good selected fills the editor";
+  const auto putIn = [&](int filled) {
+    return [filled](const Report& r) { return r.widget("/Slots/Slot" + std::to_string(filled) + "/" + std::to_string(filled)).has_value(); };
+  };
+  ASSERT_TRUE(ClickUntil(*s.report.widget("/Editor/Put"), putIn(1), "the buy button")) << "the good goes into slot 1";
+  ASSERT_TRUE(ClickUntil(*good(1), editorShows, "the second good"));
+  s.Click(*s.report.widget("/Editor/Plus/PricePlus"));
+  s.Settle(4);
+  ASSERT_TRUE(ClickUntil(*s.report.widget("/Editor/Put"), putIn(2), "the buy button")) << "the second good in slot 2";
+  s.Settle(20);
+  s.Shot("shopping_list_two_slots");
+  const int coins = s.report.held(kCoins);
+  ASSERT_NO_FATAL_FAILURE(PressWhileOpen("TradeshopWindow", "/Buy/Send", "the list's send button"));
+  ASSERT_TRUE(s.WaitFor([&](const Report& r) { return !r.windowOpen("TradeshopWindow") && r.held(kCoins) < coins; }, 10))
+      << "the boat sails and the list's coins are paid";
+  const int cost = coins - s.report.held(kCoins);
+  ASSERT_TRUE(s.WaitFor([&](const Report& r) {
+    auto u = r.unit(market);
+    return u && u->if_contains("boats") && u->at("boats").as_array().empty();
+  }, 5)) << "boat 1 has left the market";
+  s.Settle(30);
+  s.Shot("market_boat_away");
+
+  // Six hours on by the server's clock: the trip is over and the get button brings the cargo home.
+  PassTime(21600 + 60);
+  TakeReward();
+  const auto cargoOffered = [](const Report& r) { return r.windowOpen("TradeshopWindow") && r.widget("/Ship1/Get"); };
+  BringIntoView(market);
+  ASSERT_TRUE(ClickUnit(market, cargoOffered, "the market after the trip")) << "the window offers boat 1's cargo";
+  s.Settle(30);
+  s.Shot("market_trip_over");
+  ASSERT_NO_FATAL_FAILURE(PressWhileOpen("TradeshopWindow", "/Ship1/Get", "boat 1's get button"));
+  const int back = cost - (cost * 10 + 99) / 100;
+  ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.held(kCoins) == coins - cost + back; }, 10))
+      << "nothing sold: the coins come back less the tax (" << s.report.held(kCoins) << ")";
+  ASSERT_TRUE(s.WaitFor([&](const Report& r) {
+    auto u = r.unit(market);
+    return u && u->if_contains("boats") && u->at("boats").as_array().size() == 1;
+  }, 5)) << "boat 1 is home";
+  s.Settle(40);
+  s.Shot("market_boat_home");
 }
 
 
@@ -3235,6 +3303,24 @@ TEST_F(WindowPlaythrough, APlayerBuysACatcherTicketAndStartsARun) {
     s.Shot("catcher_room_a_catch");
   }
   {
+    SCOPED_TRACE("a booster's button held shows what it does");
+    const std::string button = play + "/Body/Boosters/Grid/Booster3510/Button";
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.widget(button).has_value(); }, 3)) << "the scarecrow's button";
+    const Vec2 at = *s.report.widget(button);
+    const auto tip = [](const Report& r) {
+      const json::value* c = r.value().as_object().if_contains("catcher");
+      const json::value* t = c && c->is_object() ? c->as_object().if_contains("boosterTip") : nullptr;
+      return t && t->is_object() ? Text(t->as_object(), "text") : std::string();
+    };
+    s.Down(at);
+    EXPECT_TRUE(s.WaitFor([&](const Report& r) { return tip(r).find("Scarecrow") != std::string::npos; }, 3))
+        << "the tip names the booster: " << tip(s.report);
+    s.Settle(10);
+    s.Shot("catcher_booster_tip");
+    s.Up(at);
+    s.Settle(10);
+  }
+  {
     SCOPED_TRACE("the panel's cross leads back");
     // The pause shows the close control; leaving a room with hearts asks first, and costs one.
     ASSERT_TRUE(ClickUntil(*s.report.widget(play + "/Body/TopBar/Pause"),
@@ -3296,6 +3382,376 @@ TEST_F(WindowPlaythrough, APlayerOpensTheInvitesWindowAndCollectsTheFirstFriends
       << "the first stage pays its coins";
   s.Settle(60);
   s.Shot("invites_collected");
+}
+
+// ---- Just past the tutorial, with the field quest open: the quest window opens by itself once the
+// screen is quiet, its OK shows the arrow over the field and the tip bubble; the bubble leads to the
+// field's planting window with its finger, and the fields sown finish the quest and its hints ----
+TEST_F(WindowPlaythrough, APlayerJustPastTheTutorialIsLedToSowTheFields) {
+  constexpr int kLedField = 2201;
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) { user["quests"].as_object().erase(kDecorQuest); }));
+  ASSERT_TRUE(Start());
+  const auto questWindow = [](const Report& r) { return r.questShown() == "2" && r.widget("QuestWindow(Clone)/OkButton"); };
+  ASSERT_TRUE(s.WaitFor(questWindow, 15)) << "the field quest's window opens by itself";
+  s.Settle(30);
+  s.Shot("lead_quest_window");
+  ASSERT_TRUE(ClickUntil(*s.report.widget("QuestWindow(Clone)/OkButton"), [](const Report& r) { return !r.windowOpen("QuestWindow"); },
+                         "the quest window's OK"));
+  const auto bubble = [](const Report& r) { return r.widget("QuestTip(Clone)"); };
+  ASSERT_TRUE(s.WaitFor([&](const Report& r) { return bubble(r).has_value(); }, 8)) << "the tip bubble slides in from the right edge";
+  s.Settle(60);  // the bubble slides in
+  s.Shot("lead_camera_on_the_field_and_bubble");
+  // The camera flew to the field (the island's edge keeps it from the screen's middle row).
+  const auto field = At(kLedField);
+  ASSERT_TRUE(field) << "the led field is in view";
+  EXPECT_NEAR(field->x, 360, 60) << "the camera stands over the led field";
+  ASSERT_TRUE(ClickUntil(*bubble(s.report), [](const Report& r) { return r.windowOpen("ProductFieldWindow") && r.widgetOf("seed", "100"); },
+                         "the tip bubble"))
+      << "the bubble leads to the field's planting window";
+  s.Settle(60);
+  s.Shot("lead_planting_finger");
+  // The seed dragged out over the led field and a second one.
+  std::vector<int> fields{kLedField};
+  for (int id : Free("field"))
+    if (id != kLedField && fields.size() < 2) fields.push_back(id);
+  ASSERT_EQ(fields.size(), 2u);
+  const Vec2 seed = *s.report.widgetOf("seed", "100");
+  s.Down(seed);
+  s.DragThrough(seed, {seed + Vec2{0, -70}}, 6);
+  ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("ProductFieldWindow"); }, 3));
+  s.Settle(10);
+  s.Up(DragOver(seed + Vec2{0, -70}, fields));
+  ASSERT_TRUE(s.WaitFor([&](const Report& r) {
+    for (int id : fields)
+      if (auto u = r.unit(id); !u || !Flag(*u, "growing")) return false;
+    return true;
+  }, 5)) << "both fields sown";
+  TakeReward();
+  ASSERT_TRUE(s.WaitFor([&](const Report& r) { return !bubble(r).has_value() && r.questShown() != "2"; }, 10))
+      << "the quest done takes its bubble away";
+  ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.questShown() == "4"; }, 10))
+      << "the next led quest's window opens by itself on the quiet screen";
+  s.Settle(30);
+  s.Shot("lead_next_quest");
+}
+
+// ---- A timed pack bought for real money: the local server serves the built-in packs, a click on
+// one's icon in the offer strip opens the promo window with its goods and the store's price, and its
+// buy button goes through the local store, which confirms: the window closes, the goods arrive. ----
+TEST_F(WindowPlaythrough, APlayerBuysATimedPackFromTheOfferStrip) {
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object&) {}));
+  const std::filesystem::path serverData = s.folder / "server-data";
+  std::filesystem::create_directories(serverData);
+  std::filesystem::copy_file(std::filesystem::path(SKY_SOURCE_DIR) / "assets/LocalServer/user_actions.json",
+                             serverData / "user_actions.json", std::filesystem::copy_options::overwrite_existing);
+  ASSERT_NO_FATAL_FAILURE(ServeData(serverData));
+  ASSERT_TRUE(Start());
+  const auto buyShown = [](const Report& r) { return r.windowOpen("PromoWindow") && !r.widgetsOf("promoBuy").empty(); };
+  ClickHud("Grid/112_actions");
+  if (!s.WaitFor(buyShown, 3)) {
+    // A click that slipped on the busy machine: once more while no window shows.
+    ASSERT_TRUE(s.report.windows().empty()) << "only the promo window opens from the icon";
+    ClickHud("Grid/112_actions");
+  }
+  ASSERT_TRUE(s.WaitFor(buyShown, 5)) << "the pack's window opens";
+  const json::object buy = s.report.widgetsOf("promoBuy").front();
+  EXPECT_EQ(buy.at("id").as_string(), "112");
+  EXPECT_EQ(buy.at("price").as_string(), "375 RUB ") << "the store's price in roubles";
+  int bonusCards = 0;
+  for (const json::object& card : s.report.widgetsOf("promoCard")) bonusCards += card.at("bonus").as_bool();
+  EXPECT_EQ(s.report.widgetsOf("promoCard").size(), 3u) << "two goods and a bonus";
+  EXPECT_EQ(bonusCards, 1);
+  s.Settle(50);  // it scales in for 0.7 s
+  s.Shot("promo_window");
+  const int gems = s.report.held(5), bread = s.report.held(21);
+  const auto granted = [&](const Report& r) { return r.held(5) == gems + 60 && r.held(21) == bread + 5; };
+  for (int attempt = 0; attempt < 3 && s.report.windowOpen("PromoWindow") && !granted(s.report); ++attempt) {
+    if (attempt > 0) std::cout << "[ NOTE     ] the buy button: clicked again\n";
+    s.Click(*PointOf(s.report.widgetsOf("promoBuy").front().if_contains("at")));
+    s.WaitFor([&](const Report& r) { return !r.windowOpen("PromoWindow"); }, 4);
+  }
+  ASSERT_TRUE(s.WaitFor(granted, 5)) << "the store confirms and the goods arrive";
+  EXPECT_FALSE(s.report.windowOpen("PromoWindow"));
+  s.Settle(40);
+  s.Shot("promo_bought");
+}
+
+}  // namespace
+}  // namespace sky::test
+
+namespace sky::test {
+namespace {
+
+// The video hall: bought from the shop, a click opens its window on the first level's goods; its
+// show button plays the local advertising service's video, which ends watched: the gift window
+// opens with three chests; a click on one reveals the goods, the window closes by itself and the
+// goods are in the stock; the hall stands at the first of its five levels.
+TEST_F(WindowPlaythrough, APlayerWatchesAVideoInTheHallAndPicksAChest) {
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object&) {}));
+  ASSERT_TRUE(Start());
+  s.Settle(60);
+  TakeReward();
+  int hall = 0;
+  ASSERT_NO_FATAL_FAILURE(BuyFromShop("14", "adsBuilding", "3620", 150, "the video hall", "shop_video_hall",
+                                      "video_hall_placing", hall));
+  TakeReward();
+  const std::string window = "AdsBuildingWindow";
+  const std::string gift = "AdsGiftWindow";
+  const auto hallLevel = [&](const Report& r) {
+    const auto u = r.unit(hall);
+    return u ? Int(*u, "level") : -1;
+  };
+  const auto giftState = [](const Report& r) -> std::optional<json::object> {
+    const json::value* g = r.value().is_object() ? r.value().as_object().if_contains("adsGift") : nullptr;
+    return g && g->is_object() ? std::optional(g->as_object()) : std::nullopt;
+  };
+  ASSERT_TRUE(ClickUnit(hall, [&](const Report& r) { return r.windowOpen(window) && r.widget("/Body/Show"); },
+                        "the video hall"))
+      << "a click on the hall opens its window";
+  s.Settle(40);  // it pops in
+  s.Shot("video_hall_window");
+  std::map<int, int> before;  // the first level's goods
+  for (int sid : {2, 3, 10, 21, 50}) before[sid] = s.report.held(sid);
+  ASSERT_TRUE(ClickUntil(*s.report.widget("/Body/Show"), [&](const Report& r) {
+    const auto g = giftState(r);
+    return r.windowOpen(gift) && !r.windowOpen(window) && g && Int(*g, "chests") == 3 && r.widget("/Body/Grid/Chest(Clone)");
+  }, "the show button"))
+      << "the video ends watched and the gift window opens";
+  EXPECT_EQ(hallLevel(s.report), 1);
+  s.Settle(40);  // the chests settle in their row
+  s.Shot("video_gift_chests");
+  std::map<int, int> reward;
+  if (const auto g = giftState(s.report); g && g->if_contains("gifts") && g->at("gifts").is_object())
+    for (const auto& [sid, count] : g->at("gifts").as_object()) reward[std::stoi(std::string(sid))] = count.to_number<int>();
+  EXPECT_EQ(reward.size(), 3u) << "three different goods of the first level";
+  ASSERT_TRUE(ClickUntil(*s.report.widget("/Body/Grid/Chest(Clone)"), [&](const Report& r) {
+    const auto g = giftState(r);
+    return g && Flag(*g, "picked");
+  }, "a chest"));
+  ASSERT_TRUE(s.WaitFor([&](const Report& r) { const auto g = giftState(r); return g && Flag(*g, "revealing"); }, 3));
+  s.Settle(120);  // the chest moves aside, opens and shows the goods
+  s.Shot("video_gift_reveal");
+  ASSERT_TRUE(s.WaitFor([&](const Report& r) { return !r.windowOpen(gift); }, 8)) << "the gift window closes by itself";
+  s.Settle(60);
+  s.Shot("video_gift_closed");
+  for (const auto& [sid, count] : reward) EXPECT_GE(s.report.held(sid), before[sid] + count) << "item " << sid;
+  EXPECT_EQ(hallLevel(s.report), 1);
+}
+
+// The butterfly catcher at level 6, where the spawn manager puts her: a click opens her window; the
+// catching tab's buy button gets the missing nets for gems and its start button starts the catch; a
+// click while she catches opens the borderless speed-up window, whose button pays the rest; the
+// ready bubble's click puts the caught butterflies into the stock.
+TEST_F(WindowPlaythrough, APlayerMakesACatchWithTheButterflyCatcher) {
+  constexpr int kGems = 5;
+  constexpr int kBlueMorpho = 2958;
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) {
+    user["levels"] = 6;
+    user["stock"].as_object()["5"] = 60;
+  }));
+  ASSERT_TRUE(Start());
+  s.Settle(60);
+  TakeReward();
+  ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.units("butterfly").empty(); }, 15))
+      << "the spawn manager puts her on the home island";
+  const int catcher = Int(s.report.units("butterfly").front(), "id");
+  BringIntoView(catcher);
+  s.Shot("butterfly_catcher");
+  ASSERT_TRUE(ClickUnit(catcher, [](const Report& r) { return r.windowOpen("ButterflyWindow") && r.widget("/Tabs/Catching"); },
+                        "the butterfly catcher"))
+      << "a click opens her window";
+  s.Settle(30);
+  s.Shot("butterfly_window_missions");
+  ASSERT_TRUE(ClickUntil(*s.report.widget("/Tabs/Catching"), [](const Report& r) { return r.widget("/Net1/Buy").has_value(); },
+                         "the catching tab"))
+      << "the catching tab lists the silk net's recipe";
+  s.Settle(20);
+  const int gems = s.report.held(kGems);
+  ASSERT_TRUE(ClickUntil(*s.report.widget("/Net1/Buy"), [](const Report& r) { return r.widget("/Net1/Start").has_value(); },
+                         "the buy button"))
+      << "the missing nets bought";
+  EXPECT_LT(s.report.held(kGems), gems);
+  s.Shot("butterfly_window_catching");
+  ASSERT_TRUE(ClickUntil(*s.report.widget("/Net1/Start"),
+                         [&](const Report& r) { auto u = r.unit(catcher); return u && Flag(*u, "catching"); },
+                         "the start button"))
+      << "the catch starts";
+  s.Settle(30);
+  ASSERT_TRUE(ClickUnit(catcher, [](const Report& r) { return r.windowOpen("SpeedWindowWithoutBorder") && r.widget("/SpeedButton"); },
+                        "the catching butterfly catcher"))
+      << "a click while she catches opens the speed-up window";
+  s.Settle(30);
+  s.Shot("butterfly_speed_window");
+  ASSERT_TRUE(ClickUntil(*s.report.widget("/SpeedButton"), [&](const Report& r) { auto u = r.unit(catcher); return u && Flag(*u, "ready"); },
+                         "the speed-up button"))
+      << "the rest of the catch paid in gems";
+  s.Settle(40);
+  BringIntoView(catcher);
+  s.Shot("butterfly_bubble");
+  ASSERT_TRUE(ClickUnit(catcher, [&](const Report& r) { return r.held(kBlueMorpho) >= 2; }, "the catch's bubble"))
+      << "the butterflies go into the stock";
+  s.Settle(40);
+  s.Shot("butterfly_caught");
+}
+
+// ---- The fortune wheel: bought from the shop's buildings and placed, a click opens its window,
+// the free spin turns it for 5 s and pays the sector it stops at; the countdown to the next free
+// spin and the paid spin take the free button's place ----
+TEST_F(WindowPlaythrough, APlayerSpinsTheFortuneWheelOnceForFree) {
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) { user["stock"].as_object()["3"] = 2000; }));
+  ASSERT_TRUE(Start());
+  int wheel = 0;
+  ASSERT_NO_FATAL_FAILURE(BuyFromShop("14", "wheel", "689", 150, "the fortune wheel", "wheel_in_shop", "wheel_placing", wheel));
+  EXPECT_TRUE(Flag(Unit(wheel), "freeSpin")) << "a wheel just placed offers today's free spin";
+  constexpr const char* kFree = "GambleWindow(Clone)/Body/Free";
+  constexpr const char* kPaid = "GambleWindow(Clone)/Body/Paid";
+  constexpr const char* kClose = "GambleWindow(Clone)/Body/Close";
+  ASSERT_TRUE(ClickUnit(wheel, [&](const Report& r) { return r.windowOpen("GambleWindow(Clone)") && r.widget(kFree); }, "the wheel"))
+      << "a click opens the wheel's window with its free spin";
+  s.Settle(30);
+  s.Shot("wheel_window");
+  const json::value before = s.report.value().as_object().at("stock");
+  ASSERT_TRUE(ClickUntil(*s.report.widget(kFree), [&](const Report& r) { return !r.widget(kClose); }, "the free spin"))
+      << "while it turns the window cannot be closed";
+  s.Settle(10);
+  s.Shot("wheel_turning");
+  ASSERT_TRUE(s.WaitFor([&](const Report& r) { auto u = r.unit(wheel); return u && !Flag(*u, "freeSpin"); }, 15))
+      << "5 s later the free spin is taken: " << json::serialize(Unit(wheel));
+  // The prize may finish a quest or raise the level: its window is taken first, and the wheel's
+  // window opened again if it went with it.
+  TakeReward();
+  if (!s.report.windowOpen("GambleWindow(Clone)"))
+    ASSERT_TRUE(ClickUnit(wheel, [&](const Report& r) { return r.windowOpen("GambleWindow(Clone)") && r.widget(kPaid); }, "the wheel"));
+  ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.widget(kPaid).has_value(); }, 5))
+      << "the paid spin shows; open: " << s.report.windows().size() << " windows, the wheel " << json::serialize(Unit(wheel));
+  EXPECT_FALSE(s.report.widget(kFree)) << "the countdown stands where the free button was";
+  bool paid = false;
+  for (const auto& [sid, count] : s.report.value().as_object().at("stock").as_object()) {
+    const json::value* was = before.as_object().if_contains(sid);
+    paid = paid || !was || count.to_number<int>() > was->to_number<int>();
+  }
+  EXPECT_TRUE(paid) << "the sector's goods are in the stock";
+  s.Settle(60);  // the prize flies to the top panel
+  s.Shot("wheel_countdown");
+  ASSERT_TRUE(s.report.widget(kClose));
+  ASSERT_TRUE(ClickUntil(*s.report.widget(kClose), [](const Report& r) { return !r.windowOpen("GambleWindow(Clone)"); }, "the wheel's close"));
+}
+
+// ---- The mission house: the prince and the princess come home from an expedition; the player
+// sees them in the house's room bubble, waits for the chest and clicks it for their find ----
+TEST_F(WindowPlaythrough, APlayerTakesTheHeroesFindAtTheMissionHouse) {
+  static constexpr int kHouse = 930, kRoom = 2431, kRelic = 2435;
+  // Back 25 s after now by the server's clock (the wall clock moved on to the session's day).
+  const std::int64_t back = std::chrono::duration_cast<std::chrono::seconds>(
+                                std::chrono::system_clock::now().time_since_epoch()).count() + offset + 25;
+  ASSERT_NO_FATAL_FAILURE(SeedStore([back](json::object& user) {
+    // The expedition quest is done: the house's regular room, the heroes away in it.
+    user["quests"].as_object()["36"] = json::object{{"finish", 1700000000}, {"missionAndCount", json::object{}}};
+    user["instances"] = json::object{{std::to_string(kRoom), "{\"roomSid\":" + std::to_string(kRoom) +
+                                                              ",\"finishTime\":" + std::to_string(back) +
+                                                              ",\"personagesSids\":[162,163]}"}};
+    user["buyedCharacters"] = json::array{json::object{{"_SID", 162}, {"_busy", true}, {"_instanceSID", 243}},
+                                          json::object{{"_SID", 163}, {"_busy", true}, {"_instanceSID", 243}}};
+  }, [] {
+    std::ifstream in(std::string(SKY_SOURCE_DIR) + "/assets/DefaultSaveData/WorldSave.json");
+    json::value world = json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+    world.at("81").at("units").as_object()[std::to_string(kHouse)] = json::object{
+        {"sid", "243"}, {"id", kHouse}, {"x", 19}, {"z", 12}, {"rotation", 1}, {"level", 1}, {"upgrade", 0},
+        {"crafted", 0}, {"formulaId", json::array{}}, {"capacity", 0}, {"islandName", "StartIsland"}};
+    eng::Prefs::SetString("UserCurrendWorld", eng::json::serialize(world));
+  }));
+  ASSERT_TRUE(Start());
+  TakeReward();
+  const auto bubble = [](const Report& r) -> std::optional<json::object> {
+    auto u = r.unit(kHouse);
+    const json::value* b = u ? u->if_contains("roomBubble") : nullptr;
+    if (!b || !b->is_object()) return std::nullopt;
+    return b->as_object();
+  };
+  const auto heroes = [&](const Report& r) {
+    auto b = bubble(r);
+    const json::value* h = b ? b->if_contains("heroes") : nullptr;
+    return h && h->is_array() ? h->as_array().size() : 0u;
+  };
+  ASSERT_TRUE(s.WaitFor([&](const Report& r) { return heroes(r) == 2; }, 10)) << "the bubble shows both heroes";
+  BringIntoView(kHouse, {360, 760});  // low enough for the bubble over the tower
+  s.Settle(10);
+  s.Shot("mission_house_heroes_away");
+  const auto ready = [](const Report& r) { auto u = r.unit(kHouse); return u && Flag(*u, "ready"); };
+  ASSERT_TRUE(s.WaitFor(ready, 40)) << "the heroes come back";
+  auto chest = bubble(s.report);
+  ASSERT_TRUE(chest && Flag(*chest, "chest")) << "the bubble shows the chest";
+  s.Settle(20);
+  s.Shot("mission_house_chest");
+  const int relics = s.report.held(kRelic);
+  const auto taken = [&](const Report& r) {
+    auto u = r.unit(kHouse);
+    return u && !Flag(*u, "ready") && !bubble(r);
+  };
+  ASSERT_TRUE(ClickUnit(kHouse, taken, "the mission house")) << "a click takes the chest";
+  EXPECT_TRUE(s.WaitFor([&](const Report& r) { return r.held(kRelic) == relics + 1; }, 5))
+      << "the heroes' find: " << s.report.held(kRelic) << " from " << relics;
+  s.Settle(30);
+  s.Shot("mission_house_find_taken");
+}
+
+// ---- Gifts between friends: the server holds this device's copy and a gift a friend sent to it;
+// the friends strip's gift button opens the give page with the built-in friend chosen, the give
+// button sends, and five seconds later the get page shows the received gift, which its take button
+// takes from the server. ----
+TEST_F(WindowPlaythrough, APlayerGivesAGiftFromTheFriendsStripAndTakesAFriendsGift) {
+  constexpr const char* kDevice = "window-gift-giver";
+  constexpr const char* kFriend = "window-gift-friend";
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object&) {}));
+  std::filesystem::create_directories(s.folder / "data" / "sky-islands");
+  std::ofstream(s.folder / "data" / "sky-islands" / "device-id") << kDevice;
+  eng::net::HttpClient client;
+  const auto ask = [&](const testsupport::FieldList& fields) {
+    const auto reply = testsupport::postAndWait(client, server.url("/"), testsupport::signedBody(fields));
+    EXPECT_TRUE(reply.ok) << reply.text;
+    return reply.ok ? reply.text : std::string();
+  };
+  const auto held = [&] {
+    const auto copy = eng::json::parse(ask({{"ctr", "sync"}, {"act", "pop"}, {"uID", kDevice}}));
+    const json::value* gifts = copy ? eng::json::path(*copy, {"data", "json", "gifts"}) : nullptr;
+    return gifts && gifts->is_object() ? gifts->as_object().size() - 1 : 0;  // "limit" is no gift
+  };
+  for (const char* device : {kDevice, kFriend})
+    ask({{"ctr", "sync"}, {"act", "push"}, {"uID", device},
+         {"data", std::string(R"({"user": {"uID": ")") + device + R"(", "level": 9}})"}});
+  ask({{"ctr", "gift"}, {"act", "broadcast"}, {"uID", kFriend}, {"wID", "81"},
+       {"friends", std::string(R"([")") + kDevice + R"("])"}, {"sID", "2"}, {"msg", "Gift"}, {"type", "FREE"}});
+  ASSERT_EQ(held(), 1u) << "the friend's gift waits on the server";
+  ASSERT_TRUE(Start());
+  TakeReward();
+  ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.windows().empty(); }, 15)) << "the arrival's windows close";
+  ASSERT_NO_FATAL_FAILURE(ClickHud("/SwitchFriendPanel"));
+  ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.widget("/ButtonOpenGiftWindow").has_value(); }, 6))
+      << "the strip slides in with its gift button";
+  s.Settle(40);
+  s.Shot("friends_strip_gift_button");
+  const auto giveOpen = [](const Report& r) { return r.windowOpen("GiftWindow") && r.widget("/SendButton"); };
+  ASSERT_NO_FATAL_FAILURE(ClickHud("/ButtonOpenGiftWindow"));
+  ASSERT_TRUE(s.WaitFor(giveOpen, 5)) << "the strip's gift button opens the give page";
+  const auto chosen = [](const Report& r) {
+    for (const json::object& w : r.widgetsOf("giftCell"))
+      if (w.at("id") == "1") return Flag(w, "chosen");
+    return false;
+  };
+  EXPECT_TRUE(chosen(s.report)) << "the built-in friend starts chosen";
+  s.Settle(40);
+  s.Shot("gift_give_page");
+  ASSERT_NO_FATAL_FAILURE(PressWhileOpen("GiftWindow", "/SendButton", "the give"));
+  ASSERT_FALSE(s.report.windowOpen("GiftWindow")) << "the give closes the window";
+  const auto getOpen = [](const Report& r) { return r.windowOpen("GiftWindow") && r.widget("/GrabButton"); };
+  ASSERT_TRUE(s.WaitFor(getOpen, 12)) << "the get page opens five seconds after the give";
+  EXPECT_EQ(server.requestsReceived("gift", "broadcast"), 2u) << "the test's gift and the player's";
+  s.Settle(40);
+  s.Shot("gift_get_page");
+  ASSERT_NO_FATAL_FAILURE(PressWhileOpen("GiftWindow", "/GrabButton", "the take"));
+  ASSERT_FALSE(s.report.windowOpen("GiftWindow")) << "the take closes the window";
+  ASSERT_TRUE(s.WaitFor([&](const Report&) { return server.requestsReceived("gift", "grab") == 1; }, 10));
+  EXPECT_EQ(held(), 0u) << "the gift was taken from the server";
 }
 
 }  // namespace

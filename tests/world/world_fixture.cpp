@@ -7,6 +7,7 @@
 #include "engine/scene.h"
 #include "units/unit_pool.h"
 #include "support/bundle_pictures.h"
+#include "support/past_tutorial.h"
 
 namespace sky::test {
 namespace json = boost::json;
@@ -18,6 +19,7 @@ void WorldTest::SetUp() {
   eng::Prefs::Use(std::move(store));
   Lang::SetTable({}, "en");
   eng::Resources::AddText("dataJSON/game", std::string(kWorldConfig));
+  UsePastTutorialPlayer();
   UnitPool::Instance()->RefreshUnitsCount();
 }
 

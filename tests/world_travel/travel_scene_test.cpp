@@ -55,6 +55,7 @@
 #include "trade/ship_window.h"
 #include "ui/hold_window.h"
 #include "ui/tool_tip_manager.h"
+#include "support/past_tutorial.h"
 
 namespace sky::test {
 namespace {
@@ -68,6 +69,7 @@ class TravelSceneTest : public EngineTest {
     EngineTest::SetUp();
     SoundManager::UseBackend(eng::audio::Backend::Silent);
     NetworkManager::SetQuickCheckOverride([] { return true; });
+    UsePastTutorialPlayer();
     Lang::SetTableFromJson(eng::Resources::LoadText("bundles/lang/en").value_or("{}"), "en");  // the game's own English texts
     app::RegisterScenes();
     // The test has no bundle server: the cover clouds' template comes from the bundles' source, so

@@ -13,6 +13,35 @@ STRIP_Y = -162
 PAGES_Y = 182
 
 
+def page_row(row_y, pages_y, strip_y, page_button):
+    """The row of pages that snaps page by page, the drag area over it, its arrows and the strip of
+    page buttons under it (PAGE_BUTTON, "1", the template of the others). The gift window has the same."""
+    return [
+        obj("Scroll", (0, row_y), [{"type": "UIPanel", "depth": 311, "clipping": 1, "clipCenter": [0, pages_y],
+                                    "clipSize": [PAGE_W, PAGE_H], "clipSoftness": [8, 0]},
+                                   {"type": "UIScrollView", "movement": 0, "dragEffect": 2},
+                                   {"type": "SharpScroll", "grid": "@Content/Scroll/Pages"}],
+            [obj("Pages", (0, pages_y), [{"type": "UIGrid", "arrangement": 0, "cellWidth": PAGE_W,
+                                          "cellHeight": PAGE_H, "pivot": 0, "hideInactive": True},
+                                         # The paging component centres the pages.
+                                         {"type": "UICenterOnChild", "springStrength": 10, "enabled": False}])]),
+        obj("DragArea", (0, row_y + pages_y), [widget(PAGE_W, PAGE_H, 6), collider(),
+                                               {"type": "UIDragScrollView", "scrollView": "@Content/Scroll"}]),
+        obj("Prev", (-305, row_y + pages_y), [sprite("ArrowLeft", 44, 64, 44, atlas="Hud", sliced=False),
+                                              collider(), {"type": "UIButton", "normalSprite": "ArrowLeft"}]),
+        obj("Next", (305, row_y + pages_y), [sprite("ArrowRight", 44, 64, 44, atlas="Hud", sliced=False),
+                                             collider(), {"type": "UIButton", "normalSprite": "ArrowRight"}]),
+        obj("PageStrip", (0, strip_y), [{"type": "PaginatorScroll", "scroll": "@Content/PageStrip/View",
+                                         "anchorForGrid": "@Content/PageStrip/Anchor"}], [
+            obj("Anchor", (0, 0)),
+            obj("View", (0, 0), [{"type": "UIPanel", "depth": 312, "clipping": 1, "clipSize": [420, 70]},
+                                 {"type": "UIScrollView", "movement": 0, "dragEffect": 2}],
+                [obj("Buttons", (0, 0), [{"type": "UIGrid", "arrangement": 0, "cellWidth": 60, "cellHeight": 60,
+                                          "pivot": 4},
+                                         {"type": "UICenterOnChild", "springStrength": 10}], [page_button])])]),
+    ]
+
+
 def friend_cell():
     base = "@Templates/Cell/"
     fields = {"type": "CallFriendItem", "button": base + "Call", "photo": base + "Photo",
@@ -44,28 +73,7 @@ def call_friends_window():
         obj("TitleBar", (0, 366), [sprite("TitleBar", 460, 84, 3)],
             [obj("Title", (0, 2), [label("", 430, 60, 4, size=34)])]),
         obj("Description", (0, 286), [plain("", 580, 64, 5, size=24, maxLineCount=2)]),
-        obj("Scroll", (0, STRIP_Y), [{"type": "UIPanel", "depth": 311, "clipping": 1, "clipCenter": [0, PAGES_Y],
-                                      "clipSize": [PAGE_W, PAGE_H], "clipSoftness": [8, 0]},
-                                     {"type": "UIScrollView", "movement": 0, "dragEffect": 2},
-                                     {"type": "SharpScroll", "grid": "@Content/Scroll/Pages"}],
-            [obj("Pages", (0, PAGES_Y), [{"type": "UIGrid", "arrangement": 0, "cellWidth": PAGE_W,
-                                          "cellHeight": PAGE_H, "pivot": 0, "hideInactive": True},
-                                         # The paging component centres the pages.
-                                         {"type": "UICenterOnChild", "springStrength": 10, "enabled": False}])]),
-        obj("DragArea", (0, STRIP_Y + PAGES_Y), [widget(PAGE_W, PAGE_H, 6), collider(),
-                                                 {"type": "UIDragScrollView", "scrollView": "@Content/Scroll"}]),
-        obj("Prev", (-305, STRIP_Y + PAGES_Y), [sprite("ArrowLeft", 44, 64, 44, atlas="Hud", sliced=False),
-                                                collider(), {"type": "UIButton", "normalSprite": "ArrowLeft"}]),
-        obj("Next", (305, STRIP_Y + PAGES_Y), [sprite("ArrowRight", 44, 64, 44, atlas="Hud", sliced=False),
-                                               collider(), {"type": "UIButton", "normalSprite": "ArrowRight"}]),
-        obj("PageStrip", (0, -232), [{"type": "PaginatorScroll", "scroll": "@Content/PageStrip/View",
-                                      "anchorForGrid": "@Content/PageStrip/Anchor"}], [
-            obj("Anchor", (0, 0)),
-            obj("View", (0, 0), [{"type": "UIPanel", "depth": 312, "clipping": 1, "clipSize": [420, 70]},
-                                 {"type": "UIScrollView", "movement": 0, "dragEffect": 2}],
-                [obj("Buttons", (0, 0), [{"type": "UIGrid", "arrangement": 0, "cellWidth": 60, "cellHeight": 60,
-                                          "pivot": 4},
-                                         {"type": "UICenterOnChild", "springStrength": 10}], [page_button])])]),
+        *page_row(STRIP_Y, PAGES_Y, -232, page_button),
         button("CallAll", (0, -320), 320, 80, 12, "", look="YellowBttnSliced", size=28),
         button("Close", (300, 370), 70, 70, 40, "X", look="RedBttnSliced", size=34),
     ])

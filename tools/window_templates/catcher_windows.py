@@ -109,13 +109,20 @@ panel = obj("Info", (0, -20), [info], [
 ])
 P = "@Body/"
 F = P + "Field/"
-# A falling good: its shine behind its picture; the collider that meets the basket.
+# A falling good: its shine behind its picture, sparks rising off it in the shine's colour; the
+# collider that meets the basket. The sparks' seed is fixed so that a frame looks the same each run.
 falling = obj("FallingObject", (0, 0), [
     {"type": "CatcherMiniGameFallingObject", "sprite": F + "FallingObject/Picture", "shineSprite": F + "FallingObject/Shine",
-     "boxCollider": F + "FallingObject"},
+     "boxCollider": F + "FallingObject", "profitParticle": F + "FallingObject/Sparks"},
     {"type": "BoxCollider2D", "size": [67, 67], "isTrigger": True}], [
     obj("Shine", (0, 0), [art("CatcherShine", 110, 110, 20)]),
-    obj("Picture", (0, 0), [picture(67, 67, 21)]),
+    obj("Sparks", (0, 10), [{
+        "type": "ParticleEmitter", "playOnAwake": True, "looping": True, "duration": 1.0, "rate": 12, "burst": 4,
+        "maxParticles": 20, "startLifetime": 0.7, "startSize": 8, "startSpeed": 70, "startColor": [1.0, 1.0, 1.0, 1.0],
+        "endAlpha": 0, "direction": [0, 1, 0], "spread": 50, "worldSpace": False, "seed": 2023,
+        "rendererEnabled": False},
+        {"type": "UIParticles", "width": 110, "height": 110, "depth": 21}]),
+    obj("Picture", (0, 0), [picture(67, 67, 22)]),
 ], active=False)
 catch_text = obj("CatchText", (0, 0), [], [
     obj("Label", (0, 90), [label("", 160, 60, 40, size=44, outline="#3A1E00FF")])], active=False)
@@ -123,9 +130,10 @@ B = P + "Boosters/BoosterButton/"
 booster = obj("BoosterButton", (0, 0), [
     {"type": "CatcherMiniGameBooster", "itemSprite": B + "Button/Picture", "buyCostLabel": B + "Button/Cost/Price",
      "useLabel": B + "Button/Use", "countInStock": B + "Button/Count", "progressBar": B + "Button/Progress",
-     "buyUseButton": B + "Button"},
+     "buyUseButton": B + "Button", "tip": B + "Button"},
     widget(130, 130, 10)], [
-    obj("Button", (0, 0), [sprite("GreenBttn65", 120, 120, 10), collider(), {"type": "UIButton", "normalSprite": "GreenBttn65"}], [
+    obj("Button", (0, 0), [sprite("GreenBttn65", 120, 120, 10), collider(), {"type": "UIButton", "normalSprite": "GreenBttn65"},
+                           {"type": "ClickTipOnCollider"}], [
         obj("Picture", (0, 8), [picture(80, 80, 12)]),
         obj("Progress", (0, -44), [sprite("YellowBttnSliced", 100, 18, 13, sliced=False, spriteType=2, fillDirection=1)]),
         obj("Cost", (0, -44), [], [

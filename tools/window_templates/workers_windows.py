@@ -1,4 +1,4 @@
-"""Writes the workers' den window and the worker job window: python3 tools/window_templates/workers_windows.py assets/Windows"""
+"""Writes the workers' den window, the worker job window and the mission house's window: python3 tools/window_templates/workers_windows.py assets/Windows"""
 import sys
 from ui import *
 
@@ -64,5 +64,20 @@ write(f"{out}/FurryWorkWindow.json", window("FurryWorkWindow", job, 130, [
             obj("Label", (44, 0), [plain("", 140, 40, 3, size=28, align=1)])]),
         obj("TempLeft", (0, -160), [plain("", 420, 36, 3, size=24)], active=False),
         button("TakeButton", (0, -240), 280, 84, 4, "", look="YellowBttn50", size=30),
+    ]),
+]))
+
+# ---- InstanceWindow: a mission house's room, its name and, while heroes are away, the time left
+# (hero picking, the room's materials and rewards come later) ----
+inst = {"type": "InstanceWindow", "titleLabel": "@Body/TitleBar/Title", "roomLabel": "@Body/Room",
+        "leftTimeLabel": "@Body/TimeLeft", "closeButton": "@Body/Close"}
+write(f"{out}/InstanceWindow.json", window("InstanceWindow", inst, 130, [
+    obj("Body", (0, 0), [], [
+        obj("Background", (0, 0), [sprite("WindowBg", 560, 360, 1), collider()]),
+        obj("TitleBar", (0, 150), [sprite("TitleBar", 400, 60, 2)], [
+            obj("Title", (0, 0), [label("", 370, 46, 3, size=28)])]),
+        obj("Close", (252, 156), [sprite("CloseBttn", 56, 56, 8, sliced=False), collider(), {"type": "UIButton"}]),
+        obj("Room", (0, 40), [plain("", 480, 80, 3, size=28)]),
+        obj("TimeLeft", (0, -70), [plain("", 260, 50, 3, size=34)], active=False),
     ]),
 ]))

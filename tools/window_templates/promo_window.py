@@ -1,0 +1,73 @@
+"""Writes the promo window's template: python3 tools/window_templates/promo_window.py assets/Windows"""
+import sys
+
+from ui import obj, sprite, label, plain, widget, collider, button, picture, write
+
+out = sys.argv[1]
+
+CARD_W, CARD_H = 164, 236
+
+
+def card():
+    # One good of the pack: its title, picture (pressed: the item's tip) and count; a bonus card
+    # also shows the bow, the plus and the stars. Currencies and energy shine behind the picture.
+    base = "@Templates/Card"
+    fields = {"type": "UIPromoItem", "titleLabel": base + "/Title", "countLabel": base + "/Count",
+              "itemSprite": base + "/Picture", "background": base + "/Back",
+              "bonusMarks": [base + "/Bow", base + "/Plus", base + "/Stars"], "starEffect": base + "/Shine"}
+    stars = obj("Stars", (0, 0), [], [
+        obj("Star1", (-58, 40), [sprite("RateStar", 30, 30, 34, atlas="Hud", sliced=False)]),
+        obj("Star2", (60, -18), [sprite("RateStar", 24, 24, 34, atlas="Hud", sliced=False)])], active=False)
+    return obj("Card", (0, 0), [fields, widget(CARD_W, CARD_H, 30)], [
+        obj("Back", (0, 0), [sprite("PictureFrame", CARD_W, CARD_H, 30)]),
+        obj("Title", (0, 86), [plain("", CARD_W - 16, 50, 33, size=20, maxLineCount=2)]),
+        obj("Shine", (0, 10), [sprite("SaleShine", 104, 104, 31, atlas="Hud", sliced=False)], active=False),
+        obj("Picture", (0, 10), [picture(100, 100, 32), collider(), {"type": "ClickTipOnCollider"}]),
+        obj("Count", (0, -84), [plain("", CARD_W - 20, 44, 34, size=32)]),
+        obj("Bow", (0, 126), [sprite("PromoBow", 64, 40, 35, atlas="Hud", sliced=False)], active=False),
+        obj("Plus", (62, 96), [sprite("Plus", 40, 40, 35, atlas="Hud", sliced=False)], active=False),
+        stars], active=False)
+
+
+def promo_window():
+    fields = {"type": "PromoWindow", "grid": "@MainWin/Content/Items", "uniqueWindowRoot": "@MainWin/UniqueWindows",
+              "deactivate": ["@MainWin/Content"], "backColl": "@MainWin/Back", "mainWin": "@MainWin",
+              "buyedItem": "@Templates/FlyIcon", "itemsGrid": "@MainWin/Content/Items",
+              "itemsTemplate": "@Templates/Card", "leftTimeLabel": "@MainWin/Content/Time/Left",
+              "titleLabel": "@MainWin/Content/TitleBar/Title", "descriptionLabel": "@MainWin/Content/Description",
+              "timeLabel": "@MainWin/Content/Time/Label", "buyButtonLabel": "@MainWin/Content/BuyButton/Label",
+              "buyButton": "@MainWin/Content/BuyButton", "closeButton": "@MainWin/CloseButton",
+              "actionBacking": "@MainWin/Content/ActionBacking"}
+    content = obj("Content", (0, 0), [], [
+        obj("TitleBar", (0, 318), [sprite("TitleBar", 460, 84, 5)],
+            [obj("Title", (0, 2), [label("", 430, 60, 6, size=38)])]),
+        obj("Description", (0, 226), [plain("", 620, 80, 6, size=24, maxLineCount=2)]),
+        obj("ActionBacking", (0, 30), [sprite("SlotBg", 712, 276, 10)]),
+        obj("Items", (0, 30), [{"type": "UIGrid", "arrangement": 0, "cellWidth": 172, "cellHeight": 250,
+                                "pivot": 4}]),
+        obj("Time", (0, -158), [sprite("TipBack", 380, 56, 10)], [
+            obj("Label", (-80, 0), [plain("", 180, 44, 11, size=24, alignment=3)]),
+            obj("Left", (96, 0), [plain("", 150, 44, 11, size=28, alignment=1)])]),
+        button("BuyButton", (0, -262), 300, 92, 12, "", look="GreenBttnSliced", size=34),
+    ])
+    children = [
+        obj("Blocker", (0, 0), [widget(2000, 3000, 0), collider()]),
+        obj("MainWin", (0, 0), [], [
+            # The backing takes the swipes; a hosted panel shrinks its hit area to the panel's own.
+            obj("Back", (0, 0), [sprite("MainFrameInterBacking", 716, 780, 2, atlas="Hud", sliced=False),
+                                 collider(), {"type": "PromoDrag"}]),
+            content,
+            obj("UniqueWindows", (0, 0), []),
+            button("CloseButton", (318, 352), 70, 70, 40, "X", look="RedBttnSliced", size=34),
+        ]),
+        obj("Templates", (0, 0), [], [card(),
+                                      obj("FlyIcon", (0, 0), [sprite("", 60, 60, 80, atlas="", sliced=False),
+                                                              {"type": "CollectedItem"}], active=False)],
+            active=False),
+    ]
+    return {"name": "PromoWindow", "active": False, "layer": 5, "position": [0, 0, 0],
+            "components": [{"type": "UIPanel", "depth": 300}, fields, widget(2000, 3000)],
+            "children": children}
+
+
+write(f"{out}/PromoWindow.json", promo_window())
