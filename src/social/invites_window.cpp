@@ -123,7 +123,9 @@ void InvitesItem::Add() {
   PlaySound(Window::kCloseSound);
   if (!CanAskFriends()) return;
   const std::string link = ProfileLink(id);
-  if (!eng::Platform::Url().Open(link)) eng::log::warning("InvitesItem: the profile page was refused: " + link);
+  // The prefix is a setting: a page of the social network is a web address, nothing else.
+  const bool web = link.starts_with("https://") || link.starts_with("http://");
+  if (!web || !eng::Platform::Url().Open(link)) eng::log::warning("InvitesItem: the profile page was refused: " + link);
 }
 
 void InvitesItem::Accept() { PlaySound(Window::kCloseSound); }
@@ -357,7 +359,6 @@ eng::Routine InvitesWindow::LayOutAtEndOfFrame(eng::ui::Grid* grid) {
 }
 
 void InvitesWindow::OnReloadButton() {
-  PlaySound(kCloseSound);
   ClearObjects();
   if (state == State::search) AskRandom();
   lastUpdateSearch = UnixTime::CurrentTime();

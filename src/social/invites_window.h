@@ -193,8 +193,6 @@ class InvitesWindow : public Window {
   int completeToken_ = 0;
   int reciveToken_ = 0;
   bool subscribed_ = false;
-  // Bumped by every search: only the latest search's reply is shown.
-  int searchNumber_ = 0;
 };
 
 }  // namespace sky

@@ -15,6 +15,8 @@
 #include "engine/scene.h"
 #include "engine/store.h"
 #include "engine/ui/input_field.h"
+#include "engine/ui/label.h"
+#include "engine/ui/sprite.h"
 #include "playthrough_fixture.h"
 #include "save/user_controller.h"
 #include "social/freebie_manager.h"
