@@ -55,7 +55,7 @@ def stage():
             obj("Progress", (0, 88), [label("", STAGE_W - 20, 40, 4, size=30)]),
             obj("Reward", (0, 0), [sprite("", 100, 100, 5, atlas="", sliced=False), collider(),
                                    {"type": "ClickTipOnCollider"}]),
-            obj("Count", (40, -52), [label("", 100, 36, 6, size=28, align=3)]),
+            obj("Count", (30, -52), [label("", 100, 36, 6, size=28, align=3)]),
             obj("Check", (0, -100), [label("\u2714", 60, 50, 6, size=40, color="#7CFC00FF")]),
             button("Collect", (0, -120), 170, 56, 7, "", look="YellowBttn50", size=22),
         ]),
@@ -102,8 +102,8 @@ def invites_window():
               "clearButton": P + "Search/Clear"}
     search = obj("Search", (0, 0), [], [
         obj("Description", (0, 320), [plain("", 600, 56, 12, size=20, maxLineCount=2)]),
-        obj("OwnId", (-150, 262), [label("", 280, 40, 12, size=26)]),
-        button("Copy", (100, 262), 130, 50, 12, "", look="GreenBttnSliced", size=20),
+        obj("OwnId", (-120, 262), [label("", 340, 40, 12, size=26)]),
+        button("Copy", (110, 262), 110, 50, 12, "", look="GreenBttnSliced", size=20),
         button("Clear", (240, 262), 70, 50, 12, "X", look="RedBttnSliced", size=24),
         obj("Input", (-150, 196), [sprite("PictureFrame", 280, 56, 12), collider(),
                                    {"type": "UIInput", "label": "@Content/Invites/Search/Input/Label",
