@@ -283,6 +283,22 @@ TEST_F(Ladder, TheHudButtonIsOfferedOnlyOnTheOwnIslandOutsideTheTutorialAndDropp
   App::instance()->isFriendWorld = false;
 }
 
+TEST_F(Ladder, TheHudButtonShinesWhileTheNextStageIsReachableAndItsClickOpensTheLadderPage) {
+  StartLadder();
+  ladder->SetFriendsCount(1);
+  Window()->CloseWindow();
+  RunSeconds(FreebieManager::kStartDelay + 0.2);
+  const RewardButton::request* r = Request();
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->isShine, true) << "one friend reaches the first stage";
+  r->click_method();
+  RunFrames(2);
+  ASSERT_TRUE(Window()->isShown() && Window()->LadderShown()) << "the click opens the ladder page";
+  Cell(0)->OnButtonGetReward();
+  EXPECT_EQ(Request()->isShine, false) << "the next stage needs three friends";
+  EXPECT_EQ(Request()->spriteName, "FribiIco") << "the rest of the request is kept";
+}
+
 TEST_F(Ladder, TheLastStageSavedMakesTheLadderDone) {
   StartLadder("2");
   EXPECT_TRUE(ladder->IsDone());
