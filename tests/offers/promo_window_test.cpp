@@ -336,10 +336,12 @@ TEST_F(PromoWindowTest, ASwipeOfATenthToHalfASecondAndMoreThanAQuarterPixelAsksF
 TEST_F(PromoWindowTest, AHostedPanelTakesThePlaceOfTheStandardContent) {
   Load();
   PromoWindow* w = offer_windows::promoWindow();
+  w->FindUniqueWindows();
+  const std::size_t templatePanels = w->uniqueWindows.size();  // the template's character panels
   auto* panelGo = eng::GameObject::Create("PigPanel", w->uniqueWindowRoot);
   panelGo->AddComponent<HostedPanel>()->id = "402";
   w->FindUniqueWindows();
-  ASSERT_EQ(w->uniqueWindows.size(), 1u);
+  ASSERT_EQ(w->uniqueWindows.size(), templatePanels + 1);
 
   Start("401");
   Start("402");
