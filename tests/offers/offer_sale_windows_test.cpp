@@ -40,12 +40,6 @@
 #include "ui/no_internet_window.h"
 #include "ui/window_manager.h"
 
-namespace sky {
-void RegisterWindowComponents();
-void RegisterStockComponents();
-void RegisterSyncComponents();
-}  // namespace sky
-
 namespace sky::test {
 namespace {
 
@@ -98,40 +92,9 @@ constexpr const char* kSaleConfig = R"({
   }
 })";
 
-class OfferSaleWindowsTest : public IslandTest {
+class OfferSaleWindowsTest : public OfferWindowTest {
  protected:
-  OfferSaleWindowsTest() : IslandTest(kSaleConfig) {}
-  void SetUp() override {
-    IslandTest::SetUp();
-    eng::Prefs::Use(std::make_unique<eng::MemoryStore>());
-    RegisterWindowComponents();
-    RegisterHudComponents();
-    RegisterStockComponents();
-    RegisterSyncComponents();
-    Lang::SetTableFromJson(eng::Resources::LoadText("bundles/lang/en").value_or("{}"), "en");
-    NetworkManager::SetQuickCheckOverride([this] { return online; });
-  }
-  void TearDown() override {
-    NetworkManager::SetQuickCheckOverride({});
-    IslandTest::TearDown();
-  }
-  void AddToScene(eng::GameObject* camera, eng::GameObject*) override {
-    const OfferScene scene = AddOfferScene(camera, kSaleNow);
-    wm = scene.wm;
-  }
-  void Load() {
-    LoadIsland();
-    IapPurchase::StartStore();
-    RunFrames(3);  // the store's answer to its catalogue
-    sales = SalesManager::instance();
-    sales->currentSocialNetwork = "Android";
-  }
-  // The offer on record (archive and current offers), started SECONDSAGO before now.
-  void Start(const std::string& id, std::int64_t secondsAgo = 0) {
-    auto record = std::make_shared<SalesItem>(id, kSaleNow - secondsAgo, false, "actions");
-    sales->actionsArchive.Set(id, record);
-    sales->offers.Set(record->Key(), record);
-  }
+  OfferSaleWindowsTest() : OfferWindowTest(kSaleConfig, kSaleNow) {}
   PromoWindow* OpenPromo(const std::string& id) {
     PromoWindow* w = offer_windows::promoWindow();
     w->gameObject()->SetActive(true);
@@ -155,14 +118,9 @@ class OfferSaleWindowsTest : public IslandTest {
     w->Initialize(id);
     return w;
   }
-  static eng::platform::LocalPurchases& Store() { return *eng::Platform::LocalStore(); }
   static json::value& Actions() { return App::jsonData().as_object()["actions"]; }
-  // The widget's height over its picture's own, and the picture's own size.
+  // The picture's own size.
   static eng::Vec2 Native(const eng::ui::Texture* t) { return t->nativeSize(); }
-
-  bool online = true;
-  WindowManager* wm = nullptr;
-  SalesManager* sales = nullptr;
 };
 
 // ---- The character panels ----

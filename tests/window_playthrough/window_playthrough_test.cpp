@@ -142,6 +142,24 @@ class WindowPlaythrough : public ::testing::Test {
                               "--lifetime", "900", "--data", folder.string()}))
         << server.error();
   }
+  // The local server with the offers file of local play ("user"/"actions").
+  void ServeLocalOffers() {
+    const std::filesystem::path serverData = s.folder / "server-data";
+    std::filesystem::create_directories(serverData);
+    std::filesystem::copy_file(std::filesystem::path(SKY_SOURCE_DIR) / "assets/LocalServer/user_actions.json",
+                               serverData / "user_actions.json", std::filesystem::copy_options::overwrite_existing);
+    ServeData(serverData);
+  }
+  // Clicks the offer icon at "Grid/KEY" until SHOWN holds; a click that slipped on the busy machine
+  // is made once more while no window shows.
+  bool OpenOfferIcon(const std::string& key, const std::function<bool(const Report&)>& shown) {
+    ClickHud("Grid/" + key);
+    if (s.WaitFor(shown, 3)) return true;
+    EXPECT_TRUE(s.report.windows().empty()) << "only the offer's window opens from its icon";
+    if (!s.report.windows().empty()) return false;
+    ClickHud("Grid/" + key);
+    return s.WaitFor(shown, 5);
+  }
 
   // Game time passes while the game is in the background: the server's clock moves on, and the
   // game hears it when it comes back.
@@ -3395,20 +3413,10 @@ TEST_F(WindowPlaythrough, APlayerJustPastTheTutorialIsLedToSowTheFields) {
 // buy button goes through the local store, which confirms: the window closes, the goods arrive. ----
 TEST_F(WindowPlaythrough, APlayerBuysATimedPackFromTheOfferStrip) {
   ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object&) {}));
-  const std::filesystem::path serverData = s.folder / "server-data";
-  std::filesystem::create_directories(serverData);
-  std::filesystem::copy_file(std::filesystem::path(SKY_SOURCE_DIR) / "assets/LocalServer/user_actions.json",
-                             serverData / "user_actions.json", std::filesystem::copy_options::overwrite_existing);
-  ASSERT_NO_FATAL_FAILURE(ServeData(serverData));
+  ASSERT_NO_FATAL_FAILURE(ServeLocalOffers());
   ASSERT_TRUE(Start());
   const auto buyShown = [](const Report& r) { return r.windowOpen("PromoWindow") && !r.widgetsOf("promoBuy").empty(); };
-  ClickHud("Grid/112_actions");
-  if (!s.WaitFor(buyShown, 3)) {
-    // A click that slipped on the busy machine: once more while no window shows.
-    ASSERT_TRUE(s.report.windows().empty()) << "only the promo window opens from the icon";
-    ClickHud("Grid/112_actions");
-  }
-  ASSERT_TRUE(s.WaitFor(buyShown, 5)) << "the pack's window opens";
+  ASSERT_TRUE(OpenOfferIcon("112_actions", buyShown)) << "the pack's window opens";
   const json::object buy = s.report.widgetsOf("promoBuy").front();
   EXPECT_EQ(buy.at("id").as_string(), "112");
   EXPECT_EQ(buy.at("price").as_string(), "375 RUB ") << "the store's price in roubles";
@@ -3437,21 +3445,12 @@ TEST_F(WindowPlaythrough, APlayerBuysATimedPackFromTheOfferStrip) {
 // the promo window on its character panel, counting down.
 TEST_F(WindowPlaythrough, APlayerBuysThePremiumSaleAndOpensACharacterOffer) {
   ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object&) {}));
-  const std::filesystem::path serverData = s.folder / "server-data";
-  std::filesystem::create_directories(serverData);
-  std::filesystem::copy_file(std::filesystem::path(SKY_SOURCE_DIR) / "assets/LocalServer/user_actions.json",
-                             serverData / "user_actions.json", std::filesystem::copy_options::overwrite_existing);
-  ASSERT_NO_FATAL_FAILURE(ServeData(serverData));
+  ASSERT_NO_FATAL_FAILURE(ServeLocalOffers());
   ASSERT_TRUE(Start());
   const auto premiumShown = [](const Report& r) {
     return r.windowOpen("PremiumSaleWindow") && !r.widgetsOf("premiumBuy").empty();
   };
-  ClickHud("Grid/121_actions");
-  if (!s.WaitFor(premiumShown, 3)) {
-    ASSERT_TRUE(s.report.windows().empty()) << "only the premium sale opens from the icon";
-    ClickHud("Grid/121_actions");
-  }
-  ASSERT_TRUE(s.WaitFor(premiumShown, 5)) << "the premium sale opens";
+  ASSERT_TRUE(OpenOfferIcon("121_actions", premiumShown)) << "the premium sale opens";
   const json::object buy = s.report.widgetsOf("premiumBuy").front();
   EXPECT_EQ(buy.at("id").as_string(), "121");
   EXPECT_EQ(buy.at("price").as_string(), "750 RUB ") << "the store's price in roubles";
@@ -3479,12 +3478,7 @@ TEST_F(WindowPlaythrough, APlayerBuysThePremiumSaleAndOpensACharacterOffer) {
     if (!r.windowOpen("PromoWindow") || r.widgetsOf("promoBuy").empty()) return false;
     return r.widgetsOf("promoBuy").front().at("panel").as_string() == "ZerozazuWindow";
   };
-  ClickHud("Grid/133_actions");
-  if (!s.WaitFor(panelShown, 3)) {
-    ASSERT_TRUE(s.report.windows().empty()) << "only the promo window opens from the icon";
-    ClickHud("Grid/133_actions");
-  }
-  ASSERT_TRUE(s.WaitFor(panelShown, 5)) << "the promo window hosts the Zerozazu panel";
+  ASSERT_TRUE(OpenOfferIcon("133_actions", panelShown)) << "the promo window hosts the Zerozazu panel";
   const std::string first = std::string(s.report.widgetsOf("promoBuy").front().at("timer").as_string());
   EXPECT_FALSE(first.empty()) << "its countdown shows";
   s.Settle(60);
