@@ -83,7 +83,8 @@ constexpr const char* kSaleConfig = R"({
     "223": {"type": "2", "price": {"Android": "1"}, "duration": "72", "items": {"5": "10"}, "image": "sumkiview"},
     "224": {"type": "2", "price": {"Android": "1"}, "duration": "72", "items": {"5": "10"}, "image": "fury_master"},
     "225": {"type": "2", "price": {"Android": "1"}, "duration": "72", "items": {"5": "10"}, "image": "nobody_known"},
-    "321": {"price": {"Android": "15"}, "duration": "48", "more": "0", "items": {"203": "1", "21": "10", "40": "15"},
+    "321": {"price": {"Android": "15"}, "duration": "48", "more": "0", "building": "1",
+            "items": {"203": "1", "21": "10", "40": "15"},
             "text1": "Sawmill sale", "text2": "Planks of your own -Ten loaves -Fifteen apples", "image": "kitchen"},
     "322": {"price": {"Android": "1"}, "duration": "48", "items": {"203": "1"}},
     "323": {"price": {"Android": "1"}, "duration": "48", "items": {"21": "3", "203": "1"}, "text2": "",
@@ -503,6 +504,14 @@ TEST_F(OfferSaleWindowsTest, TheBuildingSaleShowsItsFullTimeFirstAndStaysOpenOnc
     w->CloseWindow();
   }
   EXPECT_TRUE(Logged("BuildingSaleWindow: the offer 322 has no start on record"));
+}
+
+TEST_F(OfferSaleWindowsTest, OffersMarkedAsBuildingSalesJoinTheListOnce) {
+  Load();
+  sales->sidsForBuildingSales = {"14"};  // as a scene may set it
+  sales->FindBuildingSales();
+  sales->FindBuildingSales();
+  EXPECT_EQ(sales->sidsForBuildingSales, (std::vector<std::string>{"14", "321"}));
 }
 
 TEST_F(OfferSaleWindowsTest, TheBuildingSaleBuysThroughTheStoreOnlyOnline) {
