@@ -4,6 +4,7 @@
 
 #include "core/app.h"
 #include "engine/scene.h"
+#include "engine/ui/sprite.h"
 #include "engine/ui/widget.h"
 #include "save/user_controller.h"
 #include "social/social_networking.h"
