@@ -31,7 +31,7 @@ using namespace window_services;
 
 namespace {
 
-void SetLabel(eng::ui::Label* label, const std::string& text) {
+void SetButterflyLabel(eng::ui::Label* label, const std::string& text) {
   if (label) label->setText(text);
 }
 
@@ -88,7 +88,7 @@ int ButterflyRow::RefreshCommon() {
   }
   ShowIf(searchButton, !isEnough);
   const std::string id = std::to_string(sid);
-  SetLabel(nameLabel, StorageText(id, "title"));
+  SetButterflyLabel(nameLabel, StorageText(id, "title"));
   ShowItemPicture(itemSprite, id, kPictureSide, kPictureSide);
   return have;
 }
@@ -143,8 +143,8 @@ void ButterflyNetItem::Initialization(int netSid, int need, int number, int time
   leftTime = timeToCollect;
   SortOrder = sort;
   RefreshItem();
-  SetLabel(collectButtonLabel, Text(kStartKey));
-  SetLabel(buyButtonLabel, Text(kBuyKey));
+  SetButterflyLabel(collectButtonLabel, Text(kStartKey));
+  SetButterflyLabel(buyButtonLabel, Text(kBuyKey));
 }
 
 int ButterflyNetItem::MissingCost() const { return buyPrice * std::max(0, needCount - Have()); }
@@ -153,12 +153,12 @@ void ButterflyNetItem::RefreshItem() {
   RefreshCommon();
   ShowIf(buyButton, !isEnough);
   ShowIf(collectButton, isEnough);
-  SetLabel(timeLabel, TimeConverter::timeToCuts(leftTime));
+  SetButterflyLabel(timeLabel, TimeConverter::timeToCuts(leftTime));
   const json::value* entry = StorageEntry(std::to_string(sid));
   const std::string price = FirstEntryText(entry ? eng::json::find(*entry, "price") : nullptr);
   buyPrice = price.empty() || price == "0" ? 0 : ToInt(price);
   if (buyPrice <= 0) ShowIf(buyButton, false);
-  SetLabel(buyPriceLabel, std::to_string(MissingCost()));
+  SetButterflyLabel(buyPriceLabel, std::to_string(MissingCost()));
 }
 
 void ButterflyNetItem::BuyMaterials() {
@@ -277,12 +277,12 @@ void ButterflyWindow::Initialization(const std::string& StorageId, TaskBarter* u
   CurLevel = unit->unitLevel + 1;
   missionsData = entry ? eng::json::find(*entry, "mission") : nullptr;
   butterflyNetData = entry ? eng::json::find(*entry, "formula") : nullptr;
-  SetLabel(WindowTitle, Text("flash:1522846389277"));
-  SetLabel(OpenChestLabel, Text("flash:1382952379890"));
-  SetLabel(CathingButtonLabel, Text("flash:1522845918839"));
-  SetLabel(questDescription, Text("flash:1523538882780"));
-  SetLabel(rewardTitle, Text("flash:1523538899462"));
-  SetLabel(QuestButtonLabel, Text("flash:1522845902369"));
+  SetButterflyLabel(WindowTitle, Text("flash:1522846389277"));
+  SetButterflyLabel(OpenChestLabel, Text("flash:1382952379890"));
+  SetButterflyLabel(CathingButtonLabel, Text("flash:1522845918839"));
+  SetButterflyLabel(questDescription, Text("flash:1523538882780"));
+  SetButterflyLabel(rewardTitle, Text("flash:1523538899462"));
+  SetButterflyLabel(QuestButtonLabel, Text("flash:1522845902369"));
   questDescriptionText = Text(kCounterKey);
   if (characterSprite) {
     if (eng::Resources::Exists(kCharacterPicture) && characterSprite->Load(kCharacterPicture))
@@ -318,7 +318,7 @@ void ButterflyWindow::FillQuestsPanelGrid() {
     return;
   }
   IsChestAvailable = true;
-  SetLabel(questCounter, questDescriptionText + " " + std::to_string(CurLevel) + "/" + std::to_string(missions));
+  SetButterflyLabel(questCounter, questDescriptionText + " " + std::to_string(CurLevel) + "/" + std::to_string(missions));
   const json::value* mission = Mission(CurLevel);
   for (const auto& [item, count] : Pairs(mission ? eng::json::find(*mission, "require") : nullptr)) {
     if (!ButterflyItemTemplate || !QuestPanelGrid) break;

@@ -35,6 +35,10 @@ void RegisterSocialComponents() {
   eng::ComponentTypes::Register<GiftWindow>();
   eng::ComponentTypes::Register<GiftManager>();
   eng::ComponentTypes::Register<ViralFriendsGift>();
+  eng::ComponentTypes::Register<ViralFriendsGiftWindow>();
+  eng::ComponentTypes::Register<ViralFriendsGiftGrabWindow>();
+  eng::ComponentTypes::Register<ViralFriendsGiftItem>();
+  eng::ComponentTypes::Register<ViralFriendsGrabItem>();
   eng::ComponentTypes::Register<CallFriendsWindow>();
   eng::ComponentTypes::Register<CallFriendItem>();
   eng::ComponentTypes::Register<FriendWindow>();

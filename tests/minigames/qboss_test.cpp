@@ -24,6 +24,7 @@
 #include "ui/window_manager.h"
 #include "units/spawn_manager.h"
 #include "workers/worker_unit.h"
+#include "world/island.h"
 #include "world/world_manager.h"
 
 namespace sky::test {
