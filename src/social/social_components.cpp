@@ -5,6 +5,7 @@
 #include "social/gift_manager.h"
 #include "social/gift_window.h"
 #include "social/viral_friends_gift.h"
+#include "social/social_fb_promo.h"
 #include "social/friends_manager.h"
 #include "social/rush/rush.h"
 #include "social/rush/rush_rating.h"
@@ -35,6 +36,7 @@ void RegisterSocialComponents() {
   eng::ComponentTypes::Register<GiftWindow>();
   eng::ComponentTypes::Register<GiftManager>();
   eng::ComponentTypes::Register<ViralFriendsGift>();
+  eng::ComponentTypes::Register<SocialFBPromo>();
   eng::ComponentTypes::Register<ViralFriendsGiftWindow>();
   eng::ComponentTypes::Register<ViralFriendsGiftGrabWindow>();
   eng::ComponentTypes::Register<ViralFriendsGiftItem>();

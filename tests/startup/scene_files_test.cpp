@@ -94,7 +94,8 @@ TEST_F(SceneFilesTest, TheHomeIslandAndItsHudFromTheirFiles) {
                                                    "ResourcesUpdateCapacity", "ResourceHand", "AtlasManager", "Scenery",
                                                    "WorkersManager", "Arrow", "TipsController", "TutorialManager",
                                                    "FriendsManager", "TributeManager", "LanternSpawner", "GameRatingManager",
-                                                   "FreezerSpawner", "CatcherMiniGame", "GiftManager"}));
+                                                   "FreezerSpawner", "CatcherMiniGame", "GiftManager",
+                                                   "SocialFBPromo"}));
   EXPECT_FALSE(Logged("unknown component type"));
   EXPECT_FALSE(Logged("no object at"));
   EXPECT_NE(Top(tops, "App")->GetComponent<App>(), nullptr);
