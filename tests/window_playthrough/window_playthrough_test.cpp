@@ -2614,6 +2614,44 @@ TEST_F(WindowPlaythrough, APlayerOpensTheFarmContestAndItsLeaderboard) {
   }
 }
 
+// ---- The social-network promotion: the server's bonus list holds a registration bonus; the
+// farm contest's icon asks for the social login, and the login's first connection claims the
+// bonus: its coins are added and the operator-gift window shows them until its take. ----
+TEST_F(WindowPlaythrough, APlayerConnectsTheSocialNetworkAndTakesTheRegistrationBonus) {
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) { user["levels"] = 5; }));
+  const std::filesystem::path serverData = s.folder / "server-data";
+  std::filesystem::create_directories(serverData);
+  std::ofstream(serverData / "fb_promo.json")
+      << R"({"bonusList": {"1": {"event": "LevelUp", "mBonus": {"5": 9}}, "2": {"event": "Registration", "mBonus": {"3": "500"}}}})";
+  ASSERT_NO_FATAL_FAILURE(ServeData(serverData));
+  ASSERT_TRUE(Start());
+  s.Settle(60);
+  const std::string notice = "LoginNoticeWindow(Clone)";
+  if (s.WaitFor([](const Report& r) { return r.windowOpen("UpdateNewsWindow(Clone)") && r.widget("UpdateNewsWindow(Clone)/OkButton"); }, 3)) {
+    s.Settle(30);
+    ASSERT_NO_FATAL_FAILURE(PressWhileOpen("UpdateNewsWindow(Clone)", "UpdateNewsWindow(Clone)/OkButton", "the update's news"));
+  }
+  ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.windows().empty(); }, 15)) << "the arrival's windows close";
+  const int coins = s.report.held(3);
+  ASSERT_NO_FATAL_FAILURE(ClickHud("/FarmContestButton"));
+  ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.windowOpen(notice) && r.widget(notice + "/ConnectButton"); }, 5))
+      << "logged out, the contest icon shows the login notice";
+  s.Settle(40);
+  ASSERT_TRUE(ClickUntil(*s.report.widget(notice + "/ConnectButton"), [&](const Report& r) { return !r.windowOpen(notice); },
+                         "the notice's connect button"));
+  const auto giftOpen = [](const Report& r) { return r.windowOpen("AdminGiftWindow") && r.widget("/TakeButton"); };
+  ASSERT_TRUE(s.WaitFor(giftOpen, 15)) << "the first connection claims the registration bonus";
+  EXPECT_EQ(server.requestsReceived("user", "checkfb"), 1u);
+  EXPECT_EQ(server.requestsReceived("user", "checkfbbonus"), 1u) << "only the registration bonus";
+  EXPECT_EQ(s.report.held(3), coins + 500) << "granted before it shows";
+  s.Settle(40);
+  s.Shot("fb_promo_registration_bonus");
+  ASSERT_NO_FATAL_FAILURE(PressWhileOpen("AdminGiftWindow", "/TakeButton", "the bonus's take"));
+  ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("AdminGiftWindow"); }, 5)) << "the take closes it";
+  s.Settle(60);
+  EXPECT_EQ(s.report.held(3), coins + 500) << "the take adds nothing more";
+}
+
 // ---- The operator's gift: scripted on the local server for this device, it comes with the island's
 // first read-back, is granted, and its window opens once no other window is open; a click on its
 // take button closes it and flies the goods to the HUD. (A visit to a friend has no way in from the
