@@ -31,10 +31,6 @@ using namespace window_services;
 
 namespace {
 
-void SetButterflyLabel(eng::ui::Label* label, const std::string& text) {
-  if (label) label->setText(text);
-}
-
 void ShowIf(eng::GameObject* go, bool on) {
   if (go) go->SetActive(on);
 }
@@ -88,7 +84,7 @@ int ButterflyRow::RefreshCommon() {
   }
   ShowIf(searchButton, !isEnough);
   const std::string id = std::to_string(sid);
-  SetButterflyLabel(nameLabel, StorageText(id, "title"));
+  production_ui::SetText(nameLabel, StorageText(id, "title"));
   ShowItemPicture(itemSprite, id, kPictureSide, kPictureSide);
   return have;
 }
@@ -143,8 +139,8 @@ void ButterflyNetItem::Initialization(int netSid, int need, int number, int time
   leftTime = timeToCollect;
   SortOrder = sort;
   RefreshItem();
-  SetButterflyLabel(collectButtonLabel, Text(kStartKey));
-  SetButterflyLabel(buyButtonLabel, Text(kBuyKey));
+  production_ui::SetText(collectButtonLabel, Text(kStartKey));
+  production_ui::SetText(buyButtonLabel, Text(kBuyKey));
 }
 
 int ButterflyNetItem::MissingCost() const { return buyPrice * std::max(0, needCount - Have()); }
@@ -153,12 +149,12 @@ void ButterflyNetItem::RefreshItem() {
   RefreshCommon();
   ShowIf(buyButton, !isEnough);
   ShowIf(collectButton, isEnough);
-  SetButterflyLabel(timeLabel, TimeConverter::timeToCuts(leftTime));
+  production_ui::SetText(timeLabel, TimeConverter::timeToCuts(leftTime));
   const json::value* entry = StorageEntry(std::to_string(sid));
   const std::string price = FirstEntryText(entry ? eng::json::find(*entry, "price") : nullptr);
   buyPrice = price.empty() || price == "0" ? 0 : ToInt(price);
   if (buyPrice <= 0) ShowIf(buyButton, false);
-  SetButterflyLabel(buyPriceLabel, std::to_string(MissingCost()));
+  production_ui::SetText(buyPriceLabel, std::to_string(MissingCost()));
 }
 
 void ButterflyNetItem::BuyMaterials() {
@@ -277,12 +273,12 @@ void ButterflyWindow::Initialization(const std::string& StorageId, TaskBarter* u
   CurLevel = unit->unitLevel + 1;
   missionsData = entry ? eng::json::find(*entry, "mission") : nullptr;
   butterflyNetData = entry ? eng::json::find(*entry, "formula") : nullptr;
-  SetButterflyLabel(WindowTitle, Text("flash:1522846389277"));
-  SetButterflyLabel(OpenChestLabel, Text("flash:1382952379890"));
-  SetButterflyLabel(CathingButtonLabel, Text("flash:1522845918839"));
-  SetButterflyLabel(questDescription, Text("flash:1523538882780"));
-  SetButterflyLabel(rewardTitle, Text("flash:1523538899462"));
-  SetButterflyLabel(QuestButtonLabel, Text("flash:1522845902369"));
+  production_ui::SetText(WindowTitle, Text("flash:1522846389277"));
+  production_ui::SetText(OpenChestLabel, Text("flash:1382952379890"));
+  production_ui::SetText(CathingButtonLabel, Text("flash:1522845918839"));
+  production_ui::SetText(questDescription, Text("flash:1523538882780"));
+  production_ui::SetText(rewardTitle, Text("flash:1523538899462"));
+  production_ui::SetText(QuestButtonLabel, Text("flash:1522845902369"));
   questDescriptionText = Text(kCounterKey);
   if (characterSprite) {
     if (eng::Resources::Exists(kCharacterPicture) && characterSprite->Load(kCharacterPicture))
@@ -318,7 +314,7 @@ void ButterflyWindow::FillQuestsPanelGrid() {
     return;
   }
   IsChestAvailable = true;
-  SetButterflyLabel(questCounter, questDescriptionText + " " + std::to_string(CurLevel) + "/" + std::to_string(missions));
+  production_ui::SetText(questCounter, questDescriptionText + " " + std::to_string(CurLevel) + "/" + std::to_string(missions));
   const json::value* mission = Mission(CurLevel);
   for (const auto& [item, count] : Pairs(mission ? eng::json::find(*mission, "require") : nullptr)) {
     if (!ButterflyItemTemplate || !QuestPanelGrid) break;

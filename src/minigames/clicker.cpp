@@ -37,10 +37,6 @@ namespace {
 
 constexpr int kFirstBooster = 2252;
 
-void SetLabel(eng::ui::Label* label, const std::string& text) {
-  if (label) label->setText(text);
-}
-
 int Now() {
   const UnixTime* clock = UnixTime::instance();
   return clock ? static_cast<int>(clock->GetNowTime()) : 0;
@@ -308,19 +304,19 @@ void ClickerWindow::Awake() {
 }
 
 void ClickerWindow::Start() {
-  SetLabel(title, Text(kTitle));
-  SetLabel(clickTitle, Text(kClickTitle));
-  SetLabel(buttonLabel, Text(kButtonText));
+  production_ui::SetText(title, Text(kTitle));
+  production_ui::SetText(clickTitle, Text(kClickTitle));
+  production_ui::SetText(buttonLabel, Text(kButtonText));
 }
 
-void ClickerWindow::SetHint(const std::string& taps) { SetLabel(hint, Locale::e_(kHint, {taps})); }
+void ClickerWindow::SetHint(const std::string& taps) { production_ui::SetText(hint, Locale::e_(kHint, {taps})); }
 
 void ClickerWindow::UpdateClicks(int clicks, int needClicks) {
-  SetLabel(clicksCount, std::to_string(clicks) + "/" + std::to_string(needClicks));
+  production_ui::SetText(clicksCount, std::to_string(clicks) + "/" + std::to_string(needClicks));
 }
 
 void ClickerWindow::UpdateTimer(int seconds, int levelSeconds) {
-  SetLabel(timer, TimeConverter::timeToMinutes(std::max(seconds, 0)));
+  production_ui::SetText(timer, TimeConverter::timeToMinutes(std::max(seconds, 0)));
   if (progressBar) progressBar->setFillAmount(levelSeconds > 0 ? static_cast<float>(seconds) / levelSeconds : 1.0f);
 }
 
@@ -406,10 +402,10 @@ void ClickerImprovement::Start() {
     if (const SpriteAsset* a = sprites ? sprites->GetSpriteByNameFull(preview) : nullptr) a->ApplyTo(*sprite);
     MaterialSpriteManager::MakeSpritePerfect(sprite, kPictureSize, kPictureSize);
   }
-  SetLabel(title, thisData ? eng::json::getString(*thisData, "title") : "");
-  SetLabel(buyButtonLabel, Text(kBuyText));
-  SetLabel(buyButtonCountLabel, std::to_string(cost));
-  SetLabel(useButtonLabel, Text(kUseText));
+  production_ui::SetText(title, thisData ? eng::json::getString(*thisData, "title") : "");
+  production_ui::SetText(buyButtonLabel, Text(kBuyText));
+  production_ui::SetText(buyButtonCountLabel, std::to_string(cost));
+  production_ui::SetText(useButtonLabel, Text(kUseText));
   RefreshItem();
 }
 
@@ -419,7 +415,7 @@ void ClickerImprovement::RefreshItem() {
   const Stock* stock = Stock::instance();
   const int id = eng::json::asInt(json::value(sid));
   const int held = stock ? stock->GetMaterialCount(id) : 0;
-  SetLabel(countLabel, "x" + std::to_string(held));
+  production_ui::SetText(countLabel, "x" + std::to_string(held));
   if (held > 0) {
     production_ui::SetShown(buyButton, false);
     production_ui::SetShown(useButton, Now() >= LockedUntil());
@@ -487,13 +483,13 @@ void ClickerImproveMultiple::RestartCycle() {
 }
 
 void ClickerImproveMultiple::ShowCooldown() {
-  SetLabel(timerLabel, TimeConverter::timeToMinutes(std::max(currentTime, 0)));
+  production_ui::SetText(timerLabel, TimeConverter::timeToMinutes(std::max(currentTime, 0)));
   if (progressRound) progressRound->setFillAmount(restTime > 0 ? static_cast<float>(currentTime) / restTime : 0.0f);
 }
 
 eng::Routine ClickerImproveMultiple::RefreshTime() {
   if (progressRound) progressRound->setFillAmount(0);
-  SetLabel(timerLabel, "");
+  production_ui::SetText(timerLabel, "");
   if (progressBar) progressBar->setFillAmount(1);
   while (!Clicker::IsStarted()) co_await eng::Wait(1.0);
   for (currentTime = useTime; currentTime > 0;) {

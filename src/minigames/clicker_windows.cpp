@@ -21,10 +21,6 @@ using namespace window_services;
 
 namespace {
 
-void SetLabel(eng::ui::Label* label, const std::string& text) {
-  if (label) label->setText(text);
-}
-
 void LayOut(eng::GameObject* grid) {
   if (auto* g = grid ? grid->GetComponent<eng::ui::Grid>() : nullptr) g->Reposition();
 }
@@ -40,7 +36,7 @@ void ClickerSwitchItem::VisitFields(eng::FieldVisitor& v) {
 
 void ClickerSwitchItem::Awake() { production_ui::OnButton(gameObject(), [this] { ChangeClicker(); }); }
 
-void ClickerSwitchItem::Start() { SetLabel(storeLabel, Text(kStoreText)); }
+void ClickerSwitchItem::Start() { production_ui::SetText(storeLabel, Text(kStoreText)); }
 
 void ClickerSwitchItem::Init(std::function<bool(int)> callback, int clickerSid, const std::string& spriteName,
                              bool available) {
@@ -66,7 +62,7 @@ void ClickerSwitchWindow::VisitFields(eng::FieldVisitor& v) {
 void ClickerSwitchWindow::Awake() { production_ui::OnButton(closeButton, [this] { CloseWindow(); }); }
 
 void ClickerSwitchWindow::Start() {
-  SetLabel(descriptionLabel, Text(kDescription));
+  production_ui::SetText(descriptionLabel, Text(kDescription));
   if (completeDescriptionGO) {
     const auto& children = completeDescriptionGO->children();
     int n = 0;
@@ -83,7 +79,7 @@ void ClickerSwitchWindow::Init(const ClickerDataAsset& data, std::function<bool(
                                const std::vector<bool>& avalibleClickers) {
   clickerData = data;
   openClickerMethod = std::move(callback);
-  SetLabel(titleLabel, Text(data.title));
+  production_ui::SetText(titleLabel, Text(data.title));
   bool anyDone = false;
   for (bool a : avalibleClickers) anyDone = anyDone || !a;
   if (completeDescriptionGO) completeDescriptionGO->SetActive(anyDone);
@@ -150,8 +146,8 @@ void NewClickerImprovement::Awake() {
 }
 
 void NewClickerImprovement::Start() {
-  SetLabel(buyButtonLabel, Text(kBuyText));
-  SetLabel(useButtonLabel, Text(kUseText));
+  production_ui::SetText(buyButtonLabel, Text(kBuyText));
+  production_ui::SetText(useButtonLabel, Text(kUseText));
 }
 
 void NewClickerImprovement::Init(const ClickerImprovementData& data, std::function<bool(int)> use,
@@ -170,8 +166,8 @@ void NewClickerImprovement::Init(const ClickerImprovementData& data, std::functi
     if (!data.label.empty()) bestChoiseLabel->setSpriteName(data.label);
     bestChoiseLabel->gameObject()->SetActive(!data.label.empty());
   }
-  SetLabel(buyButtonCountLabel, std::to_string(data.rubyCost));
-  SetLabel(title, Text(data.title));
+  production_ui::SetText(buyButtonCountLabel, std::to_string(data.rubyCost));
+  production_ui::SetText(title, Text(data.title));
   if (!stockToken_) stockToken_ = Stock::OnUpdate().Add([this] { CheckCountOnStock(); });
   if (useLeftTime > 0) tick_ = StartCoroutine(Tick(), "Tick");
   UpdateUseElement();
@@ -186,7 +182,7 @@ void NewClickerImprovement::UpdateUseElement() {
 
 void NewClickerImprovement::CheckCountOnStock() {
   const Stock* stock = Stock::instance();
-  SetLabel(countLabel, "x" + std::to_string(stock ? stock->GetMaterialCount(sid) : 0));
+  production_ui::SetText(countLabel, "x" + std::to_string(stock ? stock->GetMaterialCount(sid) : 0));
   if (useLeftTime < 1) {
     const bool held = stock && stock->CheckMaterial(sid);
     production_ui::SetShown(buyButton, !held);
@@ -270,9 +266,9 @@ void ClickerSystemWindow::Awake() {
 }
 
 void ClickerSystemWindow::Start() {
-  SetLabel(title, Text(kTitle));
-  SetLabel(clickTitle, Text(kClickTitle));
-  SetLabel(buttonLabel, Text(kButtonText));
+  production_ui::SetText(title, Text(kTitle));
+  production_ui::SetText(clickTitle, Text(kClickTitle));
+  production_ui::SetText(buttonLabel, Text(kButtonText));
 }
 
 std::vector<NewClickerImprovement*>& ClickerSystemWindow::Init(const ClickerSOData& data, std::function<bool(int)> use,
@@ -344,9 +340,9 @@ void ClickerSystemWindow::UpdateSaveData(const ClickerConcreteSaveData& record) 
   hasSave = true;
 }
 
-void ClickerSystemWindow::UpdateClickCount(const std::string& text) { SetLabel(clicksCount, text); }
+void ClickerSystemWindow::UpdateClickCount(const std::string& text) { production_ui::SetText(clicksCount, text); }
 
-void ClickerSystemWindow::UpdateTimer(const std::string& text) { SetLabel(timer, text); }
+void ClickerSystemWindow::UpdateTimer(const std::string& text) { production_ui::SetText(timer, text); }
 
 void ClickerSystemWindow::UpdateItemBySid(int sid, bool activate) {
   for (NewClickerImprovement* row : boosters) {
@@ -406,14 +402,14 @@ void ClickerNotificationWindow::Awake() {
 }
 
 void ClickerNotificationWindow::Start() {
-  SetLabel(shopLabel, Text(kShopText));
-  SetLabel(okLabel, Text(kOkText));
+  production_ui::SetText(shopLabel, Text(kShopText));
+  production_ui::SetText(okLabel, Text(kOkText));
 }
 
 void ClickerNotificationWindow::Init(const std::string& titleText, const std::string& message, bool needShopButton,
                                      bool needOkButton) {
-  SetLabel(title, titleText);
-  SetLabel(messege, message);
+  production_ui::SetText(title, titleText);
+  production_ui::SetText(messege, message);
   production_ui::SetShown(shopButton, needShopButton);
   production_ui::SetShown(okButton, needOkButton);
 }

@@ -118,11 +118,7 @@ class SalesWindowsTest : public IslandTest {
     eng::Prefs::DeleteKey("newSale");
   }
   void AddToScene(eng::GameObject* camera, eng::GameObject*) override {
-<<<<<<< HEAD
     const OfferScene scene = AddOfferScene(camera, kSalesNow);
-=======
-    const OfferScene scene = AddOfferScene(camera, kSalesNow);
->>>>>>> i59
     clock = scene.clock;
     wm = scene.wm;
   }
