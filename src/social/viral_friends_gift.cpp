@@ -429,6 +429,9 @@ void ViralFriendsGift::Grab() {
 }
 
 void ViralFriendsGift::CollectGift(const std::string& answer) {
+  // One take, one grant: a later take from the gift window raises the same event.
+  if (grabToken_) GiftManager::OnGrab().Remove(grabToken_);
+  grabToken_ = 0;
   // A failed take leaves the gifts on the server: granting them now would pay them twice.
   const bool taken = answer != "ERROR" && eng::json::parse(answer).has_value();
   const GiftManager* gm = GiftManager::instance();

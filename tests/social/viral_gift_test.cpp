@@ -194,6 +194,22 @@ TEST_F(Viral, EnergyIsGrantedOnlyForATakeTheServerAnswered) {
   }
 }
 
+TEST_F(Viral, ALaterTakeFromTheGiftWindowGrantsNothingMore) {
+  PlayingFriends(3);
+  HoldGifts(3);
+  Open();
+  const int before = stock->GetMaterialCount(2);
+  controller->Grab();
+  GiftManager::OnGrab().Invoke(R"({"data": {"taken": 3}})");
+  RunFrames(2);
+  EXPECT_EQ(stock->GetMaterialCount(2) - before, 90);
+  Send()->CloseWindow();
+  GiftManager::OnGrab().Invoke(R"({"data": {"taken": 0}})");  // the gift window's get page
+  RunFrames(2);
+  EXPECT_EQ(stock->GetMaterialCount(2) - before, 90);
+  EXPECT_FALSE(SendShown());
+}
+
 TEST_F(Viral, ClosingTheGrabWindowWithoutTakingChangesNothing) {
   PlayingFriends(3);
   HoldGifts(3);
