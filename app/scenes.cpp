@@ -11,6 +11,8 @@
 #include "core/main_thread.h"
 #include "core/online_checker.h"
 #include "core/settings.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/social.h"
 #include "core/start_scene_component.h"
 #include "core/timer.h"
 #include "core/unix_time.h"
@@ -254,6 +256,13 @@ bool Start(const StartOptions& options) {
   // Refusals are logged by the settings, with the key only: the value may be the salt.
   for (auto& kv : options.settings)
     if (!sky::GameSettings::ApplySet(kv)) ok = false;
+  // Local play: the stand-in social network's friends.
+  if (eng::platform::LocalSocialNetwork* social = eng::Platform::LocalSocial()) {
+    std::vector<eng::platform::SocialFriend> friends;
+    for (const std::string& id : sky::GameSettings::Get().localSocialFriends)
+      friends.push_back({id, "Friend " + std::to_string(friends.size() + 1)});
+    if (!friends.empty()) social->SetFriends(std::move(friends));
+  }
   if (!options.store.empty()) {
     // A store that cannot be opened leaves the in-memory one: the game runs, nothing persists.
     eng::Prefs::OpenFile(options.store);

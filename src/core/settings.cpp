@@ -2,6 +2,7 @@
 
 #include <boost/json/value.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -161,6 +162,22 @@ const std::vector<Key>& keys() {
            return false;
          }
          s.socialProbeObject = std::string(v);
+         return true;
+       }},
+      {"localSocialFriends",
+       [](GameSettings& s, std::string_view v, std::string& why) {
+         std::vector<std::string> ids;
+         for (std::size_t from = 0; from <= v.size();) {
+           const std::size_t comma = std::min(v.find(',', from), v.size());
+           const std::string_view id = v.substr(from, comma - from);
+           if (id.empty() || id.size() > 64 || id.find_first_not_of("0123456789") != std::string_view::npos) {
+             why = "not a comma-separated list of social-network ids";
+             return false;
+           }
+           ids.emplace_back(id);
+           from = comma + 1;
+         }
+         s.localSocialFriends = std::move(ids);
          return true;
        }},
       {"testVisitFriendId",

@@ -34,6 +34,8 @@ struct GameSettings {
   std::string privacyPolicyUrl = "http://127.0.0.1:7780/privacy";
   // The graph object whose friends a developer probe asks for.
   std::string socialProbeObject = "me";
+  // The friends of the local social-network stand-in, by social id, for local play (none by default).
+  std::vector<std::string> localSocialFriends;
   // The friend key whose home island the developers' visit probe loads ("1": the built-in friend).
   std::string testVisitFriendId = "1";
   // Seconds of play between the timed login and rate prompts (a shorter wait lets a play-through

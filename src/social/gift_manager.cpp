@@ -254,7 +254,7 @@ void GiftManager::CheckOpenDay(int day) {
     eng::log::error("GiftManager.CheckOpenDay: no ViralFriendsGift");
     return;
   }
-  viral->sendInvite = day == kInvitationDay;
+  viral->setSendInvite(day == kInvitationDay);
   viral->InitializationGrab();
 }
 

@@ -6,6 +6,7 @@
 #include "social/gift_window.h"
 #include "social/freebie_manager.h"
 #include "social/viral_friends_gift.h"
+#include "social/social_fb_promo.h"
 #include "social/friends_manager.h"
 #include "social/invites_window.h"
 #include "social/rush/rush.h"
@@ -37,6 +38,11 @@ void RegisterSocialComponents() {
   eng::ComponentTypes::Register<GiftWindow>();
   eng::ComponentTypes::Register<GiftManager>();
   eng::ComponentTypes::Register<ViralFriendsGift>();
+  eng::ComponentTypes::Register<SocialFBPromo>();
+  eng::ComponentTypes::Register<ViralFriendsGiftWindow>();
+  eng::ComponentTypes::Register<ViralFriendsGiftGrabWindow>();
+  eng::ComponentTypes::Register<ViralFriendsGiftItem>();
+  eng::ComponentTypes::Register<ViralFriendsGrabItem>();
   eng::ComponentTypes::Register<CallFriendsWindow>();
   eng::ComponentTypes::Register<CallFriendItem>();
   eng::ComponentTypes::Register<FriendWindow>();

@@ -229,6 +229,8 @@ void EnsureWindowArt() {
       // The shop's tabs: the chosen one light, the others darker.
       {"ActiveTab", 48, 48, 14, 3, {122, 74, 34, 255}, {255, 244, 214, 255}, {243, 222, 172, 255}},
       {"Tab", 48, 48, 14, 3, {122, 74, 34, 255}, {214, 170, 112, 255}, {184, 136, 80, 255}},
+      // The viral gift window's shown tab.
+      {"TabActive", 48, 48, 14, 3, {122, 74, 34, 255}, {255, 244, 214, 255}, {243, 222, 172, 255}},
       // The settings panel's buttons, by the names its code gives them.
       {"YellowBttn65", 48, 48, 14, 3, {170, 105, 10, 255}, {255, 221, 92, 255}, {245, 170, 30, 255}},
       {"GreyBttn65", 48, 48, 14, 3, {96, 96, 96, 255}, {214, 214, 214, 255}, {160, 160, 160, 255}},

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "core/settings.h"
 #include "engine/net/defaults.h"
@@ -70,6 +71,26 @@ TEST_F(GameSettingsFile, ThePromptWaitsAreWholeSecondsLongerThanTheCheckBeforeTh
     const int got = std::string_view(c.key) == "loginPromptSeconds" ? s.loginPromptSeconds : s.ratePromptSeconds;
     const int fallback = std::string_view(c.key) == "loginPromptSeconds" ? 300 : 600;
     EXPECT_EQ(got, c.taken ? std::stoi(c.value) : fallback);
+  }
+}
+
+TEST_F(GameSettingsFile, TheLocalSocialFriendsAreAListOfSocialIds) {
+  const struct Case {
+    const char* value;
+    std::vector<std::string> friends;  // empty: refused
+  } cases[] = {
+      {"200000000000001", {"200000000000001"}},
+      {"1,22,333", {"1", "22", "333"}},
+      {"", {}},
+      {"1,,2", {}},
+      {"1,x", {}},
+      {"1,2,", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    GameSettings::ResetToDefaults();
+    EXPECT_EQ(GameSettings::Override("localSocialFriends", c.value), !c.friends.empty());
+    EXPECT_EQ(GameSettings::Get().localSocialFriends, c.friends);
   }
 }
 

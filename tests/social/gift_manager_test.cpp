@@ -135,15 +135,6 @@ class Gifts : public SocialTest {
     GiftManager::OnGrab().Clear();
     SocialTest::TearDown();
   }
-  // COUNT playing friends "p1" ... besides the built-in friend.
-  void PlayingFriends(int count) {
-    FriendTable t;
-    for (int i = 1; i <= count; ++i) {
-      const std::string n = std::to_string(i);
-      t.Set("p" + n, FacebookFriendData("Friend " + n, "soc" + n, i, "", "uid" + n));
-    }
-    static_cast<FacebookFriendsData&>(*friends->social).playingFriends = t;
-  }
   void HoldGifts(std::string_view gifts) {
     uc->serverUserJsonFile() = json::parse(gifts);
     gm->LoadGifts();
@@ -408,7 +399,7 @@ TEST_F(ViralOpening, TheFirstArmingStoresTheNextMidnightAndOpensNothingALaterDay
     gm->StartCoroutine(gm->TryOpenViralWindow(), "TryOpenViralWindow");
     RunSeconds(GiftManager::kViralDelay + 0.5);
     EXPECT_EQ(std::max(Openings(), 0) - before, c.opened);
-    if (c.opened) EXPECT_EQ(Viral()->sendInvite, c.invite);
+    if (c.opened) EXPECT_EQ(Viral()->sendInvite(), c.invite);
     EXPECT_EQ(eng::Prefs::GetInt(GiftManager::kOpenNumberKey, 0), c.openNumberAfter);
     if (c.openNumber < 0) EXPECT_EQ(eng::Prefs::GetInt(GiftManager::kViralGiftMidnightKey, 0), next);
   }

@@ -16,6 +16,7 @@
 #include "engine/platform/social.h"
 #include "engine/ui/widget.h"
 #include "save/sync_manager.h"
+#include "social/facebook_friends_data.h"
 #include "social/social_friends_manager.h"
 #include "social/friends_panel.h"
 #include "social/social_networking.h"
@@ -116,6 +117,15 @@ void SocialTest::AddFriendPictures() {
   pictures->defaultFBSprite = "FriendFbAvatar";
   pictures->downloadingSprite = "FriendPhotoDownloading";
   pictures->defaultSprite = "FriendBlankAvatar";
+}
+
+void SocialTest::PlayingFriends(int count, bool socialKeys) {
+  FriendTable t;
+  for (int i = 1; i <= count; ++i) {
+    const std::string n = std::to_string(i);
+    t.Set(socialKeys ? "soc" + n : "p" + n, FacebookFriendData("Friend " + n, "soc" + n, i, "", "uid" + n));
+  }
+  static_cast<FacebookFriendsData&>(*friends->social).playingFriends = t;
 }
 
 void SocialTest::PushFrom(const std::string& uid, const std::string& fk, int level, const std::string& aka) {

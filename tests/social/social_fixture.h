@@ -59,6 +59,9 @@ class SocialTest : public IslandTest {
   bool CameraOff() const { return cameraControl->IsReplace(); }
   // The scene's placeholder pictures of friends' photos, as the scenes name them.
   static void AddFriendPictures();
+  // COUNT playing friends "Friend 1" ... with social ids "soc1" ...; their keys are "p1" ... (ids
+  // that differ from the social ids) or, with SOCIALKEYS, the social ids themselves.
+  void PlayingFriends(int count, bool socialKeys = false);
   // A copy of the player's profile pushed from another device, linked to social id FK.
   void PushFrom(const std::string& uid, const std::string& fk, int level, const std::string& aka = "");
 

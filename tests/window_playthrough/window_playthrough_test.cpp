@@ -2632,6 +2632,107 @@ TEST_F(WindowPlaythrough, APlayerOpensTheFarmContestAndItsLeaderboard) {
   }
 }
 
+// ---- Viral gifts: a player who stays logged in to the social network, whose three friends who
+// play each sent a gift, sees the grab window about 15 s after the friends are known: its take adds
+// 90 energy and the send window follows with every friend chosen; its send goes out as the
+// network's app request and the day's opening is counted in the store. ----
+TEST_F(WindowPlaythrough, APlayerTakesTheEnergyFriendsSentAndSendsThemGiftsBack) {
+  constexpr const char* kDevice = "window-viral-player";
+  const std::vector<std::pair<std::string, std::string>> kFriends = {
+      {"window-viral-anna", "200000000000001"}, {"window-viral-boris", "200000000000002"},
+      {"window-viral-clara", "200000000000003"}};
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object&) {}, [] {
+    eng::Prefs::SetInt("needConnectFB", 1);  // logged in on the last run
+    eng::Prefs::SetInt("openNumber", 1);
+    eng::Prefs::SetInt("viralGiftMidnight", 1);  // armed on an earlier day
+  }));
+  std::filesystem::create_directories(s.folder / "data" / "sky-islands");
+  std::ofstream(s.folder / "data" / "sky-islands" / "device-id") << kDevice;
+  eng::net::HttpClient client;
+  const auto ask = [&](const testsupport::FieldList& fields) {
+    const auto reply = testsupport::postAndWait(client, server.url("/"), testsupport::signedBody(fields));
+    EXPECT_TRUE(reply.ok) << reply.text;
+  };
+  ask({{"ctr", "sync"}, {"act", "push"}, {"uID", kDevice}, {"data", R"({"user": {"uID": "window-viral-player", "level": 9}})"}});
+  std::string ids;
+  for (const auto& [device, fk] : kFriends) {
+    ask({{"ctr", "sync"}, {"act", "push"}, {"uID", device},
+         {"data", R"({"user": {"uID": ")" + device + R"(", "fk": ")" + fk + R"(", "level": 7}})"}});
+    ask({{"ctr", "gift"}, {"act", "broadcast"}, {"uID", device}, {"wID", "81"},
+         {"friends", std::string(R"([")") + kDevice + R"("])"}, {"sID", "2"}, {"msg", "Gift"}, {"type", "FREE"}});
+    ids += (ids.empty() ? "" : ",") + fk;
+  }
+  s.extraArgs = {"--set", "localSocialFriends=" + ids};
+  ASSERT_TRUE(Start());
+  TakeReward();
+  const std::string grab = "ViralFriendsGiftGrabWindow", send = "ViralFriendsGiftWindow";
+  const auto grabOpen = [&](const Report& r) { return r.windowOpen(grab) && r.widget(grab + "/Take"); };
+  ASSERT_TRUE(s.WaitFor(grabOpen, 40)) << "the grab window opens after the friends are known";
+  s.Settle(40);
+  s.Shot("viral_grab_window");
+  const int energy = s.report.held(2);
+  ASSERT_NO_FATAL_FAILURE(PressWhileOpen(grab, grab + "/Take", "the grab window's take"));
+  const auto sendOpen = [&](const Report& r) { return r.windowOpen(send) && r.widget(send + "/SendButton"); };
+  ASSERT_TRUE(s.WaitFor(sendOpen, 10)) << "the send window follows the take";
+  EXPECT_EQ(server.requestsReceived("gift", "grab"), 1u);
+  EXPECT_TRUE(s.WaitFor([&](const Report& r) { return r.held(2) == energy + 90; }, 5))
+      << "90 energy: " << s.report.held(2) << " from " << energy;
+  s.Settle(40);
+  s.Shot("viral_send_window");
+  ASSERT_NO_FATAL_FAILURE(PressWhileOpen(send, send + "/SendButton", "the send"));
+  EXPECT_FALSE(s.report.windowOpen(send)) << "the send closes the window";
+  s.Settle(60);
+  s.Shot("viral_sent");
+  s.Key("Escape");
+  ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.quitWindow() && r.widget("/QuitButton"); }, 5));
+  s.Settle(40);
+  s.Click(*s.report.widget("/QuitButton"));
+  ASSERT_TRUE(s.WaitForGameExit(30)) << "the game ends when the player confirms";
+  eng::Prefs::Use(std::make_unique<eng::MemoryStore>());
+  ASSERT_NE(eng::Prefs::OpenFile(s.store.string()).outcome, eng::StoreOpenReport::Outcome::Failed);
+  EXPECT_EQ(eng::Prefs::GetInt("openNumber", 0), 2) << "the send counts the opening";
+  EXPECT_GT(eng::Prefs::GetInt("viralGiftMidnight", 0), 1) << "the next opening waits for the next server day";
+  eng::Prefs::Use(std::make_unique<eng::MemoryStore>());
+}
+
+// ---- The social-network promotion: the server's bonus list holds a registration bonus; the
+// farm contest's icon asks for the social login, and the login's first connection claims the
+// bonus: its coins are added and the operator-gift window shows them until its take. ----
+TEST_F(WindowPlaythrough, APlayerConnectsTheSocialNetworkAndTakesTheRegistrationBonus) {
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) { user["levels"] = 5; }));
+  const std::filesystem::path serverData = s.folder / "server-data";
+  std::filesystem::create_directories(serverData);
+  std::ofstream(serverData / "fb_promo.json")
+      << R"({"bonusList": {"1": {"event": "LevelUp", "mBonus": {"5": 9}}, "2": {"event": "Registration", "mBonus": {"3": "500"}}}})";
+  ASSERT_NO_FATAL_FAILURE(ServeData(serverData));
+  ASSERT_TRUE(Start());
+  s.Settle(60);
+  const std::string notice = "LoginNoticeWindow(Clone)";
+  if (s.WaitFor([](const Report& r) { return r.windowOpen("UpdateNewsWindow(Clone)") && r.widget("UpdateNewsWindow(Clone)/OkButton"); }, 3)) {
+    s.Settle(30);
+    ASSERT_NO_FATAL_FAILURE(PressWhileOpen("UpdateNewsWindow(Clone)", "UpdateNewsWindow(Clone)/OkButton", "the update's news"));
+  }
+  ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.windows().empty(); }, 15)) << "the arrival's windows close";
+  const int coins = s.report.held(3);
+  ASSERT_NO_FATAL_FAILURE(ClickHud("/FarmContestButton"));
+  ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.windowOpen(notice) && r.widget(notice + "/ConnectButton"); }, 5))
+      << "logged out, the contest icon shows the login notice";
+  s.Settle(40);
+  ASSERT_TRUE(ClickUntil(*s.report.widget(notice + "/ConnectButton"), [&](const Report& r) { return !r.windowOpen(notice); },
+                         "the notice's connect button"));
+  const auto giftOpen = [](const Report& r) { return r.windowOpen("AdminGiftWindow") && r.widget("/TakeButton"); };
+  ASSERT_TRUE(s.WaitFor(giftOpen, 15)) << "the first connection claims the registration bonus";
+  EXPECT_EQ(server.requestsReceived("user", "checkfb"), 1u);
+  EXPECT_EQ(server.requestsReceived("user", "checkfbbonus"), 1u) << "only the registration bonus";
+  EXPECT_EQ(s.report.held(3), coins + 500) << "granted before it shows";
+  s.Settle(40);
+  s.Shot("fb_promo_registration_bonus");
+  ASSERT_NO_FATAL_FAILURE(PressWhileOpen("AdminGiftWindow", "/TakeButton", "the bonus's take"));
+  ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("AdminGiftWindow"); }, 5)) << "the take closes it";
+  s.Settle(60);
+  EXPECT_EQ(s.report.held(3), coins + 500) << "the take adds nothing more";
+}
+
 // ---- The operator's gift: scripted on the local server for this device, it comes with the island's
 // first read-back, is granted, and its window opens once no other window is open; a click on its
 // take button closes it and flies the goods to the HUD. (A visit to a friend has no way in from the

@@ -57,13 +57,6 @@ def gift_window():
     return window("GiftWindow", fields, 300, [content, templates])
 
 
-def viral_controller():
-    # The viral gift flow's controller; its windows come with the flow itself.
-    return {"name": "ViralFriendsGift", "active": True, "layer": 5, "position": [0, 0, 0],
-            "components": [{"type": "ViralFriendsGift"}], "children": []}
-
-
 if __name__ == "__main__":
     out = sys.argv[1] if len(sys.argv) > 1 else "../../assets/Windows"
     write(out + "/GiftWindow.json", gift_window())
-    write(out + "/ViralFriendsGift.json", viral_controller())
