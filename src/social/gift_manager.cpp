@@ -200,11 +200,6 @@ eng::Routine GiftManager::WaitToOpen() {
   ShowGivePage();
 }
 
-void GiftManager::OpenGiveWindow() {
-  LoadGifts();
-  ShowGivePage();
-}
-
 void GiftManager::CollectGifts(const std::map<int, int>& table) {
   if (UnixTime* clock = UnixTime::instance()) loadedGiftTimes.timeGet = clock->GetTommorowTime();
   Stock* stock = Stock::instance();

@@ -82,8 +82,6 @@ class GiftManager : public eng::Component {
   // Handler of SocialNetworking.finishedReadAppFriend: the viral flow is tried once per scene.
   void OpenViralWindow(SocialNetworking* sender);
   void CheckOpenDay(int day);
-  // The friends strip's gift button: the received gifts read again, then the give page.
-  void OpenGiveWindow();
 
   // The fields of the last request built.
   std::vector<std::pair<std::string, std::string>> lastRequest;

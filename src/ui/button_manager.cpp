@@ -19,7 +19,6 @@
 #include "engine/ui/button.h"
 #include "offers/purchase_window.h"
 #include "save/user_controller.h"
-#include "social/gift_manager.h"
 #include "social/invites_window.h"
 #include "stock/material_search.h"
 #include "social/social_networking.h"
@@ -206,11 +205,6 @@ void ButtonManager::OnClick() {
       {"BonusMark", [](ButtonManager&) { openBank("Gems"); }},
       {"Gems", [](ButtonManager&) { openBank("Gems"); }},
       {"ButtonOpenInvitesWindow", [](ButtonManager& b) { b.Costul(); }},
-      {"ButtonOpenGiftWindow",
-       [](ButtonManager&) {
-         if (!NoWindowOpen()) return;
-         if (GiftManager* gifts = GiftManager::instance()) gifts->OpenGiveWindow();
-       }},
       {"SwitchFriendPanel",
        [](ButtonManager&) {
          if (!NoWindowOpen()) return;

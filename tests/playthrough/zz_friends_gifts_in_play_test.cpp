@@ -1,5 +1,5 @@
-// Gifts between friends in the shipped game, through the pointer stream: the friends strip's gift
-// button opens the give page with every friend chosen, a tap on one friend's cell leaves that friend
+// Gifts between friends in the shipped game, through the pointer stream: the give page (which
+// nothing in the game starts: its routine is started here) opens with every friend chosen, a tap on one friend's cell leaves that friend
 // out, the give button sends the gift to the others (the local server keeps it for them); the
 // player holds a gift a friend sent, so the get page opens five seconds later, and its take button
 // takes it from the server.
@@ -75,7 +75,7 @@ class GiftWindowInPlay : public PlaythroughTest {
   }
 };
 
-TEST_F(GiftWindowInPlay, TheStripsGiftButtonGivesToTheChosenAndTheGetPageTakesAFriendsGift) {
+TEST_F(GiftWindowInPlay, TheGivePageGivesToTheChosenAndTheGetPageTakesAFriendsGift) {
   ASSERT_TRUE(StartGame()) << "stuck in " << eng::SceneManager::ActiveSceneName();
   UserController::instance()->tutorialPhase = -1;
   RunSeconds(2);
@@ -99,15 +99,14 @@ TEST_F(GiftWindowInPlay, TheStripsGiftButtonGivesToTheChosenAndTheGetPageTakesAF
   ASSERT_TRUE(RunUntil([&] { return server.requestsReceived("sync", "pop") > pops; }, 20));
   RunSeconds(0.5);
 
-  eng::GameObject* strip = eng::FindObject("SwitchFriendPanel");
-  ASSERT_TRUE(strip);
-  Tap(ScreenOfWidget(strip));
-  ASSERT_TRUE(RunUntil([] { return InterfaceManager::instance()->friendPanelOn; }, 5)) << "the strip slides in";
-  RunSeconds(1);
-  eng::GameObject* button = eng::FindObject("ButtonOpenGiftWindow");
-  ASSERT_TRUE(button && button->activeInHierarchy());
-  Tap(ScreenOfWidget(button));
-  ASSERT_TRUE(RunUntil(WindowShown, 3)) << "the gift button opens the give page";
+  // Nothing in the game starts the give page: its routine is started here, as a caller would.
+  GiftManager* gifts = GiftManager::instance();
+  ASSERT_TRUE(gifts);
+  gifts->LoadGifts();
+  gifts->StartCoroutine(gifts->WaitToOpen(), "WaitToOpen");
+  RunSeconds(GiftManager::kGivePageDelay - 1);
+  EXPECT_FALSE(WindowShown()) << "the give page waits five seconds";
+  ASSERT_TRUE(RunUntil(WindowShown, 3)) << "then it opens";
   RunSeconds(1);
   EXPECT_EQ(Window()->friendsIds, (std::vector<std::string>{"1", "fk-anna", "fk-boris"}));
   FriendItem* boris = CellOf("fk-boris");
