@@ -93,9 +93,9 @@ def drop_area(name, pos, w, h, depth, children=(), comps=()):
 # One stand: its frame takes drops; the stand shows its hero and, with one, takes the tap that
 # sends the hero back.
 def stand(i, x):
-    inner = drop_area(f"Stand{i}", (0, 0), 150, 190, 6,
-                      comps=[sprite("", 150, 180, 6, atlas="Characters", sliced=False, color="#FFFFFF00"),
-                             {"type": "InstanceHeroStand"}])
+    inner = obj(f"Stand{i}", (0, 0), [sprite("HeadPrince2", 150, 180, 6, atlas="Characters", sliced=False,
+                                             color="#FFFFFF00"), collider(), {"type": "InstanceHeroStand"}])
+    inner["tag"] = "DropArea"
     return drop_area(f"Place{i}", (x, 0), 170, 210, 3,
                      [obj("Frame", (0, 0), [sprite("PictureFrame", 170, 210, 3)]), inner])
 
@@ -142,10 +142,17 @@ decor = obj("DecorHero", (0, 0), [widget(120, 130, 5), {"type": "InstanceHero", 
     obj("Back", (0, 0), [sprite("SimpleQuestBacking", 120, 130, 5)]),
     obj("Hero", (0, 0), [sprite("Prince", 100, 100, 6, atlas="Characters", sliced=False)])], active=False)
 
+# The buy button: its caption on the left, the price in gems on the right.
+buy = button("BuyButton", (-150, -450), 280, 84, 4, "", look="GreenBttnSliced", size=22, active=False,
+             children=[obj("Gem", (108, -2), [goods("5", 36, 36, 7)]),
+                       obj("Price", (70, -2), [label("", 50, 36, 7, size=26, align=3)])])
+buy["children"][0]["position"] = [-34, 2, 0]
+buy["children"][0]["components"][0]["width"] = 190
+
 B = "@Body/"
 inst = {"type": "InstanceWindow", "instanceTitle": B + "TitleBar/Title", "needTimeLabel": B + "Time/Label",
         "leftTimeLabel": B + "Running/Label", "closeButton": B + "Close",
-        "backSprite": B + "Back", "flagLeft": B + "FlagLeft", "flagRight": B + "FlagRight",
+        "backSprite": B + "Empty/Back", "flagLeft": B + "FlagLeft", "flagRight": B + "FlagRight",
         "outsLabel": B + "Bonus/Caption", "requireLabel": B + "Empty/NeedsCaption",
         "buyButtonLabel": B + "BuyButton/Label", "buyButtonPriceLabel": B + "BuyButton/Price",
         "goButtonLabel": B + "Empty/GoButton/Label", "heroCameLabel": B + "Full/HeroesCaption",
@@ -163,7 +170,6 @@ inst = {"type": "InstanceWindow", "instanceTitle": B + "TitleBar/Title", "needTi
 write(f"{out}/InstanceWindow.json", window("InstanceWindow", inst, 130, [
     obj("Body", (0, 0), [], [
         obj("Background", (0, 0), [sprite("WindowBg", 680, 1000, 1), collider()]),
-        obj("Back", (0, 250), [texture(620, 300, 2)]),
         obj("FlagLeft", (-300, 400), [texture(70, 120, 3)]),
         obj("FlagRight", (300, 400), [texture(70, 120, 3)]),
         obj("TitleBar", (0, 470), [sprite("TitleBar", 420, 60, 4)], [
@@ -173,30 +179,31 @@ write(f"{out}/InstanceWindow.json", window("InstanceWindow", inst, 130, [
             obj("Icon", (-90, 0), [hud("clock", 40, 40, 4)]),
             obj("Label", (20, 0), [label("", 180, 40, 4, size=28, align=1)])]),
         obj("Empty", (0, 0), [], [
-            drop_area("Stands", (0, 250), 600, 240, 2, [stand(1, -190), stand(2, 0), stand(3, 190)]),
-            obj("Cards", (0, 40), [], [card("162", -110), card("163", 110)]),
-            obj("NeedsCaption", (0, -100), [plain("", 400, 34, 4, size=26)]),
-            grid("Needs", (0, -170), 110, 110),
-            button("GoButton", (150, -425), 260, 84, 4, "", look="GreyBttn50", size=30,
+            # The cards above on the left, the stands below them to the right: the first
+            # expedition's finger goes from one to the other.
+            obj("Back", (0, 30), [texture(620, 260, 2)]),
+            drop_area("Stands", (0, 30), 620, 240, 2, [stand(1, 57), stand(2, 237), stand(3, -123)]),
+            obj("Cards", (0, 270), [], [card("162", -240), card("163", -60)]),
+            obj("NeedsCaption", (0, -130), [plain("", 400, 34, 4, size=26)]),
+            grid("Needs", (0, -200), 110, 110),
+            button("GoButton", (150, -450), 260, 84, 4, "", look="GreyBttn50", size=30,
                    children=[sparks("Sparks", (0, 0), 260, 84, 9)]),
         ]),
         obj("Bonus", (0, 0), [], [
-            obj("Caption", (0, -250), [plain("", 400, 34, 4, size=26)]),
-            grid("Grid", (0, -320), 110, 110)]),
-        button("BuyButton", (-150, -425), 260, 84, 4, "", look="GreenBttnSliced", size=24, active=False,
-               children=[obj("Gem", (70, -4), [goods("5", 36, 36, 7)]),
-                         obj("Price", (30, -4), [label("", 60, 36, 7, size=26, align=3)])]),
+            obj("Caption", (0, -275), [plain("", 400, 34, 4, size=26)]),
+            grid("Grid", (0, -345), 110, 110)]),
+        buy,
         obj("Running", (0, 250), [sprite("PictureFrame", 360, 120, 3)], [
             obj("Icon", (-120, 0), [hud("clock", 56, 56, 4)]),
             obj("Label", (30, 0), [label("", 220, 60, 4, size=40)])], active=False),
         obj("Full", (0, 0), [], [
-            obj("HeroesCaption", (0, -110), [plain("", 400, 34, 4, size=26)]),
-            grid("Heroes", (0, -185), 130, 130),
-            obj("CertainCaption", (-165, -270), [plain("", 300, 34, 4, size=24)]),
-            grid("Certain", (-165, -340), 100, 110),
-            obj("MaybeCaption", (165, -270), [plain("", 300, 34, 4, size=24)]),
-            grid("Maybe", (165, -340), 100, 110),
-            obj("Speed", (0, -435), [], [
+            obj("HeroesCaption", (0, -130), [plain("", 400, 34, 4, size=26)]),
+            grid("Heroes", (0, -210), 130, 130),
+            obj("CertainCaption", (-165, -300), [plain("", 300, 34, 4, size=24)]),
+            grid("Certain", (-165, -370), 100, 110),
+            obj("MaybeCaption", (165, -300), [plain("", 300, 34, 4, size=24)]),
+            grid("Maybe", (165, -370), 100, 110),
+            obj("Speed", (0, -455), [], [
                 obj("Caption", (-130, 0), [plain("", 240, 60, 4, size=24)]),
                 button("Button", (130, 0), 200, 76, 4, "1", look="GreenBttnSliced", size=30,
                        children=[obj("Gem", (50, -2), [goods("5", 36, 36, 7)])])], active=False),
