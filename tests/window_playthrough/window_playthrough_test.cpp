@@ -524,6 +524,16 @@ class WindowPlaythrough : public ::testing::Test {
     eng::Prefs::Use(std::make_unique<eng::MemoryStore>());
   }
 
+  // The mission house 243 as unit ID on the home island of the seeded store.
+  static void PlaceMissionHouse(int id) {
+    std::ifstream in(std::string(SKY_SOURCE_DIR) + "/assets/DefaultSaveData/WorldSave.json");
+    json::value world = json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+    world.at("81").at("units").as_object()[std::to_string(id)] = json::object{
+        {"sid", "243"}, {"id", id}, {"x", 19}, {"z", 12}, {"rotation", 1}, {"level", 1}, {"upgrade", 0},
+        {"crafted", 0}, {"formulaId", json::array{}}, {"capacity", 0}, {"islandName", "StartIsland"}};
+    eng::Prefs::SetString("UserCurrendWorld", eng::json::serialize(world));
+  }
+
   // The point of bare ground nearest P.
   Vec2 Ground(Vec2 p) {
     const json::value* g = s.report.value().as_object().if_contains("ground");
@@ -3607,14 +3617,7 @@ TEST_F(WindowPlaythrough, APlayerTakesTheHeroesFindAtTheMissionHouse) {
                                                               ",\"personagesSids\":[162,163]}"}};
     user["buyedCharacters"] = json::array{json::object{{"_SID", 162}, {"_busy", true}, {"_instanceSID", 243}},
                                           json::object{{"_SID", 163}, {"_busy", true}, {"_instanceSID", 243}}};
-  }, [] {
-    std::ifstream in(std::string(SKY_SOURCE_DIR) + "/assets/DefaultSaveData/WorldSave.json");
-    json::value world = json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
-    world.at("81").at("units").as_object()[std::to_string(kHouse)] = json::object{
-        {"sid", "243"}, {"id", kHouse}, {"x", 19}, {"z", 12}, {"rotation", 1}, {"level", 1}, {"upgrade", 0},
-        {"crafted", 0}, {"formulaId", json::array{}}, {"capacity", 0}, {"islandName", "StartIsland"}};
-    eng::Prefs::SetString("UserCurrendWorld", eng::json::serialize(world));
-  }));
+  }, [] { PlaceMissionHouse(kHouse); }));
   ASSERT_TRUE(Start());
   TakeReward();
   const auto bubble = [](const Report& r) -> std::optional<json::object> {
@@ -3661,14 +3664,7 @@ TEST_F(WindowPlaythrough, APlayerSendsTheHeroesFromTheExpeditionWindow) {
     user["buyedCharacters"] = json::array{json::object{{"_SID", 162}, {"_busy", false}, {"_instanceSID", 0}},
                                           json::object{{"_SID", 163}, {"_busy", false}, {"_instanceSID", 0}}};
     user["stock"].as_object()["5"] = 30;
-  }, [] {
-    std::ifstream in(std::string(SKY_SOURCE_DIR) + "/assets/DefaultSaveData/WorldSave.json");
-    json::value world = json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
-    world.at("81").at("units").as_object()[std::to_string(kHouse)] = json::object{
-        {"sid", "243"}, {"id", kHouse}, {"x", 19}, {"z", 12}, {"rotation", 1}, {"level", 1}, {"upgrade", 0},
-        {"crafted", 0}, {"formulaId", json::array{}}, {"capacity", 0}, {"islandName", "StartIsland"}};
-    eng::Prefs::SetString("UserCurrendWorld", eng::json::serialize(world));
-  }));
+  }, [] { PlaceMissionHouse(kHouse); }));
   ASSERT_TRUE(Start());
   TakeReward();
   ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.windows().empty(); }, 15)) << "the arrival's windows close";
