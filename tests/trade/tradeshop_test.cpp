@@ -790,7 +790,9 @@ TEST_F(ShoppingListTest, TheListIsSentAsTheServerReadsItAndTooFewCoinsOpenTheBan
   EXPECT_EQ(Slots(list), "11x1=10 10x1=7 - ");
   stock->SetStockValue(Stock::COINS, 17);
   Tap(list->sendBttn.get());
-  EXPECT_TRUE(Waiting());
+  // The wait window shows until the answer (here the server's refusal of a player it does not
+  // know), which a loaded machine can have handled already.
+  EXPECT_TRUE(Waiting() || Logged("tradeshop start: the request failed (ERROR)"));
   EXPECT_EQ(*window->request.Find("act"), "start");
   EXPECT_EQ(*window->request.Find("ship"), "1");
   EXPECT_EQ(*window->request.Find("items"),
