@@ -93,7 +93,7 @@ def drop_area(name, pos, w, h, depth, children=(), comps=()):
 # One stand: its frame takes drops; the stand shows its hero and, with one, takes the tap that
 # sends the hero back.
 def stand(i, x):
-    inner = obj(f"Stand{i}", (0, 0), [sprite("HeadPrince2", 150, 180, 6, atlas="Characters", sliced=False,
+    inner = obj(f"Stand{i}", (0, 0), [sprite("HeadPrince2", 180, 180, 6, atlas="Characters", sliced=False,
                                              color="#FFFFFF00"), collider(), {"type": "InstanceHeroStand"}])
     inner["tag"] = "DropArea"
     return drop_area(f"Place{i}", (x, 0), 170, 210, 3,
@@ -102,6 +102,7 @@ def stand(i, x):
 # A hero card: its picture on a backing rises and follows the finger while pressed; the arrow
 # shows the way to the stands.
 HERO_PICTURES = {"162": "HeadPrince2", "163": "HeadPrincess2"}
+HERO_SIZES = {"162": (150, 150), "163": (117, 150)}  # the pictures' own proportions
 def card(sid, x):
     p = f"@Body/Empty/Cards/Card{sid}"
     comp = {"type": "InstanceHero", "sid": int(sid), "heroSprite": p + "/Item/Hero", "backSprite": p + "/Item/Back",
@@ -111,8 +112,8 @@ def card(sid, x):
     return obj(f"Card{sid}", (x, 0), [widget(190, 210, 5), collider(), comp], [
         obj("Item", (0, 0), [], [
             obj("Back", (0, 0), [sprite("SimpleQuestBacking", 170, 190, 5)]),
-            obj("Hero", (0, 10), [sprite(HERO_PICTURES[sid], 150, 150, 6, atlas="Characters", sliced=False)]),
-            obj("Lock", (56, -62), [hud("BoatLock", 48, 48, 7)], active=False),
+            obj("Hero", (0, 10), [sprite(HERO_PICTURES[sid], *HERO_SIZES[sid], 6, atlas="Characters", sliced=False)]),
+            obj("Lock", (56, -62), [hud("BoatLock", 48, 54, 7)], active=False),
             obj("ArrowTarget", (0, 0), [])]),
         obj("Name", (0, -118), [plain("", 180, 30, 6, size=20)]),
         obj("LookArrowTarget", (0, 0), []),
@@ -194,7 +195,7 @@ write(f"{out}/InstanceWindow.json", window("InstanceWindow", inst, 130, [
             grid("Grid", (0, -345), 110, 110)]),
         buy,
         obj("Running", (0, 250), [sprite("PictureFrame", 360, 120, 3)], [
-            obj("Icon", (-120, 0), [hud("clock", 56, 56, 4)]),
+            obj("Icon", (-120, 0), [hud("clock", 42, 42, 4)]),
             obj("Label", (30, 0), [label("", 220, 60, 4, size=40)])], active=False),
         obj("Full", (0, 0), [], [
             obj("HeroesCaption", (0, -130), [plain("", 400, 34, 4, size=26)]),
