@@ -258,6 +258,27 @@ TEST_F(InstanceWindowTest, WithOneStandASecondHeroTakesThePlace) {
   EXPECT_EQ(Look(w), InstanceWindow::kLitButton);
 }
 
+// A hero the player does not own carries a lock; dropped on a stand it leads to the shop, and a tap
+// picks nothing.
+TEST_F(InstanceWindowTest, AHeroNotOwnedLeadsToTheShop) {
+  Load();
+  auto& roster = uc->openCharacters.GetOpenCharacters();
+  std::erase_if(roster, [](const auto& c) { return c._SID == 163; });
+  InstanceWindow* w = Open(House());
+  ASSERT_TRUE(w);
+  InstanceHero* princess = Card(w, 163);
+  EXPECT_FALSE(princess->isPersBuyed);
+  EXPECT_TRUE(princess->lockObj->activeSelf());
+  princess->OnClick();
+  EXPECT_TRUE(w->personages.empty()) << "a tap picks nothing";
+  princess->OnPress(true);
+  princess->OnDragDropRelease(w->heroStands[0]->gameObject()->parent());
+  RunFrames(1);
+  EXPECT_TRUE(w->personages.empty());
+  EXPECT_FALSE(w->isShown()) << "the window makes way for the shop";
+  EXPECT_TRUE(princess->lockObj->activeSelf());
+}
+
 TEST_F(InstanceWindowTest, BuyingTopsUpWhatIsMissing) {
   struct Case {
     const char* name;
