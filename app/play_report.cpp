@@ -95,6 +95,7 @@
 #include "workers/worker_unit.h"
 #include "world/clouds.h"
 #include "world/travel_window.h"
+#include "offers/premium_sale_window.h"
 #include "offers/promo_window.h"
 #include "offers/sales_sets_window.h"
 #include "offers/sales_window.h"
@@ -533,6 +534,23 @@ void describe(const eng::GameObject& go, json::object& w) {
     w["kind"] = "promoBuy";
     w["id"] = promoWin->saleId;
     w["price"] = promoWin->buyButtonLabel ? promoWin->buyButtonLabel->text() : std::string();
+    // The character panel shown in place of the cards ("" for none), and its countdown.
+    std::string panel, timer;
+    for (IUniqueWindowId* hosted : promoWin->uniqueWindows)
+      if (eng::GameObject* pgo = hosted ? hosted->GetUniqueWindowGo() : nullptr; pgo && pgo->activeSelf()) {
+        panel = pgo->name();
+        for (const eng::ui::Label* label : pgo->GetComponentsInChildren<eng::ui::Label>(true))
+          if (label->gameObject()->name() == "Left") timer = label->text();
+      }
+    w["panel"] = panel;
+    w["timer"] = timer;
+  } else if (auto* premium = go.GetComponentInParent<PremiumSaleWindow>(); premium && premium->buyButton == &go) {
+    // The premium sale's buy button: its offer, price, character picture and main good's title.
+    w["kind"] = "premiumBuy";
+    w["id"] = premium->saleId;
+    w["price"] = premium->buyButtonLabel ? premium->buyButtonLabel->text() : std::string();
+    w["picture"] = premium->loadedSprite;
+    w["title"] = premium->titleDecorLabel ? premium->titleDecorLabel->text() : std::string();
   } else if (auto* promoCard = go.GetComponentInParent<UIPromoItem>();
              promoCard && promoCard->itemSprite && promoCard->itemSprite->gameObject() == &go) {
     // A goods card of the promo window, by its good: the count, and whether it is a bonus card.

@@ -68,11 +68,10 @@ void Gamble::Start() {
 
 void Gamble::Clicked() {
   if (FriendWorld()) return;
-  App* app = App::instance();
-  if (app) app->EnableDisableCamera(true);
   WindowManager* wm = WindowManager::instance();
   auto* w = wm ? wm->GetTyped<GambleWindow>("GambleWindow") : nullptr;
-  if (!w) return;
+  if (!w) return;  // no window: the camera stays free
+  if (App* app = App::instance()) app->EnableDisableCamera(true);
   w->gameObject()->SetActive(true);
   unitWindow = eng::Handle<eng::GameObject>(w->gameObject());
   const json::value* entry = StorageEntry();

@@ -91,10 +91,7 @@ void TaskBarter::OnDestroy() {
 void TaskBarter::Update() {
   // A developer's catch without nets; a player's build ignores the key.
   if (!eng::Build::isDebugBuild() || !eng::Input::GetKeyDown(eng::Key::K)) return;
-  needCollect = false;
-  formulaId = {"1"};
-  crafted = Now() + RecipeTime("1");
-  Go(0, crafted, "1");
+  StartWork("1");
 }
 
 int TaskBarter::MissionCount() const {

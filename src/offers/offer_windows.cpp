@@ -6,6 +6,7 @@
 #include "engine/json.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
+#include "offers/character_panels.h"
 #include "ui/window_manager.h"
 
 namespace sky {
@@ -68,6 +69,7 @@ void RegisterOfferWindowComponents() {
   eng::ComponentTypes::Register<PromoWindow>();
   eng::ComponentTypes::Register<UIPromoItem>();
   eng::ComponentTypes::Register<PromoDrag>();
+  RegisterCharacterPanelComponents();
   eng::ComponentTypes::Register<PremiumSaleWindow>();
   eng::ComponentTypes::Register<BuildingSaleWindow>();
   eng::ComponentTypes::Register<CrossPromoRewardWindow>();

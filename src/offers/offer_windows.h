@@ -4,6 +4,8 @@
 // and keeps what it was opened with.
 #include <string>
 
+#include "offers/building_sale_window.h"
+#include "offers/premium_sale_window.h"
 #include "offers/promo_window.h"
 #include "offers/sales_sets_window.h"
 #include "offers/sales_window.h"
@@ -35,20 +37,6 @@ class OfferWindowStandIn : public Window {
   void Show(const std::string& sid, const std::string& section);
   void OnShown() override;
   void OnHidden() override;
-};
-
-class PremiumSaleWindow : public OfferWindowStandIn {
-  SKY_COMPONENT(PremiumSaleWindow)
-
- public:
-  void Initialize(const std::string& saleId) { Show(saleId, "actions"); }
-};
-
-class BuildingSaleWindow : public OfferWindowStandIn {
-  SKY_COMPONENT(BuildingSaleWindow)
-
- public:
-  void Initialize(const std::string& saleId) { Show(saleId, "actions"); }
 };
 
 class CrossPromoRewardWindow : public OfferWindowStandIn {

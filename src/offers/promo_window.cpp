@@ -40,40 +40,6 @@ namespace {
 constexpr eng::Color kPromoCardBack{248 / 255.f, 234 / 255.f, 209 / 255.f, 1};
 constexpr eng::Color kPromoBonusCardBack{248 / 255.f, 229 / 255.f, 136 / 255.f, 1};
 
-// A 32-bit whole number written as text or as a number.
-std::optional<std::int32_t> promoInt32(const json::value& v) {
-  if (v.is_int64() && v.as_int64() >= std::numeric_limits<std::int32_t>::min() &&
-      v.as_int64() <= std::numeric_limits<std::int32_t>::max())
-    return std::int32_t(v.as_int64());
-  if (v.is_uint64() && v.as_uint64() <= std::uint64_t(std::numeric_limits<std::int32_t>::max()))
-    return std::int32_t(v.as_uint64());
-  if (v.is_string()) {
-    const json::string& s = v.as_string();
-    std::int32_t n = 0;
-    auto r = std::from_chars(s.data(), s.data() + s.size(), n);
-    if (r.ec == std::errc() && r.ptr == s.data() + s.size()) return n;
-  }
-  return std::nullopt;
-}
-
-// The goods of NODE in the configuration's key order; an entry that is no pair of whole numbers is
-// logged and left out.
-std::vector<std::pair<int, int>> promoGoodsOf(const json::value* node, const std::string& saleId) {
-  std::vector<std::pair<int, int>> out;
-  if (!node || !node->is_object()) return out;
-  for (const auto& [key, value] : node->as_object()) {
-    const auto sid = promoInt32(json::value(key));
-    const auto count = promoInt32(value);
-    if (!sid || !count) {
-      eng::log::error("PromoWindow: the offer " + eng::log::cut(saleId) + " lists a good '" + eng::log::cut(key) +
-                      "' that is no item id and count; left out");
-      continue;
-    }
-    out.emplace_back(*sid, *count);
-  }
-  return out;
-}
-
 bool promoNeverCloses(const std::string& id) { return id == "1" || id == "963" || id == "964"; }
 
 void promoPopFromZero(eng::GameObject* go, float seconds, const eng::Object* owner) {
@@ -96,7 +62,7 @@ void UIPromoItem::VisitFields(eng::FieldVisitor& v) {
 }
 
 void UIPromoItem::Initialize(const std::string& itemId, int count_, bool isBonus_) {
-  sid = promoInt32(json::value(itemId)).value_or(0);
+  sid = offer_cards::Int32Of(json::value(itemId)).value_or(0);
   count = count_;
   isBonus = isBonus_;
   offer_cards::SetText(titleLabel, offer_cards::StorageTitle(sid));
@@ -165,6 +131,8 @@ void PromoWindow::DeactivateAllUniqueWindows() {
 }
 
 void PromoWindow::SwitchToUnique(const std::string& id) {
+  // Listed afresh: when the window is made its panels' components are not all built yet.
+  FindUniqueWindows();
   DeactivateAllUniqueWindows();
   IUniqueWindowId* found = nullptr;
   for (IUniqueWindowId* hosted : uniqueWindows)
@@ -211,7 +179,7 @@ void PromoWindow::GenerateWindow() {
   const auto* record = sales ? sales->actionsArchive.Find(saleId) : nullptr;
   if (record && *record) {
     const json::value* duration = eng::json::find(saleData, "duration");
-    const std::int64_t hours = duration ? promoInt32(*duration).value_or(0) : 0;
+    const std::int64_t hours = duration ? offer_cards::Int32Of(*duration).value_or(0) : 0;
     const UnixTime* clock = UnixTime::instance();
     const std::int64_t left = (*record)->startTime + hours * 3600 - (clock ? clock->GetNowTime() : 0);
     leftTime = std::int32_t(std::clamp<std::int64_t>(left, std::numeric_limits<std::int32_t>::min(),
@@ -226,8 +194,9 @@ void PromoWindow::GenerateWindow() {
 
   items.clear();
   bonuses.clear();
-  for (const auto& [sid, count] : promoGoodsOf(eng::json::find(saleData, "items"), saleId)) items.emplace_back(sid, count);
-  for (const auto& [sid, count] : promoGoodsOf(eng::json::find(saleData, "bonus"), saleId)) bonuses.emplace_back(sid, count);
+  const std::string who = "PromoWindow: the offer " + eng::log::cut(saleId);
+  items = offer_cards::GoodsOf(eng::json::find(saleData, "items"), who);
+  bonuses = offer_cards::GoodsOf(eng::json::find(saleData, "bonus"), who);
 
   const auto addCard = [this](int sid, int count, bool bonus) -> eng::GameObject* {
     if (!itemsTemplate || !itemsGrid) return nullptr;
@@ -336,14 +305,7 @@ void PromoWindow::PrevNextPromo(int direction) {
   if (auto* icon = currentSale ? currentSale->GetComponent<SaleScrollItem>() : nullptr) icon->OnClick();
 }
 
-void PromoWindow::BuyAction() {
-  if (!NetworkManager::checkInternetQuick()) {
-    if (WindowManager* wm = WindowManager::instance())
-      if (NoInternetWindow* w = wm->noInternetWindow()) w->gameObject()->SetActive(true);
-    return;
-  }
-  if (iapItem) iapItem->BuyIapWithReward();
-}
+void PromoWindow::BuyAction() { offer_cards::BuyOnline(iapItem.get()); }
 
 void PromoWindow::CloseWindow() {
   Window::CloseWindow();
@@ -352,19 +314,13 @@ void PromoWindow::CloseWindow() {
 }
 
 bool PromoWindow::CheckWarningWindow() const {
-  const UserController* uc = UserController::instance();
-  if (!uc || uc->isTreasureIsland != 1) return false;
-  const auto notCurrency = [](const std::pair<int, int>& good) { return !Stock::IsCurrency(good.first); };
-  return std::any_of(bonuses.begin(), bonuses.end(), notCurrency) || std::any_of(items.begin(), items.end(), notCurrency);
+  std::vector<std::pair<int, int>> goods = bonuses;
+  goods.insert(goods.end(), items.begin(), items.end());
+  return offer_cards::NeedsStockWarning(goods);
 }
 
 void PromoWindow::StockWarningCallback() {
-  Treasures* treasures = Treasures::instance();
-  if (!treasures) return;
-  eng::Camera* cam = eng::Camera::main();
-  const eng::Vec3 at = cam ? cam->gameObject()->position() : eng::Vec3{};
-  for (const auto* goods : {&bonuses, &items})
-    treasures->InstantiateBonus(std::map<int, int>(goods->begin(), goods->end()), {at.x, at.y + 2, 0}, true);
+  for (const auto* goods : {&bonuses, &items}) offer_cards::DropAtCamera(std::map<int, int>(goods->begin(), goods->end()));
 }
 
 void PromoWindow::MakeFlyElement(int sid) {

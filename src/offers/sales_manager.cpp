@@ -115,10 +115,23 @@ eng::Routine SalesManager::GetActionsFromServer() {
   ActionsFromServer::TryLoadActions(news ? news->MaxTime() : 0, news ? news->UpdateId() : std::string());
   while (!ActionsFromServer::IsReady()) co_await eng::NextFrame();
   ActionsFromServer::GetActualActions(App::jsonData());
+  FindBuildingSales();
   auto at = [this](int i) { return saved_[i].get(); };
   LoadPromo(at(0), at(1), at(2), at(3));
   for (auto& s : saved_) s.reset();
   UpdateOffers();
+}
+
+void SalesManager::FindBuildingSales() {
+  const json::value* actions = App::GetJsonData("actions");
+  if (!actions || !actions->is_object()) return;
+  for (const auto& [id, entry] : actions->as_object()) {
+    const json::value* flag = eng::json::find(entry, "building");
+    if (!flag || flag->is_null() || eng::json::asString(*flag) != "1") continue;
+    const std::string sid(id);
+    if (std::find(sidsForBuildingSales.begin(), sidsForBuildingSales.end(), sid) == sidsForBuildingSales.end())
+      sidsForBuildingSales.push_back(sid);
+  }
 }
 
 void SalesManager::LoadPromo(const json::value* savedActions, const json::value* savedBigsale,

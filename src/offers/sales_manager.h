@@ -43,6 +43,8 @@ class SalesManager : public eng::Component {
   static std::string ClassCode(std::string_view section, const boost::json::value& entry);
 
   std::string currentSocialNetwork;
+  // The "actions" offers the building sale window shows: the scene's setting, joined by the offers
+  // whose configuration marks them "building" "1".
   std::vector<std::string> sidsForBuildingSales;
   SalesRecords actionsArchive, bigsaleArchive, salesArchive, bulksArchive;
   SalesRecords offers;  // offer key -> the archive's record
@@ -60,6 +62,8 @@ class SalesManager : public eng::Component {
   // Reads the saved records of the four sections (an object id -> record each) into the archives.
   void LoadPromo(const boost::json::value* savedActions, const boost::json::value* savedBigsale,
                  const boost::json::value* savedSales, const boost::json::value* savedBulks);
+  // Adds the offers marked "building" "1" to sidsForBuildingSales (once the server's list has joined).
+  void FindBuildingSales();
   void ReadSale(const boost::json::value* saved, std::string_view section, SalesRecords& archive);
   std::int64_t CalculateStartTime(const std::string& kind, const std::string& id, std::int64_t defaultStartTime) const;
   // Whether LoadPromo has run in this scene (until then the archives are not the player's).

@@ -319,7 +319,14 @@ void SaleScrollItem::OnClick() {
   if (actType == "actions") {
     const SalesManager* sales = SalesManager::instance();
     const auto& building = sales->sidsForBuildingSales;
-    if (std::find(building.begin(), building.end(), sid) != building.end()) {
+    const bool isBuildingSale = std::find(building.begin(), building.end(), sid) != building.end();
+    // The offer windows of their own take the place of a promo window that is first on screen.
+    if (isBuildingSale || uniqueOrPromo == "2" || uniqueOrPromo == "6")
+      if (PromoWindow* promo = offer_windows::promoWindow()) {
+        const WindowManager* wm = WindowManager::instance();
+        if (wm && !wm->openWindows.empty() && wm->openWindows.front().get() == promo->gameObject()) promo->CloseWindow();
+      }
+    if (isBuildingSale) {
       if (auto* w = open(offer_windows::buildingSaleWindow())) w->Initialize(sid);
     } else if (uniqueOrPromo == "2") {
       if (auto* w = open(offer_windows::premiumsaleWindow())) w->Initialize(sid);

@@ -225,7 +225,7 @@ const ValueReader kReaders[] = {
     {"actions|sales|bulks|bigsale/*/time", kIntegerText | kInteger | kOtherText | kNull,
      "SalesManager: Unix start, its text, or \"false\""},
     {"actions|sales|bulks|bigsale/*/duration|order|enabled", kWhole, "SalesManager: hours, sort order, a flag"},
-    {"actions|sales|bulks|bigsale/*/type|pay|more|agressive|social|title|icon|preview|image", kText,
+    {"actions|sales|bulks|bigsale/*/type|pay|more|agressive|social|title|icon|preview|image|building", kText,
      "SalesManager and the offer icons: codes, flags and names"},
     {"actions|sales|bulks|bigsale/*/unlock|price", kObject, "SalesManager: the unlock test and the prices by platform"},
     {"actions|sales|bulks|bigsale/*/unlock/quest|level|lFrom", kText | kInteger,

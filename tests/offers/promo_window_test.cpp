@@ -40,12 +40,6 @@
 #include "ui/no_internet_window.h"
 #include "ui/window_manager.h"
 
-namespace sky {
-void RegisterWindowComponents();
-void RegisterStockComponents();
-void RegisterSyncComponents();
-}  // namespace sky
-
 namespace sky::test {
 namespace {
 
@@ -91,43 +85,9 @@ class HostedPanel : public eng::Component, public IUniqueWindowId {
   eng::GameObject* GetUniqueWindowGo() override { return gameObject(); }
 };
 
-class PromoWindowTest : public IslandTest {
+class PromoWindowTest : public OfferWindowTest {
  protected:
-  PromoWindowTest() : IslandTest(kPromoConfig) {}
-  void SetUp() override {
-    IslandTest::SetUp();
-    auto memory = std::make_unique<eng::MemoryStore>();
-    store_ = memory.get();
-    eng::Prefs::Use(std::move(memory));
-    RegisterWindowComponents();
-    RegisterHudComponents();
-    RegisterStockComponents();
-    RegisterSyncComponents();
-    Lang::SetTableFromJson(eng::Resources::LoadText("bundles/lang/en").value_or("{}"), "en");
-    NetworkManager::SetQuickCheckOverride([this] { return online; });
-  }
-  void TearDown() override {
-    NetworkManager::SetQuickCheckOverride({});
-    IslandTest::TearDown();
-  }
-  void AddToScene(eng::GameObject* camera, eng::GameObject*) override {
-    const OfferScene scene = AddOfferScene(camera, kPromoNow);
-    clock = scene.clock;
-    wm = scene.wm;
-  }
-  void Load() {
-    LoadIsland();
-    IapPurchase::StartStore();
-    RunFrames(3);  // the store's answer to its catalogue
-    sales = SalesManager::instance();
-    sales->currentSocialNetwork = "Android";
-  }
-  // The offer on record, started SECONDSAGO before now.
-  void Start(const std::string& id, std::int64_t secondsAgo = 0) {
-    auto record = std::make_shared<SalesItem>(id, kPromoNow - secondsAgo, false, "actions");
-    sales->actionsArchive.Set(id, record);
-    sales->offers.Set(record->Key(), record);
-  }
+  PromoWindowTest() : OfferWindowTest(kPromoConfig, kPromoNow) {}
   PromoWindow* Open(const std::string& id) {
     PromoWindow* w = offer_windows::promoWindow();
     w->gameObject()->SetActive(true);
@@ -147,17 +107,10 @@ class PromoWindowTest : public IslandTest {
     const json::value* v = doc ? eng::json::path(*doc, {"stock", key}) : nullptr;
     return v ? int(eng::json::asInt64(*v)) : -1;
   }
-  static eng::platform::LocalPurchases& Store() { return *eng::Platform::LocalStore(); }
   bool Bought(const char* id) {
     const auto* record = sales->actionsArchive.Find(id);
     return record && *record && (*record)->buyed;
   }
-
-  bool online = true;
-  eng::MemoryStore* store_ = nullptr;
-  UnixTime* clock = nullptr;
-  WindowManager* wm = nullptr;
-  SalesManager* sales = nullptr;
 };
 
 TEST_F(PromoWindowTest, CardsAndBackingFollowThePacksGoods) {
@@ -336,10 +289,12 @@ TEST_F(PromoWindowTest, ASwipeOfATenthToHalfASecondAndMoreThanAQuarterPixelAsksF
 TEST_F(PromoWindowTest, AHostedPanelTakesThePlaceOfTheStandardContent) {
   Load();
   PromoWindow* w = offer_windows::promoWindow();
+  w->FindUniqueWindows();
+  const std::size_t templatePanels = w->uniqueWindows.size();  // the template's character panels
   auto* panelGo = eng::GameObject::Create("PigPanel", w->uniqueWindowRoot);
   panelGo->AddComponent<HostedPanel>()->id = "402";
   w->FindUniqueWindows();
-  ASSERT_EQ(w->uniqueWindows.size(), 1u);
+  ASSERT_EQ(w->uniqueWindows.size(), templatePanels + 1);
 
   Start("401");
   Start("402");

@@ -3,7 +3,8 @@
 // label; a tap on the welcome offer opens its window; once its day has gone it leaves the strip at
 // the next evaluation, the level-up that brings the level-2 offer with its arrow; and a new start
 // keeps the per-player offer's start. A pack served by the local server is bought through the
-// local store from its promo window.
+// local store from its promo window; the served premium sale opens on its character and sells its
+// goods, and a served character offer opens the promo window on its panel.
 #include <gtest/gtest.h>
 
 #include <boost/json.hpp>
@@ -11,9 +12,12 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "core/time_converter.h"
 #include "core/unix_time.h"
 #include "engine/ui/grid.h"
 #include "engine/ui/label.h"
+#include "engine/ui/sprite.h"
+#include "offers/character_panels.h"
 #include "offers/offer_windows.h"
 #include "offers/promo_window.h"
 #include "offers/sales_manager.h"
@@ -151,6 +155,45 @@ TEST_F(PromoInPlay, APackFromTheOfferStripIsBoughtThroughTheStoreAndItsGoodsAreK
   RunSeconds(1);
   EXPECT_EQ(Icon("112_actions"), nullptr) << "a bought pack leaves the strip";
   Shot("promo_bought");
+}
+
+TEST_F(PromoInPlay, ThePremiumSaleSellsItsGoodsAndACharacterOfferOpensOnItsPanel) {
+  ASSERT_TRUE(StartGame()) << "stuck in " << eng::SceneManager::ActiveSceneName();
+  ASSERT_TRUE(RunUntil([] { return SalesManager::instance()->loaded() && Icon("121_actions"); }, 10))
+      << "the served premium sale shows in the strip";
+  RunSeconds(1);
+  Tap(ScreenOfWidget(Icon("121_actions")->gameObject()));
+  RunSeconds(1);
+  PremiumSaleWindow* premium = offer_windows::premiumsaleWindow();
+  ASSERT_TRUE(premium && premium->isShown()) << "the premium sale opens";
+  EXPECT_FALSE(offer_windows::promoWindow()->isShown());
+  EXPECT_EQ(premium->loadedSprite, "BigSprites/fury_master");
+  EXPECT_TRUE(premium->persSrite->loaded());
+  EXPECT_EQ(premium->titleDecorLabel->text(), "Bread") << "the last good's title";
+  EXPECT_EQ(premium->buyButtonLabel->text(), "750 RUB ");
+  Shot("premium_sale");
+
+  const int coins = Held(Stock::COINS), gems = Held(Stock::GEMS), bread = Held(21);
+  Tap(ScreenOfWidget(premium->buyButton));
+  ASSERT_TRUE(RunUntil([&] { return Held(21) == bread + 25; }, 5)) << "the store confirms";
+  EXPECT_EQ(Held(Stock::COINS), coins + 3000);
+  EXPECT_EQ(Held(Stock::GEMS), gems + 80);
+  EXPECT_FALSE(premium->isShown());
+  RunSeconds(1);
+  EXPECT_EQ(Icon("121_actions"), nullptr) << "the bought offer leaves the strip";
+
+  ASSERT_NE(Icon("133_actions"), nullptr);
+  Tap(ScreenOfWidget(Icon("133_actions")->gameObject()));
+  RunSeconds(1);
+  PromoWindow* promo = offer_windows::promoWindow();
+  ASSERT_TRUE(promo && promo->isShown());
+  auto* zerozazu = promo->uniqueWindowRoot->GetComponentInChildren<ZerozazuWindow>(true);
+  ASSERT_NE(zerozazu, nullptr);
+  EXPECT_TRUE(promo->uniqueWindow);
+  EXPECT_TRUE(zerozazu->gameObject()->activeInHierarchy()) << "the promo window hosts its panel";
+  EXPECT_GT(zerozazu->leftTime, 0);
+  EXPECT_EQ(zerozazu->timer->text(), TimeConverter::timeToString(zerozazu->leftTime)) << "its countdown";
+  Shot("promo_zerozazu");
 }
 
 }  // namespace

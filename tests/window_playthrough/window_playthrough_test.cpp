@@ -142,6 +142,24 @@ class WindowPlaythrough : public ::testing::Test {
                               "--lifetime", "900", "--data", folder.string()}))
         << server.error();
   }
+  // The local server with the offers file of local play ("user"/"actions").
+  void ServeLocalOffers() {
+    const std::filesystem::path serverData = s.folder / "server-data";
+    std::filesystem::create_directories(serverData);
+    std::filesystem::copy_file(std::filesystem::path(SKY_SOURCE_DIR) / "assets/LocalServer/user_actions.json",
+                               serverData / "user_actions.json", std::filesystem::copy_options::overwrite_existing);
+    ServeData(serverData);
+  }
+  // Clicks the offer icon at "Grid/KEY" until SHOWN holds; a click that slipped on the busy machine
+  // is made once more while no window shows.
+  bool OpenOfferIcon(const std::string& key, const std::function<bool(const Report&)>& shown) {
+    ClickHud("Grid/" + key);
+    if (s.WaitFor(shown, 3)) return true;
+    EXPECT_TRUE(s.report.windows().empty()) << "only the offer's window opens from its icon";
+    if (!s.report.windows().empty()) return false;
+    ClickHud("Grid/" + key);
+    return s.WaitFor(shown, 5);
+  }
 
   // Game time passes while the game is in the background: the server's clock moves on, and the
   // game hears it when it comes back.
@@ -3405,20 +3423,10 @@ TEST_F(WindowPlaythrough, APlayerJustPastTheTutorialIsLedToSowTheFields) {
 // buy button goes through the local store, which confirms: the window closes, the goods arrive. ----
 TEST_F(WindowPlaythrough, APlayerBuysATimedPackFromTheOfferStrip) {
   ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object&) {}));
-  const std::filesystem::path serverData = s.folder / "server-data";
-  std::filesystem::create_directories(serverData);
-  std::filesystem::copy_file(std::filesystem::path(SKY_SOURCE_DIR) / "assets/LocalServer/user_actions.json",
-                             serverData / "user_actions.json", std::filesystem::copy_options::overwrite_existing);
-  ASSERT_NO_FATAL_FAILURE(ServeData(serverData));
+  ASSERT_NO_FATAL_FAILURE(ServeLocalOffers());
   ASSERT_TRUE(Start());
   const auto buyShown = [](const Report& r) { return r.windowOpen("PromoWindow") && !r.widgetsOf("promoBuy").empty(); };
-  ClickHud("Grid/112_actions");
-  if (!s.WaitFor(buyShown, 3)) {
-    // A click that slipped on the busy machine: once more while no window shows.
-    ASSERT_TRUE(s.report.windows().empty()) << "only the promo window opens from the icon";
-    ClickHud("Grid/112_actions");
-  }
-  ASSERT_TRUE(s.WaitFor(buyShown, 5)) << "the pack's window opens";
+  ASSERT_TRUE(OpenOfferIcon("112_actions", buyShown)) << "the pack's window opens";
   const json::object buy = s.report.widgetsOf("promoBuy").front();
   EXPECT_EQ(buy.at("id").as_string(), "112");
   EXPECT_EQ(buy.at("price").as_string(), "375 RUB ") << "the store's price in roubles";
@@ -3439,6 +3447,53 @@ TEST_F(WindowPlaythrough, APlayerBuysATimedPackFromTheOfferStrip) {
   EXPECT_FALSE(s.report.windowOpen("PromoWindow"));
   s.Settle(40);
   s.Shot("promo_bought");
+}
+
+// The premium sale served by the local server leads the offer strip: its icon opens the window on
+// the character, the main good's title and the store's price; its buy button is confirmed by the
+// local store, the goods arrive and the offer leaves the strip. Then the Zerozazu offer's icon opens
+// the promo window on its character panel, counting down.
+TEST_F(WindowPlaythrough, APlayerBuysThePremiumSaleAndOpensACharacterOffer) {
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object&) {}));
+  ASSERT_NO_FATAL_FAILURE(ServeLocalOffers());
+  ASSERT_TRUE(Start());
+  const auto premiumShown = [](const Report& r) {
+    return r.windowOpen("PremiumSaleWindow") && !r.widgetsOf("premiumBuy").empty();
+  };
+  ASSERT_TRUE(OpenOfferIcon("121_actions", premiumShown)) << "the premium sale opens";
+  const json::object buy = s.report.widgetsOf("premiumBuy").front();
+  EXPECT_EQ(buy.at("id").as_string(), "121");
+  EXPECT_EQ(buy.at("price").as_string(), "750 RUB ") << "the store's price in roubles";
+  EXPECT_EQ(buy.at("picture").as_string(), "BigSprites/fury_master");
+  EXPECT_EQ(buy.at("title").as_string(), "Bread") << "the last good's title";
+  s.Settle(40);  // it scales in
+  s.Shot("premium_sale");
+  const int coins = s.report.held(3), bread = s.report.held(21);
+  const auto granted = [&](const Report& r) { return r.held(3) == coins + 3000 && r.held(21) == bread + 25; };
+  for (int attempt = 0; attempt < 3 && s.report.windowOpen("PremiumSaleWindow") && !granted(s.report); ++attempt) {
+    if (attempt > 0) std::cout << "[ NOTE     ] the buy button: clicked again\n";
+    s.Click(*PointOf(s.report.widgetsOf("premiumBuy").front().if_contains("at")));
+    s.WaitFor([&](const Report& r) { return !r.windowOpen("PremiumSaleWindow"); }, 4);
+  }
+  ASSERT_TRUE(s.WaitFor(granted, 5)) << "the store confirms and the goods arrive";
+  const auto iconGone = [](const Report& r) {
+    for (const json::object& icon : r.widgetsOf("offerIcon"))
+      if (icon.at("id").as_string() == "121_actions") return false;
+    return true;
+  };
+  EXPECT_TRUE(s.WaitFor(iconGone, 5)) << "the bought offer leaves the strip";
+  s.Settle(40);
+
+  const auto panelShown = [](const Report& r) {
+    if (!r.windowOpen("PromoWindow") || r.widgetsOf("promoBuy").empty()) return false;
+    return r.widgetsOf("promoBuy").front().at("panel").as_string() == "ZerozazuWindow";
+  };
+  ASSERT_TRUE(OpenOfferIcon("133_actions", panelShown)) << "the promo window hosts the Zerozazu panel";
+  const std::string first = std::string(s.report.widgetsOf("promoBuy").front().at("timer").as_string());
+  EXPECT_FALSE(first.empty()) << "its countdown shows";
+  s.Settle(60);
+  s.Shot("promo_zerozazu");
+  EXPECT_NE(std::string(s.report.widgetsOf("promoBuy").front().at("timer").as_string()), first) << "and counts";
 }
 
 }  // namespace

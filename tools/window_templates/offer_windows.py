@@ -5,7 +5,7 @@ from ui import *
 
 out = sys.argv[1]
 
-NAMES = ["PremiumSaleWindow", "BuildingSaleWindow", "CrossPromoRewardWindow", "BigsaleWindow"]
+NAMES = ["CrossPromoRewardWindow", "BigsaleWindow"]
 
 for name in NAMES:
     body = [

@@ -29,14 +29,72 @@ def card():
         stars], active=False)
 
 
+# The panels' offers and looks: (component, offer id, picture field or None, texts, countdown, tips).
+STARS2 = ["star1Description", "star2Description"]
+STARS3 = STARS2 + ["star3Description"]
+STARS5 = STARS3 + ["star4Description", "star5Description"]
+PANELS = [
+    ("ValentineWindow", "131", "mainSprite", ["ribbonDescription", "starDescription"], True, False),
+    ("DragonWindow", "132", "dragonSprite", ["descriptionLabel"] + STARS2, True, False),
+    ("ZerozazuWindow", "133", "zerozazuSprite", ["descriptionLabel"] + STARS3, True, False),
+    ("NewYearChestWindow", "134", None, ["subTitleLabel", "descriptionLabel"], True, True),
+    ("MarlouWindow", "135", "marlouSprite", ["descriptionLabel"] + STARS5, False, False),
+    ("SpringChestWindow", "136", "chestSprite", ["descriptionLabel"], True, True),
+    ("CaracalWindow", "137", "catSprite", ["descriptionLabel", "starDescription"], True, False),
+]
+
+
+def panel(kind, offer, picture_field, texts, countdown, tips):
+    # Its own backing over the window's hit area (536 x 441 about (0, 47)), the picture on the left,
+    # the texts on the right, the countdown below them; the chests name their chest and show three
+    # goods with their tips.
+    base = "@MainWin/UniqueWindows/" + kind
+    fields = {"type": kind, "actionId": offer, "titleLabel": base + "/TitleBar/Title"}
+    children = [
+        obj("Back", (0, 47), [sprite("WindowBg", 560, 460, 20)]),
+        obj("TitleBar", (0, 262), [sprite("TitleBar", 420, 70, 21)],
+            [obj("Title", (0, 2), [label("", 390, 52, 22, size=32)])]),
+    ]
+    right = -110 if picture_field else 0
+    if picture_field:
+        fields[picture_field] = base + "/Picture"
+        children.append(obj("Picture", (-130, 40), [{"type": "UITexture", "width": 240, "height": 360, "depth": 23}]))
+    x, w = (130, 260) if picture_field else (0, 480)
+    y = 190
+    if tips:
+        fields["chestName"] = base + "/ChestName"
+        children.append(obj("ChestName", (x, y), [label("", w, 40, 24, size=26)]))
+        y -= 46
+    for name in texts:
+        lines = 3 if name == "descriptionLabel" else 2
+        h = 30 * lines
+        fields[name] = base + "/" + name
+        children.append(obj(name, (x, y - h / 2 + 15), [plain("", w, h, 24, size=20, maxLineCount=lines)]))
+        y -= h + 8
+    if tips:
+        fields["clickTip"] = []
+        for i in range(3):
+            tip = f"Tip{i + 1}"
+            fields["clickTip"].append(base + "/" + tip)
+            children.append(obj(tip, (x - 90 + 90 * i, -72), [sprite("", 76, 76, 25, atlas="", sliced=False), collider(),
+                                                              {"type": "ClickTipOnCollider"}]))
+    if countdown:
+        fields["timerTitle"] = base + "/Time/Label"
+        fields["timer"] = base + "/Time/Left"
+        children.append(obj("Time", (x if picture_field else 0, -140), [sprite("TipBack", 280, 50, 24)], [
+            obj("Label", (-72, 0), [plain("", 110, 40, 25, size=22, alignment=3)]),
+            obj("Left", (62, 0), [plain("", 130, 40, 25, size=24, alignment=1)])]))
+    return obj(kind, (0, 0), [fields], children, active=False)
+
+
 def promo_window():
     fields = {"type": "PromoWindow", "grid": "@MainWin/Content/Items", "uniqueWindowRoot": "@MainWin/UniqueWindows",
               "deactivate": ["@MainWin/Content"], "backColl": "@MainWin/Back", "mainWin": "@MainWin",
               "buyedItem": "@Templates/FlyIcon", "itemsGrid": "@MainWin/Content/Items",
               "itemsTemplate": "@Templates/Card", "leftTimeLabel": "@MainWin/Content/Time/Left",
               "titleLabel": "@MainWin/Content/TitleBar/Title", "descriptionLabel": "@MainWin/Content/Description",
-              "timeLabel": "@MainWin/Content/Time/Label", "buyButtonLabel": "@MainWin/Content/BuyButton/Label",
-              "buyButton": "@MainWin/Content/BuyButton", "closeButton": "@MainWin/CloseButton",
+              "timeLabel": "@MainWin/Content/Time/Label", "buyButtonLabel": "@MainWin/BuyButton/Label",
+              "buyButton": "@MainWin/BuyButton", "closeButton": "@MainWin/CloseButton",
               "actionBacking": "@MainWin/Content/ActionBacking"}
     content = obj("Content", (0, 0), [], [
         obj("TitleBar", (0, 318), [sprite("TitleBar", 460, 84, 5)],
@@ -48,7 +106,6 @@ def promo_window():
         obj("Time", (0, -158), [sprite("TipBack", 380, 56, 10)], [
             obj("Label", (-80, 0), [plain("", 180, 44, 11, size=24, alignment=3)]),
             obj("Left", (96, 0), [plain("", 150, 44, 11, size=28, alignment=1)])]),
-        button("BuyButton", (0, -262), 300, 92, 12, "", look="GreenBttnSliced", size=34),
     ])
     children = [
         obj("Blocker", (0, 0), [widget(2000, 3000, 0), collider()]),
@@ -57,7 +114,10 @@ def promo_window():
             obj("Back", (0, 0), [sprite("MainFrameInterBacking", 716, 780, 2, atlas="Hud", sliced=False),
                                  collider(), {"type": "PromoDrag"}]),
             content,
-            obj("UniqueWindows", (0, 0), []),
+            # The character panels, each for the offer id its template gives; a hosted panel
+            # takes the place of the content, the buy button stays.
+            obj("UniqueWindows", (0, 0), [], [panel(*p) for p in PANELS]),
+            button("BuyButton", (0, -262), 300, 92, 12, "", look="GreenBttnSliced", size=34),
             button("CloseButton", (318, 352), 70, 70, 40, "X", look="RedBttnSliced", size=34),
         ]),
         obj("Templates", (0, 0), [], [card(),
