@@ -53,6 +53,7 @@
 #include "trade/port.h"
 #include "tutorial/arrow_tip.h"
 #include "tutorial/arrow_ui_tip.h"
+#include "tutorial/finger_tip.h"
 #include "tutorial/mark_arrow.h"
 #include "tutorial/tutorial_manager.h"
 #include "trade/ship.h"
@@ -86,6 +87,7 @@
 #include "world/island.h"
 #include "workers/golden.h"
 #include "workers/instance.h"
+#include "workers/instance_hero.h"
 #include "workers/instance_manager.h"
 #include "workers/instance_sample.h"
 #include "workers/mining.h"
@@ -601,6 +603,11 @@ void describe(const eng::GameObject& go, json::object& w) {
     // A good of the market's shopping list catalogue, by its item id.
     w["kind"] = "marketGood";
     w["id"] = std::to_string(good->sid);
+  } else if (auto* card = go.GetComponent<InstanceHero>()) {
+    // A hero card of the expedition window, by its hero; "picked" once on a stand.
+    w["kind"] = "heroCard";
+    w["id"] = std::to_string(card->sid);
+    w["picked"] = card->isPicked;
   }
 }
 
@@ -796,6 +803,13 @@ std::string PlayReport() {
     const eng::GameObject* parent = t->tipParent.get();
     if (root && onScreen(at))
       hints.push_back(json::object{{"kind", "interface"}, {"at", point(at)}, {"on", parent ? parent->name() : ""}});
+  }
+  // The fingers shown in windows (the first expedition's tip).
+  for (FingerTip* t : eng::FindObjectsOfType<FingerTip>()) {
+    const auto* root = t->gameObject()->GetComponentInParent<eng::ui::Root>();
+    if (!root || !t->gameObject()->activeInHierarchy()) continue;
+    const eng::Vec2 at = root->UiToScreen(eng::ui::Xform::of(t->gameObject()).pos);
+    if (onScreen(at)) hints.push_back(json::object{{"kind", "finger"}, {"at", point(at)}});
   }
   r["hints"] = std::move(hints);
   json::array ws;

@@ -226,6 +226,8 @@ void EnsureWindowArt() {
       {"GreenBTTNCon", 48, 48, 14, 3, {46, 110, 30, 255}, {150, 222, 90, 255}, {74, 168, 46, 255}},
       // The seed and crop cards of the planting windows.
       {"SlotBg", 48, 48, 12, 3, {176, 132, 80, 255}, {255, 246, 222, 255}, {246, 226, 186, 255}},
+      // The hero cards of the expedition window.
+      {"SimpleQuestBacking", 48, 48, 12, 3, {150, 112, 70, 255}, {252, 238, 204, 255}, {236, 212, 164, 255}},
       // The shop's tabs: the chosen one light, the others darker.
       {"ActiveTab", 48, 48, 14, 3, {122, 74, 34, 255}, {255, 244, 214, 255}, {243, 222, 172, 255}},
       {"Tab", 48, 48, 14, 3, {122, 74, 34, 255}, {214, 170, 112, 255}, {184, 136, 80, 255}},

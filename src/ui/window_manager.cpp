@@ -31,6 +31,7 @@
 #include "trade/ship_window.h"
 #include "workers/factory_window.h"
 #include "workers/furry_work_window.h"
+#include "workers/instance_window.h"
 #include "quests/quest_reward_window.h"
 #include "quests/quest_window.h"
 #include "quests/dialogue_window.h"
@@ -201,6 +202,7 @@ LoginNoticeWindow* WindowManager::loginNoticeWindow() {
 CallFriendsWindow* WindowManager::callFriendsWindow() { return GetTyped<CallFriendsWindow>("CallFriendsWindow"); }
 RateWindow* WindowManager::rateWindow() { return GetTyped<RateWindow>(RateWindow::kTemplateName); }
 ShopWindow* WindowManager::shopWindow() { return GetTyped<ShopWindow>("ShopWindow"); }
+InstanceWindow* WindowManager::instanceWindow() { return GetTyped<InstanceWindow>("InstanceWindow"); }
 ShipWindow* WindowManager::shipWindow() { return GetTyped<ShipWindow>("ShipWindow"); }
 AchivementWindow* WindowManager::achivementWindow() { return GetTyped<AchivementWindow>("AchivementWindow"); }
 CollectionWindow* WindowManager::collectionWindow() { return GetTyped<CollectionWindow>("CollectionWindow"); }

@@ -37,6 +37,7 @@ class LoginNoticeWindow;
 class RateWindow;
 class LevelUpWindow;
 class ShopWindow;
+class InstanceWindow;
 class ShipWindow;
 class AchivementWindow;
 class CollectionWindow;
@@ -136,6 +137,7 @@ class WindowManager : public eng::Component {
   // The level-up window: built anew after each showing (RemoveWindow forgets it).
   LevelUpWindow* levelWindow();
   ShopWindow* shopWindow();
+  InstanceWindow* instanceWindow();
   ShipWindow* shipWindow();
   AchivementWindow* achivementWindow();
   CollectionWindow* collectionWindow();

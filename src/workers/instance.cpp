@@ -100,23 +100,27 @@ std::optional<InstanceRoomData> Instance::Held(int room) {
   return it->second;
 }
 
-std::optional<int> Instance::RoomTime(int room) {
+std::optional<int> Instance::RoomInt(int room, const char* key) {
   const json::value* entry = instanceStorage(room);
-  const json::value* time = entry ? eng::json::find(*entry, "time") : nullptr;
-  return time ? instanceInt(*time) : std::nullopt;
+  const json::value* v = entry ? eng::json::find(*entry, key) : nullptr;
+  return v ? instanceInt(*v) : std::nullopt;
 }
 
-std::vector<std::pair<int, int>> Instance::RoomRewards(int room) {
+std::optional<int> Instance::RoomTime(int room) { return RoomInt(room, "time"); }
+
+std::vector<std::pair<int, int>> Instance::RoomRewards(int room) { return RoomPairs(room, "outs"); }
+
+std::vector<std::pair<int, int>> Instance::RoomPairs(int room, const char* what) {
   std::vector<std::pair<int, int>> out;
   const json::value* entry = instanceStorage(room);
-  const json::value* outs = entry ? eng::json::find(*entry, "outs") : nullptr;
+  const json::value* outs = entry ? eng::json::find(*entry, what) : nullptr;
   const json::object* o = outs ? outs->if_object() : nullptr;
   if (!o) return out;
   for (const auto& [key, count] : *o) {
     const auto sid = eng::json::parseInt64(std::string_view(key));
     const auto n = instanceInt(count);
     if (!sid || !n) {
-      eng::log::error("Instance: room " + std::to_string(room) + " names an unreadable reward " +
+      eng::log::error("Instance: room " + std::to_string(room) + " names an unreadable item " +
                       eng::log::cut(std::string(key)) + "; it is left out");
       continue;
     }

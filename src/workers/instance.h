@@ -50,6 +50,10 @@ class Instance : public Unit, public IPushUnit {
   InstanceSample* Bubble() const;
   // The rewards of ROOM's "outs" in their order: the n-th key with the n-th count.
   static std::vector<std::pair<int, int>> RoomRewards(int room);
+  // The pairs of ROOM's KEY ("require", "outs") in their order.
+  static std::vector<std::pair<int, int>> RoomPairs(int room, const char* key);
+  // ROOM's whole number KEY ("time", "count"), or none when it cannot be read.
+  static std::optional<int> RoomInt(int room, const char* key);
 
   // ---- Unit ----
   void Clicked() override;

@@ -12,6 +12,9 @@
 #include "workers/instance.h"
 #include "workers/instance_manager.h"
 #include "workers/instance_sample.h"
+#include "workers/instance_hero.h"
+#include "workers/instance_item.h"
+#include "workers/instance_tutorial.h"
 #include "workers/instance_window.h"
 #include "workers/mining.h"
 #include "workers/mining_window.h"
@@ -57,6 +60,10 @@ void RegisterWorkerComponents() {
   eng::ComponentTypes::Register<InstanceManager>();
   eng::ComponentTypes::Register<InstanceSample>();
   eng::ComponentTypes::Register<InstanceWindow>();
+  eng::ComponentTypes::Register<InstanceItem>();
+  eng::ComponentTypes::Register<InstanceHero>();
+  eng::ComponentTypes::Register<InstanceHeroStand>();
+  eng::ComponentTypes::Register<InstanceTutorial>();
 }
 
 }  // namespace sky

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/ui/frame.h"
+#include "input/replace.h"
 #include "engine/ui/sprite.h"
 #include "playthrough_fixture.h"
 #include "production/speed_window.h"

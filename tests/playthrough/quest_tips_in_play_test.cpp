@@ -28,6 +28,7 @@
 #include "save/user_controller.h"
 #include "support/golden.h"
 #include "tutorial/arrow_controller.h"
+#include "ui/hud_strip_items.h"
 #include "ui/sprite_renderer.h"
 #include "tutorial/arrow_ui_tip.h"
 #include "tutorial/finger_tip.h"

@@ -542,6 +542,16 @@ class WindowPlaythrough : public ::testing::Test {
     eng::Prefs::Use(std::make_unique<eng::MemoryStore>());
   }
 
+  // The mission house 243 as unit ID on the home island of the seeded store.
+  static void PlaceMissionHouse(int id) {
+    std::ifstream in(std::string(SKY_SOURCE_DIR) + "/assets/DefaultSaveData/WorldSave.json");
+    json::value world = json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+    world.at("81").at("units").as_object()[std::to_string(id)] = json::object{
+        {"sid", "243"}, {"id", id}, {"x", 19}, {"z", 12}, {"rotation", 1}, {"level", 1}, {"upgrade", 0},
+        {"crafted", 0}, {"formulaId", json::array{}}, {"capacity", 0}, {"islandName", "StartIsland"}};
+    eng::Prefs::SetString("UserCurrendWorld", eng::json::serialize(world));
+  }
+
   // The point of bare ground nearest P.
   Vec2 Ground(Vec2 p) {
     const json::value* g = s.report.value().as_object().if_contains("ground");
@@ -3808,14 +3818,7 @@ TEST_F(WindowPlaythrough, APlayerTakesTheHeroesFindAtTheMissionHouse) {
                                                               ",\"personagesSids\":[162,163]}"}};
     user["buyedCharacters"] = json::array{json::object{{"_SID", 162}, {"_busy", true}, {"_instanceSID", 243}},
                                           json::object{{"_SID", 163}, {"_busy", true}, {"_instanceSID", 243}}};
-  }, [] {
-    std::ifstream in(std::string(SKY_SOURCE_DIR) + "/assets/DefaultSaveData/WorldSave.json");
-    json::value world = json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
-    world.at("81").at("units").as_object()[std::to_string(kHouse)] = json::object{
-        {"sid", "243"}, {"id", kHouse}, {"x", 19}, {"z", 12}, {"rotation", 1}, {"level", 1}, {"upgrade", 0},
-        {"crafted", 0}, {"formulaId", json::array{}}, {"capacity", 0}, {"islandName", "StartIsland"}};
-    eng::Prefs::SetString("UserCurrendWorld", eng::json::serialize(world));
-  }));
+  }, [] { PlaceMissionHouse(kHouse); }));
   ASSERT_TRUE(Start());
   TakeReward();
   const auto bubble = [](const Report& r) -> std::optional<json::object> {
@@ -3849,6 +3852,85 @@ TEST_F(WindowPlaythrough, APlayerTakesTheHeroesFindAtTheMissionHouse) {
       << "the heroes' find: " << s.report.held(kRelic) << " from " << relics;
   s.Settle(30);
   s.Shot("mission_house_find_taken");
+}
+
+// ---- The expedition window: the player opens the idle mission house's room, drags the prince's
+// card onto a stand, clicks the princess's card, buys the missing materials, and sends both; the
+// house's bubble shows them, and the store holds the expedition with the heroes away ----
+TEST_F(WindowPlaythrough, APlayerSendsTheHeroesFromTheExpeditionWindow) {
+  static constexpr int kHouse = 932, kRoom = 2431;
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) {
+    // The expedition quest is done: the house's regular room, for two heroes and three materials.
+    user["quests"].as_object()["36"] = json::object{{"finish", 1700000000}, {"missionAndCount", json::object{}}};
+    user["buyedCharacters"] = json::array{json::object{{"_SID", 162}, {"_busy", false}, {"_instanceSID", 0}},
+                                          json::object{{"_SID", 163}, {"_busy", false}, {"_instanceSID", 0}}};
+    user["stock"].as_object()["5"] = 30;
+  }, [] { PlaceMissionHouse(kHouse); }));
+  ASSERT_TRUE(Start());
+  TakeReward();
+  ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.windows().empty(); }, 15)) << "the arrival's windows close";
+  const auto open = [](const Report& r) { return r.windowOpen("InstanceWindow") && r.widget("/Cards/Card162"); };
+  ASSERT_TRUE(ClickUnit(kHouse, open, "the mission house")) << "a click opens the expedition window";
+  s.Settle(30);
+  s.Shot("expedition_window_room");
+  const auto picked = [](const Report& r, const char* sid) {
+    for (const json::object& c : r.widgetsOf("heroCard"))
+      if (c.at("id") == sid) return Flag(c, "picked");
+    return false;
+  };
+  // The prince's card dragged onto the first stand.
+  const auto card = s.report.widget("/Cards/Card162");
+  const auto stand = s.report.widget("/Stands/Place1");
+  ASSERT_TRUE(card && stand);
+  s.Down(*card);
+  s.Settle(3);  // the card rises under the finger
+  s.DragThrough(*card, {*stand}, 16);
+  std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  s.Settle(3);
+  s.Up(*stand);
+  ASSERT_TRUE(s.WaitFor([&](const Report& r) { return picked(r, "162"); }, 4)) << "the prince stands";
+  // The princess's card clicked.
+  ASSERT_TRUE(ClickUntil(*s.report.widget("/Cards/Card163"), [&](const Report& r) { return picked(r, "163"); },
+                         "the princess's card"));
+  // The missing materials bought.
+  ASSERT_TRUE(s.report.widget("/BuyButton")) << "the room's materials are missing";
+  const int gems = s.report.held(5);
+  ASSERT_TRUE(ClickUntil(*s.report.widget("/BuyButton"), [](const Report& r) { return !r.widget("/BuyButton"); },
+                         "the buy button"));
+  EXPECT_TRUE(s.WaitFor([&](const Report& r) { return r.held(5) < gems && r.held(2417) >= 1 && r.held(2418) >= 2; }, 3))
+      << "the gems paid for the materials";
+  s.Settle(30);
+  s.Shot("expedition_window_lit");
+  // Go.
+  ASSERT_NO_FATAL_FAILURE(PressWhileOpen("InstanceWindow", "/GoButton", "the go button"));
+  ASSERT_FALSE(s.report.windowOpen("InstanceWindow")) << "go closes the window";
+  const auto heroes = [](const Report& r) {
+    auto u = r.unit(kHouse);
+    const json::value* b = u ? u->if_contains("roomBubble") : nullptr;
+    const json::value* h = b && b->is_object() ? b->as_object().if_contains("heroes") : nullptr;
+    return h && h->is_array() ? h->as_array().size() : 0u;
+  };
+  ASSERT_TRUE(s.WaitFor([&](const Report& r) { return heroes(r) == 2; }, 5)) << "the bubble shows both heroes";
+  EXPECT_EQ(s.report.held(2417), 0) << "the materials went with them";
+  BringIntoView(kHouse, {360, 760});  // low enough for the bubble over the tower
+  s.Settle(10);
+  s.Shot("expedition_heroes_sent");
+
+  TakeReward();
+  s.Key("Escape");
+  ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.quitWindow() && r.widget("/QuitButton"); }, 3));
+  s.Settle(40);
+  s.Click(*s.report.widget("/QuitButton"));
+  ASSERT_TRUE(s.WaitForGameExit(30)) << "the game ends when the player confirms";
+  eng::Prefs::Use(std::make_unique<eng::MemoryStore>());
+  ASSERT_NE(eng::Prefs::OpenFile(s.store.string()).outcome, eng::StoreOpenReport::Outcome::Failed);
+  const auto user = eng::json::parse(eng::Prefs::GetString("User"));
+  ASSERT_TRUE(user && user->is_object());
+  const json::value* rooms = user->as_object().if_contains("instances");
+  EXPECT_TRUE(rooms && rooms->is_object() && rooms->as_object().contains(std::to_string(kRoom)))
+      << "the store holds the expedition";
+  EXPECT_EQ(eng::Prefs::GetInt("InstTutPass"), 1) << "the first expedition's tip is behind the player";
+  eng::Prefs::Use(std::make_unique<eng::MemoryStore>());
 }
 
 }  // namespace
