@@ -27,6 +27,7 @@
 #include "farming/field_tile.h"
 #include "input/replace.h"
 #include "quests/quest_manager.h"
+#include "save/user_controller.h"
 #include "trade/trade.h"
 #include "trade/trade_manager.h"
 #include "tutorial/mark_arrow.h"
