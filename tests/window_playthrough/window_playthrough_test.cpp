@@ -2651,7 +2651,10 @@ TEST_F(WindowPlaythrough, APlayerTakesTheEnergyFriendsSentAndSendsThemGiftsBack)
   const std::vector<std::pair<std::string, std::string>> kFriends = {
       {"window-viral-anna", "200000000000001"}, {"window-viral-boris", "200000000000002"},
       {"window-viral-clara", "200000000000003"}};
-  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object&) {}, [] {
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) {
+    // The friends ladder collected to its end: three friends would bring its page up first.
+    user["freebie"] = 2;
+  }, [] {
     eng::Prefs::SetInt("needConnectFB", 1);  // logged in on the last run
     eng::Prefs::SetInt("openNumber", 1);
     eng::Prefs::SetInt("viralGiftMidnight", 1);  // armed on an earlier day
