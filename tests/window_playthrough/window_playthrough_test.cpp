@@ -161,6 +161,18 @@ class WindowPlaythrough : public ::testing::Test {
     return s.WaitFor(shown, 5);
   }
 
+  // Clicks the first WIDGET kind's buy button of WINDOW until the store's confirmation has closed
+  // it and GRANTED holds; a click that slipped on the busy machine is made again (three at most).
+  void BuyThroughTheStore(const std::string& window, const std::string& widget,
+                          const std::function<bool(const Report&)>& granted) {
+    for (int attempt = 0; attempt < 3 && s.report.windowOpen(window) && !granted(s.report); ++attempt) {
+      if (attempt > 0) std::cout << "[ NOTE     ] the buy button: clicked again\n";
+      s.Click(*PointOf(s.report.widgetsOf(widget).front().if_contains("at")));
+      s.WaitFor([&](const Report& r) { return !r.windowOpen(window); }, 4);
+    }
+    ASSERT_TRUE(s.WaitFor(granted, 5)) << "the store confirms and the goods arrive";
+  }
+
   // Game time passes while the game is in the background: the server's clock moves on, and the
   // game hears it when it comes back.
   void PassTime(int seconds) {
@@ -3587,12 +3599,7 @@ TEST_F(WindowPlaythrough, APlayerBuysATimedPackFromTheOfferStrip) {
   s.Shot("promo_window");
   const int gems = s.report.held(5), bread = s.report.held(21);
   const auto granted = [&](const Report& r) { return r.held(5) == gems + 60 && r.held(21) == bread + 5; };
-  for (int attempt = 0; attempt < 3 && s.report.windowOpen("PromoWindow") && !granted(s.report); ++attempt) {
-    if (attempt > 0) std::cout << "[ NOTE     ] the buy button: clicked again\n";
-    s.Click(*PointOf(s.report.widgetsOf("promoBuy").front().if_contains("at")));
-    s.WaitFor([&](const Report& r) { return !r.windowOpen("PromoWindow"); }, 4);
-  }
-  ASSERT_TRUE(s.WaitFor(granted, 5)) << "the store confirms and the goods arrive";
+  ASSERT_NO_FATAL_FAILURE(BuyThroughTheStore("PromoWindow", "promoBuy", granted));
   EXPECT_FALSE(s.report.windowOpen("PromoWindow"));
   s.Settle(40);
   s.Shot("promo_bought");
@@ -3619,12 +3626,7 @@ TEST_F(WindowPlaythrough, APlayerBuysThePremiumSaleAndOpensACharacterOffer) {
   s.Shot("premium_sale");
   const int coins = s.report.held(3), bread = s.report.held(21);
   const auto granted = [&](const Report& r) { return r.held(3) == coins + 3000 && r.held(21) == bread + 25; };
-  for (int attempt = 0; attempt < 3 && s.report.windowOpen("PremiumSaleWindow") && !granted(s.report); ++attempt) {
-    if (attempt > 0) std::cout << "[ NOTE     ] the buy button: clicked again\n";
-    s.Click(*PointOf(s.report.widgetsOf("premiumBuy").front().if_contains("at")));
-    s.WaitFor([&](const Report& r) { return !r.windowOpen("PremiumSaleWindow"); }, 4);
-  }
-  ASSERT_TRUE(s.WaitFor(granted, 5)) << "the store confirms and the goods arrive";
+  ASSERT_NO_FATAL_FAILURE(BuyThroughTheStore("PremiumSaleWindow", "premiumBuy", granted));
   const auto iconGone = [](const Report& r) {
     for (const json::object& icon : r.widgetsOf("offerIcon"))
       if (icon.at("id").as_string() == "121_actions") return false;
