@@ -2,6 +2,8 @@
 // in the buildings tab, and a golden statue bought for gems from the golden decor, placed and paid.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <boost/json.hpp>
 
 #include <filesystem>
@@ -79,6 +81,19 @@ TEST_F(BuiltInShop, ThePortSitsInTheBuildingsTab) {
   ASSERT_FALSE(shop->activeGroup.empty());
   EXPECT_EQ(shop->activeGroup.front(), 789);
   EXPECT_EQ(shop->Rows().at(0)->unitSid, "789");
+}
+
+// The fortune wheel second; the video hall and the mission house (the only way to a house) further down.
+TEST_F(BuiltInShop, TheWheelTheVideoHallAndTheMissionHouseAreSoldInTheBuildingsTab) {
+  Tap(shop->Tabs.at(0)->gameObject());
+  RunFrames(2);
+  const std::vector<int>& group = shop->activeGroup;
+  ASSERT_GE(group.size(), 2u);
+  EXPECT_EQ(group.at(1), 689);
+  const auto at = [&](int sid) { return std::find(group.begin(), group.end(), sid) - group.begin(); };
+  ASSERT_LT(at(3620), static_cast<long>(group.size())) << "the video hall";
+  ASSERT_LT(at(243), static_cast<long>(group.size())) << "the mission house";
+  EXPECT_LT(at(3620), at(243));
 }
 
 TEST_F(BuiltInShop, AGoldenStatueIsBoughtForGemsAndPlaced) {
