@@ -383,6 +383,8 @@ eng::Vec2 PlaythroughTest::VisiblePointOf(const Unit* unit, const std::vector<en
   const Replace* r = unit->replace();
   const eng::GameObject* root = r ? r->Root() : unit->gameObject();
   const auto meets = [root](eng::Vec2 p) {
+    // A widget of the HUD over the unit takes the finger first.
+    if (eng::ui::Events::PickObject(p)) return false;
     const eng::GameObject* front = RaycastToUnit::ChooseHit(RaycastToUnit::UnitHits(p));
     return front && (front == root || front->IsChildOf(root));
   };

@@ -136,7 +136,7 @@ void DenTest::LoadIsland(bool friendWorld) {
   wm = wmo->AddComponent<WindowManager>();
   wm->rootToParent = root->gameObject();
   wm->windowsPrefabs = {"SimpleWindow", "FactoryWindow", "FurryWorkWindow", "ConstructWindow", "SpeedWindow",
-                        "BankWindowSpecial", "PetWindow", "PetToyFoodWindow", "TerritoryHelpWindow",
+                        "BankWindowSpecial", "BankWindow", "PetWindow", "PetToyFoodWindow", "TerritoryHelpWindow",
                         "SpeedWindowAnimTree", "OpenZoneWindow", "EventMessageWindow"};
   wmo->SetActive(true);
   RunFrames(1);
