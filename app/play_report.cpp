@@ -74,6 +74,7 @@
 #include "social/rush/rush_window.h"
 #include "offers/ads_building.h"
 #include "offers/ads_gift_window.h"
+#include "offers/bank_windows.h"
 #include "ui/sprite_renderer.h"
 #include "ui/tabs.h"
 #include "ui/tool_tip_manager.h"
@@ -553,6 +554,19 @@ void describe(const eng::GameObject& go, json::object& w) {
     w["price"] = premium->buyButtonLabel ? premium->buyButtonLabel->text() : std::string();
     w["picture"] = premium->loadedSprite;
     w["title"] = premium->titleDecorLabel ? premium->titleDecorLabel->text() : std::string();
+  } else if (auto* pack = go.GetComponentInParent<BankItem>(); pack && pack->buyButton == &go) {
+    // A pack's buy button in the full bank: the pack ("10_coins"), the count and bonus count it
+    // shows, the store's price, its page and the page the bank is on.
+    w["kind"] = "bankBuy";
+    w["id"] = pack->id;
+    w["count"] = pack->countLabel ? pack->countLabel->text() : std::string();
+    w["extra"] = pack->extraCountLabel && pack->extraCountLabel->gameObject()->activeSelf()
+                     ? pack->extraCountLabel->text()
+                     : std::string();
+    w["price"] = pack->priceLabel ? pack->priceLabel->text() : std::string();
+    w["page"] = pack->isGems() ? "gems" : "coins";
+    const auto* bank = go.GetComponentInParent<BankWindow>();
+    w["view"] = bank ? bank->currentView : std::string();
   } else if (auto* promoCard = go.GetComponentInParent<UIPromoItem>();
              promoCard && promoCard->itemSprite && promoCard->itemSprite->gameObject() == &go) {
     // A goods card of the promo window, by its good: the count, and whether it is a bonus card.

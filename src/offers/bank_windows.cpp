@@ -116,7 +116,9 @@ BankBonus BankBonus::Check(const json::value* money, std::int64_t taken, std::in
 }
 
 BankBonus BankBonus::Now() {
-  const std::int64_t taken = eng::Prefs::GetInt("TimeWhenBonusLevelTake", 0);
+  // Written as a number by the level-up window; a text form is read too.
+  const std::int64_t taken = eng::json::parseInt64(eng::Prefs::GetString("TimeWhenBonusLevelTake", ""))
+                                 .value_or(eng::Prefs::GetInt("TimeWhenBonusLevelTake", 0));
   const UserController* uc = UserController::instance();
   return Check(firstMoney(), taken, serverNow(), uc ? uc->userLevel : 0);
 }

@@ -3605,6 +3605,56 @@ TEST_F(WindowPlaythrough, APlayerBuysATimedPackFromTheOfferStrip) {
   s.Shot("promo_bought");
 }
 
+// ---- The bank: a click on the HUD's gem counter opens the full bank on its gem page (the special
+// bank hands over at once); the arrow turns to the coins, whose first pack is bought through the
+// local store, which confirms: the bank closes and the coins arrive. ----
+TEST_F(WindowPlaythrough, APlayerBuysCoinsInTheBank) {
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object&) {}));
+  ASSERT_TRUE(Start());
+  const auto onPage = [](const std::string& page) {
+    return [page](const Report& r) {
+      if (!r.windowOpen("BankWindow")) return false;
+      const auto packs = r.widgetsOf("bankBuy");
+      if (packs.empty()) return false;
+      for (const json::object& p : packs)
+        if (p.at("page").as_string() != page || p.at("view").as_string() != page || !p.at("hit").as_bool())
+          return false;
+      return true;
+    };
+  };
+  ClickHud("Currencies/Gems");
+  ASSERT_TRUE(s.WaitFor(onPage("gems"), 5)) << "the full bank opens on the gem page";
+  EXPECT_FALSE(s.report.windowOpen("BankWindowSpecial")) << "the special bank hands over";
+  const auto gemPacks = s.report.widgetsOf("bankBuy");
+  EXPECT_EQ(gemPacks.size(), 6u) << "every gem pack shows";
+  for (const json::object& p : gemPacks) {
+    EXPECT_NE(p.at("id").as_string().find("_gems"), std::string::npos);
+    EXPECT_FALSE(p.at("price").as_string().empty()) << "the store's price";
+  }
+  s.Settle(30);
+  s.Shot("bank_gems");
+
+  for (int attempt = 0; attempt < 3 && !onPage("coins")(s.report); ++attempt) {
+    ASSERT_TRUE(s.report.widget("BankWindow(Clone)/ToRight")) << "the right arrow";
+    s.Click(*s.report.widget("BankWindow(Clone)/ToRight"));
+    s.WaitFor(onPage("coins"), 4);
+  }
+  ASSERT_TRUE(onPage("coins")(s.report)) << "the arrow turns to the coins";
+  const json::object first = s.report.widgetsOf("bankBuy").front();
+  EXPECT_EQ(first.at("id").as_string(), "2_coins");
+  EXPECT_EQ(first.at("count").as_string(), " 2 000");
+  EXPECT_EQ(first.at("price").as_string(), "$1.99");
+  s.Settle(30);
+  s.Shot("bank_coins");
+  const int coins = s.report.held(3);
+  const auto granted = [&](const Report& r) { return r.held(3) == coins + 2000; };
+  ASSERT_NO_FATAL_FAILURE(BuyThroughTheStore("BankWindow", "bankBuy", granted));
+  EXPECT_FALSE(s.report.windowOpen("BankWindow"));
+  EXPECT_TRUE(s.report.windows().empty()) << "every window closes";
+  s.Settle(40);
+  s.Shot("bank_bought");
+}
+
 // The premium sale served by the local server leads the offer strip: its icon opens the window on
 // the character, the main good's title and the store's price; its buy button is confirmed by the
 // local store, the goods arrive and the offer leaves the strip. Then the Zerozazu offer's icon opens
