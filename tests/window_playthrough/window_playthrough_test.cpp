@@ -3647,6 +3647,80 @@ TEST_F(WindowPlaythrough, APlayerBuysThePremiumSaleAndOpensACharacterOffer) {
   EXPECT_NE(std::string(s.report.widgetsOf("promoBuy").front().at("timer").as_string()), first) << "and counts";
 }
 
+// The cross-promotion and the big sale the local server serves (only those two, so that both icons
+// stand within the strip's clip): the cross-promotion's icon opens its window on the other game's
+// picture and the reward; its go button opens the other game's address, pays the 35 coins and the
+// offer leaves the strip. The big sale's icon opens its four packs; one pack's buy button is
+// confirmed by the local store and only that pack's goods arrive.
+TEST_F(WindowPlaythrough, APlayerGoesToTheOtherGameAndBuysOneBigSalePack) {
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object&) {}));
+  {
+    std::ifstream in(std::filesystem::path(SKY_SOURCE_DIR) / "assets/LocalServer/user_actions.json");
+    const json::value all = json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+    json::object served;
+    served["actions"] = json::object{{"141", all.at("actions").at("141")}};
+    served["bigsale"] = all.at("bigsale");
+    const std::filesystem::path serverData = s.folder / "server-data";
+    std::filesystem::create_directories(serverData);
+    std::ofstream(serverData / "user_actions.json") << json::serialize(served);
+    ASSERT_NO_FATAL_FAILURE(ServeData(serverData));
+  }
+  ASSERT_TRUE(Start());
+  const auto crossShown = [](const Report& r) {
+    return r.windowOpen("CrossPromoRewardWindow") && !r.widgetsOf("crossPromoGo").empty();
+  };
+  ASSERT_TRUE(OpenOfferIcon("141_actions", crossShown)) << "the cross-promotion opens";
+  const json::object go = s.report.widgetsOf("crossPromoGo").front();
+  EXPECT_EQ(go.at("reward").as_string(), "x35");
+  EXPECT_EQ(go.at("picture").as_string(), "BigSprites/CrossPromoFarm_eng");
+  s.Settle(40);  // it scales in
+  s.Shot("cross_promo");
+  const int coins = s.report.held(3);
+  const auto paid = [&](const Report& r) { return !r.windowOpen("CrossPromoRewardWindow") && r.held(3) == coins + 35; };
+  for (int attempt = 0; attempt < 3 && !paid(s.report); ++attempt) {
+    if (attempt > 0) std::cout << "[ NOTE     ] the go button: clicked again\n";
+    s.Click(*PointOf(s.report.widgetsOf("crossPromoGo").front().if_contains("at")));
+    if (s.WaitFor(paid, 4)) break;
+    if (!s.report.windowOpen("CrossPromoRewardWindow")) break;
+  }
+  ASSERT_TRUE(paid(s.report)) << "the reward is paid and the window closes";
+  const json::array* opened = s.report.value().as_object().if_contains("urlsOpened")
+                                  ? &s.report.value().at("urlsOpened").as_array() : nullptr;
+  ASSERT_TRUE(opened && opened->size() == 1u) << "one address opened";
+  EXPECT_EQ(opened->front().as_string(), "https://play.google.com/store/apps/details?id=com.example.sunnyfarmstead");
+  const auto crossGone = [](const Report& r) {
+    for (const json::object& icon : r.widgetsOf("offerIcon"))
+      if (icon.at("id").as_string() == "141_actions") return false;
+    return true;
+  };
+  EXPECT_TRUE(s.WaitFor(crossGone, 5)) << "the paid offer leaves the strip";
+  s.Settle(60);  // the coins fly to their counter
+  s.Shot("cross_promo_paid");
+  EXPECT_EQ(s.report.held(3), coins + 35) << "paid once";
+
+  const auto bigShown = [](const Report& r) { return r.windowOpen("BigsaleWindow") && r.widgetsOf("bigsaleBuy").size() == 4; };
+  ASSERT_TRUE(OpenOfferIcon("51_bigsale", bigShown)) << "the big sale opens with its four packs";
+  const std::vector<json::object> packs = s.report.widgetsOf("bigsaleBuy");
+  std::map<std::string, std::string> prices;
+  for (const json::object& p : packs) prices[std::string(p.at("id").as_string())] = p.at("price").as_string();
+  EXPECT_EQ(prices, (std::map<std::string, std::string>{{"2", "$4.99"}, {"21", "$7.99"}, {"3", "$1.99"}, {"5", "$2.99"}}))
+      << "the store's price of each pack";
+  s.Settle(40);
+  s.Shot("big_sale");
+  const int gold = s.report.held(3), gems = s.report.held(5), bread = s.report.held(21);
+  const auto granted = [&](const Report& r) { return r.held(5) == gems + 60; };
+  for (int attempt = 0; attempt < 3 && s.report.windowOpen("BigsaleWindow") && !granted(s.report); ++attempt) {
+    if (attempt > 0) std::cout << "[ NOTE     ] the pack's buy button: clicked again\n";
+    s.Click(*s.report.widgetOf("bigsaleBuy", "5"));
+    s.WaitFor([](const Report& r) { return !r.windowOpen("BigsaleWindow"); }, 4);
+  }
+  ASSERT_TRUE(s.WaitFor(granted, 5)) << "the store confirms and the gems arrive";
+  EXPECT_EQ(s.report.held(3), gold) << "only the bought pack's goods";
+  EXPECT_EQ(s.report.held(21), bread);
+  s.Settle(40);
+  s.Shot("big_sale_bought");
+}
+
 }  // namespace
 }  // namespace sky::test
 
