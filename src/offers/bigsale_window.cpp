@@ -31,7 +31,7 @@ using namespace window_services;
 
 namespace {
 
-void showSprite(eng::ui::Sprite* sprite, std::string_view name) {
+void showNamedSprite(eng::ui::Sprite* sprite, std::string_view name) {
   const MaterialSpriteManager* sprites = MaterialSpriteManager::instance();
   if (const SpriteAsset* s = sprite && sprites ? sprites->GetSpriteByName(name) : nullptr)
     s->ApplyTo(*sprite);
@@ -143,7 +143,7 @@ void BigsaleItem::SetView() {
   }
   for (const CurrencyLook& look : CurrencyLooks()) {
     if (look.sid != materialSid) continue;
-    showSprite(itemSprite, look.sprite);
+    showNamedSprite(itemSprite, look.sprite);
     if (look.fitted) {
       MaterialSpriteManager::MakeSpritePerfect(itemSprite, 135, 10);
     } else {

@@ -28,7 +28,7 @@ using namespace window_services;
 
 namespace {
 
-std::int64_t now() {
+std::int64_t serverClockNow() {
   const UnixTime* clock = UnixTime::instance();
   return clock ? clock->GetNowTime() : 0;
 }
@@ -103,12 +103,12 @@ void CrossPromoRewardWindow::Initialization(const std::string& actionID_) {
 
   StopCoroutine("Check");
   StartCoroutine(Check(), "Check");
-  if (leftTimePanel) leftTimePanel->SetActive(actionEndTime - now() < kNoCountdownFrom);
+  if (leftTimePanel) leftTimePanel->SetActive(actionEndTime - serverClockNow() < kNoCountdownFrom);
 }
 
 eng::Routine CrossPromoRewardWindow::Check() {
   while (true) {
-    const std::int64_t left = actionEndTime - now();
+    const std::int64_t left = actionEndTime - serverClockNow();
     if (left <= 0) {
       CloseWindow();
       co_return;

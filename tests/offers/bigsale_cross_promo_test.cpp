@@ -443,6 +443,23 @@ TEST_F(BigsaleAndCrossPromoTest, ABuyButtonBuysOnlyItsOwnPackThroughTheStore) {
   EXPECT_EQ(stock->GetMaterialCount(21), bread);
 }
 
+TEST_F(BigsaleAndCrossPromoTest, TheDirectGrantAddsTheItemsGoodsClosesTheSaleAndReportsItBought) {
+  // No button reaches it; it is kept whole for what may call it.
+  Load();
+  StartBig("51");
+  BigsaleWindow* w = OpenBig("51");
+  BigsaleItem* bread = w->promotionItems[3];
+  int bought = 0;
+  const eng::EventToken token = SalesManager::BigsaleBuyed.Add([&] { ++bought; });
+  const int before = stock->GetMaterialCount(21);
+  bread->onMarketPurchase("", "");
+  SalesManager::BigsaleBuyed.Remove(token);
+  EXPECT_EQ(stock->GetMaterialCount(21), before + 40);
+  EXPECT_FALSE(w->isShown());
+  EXPECT_EQ(bought, 1);
+  EXPECT_FALSE(bread->CheckWarningWindow()) << "on the home island no notice";
+}
+
 // ---- The cross-promotion ----
 
 TEST_F(BigsaleAndCrossPromoTest, TheCrossPromotionShowsItsRewardPictureTextsAndCountdown) {
