@@ -7,6 +7,11 @@
 
 #include <boost/json.hpp>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -21,6 +26,7 @@
 #include "core/web_request_post.h"
 #include "engine/anim/animator.h"
 #include "engine/engine.h"
+#include "engine/gfx/image.h"
 #include "engine/camera.h"
 #include "engine/json.h"
 #include "engine/resources.h"
@@ -29,6 +35,7 @@
 #include "production/speed_window.h"
 #include "quests/quest_manager.h"
 #include "shop/construct_confirm.h"
+#include "social/friend_photo.h"
 #include "social/social_networking.h"
 #include "social/universal_friend_manager.h"
 #include "stock/stock.h"
@@ -1313,6 +1320,78 @@ INSTANTIATE_TEST_SUITE_P(Replies, SaleFailures,
                                                     {"--stall-ms", "3000", "--stall-route", "Tradeshop/pbuy"}},
                                            FailCase{"FailedStockPush", {"--fail-route", "sync/push"}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The owner's photo comes through the download every friend picture shares: web addresses only,
+// at most FriendPhoto::kMaxBytes and FriendPhoto::kSeconds, else the network's default avatar.
+class OwnerPhotoTest : public MarketTest {
+ protected:
+  OwnerPhotoTest() {
+    files_ = std::filesystem::temp_directory_path() / ("sky_owner_photos_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(files_);
+    EXPECT_TRUE(eng::gfx::savePng(eng::gfx::Image(6, 4, {200, 10, 10, 255}), files_ / "small.png"));
+    std::ofstream(files_ / "big.png", std::ios::binary) << std::string(FriendPhoto::kMaxBytes + 1000, 'x');
+    serverArgs = {"--bundles", files_.string(), "--bundles-path", "/photos"};
+  }
+  ~OwnerPhotoTest() override {
+    std::error_code ec;
+    std::filesystem::remove_all(files_, ec);
+  }
+  void SetUp() override {
+    MarketTest::SetUp();
+    auto* pictures = eng::GameObject::Create("UniversalFriendManager")->AddComponent<UniversalFriendManager>();
+    pictures->defaultFBSprite = "FriendFbAvatar";
+    pictures->downloadingSprite = "FriendPhotoDownloading";
+  }
+  std::filesystem::path files_;
+};
+
+TEST_F(OwnerPhotoTest, OnlyASmallWebPictureReplacesTheDefaultAvatar) {
+  TradeShop* m = Market(1, 1);
+  ASSERT_TRUE(m);
+  const std::string small = server.url("/photos/small.png");
+  const struct {
+    std::string link;
+    std::string shown;
+  } cases[] = {{small, "friend photo " + small},
+               {"", "FriendFbAvatar"},
+               {"file:///etc/passwd", "FriendFbAvatar"},
+               {server.url("/photos/big.png"), "FriendFbAvatar"},
+               {server.url("/photos/missing.png"), "FriendFbAvatar"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.link);
+    TradeshopOrderItem* item = LaidOut(Shown(m), Order("dev-a", "Ann", kThreeSlots, c.link));
+    ASSERT_TRUE(item);
+    RunFrames(1);
+    ASSERT_TRUE(RunUntil([&] { return item->photo->path() != "FriendPhotoDownloading"; }));
+    EXPECT_EQ(item->photo->path(), c.shown);
+    Window()->CloseWindow();
+    RunFrames(1);
+  }
+}
+
+TEST_F(OwnerPhotoTest, APictureSlowerThanTheCapIsDropped) {
+  EXPECT_EQ(FriendPhoto::kSeconds, 20);
+  // A peer that takes the connection and never answers.
+  const int peer = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(peer, 0);
+  sockaddr_in at{};
+  at.sin_family = AF_INET;
+  at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof at;
+  ASSERT_EQ(::bind(peer, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+  ASSERT_EQ(::listen(peer, 4), 0);
+  ASSERT_EQ(::getsockname(peer, reinterpret_cast<sockaddr*>(&at), &size), 0);
+  const std::string slow = "http://127.0.0.1:" + std::to_string(ntohs(at.sin_port)) + "/p.png";
+  auto* holder = eng::GameObject::Create("Holder")->AddComponent<eng::ui::Widget>();
+  bool shown = true, ended = false;
+  holder->StartCoroutine([](std::string link, bool* shown, bool* ended) -> eng::Routine {
+    co_await FriendPhoto::Fetch(link, "owner photo", FriendPhoto::kMaxBytes, 0.3, [](eng::gfx::Image) {}, shown);
+    *ended = true;
+  }(slow, &shown, &ended), "Fetch");
+  EXPECT_TRUE(RunUntil([&] { return ended; }, 5)) << "the cap ends the download";
+  EXPECT_FALSE(shown);
+  ::close(peer);
+}
 
 // ---- Pictures ----
 
