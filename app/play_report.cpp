@@ -100,6 +100,10 @@
 #include "world/travel_window.h"
 #include "offers/premium_sale_window.h"
 #include "offers/promo_window.h"
+#include "offers/bigsale_window.h"
+#include "offers/cross_promo_reward_window.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/url_opener.h"
 #include "offers/sales_sets_window.h"
 #include "offers/sales_window.h"
 #include "offers/sales_item.h"
@@ -567,6 +571,18 @@ void describe(const eng::GameObject& go, json::object& w) {
     w["page"] = pack->isGems() ? "gems" : "coins";
     const auto* bank = go.GetComponentInParent<BankWindow>();
     w["view"] = bank ? bank->currentView : std::string();
+  } else if (auto* bigItem = go.GetComponentInParent<BigsaleItem>(); bigItem && bigItem->buyButton == &go) {
+    // A big sale's buy button of one pack: its good, count and the store's price.
+    w["kind"] = "bigsaleBuy";
+    w["id"] = std::to_string(bigItem->materialSid);
+    w["count"] = bigItem->bonusCount;
+    w["price"] = bigItem->buyPriceLabel ? bigItem->buyPriceLabel->text() : std::string();
+  } else if (auto* cross = go.GetComponentInParent<CrossPromoRewardWindow>(); cross && cross->goButton == &go) {
+    // The cross-promotion's go button: its offer, the reward's count and the picture shown.
+    w["kind"] = "crossPromoGo";
+    w["id"] = cross->actionID;
+    w["reward"] = cross->rewardCount ? cross->rewardCount->text() : std::string();
+    w["picture"] = cross->loadedSprite;
   } else if (auto* promoCard = go.GetComponentInParent<UIPromoItem>();
              promoCard && promoCard->itemSprite && promoCard->itemSprite->gameObject() == &go) {
     // A goods card of the promo window, by its good: the count, and whether it is a bonus card.
@@ -677,6 +693,12 @@ std::string PlayReport() {
     for (const auto& h : wm->openWindows)
       if (h) windows.emplace_back(h->name());
   r["windows"] = std::move(windows);
+  // The addresses the local address opener was asked to open and opened, in order.
+  if (const eng::platform::LocalUrlOpener* urls = eng::Platform::LocalUrl()) {
+    json::array opened;
+    for (const std::string& u : urls->Opened()) opened.emplace_back(u);
+    r["urlsOpened"] = std::move(opened);
+  }
   for (QuestWindow* quest : eng::FindObjectsOfType<QuestWindow>())
     if (quest->isShown()) r["questShown"] = quest->init_questID;
   bool quitShown = false;

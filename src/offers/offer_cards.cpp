@@ -114,14 +114,23 @@ void ShowItemPicture(eng::ui::Sprite* sprite, int sid) {
 }
 
 std::int32_t ActionSecondsLeft(const std::string& id, bool current, const char* who) {
-  const json::value* actions = App::GetJsonData("actions");
-  const json::value* entry = actions ? eng::json::find(*actions, id) : nullptr;
+  return SecondsLeft("actions", id, current, who);
+}
+
+std::int32_t SecondsLeft(const std::string& sectionName, const std::string& id, bool current, const char* who) {
+  const json::value* section = App::GetJsonData(sectionName);
+  const json::value* entry = section ? eng::json::find(*section, id) : nullptr;
   const json::value* duration = entry ? eng::json::find(*entry, "duration") : nullptr;
   const std::optional<std::int64_t> hours =
       duration && !duration->is_null() ? eng::json::parseInt64(eng::json::asString(*duration)) : std::nullopt;
   const SalesManager* sales = SalesManager::instance();
   const std::shared_ptr<SalesItem>* record = nullptr;
-  if (sales) record = current ? sales->offers.Find(SalesItem::OfferKey(id, "actions")) : sales->actionsArchive.Find(id);
+  if (sales) {
+    if (current)
+      record = sales->offers.Find(SalesItem::OfferKey(id, sectionName));
+    else if (const SalesRecords* archive = const_cast<SalesManager*>(sales)->ArchiveOf(sectionName))
+      record = archive->Find(id);
+  }
   if (!record || !*record || !hours) {
     eng::log::warning(std::string(who) + ": the offer " + eng::log::cut(id) +
                       (!record || !*record ? " has no start on record" : " has no whole \"duration\"") +

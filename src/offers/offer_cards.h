@@ -51,6 +51,8 @@ void ShowItemPicture(eng::ui::Sprite* sprite, int sid);
 // offers) plus its "duration" hours, less the server clock. An offer without that record, or whose
 // "duration" is no whole number, is logged (for WHO) and taken as run out: 0.
 std::int32_t ActionSecondsLeft(const std::string& id, bool current, const char* who);
+// The same for an offer of SECTION ("actions", "bigsale", ...), from that section's archive.
+std::int32_t SecondsLeft(const std::string& section, const std::string& id, bool current, const char* who);
 
 // How a large picture is sized once it is shown pixel-perfect.
 enum class BigPictureSize { Own, ByHeight, ByWidth };

@@ -4,16 +4,22 @@
 // the next evaluation, the level-up that brings the level-2 offer with its arrow; and a new start
 // keeps the per-player offer's start. A pack served by the local server is bought through the
 // local store from its promo window; the served premium sale opens on its character and sells its
-// goods, and a served character offer opens the promo window on its panel.
+// goods, and a served character offer opens the promo window on its panel. The served
+// cross-promotion opens the other game's address and pays its coins once; the served big sale sells
+// one of its packs.
 #include <gtest/gtest.h>
 
 #include <boost/json.hpp>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <unistd.h>
 
 #include "core/time_converter.h"
 #include "core/unix_time.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/url_opener.h"
 #include "engine/ui/grid.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
@@ -194,6 +200,66 @@ TEST_F(PromoInPlay, ThePremiumSaleSellsItsGoodsAndACharacterOfferOpensOnItsPanel
   EXPECT_GT(zerozazu->leftTime, 0);
   EXPECT_EQ(zerozazu->timer->text(), TimeConverter::timeToString(zerozazu->leftTime)) << "its countdown";
   Shot("promo_zerozazu");
+}
+
+// ---- The cross-promotion and the big sale as the local server serves them: only those two, so that
+// both icons stand within the strip's clip. ----
+
+class CrossPromoAndBigSaleInPlay : public PromoInPlay {
+ protected:
+  CrossPromoAndBigSaleInPlay() {
+    std::ifstream in(fs::path(SKY_SOURCE_DIR) / "assets/LocalServer/user_actions.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    const boost::json::value all = boost::json::parse(text.str());
+    boost::json::object served;
+    served["actions"] = boost::json::object{{"141", all.at("actions").at("141")}};
+    served["bigsale"] = all.at("bigsale");
+    std::ofstream(dataDir_ / "user_actions.json") << boost::json::serialize(served);
+  }
+};
+
+TEST_F(CrossPromoAndBigSaleInPlay, TheCrossPromotionPaysOnceAndTheBigSaleSellsOnePack) {
+  ASSERT_TRUE(StartGame()) << "stuck in " << eng::SceneManager::ActiveSceneName();
+  ASSERT_TRUE(RunUntil([] { return SalesManager::instance()->loaded() && Icon("141_actions") && Icon("51_bigsale"); }, 10))
+      << "both show in the strip";
+  RunSeconds(1);
+  Tap(ScreenOfWidget(Icon("141_actions")->gameObject()));
+  RunSeconds(1);
+  CrossPromoRewardWindow* cross = offer_windows::crossPromoRewardWindow();
+  ASSERT_TRUE(cross && cross->isShown()) << "the cross-promotion opens";
+  EXPECT_EQ(cross->title->text(), "Visit Sunny Farmstead");
+  EXPECT_EQ(cross->rewardCount->text(), "x35");
+  EXPECT_EQ(cross->loadedSprite, "BigSprites/CrossPromoFarm_eng");
+  EXPECT_TRUE(cross->leftTimePanel->activeSelf());
+  Shot("cross_promo");
+
+  const std::size_t opened = eng::Platform::LocalUrl()->Opened().size();
+  const int coins = Held(Stock::COINS);
+  Tap(ScreenOfWidget(cross->goButton));
+  ASSERT_TRUE(RunUntil([&] { return !cross->isShown(); }, 3)) << "it closes after paying";
+  ASSERT_EQ(eng::Platform::LocalUrl()->Opened().size(), opened + 1);
+  EXPECT_EQ(eng::Platform::LocalUrl()->Opened().back(),
+            "https://play.google.com/store/apps/details?id=com.example.sunnyfarmstead");
+  EXPECT_EQ(Held(Stock::COINS), coins + 35);
+  RunSeconds(1);
+  EXPECT_EQ(Icon("141_actions"), nullptr) << "the paid offer leaves the strip";
+
+  Tap(ScreenOfWidget(Icon("51_bigsale")->gameObject()));
+  RunSeconds(1);
+  BigsaleWindow* big = offer_windows::bigsaleWindow();
+  ASSERT_TRUE(big && big->isShown()) << "the big sale opens";
+  ASSERT_EQ(big->promotionItems.size(), 4u);
+  EXPECT_EQ(big->loadedSprite, "BigSprites/dragon");
+  EXPECT_EQ(big->promotionItems[1]->buyPriceLabel->text(), "$2.99");
+  Shot("big_sale");
+  const int coinsBefore = Held(Stock::COINS), gems = Held(Stock::GEMS), bread = Held(21);
+  Tap(ScreenOfWidget(big->promotionItems[1]->buyButton));
+  ASSERT_TRUE(RunUntil([&] { return Held(Stock::GEMS) == gems + 60; }, 5)) << "the store confirms";
+  EXPECT_FALSE(big->isShown());
+  EXPECT_EQ(Held(Stock::COINS), coinsBefore) << "only the bought pack's goods";
+  EXPECT_EQ(Held(21), bread);
+  EXPECT_EQ(StoredCount(SavedUser(), Stock::GEMS), gems + 60) << "saved with the purchase";
 }
 
 }  // namespace

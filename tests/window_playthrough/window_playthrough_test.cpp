@@ -369,6 +369,25 @@ class WindowPlaythrough : public ::testing::Test {
       s.WaitFor([&](const Report& r) { return !r.windowOpen(window); }, 4);
     }
   }
+  // The player market bought from the shop, placed and built with its first boat, and opened by a
+  // click (once read back); its placement id goes to MARKET.
+  void BuildAndOpenMarket(int& market) {
+    TakeReward();
+    ASSERT_NO_FATAL_FAILURE(BuyFromShop("7", "market", "3180", 150, "the player market", "shop_player_market",
+                                        "player_market_placing", market));
+    s.Settle(30);
+    TakeReward();
+    ASSERT_NO_FATAL_FAILURE(BuildFirstLevel(market, "the player market", "player_market_construction",
+                                            "player_market_built"));
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { auto u = r.unit(market); return u && Int(*u, "level") == 1; }, 5))
+        << "the market is built with its first boat";
+    TakeReward();
+    s.Settle(30);
+    const auto marketWindow = [](const Report& r) { return r.windowOpen("TradeshopWindow") && r.widget("/Ship1/Send"); };
+    BringIntoView(market);
+    ASSERT_TRUE(ClickUnit(market, marketWindow, "the built market")) << "a click opens the market window once read back";
+    s.Settle(30);
+  }
   // A unit's first level on the construction cycle: its window's button pays it, the minute passes,
   // and a click on its ready bubble takes it.
   // A unit whose countdown goes by the game's own seconds (it does not read the server's clock
@@ -2917,22 +2936,7 @@ TEST_F(WindowPlaythrough, APlayerSendsAMarketBoatWithItsListAndTakesTheCargoHome
   ASSERT_TRUE(Start());
   s.Settle(60);
   int market = 0;
-  TakeReward();
-  ASSERT_NO_FATAL_FAILURE(BuyFromShop("7", "market", "3180", 150, "the player market", "shop_player_market",
-                                      "player_market_placing", market));
-  s.Settle(30);
-  TakeReward();
-  ASSERT_NO_FATAL_FAILURE(BuildFirstLevel(market, "the player market", "player_market_construction",
-                                          "player_market_built"));
-  ASSERT_TRUE(s.WaitFor([&](const Report& r) { auto u = r.unit(market); return u && Int(*u, "level") == 1; }, 5))
-      << "the market is built with its first boat";
-  TakeReward();
-  s.Settle(30);
-
-  const auto marketWindow = [](const Report& r) { return r.windowOpen("TradeshopWindow") && r.widget("/Ship1/Send"); };
-  BringIntoView(market);
-  ASSERT_TRUE(ClickUnit(market, marketWindow, "the built market")) << "a click opens the market window once read back";
-  s.Settle(30);
+  ASSERT_NO_FATAL_FAILURE(BuildAndOpenMarket(market));
   s.Shot("market_window");
   ASSERT_TRUE(ClickUntil(*s.report.widget("/Ship1/Send"), [](const Report& r) { return !r.widgetsOf("marketGood").empty(); },
                          "boat 1's send button"))
@@ -2989,6 +2993,50 @@ TEST_F(WindowPlaythrough, APlayerSendsAMarketBoatWithItsListAndTakesTheCargoHome
   }, 5)) << "boat 1 is home";
   s.Settle(40);
   s.Shot("market_boat_home");
+}
+
+
+// ---- Another player's boat: a player whose market is built opens its orders panel, where the boat
+// of another player (sent to the local server beside the game) asks 5 wheat for 20 coins; the sell
+// button of its slot gives the wheat and brings the coins, the slot shows sold, and the owner takes
+// the boat home with the 5 wheat ----
+TEST_F(WindowPlaythrough, APlayerSellsGoodsIntoAnotherPlayersBoat) {
+  constexpr int kWheat = 10;
+  constexpr const char* kOwner = "window-market-owner";
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) { user["stock"].as_object()["10"] = 7; }));
+  eng::net::HttpClient client;
+  const auto ask = [&](const testsupport::FieldList& fields) {
+    const auto reply = testsupport::postAndWait(client, server.url("/"), testsupport::signedBody(fields));
+    EXPECT_TRUE(reply.ok) << reply.text;
+    return reply.text;
+  };
+  ASSERT_EQ(ask({{"ctr", "tradeshop"}, {"act", "start"}, {"uID", kOwner}, {"sID", "3180"}, {"wID", "81"},
+                 {"items", R"([null,{"sold":0,"sid":10,"count":5,"idslot":1,"cost":20},null])"}, {"photo", ""},
+                 {"aka", "Marta"}, {"ship", "1"}, {"level", "12"}}),
+            R"({"data":{}})");
+  ASSERT_TRUE(Start());
+  s.Settle(60);
+  int market = 0;
+  ASSERT_NO_FATAL_FAILURE(BuildAndOpenMarket(market));
+  const std::string sell = std::string("/") + kOwner + "/Slots/Slot2/2";
+  ASSERT_TRUE(ClickUntil(*s.report.widget("/Main/OpenOrders"), [&](const Report& r) { return r.widget(sell).has_value(); },
+                         "the orders button"))
+      << "the orders panel shows the other player's boat with a live sell button";
+  s.Settle(30);
+  s.Shot("market_orders_slot_open");
+  const int coins = s.report.held(kCoins), wheat = s.report.held(kWheat);
+  const auto paid = [&](const Report& r) { return r.held(kCoins) == coins + 20 && r.held(kWheat) == wheat - 5; };
+  ClickUntil(*s.report.widget(sell), paid, "the slot's sell button");
+  ASSERT_TRUE(s.WaitFor(paid, 10))
+      << "the wheat is given and the slot's coins come (" << s.report.held(kCoins) << ", " << s.report.held(kWheat) << ")";
+  ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.windowOpen("TradeshopWindow") && !r.widget(sell); }, 5))
+      << "the sold slot has no sell button";
+  s.Settle(30);
+  s.Shot("market_orders_slot_sold");
+  EXPECT_EQ(server.requestsReceived("Tradeshop", "pbuy"), 1u);
+  EXPECT_EQ(ask({{"ctr", "tradeshop"}, {"act", "storage"}, {"uID", kOwner}, {"sID", "3180"}, {"ship", "1"}, {"wID", "81"}}),
+            R"({"data":{"items":{"10":5}}})")
+      << "the owner takes the wheat home";
 }
 
 
@@ -3695,6 +3743,80 @@ TEST_F(WindowPlaythrough, APlayerBuysThePremiumSaleAndOpensACharacterOffer) {
   s.Settle(60);
   s.Shot("promo_zerozazu");
   EXPECT_NE(std::string(s.report.widgetsOf("promoBuy").front().at("timer").as_string()), first) << "and counts";
+}
+
+// The cross-promotion and the big sale the local server serves (only those two, so that both icons
+// stand within the strip's clip): the cross-promotion's icon opens its window on the other game's
+// picture and the reward; its go button opens the other game's address, pays the 35 coins and the
+// offer leaves the strip. The big sale's icon opens its four packs; one pack's buy button is
+// confirmed by the local store and only that pack's goods arrive.
+TEST_F(WindowPlaythrough, APlayerGoesToTheOtherGameAndBuysOneBigSalePack) {
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object&) {}));
+  {
+    std::ifstream in(std::filesystem::path(SKY_SOURCE_DIR) / "assets/LocalServer/user_actions.json");
+    const json::value all = json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+    json::object served;
+    served["actions"] = json::object{{"141", all.at("actions").at("141")}};
+    served["bigsale"] = all.at("bigsale");
+    const std::filesystem::path serverData = s.folder / "server-data";
+    std::filesystem::create_directories(serverData);
+    std::ofstream(serverData / "user_actions.json") << json::serialize(served);
+    ASSERT_NO_FATAL_FAILURE(ServeData(serverData));
+  }
+  ASSERT_TRUE(Start());
+  const auto crossShown = [](const Report& r) {
+    return r.windowOpen("CrossPromoRewardWindow") && !r.widgetsOf("crossPromoGo").empty();
+  };
+  ASSERT_TRUE(OpenOfferIcon("141_actions", crossShown)) << "the cross-promotion opens";
+  const json::object go = s.report.widgetsOf("crossPromoGo").front();
+  EXPECT_EQ(go.at("reward").as_string(), "x35");
+  EXPECT_EQ(go.at("picture").as_string(), "BigSprites/CrossPromoFarm_eng");
+  s.Settle(40);  // it scales in
+  s.Shot("cross_promo");
+  const int coins = s.report.held(3);
+  const auto paid = [&](const Report& r) { return !r.windowOpen("CrossPromoRewardWindow") && r.held(3) == coins + 35; };
+  for (int attempt = 0; attempt < 3 && !paid(s.report); ++attempt) {
+    if (attempt > 0) std::cout << "[ NOTE     ] the go button: clicked again\n";
+    s.Click(*PointOf(s.report.widgetsOf("crossPromoGo").front().if_contains("at")));
+    if (s.WaitFor(paid, 4)) break;
+    if (!s.report.windowOpen("CrossPromoRewardWindow")) break;
+  }
+  ASSERT_TRUE(paid(s.report)) << "the reward is paid and the window closes";
+  const json::array* opened = s.report.value().as_object().if_contains("urlsOpened")
+                                  ? &s.report.value().at("urlsOpened").as_array() : nullptr;
+  ASSERT_TRUE(opened && opened->size() == 1u) << "one address opened";
+  EXPECT_EQ(opened->front().as_string(), "https://play.google.com/store/apps/details?id=com.example.sunnyfarmstead");
+  const auto crossGone = [](const Report& r) {
+    for (const json::object& icon : r.widgetsOf("offerIcon"))
+      if (icon.at("id").as_string() == "141_actions") return false;
+    return true;
+  };
+  EXPECT_TRUE(s.WaitFor(crossGone, 5)) << "the paid offer leaves the strip";
+  s.Settle(60);  // the coins fly to their counter
+  s.Shot("cross_promo_paid");
+  EXPECT_EQ(s.report.held(3), coins + 35) << "paid once";
+
+  const auto bigShown = [](const Report& r) { return r.windowOpen("BigsaleWindow") && r.widgetsOf("bigsaleBuy").size() == 4; };
+  ASSERT_TRUE(OpenOfferIcon("51_bigsale", bigShown)) << "the big sale opens with its four packs";
+  const std::vector<json::object> packs = s.report.widgetsOf("bigsaleBuy");
+  std::map<std::string, std::string> prices;
+  for (const json::object& p : packs) prices[std::string(p.at("id").as_string())] = p.at("price").as_string();
+  EXPECT_EQ(prices, (std::map<std::string, std::string>{{"2", "$4.99"}, {"21", "$7.99"}, {"3", "$1.99"}, {"5", "$2.99"}}))
+      << "the store's price of each pack";
+  s.Settle(40);
+  s.Shot("big_sale");
+  const int gold = s.report.held(3), gems = s.report.held(5), bread = s.report.held(21);
+  const auto granted = [&](const Report& r) { return r.held(5) == gems + 60; };
+  for (int attempt = 0; attempt < 3 && s.report.windowOpen("BigsaleWindow") && !granted(s.report); ++attempt) {
+    if (attempt > 0) std::cout << "[ NOTE     ] the pack's buy button: clicked again\n";
+    s.Click(*s.report.widgetOf("bigsaleBuy", "5"));
+    s.WaitFor([](const Report& r) { return !r.windowOpen("BigsaleWindow"); }, 4);
+  }
+  ASSERT_TRUE(s.WaitFor(granted, 5)) << "the store confirms and the gems arrive";
+  EXPECT_EQ(s.report.held(3), gold) << "only the bought pack's goods";
+  EXPECT_EQ(s.report.held(21), bread);
+  s.Settle(40);
+  s.Shot("big_sale_bought");
 }
 
 }  // namespace
