@@ -5,6 +5,7 @@
 
 #include <boost/json.hpp>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -27,6 +28,7 @@
 #include "offers/bank_windows.h"
 #include "offers/reward_controller.h"
 #include "save/user_controller.h"
+#include "stock/bonus_item_resource.h"
 #include "stock/stock.h"
 #include "support/golden.h"
 #include "support/island_fixture.h"
@@ -533,7 +535,11 @@ TEST_F(BankTest, APlayerBuysCoinsFromTheHudsGemCounter) {
     EXPECT_EQ(stock->GetMaterialCount(Stock::COINS) - before, bonus ? 15000 : 12000);
     EXPECT_EQ(SavedCount(Stock::COINS), stock->GetMaterialCount(Stock::COINS));
     EXPECT_EQ(eng::Prefs::GetInt("vip"), kBankNow);
-    RunSeconds(2);  // the icons fly to the counter
+    RunSeconds(0.5);
+    const auto icons = eng::FindObjectsOfType<BonusItemResource>();
+    EXPECT_TRUE(std::any_of(icons.begin(), icons.end(), [](const BonusItemResource* i) { return i->sid == Stock::COINS; }))
+        << "coin icons drop and fly to the counter";
+    RunSeconds(2);
   }
 }
 
