@@ -638,6 +638,7 @@ void BankWindowSpecial::BeforeOpening(const std::string& currency) {
   eng::log::info("Bank: opened on " + std::string(currency == "Coins" ? "coins" : "gems"));
   lastCurrency = currency;
   ++opened;
+  CheckForStatistic(currency);
 }
 
 void BankWindowSpecial::BuildItems() {

@@ -296,6 +296,8 @@ TEST_F(BankTest, PacksThatCannotBeShownAreLeftOut) {
 TEST_F(BankTest, TheOpeningHandsOverToTheFullWindowOnThePageAsked) {
   const std::pair<const char*, const char*> cases[] = {{"Coins", "coins"}, {"Gems", "gems"}, {"Energy", "gems"}};
   Load();
+  std::vector<std::string> short_;
+  const auto token = BankWindowSpecial::ValuesNotEnough().Add([&](const std::string& c) { short_.push_back(c); });
   auto* camera = eng::Camera::main()->GetComponent<RecordingCameraControl>();
   for (const auto& [page, view] : cases) {
     SCOPED_TRACE(page);
@@ -318,6 +320,8 @@ TEST_F(BankTest, TheOpeningHandsOverToTheFullWindowOnThePageAsked) {
     EXPECT_FALSE(camera->switches.back()) << "given back once no window is open";
   }
   EXPECT_EQ(BankWindowSpecial::opened, 3);
+  BankWindowSpecial::ValuesNotEnough().Remove(token);
+  EXPECT_EQ(short_, (std::vector<std::string>{"Coins", "Gems"})) << "raised for the two currencies only";
 }
 
 // ---- the full window ----
