@@ -143,9 +143,9 @@ box = panel("Box", [
     obj("Flying", (0, 0), [sprite("", 72, 72, 60, atlas="Materials", sliced=False)]),
     obj("Fade", (0, 0), [sprite("WindowBg", 640, 800, 8, color="#00000066")], active=False),
     obj("Templates", (0, 0), [], [
-        obj("Orange", (0, 0), [sprite("RewardGlow", 200, 160, 9, atlas="Progression", sliced=False,
+        obj("Orange", (0, 0), [sprite("AdsShine", 200, 200, 9, atlas="Progression", sliced=False,
                                       color="#FFB040CC")], active=False),
-        obj("OrangeGlow", (0, 0), [sprite("RewardGlow", 220, 180, 9, atlas="Progression", sliced=False,
+        obj("OrangeGlow", (0, 0), [sprite("AdsShine", 220, 220, 9, atlas="Progression", sliced=False,
                                           color="#FFE080AA")], active=False)], active=False),
 ])
 box["components"].insert(0, dict({

@@ -219,6 +219,8 @@ void RushBox::ResetChest() {
 void RushBox::CanOpen() {
   rush_ui::SetText(counter, std::to_string(rush_ui::Held(sidMat)));
   const bool complete = IsRewardRecive();
+  // The opening's light goes; the glow below comes back only when the chest can open again.
+  ClearEffects();
   if (rush_ui::Held(sidMat) < costBox || complete) {
     rush_ui::Show(openButton, true);
     if (buttonSprite) buttonSprite->setSpriteName(kGreyButton);
@@ -336,14 +338,17 @@ void RushBox::OnPuzzleShow() {
 void RushBox::OnHidePuzzle() {
   const int slot = curTry >= 1 && curTry - 1 < static_cast<int>(tryRusults.size()) ? tryRusults[curTry - 1] : -1;
   eng::ui::Sprite* target = slot >= 0 && slot < MAX_PAZZLES ? puzzles[slot] : nullptr;
-  opening_ = false;
   if (!target) {
+    opening_ = false;
     CanOpen();
     CheckReward();
     return;
   }
   ShowBoxGood(target, puzzlesSids[slot]);
-  FadeIn(target, 1, eng::Ease::Linear, 0, [this] { CanOpen(); });
+  FadeIn(target, 1, eng::Ease::Linear, 0, [this] {
+    opening_ = false;
+    CanOpen();
+  });
   eng::GameObject* go = target->gameObject();
   go->setLocalScale({0, 0, 0});
   eng::Tweens::ScaleTo(go, {1, 1, 1}, 1).ease(eng::Ease::OutElastic).owner(this).onComplete([this] {

@@ -201,6 +201,7 @@ void SetCardItem::OnChooseFriendButton() {
           st = StateChooseFriend::Cooldown;
       }
       eng::GameObject* go = eng::Instantiate(ChooseFriendItem, ChooseFriendGrid);
+      go->setName("Friend" + f.socKey);
       go->SetActive(true);
       if (RushChooseFriend* entry = go->GetComponent<RushChooseFriend>())
         entry->Initialization(f, st, left, [this](const std::string& k) { OnChooseComplete(k); });
