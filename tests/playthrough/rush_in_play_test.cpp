@@ -54,6 +54,19 @@ class RushInPlay : public PlaythroughTest {
         WebRequestPost::RouteType::NULL_);
     ASSERT_TRUE(RunUntil([&] { return res->finish(); }));
   }
+  // A level-three player past the tutorial, logged in to the social network with its friends.
+  bool StartLoggedIn() {
+    eng::Platform::LocalSocial()->SetLoggedIn(true);
+    const bool started = StartGame([] {
+      eng::Prefs::SetInt("needConnectFB", 1);
+      // The friends ladder collected to its end: four friends would bring its page up over the island.
+      json::value user = PastTutorialUser();
+      user.as_object()["freebie"] = "2";
+      eng::Prefs::SetString("User", eng::json::serialize(user));
+    });
+    if (started) uc->userLevel = std::max(uc->userLevel, 3);  // the rush opens at level 3
+    return started;
+  }
   static std::vector<std::string> Rows(const RushWindow* w) {
     std::vector<std::string> out;
     for (const auto& row : w->Rating->GetComponent<RushRating>()->rows)
@@ -64,19 +77,10 @@ class RushInPlay : public PlaythroughTest {
 
 TEST_F(RushInPlay, TheAirfieldOpensItsWindowAndTheRatingListsTheFriendsWhoPlay) {
   eng::Platform::LocalSocial()->SetFriends({{"f1", "Ann"}, {"f2", "Bob"}, {"f3", "Cid"}, {"f4", "Dot"}});
-  eng::Platform::LocalSocial()->SetLoggedIn(true);
   Friend("f1", "Ann", 40);
   Friend("f2", "Bob", 12);
   Friend("f3", "Cid", 25);
-  ASSERT_TRUE(StartGame([] {
-    eng::Prefs::SetInt("needConnectFB", 1);
-    // The friends ladder collected to its end: four friends would bring its page up over the island.
-    json::value user = PastTutorialUser();
-    user.as_object()["freebie"] = "2";
-    eng::Prefs::SetString("User", eng::json::serialize(user));
-  }))
-      << "stuck in " << eng::SceneManager::ActiveSceneName();
-  uc->userLevel = std::max(uc->userLevel, 3);  // the rush opens at level 3
+  ASSERT_TRUE(StartLoggedIn()) << "stuck in " << eng::SceneManager::ActiveSceneName();
   Stock* stock = Stock::instance();
   stock->Add(Stock::COINS, 500, false);
   stock->Add(kStar, 20, false);
@@ -121,17 +125,9 @@ TEST_F(RushInPlay, TheAirfieldOpensItsWindowAndTheRatingListsTheFriendsWhoPlay) 
 
 TEST_F(RushInPlay, AFriendJoinsTheCrewAndTheWeeksChestOpensForTickets) {
   eng::Platform::LocalSocial()->SetFriends({{"f1", "Ann"}, {"f2", "Bob"}});
-  eng::Platform::LocalSocial()->SetLoggedIn(true);
   Friend("f1", "Ann", 4);
   Friend("f2", "Bob", 2);
-  ASSERT_TRUE(StartGame([] {
-    eng::Prefs::SetInt("needConnectFB", 1);
-    json::value user = PastTutorialUser();
-    user.as_object()["freebie"] = "2";
-    eng::Prefs::SetString("User", eng::json::serialize(user));
-  }))
-      << "stuck in " << eng::SceneManager::ActiveSceneName();
-  uc->userLevel = std::max(uc->userLevel, 3);
+  ASSERT_TRUE(StartLoggedIn()) << "stuck in " << eng::SceneManager::ActiveSceneName();
   Stock* stock = Stock::instance();
   stock->Add(Stock::COINS, 500, false);
   stock->Add(2935, 1, false);  // the second card held
