@@ -25,6 +25,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
 #include "periphery/login_notice_window.h"
+#include "quests/quest_manager.h"
 #include "save/user_controller.h"
 #include "social/rush.h"
 #include "social/rush/rush_box.h"
@@ -224,6 +225,14 @@ class RushTest : public SocialTest {
     RunUntil([&] { return !Rating(w)->rows.empty() || !Shown(w->Rating); }, 5);
   }
   std::string Own() const { return sn->aka.value_or(""); }
+  // How many times the quests were told EVENT of the rush.
+  static int Reported(const std::string& event) {
+    const QuestManager* quests = QuestManager::instance();
+    int n = 0;
+    if (quests)
+      for (const auto& r : quests->reported) n += r.controller == "rush" && r.event == event && r.fId == "2931";
+    return n;
+  }
 };
 
 TEST_F(RushTest, ATapShowsTheClosedNoticeTheLevelNoticeTheGuestTapOrOpensTheWindow) {
@@ -714,7 +723,9 @@ TEST_F(RushCardsTest, ChoosingAFriendRecordsTheCardShowsThePhotoAndClosesTheList
   RushChooseFriend* e = Entry(w, "f1");
   ASSERT_NE(e, nullptr);
   e->Unblock();  // chosen for card 75 earlier; here made choosable again
+  const int chosen = Reported("chooseFriend");
   TapWidget(e->button);
+  EXPECT_EQ(Reported("chooseFriend"), chosen + 1) << "the quests hear of the choice";
   EXPECT_EQ(card->socialKey, "f1");
   EXPECT_FALSE(card->button->activeSelf());
   EXPECT_TRUE(card->photo->gameObject()->activeSelf());
@@ -827,8 +838,10 @@ TEST_F(RushBoxTest, AnOpeningTakesThePriceGivesTheNextPieceAndStoresTheTry) {
   EXPECT_EQ(eng::Prefs::GetInt(RushBox::kLastKick), 1);
   EXPECT_EQ(eng::Prefs::GetInt(RushBox::kTimeOfLastKick), T);
   EXPECT_EQ(b->box->spriteName(), RushBox::kOpenChest);
+  EXPECT_EQ(Reported("chestbuy"), 0);
   RunSeconds(3);
   EXPECT_EQ(b->puzzles[0]->alpha(), 1.f) << "the piece lands in its slot";
+  EXPECT_EQ(Reported("chestbuy"), 1) << "the quests hear of the opening three seconds after it";
   EXPECT_TRUE(OpenShown(b));
   EXPECT_EQ(b->box->spriteName(), RushBox::kClosedChest);
   // The second and third openings both give piece 2: the repeated piece comes again.
