@@ -951,6 +951,27 @@ TEST_F(RushBoxTest, BetweenWeeksThePanelShowsTheNextWeeksCardAndCountsToItsStart
   }
 }
 
+TEST_F(RushBoxTest, TheCountdownToAWeekEndsInThatWeekOnceItRuns) {
+  // Week 1 starts a second from now: the countdown is over at once, and the week runs only from the
+  // second after its start.
+  const json::value record = Shifted(T + 1, T + 500000);
+  RushBox* b = OpenBox(&record);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->description->text(), RushBox::kBetweenWeeks);
+  UnixTime* clock = UnixTime::instance();
+  ASSERT_NE(clock, nullptr);
+  RunSeconds(0.5);
+  EXPECT_EQ(b->description->text(), RushBox::kBetweenWeeks) << "the panel is not set up again and again meanwhile";
+  clock->serverTime = T + 1;
+  RunSeconds(1);
+  EXPECT_EQ(b->description->text(), RushBox::kBetweenWeeks) << "at the start second the week does not run yet";
+  clock->serverTime = T + 2;
+  RunSeconds(1.1);
+  EXPECT_EQ(b->description->text(), RushBox::kActiveWeek);
+  EXPECT_TRUE(b->box->gameObject()->activeSelf());
+  EXPECT_EQ(b->boxBlock->localPosition(), RushBox::DEF_POS_BOX);
+}
+
 TEST_F(RushBoxTest, WithNoWeekAheadAndTheEventsEndPassedNoCountdownRuns) {
   json::value over = json::parse(kRushConfig).at("storage").at("900");
   for (const char* n : {"1", "2", "3"}) {

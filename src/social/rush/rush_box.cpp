@@ -375,6 +375,9 @@ void RushBox::StartCountdown(int left, std::function<void()> callback) {
 
 eng::Routine RushBox::WaitToBlockk(int left, std::function<void()> callback) {
   leftTime = left;
+  // A countdown that starts at its end still takes a second: its callback sets up the panel again,
+  // which must not come round to this same countdown within the same moment.
+  if (leftTime <= 1) co_await eng::Wait(1);
   while (leftTime > 1) {
     rush_ui::SetText(timer, TimeConverter::timeToDays(leftTime));
     co_await eng::Wait(1);
@@ -388,6 +391,14 @@ void RushBox::WeekEnded() { BetweenWeeks(Week()); }
 void RushBox::WeekStart() {
   if (box && box->depth() > kRushRaise) box->setDepth(box->depth() - kRushRaise);
   rush_ui::Show(fade, false);
+  StopCoroutine("WaitToBlockk");
+  StartCoroutine(WaitForWeek(), "WaitToBlockk");
+}
+
+eng::Routine RushBox::WaitForWeek() {
+  // The countdown ends a second before the start, and a week runs only from the second after it
+  // (the comparisons are strict): the panel is set up once the week runs, or after a few seconds.
+  for (int i = 0; i < kWeekStartWait && rushWindow && !rushWindow->IsActiveWeek(); ++i) co_await eng::Wait(1);
   ActiveLayout();
   InitForWeek();
 }

@@ -46,6 +46,8 @@ class RushBox : public eng::Component {
   // The chest's way out of its place before it opens, and the shake there.
   static constexpr eng::Vec3 kOpenPlace{233, 105, 0};
   static constexpr float kMoveSeconds = 1.f, kShakeSeconds = 0.5f, kQuestDelay = 3.f;
+  // Seconds the panel waits at most, after the countdown to a week, for the week to run.
+  static constexpr int kWeekStartWait = 3;
 
   eng::ui::Label* Title = nullptr;
   eng::ui::Label* TimerDescription = nullptr;
@@ -108,6 +110,7 @@ class RushBox : public eng::Component {
 
  private:
   eng::Routine WaitToBlockk(int left, std::function<void()> callback);
+  eng::Routine WaitForWeek();
   void StartCountdown(int left, std::function<void()> callback);
   void BetweenWeeks(int week);
   void ActiveLayout();
