@@ -31,8 +31,8 @@ def card():
 def star(name, color, seed):
     # A twinkle over a currency's picture: a few sparks that fade and take their object with them.
     return obj(name, (0, 0), [{
-        "type": "ParticleEmitter", "playOnAwake": True, "looping": False, "duration": 0.2, "rate": 0, "burst": 7,
-        "maxParticles": 8, "startLifetime": 0.9, "startSize": 9, "startSpeed": 26, "startColor": color,
+        "type": "ParticleEmitter", "playOnAwake": True, "looping": False, "duration": 0.2, "rate": 0, "burst": 6,
+        "maxParticles": 8, "startLifetime": 1.6, "startSize": 20, "startSpeed": 16, "startColor": color,
         "endAlpha": 0, "direction": [0, 1, 0], "spread": 180, "worldSpace": False, "seed": seed,
         "rendererEnabled": False, "destroyWhenDone": True},
         {"type": "UIParticles", "width": 60, "height": 60, "depth": 33}], active=False)
@@ -131,7 +131,7 @@ def promo_window():
             button("BuyButton", (0, -262), 300, 92, 12, "", look="GreenBttnSliced", size=34),
             button("CloseButton", (318, 352), 70, 70, 40, "X", look="RedBttnSliced", size=34),
         ]),
-        obj("Templates", (0, 0), [], [card(), star("YellowStar", [1.0, 0.93, 0.45, 1.0], 31),
+        obj("Templates", (0, 0), [], [card(), star("YellowStar", [1.0, 1.0, 0.78, 1.0], 31),
                                       star("PurpleStar", [0.86, 0.56, 1.0, 1.0], 32),
                                       obj("FlyIcon", (0, 0), [sprite("", 60, 60, 80, atlas="", sliced=False),
                                                               {"type": "CollectedItem"}], active=False)],
