@@ -570,7 +570,7 @@ void describe(const eng::GameObject& go, json::object& w) {
     w["reward"] = cross->rewardCount ? cross->rewardCount->text() : std::string();
     w["picture"] = cross->loadedSprite;
   } else if (auto* promoCard = go.GetComponentInParent<UIPromoItem>();
-             promoCard && promoCard->itemSprite && promoCard->itemSprite->gameObject() == &go) {
+             promoCard && promoCard->image && promoCard->image->gameObject() == &go) {
     // A goods card of the promo window, by its good: the count, and whether it is a bonus card.
     w["kind"] = "promoCard";
     w["id"] = std::to_string(promoCard->sid);

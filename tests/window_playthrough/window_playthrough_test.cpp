@@ -143,11 +143,21 @@ class WindowPlaythrough : public ::testing::Test {
         << server.error();
   }
   // The local server with the offers file of local play ("user"/"actions").
-  void ServeLocalOffers() {
+  // The local server's offers; with ONLY, just those of its actions (so that they lead the strip).
+  void ServeLocalOffers(const std::vector<std::string>& only = {}) {
     const std::filesystem::path serverData = s.folder / "server-data";
     std::filesystem::create_directories(serverData);
     std::filesystem::copy_file(std::filesystem::path(SKY_SOURCE_DIR) / "assets/LocalServer/user_actions.json",
                                serverData / "user_actions.json", std::filesystem::copy_options::overwrite_existing);
+    if (!only.empty()) {
+      std::ifstream in(serverData / "user_actions.json");
+      json::value served = json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+      json::object actions;
+      for (const std::string& id : only) actions[id] = served.at("actions").at(id);
+      served.as_object()["actions"] = actions;
+      in.close();
+      std::ofstream(serverData / "user_actions.json") << json::serialize(served);
+    }
     ServeData(serverData);
   }
   // Clicks the offer icon at "Grid/KEY" until SHOWN holds; a click that slipped on the busy machine
@@ -3651,6 +3661,42 @@ TEST_F(WindowPlaythrough, APlayerBuysATimedPackFromTheOfferStrip) {
   EXPECT_FALSE(s.report.windowOpen("PromoWindow"));
   s.Settle(40);
   s.Shot("promo_bought");
+}
+
+// The pig sale and the sheep sale (for players who never paid) served alone: the pig's icon opens the
+// promo window on the pig's panel; its buy button is confirmed by the local store, the piglet and the
+// coins with the bonus level's extra arrive, and both offers leave the strip: the pig bought, the
+// sheep no longer offered to a player who has paid.
+TEST_F(WindowPlaythrough, APlayerBuysThePigSaleOnItsPanel) {
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object&) {}));
+  ASSERT_NO_FATAL_FAILURE(ServeLocalOffers({"161", "162"}));
+  ASSERT_TRUE(Start());
+  const auto panelShown = [](const Report& r) {
+    if (!r.windowOpen("PromoWindow") || r.widgetsOf("promoBuy").empty()) return false;
+    return r.widgetsOf("promoBuy").front().at("panel").as_string() == "SalePigWindow";
+  };
+  const auto sheepShown = [](const Report& r) {
+    for (const json::object& icon : r.widgetsOf("offerIcon"))
+      if (icon.at("id").as_string() == "162_actions") return true;
+    return false;
+  };
+  EXPECT_TRUE(s.WaitFor(sheepShown, 10)) << "the sheep sale shows before any purchase";
+  ASSERT_TRUE(OpenOfferIcon("161_actions", panelShown)) << "the promo window hosts the pig panel";
+  EXPECT_EQ(s.report.widgetsOf("promoBuy").front().at("price").as_string(), "$2.99");
+  s.Settle(50);  // it scales in
+  s.Shot("promo_pig");
+  const int piglets = s.report.held(2207), coins = s.report.held(3);
+  const auto granted = [&](const Report& r) { return r.held(2207) == piglets + 1 && r.held(3) == coins + 2500; };
+  ASSERT_NO_FATAL_FAILURE(BuyThroughTheStore("PromoWindow", "promoBuy", granted));
+  EXPECT_FALSE(s.report.windowOpen("PromoWindow"));
+  const auto bothGone = [](const Report& r) {
+    for (const json::object& icon : r.widgetsOf("offerIcon"))
+      if (icon.at("id").as_string() == "161_actions" || icon.at("id").as_string() == "162_actions") return false;
+    return true;
+  };
+  EXPECT_TRUE(s.WaitFor(bothGone, 5)) << "the bought sale and the sale for players who never paid leave the strip";
+  s.Settle(40);
+  s.Shot("promo_pig_bought");
 }
 
 // The premium sale served by the local server leads the offer strip: its icon opens the window on
