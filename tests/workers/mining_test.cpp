@@ -19,6 +19,7 @@
 #include "engine/ui/sprite.h"
 #include "input/camera_control.h"
 #include "offers/purchase_window.h"
+#include "periphery/statistics_collector.h"
 #include "support/golden.h"
 #include "support/ui_tap.h"
 #include "engine/physics/colliders.h"
@@ -412,6 +413,10 @@ class MiningWindowTest : public MiningTest {
   }
   static std::string Text(const eng::ui::Label* l) { return l ? l->text() : "<none>"; }
   static bool CameraFrozen() { return CameraControl::instance()->IsReplace(); }
+  // The day's statistics of the mining buildings' paid speed-ups.
+  static std::int64_t SpeedUpsCounted() {
+    return StatisticsCollector::instance()->Counter("actions", {"mining", "speedUp", "5"}).value_or(0);
+  }
 };
 
 TEST_F(MiningWindowTest, ItShowsTheProducingLevelTheHeapTheTimeAndTheUpgradeBelowTheLastLevel) {
@@ -515,6 +520,7 @@ TEST_F(MiningWindowTest, TheSpeedUpTakesOneGemForOneStepOrOpensTheBankWithoutIt)
     ASSERT_TRUE(w);
     stock->SetStockValue(Stock::GEMS, c.gems);
     const int banks = BankWindowSpecial::instance()->opened;
+    const std::int64_t counted = SpeedUpsCounted();
     TapWidget(w->gameObject()->Find("ButtonAction"));
     RunFrames(2);
     EXPECT_EQ(stock->GetMaterialCount(Stock::GEMS), 0);
@@ -524,6 +530,8 @@ TEST_F(MiningWindowTest, TheSpeedUpTakesOneGemForOneStepOrOpensTheBankWithoutIt)
     EXPECT_EQ(CameraFrozen(), !c.paid) << "the camera back once paid";
     ASSERT_TRUE(Heap(m));
     EXPECT_EQ(Heap(m)->count, c.paid ? 6 : 4) << "one step more";
+    const std::int64_t spent = SpeedUpsCounted() - counted;
+    EXPECT_EQ(spent, c.paid ? 1 : 0) << "the statistics hear of the paid one";
     if (w->isShown()) w->CloseWindow();
     RunSeconds(0.5);
     eng::Destroy(m->gameObject());

@@ -19,6 +19,7 @@
 #include "input/camera_control.h"
 #include "input/replace.h"
 #include "offers/purchase_window.h"
+#include "periphery/statistics_collector.h"
 #include "production/material_sample.h"
 #include "production/speed_window.h"
 #include "save/user_controller.h"
@@ -90,6 +91,10 @@ class MoneyhouseTest : public DenTest {
   }
   static std::string Text(const eng::ui::Label* l) { return l ? l->text() : "<none>"; }
   static eng::GameObject* SpeedUpButton(MoneyhouseWindow* w) { return w->gameObject()->Find("ButtonAction"); }
+  // The day's statistics of the money houses' paid speed-ups.
+  static std::int64_t SpeedUpsCounted() {
+    return StatisticsCollector::instance()->Counter("actions", {"moneyhouse", "speedUp", "5"}).value_or(0);
+  }
 };
 
 TEST_F(MoneyhouseTest, ItsLevelsComeFromOpenAndObjAndWithoutOpenItNeverPays) {
@@ -273,6 +278,7 @@ TEST_F(MoneyhouseTest, TheSpeedUpPaysTheCoinsAtOnceForAGemOrOpensTheBankAndTakes
     }
     stock->SetStockValue(Stock::GEMS, c.gems);
     const int banks = BankWindowSpecial::instance()->opened;
+    const std::int64_t counted = SpeedUpsCounted();
     const int paid = Unit::Now();
     TapWidget(SpeedUpButton(w));
     RunFrames(2);
@@ -280,6 +286,8 @@ TEST_F(MoneyhouseTest, TheSpeedUpPaysTheCoinsAtOnceForAGemOrOpensTheBankAndTakes
     EXPECT_EQ(BankWindowSpecial::instance()->opened, banks + c.banks);
     EXPECT_EQ(w->isShown(), c.shown);
     EXPECT_EQ(CameraFrozen(), c.shown);
+    const std::int64_t spent = SpeedUpsCounted() - counted;
+    EXPECT_EQ(spent, c.gems == 1 ? 1 : 0) << "the statistics hear of a paid speed-up only";
     if (c.gems == 1) {
       ASSERT_TRUE(Coins(m)) << "the coins at once";
       EXPECT_EQ(Coins(m)->count, 50);
@@ -294,7 +302,7 @@ TEST_F(MoneyhouseTest, TheSpeedUpPaysTheCoinsAtOnceForAGemOrOpensTheBankAndTakes
   }
 }
 
-TEST_F(MoneyhouseTest, TheConstructionsSpeedUpCostsOneGemUpToAnHourAndTwoBeyond) {
+TEST_F(MoneyhouseTest, TheConstructionsSpeedUpCostsOneGemUpToAnHourAndTwoBeyondAndEndsItAtOnce) {
   struct Case {
     int level, price;
   } cases[] = {{0, 1}, {1, 2}};
@@ -309,7 +317,18 @@ TEST_F(MoneyhouseTest, TheConstructionsSpeedUpCostsOneGemUpToAnHourAndTwoBeyond)
     auto* speed = wm->GetTyped<SpeedWindow>("SpeedWindow");
     ASSERT_TRUE(speed && speed->isShown());
     EXPECT_EQ(speed->speedPriceCount, c.price);
-    speed->CloseWindow();
+    // Paid: the construction ends at once and its bubble waits.
+    stock->SetStockValue(Stock::GEMS, c.price);
+    const int paid = Unit::Now();
+    speed->Click();
+    RunFrames(2);
+    EXPECT_EQ(Held(Stock::GEMS), 0);
+    EXPECT_EQ(m->constructTime, 0);
+    EXPECT_EQ(m->upgrade, paid);
+    EXPECT_TRUE(m->needCollect);
+    ASSERT_TRUE(Site(m));
+    EXPECT_TRUE(Site(m)->ready);
+    EXPECT_EQ(Saved(m)->upgrade, paid);
     RunSeconds(0.5);
     eng::Destroy(m->gameObject());
     RunFrames(1);
