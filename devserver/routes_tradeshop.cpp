@@ -1,6 +1,7 @@
 // The player market ("tradeshop"): each player's boat trips, kept in a row of their own
 // ("tradeshop:" + uID) so that profile pushes never touch them. "check" lists the trips, "start"
-// sends a boat with its shopping list, "storage" ends a trip and pays its cargo, "up" buys a boat.
+// sends a boat with its shopping list, "storage" ends a trip and pays its cargo, "up" buys a boat,
+// and "pbuy" sells another player's goods into a slot of the owner's latest boat away.
 // A refusal is {"data": {"error": ...}}; a request without its fields is HTTP 400.
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
@@ -14,6 +15,7 @@
 #include "devserver/json_reply.h"
 #include "devserver/player_store.h"
 #include "devserver/router.h"
+#include "devserver/tradeshop_trips.h"
 #include "engine/log.h"
 
 namespace devserver {
@@ -21,7 +23,7 @@ namespace {
 
 namespace json = boost::json;
 
-constexpr const char* kTripsPrefix = "tradeshop:";
+constexpr const char* kTripsPrefix = tradeshop_trips::kPrefix;
 
 std::optional<Reply> Missing(const Request& request, std::initializer_list<const char*> names) {
   for (const char* name : names) {
@@ -174,6 +176,71 @@ Reply storage(const Request& request, Context& context) {
   return Reply::json(WithData(std::move(data)));
 }
 
+// The count of SID in the stock the player pushed last (0 without one).
+std::int64_t PushedCount(Context& context, const std::string& uid, std::int64_t sid) {
+  std::optional<std::string> text = context.players().document(uid);
+  if (!text) return 0;
+  json::error_code ec;
+  json::value doc = json::parse(*text, ec);
+  const json::value* stock = !ec && doc.is_object() ? doc.as_object().if_contains("stock") : nullptr;
+  if (!stock || !stock->is_object()) return 0;
+  return Number(stock->as_object(), std::to_string(sid)).value_or(0);
+}
+
+// The seller uID fills slot iID of tID's boat that left last: the slot must be there and unsold, and
+// the seller's pushed stock must hold its goods. The slot is marked sold; the answer names it.
+Reply pbuy(const Request& request, Context& context) {
+  if (auto bad = Missing(request, {"uID", "wID", "sID", "iID", "tID"})) return *bad;
+  const std::string& iid = *request.field("iID");
+  const std::string& owner = *request.field("tID");
+  if (iid != "0" && iid != "1" && iid != "2") return Refused("unknown slot");
+  if (owner == request.uid) return Refused("your own boat");
+  const std::size_t index = static_cast<std::size_t>(iid[0] - '0');
+  // The store takes one lock at a time: the slot's goods and the seller's stock are read before
+  // the owner's trips are changed, and the slot is checked again inside that change.
+  std::optional<std::string> text = context.players().document(kTripsPrefix + owner);
+  json::error_code ec;
+  json::value doc = text ? json::parse(*text, ec) : json::value();
+  const json::value* ships = !ec && doc.is_object() ? doc.as_object().if_contains("ships") : nullptr;
+  const std::string boat = ships && ships->is_object() ? tradeshop_trips::LatestBoat(ships->as_object()) : "";
+  if (boat.empty()) return Refused("no such order");
+  const json::value* listed = ships->as_object().at(boat).as_object().if_contains("items");
+  const json::value* shown = listed && listed->is_array() && index < listed->as_array().size() ? &listed->as_array()[index] : nullptr;
+  if (!shown || !shown->is_object()) return Refused("the slot is empty");
+  const std::int64_t sid = Number(shown->as_object(), "sid").value_or(0);
+  const std::int64_t have = PushedCount(context, request.uid, sid);
+  std::string why;
+  json::object sold;
+  bool broken = false;
+  const bool stored = UpdateTrips(context, owner, [&](json::object& trips) {
+    json::value* trip = trips.if_contains(boat);
+    json::value* items = trip && trip->is_object() ? trip->as_object().if_contains("items") : nullptr;
+    json::value* slot = items && items->is_array() && index < items->as_array().size() ? &items->as_array()[index] : nullptr;
+    if (!slot || !slot->is_object() || Number(slot->as_object(), "sid").value_or(0) != sid) {
+      why = "the slot is empty";
+      return false;
+    }
+    json::object& s = slot->as_object();
+    if (Number(s, "sold").value_or(0) != 0) {
+      why = "the slot is sold";
+      return false;
+    }
+    const std::int64_t count = Number(s, "count").value_or(0);
+    if (have < count) {
+      why = "not enough goods";
+      return false;
+    }
+    s["sold"] = 1;
+    sold = json::object{{"sid", sid}, {"count", count}, {"cost", Number(s, "cost").value_or(0)}};
+    return true;
+  }, broken);
+  if (!stored || broken) return Reply::text(500, "store failed", "player store failed");
+  if (!why.empty()) return Refused(why);
+  json::object data;
+  data["slot"] = std::move(sold);
+  return Reply::json(WithData(std::move(data)));
+}
+
 Reply up(const Request& request, Context&) {
   if (auto bad = Missing(request, {"uID", "wID"})) return *bad;
   return Reply::json(WithData({}));
@@ -185,5 +252,6 @@ DEVSERVER_ROUTE("tradeshop", "check", check);
 DEVSERVER_ROUTE("tradeshop", "start", start);
 DEVSERVER_ROUTE("tradeshop", "storage", storage);
 DEVSERVER_ROUTE("tradeshop", "up", up);
+DEVSERVER_ROUTE("Tradeshop", "pbuy", pbuy);
 
 }  // namespace devserver

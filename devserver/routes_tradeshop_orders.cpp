@@ -9,26 +9,21 @@
 #include "devserver/json_reply.h"
 #include "devserver/player_store.h"
 #include "devserver/router.h"
+#include "devserver/tradeshop_trips.h"
 
 namespace devserver {
 namespace {
 
 namespace json = boost::json;
 
-constexpr const char* kOrdersTripsPrefix = "tradeshop:";
 constexpr std::size_t kOrdersListed = 30;
-
-std::int64_t TripStart(const json::object& trip) {
-  const json::value* v = trip.if_contains("start");
-  return v && v->is_int64() ? v->as_int64() : 0;
-}
 
 Reply users(const Request& request, Context& context) {
   for (const char* name : {"uID", "wID", "sID", "level"}) {
     const std::string* v = request.field(name);
     if (!v || v->empty()) return Reply::text(400, "missing field", std::string("missing field ") + name);
   }
-  const std::string prefix = kOrdersTripsPrefix;
+  const std::string prefix = tradeshop_trips::kPrefix;
   json::object slots;
   for (const std::string& row : context.players().uidsWithPrefix(prefix, kOrdersListed)) {
     const std::string owner = row.substr(prefix.size());
@@ -39,10 +34,9 @@ Reply users(const Request& request, Context& context) {
     json::value doc = json::parse(*text, ec);
     const json::value* ships = !ec && doc.is_object() ? doc.as_object().if_contains("ships") : nullptr;
     if (!ships || !ships->is_object()) continue;
-    const json::object* latest = nullptr;
-    for (const auto& [ship, trip] : ships->as_object())
-      if (trip.is_object() && (!latest || TripStart(trip.as_object()) > TripStart(*latest))) latest = &trip.as_object();
-    if (!latest) continue;
+    const std::string boat = tradeshop_trips::LatestBoat(ships->as_object());
+    if (boat.empty()) continue;
+    const json::object* latest = &ships->as_object().at(boat).as_object();
     json::object order;
     for (const char* key : {"photo", "aka", "level"})
       order[key] = latest->contains(key) ? latest->at(key) : json::value("");

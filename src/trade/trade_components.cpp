@@ -12,6 +12,7 @@
 #include "trade/trade_manager.h"
 #include "trade/trade_shop.h"
 #include "trade/tradeshop_buy_window.h"
+#include "trade/tradeshop_order_item.h"
 #include "trade/tradeshop_ship_item.h"
 #include "trade/tradeshop_window.h"
 
@@ -41,6 +42,7 @@ void RegisterTradeComponents() {
   eng::ComponentTypes::Register<TradeShop>();
   eng::ComponentTypes::Register<TradeshopWindow>();
   eng::ComponentTypes::Register<TradeshopShipItem>();
+  eng::ComponentTypes::Register<TradeshopOrderItem>();
   eng::ComponentTypes::Register<TradeshopBuyWindow>();
   eng::ComponentTypes::Register<TradeshopBuyItem>();
 }

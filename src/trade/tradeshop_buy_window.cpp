@@ -188,17 +188,20 @@ TradeshopWindow* TradeshopBuyWindow::Market() const {
   return gameObject() ? gameObject()->GetComponentInParent<TradeshopWindow>() : nullptr;
 }
 
-void TradeshopBuyWindow::SetUsable(eng::GameObject* button, eng::ui::Label* label, bool usable) {
-  if (button) {
-    const char* look = usable ? kUsableLook : kUnusableLook;
-    if (auto* s = button->GetComponent<eng::ui::Sprite>()) s->setSpriteName(look);
-    if (auto* b = button->GetComponent<eng::ui::Button>()) {
-      b->normalSprite = look;
-      b->setIsEnabled(usable);  // the collider with the button's own look
-    } else if (auto* c = button->GetComponent<eng::ui::WidgetCollider>()) {
-      c->SetEnabled(usable);
-    }
+void TradeshopBuyWindow::SetButtonLook(eng::GameObject* button, bool usable) {
+  if (!button) return;
+  const char* look = usable ? kUsableLook : kUnusableLook;
+  if (auto* s = button->GetComponent<eng::ui::Sprite>()) s->setSpriteName(look);
+  if (auto* b = button->GetComponent<eng::ui::Button>()) {
+    b->normalSprite = look;
+    b->setIsEnabled(usable);  // the collider with the button's own look
+  } else if (auto* c = button->GetComponent<eng::ui::WidgetCollider>()) {
+    c->SetEnabled(usable);
   }
+}
+
+void TradeshopBuyWindow::SetUsable(eng::GameObject* button, eng::ui::Label* label, bool usable) {
+  SetButtonLook(button, usable);
   SetFontToLabel(label, usable ? normFont : greyFont);
 }
 

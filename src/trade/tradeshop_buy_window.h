@@ -67,6 +67,9 @@ class TradeshopBuyWindow : public Window {
   TradeshopPages pages;
   bool firstTime = true;
 
+  // A sell or put button: yellow with its collider when USABLE, grey without it otherwise.
+  static void SetButtonLook(eng::GameObject* button, bool usable);
+
   std::array<eng::ui::Sprite*, 3> pickedSprites{};
   std::array<eng::ui::Label*, 3> countLabel{};
   std::array<eng::ui::Label*, 3> emptiesLabel{};

@@ -22,6 +22,7 @@
 #include "stock/treasures.h"
 #include "trade/trade_shop.h"
 #include "trade/tradeshop_buy_window.h"
+#include "trade/tradeshop_order_item.h"
 #include "trade/tradeshop_ship_item.h"
 #include "ui/sharp_scroll.h"
 #include "ui/wait_to_load_window.h"
@@ -328,10 +329,11 @@ void TradeshopWindow::ShowOrdersDataPost_RequestComplete(const std::string& repl
     page->SetActive(true);
     pages.containersTransform.push_back(page);
     for (int k = 0; k < kOrdersPerPage && orders && next != orders->end() && userOrdersItem; ++k, ++next) {
-      // The order's slots come with their own item; the page holds the order's frame.
       eng::GameObject* order = eng::Instantiate(userOrdersItem.get(), page);
       order->setName(std::string(next->key()));
       order->SetActive(true);
+      if (auto* item = order->GetComponentInChildren<TradeshopOrderItem>(true))
+        item->Initialization(std::string(next->key()), next->value());
     }
     if (auto* layout = page->GetComponent<eng::ui::Grid>()) layout->Reposition();
   }

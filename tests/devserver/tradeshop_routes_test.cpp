@@ -2,7 +2,8 @@
 // with its start second, its take-home answers the cargo (goods of sold slots, coins of unsold
 // ones) and ends the trip; a boat already away, a list that is not three slots and an unknown boat
 // are refused under "data"."error", and a request without its fields is HTTP 400. "users" lists
-// the boats other players have away, one order per player.
+// the boats other players have away, one order per player; "pbuy" sells into a slot of one of them
+// against the seller's pushed stock, once.
 #include <gtest/gtest.h>
 
 #include <boost/json.hpp>
@@ -108,6 +109,37 @@ TEST_F(TradeshopRoutes, OrdersListOtherPlayersBoatsAwayOnePerPlayer) {
   EXPECT_EQ(answer(users("dev-b")).at("data").at("slots"), json::object());
   auto r = send({{"ctr", "tradeshop"}, {"act", "users"}, {"uID", "dev-b"}, {"wID", "81"}});
   EXPECT_EQ(r.status, 400) << r.text;
+}
+
+TEST_F(TradeshopRoutes, ASaleFillsAnOpenSlotOnceAgainstTheSellersPushedStock) {
+  ASSERT_EQ(answer(start("1", kList)), json::parse(R"({"data": {}})"));
+  ASSERT_TRUE(send({{"ctr", "sync"}, {"act", "push"}, {"uID", "dev-b"}, {"data", R"({"stock":{"10":5,"11":"0"}})"}}).ok);
+  const auto pbuy = [](const std::string& seller, const std::string& slot, const std::string& owner) {
+    return FieldList{{"ctr", "Tradeshop"}, {"act", "pbuy"}, {"uID", seller}, {"wID", "81"},
+                     {"sID", "3180"},      {"iID", slot},   {"tID", owner}};
+  };
+  EXPECT_EQ(answer(pbuy("dev-b", "0", "dev-a")), json::parse(R"({"data": {"slot": {"sid": 10, "count": 2, "cost": 8}}})"));
+  EXPECT_EQ(answer(check()).at("data").at("ships").at("1").at("items").at(0).at("sold"), 1);
+  const struct {
+    const char* what;
+    FieldList fields;
+    const char* error;
+  } refused[] = {
+      {"sold already", pbuy("dev-b", "0", "dev-a"), "the slot is sold"},
+      {"an empty slot", pbuy("dev-b", "1", "dev-a"), "the slot is empty"},
+      {"too few goods pushed", pbuy("dev-b", "2", "dev-a"), "not enough goods"},
+      {"a seller who never pushed", pbuy("dev-c", "2", "dev-a"), "not enough goods"},
+      {"no fourth slot", pbuy("dev-b", "3", "dev-a"), "unknown slot"},
+      {"a player with no boat away", pbuy("dev-b", "0", "dev-z"), "no such order"},
+      {"the seller's own boat", pbuy("dev-a", "2", "dev-a"), "your own boat"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(answer(c.fields).at("data").at("error"), c.error);
+  }
+  EXPECT_EQ(send({{"ctr", "Tradeshop"}, {"act", "pbuy"}, {"uID", "dev-b"}, {"wID", "81"}, {"iID", "0"}}).status, 400);
+  // Home, the sold slot brings its goods and the unsold one its coins.
+  EXPECT_EQ(answer(storage("1")), json::parse(R"({"data": {"items": {"3": 6, "10": 2}}})"));
 }
 
 }  // namespace

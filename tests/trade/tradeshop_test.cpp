@@ -1,10 +1,16 @@
 // The player market: its boats at home as bits, the tax on coins taken home, its first frame, the
 // tap and the window entry, its construction, and its messages: the fields in the server's order,
 // the completions of "check", "start", "storage" and "up", and every way a reply can fail, against
-// the local game server.
+// the local game server. Other players' boats on the orders panel: each slot by its state and the
+// stock, and the sale into a slot ("pbuy") with what its reply takes and pays.
 #include <gtest/gtest.h>
 
 #include <boost/json.hpp>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -20,6 +26,7 @@
 #include "core/web_request_post.h"
 #include "engine/anim/animator.h"
 #include "engine/engine.h"
+#include "engine/gfx/image.h"
 #include "engine/camera.h"
 #include "engine/json.h"
 #include "engine/resources.h"
@@ -28,13 +35,17 @@
 #include "production/speed_window.h"
 #include "quests/quest_manager.h"
 #include "shop/construct_confirm.h"
+#include "social/friend_photo.h"
 #include "social/social_networking.h"
+#include "social/universal_friend_manager.h"
 #include "stock/stock.h"
 #include "support/bundle_pictures.h"
 #include "support/devserver_process.h"
 #include "support/golden.h"
+#include "support/ui_tap.h"
 #include "trade/trade_shop.h"
 #include "trade/tradeshop_buy_window.h"
+#include "trade/tradeshop_order_item.h"
 #include "trade/tradeshop_ship_item.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
@@ -45,6 +56,7 @@
 #include "trade/tradeshop_window.h"
 #include "trade_fixture.h"
 #include "ui/no_internet_window.h"
+#include "ui/hold_window.h"
 #include "ui/simple_window.h"
 #include "ui/sprite_renderer.h"
 #include "ui/wait_to_load_window.h"
@@ -103,7 +115,7 @@ class MarketTest : public TradeTest {
     StartServer();
     LoadIsland({{"tPhase", -1}, {"levels", 2}});
     uc->freeFurry.emplace_back(eng::GameObject::Create("Worker")->AddComponent<WorkerUnit>());
-    wm = AddWindows({"TradeshopWindow", "WaitToLoadWindow", "NoInternetWindow"});
+    wm = AddWindows({"TradeshopWindow", "WaitToLoadWindow", "NoInternetWindow", "HoldWindow"});
     // The start's requests answered (the clock among them), so no sync moves the time later.
     ASSERT_TRUE(RunUntil([] { return WebRequestPost::InFlight() == 0; }));
     SetNow(kT0);
@@ -635,6 +647,138 @@ TEST_F(MarketTest, OrdersComeInPagesOfThreeAndTheArrowsFollowThePage) {
   EXPECT_TRUE(w->pages.containersTransform.empty());
 }
 
+// ---- Other players' boats: the slots ----
+
+// One order: OWNER's boat with the slots ITEMS (a JSON array).
+std::string Order(const std::string& owner, const std::string& aka, const std::string& items, const std::string& photo = "") {
+  return R"({"data":{"slots":{")" + owner + R"(":{"photo":")" + photo + R"(","level":"7","aka":")" + aka +
+         R"(","items":)" + items + "}}}}";
+}
+constexpr const char* kThreeSlots = R"([{"sid":10,"count":5,"cost":20,"sold":0},{"sid":"11","count":"2","cost":"9","sold":1},null])";
+
+// The orders laid out from REPLY; the first order's item.
+TradeshopOrderItem* LaidOut(TradeshopWindow* w, const std::string& reply) {
+  w->OrdersWindowInit();
+  w->ShowOrdersDataPost_RequestComplete(reply, {});
+  if (w->pages.containersTransform.empty() || w->pages.containersTransform[0]->children().empty()) return nullptr;
+  return w->pages.containersTransform[0]->children()[0]->GetComponentInChildren<TradeshopOrderItem>(true);
+}
+
+bool On(const eng::GameObject* go) { return go && go->activeSelf(); }
+bool On(const eng::ui::Label* l) { return l && l->gameObject()->activeSelf(); }
+std::string Look(const eng::GameObject* button) { return button->GetComponent<eng::ui::Sprite>()->spriteName(); }
+
+TEST_F(MarketTest, EachSlotShowsItsGoodsHaveAndAskedAndASellButtonOnlyWhileOpen) {
+  stock->SetStockValue(10, 4);
+  TradeShop* m = Market(1, 1);
+  ASSERT_TRUE(m);
+  TradeshopOrderItem* item = LaidOut(Shown(m), Order("dev-a", "", kThreeSlots));
+  ASSERT_TRUE(item);
+  EXPECT_EQ(item->userId, "dev-a");
+  EXPECT_EQ(item->levelLabel->text(), "7");
+  auto* tip = item->photo->gameObject()->GetComponent<ClickTipOnCollider>();
+  EXPECT_TRUE(tip->isPhoto);
+  EXPECT_EQ(tip->message, "Player") << "an owner without a name";
+  const struct {
+    const char* what;
+    bool goods, button, sold, empty;
+    const char* counts;
+  } slots[] = {{"open, 4 of 5 held", true, true, false, false, "4/5"},
+               {"sold", true, false, true, false, "0/2"},
+               {"empty", false, false, true, true, nullptr}};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(slots[i].what);
+    EXPECT_EQ(On(item->itemObject[i].get()), slots[i].goods);
+    EXPECT_EQ(On(item->sellButton[i].get()), slots[i].button);
+    EXPECT_EQ(On(item->buyedLabel[i]), slots[i].sold);
+    EXPECT_EQ(On(item->emptyLabel[i]), slots[i].empty);
+    if (slots[i].counts) EXPECT_EQ(item->countLabel[i]->text(), slots[i].counts);
+    EXPECT_EQ(item->buyedLabel[i]->text(), window_services::Text(TradeshopOrderItem::kSoldKey));
+  }
+  EXPECT_EQ(item->costLabel[0]->text(), "20");
+  EXPECT_EQ(item->costLabel[1]->text(), "9") << "numbers as text are read too";
+  EXPECT_EQ(item->itemsSprite[0]->gameObject()->GetComponent<ClickTipOnCollider>()->sid, 10);
+  EXPECT_LE(item->itemsSprite[0]->width(), TradeshopOrderItem::kPictureSide);
+  EXPECT_EQ(item->emptyLabel[2]->text(), window_services::Text(TradeshopOrderItem::kEmptyKey));
+  EXPECT_EQ(item->sellButton[0]->GetComponentInChildren<eng::ui::Label>()->text(),
+            window_services::Text(TradeshopOrderItem::kSellKey));
+  // Too few goods: grey and untappable; the fifth piece counts at the next stock change.
+  EXPECT_EQ(Look(item->sellButton[0].get()), "GreyBttn50");
+  EXPECT_FALSE(item->SellUsable(0));
+  stock->SetStockValue(10, 5);
+  EXPECT_FALSE(item->SellUsable(0));
+  stock->Add(12, 1);
+  EXPECT_EQ(item->countLabel[0]->text(), "5/5");
+  EXPECT_EQ(Look(item->sellButton[0].get()), "YellowBttn50");
+  EXPECT_TRUE(item->SellUsable(0));
+  stock->Take(10, 2);
+  EXPECT_FALSE(item->SellUsable(0));
+  // A named owner shows the name; an item hidden with its window no longer follows the stock.
+  item = LaidOut(Window(), Order("dev-a", "Ann", kThreeSlots));
+  ASSERT_TRUE(item);
+  EXPECT_EQ(item->photo->gameObject()->GetComponent<ClickTipOnCollider>()->message, "Ann");
+  item->gameObject()->SetActive(false);
+  stock->Add(10, 5);
+  EXPECT_EQ(item->countLabel[0]->text(), "3/5");
+}
+
+TEST_F(MarketTest, TheSellButtonsNameTheirSlots) {
+  const struct {
+    const char* name;
+    std::optional<int> slot;
+  } cases[] = {{"1", 0}, {"2", 1}, {"3", 2}, {"0", std::nullopt}, {"4", std::nullopt}, {"Sell", std::nullopt}, {"", std::nullopt}};
+  for (const auto& c : cases) EXPECT_EQ(TradeshopOrderItem::SlotOf(c.name), c.slot) << c.name;
+}
+
+TEST_F(MarketTest, TheSaleReplyDecidesWhatIsTakenAndPaid) {
+  TradeShop* m = Market(1, 1);
+  ASSERT_TRUE(m);
+  const struct {
+    const char* what;
+    const char* reply;
+    int number;
+    int goods10, goods11, coins;  // after, from 5 of item 10, 6 of item 11 and 100 coins
+    bool sold, waiting, dialog;
+  } cases[] = {
+      {"the slot shown", R"({"data":{"slot":{"sid":10,"count":5,"cost":20}}})", 0, 0, 6, 120, true, false, false},
+      {"another slot than the one shown", R"({"data":{"slot":{"sid":"11","count":"2","cost":"9"}}})", 0, 5, 4, 109, true, false, false},
+      {"refused", R"({"data":{"error":"the slot is sold"}})", 0, 5, 6, 100, false, false, true},
+      {"a failed request", "ERROR", 0, 5, 6, 100, false, true, false},
+      {"no slot", R"({"data":{}})", 0, 5, 6, 100, false, true, false},
+      {"not JSON", "<html>", 0, 5, 6, 100, false, true, false},
+      {"a negative count", R"({"data":{"slot":{"sid":11,"count":-2,"cost":9}}})", 0, 5, 6, 100, false, false, false},
+      {"a negative price", R"({"data":{"slot":{"sid":11,"count":2,"cost":-9}}})", 0, 5, 6, 100, false, false, false},
+      {"an unknown item", R"({"data":{"slot":{"sid":999,"count":2,"cost":9}}})", 0, 5, 6, 100, false, false, false},
+      {"a count that is no number", R"({"data":{"slot":{"sid":11,"count":"two","cost":9}}})", 0, 5, 6, 100, false, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    stock->SetStockValue(10, 5);
+    stock->SetStockValue(11, 6);
+    stock->SetStockValue(Stock::COINS, 100);
+    TradeshopOrderItem* item = LaidOut(Shown(m), Order("dev-a", "Ann", kThreeSlots));
+    ASSERT_TRUE(item);
+    WaitToLoadWindow::instance()->OpenWindow(true);
+    item->SellItemDataPost_RequestComplete(c.reply, {{"number", c.number}});
+    EXPECT_EQ(stock->GetMaterialCount(11), c.goods11);
+    EXPECT_EQ(stock->GetMaterialCount(10), c.goods10);
+    EXPECT_EQ(stock->GetMaterialCount(Stock::COINS), c.coins);
+    EXPECT_EQ(On(item->sellButton[0].get()), !c.sold);
+    EXPECT_EQ(On(item->buyedLabel[0]), c.sold);
+    EXPECT_EQ(Waiting(), c.waiting);
+    HoldWindow* dialog = wm->holdWindow();
+    EXPECT_EQ(dialog->isShown(), c.dialog);
+    if (c.dialog) {
+      dialog->CloseWindow();
+      RunFrames(1);
+      EXPECT_EQ(stock->GetMaterialCount(11), 6) << "closing the dialog changes nothing";
+    }
+    WaitToLoadWindow::instance()->CloseWindow();
+    Window()->CloseWindow();
+    RunFrames(1);
+  }
+}
+
 // ---- The shopping list ----
 
 class ShoppingListTest : public MarketTest {
@@ -1056,6 +1200,199 @@ TEST_F(MarketServerTest, TheMarketWindowOpensOnlyOnceTheProfileIsReadBackAndNotA
   EXPECT_FALSE(Window()->isShown());
 }
 
+// ---- Selling into another player's boat ----
+
+// The market of player B (this game) beside player A, who talks to the same local server directly.
+class MarketSaleTest : public MarketServerTest {
+ protected:
+  // A's boat 1 leaves with LIST (A's own "start").
+  void ABoatLeaves(const std::string& list) {
+    const auto r = Post({{"ctr", "tradeshop"}, {"act", "start"}, {"uID", "dev-a"}, {"sID", kMarketSid}, {"wID", "81"},
+                         {"items", list}, {"photo", ""}, {"aka", "Ann"}, {"ship", "1"}, {"level", "5"}});
+    ASSERT_EQ(r.text, R"({"data":{}})");
+  }
+  eng::net::HttpResult Post(const testsupport::FieldList& fields) {
+    return testsupport::postAndWait(client, server.url("/"), testsupport::signedBody(fields));
+  }
+  // B's orders panel as the server lists it; the first order's item.
+  TradeshopOrderItem* OpenOrders(TradeShop* m) {
+    TradeshopWindow* w = Shown(m);
+    w->MainWindowInit();
+    EXPECT_TRUE(RunUntil([&] { return !Waiting(); }));
+    TapWidget(w->openOrdersButton.get());
+    EXPECT_TRUE(RunUntil([&] { return !Waiting() && !w->pages.containersTransform.empty(); }));
+    RunFrames(2);
+    const auto& page = w->pages.containersTransform;
+    if (page.empty() || page[0]->children().empty()) return nullptr;
+    return page[0]->children()[0]->GetComponentInChildren<TradeshopOrderItem>(true);
+  }
+  // Waits for the Nth sale's answer to be applied.
+  void AwaitSale(std::size_t n) {
+    ASSERT_TRUE(RunUntil([&] { return Received("Tradeshop", "pbuy") == n && WebRequestPost::InFlight() == 0; }));
+    RunSeconds(0.3);
+  }
+  // A's boat asks 5 of item 10 for 20 coins in its second slot; B holds 5 and 100 coins and sees
+  // the order on its market M as ITEM.
+  void ReadyToSell(TradeShop*& m, TradeshopOrderItem*& item) {
+    ASSERT_NO_FATAL_FAILURE(ABoatLeaves(R"([null,{"sold":0,"sid":10,"count":5,"idslot":1,"cost":20},null])"));
+    stock->SetStockValue(10, 5);
+    stock->SetStockValue(Stock::COINS, 100);
+    m = Market(1, 1);
+    ASSERT_TRUE(m);
+    item = OpenOrders(m);
+    ASSERT_TRUE(item);
+  }
+  eng::net::HttpClient client;
+};
+
+TEST_F(MarketSaleTest, TwoPlayersTradeThroughTheSlotOfABoat) {
+  TradeShop* m = nullptr;
+  TradeshopOrderItem* item = nullptr;
+  ASSERT_NO_FATAL_FAILURE(ReadyToSell(m, item));
+  EXPECT_EQ(item->userId, "dev-a");
+  ASSERT_TRUE(item->SellUsable(1));
+  const std::size_t pushes = Received("sync", "push");
+  // B sells by the button of the second slot, through the pointer.
+  TapWidget(item->sellButton[1].get());
+  EXPECT_TRUE(Waiting()) << "the wait window from the press on";
+  ASSERT_NO_FATAL_FAILURE(AwaitSale(1));
+  EXPECT_EQ(Received("sync", "push"), pushes + 1) << "the stock is pushed before the sale";
+  EXPECT_EQ(Keys(item->request), (std::vector<std::string>{"ctr", "act", "uID", "wID", "sID", "iID", "tID"}));
+  EXPECT_EQ(*item->request.Find("ctr"), "Tradeshop");
+  EXPECT_EQ(*item->request.Find("sID"), kMarketSid);
+  EXPECT_EQ(*item->request.Find("iID"), "1") << "the button named 2";
+  EXPECT_EQ(*item->request.Find("tID"), "dev-a");
+  EXPECT_EQ(stock->GetMaterialCount(10), 0);
+  EXPECT_EQ(stock->GetMaterialCount(Stock::COINS), 120);
+  EXPECT_FALSE(On(item->sellButton[1].get()));
+  EXPECT_TRUE(On(item->buyedLabel[1]));
+  EXPECT_FALSE(Waiting());
+
+  // The same slot once more (a page shown before the sale): refused, the error dialog, nothing moves.
+  stock->SetStockValue(10, 5);
+  item->SellItem(item->sellButton[1].get());
+  ASSERT_NO_FATAL_FAILURE(AwaitSale(2));
+  EXPECT_TRUE(wm->holdWindow()->isShown());
+  EXPECT_FALSE(Waiting());
+  EXPECT_EQ(stock->GetMaterialCount(10), 5);
+  EXPECT_EQ(stock->GetMaterialCount(Stock::COINS), 120);
+  // Laid out again, the slot shows sold without a button.
+  wm->holdWindow()->CloseWindow();
+  item = OpenOrders(m);
+  ASSERT_TRUE(item);
+  EXPECT_FALSE(On(item->sellButton[1].get()));
+  EXPECT_TRUE(On(item->buyedLabel[1]));
+
+  // A takes the boat home with the goods.
+  const auto home = Post({{"ctr", "tradeshop"}, {"act", "storage"}, {"uID", "dev-a"}, {"sID", kMarketSid}, {"ship", "1"}, {"wID", "81"}});
+  EXPECT_EQ(json::parse(home.text), json::parse(R"({"data":{"items":{"10":5}}})"));
+}
+
+class SaleFailures : public MarketSaleTest, public ::testing::WithParamInterface<FailCase> {
+ protected:
+  void StartServer() override {
+    serverArgs = GetParam().args;
+    MarketSaleTest::StartServer();
+  }
+};
+
+TEST_P(SaleFailures, NothingIsTakenOrPaidAndTheWaitIsLeftToItsCancelButton) {
+  TradeShop* m = nullptr;
+  TradeshopOrderItem* item = nullptr;
+  ASSERT_NO_FATAL_FAILURE(ReadyToSell(m, item));
+  TapWidget(item->sellButton[1].get());
+  const bool pushFails = GetParam().args.back() == "sync/push";
+  ASSERT_TRUE(RunUntil([&] { return WebRequestPost::InFlight() == 0; }, 15));
+  RunSeconds(1);
+  ASSERT_TRUE(RunUntil([&] { return WebRequestPost::InFlight() == 0; }, 15));
+  RunSeconds(0.5);
+  EXPECT_EQ(item->request.Find("act") != nullptr, !pushFails) << "the sale is sent only after an accepted push";
+  EXPECT_EQ(stock->GetMaterialCount(10), 5);
+  EXPECT_EQ(stock->GetMaterialCount(Stock::COINS), 100);
+  EXPECT_TRUE(On(item->sellButton[1].get()));
+  EXPECT_TRUE(Waiting());
+  EXPECT_FALSE(wm->holdWindow()->isShown());
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, SaleFailures,
+                         ::testing::Values(FailCase{"ServerError", {"--fail-route", "Tradeshop/pbuy"}},
+                                           FailCase{"HeldPastTheStallLimit",
+                                                    {"--stall-ms", "3000", "--stall-route", "Tradeshop/pbuy"}},
+                                           FailCase{"FailedStockPush", {"--fail-route", "sync/push"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The owner's photo comes through the download every friend picture shares: web addresses only,
+// at most FriendPhoto::kMaxBytes and FriendPhoto::kSeconds, else the network's default avatar.
+class OwnerPhotoTest : public MarketTest {
+ protected:
+  OwnerPhotoTest() {
+    files_ = std::filesystem::temp_directory_path() / ("sky_owner_photos_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(files_);
+    EXPECT_TRUE(eng::gfx::savePng(eng::gfx::Image(6, 4, {200, 10, 10, 255}), files_ / "small.png"));
+    std::ofstream(files_ / "big.png", std::ios::binary) << std::string(FriendPhoto::kMaxBytes + 1000, 'x');
+    serverArgs = {"--bundles", files_.string(), "--bundles-path", "/photos"};
+  }
+  ~OwnerPhotoTest() override {
+    std::error_code ec;
+    std::filesystem::remove_all(files_, ec);
+  }
+  void SetUp() override {
+    MarketTest::SetUp();
+    auto* pictures = eng::GameObject::Create("UniversalFriendManager")->AddComponent<UniversalFriendManager>();
+    pictures->defaultFBSprite = "FriendFbAvatar";
+    pictures->downloadingSprite = "FriendPhotoDownloading";
+  }
+  std::filesystem::path files_;
+};
+
+TEST_F(OwnerPhotoTest, OnlyASmallWebPictureReplacesTheDefaultAvatar) {
+  TradeShop* m = Market(1, 1);
+  ASSERT_TRUE(m);
+  const std::string small = server.url("/photos/small.png");
+  const struct {
+    std::string link;
+    std::string shown;
+  } cases[] = {{small, "friend photo " + small},
+               {"", "FriendFbAvatar"},
+               {"file:///etc/passwd", "FriendFbAvatar"},
+               {server.url("/photos/big.png"), "FriendFbAvatar"},
+               {server.url("/photos/missing.png"), "FriendFbAvatar"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.link);
+    TradeshopOrderItem* item = LaidOut(Shown(m), Order("dev-a", "Ann", kThreeSlots, c.link));
+    ASSERT_TRUE(item);
+    RunFrames(1);
+    ASSERT_TRUE(RunUntil([&] { return item->photo->path() != "FriendPhotoDownloading"; }));
+    EXPECT_EQ(item->photo->path(), c.shown);
+    Window()->CloseWindow();
+    RunFrames(1);
+  }
+}
+
+TEST_F(OwnerPhotoTest, APictureSlowerThanTheCapIsDropped) {
+  EXPECT_EQ(FriendPhoto::kSeconds, 20);
+  // A peer that takes the connection and never answers.
+  const int peer = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(peer, 0);
+  sockaddr_in at{};
+  at.sin_family = AF_INET;
+  at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof at;
+  ASSERT_EQ(::bind(peer, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+  ASSERT_EQ(::listen(peer, 4), 0);
+  ASSERT_EQ(::getsockname(peer, reinterpret_cast<sockaddr*>(&at), &size), 0);
+  const std::string slow = "http://127.0.0.1:" + std::to_string(ntohs(at.sin_port)) + "/p.png";
+  auto* holder = eng::GameObject::Create("Holder")->AddComponent<eng::ui::Widget>();
+  bool shown = true, ended = false;
+  holder->StartCoroutine([](std::string link, bool* shown, bool* ended) -> eng::Routine {
+    co_await FriendPhoto::Fetch(link, "owner photo", FriendPhoto::kMaxBytes, 0.3, [](eng::gfx::Image) {}, shown);
+    *ended = true;
+  }(slow, &shown, &ended), "Fetch");
+  EXPECT_TRUE(RunUntil([&] { return ended; }, 5)) << "the cap ends the download";
+  EXPECT_FALSE(shown);
+  ::close(peer);
+}
+
 // ---- Pictures ----
 
 class MarketPictures : public MarketTest {
@@ -1107,14 +1444,27 @@ TEST_F(MarketPictures, TheShoppingListWithTwoSlots) {
   ExpectFrameMatchesGolden("tradeshop_shopping_list", 720, 1280);
 }
 
-TEST_F(MarketPictures, TheOrdersPanel) {
+TEST_F(MarketPictures, TheOrdersPanelWithAnOpenASoldAndAnEmptySlot) {
+  auto* pictures = eng::GameObject::Create("UniversalFriendManager")->AddComponent<UniversalFriendManager>();
+  pictures->defaultFBSprite = "FriendFbAvatar";
+  pictures->downloadingSprite = "FriendPhotoDownloading";
+  stock->SetStockValue(10, 5);
+  stock->SetStockValue(11, 1);
   TradeShop* m = Market(1, 1);
   ASSERT_TRUE(m);
   TradeshopWindow* w = Shown(m);
   w->MainWindowInit();
   w->CheckTradeshopDataPost_RequestComplete(R"({"data":{"__time":)" + std::to_string(kT0) + R"(,"ships":{}}})", {});
   w->OrdersWindowInit();
-  w->ShowOrdersDataPost_RequestComplete(Orders(4), {});
+  // The first boat: 5 of 10 asked (all held), a sold slot, an empty one; the second a slot the
+  // player cannot fill; then two boats with empty lists.
+  std::string reply = Orders(4);
+  const std::string first = R"("u0":{"photo":"","level":3,"aka":"","items":[null,null,null]})";
+  const std::string second = R"("u1":{"photo":"","level":3,"aka":"","items":[null,null,null]})";
+  reply.replace(reply.find(first), first.size(), R"("u0":{"photo":"","level":12,"aka":"Ann","items":)" + std::string(kThreeSlots) + "}");
+  reply.replace(reply.find(second), second.size(),
+                R"("u1":{"photo":"","level":4,"aka":"","items":[{"sid":11,"count":3,"cost":12,"sold":0},null,null]})");
+  w->ShowOrdersDataPost_RequestComplete(reply, {});
   RunSeconds(0.6);
   ExpectFrameMatchesGolden("tradeshop_orders", 720, 1280);
 }

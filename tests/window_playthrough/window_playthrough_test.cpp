@@ -369,6 +369,25 @@ class WindowPlaythrough : public ::testing::Test {
       s.WaitFor([&](const Report& r) { return !r.windowOpen(window); }, 4);
     }
   }
+  // The player market bought from the shop, placed and built with its first boat, and opened by a
+  // click (once read back); its placement id goes to MARKET.
+  void BuildAndOpenMarket(int& market) {
+    TakeReward();
+    ASSERT_NO_FATAL_FAILURE(BuyFromShop("7", "market", "3180", 150, "the player market", "shop_player_market",
+                                        "player_market_placing", market));
+    s.Settle(30);
+    TakeReward();
+    ASSERT_NO_FATAL_FAILURE(BuildFirstLevel(market, "the player market", "player_market_construction",
+                                            "player_market_built"));
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { auto u = r.unit(market); return u && Int(*u, "level") == 1; }, 5))
+        << "the market is built with its first boat";
+    TakeReward();
+    s.Settle(30);
+    const auto marketWindow = [](const Report& r) { return r.windowOpen("TradeshopWindow") && r.widget("/Ship1/Send"); };
+    BringIntoView(market);
+    ASSERT_TRUE(ClickUnit(market, marketWindow, "the built market")) << "a click opens the market window once read back";
+    s.Settle(30);
+  }
   // A unit's first level on the construction cycle: its window's button pays it, the minute passes,
   // and a click on its ready bubble takes it.
   // A unit whose countdown goes by the game's own seconds (it does not read the server's clock
@@ -2972,22 +2991,7 @@ TEST_F(WindowPlaythrough, APlayerSendsAMarketBoatWithItsListAndTakesTheCargoHome
   ASSERT_TRUE(Start());
   s.Settle(60);
   int market = 0;
-  TakeReward();
-  ASSERT_NO_FATAL_FAILURE(BuyFromShop("7", "market", "3180", 150, "the player market", "shop_player_market",
-                                      "player_market_placing", market));
-  s.Settle(30);
-  TakeReward();
-  ASSERT_NO_FATAL_FAILURE(BuildFirstLevel(market, "the player market", "player_market_construction",
-                                          "player_market_built"));
-  ASSERT_TRUE(s.WaitFor([&](const Report& r) { auto u = r.unit(market); return u && Int(*u, "level") == 1; }, 5))
-      << "the market is built with its first boat";
-  TakeReward();
-  s.Settle(30);
-
-  const auto marketWindow = [](const Report& r) { return r.windowOpen("TradeshopWindow") && r.widget("/Ship1/Send"); };
-  BringIntoView(market);
-  ASSERT_TRUE(ClickUnit(market, marketWindow, "the built market")) << "a click opens the market window once read back";
-  s.Settle(30);
+  ASSERT_NO_FATAL_FAILURE(BuildAndOpenMarket(market));
   s.Shot("market_window");
   ASSERT_TRUE(ClickUntil(*s.report.widget("/Ship1/Send"), [](const Report& r) { return !r.widgetsOf("marketGood").empty(); },
                          "boat 1's send button"))
@@ -3044,6 +3048,50 @@ TEST_F(WindowPlaythrough, APlayerSendsAMarketBoatWithItsListAndTakesTheCargoHome
   }, 5)) << "boat 1 is home";
   s.Settle(40);
   s.Shot("market_boat_home");
+}
+
+
+// ---- Another player's boat: a player whose market is built opens its orders panel, where the boat
+// of another player (sent to the local server beside the game) asks 5 wheat for 20 coins; the sell
+// button of its slot gives the wheat and brings the coins, the slot shows sold, and the owner takes
+// the boat home with the 5 wheat ----
+TEST_F(WindowPlaythrough, APlayerSellsGoodsIntoAnotherPlayersBoat) {
+  constexpr int kWheat = 10;
+  constexpr const char* kOwner = "window-market-owner";
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) { user["stock"].as_object()["10"] = 7; }));
+  eng::net::HttpClient client;
+  const auto ask = [&](const testsupport::FieldList& fields) {
+    const auto reply = testsupport::postAndWait(client, server.url("/"), testsupport::signedBody(fields));
+    EXPECT_TRUE(reply.ok) << reply.text;
+    return reply.text;
+  };
+  ASSERT_EQ(ask({{"ctr", "tradeshop"}, {"act", "start"}, {"uID", kOwner}, {"sID", "3180"}, {"wID", "81"},
+                 {"items", R"([null,{"sold":0,"sid":10,"count":5,"idslot":1,"cost":20},null])"}, {"photo", ""},
+                 {"aka", "Marta"}, {"ship", "1"}, {"level", "12"}}),
+            R"({"data":{}})");
+  ASSERT_TRUE(Start());
+  s.Settle(60);
+  int market = 0;
+  ASSERT_NO_FATAL_FAILURE(BuildAndOpenMarket(market));
+  const std::string sell = std::string("/") + kOwner + "/Slots/Slot2/2";
+  ASSERT_TRUE(ClickUntil(*s.report.widget("/Main/OpenOrders"), [&](const Report& r) { return r.widget(sell).has_value(); },
+                         "the orders button"))
+      << "the orders panel shows the other player's boat with a live sell button";
+  s.Settle(30);
+  s.Shot("market_orders_slot_open");
+  const int coins = s.report.held(kCoins), wheat = s.report.held(kWheat);
+  const auto paid = [&](const Report& r) { return r.held(kCoins) == coins + 20 && r.held(kWheat) == wheat - 5; };
+  ClickUntil(*s.report.widget(sell), paid, "the slot's sell button");
+  ASSERT_TRUE(s.WaitFor(paid, 10))
+      << "the wheat is given and the slot's coins come (" << s.report.held(kCoins) << ", " << s.report.held(kWheat) << ")";
+  ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.windowOpen("TradeshopWindow") && !r.widget(sell); }, 5))
+      << "the sold slot has no sell button";
+  s.Settle(30);
+  s.Shot("market_orders_slot_sold");
+  EXPECT_EQ(server.requestsReceived("Tradeshop", "pbuy"), 1u);
+  EXPECT_EQ(ask({{"ctr", "tradeshop"}, {"act", "storage"}, {"uID", kOwner}, {"sID", "3180"}, {"ship", "1"}, {"wID", "81"}}),
+            R"({"data":{"items":{"10":5}}})")
+      << "the owner takes the wheat home";
 }
 
 

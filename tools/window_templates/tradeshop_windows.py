@@ -74,9 +74,45 @@ orders_page = obj("OrdersPage", (0, 0), [widget(ORDERS_PAGE_W - 60, ORDERS_PAGE_
                                          {"type": "UIGrid", "arrangement": 1, "maxPerLine": 0,
                                           "cellWidth": ORDERS_PAGE_W - 60, "cellHeight": 196, "pivot": 4,
                                           "hideInactive": True}], active=False)
-order_item = obj("Order", (0, 0), [widget(620, 180, 20), collider(),
-                                   {"type": "UIDragScrollView", "scrollView": "@Orders/Strip/Scroll"}], [
+ORDERS_DRAG = {"type": "UIDragScrollView", "scrollView": "@Orders/Strip/Scroll"}
+
+
+def order_slot(n, x):
+    """One slot of another player's boat: the goods, have/asked, the price, the sell button."""
+    return obj(f"Slot{n}", (x, 0), [], [
+        obj("Back", (0, 0), [sprite("PictureFrame", 150, 168, 21)]),
+        obj("Item", (0, 0), [], [
+            obj("Picture", (0, 38), [picture(80, 80, 22), collider(), {"type": "ClickTipOnCollider"}, ORDERS_DRAG]),
+            obj("Count", (-36, -18), [label("", 70, 28, 23, size=22)]),
+            obj("Cost", (22, -18), [label("", 50, 28, 23, size=22, align=3)]),
+            obj("Coin", (60, -18), [goods("3", 26, 26, 23)]),
+        ]),
+        obj("Empty", (0, 22), [plain("", 136, 60, 23, size=20, maxLineCount=2)]),
+        obj("Sold", (0, -58), [plain("", 140, 32, 23, size=20, maxLineCount=1)]),
+        button(str(n), (0, -58), 130, 38, 24, "", look="YellowBttn50", size=20),
+    ])
+
+
+def order_fields():
+    base = "@Templates/Order/"
+    fields = {"type": "TradeshopOrderItem", "photo": base + "Photo", "levelLabel": base + "Level/Value"}
+    for n in (1, 2, 3):
+        slot = f"{base}Slots/Slot{n}/"
+        fields.update({f"sellButton{n}": slot + str(n), f"itemObject{n}": slot + "Item",
+                       f"itemsSprite{n}": slot + "Item/Picture", f"countLabel{n}": slot + "Item/Count",
+                       f"costLabel{n}": slot + "Item/Cost", f"buyedLabel{n}": slot + "Sold",
+                       f"emptyLabel{n}": slot + "Empty"})
+    return fields
+
+
+order_item = obj("Order", (0, 0), [widget(620, 180, 20), collider(), ORDERS_DRAG, order_fields()], [
     obj("Back", (0, 0), [sprite("SlotBg", 620, 180, 20)]),
+    obj("Photo", (-238, 16), [{"type": "UITexture", "width": 104, "height": 104, "depth": 22}, collider(),
+                               {"type": "ClickTipOnCollider"}, ORDERS_DRAG]),
+    obj("Level", (-238, -62), [sprite("TitleBar", 104, 36, 22)], [
+        obj("Value", (0, 1), [label("", 96, 30, 23, size=22)]),
+    ]),
+    obj("Slots", (0, 0), [], [order_slot(1, -98), order_slot(2, 62), order_slot(3, 222)]),
 ], active=False)
 orders = obj("Orders", (0, 0), [], frame("Title") + [
     obj("NoOrders", (0, 40), [plain("", 560, 120, 5, size=28, maxLineCount=3)]),
