@@ -20,6 +20,7 @@
 #include "quests/quest_window.h"
 #include "save/user_controller.h"
 #include "shop/construct_confirm.h"
+#include "ui/cloud.h"
 #include "ui/interface_manager.h"
 #include "ui/sprite_renderer.h"
 #include "ui/window_manager.h"
