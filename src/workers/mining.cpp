@@ -375,7 +375,7 @@ Window* Mining::GetWindow() {
   if (!wm) return nullptr;
   if (cantClick && productTime < 1) return wm->speedWindow();
   if (unitLevel < openProductLevel) return nullptr;
-  return wm->GetWindow("MiningWindow");
+  return wm->miningWindow();
 }
 
 void Mining::OpenWindow() {
