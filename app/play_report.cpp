@@ -91,6 +91,7 @@
 #include "workers/instance_manager.h"
 #include "workers/instance_sample.h"
 #include "workers/mining.h"
+#include "workers/moneyhouse.h"
 #include "workers/pet.h"
 #include "workers/tribute.h"
 #include "workers/walk.h"
@@ -309,6 +310,12 @@ json::object unitEntry(Unit* unit) {
     u["ready"] = m->needCollect;
     u["building"] = m->cantClick;
     u["heap"] = m->minedItems;
+  } else if (auto* money = dynamic_cast<Moneyhouse*>(unit)) {
+    kind = "moneyhouse";
+    u["level"] = money->unitLevel;
+    u["ready"] = money->needCollect;
+    u["building"] = money->cantClick && money->productTime < 1;
+    u["paying"] = money->cantClick && money->productTime >= 1;
   } else if (auto* tribute = dynamic_cast<Tribute*>(unit)) {
     kind = "tribute";
     u["level"] = tribute->unitLevel;

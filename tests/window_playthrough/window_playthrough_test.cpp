@@ -2852,6 +2852,61 @@ TEST_F(WindowPlaythrough, APlayerCollectsTheCastlesTribute) {
   s.Shot("castle_payout_taken");
 }
 
+// ---- The spring and the money house: a click on the producing spring (its full heap taken first)
+// opens the mining window with its stage, heap and countdown, and its speed-up pays one gem for the
+// next step; the money house, built long ago, has its coins waiting a second after the load: a
+// click takes them, and the next click opens its window with the income and the time left ----
+TEST_F(WindowPlaythrough, APlayerSpeedsUpTheSpringAndTakesTheMoneyHousesCoins) {
+  static constexpr int kSpring = 886, kHouse = 940, kGems = 5;
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) { user["stock"].as_object()["5"] = 1; }, [] {
+    std::ifstream in(std::string(SKY_SOURCE_DIR) + "/assets/DefaultSaveData/WorldSave.json");
+    json::value world = json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+    // Built long ago: its hour ended while the player was away.
+    world.at("81").at("units").as_object()[std::to_string(kHouse)] = json::object{
+        {"sid", "3320"}, {"id", kHouse}, {"x", 19}, {"z", 12}, {"rotation", 1}, {"level", 1}, {"upgrade", 0},
+        {"crafted", 1000000000}, {"formulaId", json::array{"1"}}, {"capacity", 0}, {"islandName", "StartIsland"}};
+    eng::Prefs::SetString("UserCurrendWorld", eng::json::serialize(world));
+  }));
+  ASSERT_TRUE(Start());
+  TakeReward();
+  const auto flagOf = [](int id, const char* flag) {
+    return [id, flag](const Report& r) { auto u = r.unit(id); return u && Flag(*u, flag); };
+  };
+  ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.unit(kSpring).has_value(); }, 10)) << "the home island's spring";
+  if (flagOf(kSpring, "ready")(s.report))
+    ASSERT_TRUE(ClickUnit(kSpring, [&](const Report& r) { return !flagOf(kSpring, "ready")(r); }, "the spring's heap"))
+        << "the first click takes the full heap";
+  s.Settle(30);
+  ASSERT_TRUE(ClickUnit(kSpring, [](const Report& r) { return r.windowOpen("MiningWindow") && r.widget("/ButtonAction"); },
+                        "the spring"))
+      << "a click on the spring opens the mining window";
+  s.Settle(30);
+  s.Shot("mining_window");
+  ASSERT_TRUE(ClickUntil(*s.report.widget("/ButtonAction"), [&](const Report& r) {
+    return !r.windowOpen("MiningWindow") && r.held(kGems) == 0 && flagOf(kSpring, "ready")(r);
+  }, "the speed-up")) << "one gem pays the next step, and the window closes";
+  EXPECT_EQ(Int(Unit(kSpring), "heap"), 1) << "the step's energy waits over the spring";
+  s.Settle(30);
+  s.Shot("mining_sped_up");
+
+  ASSERT_TRUE(s.WaitFor(flagOf(kHouse, "ready"), 10)) << "the money house's coins wait a second after the load";
+  BringIntoView(kHouse, {360, 760});
+  s.Settle(20);
+  s.Shot("moneyhouse_coins");
+  const int coins = s.report.held(kCoins);
+  ASSERT_TRUE(ClickUnit(kHouse, flagOf(kHouse, "paying"), "the money house")) << "a click takes the coins";
+  EXPECT_TRUE(s.WaitFor([&](const Report& r) { return r.held(kCoins) >= coins + 50; }, 5))
+      << "its 50 coins: " << s.report.held(kCoins) << " from " << coins;
+  s.Settle(30);
+  ASSERT_TRUE(ClickUnit(kHouse, [](const Report& r) { return r.windowOpen("MoneyhouseWindow") && r.widget("/Close"); },
+                        "the money house"))
+      << "the next click opens its window";
+  s.Settle(30);
+  s.Shot("moneyhouse_window");
+  ASSERT_TRUE(ClickUntil(*s.report.widget("/Close"), [](const Report& r) { return !r.windowOpen("MoneyhouseWindow"); },
+                         "the money house window's cross"));
+}
+
 // The tutorial's opening with the real mouse: a new player in the tutorial clicks the prince once
 // the intro has flown in, reads the opening dialogue, watches him stand up before the princess,
 // hears them and opens the first chest.
