@@ -93,6 +93,7 @@
 #include "workers/instance_manager.h"
 #include "workers/instance_sample.h"
 #include "workers/mining.h"
+#include "workers/moneyhouse.h"
 #include "workers/pet.h"
 #include "workers/tribute.h"
 #include "workers/walk.h"
@@ -101,6 +102,10 @@
 #include "world/travel_window.h"
 #include "offers/premium_sale_window.h"
 #include "offers/promo_window.h"
+#include "offers/bigsale_window.h"
+#include "offers/cross_promo_reward_window.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/url_opener.h"
 #include "offers/sales_sets_window.h"
 #include "offers/sales_window.h"
 #include "offers/sales_item.h"
@@ -307,6 +312,12 @@ json::object unitEntry(Unit* unit) {
     u["ready"] = m->needCollect;
     u["building"] = m->cantClick;
     u["heap"] = m->minedItems;
+  } else if (auto* money = dynamic_cast<Moneyhouse*>(unit)) {
+    kind = "moneyhouse";
+    u["level"] = money->unitLevel;
+    u["ready"] = money->needCollect;
+    u["building"] = money->cantClick && money->productTime < 1;
+    u["paying"] = money->cantClick && money->productTime >= 1;
   } else if (auto* tribute = dynamic_cast<Tribute*>(unit)) {
     kind = "tribute";
     u["level"] = tribute->unitLevel;
@@ -555,8 +566,20 @@ void describe(const eng::GameObject& go, json::object& w) {
     w["price"] = premium->buyButtonLabel ? premium->buyButtonLabel->text() : std::string();
     w["picture"] = premium->loadedSprite;
     w["title"] = premium->titleDecorLabel ? premium->titleDecorLabel->text() : std::string();
+  } else if (auto* bigItem = go.GetComponentInParent<BigsaleItem>(); bigItem && bigItem->buyButton == &go) {
+    // A big sale's buy button of one pack: its good, count and the store's price.
+    w["kind"] = "bigsaleBuy";
+    w["id"] = std::to_string(bigItem->materialSid);
+    w["count"] = bigItem->bonusCount;
+    w["price"] = bigItem->buyPriceLabel ? bigItem->buyPriceLabel->text() : std::string();
+  } else if (auto* cross = go.GetComponentInParent<CrossPromoRewardWindow>(); cross && cross->goButton == &go) {
+    // The cross-promotion's go button: its offer, the reward's count and the picture shown.
+    w["kind"] = "crossPromoGo";
+    w["id"] = cross->actionID;
+    w["reward"] = cross->rewardCount ? cross->rewardCount->text() : std::string();
+    w["picture"] = cross->loadedSprite;
   } else if (auto* promoCard = go.GetComponentInParent<UIPromoItem>();
-             promoCard && promoCard->itemSprite && promoCard->itemSprite->gameObject() == &go) {
+             promoCard && promoCard->image && promoCard->image->gameObject() == &go) {
     // A goods card of the promo window, by its good: the count, and whether it is a bonus card.
     w["kind"] = "promoCard";
     w["id"] = std::to_string(promoCard->sid);
@@ -665,6 +688,12 @@ std::string PlayReport() {
     for (const auto& h : wm->openWindows)
       if (h) windows.emplace_back(h->name());
   r["windows"] = std::move(windows);
+  // The addresses the local address opener was asked to open and opened, in order.
+  if (const eng::platform::LocalUrlOpener* urls = eng::Platform::LocalUrl()) {
+    json::array opened;
+    for (const std::string& u : urls->Opened()) opened.emplace_back(u);
+    r["urlsOpened"] = std::move(opened);
+  }
   for (QuestWindow* quest : eng::FindObjectsOfType<QuestWindow>())
     if (quest->isShown()) r["questShown"] = quest->init_questID;
   bool quitShown = false;
