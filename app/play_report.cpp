@@ -70,6 +70,8 @@
 #include "social/friends_panel.h"
 #include "social/invites_window.h"
 #include "social/rush/rush.h"
+#include "social/rush/rush_box.h"
+#include "social/rush/rush_cards.h"
 #include "social/rush/rush_rating.h"
 #include "social/rush/rush_window.h"
 #include "offers/ads_building.h"
@@ -92,6 +94,7 @@
 #include "workers/instance_manager.h"
 #include "workers/instance_sample.h"
 #include "workers/mining.h"
+#include "workers/moneyhouse.h"
 #include "workers/pet.h"
 #include "workers/tribute.h"
 #include "workers/walk.h"
@@ -310,6 +313,12 @@ json::object unitEntry(Unit* unit) {
     u["ready"] = m->needCollect;
     u["building"] = m->cantClick;
     u["heap"] = m->minedItems;
+  } else if (auto* money = dynamic_cast<Moneyhouse*>(unit)) {
+    kind = "moneyhouse";
+    u["level"] = money->unitLevel;
+    u["ready"] = money->needCollect;
+    u["building"] = money->cantClick && money->productTime < 1;
+    u["paying"] = money->cantClick && money->productTime >= 1;
   } else if (auto* tribute = dynamic_cast<Tribute*>(unit)) {
     kind = "tribute";
     u["level"] = tribute->unitLevel;
@@ -584,7 +593,7 @@ void describe(const eng::GameObject& go, json::object& w) {
     w["reward"] = cross->rewardCount ? cross->rewardCount->text() : std::string();
     w["picture"] = cross->loadedSprite;
   } else if (auto* promoCard = go.GetComponentInParent<UIPromoItem>();
-             promoCard && promoCard->itemSprite && promoCard->itemSprite->gameObject() == &go) {
+             promoCard && promoCard->image && promoCard->image->gameObject() == &go) {
     // A goods card of the promo window, by its good: the count, and whether it is a bonus card.
     w["kind"] = "promoCard";
     w["id"] = std::to_string(promoCard->sid);
@@ -718,7 +727,17 @@ std::string PlayReport() {
     if (const RushRating* rating = rush->Rating ? rush->Rating->GetComponent<RushRating>() : nullptr)
       for (const auto& row : rating->rows)
         if (row && row->aka && row->rating) rows.emplace_back(row->aka->text() + " " + row->rating->text());
-    r["rush"] = json::object{{"panel", static_cast<int>(rush->state)}, {"ratingRows", std::move(rows)}};
+    // The crew cards: each card's friend ("" for none) and whether it is ready; the chest's openings this week.
+    json::array cards;
+    if (const RushCards* panel = rush->Cards ? rush->Cards->GetComponent<RushCards>() : nullptr)
+      for (const SetCardItem* card : panel->Cards())
+        cards.push_back(json::object{{"sid", card->sid}, {"friend", card->socialKey}, {"ready", card->Ready()}});
+    const RushBox* box = rush->Box ? rush->Box->GetComponent<RushBox>() : nullptr;
+    r["rush"] = json::object{{"panel", static_cast<int>(rush->state)},
+                             {"ratingRows", std::move(rows)},
+                             {"cards", std::move(cards)},
+                             {"chestTry", box ? box->curTry : 0},
+                             {"chestOpening", box && box->Opening()}};
   }
   // The video gift window: its chests, whether one is picked, whether its reward shows, and the reward.
   for (AdsGiftWindow* gift : eng::FindObjectsOfType<AdsGiftWindow>()) {

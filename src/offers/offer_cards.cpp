@@ -113,6 +113,30 @@ void ShowItemPicture(eng::ui::Sprite* sprite, int sid) {
     eng::log::warning("offer card: no picture of item " + std::to_string(sid));
 }
 
+namespace {
+eng::Vec2 pictureSize(const eng::ui::Sprite& sprite) {
+  const eng::Vec2 native = sprite.nativeSize();
+  return native.x > 0 && native.y > 0 ? native : sprite.size();
+}
+}  // namespace
+
+void FitLongerSide(eng::ui::Sprite* sprite, float length) {
+  if (!sprite) return;
+  const eng::Vec2 own = pictureSize(*sprite);
+  if (own.x <= 0 || own.y <= 0) return;
+  if (own.x < own.y)
+    sprite->SetDimensions(length * own.x / own.y, length);
+  else
+    sprite->SetDimensions(length, length * own.y / own.x);
+}
+
+void FitHeight(eng::ui::Sprite* sprite, float height) {
+  if (!sprite) return;
+  const eng::Vec2 own = pictureSize(*sprite);
+  if (own.x <= 0 || own.y <= 0) return;
+  sprite->SetDimensions(height * own.x / own.y, height);
+}
+
 std::int32_t ActionSecondsLeft(const std::string& id, bool current, const char* who) {
   return SecondsLeft("actions", id, current, who);
 }

@@ -6,7 +6,8 @@
 // local store from its promo window; the served premium sale opens on its character and sells its
 // goods, and a served character offer opens the promo window on its panel. The served
 // cross-promotion opens the other game's address and pays its coins once; the served big sale sells
-// one of its packs.
+// one of its packs. The pig sale opens on its panel and is bought with its bonus, and the offer for
+// players who never paid leaves.
 #include <gtest/gtest.h>
 
 #include <boost/json.hpp>
@@ -20,6 +21,7 @@
 #include "core/unix_time.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/url_opener.h"
+#include "engine/store.h"
 #include "engine/ui/grid.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
@@ -261,6 +263,61 @@ TEST_F(CrossPromoAndBigSaleInPlay, TheCrossPromotionPaysOnceAndTheBigSaleSellsOn
   EXPECT_EQ(Held(21), bread);
   EXPECT_EQ(StoredCount(SavedUser(), Stock::GEMS), gems + 60) << "saved with the purchase";
 }
+
+// ---- The pig sale: the local server serves the pig and the sheep offers alone, so that they lead
+// the strip. ----
+
+class PigSaleInPlay : public PromoInPlay {
+ protected:
+  PigSaleInPlay() {
+    std::ifstream in(dataDir_ / "user_actions.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    boost::json::value served = boost::json::parse(text.str());
+    boost::json::object only;
+    for (const char* id : {"161", "162"}) only[id] = served.at("actions").at(id);
+    served.as_object()["actions"] = only;
+    std::ofstream(dataDir_ / "user_actions.json") << boost::json::serialize(served);
+  }
+};
+
+TEST_F(PigSaleInPlay, ThePigSaleOpensOnItsPanelAndIsBoughtWithItsBonusAndTheNonPayersOfferLeaves) {
+  ASSERT_TRUE(StartGame()) << "stuck in " << eng::SceneManager::ActiveSceneName();
+  ASSERT_TRUE(RunUntil([] { return SalesManager::instance()->loaded() && Icon("161_actions"); }, 10))
+      << "the served pig sale shows in the strip";
+  RunSeconds(1);
+  ASSERT_NE(Icon("162_actions"), nullptr) << "the sheep sale for players who never paid";
+  EXPECT_EQ(eng::Prefs::GetInt("vip", 0), 0);
+
+  Tap(ScreenOfWidget(Icon("161_actions")->gameObject()));
+  RunSeconds(1);
+  PromoWindow* promo = offer_windows::promoWindow();
+  ASSERT_TRUE(promo && promo->isShown()) << "the pig sale's window opens";
+  auto* pig = promo->uniqueWindowRoot->GetComponentInChildren<SalePigWindow>(true);
+  ASSERT_NE(pig, nullptr);
+  EXPECT_TRUE(promo->uniqueWindow);
+  EXPECT_TRUE(pig->gameObject()->activeInHierarchy()) << "the promo window hosts the pig panel";
+  EXPECT_TRUE(pig->picture->loaded());
+  EXPECT_FLOAT_EQ(pig->picture->height(), 325);
+  EXPECT_EQ(promo->buyButtonLabel->text(), "$2.99");
+  Shot("promo_pig");
+
+  const int piglets = Held(2207), coins = Held(Stock::COINS);
+  Tap(ScreenOfWidget(promo->buyButton));
+  ASSERT_TRUE(RunUntil([&] { return Held(2207) == piglets + 1; }, 5)) << "the store confirms";
+  EXPECT_EQ(Held(Stock::COINS), coins + 2000 + 500) << "the goods and the bonus level's extra coins";
+  EXPECT_FALSE(promo->isShown());
+  EXPECT_TRUE(WindowManager::instance()->openWindows.empty()) << "the purchase closes the windows";
+  EXPECT_GT(eng::Prefs::GetInt("vip", 0), 0) << "the time of the purchase";
+  const boost::json::value saved = SavedUser();
+  EXPECT_EQ(StoredCount(saved, 2207), piglets + 1) << "saved with the purchase";
+  EXPECT_EQ(StoredCount(saved, Stock::COINS), coins + 2500);
+  RunSeconds(1);
+  EXPECT_EQ(Icon("161_actions"), nullptr) << "the bought sale leaves the strip";
+  EXPECT_EQ(Icon("162_actions"), nullptr) << "a paying player is offered no sale for those who never paid";
+  Shot("promo_pig_bought");
+}
+
 
 }  // namespace
 }  // namespace sky::test
