@@ -19,6 +19,7 @@
 #include "core/settings.h"
 #include "core/sound_manager.h"
 #include "core/web_request_post.h"
+#include "offers/bank_windows.h"
 #include "progression/level_up_window.h"
 #include "engine/ui/events.h"
 #include "engine/audio/sound.h"
@@ -219,6 +220,11 @@ bool PlaythroughTest::TakeLevelUp() {
   RunSeconds(LevelUpWindow::kCloseAnswersAfter);
   Tap(ScreenOfWidget(WindowManager::instance()->levelWindow()->okBttn));
   RunSeconds(0.5);
+  // A bonus level opens the bank on its gem page; the player closes it.
+  if (BankWindow* bank = BankWindow::instance(); bank && bank->isShown() && bank->closeButton) {
+    Tap(ScreenOfWidget(bank->closeButton));
+    RunSeconds(0.3);
+  }
   return !ShownLevelUpWindow().shown;
 }
 

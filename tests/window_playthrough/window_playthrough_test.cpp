@@ -298,10 +298,11 @@ class WindowPlaythrough : public ::testing::Test {
       int settle;
     };
     // A ready timed chest opens its window by itself once no window is open: shut with its cross
-    // (the chest stays ready; the chests' own step takes one).
+    // (the chest stays ready; the chests' own step takes one). So does the bank after a bonus level.
     static constexpr Shown kShown[] = {{"QuestRewardWindow", "/GoodButton", 30},
                                        {"LevelUpWindow", "/OkButton", 150},
-                                       {"ChestBonusWindow", "ChestBonusWindow(Clone)/Close", 30}};
+                                       {"ChestBonusWindow", "ChestBonusWindow(Clone)/Close", 30},
+                                       {"BankWindow", "BankWindow(Clone)/Close", 30}};
     for (int round = 0; round < 6; ++round) {
       const Shown* open = nullptr;
       for (const Shown& w : kShown)
