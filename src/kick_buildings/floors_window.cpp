@@ -70,24 +70,25 @@ void FloorsFriendItem::VisitFields(eng::FieldVisitor& v) {
   v.Field("nameLabel", nameLabel);
 }
 
-void FloorsFriendItem::SetFriendInfo(const std::string& id) {
+bool FloorsFriendItem::SetFriendInfo(const std::string& id) {
   const SocialFriendsManager* friends = SocialFriendsManager::instance();
   std::optional<FacebookFriendData> data = friends ? friends->GetDataByUID(id) : std::nullopt;
   if (!data) {
     eng::Destroy(gameObject());
-    return;
+    return false;
   }
   name = data->aka;
   photoLink = data->photoLink;
   if (!photoLink.empty()) {
     StartCoroutine(LoadImage(), "LoadImage");
-    return;
+    return true;
   }
   // Without a picture the name still shows: a nameless face-less cell tells the owner nothing.
   production_ui::SetText(nameLabel, name);
   if (const UniversalFriendManager* pictures = UniversalFriendManager::instance())
     pictures->SetPhoto(photo.get(), UniversalFriendManager::stateIcon::DEFAULTFBICON,
                        UniversalFriendManager::additionalState::NONE);
+  return true;
 }
 
 eng::Routine FloorsFriendItem::LoadImage() {
@@ -182,8 +183,9 @@ void FloorsWindow::Initialization(const std::string& unitSid) {
       if (!source) continue;
       eng::GameObject* item = eng::Instantiate(source, parent);
       item->SetActive(true);
-      objectsToClear.push_back(item);
-      if (auto* friendItem = item->GetComponent<FloorsFriendItem>()) friendItem->SetFriendInfo(std::string(key));
+      // A friend the social network does not know is not listed; its item is gone by the next frame.
+      auto* friendItem = item->GetComponent<FloorsFriendItem>();
+      if (!friendItem || friendItem->SetFriendInfo(std::string(key))) objectsToClear.push_back(item);
     }
   } else {
     production_ui::SetShown(descriptionLabel, true);

@@ -33,8 +33,9 @@ class FloorsFriendItem : public eng::Component {
   std::string photoLink;
   std::string name;
 
-  // The friend whose server user id is ID; a friend not among the social friends is not listed.
-  void SetFriendInfo(const std::string& id);
+  // The friend whose server user id is ID; a friend not among the social friends is not listed:
+  // the item destroys itself and the answer is false.
+  bool SetFriendInfo(const std::string& id);
   eng::Routine LoadImage();
 
   void VisitFields(eng::FieldVisitor& v) override;
