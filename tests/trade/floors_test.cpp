@@ -39,6 +39,7 @@
 #include "stock/stock.h"
 #include "stock/treasures.h"
 #include "support/devserver_process.h"
+#include "support/golden.h"
 #include "trade_fixture.h"
 #include "ui/hold_window.h"
 #include "ui/no_internet_window.h"
@@ -68,7 +69,7 @@ constexpr int kT = 3;  // floors
 std::string TowerConfig() {
   json::value config = json::parse(kTradeConfig);
   config.as_object()["storage"].as_object()[kTowerSid] = json::parse(R"({
-    "type": "Floors", "title": "Kick tower", "area": {"w": "2", "h": "2"},
+    "type": "Floors", "title": "Kick tower", "preview": "kick_tower", "area": {"w": "2", "h": "2"},
     "devel": {"obj": {"1": {"3": 10, "164": 1}, "2": {"3": 20}}, "req": {"1": {"t": 60}, "2": {"t": 120}},
               "rew": {"1": {"4": "5"}, "2": {"4": "9"}}},
     "tower": {"1": {"c": 5, "t": "f1"}, "2": {"c": 12, "t": "f2"}, "3": {"c": 20, "t": "f3"}},
@@ -577,6 +578,38 @@ TEST_F(FloorsTest, TheWindowOpensOnlyOnceTheProfileIsReadBackAndNotAfterACancel)
   EXPECT_FALSE(Waiting());
   EXPECT_TRUE(wm->noInternetWindow()->isShown());
   EXPECT_FALSE(Window()->isShown());
+}
+
+// ---- Pictures ----
+
+class KickTowerPictures : public FloorsTest {
+ protected:
+  void SetUp() override {
+    FloorsTest::SetUp();
+    SetUpPictures();
+    auto* pictures = eng::GameObject::Create("UniversalFriendManager")->AddComponent<UniversalFriendManager>();
+    pictures->defaultFBSprite = "FriendFbAvatar";
+    pictures->downloadingSprite = "FriendPhotoDownloading";
+  }
+};
+
+TEST_F(KickTowerPictures, TheWindowWithTwoFriendsAndTheBuyButton) {
+  PlayingFriends({{"u1", ""}, {"u2", ""}});
+  ServerEntry(json::object{{"kicks", 2}, {"guests", json::object{{"1", 1}, {"u1", 1}, {"u2", 1}}}});
+  ::sky::Floors* f = Tower(kN, 2);
+  ASSERT_TRUE(f);
+  Opened(f);
+  RunSeconds(0.6);
+  ExpectFrameMatchesGolden("kick_tower_window_friends", 720, 1280);
+}
+
+TEST_F(KickTowerPictures, TheFinalStep) {
+  ServerEntry(json::object{{"kicks", 20}});
+  ::sky::Floors* f = Tower(kN + kT, 20);
+  ASSERT_TRUE(f);
+  Opened(f);
+  RunSeconds(0.6);
+  ExpectFrameMatchesGolden("kick_tower_window_final", 720, 1280);
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ def kick_tower_window():
             obj("Label", (-34, 2), [label("", 110, 56, 9, size=26)]),
             obj("Count", (44, 2), [label("", 50, 48, 9, size=26)]),
             obj("Gem", (84, 2), [goods("5", 32, 32, 9)])]),
-        button("Build", (0, -282), 260, 76, 8, "", look="YellowBttnSliced", size=28),
+        button("Build", (0, -270), 260, 70, 8, "", look="YellowBttnSliced", size=28),
     ])
     templates = obj("Templates", (0, 0), [], [friend_cell()], active=False)
     return window("FloorsWindow", fields, 300, [body, templates])
