@@ -38,14 +38,6 @@ namespace json = boost::json;
 
 namespace {
 
-// Entries of a per-level list written as an array or as an object keyed "1", "2", ...
-int FloorsEntryCount(const json::value* list) {
-  if (!list) return 0;
-  if (const json::object* o = list->if_object()) return static_cast<int>(o->size());
-  if (const json::array* a = list->if_array()) return static_cast<int>(a->size());
-  return 0;
-}
-
 const json::value* UnitsEntry(const json::value& worlds, const std::string& id) {
   return eng::json::path(worlds, {eng::SceneManager::ActiveSceneName(), "units", id});
 }
@@ -59,12 +51,12 @@ void Floors::VisitFields(eng::FieldVisitor& v) {
 
 int Floors::ConstructionLevels() const {
   const json::value* devel = Devel();
-  return FloorsEntryCount(devel ? eng::json::find(*devel, "obj") : nullptr);
+  return PerLevelCount(devel ? eng::json::find(*devel, "obj") : nullptr);
 }
 
 int Floors::FloorCount() const {
   const json::value* entry = StorageEntry();
-  return FloorsEntryCount(entry ? eng::json::find(*entry, "tower") : nullptr);
+  return PerLevelCount(entry ? eng::json::find(*entry, "tower") : nullptr);
 }
 
 int Floors::NeedKicks(int f) const {
