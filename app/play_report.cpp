@@ -71,6 +71,8 @@
 #include "social/friends_panel.h"
 #include "social/invites_window.h"
 #include "social/rush/rush.h"
+#include "social/rush/rush_box.h"
+#include "social/rush/rush_cards.h"
 #include "social/rush/rush_rating.h"
 #include "social/rush/rush_window.h"
 #include "offers/ads_building.h"
@@ -92,6 +94,7 @@
 #include "workers/instance_manager.h"
 #include "workers/instance_sample.h"
 #include "workers/mining.h"
+#include "workers/moneyhouse.h"
 #include "workers/pet.h"
 #include "workers/tribute.h"
 #include "workers/walk.h"
@@ -100,6 +103,10 @@
 #include "world/travel_window.h"
 #include "offers/premium_sale_window.h"
 #include "offers/promo_window.h"
+#include "offers/bigsale_window.h"
+#include "offers/cross_promo_reward_window.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/url_opener.h"
 #include "offers/sales_sets_window.h"
 #include "offers/sales_window.h"
 #include "offers/sales_item.h"
@@ -306,6 +313,12 @@ json::object unitEntry(Unit* unit) {
     u["ready"] = m->needCollect;
     u["building"] = m->cantClick;
     u["heap"] = m->minedItems;
+  } else if (auto* money = dynamic_cast<Moneyhouse*>(unit)) {
+    kind = "moneyhouse";
+    u["level"] = money->unitLevel;
+    u["ready"] = money->needCollect;
+    u["building"] = money->cantClick && money->productTime < 1;
+    u["paying"] = money->cantClick && money->productTime >= 1;
   } else if (auto* tribute = dynamic_cast<Tribute*>(unit)) {
     kind = "tribute";
     u["level"] = tribute->unitLevel;
@@ -560,8 +573,20 @@ void describe(const eng::GameObject& go, json::object& w) {
     w["price"] = premium->buyButtonLabel ? premium->buyButtonLabel->text() : std::string();
     w["picture"] = premium->loadedSprite;
     w["title"] = premium->titleDecorLabel ? premium->titleDecorLabel->text() : std::string();
+  } else if (auto* bigItem = go.GetComponentInParent<BigsaleItem>(); bigItem && bigItem->buyButton == &go) {
+    // A big sale's buy button of one pack: its good, count and the store's price.
+    w["kind"] = "bigsaleBuy";
+    w["id"] = std::to_string(bigItem->materialSid);
+    w["count"] = bigItem->bonusCount;
+    w["price"] = bigItem->buyPriceLabel ? bigItem->buyPriceLabel->text() : std::string();
+  } else if (auto* cross = go.GetComponentInParent<CrossPromoRewardWindow>(); cross && cross->goButton == &go) {
+    // The cross-promotion's go button: its offer, the reward's count and the picture shown.
+    w["kind"] = "crossPromoGo";
+    w["id"] = cross->actionID;
+    w["reward"] = cross->rewardCount ? cross->rewardCount->text() : std::string();
+    w["picture"] = cross->loadedSprite;
   } else if (auto* promoCard = go.GetComponentInParent<UIPromoItem>();
-             promoCard && promoCard->itemSprite && promoCard->itemSprite->gameObject() == &go) {
+             promoCard && promoCard->image && promoCard->image->gameObject() == &go) {
     // A goods card of the promo window, by its good: the count, and whether it is a bonus card.
     w["kind"] = "promoCard";
     w["id"] = std::to_string(promoCard->sid);
@@ -670,6 +695,12 @@ std::string PlayReport() {
     for (const auto& h : wm->openWindows)
       if (h) windows.emplace_back(h->name());
   r["windows"] = std::move(windows);
+  // The addresses the local address opener was asked to open and opened, in order.
+  if (const eng::platform::LocalUrlOpener* urls = eng::Platform::LocalUrl()) {
+    json::array opened;
+    for (const std::string& u : urls->Opened()) opened.emplace_back(u);
+    r["urlsOpened"] = std::move(opened);
+  }
   for (QuestWindow* quest : eng::FindObjectsOfType<QuestWindow>())
     if (quest->isShown()) r["questShown"] = quest->init_questID;
   bool quitShown = false;
@@ -689,7 +720,17 @@ std::string PlayReport() {
     if (const RushRating* rating = rush->Rating ? rush->Rating->GetComponent<RushRating>() : nullptr)
       for (const auto& row : rating->rows)
         if (row && row->aka && row->rating) rows.emplace_back(row->aka->text() + " " + row->rating->text());
-    r["rush"] = json::object{{"panel", static_cast<int>(rush->state)}, {"ratingRows", std::move(rows)}};
+    // The crew cards: each card's friend ("" for none) and whether it is ready; the chest's openings this week.
+    json::array cards;
+    if (const RushCards* panel = rush->Cards ? rush->Cards->GetComponent<RushCards>() : nullptr)
+      for (const SetCardItem* card : panel->Cards())
+        cards.push_back(json::object{{"sid", card->sid}, {"friend", card->socialKey}, {"ready", card->Ready()}});
+    const RushBox* box = rush->Box ? rush->Box->GetComponent<RushBox>() : nullptr;
+    r["rush"] = json::object{{"panel", static_cast<int>(rush->state)},
+                             {"ratingRows", std::move(rows)},
+                             {"cards", std::move(cards)},
+                             {"chestTry", box ? box->curTry : 0},
+                             {"chestOpening", box && box->Opening()}};
   }
   // The video gift window: its chests, whether one is picked, whether its reward shows, and the reward.
   for (AdsGiftWindow* gift : eng::FindObjectsOfType<AdsGiftWindow>()) {

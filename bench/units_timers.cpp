@@ -1,6 +1,6 @@
 // 2,000 buildings with running recipes: the frame in which every timer steps its second, and an
-// ordinary frame between the steps; the same second of golden decor, of mining buildings and of
-// tribute houses.
+// ordinary frame between the steps; the same second of golden decor, of mining buildings, of
+// tribute houses and of money houses.
 #include <benchmark/benchmark.h>
 
 #include "core/app.h"
@@ -15,6 +15,7 @@
 #include "units/building.h"
 #include "workers/golden.h"
 #include "workers/mining.h"
+#include "workers/moneyhouse.h"
 #include "workers/tribute.h"
 
 namespace {
@@ -26,6 +27,8 @@ constexpr const char* kConfig = R"({
               "3300": {"type": "Tributehouse", "title": "Castle",
       "devel": {"obj": {"1": {"3": 10}}, "req": {"1": {"t": 60}}, "rew": {"1": {"4": "5"}}},
       "form": {"req": [{"t": "100000", "tr": "gold"}]}},
+              "3320": {"type": "Moneyhouse", "title": "Money house",
+      "devel": {"open": {"1": ["50"]}, "obj": {"1": {"3": 10}}, "req": {"1": {"t": 60, "tm": "100000"}}}},
               "200": {"type": "Building", "title": "Bakery",
       "devel": {"obj": {"1": {"3": "10"}}, "req": [{"t": "60"}], "rew": [{"4": "5"}], "craft": {"1": ["1001"]}}}},
   "crafting": {"1001": {"out": "300", "count": "1", "time": "100000", "items": {}}}
@@ -165,6 +168,25 @@ void BM_TributeSecondStep(benchmark::State& state) {
   TimeSecondsOf<sky::Tribute>(state);
 }
 BENCHMARK(BM_TributeSecondStep)->Arg(2000)->Unit(benchmark::kMicrosecond)->Iterations(20)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// 2,000 money houses restored in their cycle, all counting down together: the frame of their second.
+void BM_MoneyhouseSecondStep(benchmark::State& state) {
+  eng::GameObject* root = FreshUnits();
+  for (int i = 0; i < state.range(0); ++i) {
+    auto* go = eng::GameObject::Create("3320(Clone)", root);
+    go->AddComponent<sky::SpriteRenderer>()->sprite = "moneyhouse";
+    auto* m = go->AddComponent<sky::Moneyhouse>();
+    m->sid = "3320";
+    m->initializationData.level = 1;
+    m->initializationData.crafted = 1700000000 + 100000;
+    m->initializationData.formulaId = std::vector<std::string>{"1"};
+    go->AddComponent<sky::Replace>();
+  }
+  eng::Engine::RunFrames(2);
+  sky::UserController::InvokedOnAllUnitsLoad().Invoke();
+  TimeSecondsOf<sky::Moneyhouse>(state);
+}
+BENCHMARK(BM_MoneyhouseSecondStep)->Arg(2000)->Unit(benchmark::kMicrosecond)->Iterations(20)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -41,6 +41,12 @@ std::string CharacterPanel::TimeText(std::int32_t seconds) const {
   return look().countdown == Countdown::Days ? TimeConverter::timeToDays(seconds) : TimeConverter::timeToString(seconds);
 }
 
+void CharacterPanel::VisitGiftPanel(eng::FieldVisitor& v) {
+  VisitCommon(v, "giftSprite");
+  v.Field("descriptionLabel", descriptionLabel);
+  v.Field("additionalDescription", additionalDescription);
+}
+
 void CharacterPanel::SetTexts(const std::vector<Text>& texts) {
   for (const Text& t : texts) {
     eng::ui::Label* label = this->*t.label;
@@ -236,6 +242,25 @@ void CaracalWindow::VisitFields(eng::FieldVisitor& v) {
   v.Field("starDescription", starDescription);
 }
 
+// The pig and the sheep sales differ in their picture, its height and the good they describe.
+const CharacterPanel::Look& SalePigWindow::Table() {
+  static const Look l{"BigSprites/SalePig", Size::ByHeight, 325, Countdown::None,
+                      {{&P::titleLabel, kOfferKey}, {&P::additionalDescription, "storage:2207:description"},
+                       {&P::descriptionLabel, kDescriptionKey}},
+                      {}, {}};
+  return l;
+}
+void SalePigWindow::VisitFields(eng::FieldVisitor& v) { VisitGiftPanel(v); }
+
+const CharacterPanel::Look& SaleSheepWindow::Table() {
+  static const Look l{"BigSprites/SaleSheep", Size::ByHeight, 328, Countdown::None,
+                      {{&P::titleLabel, kOfferKey}, {&P::additionalDescription, "storage:2190:description"},
+                       {&P::descriptionLabel, kDescriptionKey}},
+                      {}, {}};
+  return l;
+}
+void SaleSheepWindow::VisitFields(eng::FieldVisitor& v) { VisitGiftPanel(v); }
+
 void RegisterCharacterPanelComponents() {
   eng::ComponentTypes::Register<ValentineWindow>();
   eng::ComponentTypes::Register<DragonWindow>();
@@ -245,6 +270,8 @@ void RegisterCharacterPanelComponents() {
   eng::ComponentTypes::Register<SpringChestWindow>();
   eng::ComponentTypes::Register<UnicornWindow>();
   eng::ComponentTypes::Register<CaracalWindow>();
+  eng::ComponentTypes::Register<SalePigWindow>();
+  eng::ComponentTypes::Register<SaleSheepWindow>();
 }
 
 }  // namespace sky

@@ -67,6 +67,7 @@ class CharacterPanel : public eng::Component {
   eng::ui::Label* star3Description = nullptr;
   eng::ui::Label* star4Description = nullptr;
   eng::ui::Label* star5Description = nullptr;
+  eng::ui::Label* additionalDescription = nullptr;
   // The panel's picture widget (each panel names it its own way) and the picture of this showing.
   eng::ui::Texture* picture = nullptr;
   std::string loadedSprite;
@@ -85,6 +86,8 @@ class CharacterPanel : public eng::Component {
  protected:
   // The fields every panel has, under the name its template gives its picture widget.
   void VisitCommon(eng::FieldVisitor& v, const char* pictureField);
+  // Those of the gift sales (the pig, the sheep): a picture, a description and the good's own.
+  void VisitGiftPanel(eng::FieldVisitor& v);
 
  private:
   void SetTexts(const std::vector<Text>& texts);
@@ -116,6 +119,8 @@ SKY_CHARACTER_PANEL(NewYearChestWindow, HostedCharacterPanel)
 SKY_CHARACTER_PANEL(MarlouWindow, HostedCharacterPanel)
 SKY_CHARACTER_PANEL(SpringChestWindow, HostedCharacterPanel)
 SKY_CHARACTER_PANEL(CaracalWindow, HostedCharacterPanel)
+SKY_CHARACTER_PANEL(SalePigWindow, HostedCharacterPanel)
+SKY_CHARACTER_PANEL(SaleSheepWindow, HostedCharacterPanel)
 // Has no offer id: the promo window never chooses it.
 SKY_CHARACTER_PANEL(UnicornWindow, CharacterPanel)
 

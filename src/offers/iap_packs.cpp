@@ -66,15 +66,15 @@ std::string IapType::GetIapName(std::string_view name) {
 }
 
 std::string IapType::GetIapTypeName() const {
-  return name_.find('_') != std::string::npos ? name_ : lettersOf(name_);
+  return _iapName.find('_') != std::string::npos ? _iapName : lettersOf(_iapName);
 }
 
 const std::vector<IapType>& IapCoinsTypes::All() {
-  static const auto t = table({"Coins2", "Coins3", "Coins5", "Coins10", "Coins20", "Coins50", "Coins100"});
+  static const std::vector<IapType> t{Coins2, Coins3, Coins5, Coins10, Coins20, Coins50, Coins100};
   return t;
 }
 const std::vector<IapType>& IapGemsTypes::All() {
-  static const auto t = table({"Gems3", "Gems5", "Gems10", "Gems20", "Gems50", "Gems100"});
+  static const std::vector<IapType> t{Gems3, Gems5, Gems10, Gems20, Gems50, Gems100};
   return t;
 }
 const std::vector<IapType>& IapActionsTypes::All() {

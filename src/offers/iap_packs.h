@@ -20,21 +20,28 @@ namespace sky {
 class IapType {
  public:
   IapType() = default;
-  explicit IapType(std::string name) : name_(std::move(name)) {}
-  const std::string& Name() const { return name_; }
-  std::string IapName() const { return GetIapName(name_); }
+  explicit IapType(std::string name) : _iapName(std::move(name)) {}
+  const std::string& Name() const { return _iapName; }
+  // The product name: "10_coins" of Coins10; a name with "_" unchanged.
+  std::string IapName() const { return GetIapName(_iapName); }
+  // The kind: "Coins" of Coins10, "BigSale" of BigSale35; a name with "_" unchanged.
   std::string GetIapTypeName() const;
   static std::string GetIapName(std::string_view name);
   bool operator==(const IapType&) const = default;
 
  private:
-  std::string name_;
+  std::string _iapName;
 };
 
+// The bank's packs, each named by its price tier.
 struct IapCoinsTypes {
+  static inline const IapType Coins2{"Coins2"}, Coins3{"Coins3"}, Coins5{"Coins5"}, Coins10{"Coins10"},
+      Coins20{"Coins20"}, Coins50{"Coins50"}, Coins100{"Coins100"};
   static const std::vector<IapType>& All();
 };
 struct IapGemsTypes {
+  static inline const IapType Gems3{"Gems3"}, Gems5{"Gems5"}, Gems10{"Gems10"}, Gems20{"Gems20"}, Gems50{"Gems50"},
+      Gems100{"Gems100"};
   static const std::vector<IapType>& All();
 };
 struct IapActionsTypes {

@@ -113,15 +113,48 @@ void ShowItemPicture(eng::ui::Sprite* sprite, int sid) {
     eng::log::warning("offer card: no picture of item " + std::to_string(sid));
 }
 
+namespace {
+eng::Vec2 pictureSize(const eng::ui::Sprite& sprite) {
+  const eng::Vec2 native = sprite.nativeSize();
+  return native.x > 0 && native.y > 0 ? native : sprite.size();
+}
+}  // namespace
+
+void FitLongerSide(eng::ui::Sprite* sprite, float length) {
+  if (!sprite) return;
+  const eng::Vec2 own = pictureSize(*sprite);
+  if (own.x <= 0 || own.y <= 0) return;
+  if (own.x < own.y)
+    sprite->SetDimensions(length * own.x / own.y, length);
+  else
+    sprite->SetDimensions(length, length * own.y / own.x);
+}
+
+void FitHeight(eng::ui::Sprite* sprite, float height) {
+  if (!sprite) return;
+  const eng::Vec2 own = pictureSize(*sprite);
+  if (own.x <= 0 || own.y <= 0) return;
+  sprite->SetDimensions(height * own.x / own.y, height);
+}
+
 std::int32_t ActionSecondsLeft(const std::string& id, bool current, const char* who) {
-  const json::value* actions = App::GetJsonData("actions");
-  const json::value* entry = actions ? eng::json::find(*actions, id) : nullptr;
+  return SecondsLeft("actions", id, current, who);
+}
+
+std::int32_t SecondsLeft(const std::string& sectionName, const std::string& id, bool current, const char* who) {
+  const json::value* section = App::GetJsonData(sectionName);
+  const json::value* entry = section ? eng::json::find(*section, id) : nullptr;
   const json::value* duration = entry ? eng::json::find(*entry, "duration") : nullptr;
   const std::optional<std::int64_t> hours =
       duration && !duration->is_null() ? eng::json::parseInt64(eng::json::asString(*duration)) : std::nullopt;
   const SalesManager* sales = SalesManager::instance();
   const std::shared_ptr<SalesItem>* record = nullptr;
-  if (sales) record = current ? sales->offers.Find(SalesItem::OfferKey(id, "actions")) : sales->actionsArchive.Find(id);
+  if (sales) {
+    if (current)
+      record = sales->offers.Find(SalesItem::OfferKey(id, sectionName));
+    else if (const SalesRecords* archive = const_cast<SalesManager*>(sales)->ArchiveOf(sectionName))
+      record = archive->Find(id);
+  }
   if (!record || !*record || !hours) {
     eng::log::warning(std::string(who) + ": the offer " + eng::log::cut(id) +
                       (!record || !*record ? " has no start on record" : " has no whole \"duration\"") +

@@ -46,11 +46,18 @@ bool StorageHas(int sid, const char* member);
 int GemPrice(int sid);
 // The item's own picture on SPRITE (a log line when it has none).
 void ShowItemPicture(eng::ui::Sprite* sprite, int sid);
+// SPRITE at its picture's proportions (its own size when it has none) with the longer side LENGTH:
+// a picture narrower than high gets the height, any other the width.
+void FitLongerSide(eng::ui::Sprite* sprite, float length);
+// SPRITE at its picture's proportions, HEIGHT high.
+void FitHeight(eng::ui::Sprite* sprite, float height);
 
 // The seconds left of "actions" offer ID: its start (in the archive, or with CURRENT in the current
 // offers) plus its "duration" hours, less the server clock. An offer without that record, or whose
 // "duration" is no whole number, is logged (for WHO) and taken as run out: 0.
 std::int32_t ActionSecondsLeft(const std::string& id, bool current, const char* who);
+// The same for an offer of SECTION ("actions", "bigsale", ...), from that section's archive.
+std::int32_t SecondsLeft(const std::string& section, const std::string& id, bool current, const char* who);
 
 // How a large picture is sized once it is shown pixel-perfect.
 enum class BigPictureSize { Own, ByHeight, ByWidth };

@@ -6,14 +6,19 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <random>
 
 #include "core/app.h"
+#include "core/serializable.h"
+#include "core/material_sprite_manager.h"
+#include "core/random.h"
 #include "core/network_manager.h"
 #include "core/time_converter.h"
 #include "core/unix_time.h"
 #include "engine/camera.h"
 #include "engine/json.h"
 #include "engine/log.h"
+#include "engine/particles/particles.h"
 #include "engine/time.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/grid.h"
@@ -37,9 +42,6 @@ using namespace window_services;
 
 namespace {
 
-constexpr eng::Color kPromoCardBack{248 / 255.f, 234 / 255.f, 209 / 255.f, 1};
-constexpr eng::Color kPromoBonusCardBack{248 / 255.f, 229 / 255.f, 136 / 255.f, 1};
-
 bool promoNeverCloses(const std::string& id) { return id == "1" || id == "963" || id == "964"; }
 
 void promoPopFromZero(eng::GameObject* go, float seconds, const eng::Object* owner) {
@@ -54,25 +56,83 @@ void promoPopFromZero(eng::GameObject* go, float seconds, const eng::Object* own
 
 void UIPromoItem::VisitFields(eng::FieldVisitor& v) {
   v.Field("titleLabel", titleLabel);
-  v.Field("countLabel", countLabel);
-  v.Field("itemSprite", itemSprite);
+  v.Field("countLable", countLable);
+  v.Field("image", image);
   v.Field("background", background);
-  v.Field("bonusMarks", bonusMarks);
-  v.Field("starEffect", starEffect);
+  v.Field("bow", bow);
+  v.Field("starDecor", starDecor);
+  v.Field("plus", plus);
+  v.Field("yellowStar", yellowStar);
+  v.Field("purpleStar", purpleStar);
 }
 
 void UIPromoItem::Initialize(const std::string& itemId, int count_, bool isBonus_) {
+  isBonus = isBonus_;
   sid = offer_cards::Int32Of(json::value(itemId)).value_or(0);
   count = count_;
-  isBonus = isBonus_;
   offer_cards::SetText(titleLabel, offer_cards::StorageTitle(sid));
-  offer_cards::SetText(countLabel, std::to_string(count));
-  offer_cards::ShowItemPicture(itemSprite, sid);
-  for (eng::GameObject* mark : bonusMarks)
-    if (mark) mark->SetActive(isBonus);
-  if (background) background->setColor(isBonus ? kPromoBonusCardBack : kPromoCardBack);
-  // The currencies and energy shine.
-  if (starEffect) starEffect->SetActive(sid == Stock::COINS || sid == Stock::GEMS || sid == Stock::FANTASY);
+  offer_cards::ShowItemPicture(image, sid);
+  if (image) {
+    image->MakePixelPerfect();
+    offer_cards::FitLongerSide(image, kPictureSide);
+  }
+  const MaterialSpriteManager* sprites = MaterialSpriteManager::instance();
+  const auto bigPicture = [&](const char* name) {
+    const SpriteAsset* asset = sprites ? sprites->GetSpriteByNameFull(name) : nullptr;
+    if (!asset) eng::log::warning("UIPromoItem: no picture '" + std::string(name) + "'");
+    if (asset && image) asset->ApplyTo(*image);
+  };
+  const auto star = [this](eng::GameObject* variant, eng::Vec3 at) {
+    StartCoroutine(EffectStarCor(at, variant), "EffectStarCor");
+  };
+  // A taller than wide request of 10 x 127 would leave a coin 10 units wide: the big pictures stand
+  // 127 high.
+  if (sid == Stock::COINS) {
+    bigPicture("gold_03");
+    if (image) offer_cards::FitHeight(image, kCurrencyHeight);
+    star(yellowStar, {-8.5f, 24.5f, 0});
+  } else if (sid == Stock::GEMS) {
+    bigPicture("crystal_03");
+    if (image) offer_cards::FitHeight(image, kCurrencyHeight);
+    star(purpleStar, {6.7f, 30.1f, 0});
+  } else if (sid == Stock::FANTASY) {
+    bigPicture("nectar_2");
+    if (image) offer_cards::FitLongerSide(image, kPictureSide);
+    star(yellowStar, {15.77f, 1.58f, 0});
+  }
+  offer_cards::SetText(countLable, std::to_string(count));
+  if (bow) bow->SetActive(isBonus);
+  if (plus) plus->SetActive(isBonus);
+  if (background) background->setColor(Colors::HexToColor(isBonus ? kBonusBackColor : kBackColor));
+  if (starDecor) starDecor->gameObject()->SetActive(isBonus);
+}
+
+void UIPromoItem::Start() {
+  if (isBonus) StartCoroutine(UpdatePos(), "UpdatePos");
+}
+
+eng::Routine UIPromoItem::EffectStarCor(eng::Vec3 position, eng::GameObject* starVariant) {
+  std::uniform_real_distribution<float> pause(kStarMinSeconds, kStarMaxSeconds);
+  while (true) {
+    if (!enabled() || !starVariant || !image) {
+      co_await eng::NextFrame();
+      continue;
+    }
+    // The star ends itself: its template's particles go when done.
+    eng::GameObject* copy = eng::Instantiate(starVariant, image->gameObject());
+    copy->setLocalEulerAngles({0, 0, 0});
+    copy->setLocalPosition(position);
+    copy->SetActive(true);
+    for (eng::ParticleEmitter* p : copy->GetComponentsInChildren<eng::ParticleEmitter>(true)) p->sortingLayer = kStarLayer;
+    ++starsMade_;
+    co_await eng::Wait(pause(Rng()));
+  }
+}
+
+eng::Routine UIPromoItem::UpdatePos() {
+  co_await eng::Wait(kBonusShiftDelay);
+  const eng::Vec3 at = gameObject()->localPosition();
+  gameObject()->setLocalPosition({at.x + kBonusShift, at.y, at.z});
 }
 
 // ---- PromoWindow ----
@@ -206,7 +266,7 @@ void PromoWindow::GenerateWindow() {
     objectsToClear.push_back(go);
     if (auto* card = go->GetComponent<UIPromoItem>()) {
       card->Initialize(std::to_string(sid), count, bonus);
-      if (eng::GameObject* picture = card->itemSprite ? card->itemSprite->gameObject() : nullptr) {
+      if (eng::GameObject* picture = card->image ? card->image->gameObject() : nullptr) {
         auto* tip = picture->GetComponent<ClickTipOnCollider>();
         if (!tip) tip = picture->AddComponent<ClickTipOnCollider>();
         tip->Initialization(gameObject(), sid, true, true);

@@ -34,28 +34,48 @@ class IUniqueWindowId {
   virtual eng::GameObject* GetUniqueWindowGo() = 0;
 };
 
-// One goods card of a pack: the good's title, picture and count; a bonus card is drawn in its own
-// style (bow, plus mark, stars, a yellow back).
+// One goods cell of a pack: the good's title, picture and count. A bonus cell wears a bow, a plus
+// and a star decoration on a warmer back and stands 25 units right of its grid place; coins, gems
+// and energy show their big picture with a star twinkling over it every 3 to 6 s.
 class UIPromoItem : public eng::Component {
   SKY_COMPONENT(UIPromoItem)
  public:
   static constexpr const char* kBackColor = "#F8EAD1FF";
   static constexpr const char* kBonusBackColor = "#F8E588FF";
+  static constexpr float kPictureSide = 120;
+  static constexpr float kCurrencyHeight = 127;
+  static constexpr float kBonusShift = 25;
+  static constexpr float kBonusShiftDelay = 0.1f;
+  static constexpr float kStarMinSeconds = 3, kStarMaxSeconds = 6;
+  static constexpr const char* kStarLayer = "UnderAll";
 
   eng::ui::Label* titleLabel = nullptr;
-  eng::ui::Label* countLabel = nullptr;
-  eng::ui::Sprite* itemSprite = nullptr;
+  eng::ui::Label* countLable = nullptr;
+  eng::ui::Sprite* image = nullptr;
   eng::ui::Sprite* background = nullptr;
-  // The bonus marks (bow, plus, star decor) and the shine behind coins, gems and energy.
-  std::vector<eng::GameObject*> bonusMarks;
-  eng::GameObject* starEffect = nullptr;
-
-  int sid = 0;
-  int count = 0;
+  eng::GameObject* bow = nullptr;
+  eng::ui::Sprite* starDecor = nullptr;
+  eng::GameObject* plus = nullptr;
+  eng::GameObject* yellowStar = nullptr;
+  eng::GameObject* purpleStar = nullptr;
   bool isBonus = false;
 
+  // The good and count shown (read by the window and its tests).
+  int sid = 0;
+  int count = 0;
+
   void Initialize(const std::string& itemId, int count_, bool isBonus_);
+  // Every 3 to 6 s while the cell lives: a copy of STARVARIANT on the picture at POSITION.
+  eng::Routine EffectStarCor(eng::Vec3 position, eng::GameObject* starVariant);
+  eng::Routine UpdatePos();
+  // The stars made so far.
+  int starsMade() const { return starsMade_; }
+
   void VisitFields(eng::FieldVisitor& v) override;
+  void Start() override;
+
+ private:
+  int starsMade_ = 0;
 };
 
 class PromoWindow : public Window {

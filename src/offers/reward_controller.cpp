@@ -2,7 +2,10 @@
 
 #include <boost/json.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <string_view>
 
 #include "core/app.h"
 #include "engine/json.h"
@@ -32,15 +35,34 @@ std::optional<int> wholeNumber(const json::value& v) {
   return std::nullopt;
 }
 
-// Item id -> count of an object node; entries that are not whole numbers are left out.
-void addGoods(const json::value* node, std::map<int, int>& out) {
-  if (!node || !node->is_object()) return;
-  for (const auto& [key, value] : node->as_object()) {
-    int sid = 0;
-    auto r = std::from_chars(key.data(), key.data() + key.size(), sid);
+std::optional<int> wholeKey(std::string_view key) {
+  int n = 0;
+  auto r = std::from_chars(key.data(), key.data() + key.size(), n);
+  if (r.ec != std::errc() || r.ptr != key.data() + key.size()) return std::nullopt;
+  return n;
+}
+
+// Adds COUNT of SID to GOODS: to the item's entry when there is one, else as a new last entry.
+void addOrAppend(RewardGoods& goods, int sid, int count) {
+  for (auto& [have, n] : goods)
+    if (have == sid) {
+      n += count;
+      return;
+    }
+  goods.emplace_back(sid, count);
+}
+
+// The whole-number pairs of an object NODE, in its order; WHAT names the node in the log.
+void addGoods(const json::object& node, RewardGoods& goods, const std::string& what) {
+  for (const auto& [key, value] : node) {
+    const auto sid = wholeKey(key);
     const auto count = wholeNumber(value);
-    if (r.ec != std::errc() || r.ptr != key.data() + key.size() || !count) continue;
-    out[sid] += *count;
+    if (!sid || !count) {
+      eng::log::warning("RewardModel: " + what + " has the entry '" + eng::log::cut(std::string(key)) +
+                        "' that is no item id and count; skipped");
+      continue;
+    }
+    addOrAppend(goods, *sid, *count);
   }
 }
 
@@ -55,24 +77,81 @@ std::vector<std::string> grantedTransactions() {
 
 }  // namespace
 
-const json::value* GetTokenData(const json::value& tree, const std::string& path) {
-  const json::value* at = &tree;
+// ---- configuration paths ----
+
+std::vector<std::string> IAPSystem::UnitTest::App::GetSeparatedString(const std::string& text) {
+  std::vector<std::string> out;
   std::size_t start = 0;
-  while (at && start <= path.size()) {
-    const std::size_t end = std::min(path.find('/', start), path.size());
-    const std::string step = path.substr(start, end - start);
+  for (std::size_t at = text.find('/'); at != std::string::npos; at = text.find('/', start)) {
+    out.push_back(text.substr(start, at - start));
+    start = at + 1;
+  }
+  out.push_back(text.substr(start));
+  return out;
+}
+
+const json::value* IAPSystem::UnitTest::App::GetTokenData(const json::value* parent, const std::string& path) {
+  const json::value* at = parent;
+  for (const std::string& piece : GetSeparatedString(path)) {
+    if (!at) break;
     if (at->is_array()) {
+      // Only a whole number inside the array indexes it; "-1", "x" or "1x" end the walk.
+      const json::array& list = at->as_array();
       std::size_t i = 0;
-      auto r = std::from_chars(step.data(), step.data() + step.size(), i);
-      at = r.ec == std::errc() && i < at->as_array().size() ? &at->as_array()[i] : nullptr;
+      auto r = std::from_chars(piece.data(), piece.data() + piece.size(), i);
+      const bool index = !piece.empty() && r.ec == std::errc() && r.ptr == piece.data() + piece.size() && i < list.size();
+      at = index ? &list[i] : nullptr;
     } else if (at->is_object()) {
-      at = at->as_object().if_contains(step);
+      at = at->as_object().if_contains(piece);
     } else {
       at = nullptr;
     }
-    start = end + 1;
   }
   return at;
+}
+
+const json::value* GetTokenData(const json::value& tree, const std::string& path) {
+  return IAPSystem::UnitTest::App::GetTokenData(&tree, path);
+}
+
+// ---- reading the goods ----
+
+const json::value& RewardModel::Data() { return App::jsonData(); }
+
+RewardGoods RewardModel::GetRewardDic(const std::string& path, const BonusLvlData* bonusData) {
+  RewardGoods goods;
+  const json::value* node = IAPSystem::UnitTest::App::GetTokenData(&Data(), path);
+  if (!node) {
+    eng::log::error("RewardModel: the configuration has no goods at '" + eng::log::cut(path) + "'");
+  } else if (node->is_array()) {
+    // An array lists no goods, and then no bonus goods either.
+    eng::log::warning("RewardModel: the goods at '" + eng::log::cut(path) + "' are a list; nothing granted");
+    return goods;
+  } else if (node->is_object()) {
+    addGoods(node->as_object(), goods, "the goods at '" + eng::log::cut(path) + "'");
+  } else {
+    eng::log::error("RewardModel: the goods at '" + eng::log::cut(path) + "' are no list of items");
+  }
+  return bonusData ? GetAdditionalRewardDic(bonusData->SidPath, std::move(goods)) : goods;
+}
+
+RewardGoods RewardModel::GetAdditionalRewardDic(const std::string& path, RewardGoods curReward) {
+  const json::value* node = IAPSystem::UnitTest::App::GetTokenData(&Data(), path);
+  if (!node) {
+    eng::log::error("RewardModel: the configuration has no pack at '" + eng::log::cut(path) + "'; no bonus goods");
+    return curReward;
+  }
+  const json::value* extra = node->is_object() ? node->as_object().if_contains(AdditionalReward) : nullptr;
+  if (!extra || !extra->is_object() || extra->as_object().empty()) return curReward;
+  addGoods(extra->as_object(), curReward, "the bonus goods at '" + eng::log::cut(path) + "'");
+  return curReward;
+}
+
+// ---- granting ----
+
+RewardController& RewardController::Instance() {
+  static RewardController controller;
+  return controller;
 }
 
 eng::Event<const OrderData&>& RewardController::BuyComplete() {
@@ -80,36 +159,72 @@ eng::Event<const OrderData&>& RewardController::BuyComplete() {
   return event;
 }
 
+void RewardController::InitRewardModel() {
+  if (!_rewardModel) _rewardModel = std::make_unique<RewardModel>();
+}
+
+void RewardController::GetReward(const std::string& path, const BonusLvlData* bonusData) {
+  InitRewardModel();
+  lastReward_ = _rewardModel->GetRewardDic(path, bonusData);
+  const UserController* uc = UserController::instance();
+  const bool treasure = uc && uc->isTreasureIsland == 1;
+  bool toGlobalStock = false;
+  if (Stock* stock = Stock::instance())
+    for (const auto& [sid, count] : lastReward_) {
+      const bool global = treasure && !Stock::IsCurrency(sid);
+      stock->Add(sid, count, global);
+      toGlobalStock = toGlobalStock || global;
+    }
+  // The goods of a treasure island's purchase wait at home: the player is told so.
+  if (toGlobalStock)
+    if (SalesManager* sales = SalesManager::instance()) sales->actionStock.CreateHoldWindow(nullptr);
+  std::map<int, int> drop;
+  for (const auto& [sid, count] : lastReward_) drop[sid] += count;
+  IapRewardViewBridge::AfterRewardComplete(drop);
+}
+
 std::map<int, int> RewardController::GetRewardFromOrderData(const OrderData& order) {
-  std::map<int, int> goods;
-  const json::value& config = App::jsonData();
+  RewardController& self = Instance();
   const std::string path = IapFactory::GetPath(order.type, order.pos, order.subpos);
-  if (!path.empty()) addGoods(GetTokenData(config, path), goods);
-  if (order.bonus == 1) {
-    const std::string sidPath = IapFactory::GetSidPath(order.type, order.pos);
-    if (const json::value* node = sidPath.empty() ? nullptr : GetTokenData(config, sidPath))
-      addGoods(node->is_object() ? node->as_object().if_contains("extra") : nullptr, goods);
-  }
-  if (goods.empty()) eng::log::error("RewardController: the order " + order.ToString() + " names no goods");
-  if (Stock* stock = Stock::instance()) {
-    const UserController* uc = UserController::instance();
-    const bool treasure = uc && uc->isTreasureIsland == 1;
-    for (const auto& [sid, count] : goods) stock->Add(sid, count, treasure && !Stock::IsCurrency(sid));
-  }
-  IapRewardViewBridge::AfterRewardComplete(goods);
+  const std::string sidPath = order.bonus == 1 ? IapFactory::GetSidPath(order.type, order.pos) : std::string();
+  const std::optional<BonusLvlData> bonus = sidPath.empty() ? std::nullopt : std::optional(BonusLvlData(sidPath));
+  self.GetReward(path, bonus ? &*bonus : nullptr);
   SalesManagerBridge::IapBuyComplete(order.pos, order.marketId);
-  BuyComplete()(order);
+  self.OnBuyComplete(order);
+  std::map<int, int> goods;
+  for (const auto& [sid, count] : self.lastReward_) goods[sid] += count;
   return goods;
 }
 
-void SalesManagerBridge::IapBuyComplete(const std::string& pos, const std::string& marketId) {
+void RewardController::GetRewardFromEditor(const IapItem& item) {
+  const std::string type = OrderData::GetTypeOfIap(item);
+  GetReward(IapFactory::GetPath(type, item._actionId, item._actionSubId), item._bonus ? &*item._bonus : nullptr);
+  SalesManagerBridge::IapBuyComplete(item._actionId, item._curType.IapName());
+  OnBuyComplete(OrderData());
+}
+
+void RewardController::OnBuyComplete(const OrderData& order) { BuyComplete()(order); }
+
+void SalesManagerBridge::IapBuyComplete(const std::string& saleId, const std::string& productId) {
   SalesManager* sales = SalesManager::instance();
   if (!sales) return;
-  const std::string kind = IapExtensions::GetTypeForStatistics(marketId);
+  const std::string kind = IapExtensions::GetTypeForStatistics(productId);
   if (kind == "actions")
-    sales->BuyAction(pos);
+    sales->BuyAction(saleId);
   else if (kind == "bigsale")
-    sales->BuyBigsale(pos);
+    sales->BuyBigsale(saleId);
+}
+
+void SalesManagerBridge::IapBuyComplete(const IapItem& item) {
+  SalesManager* sales = SalesManager::instance();
+  if (!sales) return;
+  std::string saleId = item._actionId;
+  for (char& c : saleId) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string kind = item._curType.GetIapTypeName();
+  if (kind == "Actions")
+    sales->BuyAction(saleId);
+  else if (kind == "BigSale")
+    sales->BuyBigsale(saleId);
 }
 
 // ---- the store ----

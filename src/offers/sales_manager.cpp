@@ -245,7 +245,11 @@ void SalesManager::UpdatePromo(const std::string& type, SalesRecords& promoArchi
     }
     const std::int64_t hours = std::min(*hoursRead, kMaxDurationHours);
     // 6. Offers for players who never paid.
-    if (vip > 0 && eng::json::getString(entry, "pay") == "1") continue;
+    // An offer shown before the first purchase leaves the strip once the player has paid.
+    if (vip > 0 && eng::json::getString(entry, "pay") == "1") {
+      offers.Remove(key);
+      continue;
+    }
     // 7. Goods the game knows, and no zone already open.
     if (withGoods) {
       bool skip = false;

@@ -32,6 +32,8 @@
 #include "workers/factory_window.h"
 #include "workers/furry_work_window.h"
 #include "workers/instance_window.h"
+#include "workers/mining_window.h"
+#include "workers/moneyhouse_window.h"
 #include "quests/quest_reward_window.h"
 #include "quests/quest_window.h"
 #include "quests/dialogue_window.h"
@@ -212,6 +214,8 @@ SettingsWindow* WindowManager::settingsWindow() { return GetTyped<SettingsWindow
 ProductionWindow* WindowManager::productWindow() { return GetTyped<ProductionWindow>("ProductionWindow"); }
 FactoryWindow* WindowManager::factoryWindow() { return GetTyped<FactoryWindow>("FactoryWindow"); }
 FurryWorkWindow* WindowManager::furryWorkWindow() { return GetTyped<FurryWorkWindow>("FurryWorkWindow"); }
+MiningWindow* WindowManager::miningWindow() { return GetTyped<MiningWindow>("MiningWindow"); }
+MoneyhouseWindow* WindowManager::moneyhouseWindow() { return GetTyped<MoneyhouseWindow>("MoneyhouseWindow"); }
 SpeedWindowSimple* WindowManager::speedWindow() { return GetTyped<SpeedWindowSimple>("SpeedWindow"); }
 SpeedWindowExtended* WindowManager::speedWindowAnimalTree() {
   return GetTyped<SpeedWindowExtended>("SpeedWindowAnimTree");

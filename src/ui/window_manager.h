@@ -50,6 +50,8 @@ class ChestBonusWindow;
 class PurchaseWindow;
 class GiftWindow;
 class ViralFriendsGift;
+class MiningWindow;
+class MoneyhouseWindow;
 
 class WindowManager : public eng::Component {
   SKY_COMPONENT(WindowManager)
@@ -147,6 +149,8 @@ class WindowManager : public eng::Component {
   ProductionWindow* productWindow();
   FactoryWindow* factoryWindow();
   FurryWorkWindow* furryWorkWindow();
+  MiningWindow* miningWindow();
+  MoneyhouseWindow* moneyhouseWindow();
   // The speed-up windows, each only when its template carries that variant.
   SpeedWindowSimple* speedWindow();
   SpeedWindowExtended* speedWindowAnimalTree();

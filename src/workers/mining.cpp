@@ -20,6 +20,7 @@
 #include "quests/quest_window.h"
 #include "save/user_controller.h"
 #include "shop/construct_confirm.h"
+#include "ui/cloud.h"
 #include "ui/interface_manager.h"
 #include "ui/sprite_renderer.h"
 #include "ui/window_manager.h"
@@ -48,6 +49,42 @@ ConstructConfirm* miningSite(const Unit& unit) {
 }
 
 }  // namespace
+
+MaterialSample* PutUpReadyBubble(Unit* unit, float bubbleY, int sid, int count) {
+  eng::GameObject* go = farm::MaterialBubble(unit->gameObject());
+  go->setLocalPosition({0, bubbleY, 0});
+  go->setLocalEulerAngles({0, 0, 0});
+  MaterialSample* ready = go->GetComponentInChildren<MaterialSample>(true);
+  if (!ready) ready = go->AddComponent<MaterialSample>();
+  ready->count = count;
+  ready->sid = sid;
+  if (auto* look = go->GetComponent<SpriteRenderer>()) {
+    const MaterialSpriteManager* m = MaterialSpriteManager::instance();
+    const SpriteAsset* picture = m ? m->GetSprite(sid) : nullptr;
+    look->sprite = picture ? picture->WorldName() : std::to_string(sid);
+  }
+  unit->SortBubble(go);
+  return ready;
+}
+
+void BeginTimedConstruction(Unit* unit, float bubbleY, int& constructTime, int& productTime, int& startTime,
+                            int& finishTime) {
+  // An upgrade drops the waiting ready bubble: what it holds is not paid.
+  if (MaterialSample* ready = ReadyBubbleOf(*unit, true)) eng::DestroyImmediate(ready->gameObject());
+  productTime = 0;
+  finishTime = unit->upgrade;
+  const int left = unit->upgrade - Unit::Now();
+  if (left < 1) {
+    constructTime = 0;
+  } else {
+    unit->cantClick = true;
+    constructTime = left;
+    TakeLevelWorkers(unit, unit->Devel(), unit->unitLevel);
+  }
+  const json::value* devel = unit->Devel();
+  startTime = finishTime - miningLevelInt(LevelEntry(devel ? eng::json::find(*devel, "req") : nullptr, unit->unitLevel), "t");
+  if (unit->upgrade != 0 && !miningSite(*unit)) CreateConstructBubble(unit, bubbleY, startTime, finishTime);
+}
 
 bool Mining::AddToPushManagerTriggerMining() { return miningPushRegistered; }
 void Mining::SetAddToPushManagerTriggerMining(bool v) {
@@ -86,13 +123,15 @@ void Mining::SetLevel() {
   if (eng::Animator* a = animator.get(); a && a->HasParameter("Level")) a->SetInteger("Level", unitLevel);
 }
 
-MaterialSample* Mining::ReadyBubble(bool inactive) const {
-  for (eng::GameObject* child : gameObject()->children()) {
+MaterialSample* ReadyBubbleOf(const Unit& unit, bool inactive) {
+  for (eng::GameObject* child : unit.gameObject()->children()) {
     if (!inactive && !child->activeSelf()) continue;
     if (auto* b = child->GetComponentInChildren<MaterialSample>(inactive)) return b;
   }
   return nullptr;
 }
+
+MaterialSample* Mining::ReadyBubble(bool inactive) const { return ReadyBubbleOf(*this, inactive); }
 
 void Mining::Start() {
   if (started_) return;
@@ -157,21 +196,8 @@ void Mining::Go(int upgrade_, int crafted_, const std::string& fId) {
   const int now = Now();
   if (fId == "0") {
     StopCoroutine("Check");
-    // An upgrade drops the waiting heap with its bubble.
-    if (MaterialSample* heap = ReadyBubble(true)) eng::DestroyImmediate(heap->gameObject());
     minedItems = 0;
-    productTime = 0;
-    finishTime = upgrade;
-    const int left = upgrade - now;
-    if (left < 1) {
-      constructTime = 0;
-    } else {
-      cantClick = true;
-      constructTime = left;
-      TakeLevelWorkers(this, Devel(), unitLevel);
-    }
-    startTime = finishTime - miningLevelInt(LevelReq(unitLevel + 1), "t");
-    if (upgrade != 0 && !miningSite(*this)) CreateConstructBubble(this, BubbleY(), startTime, finishTime);
+    BeginTimedConstruction(this, BubbleY(), constructTime, productTime, startTime, finishTime);
   } else {
     if (unitLevel < openProductLevel) return;
     const json::value* req = LevelReq(unitLevel);
@@ -247,22 +273,9 @@ void Mining::RefreshItem() {
 
 eng::GameObject* Mining::CreateItem() {
   needCollect = true;
-  eng::GameObject* go = farm::MaterialBubble(gameObject());
-  go->setLocalPosition({0, BubbleY(), 0});
-  go->setLocalEulerAngles({0, 0, 0});
-  MaterialSample* heap = go->GetComponentInChildren<MaterialSample>(true);
-  if (heap) {
-    heap->count = minedItems;
-    heap->sid = kProduct;
-  }
-  if (auto* look = go->GetComponent<SpriteRenderer>()) {
-    const MaterialSpriteManager* m = MaterialSpriteManager::instance();
-    const SpriteAsset* picture = m ? m->GetSprite(kProduct) : nullptr;
-    look->sprite = picture ? picture->WorldName() : std::to_string(kProduct);
-  }
-  SortBubble(go);
-  if (heap) heap->Initialization(startTime, finishTime);
-  return go;
+  MaterialSample* heap = PutUpReadyBubble(this, BubbleY(), kProduct, minedItems);
+  heap->Initialization(startTime, finishTime);
+  return heap->gameObject();
 }
 
 void Mining::Collect(bool isConstruct) {
@@ -362,7 +375,7 @@ Window* Mining::GetWindow() {
   if (!wm) return nullptr;
   if (cantClick && productTime < 1) return wm->speedWindow();
   if (unitLevel < openProductLevel) return nullptr;
-  return wm->GetWindow("MiningWindow");
+  return wm->miningWindow();
 }
 
 void Mining::OpenWindow() {
@@ -379,13 +392,7 @@ void Mining::OpenWindow() {
     if (im) im->SwitchOffInterface({"coins", "exp", "furry"});
   };
   if (cantClick && productTime < 1) {
-    Window* w = ShowUnitWindow("SpeedWindow");
-    if (!w) return nothing();
-    cameraOff();
-    if (auto* speed = dynamic_cast<SpeedWindow*>(w))
-      speed->Initialization(startTime, finishTime, false);
-    else
-      w->Initialization(static_cast<std::int64_t>(startTime), static_cast<std::int64_t>(finishTime));
+    if (!OpenConstructionSpeedUp(this, startTime, finishTime)) nothing();
     return;
   }
   if (unitLevel < openProductLevel) {
@@ -401,31 +408,42 @@ void Mining::OpenWindow() {
   helpFromQuest = false;
 }
 
-namespace {
-// The bubble that takes UNIT's tap while it waits: the heap or the finished construction.
-Cloud* miningWaitingBubble(const Mining& unit) {
+bool OpenConstructionSpeedUp(Unit* unit, int startTime, int finishTime) {
+  Window* w = unit->ShowUnitWindow("SpeedWindow");
+  if (!w) return false;
+  if (App* app = App::instance()) app->EnableDisableCamera(true, false, false);
+  if (InterfaceManager* im = InterfaceManager::instance()) im->SwitchOffInterface({"coins", "exp", "furry"});
+  if (auto* speed = dynamic_cast<SpeedWindow*>(w))
+    speed->Initialization(startTime, finishTime, false);
+  else
+    w->Initialization(static_cast<std::int64_t>(startTime), static_cast<std::int64_t>(finishTime));
+  return true;
+}
+
+bool TapAsVisitorOrOnBubble(Unit& unit) {
+  if (Unit::FriendWorld()) {
+    unit.GuestClicked();
+    return true;
+  }
+  Cloud* bubble = WaitingBubbleOf(unit);
+  if (bubble) bubble->MouseUp();
+  return bubble != nullptr;
+}
+
+Cloud* WaitingBubbleOf(const Unit& unit) {
   if (!unit.needCollect) return nullptr;
-  if (MaterialSample* heap = unit.ReadyBubble(false)) return heap;
+  if (MaterialSample* ready = ReadyBubbleOf(unit, false)) return ready;
   return miningSite(unit);
 }
-}  // namespace
 
 void Mining::Clicked() {
-  if (FriendWorld()) {
-    GuestClicked();
-    return;
-  }
-  if (Cloud* bubble = miningWaitingBubble(*this)) {
-    bubble->MouseUp();
-    return;
-  }
-  Unit::Clicked();
+  if (!TapAsVisitorOrOnBubble(*this)) Unit::Clicked();
 }
 
 void Mining::OnHelp(const OnHelpParameter* param) {
   Unit::OnHelp(param);
   helpFromQuest = true;
-  if (Cloud* bubble = miningWaitingBubble(*this)) bubble->MouseUp();
+  if (Cloud* bubble = WaitingBubbleOf(*this)) bubble->MouseUp();
   Clicked();
 }
 
@@ -436,7 +454,7 @@ void Mining::AfterPurchase() {
 
 eng::Routine Mining::help_cor(std::optional<OnHelpParameter>) {
   co_await eng::NextFrame();
-  if (Cloud* bubble = miningWaitingBubble(*this)) bubble->MouseUp();
+  if (Cloud* bubble = WaitingBubbleOf(*this)) bubble->MouseUp();
   if (WindowManager* wm = WindowManager::instance())
     if (QuestWindow* quests = wm->questWIndow(); quests && quests->isShown()) quests->CloseWindow();
   helpFromQuest = true;

@@ -22,7 +22,27 @@ class Animator;
 
 namespace sky {
 
+class Cloud;
 class MaterialSample;
+
+// The ready bubble under UNIT, or null; INACTIVE counts hidden ones too.
+MaterialSample* ReadyBubbleOf(const Unit& unit, bool inactive);
+// The bubble that takes UNIT's tap while it waits: the ready one, else the finished construction's.
+Cloud* WaitingBubbleOf(const Unit& unit);
+// A ready bubble of COUNT of item SID under UNIT at local height BUBBLEY, its pictures sorted above the
+// unit's; the caller starts it.
+MaterialSample* PutUpReadyBubble(Unit* unit, float bubbleY, int sid, int count);
+// The plain speed-up window over UNIT's running construction from STARTTIME to FINISHTIME, the camera
+// off without the fade and the HUD groups hidden; false when the scene has no such window.
+bool OpenConstructionSpeedUp(Unit* unit, int startTime, int finishTime);
+// A tap on a timed building: on a friend's island the visitor's, else the waiting bubble's; false
+// when neither took it and the building's own tap goes on.
+bool TapAsVisitorOrOnBubble(Unit& unit);
+// The construction branch of the timed building kinds (their Go with the phase "0"): the waiting
+// ready bubble dropped unpaid, the countdown from the unit's upgrade, the level's workers taken,
+// and the construction bubble put up at local height BUBBLEY once a construction is paid.
+void BeginTimedConstruction(Unit* unit, float bubbleY, int& constructTime, int& productTime, int& startTime,
+                            int& finishTime);
 
 class Mining : public Unit, public IPushUnit {
   SKY_COMPONENT(Mining)

@@ -18,6 +18,8 @@
 #include "workers/instance_window.h"
 #include "workers/mining.h"
 #include "workers/mining_window.h"
+#include "workers/moneyhouse.h"
+#include "workers/moneyhouse_window.h"
 #include "workers/pet.h"
 #include "workers/pet_windows.h"
 #include "workers/stop_characters_actions.h"
@@ -36,6 +38,8 @@ void RegisterWorkerComponents() {
   eng::ComponentTypes::Register<WalkenGolden>();
   eng::ComponentTypes::Register<Mining>();
   eng::ComponentTypes::Register<MiningWindow>();
+  eng::ComponentTypes::Register<Moneyhouse>();
+  eng::ComponentTypes::Register<MoneyhouseWindow>();
   eng::ComponentTypes::Register<Pet>();
   eng::ComponentTypes::Register<PetToyFood>();
   eng::ComponentTypes::Register<PetWindow>();

@@ -129,6 +129,7 @@ const std::vector<UnitKind>& UnitKinds() {
       {"Golden", 16, {"Golden"}},
       {"WalkenGolden", 16, {"Walkgolden"}},
       {"Mining", 16, {"Mining"}},
+      {"Moneyhouse", 16, {"Moneyhouse"}},
       {"Pet", 16, {"Pet"}},
       {"PetToyFood", 16, {"Pettoyfood"}},
       {"Rush", 14, {"Rush"}},

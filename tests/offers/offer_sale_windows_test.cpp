@@ -47,7 +47,7 @@ namespace json = boost::json;
 
 constexpr std::int64_t kSaleNow = 1'700'000'000;
 
-// The panels' offers (131 to 137, as the promo window's template names them), premium offers with
+// The panels' offers (131 to 137, 161 and 162, as the promo window's template names them), premium offers with
 // and without pictures, and building sales of one, two and three goods.
 constexpr const char* kSaleConfig = R"({
   "storage": {
@@ -65,7 +65,9 @@ constexpr const char* kSaleConfig = R"({
     "2750": {"type": "Material", "preview": "furry_dog", "title": "Dog"},
     "2289": {"type": "Material", "preview": "jewel_crown", "title": "Crown"},
     "2290": {"type": "Material", "preview": "golden_cake", "title": "Cake"},
-    "2291": {"type": "Material", "preview": "feather_golden", "title": "Feather"}
+    "2291": {"type": "Material", "preview": "feather_golden", "title": "Feather"},
+    "2207": {"type": "Material", "preview": "golden_piglet", "title": "Golden piglet"},
+    "2190": {"type": "Material", "preview": "cloud_sheep", "title": "Cloud sheep"}
   },
   "crafting": {},
   "levels": [{"experience": 0}, {"experience": 1000000}],
@@ -77,6 +79,9 @@ constexpr const char* kSaleConfig = R"({
     "135": {"price": {"Android": "1"}, "duration": "48", "items": {"3": "100"}},
     "136": {"price": {"Android": "1"}, "duration": "48", "items": {"3": "100"}},
     "137": {"price": {"Android": "1"}, "duration": "36", "items": {"3": "100"}},
+    "161": {"price": {"Android": "3"}, "duration": "48", "more": "0", "items": {"2207": "1", "3": 2000},
+            "bonus": {"3": "500"}, "extra": {"3": 500}},
+    "162": {"price": {"Android": "2"}, "duration": "48", "more": "0", "pay": "1", "items": {"2190": "1", "2": "25"}},
     "221": {"type": "2", "price": {"Android": "5"}, "duration": "72", "more": "0",
             "items": {"3": "100", "21": "5", "40": "7"}},
     "222": {"type": "2", "price": {"Android": "1"}, "duration": "72", "items": {"5": "10"}, "image": ""},
@@ -141,6 +146,8 @@ TEST_F(OfferSaleWindowsTest, EachPanelShowsItsPictureAtItsSizeAtEveryShowingAndF
       {"135", [this] { return PanelOf<MarlouWindow>(); }, "BigSprites/SheriffFury", 381},
       {"136", [this] { return PanelOf<SpringChestWindow>(); }, "BigSprites/chest_gold", 0},
       {"137", [this] { return PanelOf<CaracalWindow>(); }, "BigSprites/caracal", 417},
+      {"161", [this] { return PanelOf<SalePigWindow>(); }, "BigSprites/SalePig", 325},
+      {"162", [this] { return PanelOf<SaleSheepWindow>(); }, "BigSprites/SaleSheep", 328},
   };
   Load();
   PromoWindow* w = offer_windows::promoWindow();
@@ -152,7 +159,7 @@ TEST_F(OfferSaleWindowsTest, EachPanelShowsItsPictureAtItsSizeAtEveryShowingAndF
     Start(c.id);
     for (int showing = 0; showing < 2; ++showing) {
       OpenPromo(c.id);
-      EXPECT_EQ(w->uniqueWindows.size(), 7u) << "every panel with an offer id is hosted";
+      EXPECT_EQ(w->uniqueWindows.size(), 9u) << "every panel with an offer id is hosted";
       EXPECT_TRUE(w->uniqueWindow);
       EXPECT_TRUE(panel->gameObject()->activeSelf());
       EXPECT_EQ(panel->loadedSprite, c.picture);
@@ -231,6 +238,33 @@ TEST_F(OfferSaleWindowsTest, ThePanelsTextsAndTheChestsItemTips) {
   }
 }
 
+TEST_F(OfferSaleWindowsTest, ThePigAndSheepPanelsDescribeTheirGoodAtTheirFirstFrame) {
+  struct Case {
+    const char* id;
+    std::function<CharacterPanel*()> panel;
+    const char* good;
+  };
+  const Case cases[] = {
+      {"161", [this] { return PanelOf<SalePigWindow>(); },
+       "A lucky golden piglet that brings coins to the farm that keeps it."},
+      {"162", [this] { return PanelOf<SaleSheepWindow>(); }, "A sheep with wool softer than a cloud, and full of energy."},
+  };
+  Load();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    Start(c.id);
+    PromoWindow* w = OpenPromo(c.id);
+    RunFrames(1);
+    CharacterPanel* panel = c.panel();
+    EXPECT_EQ(panel->titleLabel->text(), "Offer!");
+    EXPECT_EQ(panel->additionalDescription->text(), c.good);
+    EXPECT_EQ(panel->descriptionLabel->text(), "Only now, and only for you!");
+    EXPECT_EQ(panel->timer, nullptr) << "no countdown of their own";
+    EXPECT_EQ(w->cards().size(), c.id == std::string("161") ? 3u : 2u) << "the goods are filled behind the panel";
+    w->CloseWindow();
+  }
+}
+
 TEST_F(OfferSaleWindowsTest, APanelCountsItsOfferDownAndClosesThePromoWindowWhenItRunsOut) {
   Load();
   ZerozazuWindow* zerozazu = PanelOf<ZerozazuWindow>();
@@ -296,7 +330,7 @@ TEST_F(OfferSaleWindowsTest, OfTwoPanelsWithOneIdTheFirstIsShownAndTheUnicornIsN
   unicornGo->SetActive(false);
   unicornGo->AddComponent<UnicornWindow>();
   w->FindUniqueWindows();
-  EXPECT_EQ(w->uniqueWindows.size(), 8u) << "the unicorn has no offer id: not hosted";
+  EXPECT_EQ(w->uniqueWindows.size(), 10u) << "the unicorn has no offer id: not hosted";
   Start("133");
   OpenPromo("133");
   EXPECT_TRUE(PanelOf<ZerozazuWindow>()->gameObject()->activeSelf());
@@ -547,6 +581,14 @@ TEST_F(OfferSaleWindowsTest, ThePromoWindowHostingZerozazu) {
   OpenPromo("133");
   RunSeconds(1);  // the scale-in; the HUD slides away
   ExpectFrameMatchesGolden("offers_promo_zerozazu", 720, 1280);
+}
+
+TEST_F(OfferSaleWindowsTest, ThePromoWindowHostingThePig) {
+  Load();
+  Start("161", 3600);
+  OpenPromo("161");
+  RunSeconds(1);
+  ExpectFrameMatchesGolden("offers_promo_pig", 720, 1280);
 }
 
 TEST_F(OfferSaleWindowsTest, ThePremiumSaleWindow) {

@@ -9,6 +9,7 @@
 
 #include "core/lang.h"
 #include "core/network_manager.h"
+#include "engine/particles/particles.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/purchases.h"
 #include "engine/resources.h"
@@ -71,6 +72,7 @@ class OfferWindowTest : public IslandTest {
     RegisterHudComponents();
     RegisterStockComponents();
     RegisterSyncComponents();
+    eng::RegisterParticleComponents();  // the stars of the promo cells
     Lang::SetTableFromJson(eng::Resources::LoadText("bundles/lang/en").value_or("{}"), "en");
     NetworkManager::SetQuickCheckOverride([this] { return online; });
   }

@@ -12,10 +12,12 @@
 
 #include "core/lang.h"
 #include "core/material_sprite_manager.h"
+#include "core/serializable.h"
 #include "core/network_manager.h"
 #include "core/time_converter.h"
 #include "core/unix_time.h"
 #include "engine/json.h"
+#include "engine/particles/particles.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/purchases.h"
 #include "engine/resources.h"
@@ -70,6 +72,7 @@ constexpr const char* kPromoConfig = R"({
     "404": {"price": {"Android": "7"}, "duration": "48", "items": {"3": "1"}},
     "405": {"price": {"Android": "2"}, "duration": "48"},
     "406": {"price": {"Android": "3"}, "duration": "48", "items": {"2": "5"}, "bonus": {}},
+    "407": {"price": {"Android": "3"}, "duration": "48", "items": {"40": "3", "2": "5", "5": "10"}, "bonus": {"3": "500"}},
     "1": {"price": {"Android": "1"}, "duration": "1", "items": {"3": "1"}},
     "963": {"price": {"Android": "1"}, "duration": "1", "items": {"3": "1"}},
     "964": {"price": {"Android": "1"}, "duration": "1", "items": {"3": "1"}}
@@ -138,13 +141,14 @@ TEST_F(PromoWindowTest, CardsAndBackingFollowThePacksGoods) {
     EXPECT_EQ(w->descriptionLabel->text(), "A special pack, only for a short time!");
     for (UIPromoItem* card : w->cards()) {
       // Each card's picture tells its good when pressed.
-      auto* tip = card->itemSprite->gameObject()->GetComponent<ClickTipOnCollider>();
+      auto* tip = card->image->gameObject()->GetComponent<ClickTipOnCollider>();
       ASSERT_NE(tip, nullptr);
       EXPECT_EQ(tip->sid, card->sid);
-      EXPECT_EQ(card->bonusMarks.front()->activeSelf(), card->isBonus);
-      EXPECT_EQ(card->background->color(), card->isBonus ? (eng::Color{248 / 255.f, 229 / 255.f, 136 / 255.f, 1})
-                                                          : (eng::Color{248 / 255.f, 234 / 255.f, 209 / 255.f, 1}));
-      EXPECT_EQ(card->starEffect->activeSelf(), card->sid == 2 || card->sid == 3 || card->sid == 5) << card->sid;
+      EXPECT_EQ(card->bow->activeSelf(), card->isBonus);
+      EXPECT_EQ(card->plus->activeSelf(), card->isBonus);
+      EXPECT_EQ(card->starDecor->gameObject()->activeSelf(), card->isBonus);
+      EXPECT_EQ(card->background->color(), Colors::HexToColor(card->isBonus ? "#F8E588FF" : "#F8EAD1FF"));
+      EXPECT_EQ(card->starsMade() > 0, card->sid == 2 || card->sid == 3 || card->sid == 5) << card->sid;
     }
     w->CloseWindow();
     RunFrames(1);
@@ -154,9 +158,70 @@ TEST_F(PromoWindowTest, CardsAndBackingFollowThePacksGoods) {
   Start("402");
   PromoWindow* w = Open("402");
   EXPECT_EQ(w->cards()[0]->titleLabel->text(), "Gems");
-  EXPECT_EQ(w->cards()[0]->countLabel->text(), "60");
-  EXPECT_EQ(w->cards()[2]->countLabel->text(), "5");
+  EXPECT_EQ(w->cards()[0]->countLable->text(), "60");
+  EXPECT_EQ(w->cards()[2]->countLable->text(), "5");
   EXPECT_EQ(w->bonus_obj, w->cards()[2]->gameObject());
+}
+
+TEST_F(PromoWindowTest, ACellShowsItsGoodsBigPictureTwinklesOverCurrenciesAndABonusCellStepsRight) {
+  struct Case {
+    int sid;
+    bool bonus;
+    const char* sprite;
+    eng::Vec2 size;
+    const char* star;  // the star template copied, "" for none
+    eng::Vec3 starAt;
+    const char* back;
+  };
+  const Case cases[] = {
+      {40, false, "apple", {120, 120}, "", {}, "#F8EAD1FF"},
+      {2, false, "nectar_2", {120, 120}, "YellowStar", {15.77f, 1.58f, 0}, "#F8EAD1FF"},
+      {5, false, "crystal_03", {127, 127}, "PurpleStar", {6.7f, 30.1f, 0}, "#F8EAD1FF"},
+      {3, true, "gold_03", {127, 127}, "YellowStar", {-8.5f, 24.5f, 0}, "#F8E588FF"},
+  };
+  Load();
+  Start("407");
+  PromoWindow* w = offer_windows::promoWindow();
+  w->gameObject()->SetActive(true);
+  w->Initialize("407", "0");
+  RunFrames(2);  // laid out
+  const std::vector<UIPromoItem*> cells = w->cards();
+  ASSERT_EQ(cells.size(), std::size(cases));
+  std::vector<float> laidOutX;
+  for (UIPromoItem* cell : cells) laidOutX.push_back(cell->gameObject()->localPosition().x);
+  RunSeconds(0.15);
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    const Case& c = cases[i];
+    UIPromoItem* cell = cells[i];
+    SCOPED_TRACE(c.sid);
+    EXPECT_EQ(cell->sid, c.sid);
+    EXPECT_EQ(cell->isBonus, c.bonus);
+    EXPECT_EQ(cell->image->spriteName(), c.sprite);
+    EXPECT_NEAR(cell->image->width(), c.size.x, 0.01f);
+    EXPECT_NEAR(cell->image->height(), c.size.y, 0.01f);
+    EXPECT_EQ(cell->background->color(), Colors::HexToColor(c.back));
+    for (eng::GameObject* mark : {cell->bow, cell->plus, cell->starDecor->gameObject()})
+      EXPECT_EQ(mark->activeSelf(), c.bonus) << mark->name();
+    EXPECT_NEAR(cell->gameObject()->localPosition().x - laidOutX[i], c.bonus ? 25 : 0, 0.01f)
+        << "a bonus cell steps right 0.1 s after it appears";
+    // The first star at once, on the picture, in the bottom sorting layer.
+    EXPECT_EQ(cell->starsMade(), *c.star ? 1 : 0);
+    const auto stars = cell->image->gameObject()->GetComponentsInChildren<eng::ParticleEmitter>(true);
+    ASSERT_EQ(stars.size(), *c.star ? 1u : 0u);
+    if (!*c.star) continue;
+    eng::GameObject* star = stars.front()->gameObject();
+    EXPECT_EQ(star->name().rfind(c.star, 0), 0u) << star->name();
+    EXPECT_EQ(star->localPosition(), c.starAt);
+    EXPECT_EQ(stars.front()->sortingLayer, "UnderAll");
+  }
+  EXPECT_EQ(cells[3]->countLable->text(), "500");
+  EXPECT_EQ(cells[3]->titleLabel->text(), "Coins");
+  // A star every 3 to 6 s: in a minute, 10 to 21 of them; each goes by itself.
+  RunSeconds(60);
+  EXPECT_GE(cells[3]->starsMade(), 11);
+  EXPECT_LE(cells[3]->starsMade(), 21);
+  EXPECT_LE(cells[3]->image->gameObject()->GetComponentsInChildren<eng::ParticleEmitter>(true).size(), 1u);
+  EXPECT_NEAR(cells[3]->gameObject()->localPosition().x - laidOutX[3], 25, 0.01f) << "it steps once";
 }
 
 TEST_F(PromoWindowTest, TheBuyButtonShowsTheStoresPriceOfTheTier) {

@@ -4,16 +4,24 @@
 // the next evaluation, the level-up that brings the level-2 offer with its arrow; and a new start
 // keeps the per-player offer's start. A pack served by the local server is bought through the
 // local store from its promo window; the served premium sale opens on its character and sells its
-// goods, and a served character offer opens the promo window on its panel.
+// goods, and a served character offer opens the promo window on its panel. The served
+// cross-promotion opens the other game's address and pays its coins once; the served big sale sells
+// one of its packs. The pig sale opens on its panel and is bought with its bonus, and the offer for
+// players who never paid leaves.
 #include <gtest/gtest.h>
 
 #include <boost/json.hpp>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <unistd.h>
 
 #include "core/time_converter.h"
 #include "core/unix_time.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/url_opener.h"
+#include "engine/store.h"
 #include "engine/ui/grid.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
@@ -195,6 +203,121 @@ TEST_F(PromoInPlay, ThePremiumSaleSellsItsGoodsAndACharacterOfferOpensOnItsPanel
   EXPECT_EQ(zerozazu->timer->text(), TimeConverter::timeToString(zerozazu->leftTime)) << "its countdown";
   Shot("promo_zerozazu");
 }
+
+// ---- The cross-promotion and the big sale as the local server serves them: only those two, so that
+// both icons stand within the strip's clip. ----
+
+class CrossPromoAndBigSaleInPlay : public PromoInPlay {
+ protected:
+  CrossPromoAndBigSaleInPlay() {
+    std::ifstream in(fs::path(SKY_SOURCE_DIR) / "assets/LocalServer/user_actions.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    const boost::json::value all = boost::json::parse(text.str());
+    boost::json::object served;
+    served["actions"] = boost::json::object{{"141", all.at("actions").at("141")}};
+    served["bigsale"] = all.at("bigsale");
+    std::ofstream(dataDir_ / "user_actions.json") << boost::json::serialize(served);
+  }
+};
+
+TEST_F(CrossPromoAndBigSaleInPlay, TheCrossPromotionPaysOnceAndTheBigSaleSellsOnePack) {
+  ASSERT_TRUE(StartGame()) << "stuck in " << eng::SceneManager::ActiveSceneName();
+  ASSERT_TRUE(RunUntil([] { return SalesManager::instance()->loaded() && Icon("141_actions") && Icon("51_bigsale"); }, 10))
+      << "both show in the strip";
+  RunSeconds(1);
+  Tap(ScreenOfWidget(Icon("141_actions")->gameObject()));
+  RunSeconds(1);
+  CrossPromoRewardWindow* cross = offer_windows::crossPromoRewardWindow();
+  ASSERT_TRUE(cross && cross->isShown()) << "the cross-promotion opens";
+  EXPECT_EQ(cross->title->text(), "Visit Sunny Farmstead");
+  EXPECT_EQ(cross->rewardCount->text(), "x35");
+  EXPECT_EQ(cross->loadedSprite, "BigSprites/CrossPromoFarm_eng");
+  EXPECT_TRUE(cross->leftTimePanel->activeSelf());
+  Shot("cross_promo");
+
+  const std::size_t opened = eng::Platform::LocalUrl()->Opened().size();
+  const int coins = Held(Stock::COINS);
+  Tap(ScreenOfWidget(cross->goButton));
+  ASSERT_TRUE(RunUntil([&] { return !cross->isShown(); }, 3)) << "it closes after paying";
+  ASSERT_EQ(eng::Platform::LocalUrl()->Opened().size(), opened + 1);
+  EXPECT_EQ(eng::Platform::LocalUrl()->Opened().back(),
+            "https://play.google.com/store/apps/details?id=com.example.sunnyfarmstead");
+  EXPECT_EQ(Held(Stock::COINS), coins + 35);
+  RunSeconds(1);
+  EXPECT_EQ(Icon("141_actions"), nullptr) << "the paid offer leaves the strip";
+
+  Tap(ScreenOfWidget(Icon("51_bigsale")->gameObject()));
+  RunSeconds(1);
+  BigsaleWindow* big = offer_windows::bigsaleWindow();
+  ASSERT_TRUE(big && big->isShown()) << "the big sale opens";
+  ASSERT_EQ(big->promotionItems.size(), 4u);
+  EXPECT_EQ(big->loadedSprite, "BigSprites/dragon");
+  EXPECT_EQ(big->promotionItems[1]->buyPriceLabel->text(), "$2.99");
+  Shot("big_sale");
+  const int coinsBefore = Held(Stock::COINS), gems = Held(Stock::GEMS), bread = Held(21);
+  Tap(ScreenOfWidget(big->promotionItems[1]->buyButton));
+  ASSERT_TRUE(RunUntil([&] { return Held(Stock::GEMS) == gems + 60; }, 5)) << "the store confirms";
+  EXPECT_FALSE(big->isShown());
+  EXPECT_EQ(Held(Stock::COINS), coinsBefore) << "only the bought pack's goods";
+  EXPECT_EQ(Held(21), bread);
+  EXPECT_EQ(StoredCount(SavedUser(), Stock::GEMS), gems + 60) << "saved with the purchase";
+}
+
+// ---- The pig sale: the local server serves the pig and the sheep offers alone, so that they lead
+// the strip. ----
+
+class PigSaleInPlay : public PromoInPlay {
+ protected:
+  PigSaleInPlay() {
+    std::ifstream in(dataDir_ / "user_actions.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    boost::json::value served = boost::json::parse(text.str());
+    boost::json::object only;
+    for (const char* id : {"161", "162"}) only[id] = served.at("actions").at(id);
+    served.as_object()["actions"] = only;
+    std::ofstream(dataDir_ / "user_actions.json") << boost::json::serialize(served);
+  }
+};
+
+TEST_F(PigSaleInPlay, ThePigSaleOpensOnItsPanelAndIsBoughtWithItsBonusAndTheNonPayersOfferLeaves) {
+  ASSERT_TRUE(StartGame()) << "stuck in " << eng::SceneManager::ActiveSceneName();
+  ASSERT_TRUE(RunUntil([] { return SalesManager::instance()->loaded() && Icon("161_actions"); }, 10))
+      << "the served pig sale shows in the strip";
+  RunSeconds(1);
+  ASSERT_NE(Icon("162_actions"), nullptr) << "the sheep sale for players who never paid";
+  EXPECT_EQ(eng::Prefs::GetInt("vip", 0), 0);
+
+  Tap(ScreenOfWidget(Icon("161_actions")->gameObject()));
+  RunSeconds(1);
+  PromoWindow* promo = offer_windows::promoWindow();
+  ASSERT_TRUE(promo && promo->isShown()) << "the pig sale's window opens";
+  auto* pig = promo->uniqueWindowRoot->GetComponentInChildren<SalePigWindow>(true);
+  ASSERT_NE(pig, nullptr);
+  EXPECT_TRUE(promo->uniqueWindow);
+  EXPECT_TRUE(pig->gameObject()->activeInHierarchy()) << "the promo window hosts the pig panel";
+  EXPECT_TRUE(pig->picture->loaded());
+  EXPECT_FLOAT_EQ(pig->picture->height(), 325);
+  EXPECT_EQ(promo->buyButtonLabel->text(), "$2.99");
+  Shot("promo_pig");
+
+  const int piglets = Held(2207), coins = Held(Stock::COINS);
+  Tap(ScreenOfWidget(promo->buyButton));
+  ASSERT_TRUE(RunUntil([&] { return Held(2207) == piglets + 1; }, 5)) << "the store confirms";
+  EXPECT_EQ(Held(Stock::COINS), coins + 2000 + 500) << "the goods and the bonus level's extra coins";
+  EXPECT_FALSE(promo->isShown());
+  EXPECT_TRUE(WindowManager::instance()->openWindows.empty()) << "the purchase closes the windows";
+  EXPECT_GT(eng::Prefs::GetInt("vip", 0), 0) << "the time of the purchase";
+  const boost::json::value saved = SavedUser();
+  EXPECT_EQ(StoredCount(saved, 2207), piglets + 1) << "saved with the purchase";
+  EXPECT_EQ(StoredCount(saved, Stock::COINS), coins + 2500);
+  RunSeconds(1);
+  EXPECT_EQ(Icon("161_actions"), nullptr) << "the bought sale leaves the strip";
+  EXPECT_EQ(Icon("162_actions"), nullptr) << "a paying player is offered no sale for those who never paid";
+  Shot("promo_pig_bought");
+}
+
 
 }  // namespace
 }  // namespace sky::test

@@ -398,6 +398,10 @@ TEST_F(Viral, FriendsGiftsAreTakenThroughTheServerAndTheSendWindowFollows) {
   const json::value reply = ask({{"ctr", "sync"}, {"act", "pop"}, {"uID", me}});
   const json::value* copy = eng::json::path(reply, {"data", "json"});
   ASSERT_NE(copy, nullptr);
+  // The game's own read-back of the start may still be on its way: its answer lands before the
+  // copy and the friends set here, not over them.
+  ASSERT_TRUE(RunUntil([] { return WebRequestPost::InFlight() == 0; }));
+  RunSeconds(1);  // its waiting routine looks at the finished answer a little later
   uc->serverUserJsonFile() = *copy;
   FriendTable t;
   t.Set("soc1", FacebookFriendData("Anna", "soc1", 5, "", "device-a"));

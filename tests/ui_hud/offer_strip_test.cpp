@@ -192,7 +192,8 @@ TEST_F(OfferIcons, ATapOpensTheWindowOfItsKindAndNothingWhileAWindowIsOpen) {
     wm->CloseAllWindows();
     icon->OnClick();
     EXPECT_TRUE(w->isShown());
-    if (auto* stand = dynamic_cast<OfferWindowStandIn*>(w)) EXPECT_EQ(stand->shownSid, c.sid);
+    if (auto* big = dynamic_cast<BigsaleWindow*>(w)) EXPECT_EQ(big->saleId, c.sid);
+    if (auto* cross = dynamic_cast<CrossPromoRewardWindow*>(w)) EXPECT_EQ(cross->actionID, c.sid);
     if (auto* sale = dynamic_cast<SalesWindow*>(w)) EXPECT_EQ(sale->saleId, c.sid);
     if (auto* sets = dynamic_cast<SalesSetsWindow*>(w)) EXPECT_EQ(sets->shownId, c.sid);
     wm->CloseAllWindows();

@@ -143,11 +143,21 @@ class WindowPlaythrough : public ::testing::Test {
         << server.error();
   }
   // The local server with the offers file of local play ("user"/"actions").
-  void ServeLocalOffers() {
+  // The local server's offers; with ONLY, just those of its actions (so that they lead the strip).
+  void ServeLocalOffers(const std::vector<std::string>& only = {}) {
     const std::filesystem::path serverData = s.folder / "server-data";
     std::filesystem::create_directories(serverData);
     std::filesystem::copy_file(std::filesystem::path(SKY_SOURCE_DIR) / "assets/LocalServer/user_actions.json",
                                serverData / "user_actions.json", std::filesystem::copy_options::overwrite_existing);
+    if (!only.empty()) {
+      std::ifstream in(serverData / "user_actions.json");
+      json::value served = json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+      json::object actions;
+      for (const std::string& id : only) actions[id] = served.at("actions").at(id);
+      served.as_object()["actions"] = actions;
+      in.close();
+      std::ofstream(serverData / "user_actions.json") << json::serialize(served);
+    }
     ServeData(serverData);
   }
   // Clicks the offer icon at "Grid/KEY" until SHOWN holds; a click that slipped on the busy machine
@@ -2483,10 +2493,17 @@ TEST_F(WindowPlaythrough, APlayerCatchesAZooCatAndInstallsItsAnimal) {
 }
 
 // The rush airfield: a level-three player buys it from the shop; a click glides the camera to it
-// and opens its window on the crew cards; the chest tab shows its panel, the rating tab of a player
-// not logged in to the social network shows the login notice, whose close goes back to the cards.
+// and opens its window on the crew cards; a card's button lists the friends and the island's own
+// friend joins the crew on that card; the chest tab opens the week's chest for tickets into its first
+// piece; the rating tab of a player not logged in to the social network shows the login notice,
+// whose close goes back to the cards.
 TEST_F(WindowPlaythrough, APlayerOpensTheRushAirfieldAndGoesThroughItsTabs) {
-  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) { user["levels"] = 3; }));
+  constexpr int kTicket = 2932, kFirstPiece = 2901;
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) {
+    user["levels"] = 3;
+    user["stock"].as_object()[std::to_string(kTicket)] = 7;
+    user["stock"].as_object()["2935"] = 1;  // a card held
+  }));
   ASSERT_TRUE(Start());
   s.Settle(60);
   TakeReward();
@@ -2507,10 +2524,44 @@ TEST_F(WindowPlaythrough, APlayerOpensTheRushAirfieldAndGoesThroughItsTabs) {
       << "a click on the airfield opens its window on the crew cards";
   s.Settle(40);  // it pops in
   s.Shot("rush_window_cards");
+  // The friend on crew card PLACE ("" for none).
+  const auto cardFriend = [](const Report& r, std::size_t place) -> std::string {
+    const json::value* rush = r.value().is_object() ? r.value().as_object().if_contains("rush") : nullptr;
+    const json::value* cards = rush && rush->is_object() ? rush->as_object().if_contains("cards") : nullptr;
+    if (!cards || !cards->is_array() || cards->as_array().size() <= place) return "";
+    const json::value& c = cards->as_array()[place];
+    return c.is_object() && c.as_object().contains("friend") ? std::string(c.at("friend").as_string()) : "";
+  };
+  ASSERT_TRUE(s.report.widget("/Card00/Choose")) << "the first card is neither held nor chosen";
+  EXPECT_FALSE(s.report.widget("/Card01/Choose")) << "the held card shows its count instead";
+  ASSERT_TRUE(ClickUntil(*s.report.widget("/Card00/Choose"),
+                         [](const Report& r) { return r.widget("/Friend1/Choose").has_value(); }, "a card's choose button"))
+      << "the friend list opens with the island's own friend";
+  s.Settle(10);
+  s.Shot("rush_friend_list");
+  ASSERT_TRUE(ClickUntil(*s.report.widget("/Friend1/Choose"),
+                         [&](const Report& r) { return cardFriend(r, 0) == "1" && !r.widget("/Friend1/Choose"); },
+                         "the friend's choose button"))
+      << "the friend joins the crew on that card and the list closes";
+  s.Settle(10);
+  s.Shot("rush_card_chosen");
   ASSERT_TRUE(ClickUntil(*s.report.widget("/Body/ChestTab"), [&](const Report& r) { return panel(r) == 3; },
                          "the chest tab"));
   s.Settle(10);
   s.Shot("rush_window_chest");
+  const auto opening = [](const Report& r) {
+    const json::value* rush = r.value().is_object() ? r.value().as_object().if_contains("rush") : nullptr;
+    const json::value* o = rush && rush->is_object() ? rush->as_object().if_contains("chestOpening") : nullptr;
+    return o && o->is_bool() && o->as_bool();
+  };
+  ASSERT_TRUE(s.report.widget("/Body/Box/Open")) << "seven tickets pay the price of five";
+  ASSERT_TRUE(ClickUntil(*s.report.widget("/Body/Box/Open"),
+                         [&](const Report& r) { return opening(r) || r.held(kFirstPiece) > 0; }, "the chest's open button"));
+  ASSERT_TRUE(s.WaitFor([&](const Report& r) { return !opening(r) && r.held(kFirstPiece) == 1; }, 10))
+      << "after the chest's animation its first piece is in the stock";
+  EXPECT_EQ(s.report.held(kTicket), 2) << "the price taken";
+  s.Settle(20);
+  s.Shot("rush_chest_opened");
   ASSERT_TRUE(ClickUntil(*s.report.widget("/Body/CubTab"),
                          [&](const Report& r) { return r.windowOpen(notice) && r.widget(notice + "/CloseButton"); },
                          "the rating tab"))
@@ -2889,6 +2940,61 @@ TEST_F(WindowPlaythrough, APlayerCollectsTheCastlesTribute) {
       << "the castle's coins: " << s.report.held(kCoins) << " from " << coins;
   s.Settle(30);
   s.Shot("castle_payout_taken");
+}
+
+// ---- The spring and the money house: a click on the producing spring (its full heap taken first)
+// opens the mining window with its stage, heap and countdown, and its speed-up pays one gem for the
+// next step; the money house, built long ago, has its coins waiting a second after the load: a
+// click takes them, and the next click opens its window with the income and the time left ----
+TEST_F(WindowPlaythrough, APlayerSpeedsUpTheSpringAndTakesTheMoneyHousesCoins) {
+  static constexpr int kSpring = 886, kHouse = 940, kGems = 5;
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) { user["stock"].as_object()["5"] = 1; }, [] {
+    std::ifstream in(std::string(SKY_SOURCE_DIR) + "/assets/DefaultSaveData/WorldSave.json");
+    json::value world = json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+    // Built long ago: its hour ended while the player was away.
+    world.at("81").at("units").as_object()[std::to_string(kHouse)] = json::object{
+        {"sid", "3320"}, {"id", kHouse}, {"x", 19}, {"z", 12}, {"rotation", 1}, {"level", 1}, {"upgrade", 0},
+        {"crafted", 1000000000}, {"formulaId", json::array{"1"}}, {"capacity", 0}, {"islandName", "StartIsland"}};
+    eng::Prefs::SetString("UserCurrendWorld", eng::json::serialize(world));
+  }));
+  ASSERT_TRUE(Start());
+  TakeReward();
+  const auto flagOf = [](int id, const char* flag) {
+    return [id, flag](const Report& r) { auto u = r.unit(id); return u && Flag(*u, flag); };
+  };
+  ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.unit(kSpring).has_value(); }, 10)) << "the home island's spring";
+  if (flagOf(kSpring, "ready")(s.report))
+    ASSERT_TRUE(ClickUnit(kSpring, [&](const Report& r) { return !flagOf(kSpring, "ready")(r); }, "the spring's heap"))
+        << "the first click takes the full heap";
+  s.Settle(30);
+  ASSERT_TRUE(ClickUnit(kSpring, [](const Report& r) { return r.windowOpen("MiningWindow") && r.widget("/ButtonAction"); },
+                        "the spring"))
+      << "a click on the spring opens the mining window";
+  s.Settle(30);
+  s.Shot("mining_window");
+  ASSERT_TRUE(ClickUntil(*s.report.widget("/ButtonAction"), [&](const Report& r) {
+    return !r.windowOpen("MiningWindow") && r.held(kGems) == 0 && flagOf(kSpring, "ready")(r);
+  }, "the speed-up")) << "one gem pays the next step, and the window closes";
+  EXPECT_EQ(Int(Unit(kSpring), "heap"), 1) << "the step's energy waits over the spring";
+  s.Settle(30);
+  s.Shot("mining_sped_up");
+
+  ASSERT_TRUE(s.WaitFor(flagOf(kHouse, "ready"), 10)) << "the money house's coins wait a second after the load";
+  BringIntoView(kHouse, {360, 760});
+  s.Settle(20);
+  s.Shot("moneyhouse_coins");
+  const int coins = s.report.held(kCoins);
+  ASSERT_TRUE(ClickUnit(kHouse, flagOf(kHouse, "paying"), "the money house")) << "a click takes the coins";
+  EXPECT_TRUE(s.WaitFor([&](const Report& r) { return r.held(kCoins) >= coins + 50; }, 5))
+      << "its 50 coins: " << s.report.held(kCoins) << " from " << coins;
+  s.Settle(30);
+  ASSERT_TRUE(ClickUnit(kHouse, [](const Report& r) { return r.windowOpen("MoneyhouseWindow") && r.widget("/Close"); },
+                        "the money house"))
+      << "the next click opens its window";
+  s.Settle(30);
+  s.Shot("moneyhouse_window");
+  ASSERT_TRUE(ClickUntil(*s.report.widget("/Close"), [](const Report& r) { return !r.windowOpen("MoneyhouseWindow"); },
+                         "the money house window's cross"));
 }
 
 // The tutorial's opening with the real mouse: a new player in the tutorial clicks the prince once
@@ -3702,6 +3808,42 @@ TEST_F(WindowPlaythrough, APlayerBuysATimedPackFromTheOfferStrip) {
   s.Shot("promo_bought");
 }
 
+// The pig sale and the sheep sale (for players who never paid) served alone: the pig's icon opens the
+// promo window on the pig's panel; its buy button is confirmed by the local store, the piglet and the
+// coins with the bonus level's extra arrive, and both offers leave the strip: the pig bought, the
+// sheep no longer offered to a player who has paid.
+TEST_F(WindowPlaythrough, APlayerBuysThePigSaleOnItsPanel) {
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object&) {}));
+  ASSERT_NO_FATAL_FAILURE(ServeLocalOffers({"161", "162"}));
+  ASSERT_TRUE(Start());
+  const auto panelShown = [](const Report& r) {
+    if (!r.windowOpen("PromoWindow") || r.widgetsOf("promoBuy").empty()) return false;
+    return r.widgetsOf("promoBuy").front().at("panel").as_string() == "SalePigWindow";
+  };
+  const auto sheepShown = [](const Report& r) {
+    for (const json::object& icon : r.widgetsOf("offerIcon"))
+      if (icon.at("id").as_string() == "162_actions") return true;
+    return false;
+  };
+  EXPECT_TRUE(s.WaitFor(sheepShown, 10)) << "the sheep sale shows before any purchase";
+  ASSERT_TRUE(OpenOfferIcon("161_actions", panelShown)) << "the promo window hosts the pig panel";
+  EXPECT_EQ(s.report.widgetsOf("promoBuy").front().at("price").as_string(), "$2.99");
+  s.Settle(50);  // it scales in
+  s.Shot("promo_pig");
+  const int piglets = s.report.held(2207), coins = s.report.held(3);
+  const auto granted = [&](const Report& r) { return r.held(2207) == piglets + 1 && r.held(3) == coins + 2500; };
+  ASSERT_NO_FATAL_FAILURE(BuyThroughTheStore("PromoWindow", "promoBuy", granted));
+  EXPECT_FALSE(s.report.windowOpen("PromoWindow"));
+  const auto bothGone = [](const Report& r) {
+    for (const json::object& icon : r.widgetsOf("offerIcon"))
+      if (icon.at("id").as_string() == "161_actions" || icon.at("id").as_string() == "162_actions") return false;
+    return true;
+  };
+  EXPECT_TRUE(s.WaitFor(bothGone, 5)) << "the bought sale and the sale for players who never paid leave the strip";
+  s.Settle(40);
+  s.Shot("promo_pig_bought");
+}
+
 // The premium sale served by the local server leads the offer strip: its icon opens the window on
 // the character, the main good's title and the store's price; its buy button is confirmed by the
 // local store, the goods arrive and the offer leaves the strip. Then the Zerozazu offer's icon opens
@@ -3742,6 +3884,80 @@ TEST_F(WindowPlaythrough, APlayerBuysThePremiumSaleAndOpensACharacterOffer) {
   s.Settle(60);
   s.Shot("promo_zerozazu");
   EXPECT_NE(std::string(s.report.widgetsOf("promoBuy").front().at("timer").as_string()), first) << "and counts";
+}
+
+// The cross-promotion and the big sale the local server serves (only those two, so that both icons
+// stand within the strip's clip): the cross-promotion's icon opens its window on the other game's
+// picture and the reward; its go button opens the other game's address, pays the 35 coins and the
+// offer leaves the strip. The big sale's icon opens its four packs; one pack's buy button is
+// confirmed by the local store and only that pack's goods arrive.
+TEST_F(WindowPlaythrough, APlayerGoesToTheOtherGameAndBuysOneBigSalePack) {
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object&) {}));
+  {
+    std::ifstream in(std::filesystem::path(SKY_SOURCE_DIR) / "assets/LocalServer/user_actions.json");
+    const json::value all = json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+    json::object served;
+    served["actions"] = json::object{{"141", all.at("actions").at("141")}};
+    served["bigsale"] = all.at("bigsale");
+    const std::filesystem::path serverData = s.folder / "server-data";
+    std::filesystem::create_directories(serverData);
+    std::ofstream(serverData / "user_actions.json") << json::serialize(served);
+    ASSERT_NO_FATAL_FAILURE(ServeData(serverData));
+  }
+  ASSERT_TRUE(Start());
+  const auto crossShown = [](const Report& r) {
+    return r.windowOpen("CrossPromoRewardWindow") && !r.widgetsOf("crossPromoGo").empty();
+  };
+  ASSERT_TRUE(OpenOfferIcon("141_actions", crossShown)) << "the cross-promotion opens";
+  const json::object go = s.report.widgetsOf("crossPromoGo").front();
+  EXPECT_EQ(go.at("reward").as_string(), "x35");
+  EXPECT_EQ(go.at("picture").as_string(), "BigSprites/CrossPromoFarm_eng");
+  s.Settle(40);  // it scales in
+  s.Shot("cross_promo");
+  const int coins = s.report.held(3);
+  const auto paid = [&](const Report& r) { return !r.windowOpen("CrossPromoRewardWindow") && r.held(3) == coins + 35; };
+  for (int attempt = 0; attempt < 3 && !paid(s.report); ++attempt) {
+    if (attempt > 0) std::cout << "[ NOTE     ] the go button: clicked again\n";
+    s.Click(*PointOf(s.report.widgetsOf("crossPromoGo").front().if_contains("at")));
+    if (s.WaitFor(paid, 4)) break;
+    if (!s.report.windowOpen("CrossPromoRewardWindow")) break;
+  }
+  ASSERT_TRUE(paid(s.report)) << "the reward is paid and the window closes";
+  const json::array* opened = s.report.value().as_object().if_contains("urlsOpened")
+                                  ? &s.report.value().at("urlsOpened").as_array() : nullptr;
+  ASSERT_TRUE(opened && opened->size() == 1u) << "one address opened";
+  EXPECT_EQ(opened->front().as_string(), "https://play.google.com/store/apps/details?id=com.example.sunnyfarmstead");
+  const auto crossGone = [](const Report& r) {
+    for (const json::object& icon : r.widgetsOf("offerIcon"))
+      if (icon.at("id").as_string() == "141_actions") return false;
+    return true;
+  };
+  EXPECT_TRUE(s.WaitFor(crossGone, 5)) << "the paid offer leaves the strip";
+  s.Settle(60);  // the coins fly to their counter
+  s.Shot("cross_promo_paid");
+  EXPECT_EQ(s.report.held(3), coins + 35) << "paid once";
+
+  const auto bigShown = [](const Report& r) { return r.windowOpen("BigsaleWindow") && r.widgetsOf("bigsaleBuy").size() == 4; };
+  ASSERT_TRUE(OpenOfferIcon("51_bigsale", bigShown)) << "the big sale opens with its four packs";
+  const std::vector<json::object> packs = s.report.widgetsOf("bigsaleBuy");
+  std::map<std::string, std::string> prices;
+  for (const json::object& p : packs) prices[std::string(p.at("id").as_string())] = p.at("price").as_string();
+  EXPECT_EQ(prices, (std::map<std::string, std::string>{{"2", "$4.99"}, {"21", "$7.99"}, {"3", "$1.99"}, {"5", "$2.99"}}))
+      << "the store's price of each pack";
+  s.Settle(40);
+  s.Shot("big_sale");
+  const int gold = s.report.held(3), gems = s.report.held(5), bread = s.report.held(21);
+  const auto granted = [&](const Report& r) { return r.held(5) == gems + 60; };
+  for (int attempt = 0; attempt < 3 && s.report.windowOpen("BigsaleWindow") && !granted(s.report); ++attempt) {
+    if (attempt > 0) std::cout << "[ NOTE     ] the pack's buy button: clicked again\n";
+    s.Click(*s.report.widgetOf("bigsaleBuy", "5"));
+    s.WaitFor([](const Report& r) { return !r.windowOpen("BigsaleWindow"); }, 4);
+  }
+  ASSERT_TRUE(s.WaitFor(granted, 5)) << "the store confirms and the gems arrive";
+  EXPECT_EQ(s.report.held(3), gold) << "only the bought pack's goods";
+  EXPECT_EQ(s.report.held(21), bread);
+  s.Settle(40);
+  s.Shot("big_sale_bought");
 }
 
 }  // namespace

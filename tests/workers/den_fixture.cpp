@@ -27,6 +27,7 @@
 #include "ui/interface_manager.h"
 #include "ui/sprite_renderer.h"
 #include "ui/widget_kit.h"
+#include "ui/button_manager.h"
 #include "ui/window_manager.h"
 #include "units/notification_sample.h"
 #include "units/unit_pool.h"
@@ -78,7 +79,9 @@ void DenTest::SetUp() {
   Lang::SetTable({{"storage:180:title", "Workers' den"}, {"flash:1449658818150", "Find a worker"},
                   {"flash:1382952379828", "More workers"}, {"flash:1403882956073", "Take"},
                   {"flash:1466589126218", "Uses left: "}, {"storage:2:title", "Energy"},
-                  {"storage:90:title", "Planks"}, {"storage:700:title", "Crystal"}},
+                  {"storage:90:title", "Planks"}, {"storage:700:title", "Crystal"},
+                  {"flash:1382952380233", "Stage"}, {"flash:1393580216438", "Upgrade"},
+                  {"flash:1393581333469", "Income:"}, {"flash:1382952380104", "Speed up"}},
                  "en");
   eng::LayerMask::Add("Unit");
   RegisterWidgetKitComponents();
@@ -86,6 +89,8 @@ void DenTest::SetUp() {
   RegisterUnitComponents();
   RegisterWorkerComponents();
   RegisterWindowComponents();
+  // The windows' action buttons ("ButtonAction") are the HUD's button handler.
+  eng::ComponentTypes::Register<ButtonManager>();
   eng::RegisterPhysicsComponents();
   eng::Resources::AddText("dataJSON/game", std::string(kDenConfig));
 }
@@ -137,7 +142,8 @@ void DenTest::LoadIsland(bool friendWorld) {
   wm->rootToParent = root->gameObject();
   wm->windowsPrefabs = {"SimpleWindow", "FactoryWindow", "FurryWorkWindow", "ConstructWindow", "SpeedWindow",
                         "BankWindowSpecial", "PetWindow", "PetToyFoodWindow", "TerritoryHelpWindow",
-                        "SpeedWindowAnimTree", "OpenZoneWindow", "EventMessageWindow"};
+                        "SpeedWindowAnimTree", "OpenZoneWindow", "EventMessageWindow", "MiningWindow",
+                        "MoneyhouseWindow"};
   wmo->SetActive(true);
   RunFrames(1);
 }

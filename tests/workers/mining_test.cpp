@@ -10,8 +10,18 @@
 #include <string>
 
 #include "den_fixture.h"
+#include "core/time_converter.h"
 #include "core/unix_time.h"
+#include "engine/device.h"
 #include "engine/json.h"
+#include "engine/tween/widget_tween.h"
+#include "engine/ui/label.h"
+#include "engine/ui/sprite.h"
+#include "input/camera_control.h"
+#include "offers/purchase_window.h"
+#include "periphery/statistics_collector.h"
+#include "support/golden.h"
+#include "support/ui_tap.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/layers.h"
 #include "engine/resources.h"
@@ -29,6 +39,7 @@
 #include "ui/window_manager.h"
 #include "units/unit_pool.h"
 #include "workers/mining.h"
+#include "workers/mining_window.h"
 #include "workers/worker_unit.h"
 #include "world/island.h"
 
@@ -38,6 +49,7 @@ namespace json = boost::json;
 
 // 230: levels 1 and 2 hold nothing, level 3 mines 2 every 60 s up to 10, level 4 4 every 30 s up to
 // 20; levels 1 and 3 take a worker. 231 would mine without a step time, 232 without a step count.
+// 233 mines 3 every 10 s up to 10 from its only level.
 constexpr std::string_view kMiningEntries = R"({
   "230": {"type": "Mining", "title": "Spring", "area": {"w": "2", "h": "2"},
           "devel": {"obj": {"1": {"3": 10, "164": 1}, "2": {"3": 10}, "3": {"3": 10, "164": 1}, "4": {"3": 10}},
@@ -47,7 +59,9 @@ constexpr std::string_view kMiningEntries = R"({
   "231": {"type": "Mining", "title": "Dry well", "area": {"w": "2", "h": "2"},
           "devel": {"obj": {"1": {"3": 10}}, "req": {"1": {"t": 60, "tm": "0", "cm": "1", "c": "5"}}}},
   "232": {"type": "Mining", "title": "Still well", "area": {"w": "2", "h": "2"},
-          "devel": {"obj": {"1": {"3": 10}}, "req": {"1": {"t": 60, "tm": "60", "cm": "0", "c": "5"}}}}
+          "devel": {"obj": {"1": {"3": 10}}, "req": {"1": {"t": 60, "tm": "60", "cm": "0", "c": "5"}}}},
+  "233": {"type": "Mining", "title": "Quick well", "area": {"w": "2", "h": "2"},
+          "devel": {"obj": {"1": {"3": 10}}, "req": {"1": {"t": 60, "tm": "10", "cm": "3", "c": "10"}}}}
 })";
 
 class MiningTest : public DenTest {
@@ -333,8 +347,23 @@ TEST_F(MiningTest, TheQuestHelpTakesTheWaitingHeapAndMarksTheNextWindowOpening) 
   Pick(m->gameObject());
   m->OnHelp(nullptr);
   EXPECT_EQ(Energy(), energy + 8) << "the help taps the bubble";
-  EXPECT_TRUE(m->helpFromQuest) << "kept for the mining window, which this scene does not have";
-  EXPECT_TRUE(wm->openWindows.empty());
+  EXPECT_TRUE(m->helpFromQuest) << "kept for the window's opening";
+  EXPECT_TRUE(wm->openWindows.empty()) << "the scene moves no camera, so its tap opens nothing";
+  m->OpenWindow();  // where the camera's arrival opens it
+  RunFrames(2);
+  EXPECT_FALSE(m->helpFromQuest) << "used by this opening";
+  MiningWindow* w = wm->miningWindow();
+  ASSERT_TRUE(w && w->isShown());
+  EXPECT_TRUE(w->upgradeButtonParticles->activeSelf()) << "the upgrade shines";
+  EXPECT_TRUE(w->buttonUpgrade->GetComponent<eng::ui::TweenScale>()->enabled()) << "and pulses";
+  w->CloseWindow();
+  RunFrames(2);
+  // A plain opening shows no shine.
+  m->OpenWindow();
+  RunFrames(2);
+  ASSERT_TRUE(w->isShown());
+  EXPECT_FALSE(w->upgradeButtonParticles->activeSelf());
+  EXPECT_FALSE(w->buttonUpgrade->GetComponent<eng::ui::TweenScale>()->enabled());
 }
 
 TEST_F(MiningTest, TheWindowFollowsThePhase) {
@@ -365,6 +394,163 @@ TEST_F(MiningTest, TheWindowFollowsThePhase) {
   }
   EXPECT_EQ(SpeedUpPrice(SpeedPriceRule::Simple, 3600), 1);
   EXPECT_EQ(SpeedUpPrice(SpeedPriceRule::Simple, 3601), 2);
+}
+
+// ---- The mining window ----
+
+class MiningWindowTest : public MiningTest {
+ protected:
+  // Taps the building at LEVEL of SID, whose mining started AGO seconds back, open; its window.
+  MiningWindow* Open(const std::string& sid, int level, int ago, Mining** unit = nullptr) {
+    Mining* m = Place(sid, {2, 2}, level, 0, kDenT0, "1");
+    m->Go(0, Unit::Now() - ago, "1");
+    if (unit) *unit = m;
+    Pick(m->gameObject());
+    m->OpenWindow();  // as the camera's arrival after a tap does
+    RunFrames(2);
+    MiningWindow* w = wm->miningWindow();
+    return w && w->isShown() ? w : nullptr;
+  }
+  static std::string Text(const eng::ui::Label* l) { return l ? l->text() : "<none>"; }
+  static bool CameraFrozen() { return CameraControl::instance()->IsReplace(); }
+  // The day's statistics of the mining buildings' paid speed-ups.
+  static std::int64_t SpeedUpsCounted() {
+    return StatisticsCollector::instance()->Counter("actions", {"mining", "speedUp", "5"}).value_or(0);
+  }
+};
+
+TEST_F(MiningWindowTest, ItShowsTheProducingLevelTheHeapTheTimeAndTheUpgradeBelowTheLastLevel) {
+  struct Case {
+    const char* name;
+    int level, ago;
+    const char* levelText;
+    const char* heap;
+    const char* left;
+    bool upgrade;
+  } cases[] = {
+      {"the first producing level", 3, 0, "Stage 1", "0/10", "00:01:00", true},
+      {"the next one, the last", 4, 40, "Stage 2", "4/20", "00:00:20", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Mining* m = nullptr;
+    MiningWindow* w = Open("230", c.level, c.ago, &m);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(Text(w->unitLevelLabel), c.levelText);
+    EXPECT_EQ(Text(w->minedItemsLabel), c.heap);
+    EXPECT_EQ(Text(w->leftTimeLabel), c.left);
+    EXPECT_EQ(Text(w->unitName), "Spring");
+    EXPECT_EQ(Text(w->upgradeButtonLabel), "Upgrade");
+    EXPECT_EQ(w->buttonUpgrade->activeSelf(), c.upgrade);
+    EXPECT_FLOAT_EQ(w->progressBar->fillAmount(), 1.f - float(m->productTime) / float(m->itemBuildTime));
+    EXPECT_EQ(w->unitSprite->spriteName(), m->sprite()->sprite) << "the building's picture";
+    EXPECT_TRUE(CameraFrozen()) << "the camera is off";
+    w->CloseWindow();
+    RunSeconds(0.5);
+    EXPECT_FALSE(CameraFrozen()) << "and back once it closes";
+    eng::Destroy(m->gameObject());
+    RunFrames(1);
+  }
+}
+
+TEST_F(MiningWindowTest, ItCountsItsOwnHeapOnUpToTheCapacityAndTakesTheBuildingsTimeAtEachServerAnswer) {
+  Mining* m = nullptr;
+  MiningWindow* w = Open("233", 1, 39, &m);  // three steps: 9 of 10, one second to the next
+  ASSERT_TRUE(w);
+  EXPECT_EQ(Text(w->minedItemsLabel), "9/10");
+  EXPECT_EQ(w->leftTime, 1);
+  RunSeconds(1.1);
+  EXPECT_EQ(Text(w->minedItemsLabel), "10/10") << "its own step, capped";
+  EXPECT_EQ(w->leftTime, 10);
+  RunSeconds(10.1);
+  EXPECT_EQ(Text(w->minedItemsLabel), "10/10");
+  // The server's clock moved on while the game slept: the building's countdown comes back.
+  SetNow(Unit::Now() + 4);
+  UnixTime::OnServerTimeSync().Invoke();
+  EXPECT_EQ(w->leftTime, m->productTime);
+  EXPECT_EQ(Text(w->leftTimeLabel), TimeConverter::timeToString(m->productTime));
+  w->CloseWindow();
+  RunFrames(1);
+  const int left = w->leftTime;
+  UnixTime::OnServerTimeSync().Invoke();
+  EXPECT_EQ(w->leftTime, left) << "closed, it hears the clock no more";
+}
+
+TEST_F(MiningWindowTest, ATapOrADragOfDeltaClosesItAShorterDragDoesNot) {
+  MiningWindow* w = Open("230", 3, 0);
+  ASSERT_TRUE(w);
+  const float across = 0.1f * static_cast<float>(eng::Device::ScreenWidth());
+  EXPECT_FLOAT_EQ(w->delta.x, across) << "turned into pixels at the first frame";
+  struct Case {
+    const char* name;
+    eng::Vec2 drag;
+    bool closes;
+  } cases[] = {
+      {"a pixel short across", {across - 1, 0}, false},
+      {"exactly delta across", {across, 0}, true},
+      {"exactly delta back across", {-across, 0}, true},
+      {"delta down", {0, -w->delta.y}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!w->isShown()) ASSERT_TRUE(Open("230", 3, 0));
+    w->OnDragStart();
+    w->OnDrag({c.drag.x / 2, c.drag.y / 2});
+    w->OnDrag({c.drag.x / 2, c.drag.y / 2});
+    RunFrames(1);
+    EXPECT_EQ(!w->isShown(), c.closes);
+    if (w->isShown()) w->CloseWindow();
+    RunFrames(1);
+  }
+  ASSERT_TRUE(Open("230", 3, 0));
+  TapWidget(w->gameObject()->Find("Background"));
+  EXPECT_FALSE(w->isShown()) << "a tap on the window";
+}
+
+TEST_F(MiningWindowTest, TheSpeedUpTakesOneGemForOneStepOrOpensTheBankWithoutIt) {
+  struct Case {
+    const char* name;
+    int gems;
+    bool paid;
+  } cases[] = {{"no gem", 0, false}, {"one gem", 1, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Mining* m = nullptr;
+    MiningWindow* w = Open("230", 3, 130, &m);  // 4 mined
+    ASSERT_TRUE(w);
+    stock->SetStockValue(Stock::GEMS, c.gems);
+    const int banks = BankWindowSpecial::instance()->opened;
+    const std::int64_t counted = SpeedUpsCounted();
+    TapWidget(w->gameObject()->Find("ButtonAction"));
+    RunFrames(2);
+    EXPECT_EQ(stock->GetMaterialCount(Stock::GEMS), 0);
+    EXPECT_EQ(BankWindowSpecial::instance()->opened, banks + (c.paid ? 0 : 1));
+    if (!c.paid) EXPECT_EQ(BankWindowSpecial::instance()->lastCurrency, "Gems");
+    EXPECT_EQ(w->isShown(), !c.paid);
+    EXPECT_EQ(CameraFrozen(), !c.paid) << "the camera back once paid";
+    ASSERT_TRUE(Heap(m));
+    EXPECT_EQ(Heap(m)->count, c.paid ? 6 : 4) << "one step more";
+    const std::int64_t spent = SpeedUpsCounted() - counted;
+    EXPECT_EQ(spent, c.paid ? 1 : 0) << "the statistics hear of the paid one";
+    if (w->isShown()) w->CloseWindow();
+    RunSeconds(0.5);
+    eng::Destroy(m->gameObject());
+    RunFrames(1);
+  }
+}
+
+TEST_F(MiningWindowTest, TheWindowWithItsUpgradeButtonMatchesItsPicture) {
+  ForPictures();
+  LoadIsland();
+  Mining* m = nullptr;
+  MiningWindow* w = Open("230", 3, 250, &m);
+  ASSERT_TRUE(w);
+  w->CloseWindow();
+  m->sprite()->sprite = "unit_220";  // the island's spring
+  m->OpenWindow();
+  RunSeconds(1);
+  EXPECT_TRUE(w->buttonUpgrade->activeSelf());
+  ExpectFrameMatchesGolden("mining_window_upgrade", 720, 1280);
 }
 
 }  // namespace

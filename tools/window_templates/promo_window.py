@@ -10,23 +10,32 @@ CARD_W, CARD_H = 164, 236
 
 def card():
     # One good of the pack: its title, picture (pressed: the item's tip) and count; a bonus card
-    # also shows the bow, the plus and the stars. Currencies and energy shine behind the picture.
+    # also shows the bow, the plus and the star decoration.
     base = "@Templates/Card"
-    fields = {"type": "UIPromoItem", "titleLabel": base + "/Title", "countLabel": base + "/Count",
-              "itemSprite": base + "/Picture", "background": base + "/Back",
-              "bonusMarks": [base + "/Bow", base + "/Plus", base + "/Stars"], "starEffect": base + "/Shine"}
-    stars = obj("Stars", (0, 0), [], [
-        obj("Star1", (-58, 40), [sprite("RateStar", 30, 30, 34, atlas="Hud", sliced=False)]),
-        obj("Star2", (60, -18), [sprite("RateStar", 24, 24, 34, atlas="Hud", sliced=False)])], active=False)
+    fields = {"type": "UIPromoItem", "titleLabel": base + "/Title", "countLable": base + "/Count",
+              "image": base + "/Picture", "background": base + "/Back", "bow": base + "/Bow",
+              "starDecor": base + "/StarDecor", "plus": base + "/Plus", "yellowStar": "@Templates/YellowStar",
+              "purpleStar": "@Templates/PurpleStar"}
+    stars = obj("StarDecor", (-58, 40), [sprite("RateStar", 30, 30, 34, atlas="Hud", sliced=False)], [
+        obj("Star2", (118, -58), [sprite("RateStar", 24, 24, 34, atlas="Hud", sliced=False)])], active=False)
     return obj("Card", (0, 0), [fields, widget(CARD_W, CARD_H, 30)], [
         obj("Back", (0, 0), [sprite("PictureFrame", CARD_W, CARD_H, 30)]),
         obj("Title", (0, 86), [plain("", CARD_W - 16, 50, 33, size=20, maxLineCount=2)]),
-        obj("Shine", (0, 10), [sprite("SaleShine", 104, 104, 31, atlas="Hud", sliced=False)], active=False),
-        obj("Picture", (0, 10), [picture(100, 100, 32), collider(), {"type": "ClickTipOnCollider"}]),
+        obj("Picture", (0, 6), [picture(120, 120, 32), collider(), {"type": "ClickTipOnCollider"}]),
         obj("Count", (0, -84), [plain("", CARD_W - 20, 44, 34, size=32)]),
         obj("Bow", (0, 126), [sprite("PromoBow", 64, 40, 35, atlas="Hud", sliced=False)], active=False),
         obj("Plus", (62, 96), [sprite("Plus", 40, 40, 35, atlas="Hud", sliced=False)], active=False),
         stars], active=False)
+
+
+def star(name, color, seed):
+    # A twinkle over a currency's picture: a few sparks that fade and take their object with them.
+    return obj(name, (0, 0), [{
+        "type": "ParticleEmitter", "playOnAwake": True, "looping": False, "duration": 0.2, "rate": 0, "burst": 6,
+        "maxParticles": 8, "startLifetime": 1.6, "startSize": 20, "startSpeed": 16, "startColor": color,
+        "endAlpha": 0, "direction": [0, 1, 0], "spread": 180, "worldSpace": False, "seed": seed,
+        "rendererEnabled": False, "destroyWhenDone": True},
+        {"type": "UIParticles", "width": 60, "height": 60, "depth": 33}], active=False)
 
 
 # The panels' offers and looks: (component, offer id, picture field or None, texts, countdown, tips).
@@ -41,6 +50,8 @@ PANELS = [
     ("MarlouWindow", "135", "marlouSprite", ["descriptionLabel"] + STARS5, False, False),
     ("SpringChestWindow", "136", "chestSprite", ["descriptionLabel"], True, True),
     ("CaracalWindow", "137", "catSprite", ["descriptionLabel", "starDescription"], True, False),
+    ("SalePigWindow", "161", "giftSprite", ["additionalDescription", "descriptionLabel"], False, False),
+    ("SaleSheepWindow", "162", "giftSprite", ["additionalDescription", "descriptionLabel"], False, False),
 ]
 
 
@@ -120,7 +131,8 @@ def promo_window():
             button("BuyButton", (0, -262), 300, 92, 12, "", look="GreenBttnSliced", size=34),
             button("CloseButton", (318, 352), 70, 70, 40, "X", look="RedBttnSliced", size=34),
         ]),
-        obj("Templates", (0, 0), [], [card(),
+        obj("Templates", (0, 0), [], [card(), star("YellowStar", [1.0, 1.0, 0.78, 1.0], 31),
+                                      star("PurpleStar", [0.86, 0.56, 1.0, 1.0], 32),
                                       obj("FlyIcon", (0, 0), [sprite("", 60, 60, 80, atlas="", sliced=False),
                                                               {"type": "CollectedItem"}], active=False)],
             active=False),
