@@ -29,6 +29,7 @@
 #include "input/raycast_to_unit.h"
 #include "input/replace.h"
 #include "kick_buildings/bfloors.h"
+#include "kick_buildings/floors.h"
 #include "minigames/gamble.h"
 #include "minigames/zoo.h"
 #include "minigames/fireworks.h"
@@ -372,6 +373,12 @@ json::object unitEntry(Unit* unit) {
     kind = "petItem";
     u["uses"] = item->capacity;
     u["busy"] = item->isBusy;
+  } else if (auto* kt = dynamic_cast<Floors*>(unit)) {
+    kind = "kicktower";
+    u["level"] = kt->unitLevel;
+    u["ready"] = kt->needCollect;
+    u["building"] = kt->cantClick;
+    u["kicks"] = kt->capacity;
   } else if (auto* market = dynamic_cast<TradeShop*>(unit)) {
     kind = "market";
     u["level"] = market->unitLevel;

@@ -404,7 +404,7 @@ class WindowPlaythrough : public ::testing::Test {
   // A unit whose countdown goes by the game's own seconds (it does not read the server's clock
   // again on coming back) is awaited for READYWITHIN seconds.
   void BuildFirstLevel(int id, const std::string& what, const std::string& windowShot, const std::string& readyShot,
-                       int readyWithin = 10) {
+                       int readyWithin = 10, int levelSeconds = 60) {
     BringIntoView(id);
     ASSERT_TRUE(ClickUnit(id, [](const Report& r) { return r.windowOpen("ConstructWindow") && r.widget("/UpgradeButton"); },
                           what.c_str()))
@@ -414,7 +414,7 @@ class WindowPlaythrough : public ::testing::Test {
     s.Click(*s.report.widget("/UpgradeButton"));
     ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("ConstructWindow"); }, 5)) << "the level starts";
     s.Settle(30);
-    PassTime(70);
+    PassTime(levelSeconds + 10);
     ASSERT_TRUE(s.WaitFor([&](const Report& r) { auto u = r.unit(id); return u && Flag(*u, "ready"); }, readyWithin))
         << what << " is built after its minute";
     BringIntoView(id);
@@ -2277,6 +2277,55 @@ TEST_F(WindowPlaythrough, APlayerBuildsAndFillsTheFloorsTower) {
     EXPECT_TRUE(s.WaitFor([&](const Report& r) { return r.held(kCoins) >= before + 100; }, 5)) << "its coins";
     s.Settle(40);
     s.Shot("floors_bubble_taken");
+  }
+}
+
+// ---- The kick tower: bought, built in its two levels, opened once read back; the floor's missing
+// kicks bought for gems and the floor grown, its treasure paid ----
+TEST_F(WindowPlaythrough, APlayerBuildsTheKickTowerBuysItsKicksAndGrowsAFloor) {
+  constexpr int kGems = 5;
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) {
+    json::object& stock = user["stock"].as_object();
+    stock["3"] = 600;  // the tower and its two levels
+    stock["5"] = 10;   // the first floor's five kicks
+  }));
+  ASSERT_TRUE(Start());
+  s.Settle(60);
+  int tower = 0;
+  {
+    SCOPED_TRACE("buy the kick tower and build it");
+    TakeReward();
+    ASSERT_NO_FATAL_FAILURE(BuyFromShop("7", "kicktower", "2890", 200, "the kick tower", "shop_kick_tower",
+                                        "kick_tower_placing", tower));
+    ASSERT_NO_FATAL_FAILURE(BuildFirstLevel(tower, "the kick tower", "kick_tower_construction", "kick_tower_level1", 75));
+    ASSERT_NO_FATAL_FAILURE(
+        BuildFirstLevel(tower, "the kick tower", "kick_tower_construction2", "kick_tower_level2", 75, 120));
+    ASSERT_EQ(Int(Unit(tower), "level"), 2) << "built: the first floor collects kicks";
+  }
+  {
+    SCOPED_TRACE("buy the floor's kicks and grow it");
+    TakeReward();
+    s.Settle(60);
+    ASSERT_TRUE(ClickUnit(tower, [](const Report& r) { return r.windowOpen("FloorsWindow") && r.widget("/Body/Buy"); },
+                          "the built tower"))
+        << "a click on the built tower opens its window once the profile is read back";
+    s.Settle(40);
+    s.Shot("kick_tower_window");
+    const int gems = s.report.held(kGems);
+    ASSERT_TRUE(ClickUntil(*s.report.widget("/Body/Buy"),
+                           [&](const Report& r) { return r.held(kGems) == gems - 5 && r.widget("/Body/Build"); },
+                           "the buy button"))
+        << "five kicks bought for five gems, the grow button shown";
+    s.Settle(20);
+    s.Shot("kick_tower_kicks_bought");
+    const int coins = s.report.held(kCoins);
+    ASSERT_NO_FATAL_FAILURE(PressWhileOpen("FloorsWindow", "/Body/Build", "the grow button"));
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.held(kCoins) == coins + 150; }, 10)) << "the floor's treasure";
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { auto u = r.unit(tower); return u && Int(*u, "level") == 3; }, 5));
+    TakeReward();
+    BringIntoView(tower);
+    s.Settle(40);
+    s.Shot("kick_tower_first_floor");
   }
 }
 
