@@ -286,6 +286,16 @@ class WindowPlaythrough : public ::testing::Test {
     s.Settle(3);
   }
 
+  // The game started and the rush airfield bought from the shop and placed: its unit id in AIRFIELD.
+  void StartWithRushAirfield(int& airfield) {
+    ASSERT_TRUE(Start());
+    s.Settle(60);
+    TakeReward();
+    ASSERT_NO_FATAL_FAILURE(BuyFromShop("7", "rush", "2930", 100, "the rush airfield", "shop_rush_airfield",
+                                        "rush_airfield_placing", airfield));
+    TakeReward();
+  }
+
   // Clicks a unit where it stands now until DONE holds: an animal strolls, so the point read a
   // moment ago may have lost it; a click that reached nothing is tried again, as a player would.
   // A quest the last steps completed shows its reward window over the island (after its own
@@ -2455,13 +2465,8 @@ TEST_F(WindowPlaythrough, APlayerOpensTheRushAirfieldAndGoesThroughItsTabs) {
     user["stock"].as_object()[std::to_string(kTicket)] = 7;
     user["stock"].as_object()["2935"] = 1;  // a card held
   }));
-  ASSERT_TRUE(Start());
-  s.Settle(60);
-  TakeReward();
   int airfield = 0;
-  ASSERT_NO_FATAL_FAILURE(BuyFromShop("7", "rush", "2930", 100, "the rush airfield", "shop_rush_airfield",
-                                      "rush_airfield_placing", airfield));
-  TakeReward();
+  ASSERT_NO_FATAL_FAILURE(StartWithRushAirfield(airfield));
   // The panel the rush window shows: 0 the crew cards, 3 the chest, 4 the rating; -1 while it is closed.
   const auto panel = [](const Report& r) {
     const json::value* rush = r.value().is_object() ? r.value().as_object().if_contains("rush") : nullptr;
@@ -2536,13 +2541,8 @@ TEST_F(WindowPlaythrough, APlayerFliesTheSmallRushFlightAndGoesOnToTheChest) {
     user["stock"].as_object()[std::to_string(kGems)] = 60;
     for (int card = 2934; card <= 2943; ++card) user["stock"].as_object()[std::to_string(card)] = 1;  // a full crew
   }));
-  ASSERT_TRUE(Start());
-  s.Settle(60);
-  TakeReward();
   int airfield = 0;
-  ASSERT_NO_FATAL_FAILURE(BuyFromShop("7", "rush", "2930", 100, "the rush airfield", "shop_rush_airfield",
-                                      "rush_airfield_placing", airfield));
-  TakeReward();
+  ASSERT_NO_FATAL_FAILURE(StartWithRushAirfield(airfield));
   const auto rush = [](const Report& r) -> const json::object* {
     const json::value* v = r.value().is_object() ? r.value().as_object().if_contains("rush") : nullptr;
     return v && v->is_object() ? &v->as_object() : nullptr;
