@@ -73,6 +73,7 @@
 #include "social/rush/rush.h"
 #include "social/rush/rush_box.h"
 #include "social/rush/rush_cards.h"
+#include "social/rush/rush_fly.h"
 #include "social/rush/rush_rating.h"
 #include "social/rush/rush_window.h"
 #include "offers/ads_building.h"
@@ -740,7 +741,11 @@ std::string PlayReport() {
       for (const SetCardItem* card : panel->Cards())
         cards.push_back(json::object{{"sid", card->sid}, {"friend", card->socialKey}, {"ready", card->Ready()}});
     const RushBox* box = rush->Box ? rush->Box->GetComponent<RushBox>() : nullptr;
+    // The flight: its points and the one the ship is at (or past the last).
+    const RushFly* fly = rush->Flying ? rush->Flying->GetComponent<RushFly>() : nullptr;
     r["rush"] = json::object{{"panel", static_cast<int>(rush->state)},
+                             {"flightPoints", fly ? static_cast<int>(fly->obstacles.size()) : 0},
+                             {"flightAt", fly ? fly->curObstacle : 0},
                              {"ratingRows", std::move(rows)},
                              {"cards", std::move(cards)},
                              {"chestTry", box ? box->curTry : 0},

@@ -22,14 +22,17 @@
 #include "engine/platform/social.h"
 #include "engine/resources.h"
 #include "engine/store.h"
+#include "engine/ui/grid.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
+#include "offers/purchase_window.h"
 #include "periphery/login_notice_window.h"
 #include "quests/quest_manager.h"
 #include "save/user_controller.h"
 #include "social/rush.h"
 #include "social/rush/rush_box.h"
 #include "social/rush/rush_cards.h"
+#include "social/rush/rush_fly.h"
 #include "social/rush/rush_rating.h"
 #include "social/rush/rush_records.h"
 #include "social/rush/rush_ui.h"
@@ -39,6 +42,8 @@
 #include "social_fixture.h"
 #include "stock/collected_item.h"
 #include "stock/stock.h"
+#include "stock/treasures.h"
+#include "quests/quest_reward_window.h"
 #include "support/golden.h"
 #include "support/ui_tap.h"
 #include "ui/quit_window.h"
@@ -68,6 +73,13 @@ const std::string kRushConfig = R"({
     "76": {"type": "Material", "preview": "rush_card"}, "77": {"type": "Material", "preview": "rush_card"},
     "78": {"type": "Material", "preview": "rush_card"}, "79": {"type": "Material", "preview": "rush_card"},
     "85": {"type": "Material"}, "86": {"type": "Material"}, "87": {"type": "Material"},
+    "90": {"type": "Material", "preview": "rush_obstacle", "price": {"5": "4"}},
+    "91": {"type": "Material", "preview": "rush_obstacle", "price": {"5": "4"}},
+    "92": {"type": "Material", "preview": "rush_obstacle", "price": {"5": "4"}},
+    "93": {"type": "Material", "preview": "rush_obstacle", "price": {"5": "4"}},
+    "94": {"type": "Material", "preview": "rush_obstacle", "price": {"3": "100"}},
+    "95": {"type": "Material", "preview": "rush_obstacle"}, "96": {"type": "Material", "preview": "rush_obstacle"},
+    "97": {"type": "Material", "preview": "rush_obstacle"},
     "900": {"type": "Rush", "title": "rush:title", "start": "3", "fAwaitTime": "7200",
       "help": {"1": {"text": "rush:1", "BSView": "rushPic1"}, "2": {"text": "rush:2", "BSView": "rushPic2"},
                "3": {"text": "rush:3", "BSView": "rushPic3"}},
@@ -78,8 +90,13 @@ const std::string kRushConfig = R"({
         "2": {"tstartAndroid": )" + std::to_string(T + 600000) + R"(, "tendAndroid": )" + std::to_string(T + 1200000) + R"(,
               "cost": {"50": "7"}, "puzzleElem": {"materials": [[66, 1]]}},
         "3": {"tstartAndroid": "1701300000", "tendAndroid": "1701900000", "cost": {"50": "9"}}},
-      "rooms": {"1": {"reward": {"50": "3", "51": "10"}}, "2": {"reward": {"50": "6", "51": "25"}}},
+      "rooms": {"1": {"name": "rush:room1", "count": "3", "reward": {"50": "3", "51": "10"}, "trObst": ["obst"],
+                      "trRoom": ["room"]},
+                "2": {"name": "rush:room2", "count": "8", "reward": {"50": "6", "51": "25"}, "trObst": ["obst"],
+                      "trRoom": ["room"]}},
       "cards": ["70", "71", "72", "73", "74", "75", "76", "77", "78", "79"],
+      "obstacle": {"sid1": ["90", "91", "92", "93", "94", "95", "96", "97"],
+                   "sid2": ["70", "71", "72", "73", "74", "75", "76", "77"]},
       "reward": {"1": {"bsview": "lantern_arch", "reward": [85, 1]}, "2": {"bsview": "paper_dragon", "reward": [86, 1]},
                  "3": {"bsview": "rush_airfield", "reward": [82, 1]}}},
     "2931": {"type": "Rush", "title": "closed:title"}
@@ -987,6 +1004,351 @@ TEST_F(RushBoxTest, WithNoWeekAheadAndTheEventsEndPassedNoCountdownRuns) {
   EXPECT_FALSE(b->timer->gameObject()->activeSelf()) << "and the panel is not set up again and again";
 }
 
+// ---- The flight ----
+
+class RushFlyTest : public RushCardsTest {
+ protected:
+  void SetUp() override {
+    RushCardsTest::SetUp();
+    RushFly::seedOverride = 7;
+    // Each obstacle pays one box ticket; the room's rolled reward is 30 coins.
+    Treasures::instance()->treasures.UpdateData(*eng::json::parse(R"({"treasures": {
+      "obst": {"obst": {"item": ["50"], "count": ["1"], "probability": ["100"], "try": ["1"]}},
+      "room": {"room": {"item": ["3"], "count": ["30"], "probability": ["100"], "try": ["1"]}}}})"));
+    stock->Take(5, stock->GetMaterialCount(5));
+  }
+  void TearDown() override {
+    RushFly::seedOverride.reset();
+    RushCardsTest::TearDown();
+  }
+  static json::value Record() { return json::parse(kRushConfig).at("storage").at("900"); }
+  RushChooseFly* Choice(RushWindow* w) { return w->Choose->GetComponent<RushChooseFly>(); }
+  RushFly* Fly(RushWindow* w) { return w->Flying->GetComponent<RushFly>(); }
+  // The window on the flight choice, over RECORD when given.
+  RushWindow* OpenChoice(const json::value* record = nullptr) {
+    RushWindow* w = Open();
+    if (!w) return nullptr;
+    if (record) w->Initialization(900, *record);
+    TapWidget(Panel(w)->playButton);
+    return w;
+  }
+  // The flight's button tapped, up to its first obstacle shown.
+  RushFly* Start(RushWindow* w, bool big = false) {
+    TapWidget(big ? Choice(w)->bigButton : Choice(w)->smallButton);
+    RunSeconds(RushFly::kStartDelay + 1.2 + 1 + 0.1);
+    return Fly(w);
+  }
+  void Tickets(int n) {
+    stock->Take(kBox, stock->GetMaterialCount(kBox));
+    stock->Add(kBox, n, false);
+  }
+  static bool HitShown(const RushFly* f) { return f->hitButton->activeSelf(); }
+  static bool SkipShown(const RushFly* f) { return f->skipButton->activeSelf(); }
+  // Taps hit and lets the card strike and return, and the ship reach the next obstacle.
+  void Hit(RushFly* f) {
+    TapWidget(f->hitButton);
+    RunSeconds(1.3 + 2 + 0.1 + 1.2 + 1 + 0.1);
+  }
+  void Skip(RushFly* f) {
+    TapWidget(f->skipButton);
+    RunSeconds(1 + 0.1 + 1.2 + 1 + 0.1);
+  }
+  std::vector<int> Order(const RushFly* f) {
+    std::vector<int> out;
+    for (const RushFlyPoint* p : f->obstacles) out.push_back(p->GetSid());
+    return out;
+  }
+  // The record with every obstacle needing card NEED.
+  static json::value AllNeed(const char* need) {
+    json::value r = Record();
+    for (json::value& c : r.at("obstacle").at("sid2").as_array()) c = need;
+    return r;
+  }
+};
+
+TEST_F(RushFlyTest, TheChoiceShowsBothRoomsAndHidesTheirRewardsOnceTheWeeksRewardIsIn) {
+  RushWindow* w = OpenChoice();
+  ASSERT_NE(w, nullptr);
+  RushChooseFly* c = Choice(w);
+  EXPECT_EQ(c->smallCountObst->text(), "3");
+  EXPECT_EQ(c->bigCountObst->text(), "8");
+  EXPECT_EQ(c->smallRewardCount->text(), "3") << "the first entry of room 1's reward";
+  EXPECT_EQ(c->bigRewardCount->text(), "6");
+  EXPECT_EQ(c->smallBS->spriteName(), "Ship1");
+  EXPECT_EQ(c->bigBS->spriteName(), "Ship2");
+  EXPECT_TRUE(Shown(c->smallDesReward));
+  EXPECT_TRUE(Shown(c->bigDesReward));
+  for (int piece = 60; piece <= 65; ++piece) stock->Add(piece, 1, false);
+  TapWidget(w->cardsButton);
+  TapWidget(Panel(w)->playButton);
+  EXPECT_FALSE(Shown(c->smallDesReward)) << "the week's reward is complete";
+  EXPECT_FALSE(Shown(c->bigDesReward));
+}
+
+TEST_F(RushFlyTest, ARecordLackingCardsOrObstaclesStartsNoFlight) {
+  json::value fewCards = Record();
+  fewCards.at("cards").as_array().pop_back();
+  json::value fewObstacles = Record();
+  fewObstacles.at("obstacle").at("sid1").as_array().resize(5);
+  json::value fewNeeds = Record();
+  fewNeeds.at("obstacle").at("sid2").as_array().resize(2);
+  const struct Case {
+    const char* name;
+    const json::value* record;
+    bool big;
+    bool flies;
+  } cases[] = {
+      {"nine cards", &fewCards, false, false},
+      {"five obstacles, the big flight", &fewObstacles, true, false},
+      {"five obstacles, the small flight", &fewObstacles, false, true},
+      {"two obstacles with their cards", &fewNeeds, false, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    RushWindow* w = OpenChoice(k.record);
+    ASSERT_NE(w, nullptr);
+    TapWidget(k.big ? Choice(w)->bigButton : Choice(w)->smallButton);
+    EXPECT_EQ(w->state, k.flies ? CurSateOfRush::Flying : CurSateOfRush::Choose);
+    EXPECT_EQ(Shown(w->Choose), !k.flies);
+    EXPECT_EQ(Fly(w)->obstacles.size(), k.flies ? 3u : 0u);
+    w->state = CurSateOfRush::None;  // no warning on the way out
+    w->CloseWindow();
+    RunSeconds(0.6);
+  }
+}
+
+TEST_F(RushFlyTest, EachObstacleFliesOnceInAnOrderTheSeedDecides) {
+  std::vector<std::vector<int>> orders;
+  for (std::uint32_t seed : {7u, 8u}) {
+    RushFly::seedOverride = seed;
+    RushWindow* w = OpenChoice();
+    ASSERT_NE(w, nullptr);
+    RushFly* f = Start(w, true);
+    std::vector<int> order = Order(f);
+    ASSERT_EQ(order.size(), 8u);
+    EXPECT_EQ(f->gridPoints->GetComponent<eng::ui::Grid>()->cellWidth, 80.f);
+    EXPECT_EQ(f->ship->flip(), eng::ui::Flip::Horizontally);
+    std::vector<int> sorted = order;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, (std::vector<int>{90, 91, 92, 93, 94, 95, 96, 97})) << "each entry once";
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      EXPECT_EQ(f->obstacles[i]->GetIndexInJson(), order[i] - 90);
+      EXPECT_EQ(f->obstacles[i]->gameObject()->name(), std::to_string(i) + " " + std::to_string(order[i]));
+    }
+    orders.push_back(order);
+    w->state = CurSateOfRush::None;
+    w->CloseWindow();
+    RunSeconds(0.6);
+  }
+  EXPECT_NE(orders[0], orders[1]) << "another seed, another order";
+}
+
+// Which card meets the first obstacle, and what a hit spends.
+TEST_F(RushFlyTest, TheFirstReadyCardOfTheItemStrikesAndSpendsTheFriendFirst) {
+  const int now = static_cast<int>(UnixTime::CurrentTime());
+  const struct Case {
+    const char* name;
+    std::vector<const char*> cards;  // the record's ten cards
+    const char* chosen;
+    const char* cooldown;
+    int held;  // of card 70
+    int raisedPlace;
+    const char* chosenAfter;
+    std::string cooldownAfter;
+    int heldAfter;
+  } cases[] = {
+      {"two cards of one item: the first ready one", {"71", "70", "72", "73", "70", "75", "76", "77", "78", "79"},
+       "{}", "{}", 1, 1, "{}", "{}", 0},
+      {"a friend-backed card also held: the friend is spent", {"70", "71", "72", "73", "74", "75", "76", "77", "78", "79"},
+       R"({"f1":70})", "{}", 1, 0, "{}", R"({"f1":)" + std::to_string(now) + "}", 1},
+      {"a friend already cooling keeps the earlier time", {"70", "71", "72", "73", "74", "75", "76", "77", "78", "79"},
+       R"({"f2":71,"f1":70})", R"({"f1":5})", 0, 0, R"({"f2":71})", R"({"f1":5})", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    json::value r = AllNeed("70");
+    json::array cards;
+    for (const char* id : c.cards) cards.emplace_back(id);
+    r.at("cards") = cards;
+    eng::Prefs::SetString(RushRecord::kChosen, c.chosen);
+    eng::Prefs::SetString(RushRecord::kCooldown, c.cooldown);
+    stock->Take(70, stock->GetMaterialCount(70));
+    stock->Add(70, c.held, false);
+    RushWindow* w = OpenChoice(&r);
+    ASSERT_NE(w, nullptr);
+    RushFly* f = Start(w);
+    ASSERT_TRUE(HitShown(f));
+    EXPECT_FALSE(SkipShown(f));
+    ASSERT_NE(f->curCard, nullptr);
+    EXPECT_EQ(f->curCard, f->cards.at(c.raisedPlace));
+    RunSeconds(2);
+    EXPECT_NEAR(f->curCard->gameObject()->localScale().x, RushItem::kRaisedScale, 0.01);
+    RushItem* card = f->curCard;
+    Hit(f);
+    EXPECT_FALSE(card->isExist()) << "used up for this flight";
+    EXPECT_TRUE(rush_ui::IsGrey(card->background));
+    EXPECT_EQ(eng::Prefs::GetString(RushRecord::kChosen), c.chosenAfter);
+    EXPECT_EQ(eng::Prefs::GetString(RushRecord::kCooldown), c.cooldownAfter);
+    EXPECT_EQ(stock->GetMaterialCount(70), c.heldAfter);
+    w->state = CurSateOfRush::None;
+    w->CloseWindow();
+    RunSeconds(0.6);
+  }
+}
+
+TEST_F(RushFlyTest, ASkipPaysTheShownPriceOrOpensTheBankAndWaits) {
+  const struct Case {
+    const char* name;
+    int gems;
+    bool paid;
+  } cases[] = {{"enough gems", 10, true}, {"too few gems", 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    stock->Take(5, stock->GetMaterialCount(5));
+    stock->Add(5, c.gems, false);
+    RushWindow* w = OpenChoice();
+    ASSERT_NE(w, nullptr);
+    RushFly* f = Start(w);
+    ASSERT_TRUE(SkipShown(f)) << "no card is ready";
+    const int first = f->obstacles.front()->GetSid();
+    const int price = first <= 93 ? 4 : 2;
+    EXPECT_EQ(f->skipCost, price);
+    EXPECT_EQ(f->skipCostLabel->text(), std::to_string(price));
+    EXPECT_EQ(f->skipButtonSprite->spriteName(), c.paid ? "GreenBttn50" : "GreyBttn50");
+    const int tickets = stock->GetMaterialCount(kBox);
+    const int banks = BankWindowSpecial::instance()->opened;
+    Skip(f);
+    EXPECT_EQ(stock->GetMaterialCount(5), c.paid ? c.gems - price : c.gems);
+    EXPECT_EQ(f->curObstacle, c.paid ? 1 : 0);
+    EXPECT_EQ(stock->GetMaterialCount(kBox), tickets + (c.paid ? 1 : 0)) << "the obstacle's treasure";
+    EXPECT_EQ(BankWindowSpecial::instance()->opened, banks + (c.paid ? 0 : 1)) << "short: the bank";
+    if (c.paid) {
+      EXPECT_EQ(f->obstacles.front()->background->spriteName(), "Point1");
+      EXPECT_EQ(f->obstacles[1]->background->spriteName(), "Point2");
+      EXPECT_EQ(f->skipCost, first <= 93 ? 4 : 3) << "read again from the first point, 3 without its price";
+    } else {
+      EXPECT_TRUE(SkipShown(f)) << "the flight waits at the point";
+    }
+    w->state = CurSateOfRush::None;
+    w->CloseWindow();
+    RunSeconds(0.6);
+  }
+}
+
+// The reward at the end and the panel it leads to.
+TEST_F(RushFlyTest, TheFinalRewardAndThePanelAfterIt) {
+  const struct Case {
+    const char* name;
+    int tickets;
+    int cost;
+    bool allPieces;
+    bool activeWeek;
+    std::map<int, int> reward;
+    bool toBox;
+  } cases[] = {
+      {"an active week, the chest affordable", 10, 5, false, true, {{50, 3}, {51, 10}}, true},
+      {"the chest too dear", 0, 20, false, true, {{50, 3}, {51, 10}}, false},
+      {"the week's reward in: the rolled room treasure", 10, 5, true, true, {{3, 30}}, false},
+      {"no week running: the rolled room treasure", 10, 5, false, false, {{3, 30}}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int piece = 60; piece <= 65; ++piece) stock->Take(piece, stock->GetMaterialCount(piece));
+    if (c.allPieces)
+      for (int piece = 60; piece <= 65; ++piece) stock->Add(piece, 1, false);
+    Tickets(c.tickets);
+    stock->Add(5, 20, false);
+    json::value r = Record();
+    r.at("chest").at("1").as_object()["cost"] = json::object{{"50", std::to_string(c.cost)}};
+    if (!c.activeWeek) {
+      r.at("chest").at("1").as_object()["tstartAndroid"] = T - 1000;
+      r.at("chest").at("1").as_object()["tendAndroid"] = T - 500;
+    }
+    RushWindow* w = OpenChoice(&r);
+    ASSERT_NE(w, nullptr);
+    RushFly* f = Start(w);
+    EXPECT_EQ(f->treasureFinal, c.reward);
+    for (int i = 0; i < 3; ++i) Skip(f);
+    QuestRewardWindow* reward = wm->questRewardWindow();
+    ASSERT_TRUE(reward && reward->gameObject()->activeSelf());
+    EXPECT_EQ(reward->reward, c.reward);
+    const int before = Reported("finish");
+    reward->CloseWindow();
+    RunSeconds(0.6);
+    EXPECT_EQ(w->state, c.toBox ? CurSateOfRush::Box : CurSateOfRush::Cards);
+    EXPECT_TRUE(Shown(c.toBox ? w->Box : w->Cards));
+    EXPECT_FALSE(Shown(w->Flying));
+    RunSeconds(0.6);
+    EXPECT_EQ(Reported("finish"), before + 1);
+    w->CloseWindow();
+    RunSeconds(0.6);
+  }
+}
+
+TEST_F(RushFlyTest, LeavingEarlyKeepsWhatWasPaidAndGivesNoFinalReward) {
+  stock->Add(5, 20, false);
+  Tickets(0);
+  RushWindow* w = OpenChoice();
+  ASSERT_NE(w, nullptr);
+  RushFly* f = Start(w);
+  Skip(f);
+  const int gems = stock->GetMaterialCount(5);
+  TapWidget(w->cardsButton);
+  ASSERT_TRUE(wm->quitWindow()->isShown());
+  RunSeconds(Window::kPopInSeconds + 0.1);
+  TapWidget(wm->quitWindow()->quitBttn);
+  RunSeconds(0.6);
+  EXPECT_EQ(w->state, CurSateOfRush::Cards);
+  EXPECT_TRUE(f->obstacles.empty() && f->cards.empty()) << "the flight's points and cards are gone";
+  RunSeconds(8);
+  EXPECT_EQ(stock->GetMaterialCount(kBox), 1) << "the one obstacle passed";
+  EXPECT_EQ(stock->GetMaterialCount(5), gems);
+  EXPECT_FALSE(wm->questRewardWindow() && wm->questRewardWindow()->gameObject()->activeSelf());
+  EXPECT_EQ(stock->GetMaterialCount(51), 0) << "no final reward";
+}
+
+// The small flight through the pointer: a friend's card strikes the first obstacle, gems skip the
+// other two, and the reward leads to the chest.
+TEST_F(RushFlyTest, ASmallFlightHitsSkipsSkipsAndLeadsToTheChest) {
+  const json::value r = AllNeed("70");
+  eng::Prefs::SetString(RushRecord::kChosen, R"({"f1":70})");
+  stock->Add(5, 20, false);
+  Tickets(4);
+  RushWindow* w = OpenChoice(&r);
+  ASSERT_NE(w, nullptr);
+  RushFly* f = Start(w);
+  ASSERT_TRUE(HitShown(f));
+  Hit(f);
+  ASSERT_TRUE(SkipShown(f)) << "the one card is spent";
+  const int price = f->skipCost;
+  Skip(f);
+  ASSERT_TRUE(SkipShown(f));
+  Skip(f);
+  int tickets = 0;
+  for (const CollectedItem* icon : eng::FindObjectsOfType<CollectedItem>(true)) tickets += icon->sid == kBox;
+  EXPECT_GE(tickets, 1) << "the obstacles' tickets fly from their points";
+  QuestRewardWindow* reward = wm->questRewardWindow();
+  ASSERT_TRUE(reward && reward->gameObject()->activeSelf());
+  TapWidget(reward->goodButton);
+  RunSeconds(0.6);
+  EXPECT_EQ(w->state, CurSateOfRush::Box);
+  EXPECT_TRUE(Shown(w->Box));
+  RunSeconds(6);
+  EXPECT_EQ(stock->GetMaterialCount(kBox), 4 + 3 + 3) << "three obstacles and the room's reward";
+  EXPECT_EQ(stock->GetMaterialCount(kStar), 10);
+  EXPECT_EQ(stock->GetMaterialCount(5), 20 - 2 * price);
+  EXPECT_EQ(eng::Prefs::GetString(RushRecord::kChosen), "{}");
+  EXPECT_TRUE(RushRecord::Load(RushRecord::kCooldown).Get("f1").has_value());
+  uc->SaveUserData();
+  const json::value saved = *eng::json::parse(eng::Prefs::GetString("User"));
+  const json::value* savedStock = eng::json::find(saved, "stock");
+  ASSERT_NE(savedStock, nullptr);
+  for (int sid : {kBox, kStar, 5}) {
+    const json::value* n = eng::json::find(*savedStock, std::to_string(sid));
+    EXPECT_EQ(n ? eng::json::asInt(*n) : 0, stock->GetMaterialCount(sid)) << sid;
+  }
+}
+
 class RushPictures : public RushTest {
  protected:
   void SetUp() override {
@@ -1015,6 +1377,26 @@ TEST_F(RushPictures, TheCardsTheChestAndTheRatingWithThreeFriendsMatchTheStoredP
   RunSeconds(0.6);
   ExpectFrameMatchesGolden("rush_rating_three_friends", 720, 1280);
   eng::Prefs::DeleteKey(RushRecord::kChosen);
+}
+
+TEST_F(RushPictures, TheFlightAtAnObstacleWithACardRaisedMatchesTheStoredPicture) {
+  RushFly::seedOverride = 7;
+  eng::Prefs::DeleteKey(RushRecord::kCooldown);
+  stock->Add(70, 1, false);
+  json::value r = json::parse(kRushConfig).at("storage").at("900");
+  for (json::value& c : r.at("obstacle").at("sid2").as_array()) c = "70";
+  RushWindow* w = Open();
+  ASSERT_NE(w, nullptr);
+  w->Initialization(900, r);
+  TapWidget(w->Cards->GetComponent<RushCards>()->playButton);
+  RunSeconds(0.3);
+  ExpectFrameMatchesGolden("rush_flight_choice", 720, 1280);
+  TapWidget(w->Choose->GetComponent<RushChooseFly>()->smallButton);
+  RunSeconds(RushFly::kStartDelay + 1.2 + 1 + 2.2);
+  ASSERT_TRUE(w->Flying->GetComponent<RushFly>()->hitButton->activeSelf());
+  ExpectFrameMatchesGolden("rush_flight_card_raised", 720, 1280);
+  RushFly::seedOverride.reset();
+  w->state = CurSateOfRush::None;
 }
 
 }  // namespace

@@ -286,6 +286,16 @@ class WindowPlaythrough : public ::testing::Test {
     s.Settle(3);
   }
 
+  // The game started and the rush airfield bought from the shop and placed: its unit id in AIRFIELD.
+  void StartWithRushAirfield(int& airfield) {
+    ASSERT_TRUE(Start());
+    s.Settle(60);
+    TakeReward();
+    ASSERT_NO_FATAL_FAILURE(BuyFromShop("7", "rush", "2930", 100, "the rush airfield", "shop_rush_airfield",
+                                        "rush_airfield_placing", airfield));
+    TakeReward();
+  }
+
   // Clicks a unit where it stands now until DONE holds: an animal strolls, so the point read a
   // moment ago may have lost it; a click that reached nothing is tried again, as a player would.
   // A quest the last steps completed shows its reward window over the island (after its own
@@ -2505,13 +2515,8 @@ TEST_F(WindowPlaythrough, APlayerOpensTheRushAirfieldAndGoesThroughItsTabs) {
     user["stock"].as_object()[std::to_string(kTicket)] = 7;
     user["stock"].as_object()["2935"] = 1;  // a card held
   }));
-  ASSERT_TRUE(Start());
-  s.Settle(60);
-  TakeReward();
   int airfield = 0;
-  ASSERT_NO_FATAL_FAILURE(BuyFromShop("7", "rush", "2930", 100, "the rush airfield", "shop_rush_airfield",
-                                      "rush_airfield_placing", airfield));
-  TakeReward();
+  ASSERT_NO_FATAL_FAILURE(StartWithRushAirfield(airfield));
   // The panel the rush window shows: 0 the crew cards, 3 the chest, 4 the rating; -1 while it is closed.
   const auto panel = [](const Report& r) {
     const json::value* rush = r.value().is_object() ? r.value().as_object().if_contains("rush") : nullptr;
@@ -2576,6 +2581,70 @@ TEST_F(WindowPlaythrough, APlayerOpensTheRushAirfieldAndGoesThroughItsTabs) {
   ASSERT_NO_FATAL_FAILURE(PressWhileOpen(window, "/Body/Close", "the rush window's close"));
   EXPECT_FALSE(s.report.windowOpen(window));
   s.Shot("rush_window_closed");
+}
+
+TEST_F(WindowPlaythrough, APlayerFliesTheSmallRushFlightAndGoesOnToTheChest) {
+  constexpr int kTicket = 2932, kStar = 2933, kGems = 5;
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) {
+    user["levels"] = 3;
+    user["stock"].as_object()[std::to_string(kTicket)] = 4;
+    user["stock"].as_object()[std::to_string(kGems)] = 60;
+    for (int card = 2934; card <= 2943; ++card) user["stock"].as_object()[std::to_string(card)] = 1;  // a full crew
+  }));
+  int airfield = 0;
+  ASSERT_NO_FATAL_FAILURE(StartWithRushAirfield(airfield));
+  const auto rush = [](const Report& r) -> const json::object* {
+    const json::value* v = r.value().is_object() ? r.value().as_object().if_contains("rush") : nullptr;
+    return v && v->is_object() ? &v->as_object() : nullptr;
+  };
+  const auto panel = [&](const Report& r) { return rush(r) ? Int(*rush(r), "panel") : -1; };
+  const auto at = [&](const Report& r) { return rush(r) ? Int(*rush(r), "flightAt") : -1; };
+  const std::string window = "RushWindow";
+  ASSERT_TRUE(ClickUnit(airfield, [&](const Report& r) { return r.windowOpen(window) && panel(r) == 0; }, "the airfield"));
+  s.Settle(40);
+  ASSERT_TRUE(s.report.widget("/Cards/Play"));
+  ASSERT_TRUE(ClickUntil(*s.report.widget("/Cards/Play"),
+                         [&](const Report& r) { return panel(r) == 1 && r.widget("/Choose/Small/Button"); }, "play"))
+      << "the play button opens the flight choice";
+  s.Settle(10);
+  s.Shot("rush_flight_choice");
+  const int gems = s.report.held(kGems);
+  ASSERT_TRUE(ClickUntil(*s.report.widget("/Choose/Small/Button"), [&](const Report& r) { return panel(r) == 2; },
+                         "the small flight's button"))
+      << "the small flight starts";
+  // Every card of the crew is held, so each obstacle is struck; a button that shows gets its click.
+  int hits = 0, skips = 0;
+  for (int point = 0; point < 3; ++point) {
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.widget("/Flying/Hit") || r.widget("/Flying/Skip"); }, 10))
+        << "the ship reaches obstacle " << point;
+    const bool hit = s.report.widget("/Flying/Hit").has_value();
+    if (point == 0) {
+      s.Settle(40);  // the card rises
+      s.Shot("rush_flight_obstacle");
+    }
+    ASSERT_TRUE(ClickUntil(*s.report.widget(hit ? "/Flying/Hit" : "/Flying/Skip"),
+                           [&](const Report& r) { return !r.widget("/Flying/Hit") && !r.widget("/Flying/Skip"); },
+                           hit ? "the hit button" : "the skip button"));
+    (hit ? hits : skips) += 1;
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return at(r) > point || r.windowOpen("QuestRewardWindow"); }, 10))
+        << "obstacle " << point << " is passed";
+  }
+  EXPECT_EQ(hits + skips, 3);
+  ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.windowOpen("QuestRewardWindow") && r.widget("/GoodButton"); }, 10))
+      << "the flight's reward shows in the reward window";
+  EXPECT_EQ(s.report.held(kTicket), 4 + 3) << "a ticket for each obstacle passed";
+  s.Settle(30);
+  s.Shot("rush_flight_reward");
+  ASSERT_TRUE(ClickUntil(*s.report.widget("/GoodButton"),
+                         [&](const Report& r) { return !r.windowOpen("QuestRewardWindow") && panel(r) == 3; },
+                         "the reward window's button"))
+      << "the week's chest can be opened now: its panel shows";
+  ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.held(kTicket) == 4 + 3 + 3 && r.held(kStar) >= 10; }, 5))
+      << "the room's tickets and stars are paid (an obstacle may add a star)";
+  EXPECT_LE(s.report.held(kGems), gems);
+  s.Settle(20);
+  s.Shot("rush_flight_to_chest");
+  ASSERT_NO_FATAL_FAILURE(PressWhileOpen(window, "/Body/Close", "the rush window's close"));
 }
 
 

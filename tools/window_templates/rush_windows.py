@@ -158,6 +158,73 @@ box["components"].insert(0, dict({
     "cardView": B + "BoxBlock/CardView", "timerBlock": B + "TimerBlock"},
     **{f"puzzle{i}": B + f"Slot{i}/Piece" for i in range(1, 7)}))
 
+# ---- the flight choice: the small flight on the left, the big one on the right, each with its
+# room's name, ship, obstacle count and description, the room's first reward and its button ----
+H = "@Body/Choose/"
+def room_block(side, x, ship_w, ship_h):
+    return obj(side.capitalize(), (x, 0), [sprite("PictureFrame", 300, 640, 3)], [
+        obj("Title", (0, 270), [plain("", 280, 44, 4, size=26)]),
+        obj("Ship", (0, 165), [sprite("", ship_w, ship_h, 5, atlas="Progression", sliced=False)]),
+        obj("Count", (0, 75), [label("", 120, 56, 5, size=44)]),
+        obj("Description", (0, 15), [plain("", 280, 60, 4, size=20)]),
+        obj("Reward", (0, -120), [], [
+            obj("Caption", (0, 40), [plain("", 280, 34, 4, size=20)]),
+            obj("Icon", (-35, -20), [sprite("", 64, 64, 5, atlas="Materials", sliced=False)]),
+            obj("Count", (40, -20), [label("", 90, 44, 5, size=30)])]),
+        button("Button", (0, -260), 240, 80, 5, "", size=28),
+    ])
+
+choose = panel("Choose", [
+    obj("Title", (0, 350), [plain("", 560, 48, 4, size=30)]),
+    room_block("small", -155, 96, 105),
+    room_block("big", 155, 84, 118),
+])
+choose["components"].insert(0, {
+    "type": "RushChooseFly", "smallDesReward": H + "Small/Reward", "bigDesReward": H + "Big/Reward",
+    "smallCountObst": H + "Small/Count", "smallObstDes": H + "Small/Description",
+    "bigCountObst": H + "Big/Count", "bigObstDes": H + "Big/Description", "rushFlyTab": "@Body/Flying",
+    "smallTitle": H + "Small/Title", "bigTitle": H + "Big/Title", "smallReward": H + "Small/Reward/Caption",
+    "smallRewardCount": H + "Small/Reward/Count", "bigReward": H + "Big/Reward/Caption",
+    "bigRewardCount": H + "Big/Reward/Count", "smallBS": H + "Small/Ship", "bigBS": H + "Big/Ship",
+    "smallButtonLabel": H + "Small/Button/Label", "bigButtonLabel": H + "Big/Button/Label",
+    "smallRewardIcon": H + "Small/Reward/Icon", "bigRewardIcon": H + "Big/Reward/Icon", "Title": H + "Title",
+    "smallButton": H + "Small/Button", "bigButton": H + "Big/Button"})
+
+# ---- the flight: the row of obstacle points with the ship over it, the obstacle picture that
+# settles in the middle, the ten flight cards under it and the hit or skip button ----
+Y = "@Body/Flying/"
+fly_point = obj("Point", (0, 0), [{"type": "RushFlyPoint", "background": Y + "Templates/Point"},
+                                  sprite("Point1", 56, 56, 10, atlas="Progression", sliced=False)], active=False)
+fly_card = obj("Card", (0, 0), [{"type": "RushItem", "background": Y + "Templates/Card/Picture"},
+                                widget(104, 120, 30)], [
+    obj("Picture", (0, 0), [sprite("", 90, 90, 31, atlas="Materials", sliced=False)]),
+], active=False)
+flying = panel("Flying", [
+    obj("Title", (0, 350), [plain("", 560, 48, 4, size=30)]),
+    obj("Sky", (0, 120), [sprite("SlotBg", 600, 330, 3)]),
+    obj("Points", (0, 200), [{"type": "UIGrid", "arrangement": 0, "cellWidth": 160, "cellHeight": 60,
+                              "pivot": 4, "hideInactive": True}]),
+    obj("Ship", (-290, 270), [sprite("Ship1", 96, 105, 25, atlas="Progression", sliced=False)]),
+    obj("Obstacle", (0, 40), [sprite("", 150, 150, 20, atlas="Materials", sliced=False)]),
+    obj("Cards", (0, -165), [{"type": "UIGrid", "arrangement": 0, "maxPerLine": 5, "cellWidth": 114,
+                              "cellHeight": 128, "pivot": 4, "hideInactive": True}]),
+    button("Hit", (0, -335), 260, 80, 40, "", size=30, active=False),
+    obj("Skip", (0, -335), [sprite("GreenBttn50", 260, 80, 40), collider(),
+                            {"type": "UIButton", "normalSprite": "GreenBttn50"}], [
+        obj("Label", (-40, 2), [label("", 150, 60, 41, size=28)]),
+        obj("Gem", (60, 0), [goods("5", 44, 44, 41)]),
+        obj("Cost", (100, 2), [label("", 50, 50, 41, size=28)])], active=False),
+    obj("Templates", (0, 0), [], [fly_point, fly_card], active=False),
+])
+flying["components"].insert(0, {
+    "type": "RushFly", "Box": "@Body/Box", "Cards": "@Body/Cards", "Title": Y + "Title",
+    "gridCards": Y + "Cards", "gridPoints": Y + "Points", "point": Y + "Templates/Point",
+    "cardItem": Y + "Templates/Card", "cardTarget": Y + "Obstacle", "ship": Y + "Ship",
+    "targetHit": [0, 40, 0], "targetStartPosition": [0, 40, 0], "StartShipPosition": [-290, 270, 0],
+    "ShipOffset": [0, 76, 0], "PrepeareToAtack": [-200, 40, 0],
+    "hitButton": Y + "Hit", "skipButton": Y + "Skip", "skipButtonSprite": Y + "Skip", "hitLabel": Y + "Hit/Label",
+    "skipLabel": Y + "Skip/Label", "skipCostLabel": Y + "Skip/Cost"})
+
 fields = {
     "type": "RushWindow", "titleLabel": "@Body/TitleBar/Title", "closeButton": "@Body/Close",
     "helpButton": "@Body/Help", "cards": "@Body/CardsTab/Picture", "box": "@Body/ChestTab/Picture", "rating": "@Body/CubTab/Picture",
@@ -176,8 +243,8 @@ write(f"{out}/RushWindow.json", window("RushWindow", fields, 120, [
         tab("ChestTab", 0, "ChestTab"),
         tab("CubTab", 215, "CubTab"),
         cards,
-        panel("Choose"),
-        panel("Flying"),
+        choose,
+        flying,
         box,
         rating,
     ]),

@@ -360,12 +360,7 @@ void RushBox::CheckReward() {
   if (IsRewardRecive() && sidCurReward) MakeFly(sidCurReward, targetCard ? targetCard->gameObject() : nullptr);
 }
 
-void RushBox::MakeFly(int sid, eng::GameObject* place) {
-  CollectedItem* icon = CollectedItem::AtElement(sid, place);
-  if (!icon) return;
-  icon->gameObject()->SetActive(true);
-  icon->StartCoroutine(icon->boom(true, {0, 0, 0}, 2.5f, 1), "boom");
-}
+void RushBox::MakeFly(int sid, eng::GameObject* place) { rush_ui::FlyReward(sid, place); }
 
 void RushBox::StartCountdown(int left, std::function<void()> callback) {
   StopCoroutine("WaitToBlockk");

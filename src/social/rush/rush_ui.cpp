@@ -4,6 +4,7 @@
 #include "engine/object.h"
 #include "engine/ui/label.h"
 #include "engine/ui/widget.h"
+#include "stock/collected_item.h"
 #include "stock/stock.h"
 
 namespace sky::rush_ui {
@@ -26,6 +27,13 @@ void Show(eng::GameObject* go, bool shown) {
 
 void ShowWidget(eng::ui::Widget* w, bool shown) {
   if (w) w->gameObject()->SetActive(shown);
+}
+
+void FlyReward(int sid, eng::GameObject* place) {
+  CollectedItem* icon = CollectedItem::AtElement(sid, place);
+  if (!icon) return;
+  icon->gameObject()->SetActive(true);
+  icon->StartCoroutine(icon->boom(true, {0, 0, 0}, 2.5f, 1), "boom");
 }
 
 int Now() { return static_cast<int>(UnixTime::CurrentTime()); }

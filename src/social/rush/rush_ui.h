@@ -23,6 +23,8 @@ bool IsGrey(const eng::ui::Widget* w);
 void SetText(eng::ui::Label* label, const std::string& text);
 void Show(eng::GameObject* go, bool shown);
 void ShowWidget(eng::ui::Widget* w, bool shown);
+// A reward icon of SID flying from PLACE to the top panel after its bounce.
+void FlyReward(int sid, eng::GameObject* place);
 // The server's time in whole seconds.
 int Now();
 // The stock's count of SID (0 without a stock).

@@ -11,6 +11,7 @@
 #include "production/production_ui.h"
 #include "social/rush/rush_box.h"
 #include "social/rush/rush_cards.h"
+#include "social/rush/rush_fly.h"
 #include "social/rush/rush_rating.h"
 #include "stock/stock.h"
 #include "ui/quit_window.h"
@@ -106,6 +107,8 @@ void RushWindow::Awake() {
   if (RushRating* panel = Rating ? Rating->GetComponent<RushRating>() : nullptr) panel->rushWindow = this;
   if (RushCards* panel = Cards ? Cards->GetComponent<RushCards>() : nullptr) panel->rushWindow = this;
   if (RushBox* panel = Box ? Box->GetComponent<RushBox>() : nullptr) panel->rushWindow = this;
+  if (RushChooseFly* panel = Choose ? Choose->GetComponent<RushChooseFly>() : nullptr) panel->rushWindow = this;
+  if (RushFly* panel = Flying ? Flying->GetComponent<RushFly>() : nullptr) panel->rushWindow = this;
   production_ui::OnButton(helpButton, [this] { HelpButtonPress(); });
 }
 
