@@ -1,6 +1,8 @@
 #include "engine/templates.h"
 #include "kick_buildings/bfloors.h"
 #include "kick_buildings/bfloors_window.h"
+#include "kick_buildings/castle.h"
+#include "kick_buildings/castle_window.h"
 #include "kick_buildings/hfloors.h"
 #include "kick_buildings/hfloors_window.h"
 #include "kick_buildings/single_floors.h"
@@ -12,6 +14,9 @@ void RegisterKickBuildingComponents() {
   eng::ComponentTypes::Register<BFloors>();
   eng::ComponentTypes::Register<BFloorsWindow>();
   eng::ComponentTypes::Register<BFloorsItem>();
+  eng::ComponentTypes::Register<Castle>();
+  eng::ComponentTypes::Register<CastleWindow>();
+  eng::ComponentTypes::Register<KnockCastleWindow>();
   eng::ComponentTypes::Register<HFloors>();
   eng::ComponentTypes::Register<HFloorsWindow>();
   eng::ComponentTypes::Register<HFloorsKickItem>();
