@@ -182,9 +182,10 @@ TEST_F(CastleTest, AGuestsTapLeadsToTheDialogOrTheTributeWindow) {
 
   // A record without "view" opens nothing.
   const json::value noView = json::parse(R"({"tribute": {"3": 10}})");
+  knock->sid.clear();
   c = Friends(&noView, 2);
   c->Clicked();
-  EXPECT_FALSE(knock->isShown());
+  EXPECT_EQ(knock->sid, "");
 }
 
 TEST_F(CastleTest, PickingAViewSendsItOpeningOneKeepsTheCurrentView) {
