@@ -71,6 +71,8 @@
 #include "social/friends_panel.h"
 #include "social/invites_window.h"
 #include "social/rush/rush.h"
+#include "social/rush/rush_box.h"
+#include "social/rush/rush_cards.h"
 #include "social/rush/rush_rating.h"
 #include "social/rush/rush_window.h"
 #include "offers/ads_building.h"
@@ -717,7 +719,17 @@ std::string PlayReport() {
     if (const RushRating* rating = rush->Rating ? rush->Rating->GetComponent<RushRating>() : nullptr)
       for (const auto& row : rating->rows)
         if (row && row->aka && row->rating) rows.emplace_back(row->aka->text() + " " + row->rating->text());
-    r["rush"] = json::object{{"panel", static_cast<int>(rush->state)}, {"ratingRows", std::move(rows)}};
+    // The crew cards: each card's friend ("" for none) and whether it is ready; the chest's openings this week.
+    json::array cards;
+    if (const RushCards* panel = rush->Cards ? rush->Cards->GetComponent<RushCards>() : nullptr)
+      for (const SetCardItem* card : panel->Cards())
+        cards.push_back(json::object{{"sid", card->sid}, {"friend", card->socialKey}, {"ready", card->Ready()}});
+    const RushBox* box = rush->Box ? rush->Box->GetComponent<RushBox>() : nullptr;
+    r["rush"] = json::object{{"panel", static_cast<int>(rush->state)},
+                             {"ratingRows", std::move(rows)},
+                             {"cards", std::move(cards)},
+                             {"chestTry", box ? box->curTry : 0},
+                             {"chestOpening", box && box->Opening()}};
   }
   // The video gift window: its chests, whether one is picked, whether its reward shows, and the reward.
   for (AdsGiftWindow* gift : eng::FindObjectsOfType<AdsGiftWindow>()) {

@@ -10,6 +10,8 @@
 #include "social/friends_manager.h"
 #include "social/invites_window.h"
 #include "social/rush/rush.h"
+#include "social/rush/rush_box.h"
+#include "social/rush/rush_cards.h"
 #include "social/rush/rush_rating.h"
 #include "social/rush/rush_window.h"
 #include "social/gift_windows.h"
@@ -31,6 +33,10 @@ void RegisterSocialComponents() {
   eng::ComponentTypes::Register<RushWindow>();
   eng::ComponentTypes::Register<RushRating>();
   eng::ComponentTypes::Register<RushRateItem>();
+  eng::ComponentTypes::Register<RushCards>();
+  eng::ComponentTypes::Register<SetCardItem>();
+  eng::ComponentTypes::Register<RushChooseFriend>();
+  eng::ComponentTypes::Register<RushBox>();
   eng::ComponentTypes::Register<AdminGiftWindow>();
   eng::ComponentTypes::Register<FBGiftWindow>();
   eng::ComponentTypes::Register<FriendScrollItem>();

@@ -2444,10 +2444,17 @@ TEST_F(WindowPlaythrough, APlayerCatchesAZooCatAndInstallsItsAnimal) {
 }
 
 // The rush airfield: a level-three player buys it from the shop; a click glides the camera to it
-// and opens its window on the crew cards; the chest tab shows its panel, the rating tab of a player
-// not logged in to the social network shows the login notice, whose close goes back to the cards.
+// and opens its window on the crew cards; a card's button lists the friends and the island's own
+// friend joins the crew on that card; the chest tab opens the week's chest for tickets into its first
+// piece; the rating tab of a player not logged in to the social network shows the login notice,
+// whose close goes back to the cards.
 TEST_F(WindowPlaythrough, APlayerOpensTheRushAirfieldAndGoesThroughItsTabs) {
-  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) { user["levels"] = 3; }));
+  constexpr int kTicket = 2932, kFirstPiece = 2901;
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) {
+    user["levels"] = 3;
+    user["stock"].as_object()[std::to_string(kTicket)] = 7;
+    user["stock"].as_object()["2935"] = 1;  // a card held
+  }));
   ASSERT_TRUE(Start());
   s.Settle(60);
   TakeReward();
@@ -2468,10 +2475,44 @@ TEST_F(WindowPlaythrough, APlayerOpensTheRushAirfieldAndGoesThroughItsTabs) {
       << "a click on the airfield opens its window on the crew cards";
   s.Settle(40);  // it pops in
   s.Shot("rush_window_cards");
+  // The friend on crew card PLACE ("" for none).
+  const auto cardFriend = [](const Report& r, std::size_t place) -> std::string {
+    const json::value* rush = r.value().is_object() ? r.value().as_object().if_contains("rush") : nullptr;
+    const json::value* cards = rush && rush->is_object() ? rush->as_object().if_contains("cards") : nullptr;
+    if (!cards || !cards->is_array() || cards->as_array().size() <= place) return "";
+    const json::value& c = cards->as_array()[place];
+    return c.is_object() && c.as_object().contains("friend") ? std::string(c.at("friend").as_string()) : "";
+  };
+  ASSERT_TRUE(s.report.widget("/Card00/Choose")) << "the first card is neither held nor chosen";
+  EXPECT_FALSE(s.report.widget("/Card01/Choose")) << "the held card shows its count instead";
+  ASSERT_TRUE(ClickUntil(*s.report.widget("/Card00/Choose"),
+                         [](const Report& r) { return r.widget("/Friend1/Choose").has_value(); }, "a card's choose button"))
+      << "the friend list opens with the island's own friend";
+  s.Settle(10);
+  s.Shot("rush_friend_list");
+  ASSERT_TRUE(ClickUntil(*s.report.widget("/Friend1/Choose"),
+                         [&](const Report& r) { return cardFriend(r, 0) == "1" && !r.widget("/Friend1/Choose"); },
+                         "the friend's choose button"))
+      << "the friend joins the crew on that card and the list closes";
+  s.Settle(10);
+  s.Shot("rush_card_chosen");
   ASSERT_TRUE(ClickUntil(*s.report.widget("/Body/ChestTab"), [&](const Report& r) { return panel(r) == 3; },
                          "the chest tab"));
   s.Settle(10);
   s.Shot("rush_window_chest");
+  const auto opening = [](const Report& r) {
+    const json::value* rush = r.value().is_object() ? r.value().as_object().if_contains("rush") : nullptr;
+    const json::value* o = rush && rush->is_object() ? rush->as_object().if_contains("chestOpening") : nullptr;
+    return o && o->is_bool() && o->as_bool();
+  };
+  ASSERT_TRUE(s.report.widget("/Body/Box/Open")) << "seven tickets pay the price of five";
+  ASSERT_TRUE(ClickUntil(*s.report.widget("/Body/Box/Open"),
+                         [&](const Report& r) { return opening(r) || r.held(kFirstPiece) > 0; }, "the chest's open button"));
+  ASSERT_TRUE(s.WaitFor([&](const Report& r) { return !opening(r) && r.held(kFirstPiece) == 1; }, 10))
+      << "after the chest's animation its first piece is in the stock";
+  EXPECT_EQ(s.report.held(kTicket), 2) << "the price taken";
+  s.Settle(20);
+  s.Shot("rush_chest_opened");
   ASSERT_TRUE(ClickUntil(*s.report.widget("/Body/CubTab"),
                          [&](const Report& r) { return r.windowOpen(notice) && r.widget(notice + "/CloseButton"); },
                          "the rating tab"))
