@@ -196,9 +196,10 @@ void Castle::GuestClicked() {
   }
   const UserController* uc = UserController::instance();
   const std::string friendId = uc ? uc->friendID : std::string();
-  FriendsManager* fm = FriendsManager::instance();
-  auto it = fm ? fm->fIdAndGiftData.find(friendId) : decltype(fm->fIdAndGiftData.end()){};
-  if (!fm || it == fm->fIdAndGiftData.end()) {
+  // The manager is made where the scene has none.
+  auto& guests = FriendsManager::instance()->fIdAndGiftData;
+  auto it = guests.find(friendId);
+  if (it == guests.end()) {
     eng::log::error("NOT_CONTAINS_THIS_FRIEND:" + friendId);
   } else if (!it->second.CheckAction(FriendGiftData::friendActions::CASTLE)) {
     CreateAlreadyDone();
