@@ -491,18 +491,35 @@ Unit* PlaythroughTest::BuyAndPlace(const std::string& sid, eng::Vec2 near,
     Tap(ScreenOfWidget(group));
     RunSeconds(0.5);
   }
-  ShopItem* row = nullptr;
-  for (ShopItem* r : shop->Rows())
-    if (r->unitSid == sid) row = r;
+  const auto reaches = [](ShopItem* r) {
+    eng::GameObject* hit = eng::ui::Events::PickObject(ScreenOfWidget(r->gameObject()));
+    return hit && hit->GetComponentInParent<ShopItem>() == r;
+  };
+  const auto find = [&]() -> ShopItem* {
+    for (ShopItem* r : shop->Rows())
+      if (r->unitSid == sid && r->gameObject()->activeSelf()) return r;
+    return nullptr;
+  };
+  // The list recycles a few rows: one further down is filled only once the list is scrolled to it.
+  ShopItem* row = find();
+  for (int drag = 0; drag < 12 && !row; ++drag) {
+    ShopItem* shown = nullptr;
+    for (ShopItem* r : shop->Rows())
+      if (r->gameObject()->activeSelf() && reaches(r)) shown = r;  // the lowest row that shows
+    if (!shown) break;
+    const eng::Vec2 from = ScreenOfWidget(shown->gameObject());
+    Down(from);
+    DragThrough(from, {from - eng::Vec2{0, 300.f}}, 12);
+    RunSeconds(0.3);  // held still: no glide
+    Up(from - eng::Vec2{0, 300.f});
+    RunSeconds(1);
+    row = find();
+  }
   if (!row || !row->canBuy) {
     ADD_FAILURE() << sid << (row ? " cannot be bought" : " is not in its tab");
     return nullptr;
   }
   // A row below the list's clip: the player scrolls the list up until a tap reaches it.
-  const auto reaches = [](ShopItem* r) {
-    eng::GameObject* hit = eng::ui::Events::PickObject(ScreenOfWidget(r->gameObject()));
-    return hit && hit->GetComponentInParent<ShopItem>() == r;
-  };
   for (int drag = 0; drag < 6 && !reaches(row); ++drag) {
     ShopItem* shown = nullptr;
     for (ShopItem* r : shop->Rows())
