@@ -780,6 +780,21 @@ TEST_F(RewardedVideoLimitsTest, AVideoOfTheBuildingPaysTheManagersRewardAndThenT
   EXPECT_EQ(b->unitLevel, 1) << "the building's callback heard a finished video";
 }
 
+TEST_F(RewardedVideoLimitsTest, TheLocalVideoEndsAfterItsScriptedTime) {
+  RewardedVideoManager* m = Manager();
+  eng::Platform::LocalAds()->SetShowSeconds(3);
+  eng::Platform::LocalAds()->SetPlacementReady(RewardedVideoManager::kVideoKind, true);
+  EXPECT_TRUE(eng::Platform::Ads().IsSupported());
+  m->ShowVideo();
+  RunSeconds(2);
+  EXPECT_TRUE(eng::Platform::Ads().IsShowing());
+  EXPECT_EQ(m->save->dailyVideoCount, 0) << "still playing";
+  RunSeconds(1.2);
+  EXPECT_FALSE(eng::Platform::Ads().IsShowing());
+  EXPECT_EQ(m->save->dailyVideoCount, 1);
+  EXPECT_TRUE(Shown(Gift()));
+}
+
 TEST_F(RewardedVideoLimitsTest, APaidVideoIsSavedAtOnce) {
   RewardedVideoManager* m = Manager();
   const int bread = Held(9);
