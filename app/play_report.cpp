@@ -29,6 +29,7 @@
 #include "input/raycast_to_unit.h"
 #include "input/replace.h"
 #include "kick_buildings/bfloors.h"
+#include "kick_buildings/floors.h"
 #include "minigames/gamble.h"
 #include "minigames/zoo.h"
 #include "minigames/fireworks.h"
@@ -70,10 +71,14 @@
 #include "social/friends_panel.h"
 #include "social/invites_window.h"
 #include "social/rush/rush.h"
+#include "social/rush/rush_box.h"
+#include "social/rush/rush_cards.h"
+#include "social/rush/rush_fly.h"
 #include "social/rush/rush_rating.h"
 #include "social/rush/rush_window.h"
 #include "offers/ads_building.h"
 #include "offers/ads_gift_window.h"
+#include "offers/bank_windows.h"
 #include "ui/sprite_renderer.h"
 #include "ui/tabs.h"
 #include "ui/tool_tip_manager.h"
@@ -369,6 +374,12 @@ json::object unitEntry(Unit* unit) {
     kind = "petItem";
     u["uses"] = item->capacity;
     u["busy"] = item->isBusy;
+  } else if (auto* kt = dynamic_cast<Floors*>(unit)) {
+    kind = "kicktower";
+    u["level"] = kt->unitLevel;
+    u["ready"] = kt->needCollect;
+    u["building"] = kt->cantClick;
+    u["kicks"] = kt->capacity;
   } else if (auto* market = dynamic_cast<TradeShop*>(unit)) {
     kind = "market";
     u["level"] = market->unitLevel;
@@ -564,6 +575,19 @@ void describe(const eng::GameObject& go, json::object& w) {
     w["price"] = premium->buyButtonLabel ? premium->buyButtonLabel->text() : std::string();
     w["picture"] = premium->loadedSprite;
     w["title"] = premium->titleDecorLabel ? premium->titleDecorLabel->text() : std::string();
+  } else if (auto* pack = go.GetComponentInParent<BankItem>(); pack && pack->buyButton == &go) {
+    // A pack's buy button in the full bank: the pack ("10_coins"), the count and bonus count it
+    // shows, the store's price, its page and the page the bank is on.
+    w["kind"] = "bankBuy";
+    w["id"] = pack->id;
+    w["count"] = pack->countLabel ? pack->countLabel->text() : std::string();
+    w["extra"] = pack->extraCountLabel && pack->extraCountLabel->gameObject()->activeSelf()
+                     ? pack->extraCountLabel->text()
+                     : std::string();
+    w["price"] = pack->priceLabel ? pack->priceLabel->text() : std::string();
+    w["page"] = pack->isGems() ? "gems" : "coins";
+    const auto* bank = go.GetComponentInParent<BankWindow>();
+    w["view"] = bank ? bank->currentView : std::string();
   } else if (auto* bigItem = go.GetComponentInParent<BigsaleItem>(); bigItem && bigItem->buyButton == &go) {
     // A big sale's buy button of one pack: its good, count and the store's price.
     w["kind"] = "bigsaleBuy";
@@ -711,7 +735,21 @@ std::string PlayReport() {
     if (const RushRating* rating = rush->Rating ? rush->Rating->GetComponent<RushRating>() : nullptr)
       for (const auto& row : rating->rows)
         if (row && row->aka && row->rating) rows.emplace_back(row->aka->text() + " " + row->rating->text());
-    r["rush"] = json::object{{"panel", static_cast<int>(rush->state)}, {"ratingRows", std::move(rows)}};
+    // The crew cards: each card's friend ("" for none) and whether it is ready; the chest's openings this week.
+    json::array cards;
+    if (const RushCards* panel = rush->Cards ? rush->Cards->GetComponent<RushCards>() : nullptr)
+      for (const SetCardItem* card : panel->Cards())
+        cards.push_back(json::object{{"sid", card->sid}, {"friend", card->socialKey}, {"ready", card->Ready()}});
+    const RushBox* box = rush->Box ? rush->Box->GetComponent<RushBox>() : nullptr;
+    // The flight: its points and the one the ship is at (or past the last).
+    const RushFly* fly = rush->Flying ? rush->Flying->GetComponent<RushFly>() : nullptr;
+    r["rush"] = json::object{{"panel", static_cast<int>(rush->state)},
+                             {"flightPoints", fly ? static_cast<int>(fly->obstacles.size()) : 0},
+                             {"flightAt", fly ? fly->curObstacle : 0},
+                             {"ratingRows", std::move(rows)},
+                             {"cards", std::move(cards)},
+                             {"chestTry", box ? box->curTry : 0},
+                             {"chestOpening", box && box->Opening()}};
   }
   // The video gift window: its chests, whether one is picked, whether its reward shows, and the reward.
   for (AdsGiftWindow* gift : eng::FindObjectsOfType<AdsGiftWindow>()) {

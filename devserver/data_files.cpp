@@ -24,11 +24,11 @@ std::optional<std::string> ReadDataFile(const Context& context, const char* name
   return text.str();
 }
 
-std::optional<boost::json::object> ReadSourceObject(const Context& context, const char* name, const std::string& builtIn,
-                                                    const char* what) {
-  std::filesystem::path path = builtIn;
-  if (!context.settings().dataDir.empty() && std::filesystem::exists(context.settings().dataDir / name))
-    path = context.settings().dataDir / name;
+namespace {
+
+// The JSON object in the file at PATH; none when it cannot be read, or (logged under WHAT) when it
+// is no JSON object.
+std::optional<boost::json::object> ReadObjectFile(const std::filesystem::path& path, const char* what) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   std::ostringstream text;
@@ -40,6 +40,27 @@ std::optional<boost::json::object> ReadSourceObject(const Context& context, cons
     return std::nullopt;
   }
   return std::move(v.as_object());
+}
+
+}  // namespace
+
+std::optional<boost::json::object> ReadSourceObject(const Context& context, const char* name, const std::string& builtIn,
+                                                    const char* what) {
+  std::filesystem::path path = builtIn;
+  if (!context.settings().dataDir.empty() && std::filesystem::exists(context.settings().dataDir / name))
+    path = context.settings().dataDir / name;
+  return ReadObjectFile(path, what);
+}
+
+std::optional<boost::json::object> ReadConfig(const Context& context) {
+  const std::filesystem::path& path = context.settings().configFile;
+  if (path.empty()) {
+    eng::log::warning("devserver: no game configuration was given (--config)");
+    return std::nullopt;
+  }
+  std::optional<boost::json::object> config = ReadObjectFile(path, "config");
+  if (!config && !std::filesystem::exists(path)) eng::log::error("config: " + path.string() + " cannot be read");
+  return config;
 }
 
 std::string PlayerName(Context& context, const std::string& uid) {

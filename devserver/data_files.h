@@ -18,6 +18,10 @@ std::optional<std::string> ReadDataFile(const Context& context, const char* name
 std::optional<boost::json::object> ReadSourceObject(const Context& context, const char* name, const std::string& builtIn,
                                                     const char* what);
 
+// The game's configuration of --config, read at every request; none (logged) without one or when it
+// is no JSON object.
+std::optional<boost::json::object> ReadConfig(const Context& context);
+
 // A player's display name, as their last profile push named them ("user" without one).
 std::string PlayerName(Context& context, const std::string& uid);
 

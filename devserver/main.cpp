@@ -199,6 +199,7 @@ int main(int argc, char** argv) {
   std::string salt = eng::net::kDefaultSigningSalt;
   std::string dbPath = ":memory:";
   std::string dataDir;
+  std::string configFile;
   std::int64_t fixedTime = 0;
   std::string storeVersion;
   std::string storeCritical = "0";
@@ -217,6 +218,8 @@ int main(int argc, char** argv) {
   cli.add("--salt", salt, "Signing salt shared with the client");
   cli.add("--db", dbPath, "SQLite file of the players (default: in memory)");
   cli.add("--data", dataDir, "Folder of data files served to later requests").existingDirectory();
+  // Tests pass their own configuration after the built-in one.
+  cli.add("--config", configFile, "The game's configuration (assets/dataJSON/game.json)").lastWins();
   const auto timeOption = cli.add("--time", fixedTime, "Fixed server time in Unix seconds (default: wall clock)");
   std::string clockOffsetFile;
   cli.add("--clock-offset-file", clockOffsetFile,
@@ -251,6 +254,7 @@ int main(int argc, char** argv) {
   settings.storeCritical = storeCritical;
   if (appVersionOption.count() > 0) settings.appVersion = appVersion;
   settings.dataDir = dataDir;
+  settings.configFile = configFile;
   settings.stallMs = stallMs;
   if (stallRoutes.empty()) stallRoutes.push_back("*");
   if (!parseMatches(stallRoutes, settings.stallRoutes, "--stall-route") ||

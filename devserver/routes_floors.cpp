@@ -1,12 +1,22 @@
 // The material tower's own kick ("mfloors"/"mkick"): the kick count lives in the player's document
 // under "worlds".<wID>."units".<id>."kicks", where the client reads the server's count back.
+// The floors tower's "boost" (the owner buys the missing kicks of the floor: the count becomes the
+// floor's need) and "grow" (a filled floor, or the final step, grows: the guests of the floor go and
+// the stored record moves to the next level). Both read the tower's floor from the record the
+// client pushed ("sync"/"push" with "synctype" "1") and its needs from the game's configuration.
 #include <boost/json/object.hpp>
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "devserver/data_files.h"
 #include "devserver/json_reply.h"
 #include "devserver/player_store.h"
 #include "devserver/router.h"
+#include "engine/json.h"
 #include "engine/log.h"
 
 namespace devserver {
@@ -56,8 +66,126 @@ Reply materialKick(const Request& request, Context& context) {
   return Reply::json(json::serialize(reply));
 }
 
+// A count of the documents: a non-negative whole number, as a number or a numeric text.
+std::optional<std::int64_t> TowerCount(const json::value* v) {
+  if (!v) return std::nullopt;
+  json::error_code ec;
+  if (v->is_number()) {
+    const std::int64_t n = v->to_number<std::int64_t>(ec);
+    return !ec && n >= 0 ? std::optional(n) : std::nullopt;
+  }
+  if (v->is_string()) {
+    const std::string text(v->as_string());
+    try {
+      std::size_t used = 0;
+      const long long n = std::stoll(text, &used);
+      if (used == text.size() && n >= 0) return n;
+    } catch (const std::exception&) {
+    }
+  }
+  return std::nullopt;
+}
+
+std::int64_t TowerEntries(const json::value* list) {
+  if (!list) return 0;
+  if (list->is_object()) return std::int64_t(list->as_object().size());
+  if (list->is_array()) return std::int64_t(list->as_array().size());
+  return 0;
+}
+
+// Entry POSITION of a per-level list written as an array or as an object keyed "1", "2", ...
+const json::value* TowerAt(const json::value* list, std::int64_t position) {
+  if (!list || position < 0 || position >= TowerEntries(list)) return nullptr;
+  if (list->is_array()) return &list->as_array()[std::size_t(position)];
+  return &(list->as_object().begin() + position)->value();
+}
+
+Reply TowerRefused(const std::string& why) {
+  json::object data;
+  data["error"] = why;
+  return Reply::json(WithData(std::move(data)));
+}
+
+enum class TowerStep { boost, grow };
+
+Reply floorsTower(const Request& request, Context& context, TowerStep step) {
+  const char* act = step == TowerStep::boost ? "boost" : "grow";
+  for (const char* name : {"uID", "id", "wID", "sID"}) {
+    const std::string* v = request.field(name);
+    if (!v || v->empty()) return Reply::text(400, "missing field", std::string("missing field ") + name);
+  }
+  const std::string& world = *request.field("wID");
+  const std::string& placement = *request.field("id");
+  const std::string& sid = *request.field("sID");
+  std::optional<json::object> config = ReadConfig(context);
+  const json::value* entry = nullptr;
+  if (config)
+    if (const json::value* storage = config->if_contains("storage"); storage && storage->is_object())
+      entry = storage->as_object().if_contains(sid);
+  if (!entry || !entry->is_object()) return TowerRefused("the configuration has no floors tower " + sid);
+  const json::value* devel = entry->as_object().if_contains("devel");
+  const std::int64_t levels = TowerEntries(devel && devel->is_object() ? devel->as_object().if_contains("obj") : nullptr);
+  const json::value* tower = entry->as_object().if_contains("tower");
+  const std::int64_t floors = TowerEntries(tower);
+
+  std::string refused;
+  std::int64_t kicks = 0;
+  std::int64_t level = 0;
+  bool broken = false;
+  bool stored = context.players().update(request.uid, context.now(), [&](std::string& text) {
+    json::error_code ec;
+    json::value doc = json::parse(text, ec);
+    if (ec || !doc.is_object()) {
+      eng::log::error(std::string("floors ") + act + ": the stored document of " + request.uid + " is not a JSON object");
+      broken = true;
+      return;
+    }
+    const json::value* known = eng::json::path(doc, {"worlds", world, "units", placement});
+    std::optional<std::int64_t> recordLevel = known ? TowerCount(eng::json::find(*known, "level")) : std::nullopt;
+    if (!recordLevel || eng::json::getString(*known, "sid") != sid) {
+      refused = "the server knows no floors tower " + placement + " of " + sid + " on " + world;
+      return;
+    }
+    level = *recordLevel;
+    const std::int64_t floor = level - levels;
+    const bool onFloor = floor >= 0 && floor < floors;
+    if (!(onFloor || (step == TowerStep::grow && floor == floors))) {
+      refused = "the tower stands on no floor to " + std::string(act) + " (level " + std::to_string(level) + ")";
+      return;
+    }
+    json::object& unit = ObjectAt(ObjectAt(ObjectAt(ObjectAt(doc.as_object(), "worlds"), world), "units"), placement);
+    kicks = TowerCount(unit.if_contains("kicks")).value_or(0);
+    const json::value* need = onFloor ? TowerAt(tower, floor) : nullptr;
+    const std::int64_t needKicks = need ? TowerCount(eng::json::find(*need, "c")).value_or(0) : 0;
+    if (step == TowerStep::boost) {
+      kicks = std::max(kicks, needKicks);
+      unit["kicks"] = kicks;
+    } else {
+      if (kicks < needKicks) {
+        refused = "the floor has " + std::to_string(kicks) + " of its " + std::to_string(needKicks) + " kicks";
+        return;
+      }
+      unit["guests"] = json::object();
+      level += 1;
+      unit["level"] = level;
+    }
+    text = json::serialize(doc);
+  });
+  if (!stored || broken) return Reply::text(500, "store failed", "player store failed");
+  if (!refused.empty()) return TowerRefused(refused);
+  json::object data;
+  data["kicks"] = kicks;
+  data["level"] = level;
+  return Reply::json(WithData(std::move(data)));
+}
+
+Reply floorsBoost(const Request& request, Context& context) { return floorsTower(request, context, TowerStep::boost); }
+Reply floorsGrow(const Request& request, Context& context) { return floorsTower(request, context, TowerStep::grow); }
+
 }  // namespace
 
 DEVSERVER_ROUTE("mfloors", "mkick", materialKick);
+DEVSERVER_ROUTE("floors", "boost", floorsBoost);
+DEVSERVER_ROUTE("floors", "grow", floorsGrow);
 
 }  // namespace devserver

@@ -25,6 +25,7 @@
 #include "devserver/player_links.h"
 #include "devserver/player_store.h"
 #include "devserver/router.h"
+#include "engine/json.h"
 #include "engine/log.h"
 
 namespace devserver {
@@ -106,15 +107,31 @@ std::optional<json::array> takeAdminGifts(Context& context, const std::string& u
   return pending;
 }
 
-// One unit's record ({"worlds": {scene: {"units": {id: record}}}}) goes into the stored world.
-void mergeUnits(json::object& doc, const json::object& data) {
-  const json::value* worlds = data.if_contains("worlds");
-  if (!worlds || !worlds->is_object()) return;
+// What the server counts on a unit's entry (friends' kicks, the guests, a castle's view and tribute):
+// the client's records never carry them, so a push of the records keeps them.
+constexpr const char* kServerKept[] = {"kicks", "guests", "view", "tribute", "friends"};
+
+json::value withServerKept(const json::value& record, const json::value* old) {
+  if (!record.is_object() || !old || !old->is_object()) return record;
+  json::object merged = record.as_object();
+  for (const char* key : kServerKept)
+    if (const json::value* kept = old->as_object().if_contains(key); kept && !merged.contains(key)) merged[key] = *kept;
+  return merged;
+}
+
+// The records of WORLDS ({scene: {"units": {id: record}}}) go into the stored worlds of DOC, each
+// keeping what the server counted on it; with WHOLE the pushed worlds replace the stored ones.
+void mergeUnits(json::object& doc, const json::value* worlds, bool whole) {
+  if (!worlds) return;
+  json::value old = doc.contains("worlds") ? doc["worlds"] : json::value(json::object());
+  if (whole) doc["worlds"] = *worlds;
+  if (!worlds->is_object()) return;
   for (const auto& [scene, world] : worlds->as_object()) {
     const json::value* units = world.is_object() ? world.as_object().if_contains("units") : nullptr;
     if (!units || !units->is_object()) continue;
     json::object& stored = ObjectAt(ObjectAt(ObjectAt(doc, "worlds"), scene), "units");
-    for (const auto& [id, record] : units->as_object()) stored[id] = record;
+    for (const auto& [id, record] : units->as_object())
+      stored[id] = withServerKept(record, eng::json::path(old, {scene, "units", id}));
   }
 }
 
@@ -135,9 +152,13 @@ Reply syncPush(const Request& request, Context& context) {
       return;
     }
     if (unitPush) {
-      mergeUnits(*doc, *data);
+      mergeUnits(*doc, data->if_contains("worlds"), false);
     } else {
-      for (const auto& [key, value] : *data) (*doc)[key] = value;
+      for (const auto& [key, value] : *data)
+        if (key == "worlds")
+          mergeUnits(*doc, &value, true);
+        else
+          (*doc)[key] = value;
     }
     document = json::serialize(*doc);
   });

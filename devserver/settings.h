@@ -32,6 +32,8 @@ struct Settings {
   std::string storeCritical = "0";   // "critical": "1" when the update is mandatory
   std::optional<std::string> appVersion;  // "user"/"version" answers "data"."appVersion", else an empty body
   std::filesystem::path dataDir;     // data files served to later requests
+  // The game's configuration ("storage" and the rest), read by routes that check a building's data.
+  std::filesystem::path configFile;
   std::vector<RouteMatch> failRoutes;   // answer HTTP 500
   std::vector<RouteMatch> stallRoutes;  // hold the reply for stallMs
   int stallMs = 0;

@@ -15,7 +15,8 @@ SERVER_LOG=$(mktemp -t sky-devserver.XXXXXX)
 # The lifetime is a backstop: the server also stops if this script is killed without its trap.
 # assets/LocalServer holds what the server serves from data files (the timed packs of "user"/"actions").
 "$BUILD_DIR/devserver/sky_devserver" --port 0 --lifetime 86400 \
-  --bundles "$BUILD_DIR/bundles" --bundles-path "$BUNDLES_PATH" --data assets/LocalServer >"$SERVER_LOG" 2>&1 &
+  --bundles "$BUILD_DIR/bundles" --bundles-path "$BUNDLES_PATH" --data assets/LocalServer \
+  --config assets/dataJSON/game.json >"$SERVER_LOG" 2>&1 &
 SERVER_PID=$!
 stop_server() {
   kill "$SERVER_PID" 2>/dev/null || true

@@ -1,8 +1,11 @@
 #include "engine/templates.h"
 #include "kick_buildings/bfloors.h"
 #include "kick_buildings/bfloors_window.h"
+#include "kick_buildings/floors.h"
+#include "kick_buildings/floors_window.h"
 #include "kick_buildings/hfloors.h"
 #include "kick_buildings/hfloors_window.h"
+#include "kick_buildings/knock_window.h"
 #include "kick_buildings/single_floors.h"
 #include "kick_buildings/single_floors_window.h"
 
@@ -12,6 +15,10 @@ void RegisterKickBuildingComponents() {
   eng::ComponentTypes::Register<BFloors>();
   eng::ComponentTypes::Register<BFloorsWindow>();
   eng::ComponentTypes::Register<BFloorsItem>();
+  eng::ComponentTypes::Register<Floors>();
+  eng::ComponentTypes::Register<FloorsWindow>();
+  eng::ComponentTypes::Register<FloorsFriendItem>();
+  eng::ComponentTypes::Register<KnockWindow>();
   eng::ComponentTypes::Register<HFloors>();
   eng::ComponentTypes::Register<HFloorsWindow>();
   eng::ComponentTypes::Register<HFloorsKickItem>();

@@ -426,12 +426,4 @@ void PurchaseWindow::CloseWindow() {
   CloseWindowEvent(this);
 }
 
-// ---- the special bank's stand-in
-
-void BankWindowSpecial::Show(const std::string& page) {
-  if (WindowManager* wm = WindowManager::instance())
-    if (eng::GameObject* bank = wm->GetGoWindow("BankWindowSpecial")) bank->SetActive(true);
-  instance()->OpenBank(page);
-}
-
 }  // namespace sky

@@ -10,6 +10,7 @@
 #include "engine/event.h"
 #include "engine/routine.h"
 #include "engine/singleton.h"
+#include "offers/bank_windows.h"
 #include "progression/helper.h"
 #include "ui/window.h"
 
@@ -115,20 +116,6 @@ class PurchaseWindow : public Window {
   // The template's places of the backing and the title (the workers' view keeps them).
   eng::Vec3 backgroundAt_{0, 0, 0};
   eng::Vec3 titleAt_{0, 0, 0};
-};
-
-// Stand-in for the special bank window: it keeps the currency of its last opening.
-class BankWindowSpecial {
- public:
-  static BankWindowSpecial* instance() { return &eng::Lazy<BankWindowSpecial>::Get(); }
-  // The scene's bank window shown at PAGE ("Coins" or "Gems").
-  static void Show(const std::string& page);
-  void OpenBank(const std::string& currency) {
-    lastCurrency = currency;
-    ++opened;
-  }
-  std::string lastCurrency;
-  int opened = 0;
 };
 
 }  // namespace sky

@@ -14,6 +14,7 @@
 #include "engine/store.h"
 #include "engine/ui/grid.h"
 #include "offers/ads_windows.h"
+#include "offers/bank_windows.h"
 #include "offers/offer_windows.h"
 #include "offers/reward_controller.h"
 #include "periphery/statistics_collector.h"
@@ -420,6 +421,7 @@ namespace sky {
 void RegisterOfferComponents() {
   eng::ComponentTypes::Register<SalesManager>();
   RegisterOfferWindowComponents();
+  RegisterBankComponents();
   RegisterRewardedVideoComponents();
 }
 }  // namespace sky

@@ -10,6 +10,9 @@
 #include "social/friends_manager.h"
 #include "social/invites_window.h"
 #include "social/rush/rush.h"
+#include "social/rush/rush_box.h"
+#include "social/rush/rush_cards.h"
+#include "social/rush/rush_fly.h"
 #include "social/rush/rush_rating.h"
 #include "social/rush/rush_window.h"
 #include "social/gift_windows.h"
@@ -31,6 +34,14 @@ void RegisterSocialComponents() {
   eng::ComponentTypes::Register<RushWindow>();
   eng::ComponentTypes::Register<RushRating>();
   eng::ComponentTypes::Register<RushRateItem>();
+  eng::ComponentTypes::Register<RushCards>();
+  eng::ComponentTypes::Register<SetCardItem>();
+  eng::ComponentTypes::Register<RushChooseFriend>();
+  eng::ComponentTypes::Register<RushBox>();
+  eng::ComponentTypes::Register<RushChooseFly>();
+  eng::ComponentTypes::Register<RushFly>();
+  eng::ComponentTypes::Register<RushFlyPoint>();
+  eng::ComponentTypes::Register<RushItem>();
   eng::ComponentTypes::Register<AdminGiftWindow>();
   eng::ComponentTypes::Register<FBGiftWindow>();
   eng::ComponentTypes::Register<FriendScrollItem>();

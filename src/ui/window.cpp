@@ -250,6 +250,10 @@ void EnsureWindowArt() {
       // The first tap game's booster buy buttons, by the names its code gives them.
       {"YellowBttn", 48, 48, 14, 3, {170, 105, 10, 255}, {255, 221, 92, 255}, {245, 170, 30, 255}},
       {"GreyBttn", 48, 48, 14, 3, {96, 96, 96, 255}, {214, 214, 214, 255}, {160, 160, 160, 255}},
+      // The bank: the gem packs' buy button and the ribbons over the first three packs.
+      {"BankGemBttn", 48, 48, 14, 3, {120, 30, 90, 255}, {246, 130, 214, 255}, {206, 66, 160, 255}},
+      {"BankPinkRibbon", 48, 48, 10, 3, {150, 40, 60, 255}, {250, 140, 160, 255}, {222, 84, 110, 255}},
+      {"BankBlueRibbon", 48, 48, 10, 3, {24, 60, 110, 255}, {130, 190, 246, 255}, {60, 124, 200, 255}},
   };
   int total = 0, height = 0;
   for (const ArtPiece& s : pieces) {

@@ -19,6 +19,7 @@
 #include "ui/simple_window.h"
 #include "events/calendar_window_controller.h"
 #include "events/event_message_window.h"
+#include "offers/bank_windows.h"
 #include "offers/purchase_window.h"
 #include "periphery/login_notice_window.h"
 #include "periphery/rate_window.h"
@@ -309,9 +310,7 @@ void OpenCollectionWindow() {
 }
 
 void OpenBankSpecial(const std::string& page) {
-  if (WindowManager* wm = WindowManager::instance())
-    if (eng::GameObject* bank = wm->GetGoWindow("BankWindowSpecial")) bank->SetActive(true);
-  BankWindowSpecial::instance()->OpenBank(page);
+  BankWindowSpecial::Show(page);
   SwitchCamera(true);
 }
 

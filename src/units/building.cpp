@@ -68,6 +68,13 @@ int RecipeInt(const json::value* entry, std::string_view key) {
   return v ? eng::json::asInt(*v) : 0;
 }
 
+int PerLevelCount(const json::value* list) {
+  if (!list) return 0;
+  if (const json::array* a = list->if_array()) return static_cast<int>(a->size());
+  if (const json::object* o = list->if_object()) return static_cast<int>(o->size());
+  return 0;
+}
+
 const json::value* LevelEntry(const json::value* list, int position) {
   if (!list || position < 0) return nullptr;
   if (const json::array* a = list->if_array())

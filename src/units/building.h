@@ -26,6 +26,8 @@ class ConstructConfirm;
 const boost::json::value* Recipe(const std::string& id);
 // A number of an entry (numbers may be written as text); 0 when missing.
 int RecipeInt(const boost::json::value* entry, std::string_view key);
+// The entries of a per-level list (an array, or an object keyed by level); 0 for anything else.
+int PerLevelCount(const boost::json::value* list);
 // Entry POSITION (0-based) of a per-level list that is an array or an object keyed "1", "2", ...;
 // null past its end.
 const boost::json::value* LevelEntry(const boost::json::value* list, int position);

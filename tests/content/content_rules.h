@@ -68,7 +68,7 @@ inline constexpr const char* kCheckedCode[] = {"app",       "src/core",  "src/sa
 
 // Windows of a checked folder whose classes are still stand-ins, so no template yet (each goes
 // when its window is built).
-inline constexpr std::array<const char*, 1> kWindowsToLand{"BankWindowSpecial"};
+inline constexpr std::array<const char*, 0> kWindowsToLand{};
 
 // A unit kind: the component that makes a unit of it, its subsystem, and the "storage" types whose
 // units it makes. Kinds of subsystems 4 to 10 must be offered to a new player.

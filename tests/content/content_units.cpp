@@ -122,6 +122,7 @@ const std::vector<UnitKind>& UnitKinds() {
       {"Port", 17, {"Port"}},
       {"Tent", 17, {"Tent"}},
       {"Ship", 17, {"Ship"}},
+      {"Floors", 18, {"Floors"}},
       {"BFloors", 18, {"BFloors"}},
       {"HFloors", 18, {"HFloors"}},
       {"SingleFloors", 18, {"SingleFloors"}},

@@ -361,7 +361,7 @@ TEST_F(CalendarTest, BuyingWithoutAGemOpensTheBankOnItsGemsAndLeavesTheTile) {
   ASSERT_NO_FATAL_FAILURE(Load(CalNoon(2027, 3, 15)));
   ASSERT_NO_FATAL_FAILURE(Open());
   stock->SetStockValue(kCalGems, 0);
-  *BankWindowSpecial::instance() = {};
+  BankWindowSpecial::ForgetOpenings();
   TapBuy(3);
   EXPECT_EQ(BankWindowSpecial::instance()->opened, 1);
   EXPECT_EQ(BankWindowSpecial::instance()->lastCurrency, "Gems");

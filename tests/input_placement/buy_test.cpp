@@ -40,7 +40,7 @@ class BuyTest : public PlacementTest {
   }
   static void Forget() {
     PurchaseWindow::ForgetOpenings();
-    *BankWindowSpecial::instance() = {};
+    BankWindowSpecial::ForgetOpenings();
     StatisticsCollector::instance()->CreateNewStatLog();
   }
 };

@@ -75,7 +75,7 @@ void ClickerTest::AddToScene(eng::GameObject* camera, eng::GameObject* islandGo)
   wmGo->SetActive(false);
   auto* w = wmGo->AddComponent<WindowManager>();
   w->rootToParent = r->gameObject();
-  w->windowsPrefabs = {"SimpleWindow", "TerritoryHelpWindow", "UniqueShopWindow", "BankWindowSpecial",
+  w->windowsPrefabs = {"SimpleWindow", "TerritoryHelpWindow", "UniqueShopWindow", "BankWindowSpecial", "BankWindow",
                        "ClickerSwitchWindow", "ClickerSystemWindow", "ClickerNotificationWindow",
                        "ConstructWindow", "SpeedWindow", "GambleWindow", "ClickerWindow"};
   wmGo->SetActive(true);

@@ -13,6 +13,7 @@
 #include "minigames/clicker_manager.h"
 #include "minigames/clicker_windows.h"
 #include "minigames/new_clicker.h"
+#include "offers/bank_windows.h"
 #include "stock/stock.h"
 #include "support/golden.h"
 #include "ui/simple_window.h"
@@ -294,6 +295,11 @@ TEST_F(ClickerPlay, BuyingPaysGemsAndTooFewAddNothing) {
   EXPECT_FALSE(game->BuyBooster(kWhisk));
   EXPECT_EQ(Held(kWhisk), 0);
   EXPECT_EQ(Held(5), 0);
+  RunFrames(3);  // the bank opens on its gems page; the player closes it
+  BankWindow* bank = BankWindow::instance();
+  ASSERT_TRUE(bank && bank->isShown());
+  EXPECT_EQ(bank->currentView, "gems");
+  bank->CloseWindow();
   stock->Add(5, 7, false);
   Tap(Row(kWhisk)->buyButton, 0.1);
   EXPECT_EQ(Held(kWhisk), 1);

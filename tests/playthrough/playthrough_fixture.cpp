@@ -19,6 +19,7 @@
 #include "core/settings.h"
 #include "core/sound_manager.h"
 #include "core/web_request_post.h"
+#include "offers/bank_windows.h"
 #include "progression/level_up_window.h"
 #include "engine/ui/events.h"
 #include "engine/audio/sound.h"
@@ -219,6 +220,11 @@ bool PlaythroughTest::TakeLevelUp() {
   RunSeconds(LevelUpWindow::kCloseAnswersAfter);
   Tap(ScreenOfWidget(WindowManager::instance()->levelWindow()->okBttn));
   RunSeconds(0.5);
+  // A bonus level opens the bank on its gem page; the player closes it.
+  if (BankWindow* bank = BankWindow::instance(); bank && bank->isShown() && bank->closeButton) {
+    Tap(ScreenOfWidget(bank->closeButton));
+    RunSeconds(0.3);
+  }
   return !ShownLevelUpWindow().shown;
 }
 
@@ -271,13 +277,21 @@ void PlaythroughTest::DoubleTap(eng::Vec2 p) {
   Tap(p);
 }
 
+bool PlaythroughTest::UnderHud(eng::Vec2 p) {
+  for (const eng::GameObject* go = eng::ui::Events::PickObject(p); go; go = go->parent())
+    if (go->name() == "HUD") return true;
+  return false;
+}
+
 bool PlaythroughTest::RaiseAndDragHand(Unit* unit) {
   BringIntoView(unit);
   // Where no stroller stands in front of it, as a player would tap.
   Tap(VisiblePointOf(unit));
   Hand* hand = Hand::instance();
   if (!hand || hand->calledUnit.get() != unit->gameObject()) return false;
-  const eng::Vec2 at = ScreenOfHand(hand->gameObject());
+  // The part of the hand that shows: a HUD counter over its top takes a press there.
+  eng::Vec2 at = ScreenOfHand(hand->gameObject());
+  for (int step = 0; step < 10 && UnderHud(at); ++step) at.y += 6;
   Down(at);
   RunFrames(1);
   const eng::Vec2 onto = VisiblePointOf(unit);
@@ -383,6 +397,7 @@ eng::Vec2 PlaythroughTest::VisiblePointOf(const Unit* unit, const std::vector<en
   const Replace* r = unit->replace();
   const eng::GameObject* root = r ? r->Root() : unit->gameObject();
   const auto meets = [root](eng::Vec2 p) {
+    if (UnderHud(p)) return false;
     const eng::GameObject* front = RaycastToUnit::ChooseHit(RaycastToUnit::UnitHits(p));
     return front && (front == root || front->IsChildOf(root));
   };

@@ -106,6 +106,8 @@ class PlaythroughTest : public EngineTest {
   // taps the part that shows. When none shows the player waits for the strollers to move on (a
   // minute at most), then its middle.
   static eng::Vec2 VisiblePointOf(const Unit* unit, const std::vector<eng::GameObject*>& also = {});
+  // Whether a widget of the HUD (a counter, a button) takes a press at screen point P.
+  static bool UnderHud(eng::Vec2 p);
   // P, or the nearest point around it where the finger meets no unit.
   static eng::Vec2 OpenGroundNear(eng::Vec2 p);
   // The frame saved as playthrough/NN_NAME.png under the build folder.

@@ -1,7 +1,7 @@
 // The rush airfield in a real session, through the pointer stream: bought from the shop and placed,
 // a tap glides the camera to it and opens its window on the crew cards; the rating tab lists the
 // three friends who play, from the local game server, around the player's own line; the chest tab
-// and the close.
+// and the close. Then a friend chosen for a crew card, and the week's chest opened for tickets.
 #include <gtest/gtest.h>
 
 #include <boost/json.hpp>
@@ -20,7 +20,11 @@
 #include "playthrough_fixture.h"
 #include "save/user_controller.h"
 #include "social/rush.h"
+#include "social/rush/rush_box.h"
+#include "social/rush/rush_cards.h"
 #include "social/rush/rush_rating.h"
+#include "social/rush/rush_records.h"
+#include "social/rush/rush_ui.h"
 #include "social/rush/rush_window.h"
 #include "social/social_friends_manager.h"
 #include "stock/stock.h"
@@ -33,6 +37,7 @@ namespace {
 namespace json = boost::json;
 
 constexpr int kStar = 2933;
+constexpr int kTicket = 2932, kFirstPiece = 2901;
 
 class RushInPlay : public PlaythroughTest {
  protected:
@@ -49,6 +54,19 @@ class RushInPlay : public PlaythroughTest {
         WebRequestPost::RouteType::NULL_);
     ASSERT_TRUE(RunUntil([&] { return res->finish(); }));
   }
+  // A level-three player past the tutorial, logged in to the social network with its friends.
+  bool StartLoggedIn() {
+    eng::Platform::LocalSocial()->SetLoggedIn(true);
+    const bool started = StartGame([] {
+      eng::Prefs::SetInt("needConnectFB", 1);
+      // The friends ladder collected to its end: four friends would bring its page up over the island.
+      json::value user = PastTutorialUser();
+      user.as_object()["freebie"] = "2";
+      eng::Prefs::SetString("User", eng::json::serialize(user));
+    });
+    if (started) uc->userLevel = std::max(uc->userLevel, 3);  // the rush opens at level 3
+    return started;
+  }
   static std::vector<std::string> Rows(const RushWindow* w) {
     std::vector<std::string> out;
     for (const auto& row : w->Rating->GetComponent<RushRating>()->rows)
@@ -59,19 +77,10 @@ class RushInPlay : public PlaythroughTest {
 
 TEST_F(RushInPlay, TheAirfieldOpensItsWindowAndTheRatingListsTheFriendsWhoPlay) {
   eng::Platform::LocalSocial()->SetFriends({{"f1", "Ann"}, {"f2", "Bob"}, {"f3", "Cid"}, {"f4", "Dot"}});
-  eng::Platform::LocalSocial()->SetLoggedIn(true);
   Friend("f1", "Ann", 40);
   Friend("f2", "Bob", 12);
   Friend("f3", "Cid", 25);
-  ASSERT_TRUE(StartGame([] {
-    eng::Prefs::SetInt("needConnectFB", 1);
-    // The friends ladder collected to its end: four friends would bring its page up over the island.
-    json::value user = PastTutorialUser();
-    user.as_object()["freebie"] = "2";
-    eng::Prefs::SetString("User", eng::json::serialize(user));
-  }))
-      << "stuck in " << eng::SceneManager::ActiveSceneName();
-  uc->userLevel = std::max(uc->userLevel, 3);  // the rush opens at level 3
+  ASSERT_TRUE(StartLoggedIn()) << "stuck in " << eng::SceneManager::ActiveSceneName();
   Stock* stock = Stock::instance();
   stock->Add(Stock::COINS, 500, false);
   stock->Add(kStar, 20, false);
@@ -112,6 +121,67 @@ TEST_F(RushInPlay, TheAirfieldOpensItsWindowAndTheRatingListsTheFriendsWhoPlay) 
   RunSeconds(0.5);
   EXPECT_FALSE(w->isShown());
   EXPECT_TRUE(WindowManager::instance()->openWindows.empty());
+}
+
+TEST_F(RushInPlay, AFriendJoinsTheCrewAndTheWeeksChestOpensForTickets) {
+  eng::Platform::LocalSocial()->SetFriends({{"f1", "Ann"}, {"f2", "Bob"}});
+  Friend("f1", "Ann", 4);
+  Friend("f2", "Bob", 2);
+  ASSERT_TRUE(StartLoggedIn()) << "stuck in " << eng::SceneManager::ActiveSceneName();
+  Stock* stock = Stock::instance();
+  stock->Add(Stock::COINS, 500, false);
+  stock->Add(2935, 1, false);  // the second card held
+  ASSERT_TRUE(RunUntil([] { return SocialFriendsManager::instance()->GetAllFriends().Count() == 3; }, 30));
+  auto* rush = dynamic_cast<Rush*>(BuyAndPlace("2930", {18, 16}));
+  ASSERT_TRUE(rush);
+  BringIntoView(rush);
+  RunSeconds(1);
+  Tap(VisiblePointOf(rush));
+  RunSeconds(1.5);
+  auto* w = WindowManager::instance()->GetTyped<RushWindow>(RushWindow::kTemplateName);
+  ASSERT_TRUE(w && w->isShown());
+  RushCards* cards = w->Cards->GetComponent<RushCards>();
+  ASSERT_EQ(cards->Cards().size(), 10u);
+  SetCardItem* first = cards->Cards()[0];
+  EXPECT_TRUE(first->button->activeInHierarchy()) << "neither held nor chosen";
+  EXPECT_TRUE(rush_ui::IsGrey(first->background));
+  EXPECT_TRUE(cards->Cards()[1]->count->activeInHierarchy()) << "the held card shows its count";
+
+  Tap(ScreenOfWidget(first->button));
+  RunSeconds(0.5);
+  ASSERT_TRUE(cards->ChooseFriend->activeInHierarchy()) << "the friend list opens";
+  RushChooseFriend* ann = nullptr;
+  for (eng::GameObject* go : cards->ChooseFriendGrid->children())
+    if (auto* e = go->GetComponent<RushChooseFriend>(); e && e->socialKey == "f1") ann = e;
+  ASSERT_TRUE(ann);
+  ASSERT_TRUE(ann->button->activeInHierarchy());
+  Shot("rush_friend_list");
+  Tap(ScreenOfWidget(ann->button));
+  RunSeconds(0.5);
+  EXPECT_FALSE(cards->ChooseFriend->activeInHierarchy()) << "the list closes";
+  EXPECT_EQ(first->socialKey, "f1");
+  EXPECT_TRUE(first->photo->gameObject()->activeInHierarchy()) << "the friend's photo on the card";
+  EXPECT_FALSE(rush_ui::IsGrey(first->background)) << "in colour";
+  EXPECT_EQ(RushRecord::Load(RushRecord::kChosen).Get("f1"), 2934) << "the store records the friend's card";
+  Shot("rush_card_chosen");
+
+  stock->Add(kTicket, 7, false);
+  Tap(ScreenOfWidget(w->boxButton));
+  RunSeconds(0.5);
+  RushBox* box = w->Box->GetComponent<RushBox>();
+  ASSERT_EQ(w->state, CurSateOfRush::Box);
+  ASSERT_TRUE(box->openButton->activeInHierarchy()) << "the price is held";
+  Shot("rush_chest_ready");
+  Tap(ScreenOfWidget(box->openButton));
+  RunSeconds(5);
+  EXPECT_EQ(stock->GetMaterialCount(kFirstPiece), 1) << "the first opening's piece";
+  EXPECT_EQ(stock->GetMaterialCount(kTicket), 2) << "the price taken";
+  EXPECT_EQ(eng::Prefs::GetInt(RushBox::kLastKick), 1) << "the try count stored";
+  EXPECT_EQ(box->puzzles[0]->alpha(), 1.f);
+  Shot("rush_chest_opened");
+  Tap(ScreenOfWidget(w->closeButton));
+  RunSeconds(0.5);
+  EXPECT_FALSE(w->isShown());
 }
 
 }  // namespace

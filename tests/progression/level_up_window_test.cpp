@@ -222,8 +222,8 @@ TEST_F(LevelUpWindowTest, ClosingStartsTheFollowUpsOfTheLevel) {
     SCOPED_TRACE(c.name);
     LoadIsland();
     eng::Prefs::DeleteKey(LevelUpWindow::kBonusTimeKey);
-    BankWindowSpecial& bank = *BankWindowSpecial::instance();
-    bank = {};
+    BankWindowSpecial::ForgetOpenings();
+    const BankWindowSpecial& bank = *BankWindowSpecial::instance();
     MBoxManager* chests = MBoxManager::instance();
     ASSERT_NE(chests, nullptr);
     chests->StopAllCoroutines();

@@ -249,6 +249,11 @@ TEST_F(ConstructWindowTest, ACounterBuysWhileShortAndTellsItsNameOnceEnough) {
   window->OpenPurchaseWindowByGO(coins);
   EXPECT_EQ(BankWindowSpecial::instance()->opened, banks + 1);
   EXPECT_EQ(BankWindowSpecial::instance()->lastCurrency, "Coins");
+  RunFrames(3);  // the bank opens on its coin page; the player closes it
+  BankWindow* bank = BankWindow::instance();
+  ASSERT_TRUE(bank && bank->isShown());
+  EXPECT_EQ(bank->currentView, "coins");
+  bank->CloseWindow();
   stock->Add(Stock::COINS, 20, false);
   EXPECT_FALSE(coins->activeSelf()) << "the counter turns white once enough arrives";
   Tap(window->counters.at(Stock::COINS).root.get());

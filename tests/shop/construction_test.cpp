@@ -7,6 +7,7 @@
 #include "engine/scene.h"
 #include "engine/store.h"
 #include "engine/ui/label.h"
+#include "offers/bank_windows.h"
 #include "offers/purchase_window.h"
 #include <boost/json.hpp>
 #include "save/user_controller.h"
@@ -117,6 +118,11 @@ TEST_F(ConstructionTest, TooFewGemsOpensTheBankAndTakesNothing) {
   const int banks = BankWindowSpecial::instance()->opened;
   w->BuyPerRubies();
   EXPECT_EQ(BankWindowSpecial::instance()->opened, banks + 1);
+  RunFrames(3);  // the special bank hands over
+  BankWindow* bank = BankWindow::instance();
+  ASSERT_TRUE(bank && bank->isShown()) << "the full bank opens";
+  EXPECT_EQ(bank->currentView, "gems");
+  bank->CloseWindow();
   EXPECT_EQ(stock->GetMaterialCount(5), 10);
   EXPECT_EQ(b->upgrade, 0);
 }

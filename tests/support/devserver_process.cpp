@@ -95,7 +95,9 @@ bool DevServerProcess::start(const std::vector<std::string>& extraArgs, std::chr
   }
 
   // Everything the child needs is built before fork: after it only async-signal-safe calls are allowed.
-  std::vector<std::string> args = {binary, "--port", "0", "--lifetime", kLifetimeSeconds};
+  // The game's built-in configuration; a test's own --config, given later, wins.
+  std::vector<std::string> args = {binary, "--port", "0", "--lifetime", kLifetimeSeconds, "--config",
+                                   std::string(SKY_SOURCE_DIR) + "/assets/dataJSON/game.json"};
   args.insert(args.end(), extraArgs.begin(), extraArgs.end());
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());

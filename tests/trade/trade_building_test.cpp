@@ -283,7 +283,7 @@ TEST_F(TradeBuilding, ASpeedUpOpensAClosedOrderForOneGemAndWithoutOneOpensTheBan
   for (const Case c : {Case{1, true}, Case{0, false}}) {
     SCOPED_TRACE(c.gems);
     stock->SetStockValue(5, c.gems);
-    *BankWindowSpecial::instance() = {};
+    BankWindowSpecial::ForgetOpenings();
     SetNow(kT0);
     Trade* t = Building({Order(1, 10, 3, kT0 + 3700)});
     TradeWindow* w = Open(t);

@@ -97,7 +97,7 @@ WindowManager* TradeTest::AddWindows(const std::vector<std::string>& more) {
   auto* wm = go->AddComponent<WindowManager>();
   wm->rootToParent = root->gameObject();
   wm->windowsPrefabs = {"SimpleWindow", "BarterWindow", "TradeWindow", "ConstructWindow", "SpeedWindow",
-                        "BankWindowSpecial"};
+                        "BankWindowSpecial", "BankWindow"};
   wm->windowsPrefabs.insert(wm->windowsPrefabs.end(), more.begin(), more.end());
   go->SetActive(true);
   RunFrames(1);

@@ -95,7 +95,7 @@ class Buttons : public HudTest {
     invites->state = InvitesWindow::State::none;
     shop->groupName.clear();
     settings->isOpen = false;
-    *BankWindowSpecial::instance() = {};
+    BankWindowSpecial::ForgetOpenings();
     if (port) port->clicks = 0;
     for (Window* w : std::initializer_list<Window*>{achievements, collections, ship, invites, shop, travel}) {
       w->gameObject()->SetActive(false);

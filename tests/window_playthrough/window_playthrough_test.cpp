@@ -286,6 +286,16 @@ class WindowPlaythrough : public ::testing::Test {
     s.Settle(3);
   }
 
+  // The game started and the rush airfield bought from the shop and placed: its unit id in AIRFIELD.
+  void StartWithRushAirfield(int& airfield) {
+    ASSERT_TRUE(Start());
+    s.Settle(60);
+    TakeReward();
+    ASSERT_NO_FATAL_FAILURE(BuyFromShop("7", "rush", "2930", 100, "the rush airfield", "shop_rush_airfield",
+                                        "rush_airfield_placing", airfield));
+    TakeReward();
+  }
+
   // Clicks a unit where it stands now until DONE holds: an animal strolls, so the point read a
   // moment ago may have lost it; a click that reached nothing is tried again, as a player would.
   // A quest the last steps completed shows its reward window over the island (after its own
@@ -298,10 +308,11 @@ class WindowPlaythrough : public ::testing::Test {
       int settle;
     };
     // A ready timed chest opens its window by itself once no window is open: shut with its cross
-    // (the chest stays ready; the chests' own step takes one).
+    // (the chest stays ready; the chests' own step takes one). So does the bank after a bonus level.
     static constexpr Shown kShown[] = {{"QuestRewardWindow", "/GoodButton", 30},
                                        {"LevelUpWindow", "/OkButton", 150},
-                                       {"ChestBonusWindow", "ChestBonusWindow(Clone)/Close", 30}};
+                                       {"ChestBonusWindow", "ChestBonusWindow(Clone)/Close", 30},
+                                       {"BankWindow", "BankWindow(Clone)/Close", 30}};
     for (int round = 0; round < 6; ++round) {
       const Shown* open = nullptr;
       for (const Shown& w : kShown)
@@ -403,7 +414,7 @@ class WindowPlaythrough : public ::testing::Test {
   // A unit whose countdown goes by the game's own seconds (it does not read the server's clock
   // again on coming back) is awaited for READYWITHIN seconds.
   void BuildFirstLevel(int id, const std::string& what, const std::string& windowShot, const std::string& readyShot,
-                       int readyWithin = 10) {
+                       int readyWithin = 10, int levelSeconds = 60) {
     BringIntoView(id);
     ASSERT_TRUE(ClickUnit(id, [](const Report& r) { return r.windowOpen("ConstructWindow") && r.widget("/UpgradeButton"); },
                           what.c_str()))
@@ -413,7 +424,7 @@ class WindowPlaythrough : public ::testing::Test {
     s.Click(*s.report.widget("/UpgradeButton"));
     ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("ConstructWindow"); }, 5)) << "the level starts";
     s.Settle(30);
-    PassTime(70);
+    PassTime(levelSeconds + 10);
     ASSERT_TRUE(s.WaitFor([&](const Report& r) { auto u = r.unit(id); return u && Flag(*u, "ready"); }, readyWithin))
         << what << " is built after its minute";
     BringIntoView(id);
@@ -2279,6 +2290,55 @@ TEST_F(WindowPlaythrough, APlayerBuildsAndFillsTheFloorsTower) {
   }
 }
 
+// ---- The kick tower: bought, built in its two levels, opened once read back; the floor's missing
+// kicks bought for gems and the floor grown, its treasure paid ----
+TEST_F(WindowPlaythrough, APlayerBuildsTheKickTowerBuysItsKicksAndGrowsAFloor) {
+  constexpr int kGems = 5;
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) {
+    json::object& stock = user["stock"].as_object();
+    stock["3"] = 600;  // the tower and its two levels
+    stock["5"] = 10;   // the first floor's five kicks
+  }));
+  ASSERT_TRUE(Start());
+  s.Settle(60);
+  int tower = 0;
+  {
+    SCOPED_TRACE("buy the kick tower and build it");
+    TakeReward();
+    ASSERT_NO_FATAL_FAILURE(BuyFromShop("7", "kicktower", "2890", 200, "the kick tower", "shop_kick_tower",
+                                        "kick_tower_placing", tower));
+    ASSERT_NO_FATAL_FAILURE(BuildFirstLevel(tower, "the kick tower", "kick_tower_construction", "kick_tower_level1", 75));
+    ASSERT_NO_FATAL_FAILURE(
+        BuildFirstLevel(tower, "the kick tower", "kick_tower_construction2", "kick_tower_level2", 75, 120));
+    ASSERT_EQ(Int(Unit(tower), "level"), 2) << "built: the first floor collects kicks";
+  }
+  {
+    SCOPED_TRACE("buy the floor's kicks and grow it");
+    TakeReward();
+    s.Settle(60);
+    ASSERT_TRUE(ClickUnit(tower, [](const Report& r) { return r.windowOpen("FloorsWindow") && r.widget("/Body/Buy"); },
+                          "the built tower"))
+        << "a click on the built tower opens its window once the profile is read back";
+    s.Settle(40);
+    s.Shot("kick_tower_window");
+    const int gems = s.report.held(kGems);
+    ASSERT_TRUE(ClickUntil(*s.report.widget("/Body/Buy"),
+                           [&](const Report& r) { return r.held(kGems) == gems - 5 && r.widget("/Body/Build"); },
+                           "the buy button"))
+        << "five kicks bought for five gems, the grow button shown";
+    s.Settle(20);
+    s.Shot("kick_tower_kicks_bought");
+    const int coins = s.report.held(kCoins);
+    ASSERT_NO_FATAL_FAILURE(PressWhileOpen("FloorsWindow", "/Body/Build", "the grow button"));
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.held(kCoins) == coins + 150; }, 10)) << "the floor's treasure";
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { auto u = r.unit(tower); return u && Int(*u, "level") == 3; }, 5));
+    TakeReward();
+    BringIntoView(tower);
+    s.Settle(40);
+    s.Shot("kick_tower_first_floor");
+  }
+}
+
 // ---- The gift calendar and the timed login prompt: a player whose login quest is open opens the
 // calendar from the HUD, takes today's gift with its OK and closes it; playing on, the login notice
 // comes by itself (its wait shortened by a setting), and the ticked box closes it for good ----
@@ -2444,17 +2504,19 @@ TEST_F(WindowPlaythrough, APlayerCatchesAZooCatAndInstallsItsAnimal) {
 }
 
 // The rush airfield: a level-three player buys it from the shop; a click glides the camera to it
-// and opens its window on the crew cards; the chest tab shows its panel, the rating tab of a player
-// not logged in to the social network shows the login notice, whose close goes back to the cards.
+// and opens its window on the crew cards; a card's button lists the friends and the island's own
+// friend joins the crew on that card; the chest tab opens the week's chest for tickets into its first
+// piece; the rating tab of a player not logged in to the social network shows the login notice,
+// whose close goes back to the cards.
 TEST_F(WindowPlaythrough, APlayerOpensTheRushAirfieldAndGoesThroughItsTabs) {
-  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) { user["levels"] = 3; }));
-  ASSERT_TRUE(Start());
-  s.Settle(60);
-  TakeReward();
+  constexpr int kTicket = 2932, kFirstPiece = 2901;
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) {
+    user["levels"] = 3;
+    user["stock"].as_object()[std::to_string(kTicket)] = 7;
+    user["stock"].as_object()["2935"] = 1;  // a card held
+  }));
   int airfield = 0;
-  ASSERT_NO_FATAL_FAILURE(BuyFromShop("7", "rush", "2930", 100, "the rush airfield", "shop_rush_airfield",
-                                      "rush_airfield_placing", airfield));
-  TakeReward();
+  ASSERT_NO_FATAL_FAILURE(StartWithRushAirfield(airfield));
   // The panel the rush window shows: 0 the crew cards, 3 the chest, 4 the rating; -1 while it is closed.
   const auto panel = [](const Report& r) {
     const json::value* rush = r.value().is_object() ? r.value().as_object().if_contains("rush") : nullptr;
@@ -2468,10 +2530,44 @@ TEST_F(WindowPlaythrough, APlayerOpensTheRushAirfieldAndGoesThroughItsTabs) {
       << "a click on the airfield opens its window on the crew cards";
   s.Settle(40);  // it pops in
   s.Shot("rush_window_cards");
+  // The friend on crew card PLACE ("" for none).
+  const auto cardFriend = [](const Report& r, std::size_t place) -> std::string {
+    const json::value* rush = r.value().is_object() ? r.value().as_object().if_contains("rush") : nullptr;
+    const json::value* cards = rush && rush->is_object() ? rush->as_object().if_contains("cards") : nullptr;
+    if (!cards || !cards->is_array() || cards->as_array().size() <= place) return "";
+    const json::value& c = cards->as_array()[place];
+    return c.is_object() && c.as_object().contains("friend") ? std::string(c.at("friend").as_string()) : "";
+  };
+  ASSERT_TRUE(s.report.widget("/Card00/Choose")) << "the first card is neither held nor chosen";
+  EXPECT_FALSE(s.report.widget("/Card01/Choose")) << "the held card shows its count instead";
+  ASSERT_TRUE(ClickUntil(*s.report.widget("/Card00/Choose"),
+                         [](const Report& r) { return r.widget("/Friend1/Choose").has_value(); }, "a card's choose button"))
+      << "the friend list opens with the island's own friend";
+  s.Settle(10);
+  s.Shot("rush_friend_list");
+  ASSERT_TRUE(ClickUntil(*s.report.widget("/Friend1/Choose"),
+                         [&](const Report& r) { return cardFriend(r, 0) == "1" && !r.widget("/Friend1/Choose"); },
+                         "the friend's choose button"))
+      << "the friend joins the crew on that card and the list closes";
+  s.Settle(10);
+  s.Shot("rush_card_chosen");
   ASSERT_TRUE(ClickUntil(*s.report.widget("/Body/ChestTab"), [&](const Report& r) { return panel(r) == 3; },
                          "the chest tab"));
   s.Settle(10);
   s.Shot("rush_window_chest");
+  const auto opening = [](const Report& r) {
+    const json::value* rush = r.value().is_object() ? r.value().as_object().if_contains("rush") : nullptr;
+    const json::value* o = rush && rush->is_object() ? rush->as_object().if_contains("chestOpening") : nullptr;
+    return o && o->is_bool() && o->as_bool();
+  };
+  ASSERT_TRUE(s.report.widget("/Body/Box/Open")) << "seven tickets pay the price of five";
+  ASSERT_TRUE(ClickUntil(*s.report.widget("/Body/Box/Open"),
+                         [&](const Report& r) { return opening(r) || r.held(kFirstPiece) > 0; }, "the chest's open button"));
+  ASSERT_TRUE(s.WaitFor([&](const Report& r) { return !opening(r) && r.held(kFirstPiece) == 1; }, 10))
+      << "after the chest's animation its first piece is in the stock";
+  EXPECT_EQ(s.report.held(kTicket), 2) << "the price taken";
+  s.Settle(20);
+  s.Shot("rush_chest_opened");
   ASSERT_TRUE(ClickUntil(*s.report.widget("/Body/CubTab"),
                          [&](const Report& r) { return r.windowOpen(notice) && r.widget(notice + "/CloseButton"); },
                          "the rating tab"))
@@ -2485,6 +2581,70 @@ TEST_F(WindowPlaythrough, APlayerOpensTheRushAirfieldAndGoesThroughItsTabs) {
   ASSERT_NO_FATAL_FAILURE(PressWhileOpen(window, "/Body/Close", "the rush window's close"));
   EXPECT_FALSE(s.report.windowOpen(window));
   s.Shot("rush_window_closed");
+}
+
+TEST_F(WindowPlaythrough, APlayerFliesTheSmallRushFlightAndGoesOnToTheChest) {
+  constexpr int kTicket = 2932, kStar = 2933, kGems = 5;
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) {
+    user["levels"] = 3;
+    user["stock"].as_object()[std::to_string(kTicket)] = 4;
+    user["stock"].as_object()[std::to_string(kGems)] = 60;
+    for (int card = 2934; card <= 2943; ++card) user["stock"].as_object()[std::to_string(card)] = 1;  // a full crew
+  }));
+  int airfield = 0;
+  ASSERT_NO_FATAL_FAILURE(StartWithRushAirfield(airfield));
+  const auto rush = [](const Report& r) -> const json::object* {
+    const json::value* v = r.value().is_object() ? r.value().as_object().if_contains("rush") : nullptr;
+    return v && v->is_object() ? &v->as_object() : nullptr;
+  };
+  const auto panel = [&](const Report& r) { return rush(r) ? Int(*rush(r), "panel") : -1; };
+  const auto at = [&](const Report& r) { return rush(r) ? Int(*rush(r), "flightAt") : -1; };
+  const std::string window = "RushWindow";
+  ASSERT_TRUE(ClickUnit(airfield, [&](const Report& r) { return r.windowOpen(window) && panel(r) == 0; }, "the airfield"));
+  s.Settle(40);
+  ASSERT_TRUE(s.report.widget("/Cards/Play"));
+  ASSERT_TRUE(ClickUntil(*s.report.widget("/Cards/Play"),
+                         [&](const Report& r) { return panel(r) == 1 && r.widget("/Choose/Small/Button"); }, "play"))
+      << "the play button opens the flight choice";
+  s.Settle(10);
+  s.Shot("rush_flight_choice");
+  const int gems = s.report.held(kGems);
+  ASSERT_TRUE(ClickUntil(*s.report.widget("/Choose/Small/Button"), [&](const Report& r) { return panel(r) == 2; },
+                         "the small flight's button"))
+      << "the small flight starts";
+  // Every card of the crew is held, so each obstacle is struck; a button that shows gets its click.
+  int hits = 0, skips = 0;
+  for (int point = 0; point < 3; ++point) {
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.widget("/Flying/Hit") || r.widget("/Flying/Skip"); }, 10))
+        << "the ship reaches obstacle " << point;
+    const bool hit = s.report.widget("/Flying/Hit").has_value();
+    if (point == 0) {
+      s.Settle(40);  // the card rises
+      s.Shot("rush_flight_obstacle");
+    }
+    ASSERT_TRUE(ClickUntil(*s.report.widget(hit ? "/Flying/Hit" : "/Flying/Skip"),
+                           [&](const Report& r) { return !r.widget("/Flying/Hit") && !r.widget("/Flying/Skip"); },
+                           hit ? "the hit button" : "the skip button"));
+    (hit ? hits : skips) += 1;
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return at(r) > point || r.windowOpen("QuestRewardWindow"); }, 10))
+        << "obstacle " << point << " is passed";
+  }
+  EXPECT_EQ(hits + skips, 3);
+  ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.windowOpen("QuestRewardWindow") && r.widget("/GoodButton"); }, 10))
+      << "the flight's reward shows in the reward window";
+  EXPECT_EQ(s.report.held(kTicket), 4 + 3) << "a ticket for each obstacle passed";
+  s.Settle(30);
+  s.Shot("rush_flight_reward");
+  ASSERT_TRUE(ClickUntil(*s.report.widget("/GoodButton"),
+                         [&](const Report& r) { return !r.windowOpen("QuestRewardWindow") && panel(r) == 3; },
+                         "the reward window's button"))
+      << "the week's chest can be opened now: its panel shows";
+  ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.held(kTicket) == 4 + 3 + 3 && r.held(kStar) >= 10; }, 5))
+      << "the room's tickets and stars are paid (an obstacle may add a star)";
+  EXPECT_LE(s.report.held(kGems), gems);
+  s.Settle(20);
+  s.Shot("rush_flight_to_chest");
+  ASSERT_NO_FATAL_FAILURE(PressWhileOpen(window, "/Body/Close", "the rush window's close"));
 }
 
 
@@ -3716,6 +3876,56 @@ TEST_F(WindowPlaythrough, APlayerBuysATimedPackFromTheOfferStrip) {
   EXPECT_FALSE(s.report.windowOpen("PromoWindow"));
   s.Settle(40);
   s.Shot("promo_bought");
+}
+
+// ---- The bank: a click on the HUD's gem counter opens the full bank on its gem page (the special
+// bank hands over at once); the arrow turns to the coins, whose first pack is bought through the
+// local store, which confirms: the bank closes and the coins arrive. ----
+TEST_F(WindowPlaythrough, APlayerBuysCoinsInTheBank) {
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object&) {}));
+  ASSERT_TRUE(Start());
+  const auto onPage = [](const std::string& page) {
+    return [page](const Report& r) {
+      if (!r.windowOpen("BankWindow")) return false;
+      const auto packs = r.widgetsOf("bankBuy");
+      if (packs.empty()) return false;
+      for (const json::object& p : packs)
+        if (p.at("page").as_string() != page || p.at("view").as_string() != page || !p.at("hit").as_bool())
+          return false;
+      return true;
+    };
+  };
+  ClickHud("Currencies/Gems");
+  ASSERT_TRUE(s.WaitFor(onPage("gems"), 5)) << "the full bank opens on the gem page";
+  EXPECT_FALSE(s.report.windowOpen("BankWindowSpecial")) << "the special bank hands over";
+  const auto gemPacks = s.report.widgetsOf("bankBuy");
+  EXPECT_EQ(gemPacks.size(), 6u) << "every gem pack shows";
+  for (const json::object& p : gemPacks) {
+    EXPECT_NE(p.at("id").as_string().find("_gems"), std::string::npos);
+    EXPECT_FALSE(p.at("price").as_string().empty()) << "the store's price";
+  }
+  s.Settle(30);
+  s.Shot("bank_gems");
+
+  for (int attempt = 0; attempt < 3 && !onPage("coins")(s.report); ++attempt) {
+    ASSERT_TRUE(s.report.widget("BankWindow(Clone)/ToRight")) << "the right arrow";
+    s.Click(*s.report.widget("BankWindow(Clone)/ToRight"));
+    s.WaitFor(onPage("coins"), 4);
+  }
+  ASSERT_TRUE(onPage("coins")(s.report)) << "the arrow turns to the coins";
+  const json::object first = s.report.widgetsOf("bankBuy").front();
+  EXPECT_EQ(first.at("id").as_string(), "2_coins");
+  EXPECT_EQ(first.at("count").as_string(), " 2 000");
+  EXPECT_EQ(first.at("price").as_string(), "$1.99");
+  s.Settle(30);
+  s.Shot("bank_coins");
+  const int coins = s.report.held(3);
+  const auto granted = [&](const Report& r) { return r.held(3) == coins + 2000; };
+  ASSERT_NO_FATAL_FAILURE(BuyThroughTheStore("BankWindow", "bankBuy", granted));
+  EXPECT_FALSE(s.report.windowOpen("BankWindow"));
+  EXPECT_TRUE(s.report.windows().empty()) << "every window closes";
+  s.Settle(40);
+  s.Shot("bank_bought");
 }
 
 // The pig sale and the sheep sale (for players who never paid) served alone: the pig's icon opens the

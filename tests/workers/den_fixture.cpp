@@ -141,7 +141,7 @@ void DenTest::LoadIsland(bool friendWorld) {
   wm = wmo->AddComponent<WindowManager>();
   wm->rootToParent = root->gameObject();
   wm->windowsPrefabs = {"SimpleWindow", "FactoryWindow", "FurryWorkWindow", "ConstructWindow", "SpeedWindow",
-                        "BankWindowSpecial", "PetWindow", "PetToyFoodWindow", "TerritoryHelpWindow",
+                        "BankWindowSpecial", "BankWindow", "PetWindow", "PetToyFoodWindow", "TerritoryHelpWindow",
                         "SpeedWindowAnimTree", "OpenZoneWindow", "EventMessageWindow", "MiningWindow",
                         "MoneyhouseWindow"};
   wmo->SetActive(true);

@@ -48,6 +48,7 @@
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/widget.h"
+#include "offers/bank_windows.h"
 #include "offers/purchase_window.h"
 #include "shop/shop_item.h"
 #include "shop/shop_window.h"
@@ -883,6 +884,11 @@ TEST_F(TravelSceneTest, AZoneThatCannotBePaidOpensTheBank) {
   window->Click();
   EXPECT_EQ(BankWindowSpecial::instance()->opened, opened + 1);
   EXPECT_EQ(BankWindowSpecial::instance()->lastCurrency, "Gems");
+  RunFrames(3);  // the special bank hands over
+  BankWindow* bank = BankWindow::instance();
+  ASSERT_TRUE(bank && bank->isShown()) << "the full bank opens";
+  EXPECT_EQ(bank->currentView, "gems");
+  bank->CloseWindow();
   EXPECT_TRUE(window->isShown()) << "the zone window waits for the gems";
   EXPECT_EQ(stock->GetStock(), before) << "nothing is paid";
 }

@@ -9,6 +9,9 @@
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
 #include "production/production_ui.h"
+#include "social/rush/rush_box.h"
+#include "social/rush/rush_cards.h"
+#include "social/rush/rush_fly.h"
 #include "social/rush/rush_rating.h"
 #include "stock/stock.h"
 #include "ui/quit_window.h"
@@ -102,6 +105,10 @@ void RushWindow::Awake() {
   production_ui::OnButton(ratingButton, [this] { OnRatingSwitch(); });
   production_ui::OnButton(closeButton, [this] { CloseWindow(); });
   if (RushRating* panel = Rating ? Rating->GetComponent<RushRating>() : nullptr) panel->rushWindow = this;
+  if (RushCards* panel = Cards ? Cards->GetComponent<RushCards>() : nullptr) panel->rushWindow = this;
+  if (RushBox* panel = Box ? Box->GetComponent<RushBox>() : nullptr) panel->rushWindow = this;
+  if (RushChooseFly* panel = Choose ? Choose->GetComponent<RushChooseFly>() : nullptr) panel->rushWindow = this;
+  if (RushFly* panel = Flying ? Flying->GetComponent<RushFly>() : nullptr) panel->rushWindow = this;
   production_ui::OnButton(helpButton, [this] { HelpButtonPress(); });
 }
 
@@ -212,8 +219,12 @@ void RushWindow::SwitchTo(CurSateOfRush st) {
 
 void RushWindow::ToCards() {
   SwitchTo(CurSateOfRush::Cards);
-  // The crew cards fill this panel once they are built; until then it shows empty.
-  if (Cards) Cards->SetActive(true);
+  if (!Cards) return;
+  Cards->SetActive(true);
+  if (RushCards* panel = Cards->GetComponent<RushCards>()) {
+    panel->Initialization(data);
+    panel->RefreshGrid();
+  }
 }
 
 void RushWindow::ToBox() {
@@ -273,6 +284,9 @@ void RushWindow::OnShown() {
 }
 
 void RushWindow::OnHidden() {
+  // The panels go with the window: the next opening shows its own, and the one left shown must not
+  // run its showing (a rating's login prompt, a chest's countdown) before that opening starts.
+  CloseAll();
   Window::OnHidden();
   RemoveFromOpenWindows();
 }
