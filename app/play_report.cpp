@@ -30,6 +30,7 @@
 #include "input/replace.h"
 #include "kick_buildings/bfloors.h"
 #include "kick_buildings/floors.h"
+#include "kick_buildings/castle.h"
 #include "minigames/gamble.h"
 #include "minigames/zoo.h"
 #include "minigames/fireworks.h"
@@ -295,6 +296,11 @@ json::object unitEntry(Unit* unit) {
     u["level"] = fl->unitLevel;
     u["ready"] = fl->needCollect;
     u["points"] = fl->capacity;
+  } else if (auto* castle = dynamic_cast<Castle*>(unit)) {
+    kind = "castle";
+    u["level"] = castle->unitLevel;
+    u["ready"] = castle->needCollect;
+    u["flags"] = castle->formulaId.empty() ? std::string() : castle->formulaId[0];
   } else if (auto* lh = dynamic_cast<HFloors*>(unit)) {
     kind = "lighthouse";
     u["stage"] = lh->unitLevel;

@@ -3,6 +3,8 @@
 #include "kick_buildings/bfloors_window.h"
 #include "kick_buildings/floors.h"
 #include "kick_buildings/floors_window.h"
+#include "kick_buildings/castle.h"
+#include "kick_buildings/castle_window.h"
 #include "kick_buildings/hfloors.h"
 #include "kick_buildings/hfloors_window.h"
 #include "kick_buildings/knock_window.h"
@@ -19,6 +21,9 @@ void RegisterKickBuildingComponents() {
   eng::ComponentTypes::Register<FloorsWindow>();
   eng::ComponentTypes::Register<FloorsFriendItem>();
   eng::ComponentTypes::Register<KnockWindow>();
+  eng::ComponentTypes::Register<Castle>();
+  eng::ComponentTypes::Register<CastleWindow>();
+  eng::ComponentTypes::Register<KnockCastleWindow>();
   eng::ComponentTypes::Register<HFloors>();
   eng::ComponentTypes::Register<HFloorsWindow>();
   eng::ComponentTypes::Register<HFloorsKickItem>();

@@ -15,6 +15,7 @@
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/resources.h"
+#include "engine/scene.h"
 #include "engine/ui/button.h"
 #include "engine/ui/grid.h"
 #include "engine/ui/label.h"

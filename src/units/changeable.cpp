@@ -98,52 +98,62 @@ void Changeable::SwitchCollidersOn() {
   for (eng::Collider* c : gameObject()->GetComponentsInChildren<eng::Collider>(true)) c->SetEnabled(true);
 }
 
+void Changeable::ReadSavedRecord() {
+  unitLevel = initializationData.level;
+  upgrade = initializationData.upgrade;
+  crafted = initializationData.crafted;
+  formulaId = initializationData.formulaId.value_or(std::vector<std::string>{});
+  if (formulaId.empty()) formulaId.push_back("0");
+  if (formulaId[0] == "0" || formulaId[0].empty()) formulaId[0] = kNewFlags;
+  const std::string& saved = formulaId[0];
+  if (saved.size() != kFlagCount ||
+      !std::all_of(saved.begin(), saved.end(), [](char c) { return c == '0' || c == '1'; })) {
+    eng::log::error("Changeable " + sid + ": saved flags \"" + saved + "\" are not six marks; read as far as they go");
+    std::string fixed(kFlagCount, '0');
+    for (std::size_t i = 0; i < std::min(saved.size(), kFlagCount); ++i) fixed[i] = saved[i] == '1' ? '1' : '0';
+    formulaId[0] = fixed;
+  }
+  // A level past the last form (or below 0) has neither picture nor product time.
+  const int last = openProductLevel + std::max(FormCount(), 1) - 1;
+  if (unitLevel < 0 || unitLevel > last) {
+    const int fallback = unitLevel > 0 && FormCount() > 0 ? openProductLevel : 0;
+    eng::log::error("Changeable " + sid + ": saved level " + std::to_string(unitLevel) + " has no form; it becomes " +
+                    std::to_string(fallback));
+    unitLevel = fallback;
+  }
+}
+
+void Changeable::ReadLevels() {
+  const json::value* devel = Devel();
+  const json::value* obj = devel ? eng::json::find(*devel, "obj") : nullptr;
+  openProductLevel = count(obj);
+  if (obj && obj->is_object() && !obj->as_object().empty())
+    maxLevel = eng::json::asInt(json::value((obj->as_object().end() - 1)->key()));
+}
+
 void Changeable::Start() {
   if (started_) return;
   started_ = true;
   formulaId.push_back("");
-  const json::value* devel = Devel();
-  openProductLevel = count(devel ? eng::json::find(*devel, "obj") : nullptr);
+  ReadLevels();
   attachedFurry.clear();
   Replace* rep = replace();
   if (rep && rep->fromShop) {
     formulaId[0] = kNewFlags;
   } else {
-    unitLevel = initializationData.level;
-    upgrade = initializationData.upgrade;
-    crafted = initializationData.crafted;
-    formulaId = initializationData.formulaId.value_or(std::vector<std::string>{});
-    if (formulaId.empty()) formulaId.push_back("0");
-    if (formulaId[0] == "0" || formulaId[0].empty()) formulaId[0] = kNewFlags;
-    const std::string& saved = formulaId[0];
-    if (saved.size() != kFlagCount ||
-        !std::all_of(saved.begin(), saved.end(), [](char c) { return c == '0' || c == '1'; })) {
-      eng::log::error("Changeable " + sid + ": saved flags \"" + saved + "\" are not six marks; read as far as they go");
-      std::string fixed(kFlagCount, '0');
-      for (std::size_t i = 0; i < std::min(saved.size(), kFlagCount); ++i) fixed[i] = saved[i] == '1' ? '1' : '0';
-      formulaId[0] = fixed;
-    }
-    // A level past the last form (or below 0) has neither picture nor product time.
-    const int last = openProductLevel + std::max(FormCount(), 1) - 1;
-    if (unitLevel < 0 || unitLevel > last) {
-      const int fallback = unitLevel > 0 && FormCount() > 0 ? openProductLevel : 0;
-      eng::log::error("Changeable " + sid + ": saved level " + std::to_string(unitLevel) + " has no form; it becomes " +
-                      std::to_string(fallback));
-      unitLevel = fallback;
-    }
+    ReadSavedRecord();
     if (FriendWorld())
-      ShowStage(unitLevel);
+      RestoreOnFriendsIsland();
     else
       loadToken_ = UserController::InvokedOnAllUnitsLoad().Add([this] { StartWorkOnAllUnitsLoad(); });
   }
   if (unitLevel > 0) SwitchCollidersOn();
   ShowStage(unitLevel);
-  const json::value* obj = devel ? eng::json::find(*devel, "obj") : nullptr;
-  if (obj && obj->is_object() && !obj->as_object().empty())
-    maxLevel = eng::json::asInt(json::value((obj->as_object().end() - 1)->key()));
   ReadNameAndType();
   syncToken_ = UnixTime::OnServerTimeSync().Add([this] { RefreshTime(); });
 }
+
+void Changeable::RestoreOnFriendsIsland() { ShowStage(unitLevel); }
 
 void Changeable::StartWorkOnAllUnitsLoad() {
   UserController::InvokedOnAllUnitsLoad().Remove(loadToken_);

@@ -42,7 +42,7 @@ class Changeable : public Unit {
   void StartWorkOnAllUnitsLoad();
   void OpenView(int level);
   // Shows form LEVEL (a row of the window, the fair).
-  void ChangeView(int level);
+  virtual void ChangeView(int level);
   // Restarts the product of the shown form after a collect.
   void ChangeView();
   void Product();
@@ -65,10 +65,19 @@ class Changeable : public Unit {
   void OnDestroy() override;
   void VisitFields(eng::FieldVisitor& v) override;
 
- private:
+ protected:
+  // Level, timers and flags from the saved record: an empty or "0" flag text is a new one, flags
+  // of another shape are read as far as they go, a level without a picture falls back.
+  virtual void ReadSavedRecord();
+  // The first frame's last step on a friend's island (no timer runs there).
+  virtual void RestoreOnFriendsIsland();
+  // openProductLevel = the construction levels, maxLevel = the last of their keys.
+  void ReadLevels();
   void SwitchCollidersOn();
   int FormTime(int form) const;
   void SetLastFlag(char c);
+
+ private:
   eng::EventToken syncToken_ = 0, loadToken_ = 0;
   bool started_ = false;
 };

@@ -79,9 +79,13 @@ void ChangeableItem::ChangeSprite() {
     return;
   }
   if (Changeable* unit = ChangeableWindow::PickedChangeable()) {
+    // The row closes the window it stands in: the changeable's own, or the castle's.
+    eng::GameObject* shown = unit->unitWindow.get();
     unit->ChangeView(level);
     WindowManager* wm = WindowManager::instance();
-    if (Window* w = wm ? wm->GetWindow("ChangeableWindow") : nullptr) w->CloseWindow();
+    Window* w = shown ? shown->GetComponent<Window>() : nullptr;
+    if (!w && wm) w = wm->GetWindow("ChangeableWindow");
+    if (w) w->CloseWindow();
   }
 }
 

@@ -233,6 +233,18 @@ void Island::OpenIslandZone(const std::string& zoneId, bool openAdjacentIslands)
       if (other) other->OpenIslandZone(zoneId, false);
 }
 
+void Island::OpenZoneForVisit(const std::string& zoneId, bool openAdjacentIslands) {
+  const std::string mapId = zoneManager.GetMapId(zoneId);
+  if (std::find(openZones.begin(), openZones.end(), mapId) == openZones.end()) {
+    openZones.push_back(mapId);
+    PathGridChanged();
+  }
+  OnZoneOpen.Invoke(mapId);
+  if (openAdjacentIslands)
+    for (Island* other : adjacentIslands)
+      if (other) other->OpenZoneForVisit(zoneId, false);
+}
+
 void Island::LoadOpenZone() {
   openZones.clear();
   PathGridChanged();

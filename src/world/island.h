@@ -114,6 +114,9 @@ class Island : public eng::Component {
 
   // ---- Zones ----
   void OpenIslandZone(const std::string& zoneId, bool openAdjacentIslands);
+  // Shows the zone open on this island (and its neighbours) for a visit to a friend: the player's
+  // own open zones, pending changes and quests stay untouched.
+  void OpenZoneForVisit(const std::string& zoneId, bool openAdjacentIslands);
   void LoadOpenZone();
   void CheckTreasureResource(int resourceId);
   int GetUnitZoneId(eng::Vec2 position) const;

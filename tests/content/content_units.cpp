@@ -126,6 +126,7 @@ const std::vector<UnitKind>& UnitKinds() {
       {"BFloors", 18, {"BFloors"}},
       {"HFloors", 18, {"HFloors"}},
       {"SingleFloors", 18, {"SingleFloors"}},
+      {"Castle", 18, {"Castle"}},
       {"Golden", 16, {"Golden"}},
       {"WalkenGolden", 16, {"Walkgolden"}},
       {"Mining", 16, {"Mining"}},

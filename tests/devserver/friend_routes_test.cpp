@@ -107,5 +107,29 @@ TEST_F(FriendRoutes, EachScriptedOperatorGiftIsHandedOutInOneReadBack) {
   EXPECT_FALSE(ownCopy("eve-phone").at("user").as_object().contains("adminGift")) << "a broken script hands nothing";
 }
 
+
+// The castle's view picked by its owner is what a visiting friend reads; opening a view is only
+// acknowledged, and a view that is no number from 1 is refused and keeps the stored one.
+TEST_F(FriendRoutes, TheCastlesPickedViewIsKeptInItsRecordAndAnOpeningIsAcknowledged) {
+  push("castle-owner", "", 5);
+  auto view = [&](const std::string& v) {
+    return send({{"ctr", "Castle"}, {"act", "view"}, {"sID", "2866"}, {"id", "7"}, {"uID", "castle-owner"},
+                 {"wID", "81"}, {"view", v}});
+  };
+  auto stored = [&] { return ownCopy("castle-owner").at("worlds").at("81").at("units").at("7").at("view"); };
+  ASSERT_TRUE(view("2").ok);
+  EXPECT_EQ(stored(), json::value(2));
+  for (const char* bad : {"0", "x", "2x", ""}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(view(bad).ok);
+    EXPECT_EQ(stored(), json::value(2));
+  }
+  const auto open = send({{"ctr", "castle"}, {"act", "open"}, {"uID", "castle-owner"}, {"id", "7"}, {"wID", "81"},
+                          {"sID", "2866"}, {"view", "3"}});
+  ASSERT_TRUE(open.ok) << open.text;
+  EXPECT_EQ(open.text, "{\"data\":{}}");
+  EXPECT_EQ(stored(), json::value(2));
+}
+
 }  // namespace
 }  // namespace devserver_friends

@@ -2,7 +2,8 @@
 // language: a tap on a single construction opens its construction window and a tap on its build
 // button starts the construction; taps on a changeable unit, a modification unit and the energy
 // store open their windows. Screenshots of the four windows. The fountain's product bubble comes
-// from the island scene's bonus template and a tap on it pays.
+// from the island scene's bonus template and a tap on it pays. The castle is built, a view opened
+// for materials and picked, and its bonus bubble pays, with pictures of two views.
 #include <gtest/gtest.h>
 
 #include <boost/json.hpp>
@@ -29,6 +30,11 @@
 #include "input/camera_control.h"
 #include "input/replace.h"
 #include "input/warning_delete_window.h"
+#include "kick_buildings/bfloors.h"
+#include "kick_buildings/castle.h"
+#include "shop/action_universal_window.h"
+#include "shop/construct_confirm.h"
+#include "units/changeable_window.h"
 #include "save/user_controller.h"
 #include "stock/bonus_item.h"
 #include "stock/stock_window.h"
@@ -257,6 +263,69 @@ TEST_F(UnitWindowsScene, TheFountainsProductBubbleIsTheScenesBonusTemplateAndATa
   RunFrames(2);
   EXPECT_EQ(Stock::instance()->GetMaterialCount(item), held + count) << "the tap reached the bubble";
   EXPECT_EQ(fountain->gameObject()->GetComponentInChildren<BonusItem>(true), nullptr);
+}
+
+TEST_F(UnitWindowsScene, TheCastleIsBuiltOpensAndPicksAViewAndItsBonusBubblePays) {
+  RegisterStockComponents();
+  RegisterKickBuildingComponents();
+  // The last construction level ended while the player was away: its bubble waits.
+  UnitData record = Record("2866", 6, 1, {"000000"});
+  record.upgrade = kStart - 5;
+  Castle* castle = Place<Castle>(record, 0, 0.6f);
+  ASSERT_TRUE(castle);
+  RunSeconds(1.2);
+  ConstructConfirm* built = castle->gameObject()->GetComponentInChildren<ConstructConfirm>(true);
+  ASSERT_TRUE(castle->needCollect && built);
+  const eng::Vec3 at = camera_->WorldToScreenPoint(built->gameObject()->position());
+  Tap({at.x, at.y});
+  RunFrames(2);
+  ASSERT_EQ(castle->unitLevel, castle->openProductLevel) << "the tap collected the last level";
+  EXPECT_EQ(castle->formulaId[0], "100001") << "view 0 open, its bonus running";
+  EXPECT_EQ(castle->sprite()->sprite, "unit_castle_stone");
+  RunSeconds(8);  // the level's reward has flown to the panel
+
+  // View 1 opens through the materials window: the materials go, "open" goes, the view stays.
+  Stock::instance()->SetStockValue(Stock::COINS, 500);
+  Stock::instance()->SetStockValue(51, 3);
+  App::instance()->pickedUnit = castle->gameObject();
+  ChangeableItem* row = ChangeableItem::Create(eng::GameObject::Create("Rows"));
+  row->Initialization("2866", 1, true, "");
+  EXPECT_EQ(row->sprite->spriteName(), "unit_castle_ice") << "the row shows the castle's own picture of view 1";
+  row->ChangeSprite();
+  auto* pay = wm_->GetTyped<ActionUniversalWindow>("ActionUniversalWindow");
+  ASSERT_TRUE(pay->isShown());
+  RunSeconds(0.6);
+  Tap(ScreenOfWidget(pay->actionButton.get()));
+  RunFrames(2);
+  EXPECT_EQ(Stock::instance()->GetMaterialCount(51), 0);
+  EXPECT_EQ(Stock::instance()->GetMaterialCount(Stock::COINS), 420);
+  EXPECT_EQ(castle->formulaId[0], "110001");
+  EXPECT_EQ(*castle->lastRequest.Find("act"), "open");
+  EXPECT_EQ(castle->unitLevel, castle->openProductLevel);
+  CloseAll();
+
+  // Picked (the castle window's open row): "view" 2 goes and the picture changes.
+  row->Initialization("2866", 1, false, "");
+  row->ChangeSprite();
+  EXPECT_EQ(*castle->lastRequest.Find("act"), "view");
+  EXPECT_EQ(*castle->lastRequest.Find("view"), "2");
+  EXPECT_EQ(castle->sprite()->sprite, "unit_castle_ice");
+  RunSeconds(0.6);
+  ExpectFrameMatchesGolden("castle_ice_view", 720, 1280);
+
+  // The bonus period runs out: the bubble pays the view's treasure.
+  RunSeconds(castle->crafted - Unit::Now() + 2);
+  ASSERT_TRUE(castle->needCollect);
+  BonusItem* bubble = castle->gameObject()->GetComponentInChildren<BonusItem>(true);
+  ASSERT_TRUE(bubble && !bubble->sidAndCount.empty());
+  RunSeconds(0.5);
+  ExpectFrameMatchesGolden("castle_ice_bonus_bubble", 720, 1280);
+  const int coins = Stock::instance()->GetMaterialCount(Stock::COINS);
+  Tap(ScreenOf(castle));  // the tap on the castle takes its bubble
+  RunFrames(2);
+  EXPECT_GE(Stock::instance()->GetMaterialCount(Stock::COINS), coins + 25) << "the ice view's treasure";
+  EXPECT_FALSE(castle->needCollect);
+  EXPECT_GT(castle->crafted, Unit::Now()) << "the next period began";
 }
 
 }  // namespace

@@ -3012,6 +3012,35 @@ TEST_F(WindowPlaythrough, APlayerCollectsTheCastlesTribute) {
   s.Shot("castle_payout_taken");
 }
 
+// ---- The friends' castle (the shop's kick buildings): built long ago on its first view, its bonus
+// period ended while the player was away, so its treasure waits in a bubble; a click takes it and
+// the next period begins ----
+TEST_F(WindowPlaythrough, APlayerTakesTheFriendsCastlesBonusTreasure) {
+  static constexpr int kCastle = 905;
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object&) {}, [] {
+    std::ifstream in(std::string(SKY_SOURCE_DIR) + "/assets/DefaultSaveData/WorldSave.json");
+    json::value world = json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+    world.at("81").at("units").as_object()[std::to_string(kCastle)] = json::object{
+        {"sid", "2866"}, {"id", kCastle}, {"x", 19}, {"z", 12}, {"rotation", 1}, {"level", 2}, {"upgrade", 0},
+        {"crafted", 1000000000}, {"formulaId", json::array{"100001"}}, {"capacity", 0}, {"islandName", "StartIsland"}};
+    eng::Prefs::SetString("UserCurrendWorld", eng::json::serialize(world));
+  }));
+  ASSERT_TRUE(Start());
+  TakeReward();
+  const auto ready = [](const Report& r) { auto u = r.unit(kCastle); return u && Flag(*u, "ready"); };
+  ASSERT_TRUE(s.WaitFor(ready, 10)) << "the castle's bonus waits in its bubble after the load";
+  BringIntoView(kCastle, {360, 760});
+  s.Settle(20);
+  s.Shot("castle_bonus_bubble");
+  const int coins = s.report.held(kCoins);
+  const auto taken = [](const Report& r) { auto u = r.unit(kCastle); return u && !Flag(*u, "ready"); };
+  ASSERT_TRUE(ClickUnit(kCastle, taken, "the castle")) << "a click on the castle takes its bonus";
+  EXPECT_TRUE(s.WaitFor([&](const Report& r) { return r.held(kCoins) >= coins + 15; }, 5))
+      << "the stone view's treasure: " << s.report.held(kCoins) << " from " << coins;
+  s.Settle(30);
+  s.Shot("castle_bonus_taken");
+}
+
 // ---- The spring and the money house: a click on the producing spring (its full heap taken first)
 // opens the mining window with its stage, heap and countdown, and its speed-up pays one gem for the
 // next step; the money house, built long ago, has its coins waiting a second after the load: a
