@@ -23,6 +23,10 @@ const Call* CallLog::Last(std::string_view name) const {
 
 void StandIn::Later(std::function<void()> fn) { Platform::PostFor(alive_, std::move(fn)); }
 
+void StandIn::LaterAfter(double seconds, std::function<void()> fn) {
+  Platform::PostAfter(alive_, seconds, std::move(fn));
+}
+
 std::string JoinList(const std::vector<std::string>& items, std::string_view sep) {
   std::string out;
   for (size_t i = 0; i < items.size(); ++i) {

@@ -31,6 +31,8 @@ class CallLog {
 class StandIn : public CallLog {
  protected:
   void Later(std::function<void()> fn);
+  // The same, at the first flush once SECONDS of real time have passed.
+  void LaterAfter(double seconds, std::function<void()> fn);
 
  private:
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);

@@ -3,6 +3,7 @@
 #include <deque>
 #include <exception>
 #include <mutex>
+#include <utility>
 
 #include "engine/log.h"
 #include "engine/platform/games_service.h"
@@ -12,6 +13,7 @@
 #include "engine/platform/social.h"
 #include "engine/platform/url_opener.h"
 #include "engine/platform/vibration.h"
+#include "engine/time.h"
 
 namespace eng {
 namespace {
@@ -34,6 +36,8 @@ struct Services {
 
   std::mutex queueMutex;
   std::deque<Queued> queue;
+  // Callbacks waiting for their real time (Time::unscaledTime) before they join the queue.
+  std::deque<std::pair<double, Queued>> timed;
 };
 
 Services& services() {
@@ -116,9 +120,27 @@ void Platform::PostFor(const std::shared_ptr<int>& owner, std::function<void()> 
   s.queue.push_back({std::move(fn), owner, true});
 }
 
+void Platform::PostAfter(const std::shared_ptr<int>& owner, double seconds, std::function<void()> fn) {
+  auto& s = services();
+  std::lock_guard lock(s.queueMutex);
+  s.timed.push_back({Time::unscaledTime() + seconds, {std::move(fn), owner, true}});
+}
+
 size_t Platform::Flush() {
   auto& s = services();
   size_t ran = 0;
+  {
+    const double now = Time::unscaledTime();
+    std::lock_guard lock(s.queueMutex);
+    for (auto it = s.timed.begin(); it != s.timed.end();) {
+      if (it->first <= now) {
+        s.queue.push_back(std::move(it->second));
+        it = s.timed.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
   while (ran < kMaxRunsPerFlush) {
     Queued q;
     {
@@ -151,6 +173,7 @@ void Platform::Reset() {
   {
     std::lock_guard lock(s.queueMutex);
     s.queue.clear();
+    s.timed.clear();
   }
   Use(std::unique_ptr<platform::SocialNetwork>());
   Use(std::unique_ptr<platform::RewardedVideo>());

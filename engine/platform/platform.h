@@ -58,6 +58,8 @@ class Platform {
   static void Post(std::function<void()> fn);
   // The same, skipped when OWNER has been destroyed by then.
   static void PostFor(const std::shared_ptr<int>& owner, std::function<void()> fn);
+  // As PostFor, for the first Flush once SECONDS of real time have passed.
+  static void PostAfter(const std::shared_ptr<int>& owner, double seconds, std::function<void()> fn);
   // Runs the queued callbacks (and those they queue, up to a bound); returns how many ran.
   // A callback that throws is logged and the rest still run.
   static size_t Flush();

@@ -189,6 +189,15 @@ const std::vector<Key>& keys() {
          s.testVisitFriendId = std::string(v);
          return true;
        }},
+      {"adsGameId",
+       [](GameSettings& s, std::string_view v, std::string& why) {
+         if (v.empty() || v.size() > 32 || v.find_first_not_of("0123456789") != std::string_view::npos) {
+           why = "not a game id of digits";
+           return false;
+         }
+         s.adsGameId = std::string(v);
+         return true;
+       }},
       {"quickCheckTimeoutMs", millis(&GameSettings::quickCheckTimeout, 60'000)},
       {"pageFetchTimeoutMs", millis(&GameSettings::pageFetchTimeout, 120'000)},
       {"stallLimitMs", millis(&GameSettings::stallLimit, 3'600'000)},

@@ -38,6 +38,8 @@ struct GameSettings {
   std::vector<std::string> localSocialFriends;
   // The friend key whose home island the developers' visit probe loads ("1": the built-in friend).
   std::string testVisitFriendId = "1";
+  // The rewarded-video service's id of this game (digits); local play uses this default.
+  std::string adsGameId = "1537390";
   // Seconds of play between the timed login and rate prompts (a shorter wait lets a play-through
   // meet them).
   int loginPromptSeconds = 300;

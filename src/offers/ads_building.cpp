@@ -100,8 +100,13 @@ void AdsBuilding::OpenWindow() {
 }
 
 void AdsBuilding::ShowAds() {
+  RewardedVideoManager* manager = RewardedVideoManager::instance();
+  if (!manager) {
+    eng::log::warning("AdsBuilding: the scene has no rewarded-video manager");
+    return;
+  }
   eng::Handle<AdsBuilding> self(this);
-  RewardedVideoManager::instance()->ShowAds(RewardedVideoManager::kVideoKind, [self](bool watched) {
+  manager->ShowAds(RewardedVideoManager::kVideoKind, [self](bool watched) {
     if (AdsBuilding* b = self.get()) b->VideoResult(watched);
   });
 }

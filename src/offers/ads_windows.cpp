@@ -10,6 +10,8 @@
 #include "engine/ui/sprite.h"
 #include "offers/ads_building.h"
 #include "offers/ads_gift_window.h"
+#include "offers/rewarded_video_example.h"
+#include "offers/rewarded_video_manager.h"
 #include "stock/stock.h"
 #include "stock/stock_widgets.h"
 #include "ui/click_tip_on_collider.h"
@@ -188,6 +190,8 @@ void RegisterRewardedVideoComponents() {
   eng::ComponentTypes::Register<AdsMainWindow>();
   eng::ComponentTypes::Register<AdsGiftWindow>();
   eng::ComponentTypes::Register<AdsItem>();
+  eng::ComponentTypes::Register<RewardedVideoManager>();
+  eng::ComponentTypes::Register<RewardedVideoExample>();
 }
 
 }  // namespace sky

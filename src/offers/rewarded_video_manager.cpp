@@ -2,8 +2,12 @@
 
 #include <boost/json.hpp>
 
+#include <stdexcept>
+#include <string>
+
 #include "core/app.h"
 #include "core/random.h"
+#include "core/settings.h"
 #include "core/unix_time.h"
 #include "engine/json.h"
 #include "engine/log.h"
@@ -11,12 +15,15 @@
 #include "engine/platform/rewarded_video.h"
 #include "engine/resources.h"
 #include "engine/scene.h"
+#include "engine/singleton.h"
+#include "engine/templates.h"
 #include "offers/ads_gift_window.h"
 #include "offers/ads_windows.h"
 #include "periphery/statistics_collector.h"
 #include "save/user_controller.h"
 #include "stock/stock.h"
 #include "stock/treasures.h"
+#include "ui/top_panel.h"
 #include "ui/simple_window.h"
 #include "ui/window_manager.h"
 
@@ -27,9 +34,19 @@ namespace {
 
 constexpr std::int64_t kVideoDay = 86400;
 
-int videoInt(const json::value& obj, std::string_view key) {
+int videoInt(const json::value& obj, std::string_view key, int fallback = 0) {
   const json::value* v = eng::json::find(obj, key);
-  return v ? eng::json::asInt(*v) : 0;
+  return v ? eng::json::asInt(*v, fallback) : fallback;
+}
+
+// A configuration number given as text (or as a number); throws for anything else.
+int configInt(const json::value& entry, std::string_view key) {
+  const json::value* v = eng::json::find(entry, key);
+  if (!v) throw std::runtime_error("\"" + std::string(key) + "\" is missing");
+  if (v->is_int64()) return static_cast<int>(v->as_int64());
+  if (v->is_string())
+    if (auto n = eng::json::parseInt64(std::string(v->as_string())); n) return static_cast<int>(*n);
+  throw std::runtime_error("\"" + std::string(key) + "\" is not a whole number");
 }
 
 std::int64_t videoClockNow() {
@@ -56,6 +73,52 @@ std::optional<RewardedVideoDataAsset> RewardedVideoDataAsset::FromJson(const jso
   return d;
 }
 
+json::value RewardedVideoDataAsset::ToJson() const {
+  json::array list;
+  for (const std::string& t : treasures) list.emplace_back(t);
+  return json::object{{"ID", ID},
+                      {"treasures", std::move(list)},
+                      {"coldawnTime", coldawnTime},
+                      {"oneTimeMaxVideCount", oneTimeMaxVideCount},
+                      {"firstTreasure", firstTreasure}};
+}
+
+std::string RewardedVideoDataAsset::ToText() const {
+  const json::value all = ToJson();
+  std::string out = "{";
+  bool first = true;
+  for (const auto& [key, value] : all.get_object()) {
+    out += first ? "\n  " : ",\n  ";
+    first = false;
+    out += eng::json::serialize(json::value(json::string(key))) + ": " + eng::json::serialize(value);
+  }
+  out += "\n}\n";
+  return out;
+}
+
+void RewardedVideoDataAsset::UpdateData(const json::value& config) {
+  const json::value* storage = eng::json::find(config, "storage");
+  const json::value* entry = storage ? eng::json::find(*storage, RewardedVideoManager::kConfigEntry) : nullptr;
+  if (!entry || !entry->is_object())
+    throw std::runtime_error(std::string("the configuration has no \"storage\" \"") +
+                             RewardedVideoManager::kConfigEntry + "\" object");
+  const json::value* list = eng::json::find(*entry, "treasures");
+  if (!list || !list->is_array()) throw std::runtime_error("\"treasures\" is not an array");
+  std::vector<std::string> names;
+  for (const json::value& t : list->as_array()) {
+    if (!t.is_string()) throw std::runtime_error("an entry of \"treasures\" is not a text");
+    names.emplace_back(t.as_string());
+  }
+  const json::value* first = eng::json::find(*entry, "sTreasure");
+  if (!first || !first->is_string()) throw std::runtime_error("\"sTreasure\" is not a text");
+  const int cool = configInt(*entry, "coolDown");
+  const int count = configInt(*entry, "viewCouunt");
+  treasures = std::move(names);
+  coldawnTime = cool;
+  oneTimeMaxVideCount = count;
+  firstTreasure = std::string(first->as_string());
+}
+
 json::value RewardedVideoSaveData::ToJson() const {
   return json::object{{"ID", ID},
                       {"rewardID", rewardID},
@@ -69,7 +132,7 @@ json::value RewardedVideoSaveData::ToJson() const {
 RewardedVideoSaveData RewardedVideoSaveData::FromJson(const json::value& v) {
   RewardedVideoSaveData s;
   s.ID = videoInt(v, "ID");
-  s.rewardID = videoInt(v, "rewardID");
+  s.rewardID = videoInt(v, "rewardID", -1);
   s.coldawnEndTime = videoInt(v, "coldawnEndTime");
   s.currVideoCount = videoInt(v, "currVideoCount");
   s.dailyVideoCount = videoInt(v, "dailyVideoCount");
@@ -78,43 +141,60 @@ RewardedVideoSaveData RewardedVideoSaveData::FromJson(const json::value& v) {
   return s;
 }
 
-RewardedVideoManager::RewardedVideoManager() {
-  // The record belongs to the scene that read it: the next scene reads the saved one again.
-  sceneToken_ = eng::SceneManager::sceneLoaded().Add([this](eng::Scene&) {
-    prepared_ = false;
-    canShow = false;
-    callBackMethod = nullptr;
-  });
-}
+RewardedVideoManager* RewardedVideoManager::instance() { return eng::SceneInstance<RewardedVideoManager>::Get(); }
 
-RewardedVideoManager::~RewardedVideoManager() {
-  if (sceneToken_) eng::SceneManager::sceneLoaded().Remove(sceneToken_);
-}
+void RewardedVideoManager::VisitFields(eng::FieldVisitor& v) { v.Field("enableTestMode", enableTestMode); }
 
-void RewardedVideoManager::Prepare() {
-  if (!prepared_) Initialization();
-  if (serviceAllowed_) StartShowPass();
+void RewardedVideoManager::Start() { StartCoroutine(DelayedInitialization(), "Initialization"); }
+
+eng::Routine RewardedVideoManager::DelayedInitialization() {
+  co_await eng::Wait(kStartDelay);
+  if (!initialized_) Initialization();
 }
 
 void RewardedVideoManager::Initialization() {
-  prepared_ = true;
+  initialized_ = true;
   LoadData();
-  serviceAllowed_ = !UserController::OnTreasureIsland() && !App::InFriendWorld();
-  if (!serviceAllowed_) return;
-  if (eng::Platform::Ads().IsInitialized())
+  if (UserController::OnTreasureIsland() || App::InFriendWorld()) return;
+  if (!data) {
+    // Nothing to offer without the setup: the icon stays hidden and no check runs.
+    CheckCanShowIcon();
+    return;
+  }
+  eng::platform::RewardedVideo& ads = eng::Platform::Ads();
+  const std::string gameId = GameSettings::Get().adsGameId;
+  if (!ads.IsSupported()) {
+    eng::log::warning("RewardedVideoManager: the platform has no rewarded-video service");
+  } else if (ads.IsInitialized()) {
     eng::log::info("RewardedVideoManager: the advertising service is already initialised");
-  else
-    eng::log::info(std::string("RewardedVideoManager: game id ") + kGameId + ", test mode " +
+  } else {
+    eng::log::info("RewardedVideoManager: game id " + gameId + ", test mode " +
                    (enableTestMode ? "enabled" : "disabled"));
-  IsCanShowAds();
+    StartCoroutine(StartShow(gameId), "StartShow");
+  }
+  CheckCanShowIcon();
+  StartCoroutine(CheckAds(), "CheckAds");
 }
 
-void RewardedVideoManager::StartShowPass() {
-  eng::platform::RewardedVideo& ads = eng::Platform::Ads();
-  if (ads.IsInitialized() && ads.IsReady("")) return;
-  ads.Init(kGameId, enableTestMode);
-  eng::log::info(std::string("Return Initialized is ") + (ads.IsInitialized() ? "True" : "False") + " IsReady " +
-                 (ads.IsReady("") ? "True" : "False"));
+eng::Routine RewardedVideoManager::CheckAds() {
+  for (;;) {
+    if (save && save->resetDailyVidoCountTime != 0 && save->resetDailyVidoCountTime < videoNextMidnight(videoClockNow()))
+      ResetSaveData(true);
+    IsCanShowAds();
+    co_await eng::Wait(kCheckEvery);
+  }
+}
+
+eng::Routine RewardedVideoManager::StartShow(std::string gameId) {
+  for (;;) {
+    eng::platform::RewardedVideo& ads = eng::Platform::Ads();
+    if (!ads.IsInitialized() || !ads.IsReady("")) {
+      ads.Init(gameId, enableTestMode);
+      eng::log::info(std::string("Return Initialized is ") + (ads.IsInitialized() ? "True" : "False") + " IsReady " +
+                     (ads.IsReady("") ? "True" : "False"));
+    }
+    co_await eng::Wait(kInitEvery);
+  }
 }
 
 void RewardedVideoManager::LoadData() {
@@ -157,10 +237,13 @@ std::optional<json::value> RewardedVideoManager::GetSaveData() const {
   return save->ToJson();
 }
 
+void RewardedVideoManager::CheckCanShowIcon() {
+  if (TopPanel* top = TopPanel::instance()) top->ShowAdsIcon(canShow);
+}
+
 void RewardedVideoManager::IsCanShowAds() {
   if (!save || !data) return;
   const std::int64_t now = videoClockNow();
-  if (save->resetDailyVidoCountTime != 0 && save->resetDailyVidoCountTime < videoNextMidnight(now)) ResetSaveData(true);
   if (canShow) {
     if (save->currVideoCount < data->oneTimeMaxVideCount && save->dailyVideoCount < kDailyLimit) return;
     if (save->currVideoCount >= data->oneTimeMaxVideCount) {
@@ -168,17 +251,24 @@ void RewardedVideoManager::IsCanShowAds() {
       save->currVideoCount = 0;
     }
     canShow = false;
+    CheckCanShowIcon();
     return;
   }
   const UserController* uc = UserController::instance();
   if (save->coldawnEndTime - now > 0 || save->dailyVideoCount > kDailyLimit - 1 || !uc || uc->userLevel < kMinLevel)
     return;
+  if (save->getFirstAdsReward != 0 && data->treasures.empty()) {
+    // Every video after the first draws from the list: with none there is nothing to pay.
+    if (!reportedNoTreasures_)
+      eng::log::error("RewardedVideoManager: the rewarded-video setup lists no treasures: no video is offered");
+    reportedNoTreasures_ = true;
+    return;
+  }
   canShow = true;
+  CheckCanShowIcon();
 }
 
 void RewardedVideoManager::ShowWindow() {
-  Prepare();
-  IsCanShowAds();
   const eng::platform::RewardedVideo& ads = eng::Platform::Ads();
   if (canShow && ads.IsInitialized() && ads.IsReady("")) {
     WindowManager* wm = WindowManager::instance();
@@ -188,16 +278,23 @@ void RewardedVideoManager::ShowWindow() {
     w->Initialization(GetRewardItemsAndCount(), [this] { ShowVideo(); });
     return;
   }
-  OpenSimpleWindow();
+  OpenNoVideoMessage();
 }
 
-void RewardedVideoManager::OpenSimpleWindow() const {
+void RewardedVideoManager::OpenNoVideoMessage() const {
   WindowManager* wm = WindowManager::instance();
   SimpleWindow* w = wm ? wm->simpleWindow() : nullptr;
   if (!w) return;
   if (App* app = App::instance()) app->EnableDisableCamera(true);
   w->gameObject()->SetActive(true);
-  w->Initialization(window_services::Text(kNoVideoTitle), window_services::Text(kNoVideoText), "tip_fur", false, "");
+  w->Initialization(window_services::Text(kNoVideoTitle), window_services::Text(kNoVideoText), kNoVideoPicture, false,
+                    "");
+}
+
+eng::Routine RewardedVideoManager::OpenSimpleWindow() {
+  co_await eng::Wait(kMessageWait);
+  while (!window_services::NoWindowOpen()) co_await eng::Wait(kMessageWait);
+  OpenNoVideoMessage();
 }
 
 std::string RewardedVideoManager::GetTreasureName() {
@@ -221,14 +318,21 @@ std::map<int, int> RewardedVideoManager::GetRewardItemsAndCount() {
 void RewardedVideoManager::ShowVideo() { ShowAds(kVideoKind, nullptr); }
 
 void RewardedVideoManager::ShowAds(std::string_view videoType, CallBackMethod method) {
-  Prepare();
   eng::platform::RewardedVideo& ads = eng::Platform::Ads();
   if (!ads.IsInitialized() || !ads.IsReady("")) return;
   callBackMethod = std::move(method);
+  // The answer may come after the scene (and this manager) is gone.
+  eng::Handle<RewardedVideoManager> self(this);
+  ads.Show(videoType, [self](eng::platform::AdResult r) {
+    if (RewardedVideoManager* m = self.get()) m->HandleShowResult(r);
+  });
   eng::log::info(std::string("RewardedVideoManager: showing a video of ") +
-                 (videoType.empty() ? std::string("the default placement") : std::string(videoType)));
-  ads.Show(videoType, [this](eng::platform::AdResult r) { HandleShowResult(r); });
+                 (videoType.empty() ? std::string("the default placement") : std::string(videoType)) +
+                 ", supported " + (ads.IsSupported() ? "True" : "False") + ", showing " +
+                 (ads.IsShowing() ? "True" : "False"));
 }
+
+bool RewardedVideoManager::IsReady(std::string_view videoType) const { return eng::Platform::Ads().IsReady(videoType); }
 
 void RewardedVideoManager::HandleShowResult(eng::platform::AdResult result) {
   CallBackMethod method = std::move(callBackMethod);
@@ -270,6 +374,9 @@ void RewardedVideoManager::OpenGiftWindow() {
   if (StatisticsCollector* stats = StatisticsCollector::instance(); stats && !gifts.empty())
     stats->AddToStat(StatisticType::RewardedVideo, gifts.begin()->second,
                      {std::to_string(save->dailyVideoCount - 1), std::to_string(gifts.begin()->first)}, 1, true);
+  // Goods and counts saved together: a kill now neither loses the reward nor allows the video again.
+  if (UserController* uc = UserController::instance()) uc->SaveUserData();
+  if (!canShow) StartCoroutine(OpenSimpleWindow(), "OpenSimpleWindow");
 }
 
 void RewardedVideoReward::GiveReward(const std::map<int, int>& sidAndCount) {

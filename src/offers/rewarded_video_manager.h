@@ -3,9 +3,9 @@
 // service, and the manager's own reward for every video watched to the end (one good of the ad
 // treasure, shown in the gift window). Its record is saved with the player as "rewardedVideo".
 //
-// For now the manager is a plain object prepared on first use in each scene (the record read, the
-// service initialised); its timed checks, the HUD's ad icon and the late "no more videos" notice
-// come with the feature's own scene object.
+// The manager is an object of each island scene: 2 s after its first frame it reads its setup and
+// the record, and from then on checks the limits every second, keeps the service initialised and
+// shows or hides the HUD's ad icon (home island only).
 #include <boost/json/fwd.hpp>
 
 #include <functional>
@@ -15,8 +15,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/event.h"
+#include "engine/object.h"
+#include "engine/routine.h"
 #include "engine/singleton.h"
+#include "engine/templates.h"
 
 namespace eng::platform {
 enum class AdResult;
@@ -34,6 +36,13 @@ struct RewardedVideoDataAsset {
 
   // Null (logged) for a document that is not an object.
   static std::optional<RewardedVideoDataAsset> FromJson(const boost::json::value& v);
+  boost::json::value ToJson() const;
+  // The asset file's text: its fields in order, one a line.
+  std::string ToText() const;
+  // Fills the setup from the configuration's "storage" "2349" ("treasures", "coolDown",
+  // "viewCouunt", "sTreasure"); ID stays as it is. Throws when the entry is missing or malformed.
+  void UpdateData(const boost::json::value& config);
+  bool operator==(const RewardedVideoDataAsset&) const = default;
 };
 
 // The saved record (integers, all 0 when made).
@@ -47,27 +56,33 @@ struct RewardedVideoSaveData {
   int getFirstAdsReward = 0;
 
   boost::json::value ToJson() const;
-  // Each stored value read as a whole number ("7" as well as 7); a missing or unreadable one is 0.
+  // Each stored value read as a whole number ("7" as well as 7); a missing or unreadable one keeps
+  // a fresh record's value (0, and -1 for rewardID).
   static RewardedVideoSaveData FromJson(const boost::json::value& v);
 };
 
-class RewardedVideoManager {
+class RewardedVideoManager : public eng::Component {
+  SKY_COMPONENT(RewardedVideoManager)
+
  public:
   static constexpr const char* kDataPath = "GameDataSO/UnityAds/unityAds";
+  static constexpr const char* kConfigEntry = "2349";
   static constexpr const char* kSaveMember = "rewardedVideo";
   static constexpr const char* kVideoKind = "rewardedVideo";
-  // The advertising service's id of this game (not a secret: every copy of the game sends it).
-  static constexpr const char* kGameId = "1537390";
   static constexpr int kDailyLimit = 25;
   static constexpr int kMinLevel = 5;
+  static constexpr double kStartDelay = 2;
+  static constexpr double kCheckEvery = 1;
+  static constexpr double kInitEvery = 0.5;
+  static constexpr double kMessageWait = 5;
   static constexpr const char* kNoVideoTitle = "flash:1502368593263";
   static constexpr const char* kNoVideoText = "flash:1502368652416";
+  static constexpr const char* kNoVideoPicture = "tip_fur";
 
   using CallBackMethod = std::function<void(bool)>;
 
-  static RewardedVideoManager* instance() { return &eng::Lazy<RewardedVideoManager>::Get(); }
-  RewardedVideoManager();
-  ~RewardedVideoManager();
+  // The scene's manager, or null in a scene without one.
+  static RewardedVideoManager* instance();
 
   bool enableTestMode = false;
   CallBackMethod callBackMethod;
@@ -75,8 +90,11 @@ class RewardedVideoManager {
   std::optional<RewardedVideoDataAsset> data;
   bool canShow = false;
 
-  // The scene's first use: the data and the record loaded, the service initialised (not on a
-  // treasure island or a friend's island).
+  void Start() override;
+  void VisitFields(eng::FieldVisitor& v) override;
+
+  // 2 s after the first frame: the data and the record loaded and, on the home island, the
+  // service initialised and the limit checks started.
   void Initialization();
   void LoadData();
   bool CheckSaveValid(const boost::json::value& user) const;
@@ -84,9 +102,10 @@ class RewardedVideoManager {
   // The record to save; none while no setup is loaded, so the player's saved record stays as it is.
   std::optional<boost::json::value> GetSaveData() const;
   bool isCanShow() const { return canShow; }
-  // Re-evaluates canShow from the limits (and the daily reset, once a UTC midnight has passed).
+  void CheckCanShowIcon();
+  // Re-evaluates canShow from the limits and shows or hides the icon when it changes.
   void IsCanShowAds();
-  // The ad offer: the offer window with the next video's goods, or the "no video" message.
+  // The ad icon's tap: the offer window with the next video's goods, or the "no video" message.
   void ShowWindow();
   std::map<int, int> GetRewardItemsAndCount();
   std::string GetTreasureName();
@@ -94,18 +113,21 @@ class RewardedVideoManager {
   // Plays a video of VIDEOTYPE when the service is initialised and ready; METHOD hears whether it
   // was watched to the end (after the manager's own reward). Otherwise nothing happens.
   void ShowAds(std::string_view videoType, CallBackMethod method);
+  bool IsReady(std::string_view videoType) const;
   void HandleShowResult(eng::platform::AdResult result);
   // The reward of a finished video: one good of the ad treasure, into the stock and the gift window.
   void OpenGiftWindow();
+  bool Initialized() const { return initialized_; }
 
  private:
-  // Loads once per scene and makes one initialisation pass of the service.
-  void Prepare();
-  void StartShowPass();
-  void OpenSimpleWindow() const;
-  bool prepared_ = false;
-  bool serviceAllowed_ = false;
-  eng::EventToken sceneToken_ = 0;
+  eng::Routine DelayedInitialization();
+  eng::Routine CheckAds();
+  eng::Routine StartShow(std::string gameId);
+  // Waits until no window is open, then tells the player that no more videos are available.
+  eng::Routine OpenSimpleWindow();
+  void OpenNoVideoMessage() const;
+  bool initialized_ = false;
+  bool reportedNoTreasures_ = false;
 };
 
 // The ad building's reward: shown in the gift window (the caller pays it).

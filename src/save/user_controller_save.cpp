@@ -142,7 +142,10 @@ void UserController::BuildUserDocument() {
   });
   put("ResourcesUpdateCapacity2837", [] { return Part(eng::Prefs::GetInt("ResourcesUpdateCapacity2837", 0)); });
   put("newSale", [] { return Part(json::value(eng::Prefs::GetString("newSale", ""))); });
-  put("rewardedVideo", [] { return RewardedVideoManager::instance()->GetSaveData(); });
+  put("rewardedVideo", []() -> Part {
+    const RewardedVideoManager* m = RewardedVideoManager::instance();
+    return m ? m->GetSaveData() : Part();
+  });
   put("gameRatingSave", []() -> Part {
     const GameRatingManager* rating = GameRatingManager::instance();
     return rating ? rating->gameRatingSaveData() : std::nullopt;

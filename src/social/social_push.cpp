@@ -99,7 +99,8 @@ json::object SocialNetworking::PushUserData() {
   user["shop"] = sidCountsToJson(stock->shopData);
   MBoxManager* chests = MBoxManager::instance();
   user["mBox"] = heldOrSaved(chests ? chests->GetChestData() : std::nullopt, "mBox", json::object());
-  user["unityAds"] = heldOrSaved(RewardedVideoManager::instance()->GetSaveData(), "rewardedVideo", json::object());
+  const RewardedVideoManager* ads = RewardedVideoManager::instance();
+  user["unityAds"] = heldOrSaved(ads ? ads->GetSaveData() : std::nullopt, "rewardedVideo", json::object());
   json::object device;
   const DeviceInfo info;  // built afresh: it carries the server time now
   for (const auto& [key, text] : info.GetDeviceInfo()) device[key] = text;

@@ -18,6 +18,7 @@
 #include "engine/scene.h"
 #include "engine/ui/button.h"
 #include "offers/purchase_window.h"
+#include "offers/rewarded_video_manager.h"
 #include "save/user_controller.h"
 #include "social/invites_window.h"
 #include "stock/material_search.h"
@@ -229,6 +230,10 @@ void ButtonManager::OnClick() {
       {"MapButton",
        [](ButtonManager&) {
          if (NoWindowOpen()) mapButton();
+       }},
+      {"AdsIcon",
+       [](ButtonManager&) {
+         if (RewardedVideoManager* ads = RewardedVideoManager::instance()) ads->ShowWindow();
        }},
   };
   auto it = actions.find(gameObject()->name());

@@ -7,15 +7,20 @@
 #include <boost/json.hpp>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "core/lang.h"
+#include "core/settings.h"
 #include "core/material_sprite_manager.h"
 #include "core/unix_time.h"
 #include "engine/json.h"
+#include "engine/store.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/layers.h"
 #include "engine/platform/platform.h"
@@ -30,6 +35,7 @@
 #include "offers/ads_building.h"
 #include "offers/ads_gift_window.h"
 #include "offers/ads_windows.h"
+#include "offers/rewarded_video_example.h"
 #include "offers/rewarded_video_manager.h"
 #include "save/user_controller.h"
 #include "stock/collected_item.h"
@@ -38,8 +44,10 @@
 #include "support/golden.h"
 #include "support/island_fixture.h"
 #include "support/recording_camera_control.h"
+#include "support/ui_tap.h"
 #include "ui/hud.h"
 #include "ui/simple_window.h"
+#include "ui/top_panel.h"
 #include "ui/sprite_renderer.h"
 #include "ui/window_manager.h"
 #include "units/notification_sample.h"
@@ -90,7 +98,11 @@ constexpr const char* kAdsTreasures = R"({"treasures": {
   "lv4": {"lv4": {"item": ["3", "7", "13"], "count": ["90", "1", "1"], "probability": ["100", "100", "100"], "try": ["1", "1", "1"]}},
   "lv5": {"lv5": {"item": ["3", "5", "9"], "count": ["99", "1", "1"], "probability": ["100", "100", "100"], "try": ["1", "1", "1"]}},
   "six": {"six": {"item": ["3", "7", "5", "9", "11", "13"], "count": ["1", "2", "3", "4", "5", "6"], "probability": ["100", "100", "100", "100", "100", "100"], "try": ["1", "1", "1", "1", "1", "1"]}},
-  "one": {"one": {"item": ["9"], "count": ["4"], "probability": ["100"], "try": ["1"]}}
+  "one": {"one": {"item": ["9"], "count": ["4"], "probability": ["100"], "try": ["1"]}},
+  "rvideo_first": {"rvideo_first": {"item": ["9"], "count": ["4"], "probability": ["100"], "try": ["1"]}},
+  "rvideo_1": {"rvideo_1": {"item": ["11"], "count": ["1"], "probability": ["100"], "try": ["1"]}},
+  "rvideo_2": {"rvideo_2": {"item": ["11"], "count": ["2"], "probability": ["100"], "try": ["1"]}},
+  "rvideo_3": {"rvideo_3": {"item": ["11"], "count": ["3"], "probability": ["100"], "try": ["1"]}}
 }})";
 
 class RewardedVideoTest : public IslandTest {
@@ -104,12 +116,15 @@ class RewardedVideoTest : public IslandTest {
     RegisterRewardedVideoComponents();
     Lang::SetTableFromJson(eng::Resources::LoadText("bundles/lang/en").value_or("{}"), "en");
     eng::Platform::Reset();
+    // The service as the manager's start leaves it: initialised, a video ready.
+    eng::Platform::Ads().Init("1537390", false);
     LoadIsland();
     Treasures::instance()->treasures.UpdateData(*eng::json::parse(kAdsTreasures));
     wm = WindowManager::instance();
   }
   void AddToScene(eng::GameObject* camera, eng::GameObject*) override {
     AddOfferScene(camera, kAfternoon);
+    eng::GameObject::Create("RewardedVideoManager")->AddComponent<RewardedVideoManager>();
   }
 
   static void SetNow(int t) { UnixTime::instance()->serverTime = t; }
@@ -342,6 +357,7 @@ TEST_F(RewardedVideoTest, OnlyAVideoWatchedToTheEndPaysAndRaisesTheLevel) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     eng::Platform::Reset();
+    eng::Platform::Ads().Init("1537390", false);
     eng::Platform::LocalAds()->SetReady(c.ready);
     AdsBuilding* b = Place("3620");
     const int coins = Held(3);
@@ -582,6 +598,373 @@ TEST_F(RewardedVideoManagerTest, TheSavedRecordIsReadBackOnlyForItsSetup) {
     EXPECT_EQ(m->save->currVideoCount, c.currVideoCount);
     EXPECT_EQ(m->save->getFirstAdsReward, c.getFirstAdsReward);
     EXPECT_EQ(m->save->ID, 7);
+  }
+}
+
+// ---- the manager's limits, its record and its life in the scene ----
+
+class RewardedVideoLimitsTest : public RewardedVideoManagerTest {
+ protected:
+  // One video asked for and played to RESULT; the windows it opened are closed.
+  static void Play(RewardedVideoManager* m, AdResult result = AdResult::Finished,
+                   RewardedVideoManager::CallBackMethod method = nullptr) {
+    eng::Platform::LocalAds()->SetNextResult(result);
+    m->ShowAds(RewardedVideoManager::kVideoKind, std::move(method));
+    eng::Platform::Flush();
+    RunFrames(2);
+  }
+  void CloseAll() {
+    wm->CloseAllWindows();
+    RunFrames(2);
+  }
+  static bool IconShown() {
+    const TopPanel* top = TopPanel::instance();
+    return top && top->adsIcon && top->adsIcon->activeSelf();
+  }
+};
+
+TEST_F(RewardedVideoLimitsTest, AFirstGamesSeriesPaysTheFirstTreasureThenTheListAndEndsInTheCooldown) {
+  RewardedVideoManager* m = Manager();
+  RunSeconds(1.1);
+  ASSERT_TRUE(m->isCanShow());
+  EXPECT_TRUE(IconShown());
+  const int bread = Held(9);
+  Play(m);
+  EXPECT_EQ(Held(9), bread + 4) << "the first video pays the first treasure";
+  EXPECT_EQ(m->save->getFirstAdsReward, 1);
+  CloseAll();
+  const int before = Held(3) + Held(9) + Held(11) + Held(13);
+  Play(m);
+  CloseAll();
+  EXPECT_GT(Held(3) + Held(9) + Held(11) + Held(13), before) << "the second from the list";
+  EXPECT_TRUE(m->isCanShow());
+  Play(m);  // the third: the gift window stays open
+  EXPECT_FALSE(m->isCanShow());
+  EXPECT_FALSE(IconShown());
+  EXPECT_EQ(m->save->coldawnEndTime, kAfternoon + 3600);
+  EXPECT_EQ(m->save->currVideoCount, 0);
+  EXPECT_EQ(m->save->dailyVideoCount, 3);
+
+  RunSeconds(5.2);
+  EXPECT_FALSE(Shown(wm->simpleWindow())) << "a window is open at the first check";
+  CloseAll();
+  RunSeconds(5);
+  ASSERT_TRUE(Shown(wm->simpleWindow())) << "the next check finds none open";
+  EXPECT_EQ(wm->simpleWindow()->titleLabel->text(), "No videos right now");
+  CloseAll();
+
+  SetNow(kAfternoon + 3599);
+  RunSeconds(1.1);
+  EXPECT_FALSE(m->isCanShow()) << "the cooldown runs";
+  SetNow(kAfternoon + 3600);
+  RunSeconds(1.1);
+  EXPECT_TRUE(m->isCanShow()) << "the cooldown is over";
+}
+
+TEST_F(RewardedVideoLimitsTest, TheDailyLimitTheLevelAndMidnight) {
+  const int nextMidnight = kMidnight + 86400;
+  struct Case {
+    const char* what;
+    int level, currVideoCount, dailyVideoCount, coldawnEndTime;
+    int now;             // the clock of the check
+    bool offered;        // at the check
+    int coldawnAfterPay;  // -1: no video played
+  };
+  const Case cases[] = {
+      {"level 4 is never offered", 4, 0, 0, 0, kAfternoon, false, -1},
+      {"level 5 is", 5, 0, 0, 0, kAfternoon, true, -1},
+      {"the 25th video of a used-up series starts the cooldown", 5, 2, 24, 0, kAfternoon, true, kAfternoon + 3600},
+      {"the 25th alone starts none", 5, 0, 24, 0, kAfternoon, true, 0},
+      {"25 a day, the cooldown over: not before midnight", 5, 0, 25, 0, nextMidnight - 60, false, -1},
+      {"25 a day: the first check after midnight", 5, 0, 25, 0, nextMidnight, true, -1},
+      {"midnight in a cooldown clears it", 5, 0, 3, nextMidnight + 3000, nextMidnight + 5, true, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetNow(kAfternoon);
+    RewardedVideoManager* m = Manager(c.level);
+    m->canShow = false;
+    m->CheckCanShowIcon();
+    m->save->getFirstAdsReward = 1;
+    m->save->currVideoCount = c.currVideoCount;
+    m->save->dailyVideoCount = c.dailyVideoCount;
+    m->save->coldawnEndTime = c.coldawnEndTime;
+    SetNow(c.now);
+    RunSeconds(1.1);
+    EXPECT_EQ(m->isCanShow(), c.offered);
+    EXPECT_EQ(IconShown(), c.offered);
+    if (c.now >= nextMidnight) {
+      EXPECT_EQ(m->save->getFirstAdsReward, 1) << "the daily reset keeps the first reward paid";
+      EXPECT_EQ(m->save->resetDailyVidoCountTime, nextMidnight + 86400);
+    }
+    if (c.coldawnAfterPay >= 0) {
+      Play(m);
+      EXPECT_FALSE(m->isCanShow());
+      EXPECT_EQ(m->save->dailyVideoCount, 25);
+      EXPECT_EQ(m->save->coldawnEndTime, c.coldawnAfterPay);
+    }
+    CloseAll();
+    m->gameObject()->SetActive(false);  // its routines end with it
+    m->gameObject()->SetActive(true);
+  }
+}
+
+TEST_F(RewardedVideoLimitsTest, TheOfferWindowOpenedTwiceShowsTheDrawnTreasureAndTheVideoPaysFromIt) {
+  RewardedVideoManager* m = Manager();
+  m->save->getFirstAdsReward = 1;
+  RunSeconds(1.1);
+  m->ShowWindow();
+  RunFrames(2);
+  const int drawn = m->save->rewardID;
+  ASSERT_TRUE(drawn == 0 || drawn == 1);
+  const std::map<int, int> shown = m->GetRewardItemsAndCount();
+  CloseAll();
+  m->ShowWindow();
+  RunFrames(2);
+  EXPECT_EQ(m->save->rewardID, drawn);
+  EXPECT_EQ(m->GetRewardItemsAndCount(), shown);
+  std::map<int, int> held;
+  for (int sid : {3, 9, 11, 13}) held[sid] = Held(sid);
+  wm->GetTyped<AdsMainWindow>(AdsMainWindow::kTemplateName)->ShowAdsButtonClick();
+  eng::Platform::Flush();
+  RunFrames(2);
+  for (int sid : {3, 9, 11, 13})
+    if (!shown.contains(sid)) EXPECT_EQ(Held(sid), held[sid]) << "good " << sid << " is not in the drawn treasure";
+  EXPECT_EQ(m->save->rewardID, -1) << "paid: the next video draws again";
+}
+
+TEST_F(RewardedVideoLimitsTest, AVideoPaysOnlyWhenWatchedAndTheCallerHearsAfterTheReward) {
+  struct Case {
+    const char* what;
+    bool initialized, ready;
+    AdResult result;
+    int calls, paid;
+    bool heard;
+  };
+  const Case cases[] = {
+      {"finished", true, true, AdResult::Finished, 1, 1, true},
+      {"skipped", true, true, AdResult::Skipped, 1, 0, false},
+      {"failed", true, true, AdResult::Failed, 1, 0, false},
+      {"not initialised", false, true, AdResult::Finished, 0, 0, false},
+      {"not ready", true, false, AdResult::Finished, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RewardedVideoManager* m = Manager();
+    eng::Platform::Reset();
+    if (c.initialized) eng::Platform::Ads().Init("1537390", false);
+    eng::Platform::LocalAds()->SetReady(c.ready);
+    int calls = 0, paidWhenHeard = -1;
+    bool heard = false;
+    Play(m, c.result, [&](bool watched) {
+      ++calls;
+      heard = watched;
+      paidWhenHeard = m->save->dailyVideoCount;
+    });
+    EXPECT_EQ(calls, c.calls);
+    EXPECT_EQ(heard, c.heard);
+    EXPECT_EQ(m->save->dailyVideoCount, c.paid);
+    if (c.heard) EXPECT_EQ(paidWhenHeard, 1) << "the manager's reward comes first";
+    EXPECT_FALSE(m->callBackMethod);
+    CloseAll();
+  }
+}
+
+TEST_F(RewardedVideoLimitsTest, AVideoOfTheBuildingPaysTheManagersRewardAndThenTheBuildings) {
+  RewardedVideoManager* m = Manager();
+  AdsBuilding* b = Place("3620");
+  const int bread = Held(9);
+  Watch(b);
+  EXPECT_EQ(m->save->dailyVideoCount, 1) << "counted against the limits";
+  EXPECT_EQ(Held(9), bread + 4 + 1) << "the manager's first treasure and the building's first level";
+  EXPECT_EQ(b->unitLevel, 1) << "the building's callback heard a finished video";
+}
+
+TEST_F(RewardedVideoLimitsTest, TheLocalVideoEndsAfterItsScriptedTime) {
+  RewardedVideoManager* m = Manager();
+  eng::Platform::LocalAds()->SetShowSeconds(3);
+  eng::Platform::LocalAds()->SetPlacementReady(RewardedVideoManager::kVideoKind, true);
+  EXPECT_TRUE(eng::Platform::Ads().IsSupported());
+  m->ShowVideo();
+  RunSeconds(2);
+  EXPECT_TRUE(eng::Platform::Ads().IsShowing());
+  EXPECT_EQ(m->save->dailyVideoCount, 0) << "still playing";
+  RunSeconds(1.2);
+  EXPECT_FALSE(eng::Platform::Ads().IsShowing());
+  EXPECT_EQ(m->save->dailyVideoCount, 1);
+  EXPECT_TRUE(Shown(Gift()));
+}
+
+TEST_F(RewardedVideoLimitsTest, APaidVideoIsSavedAtOnce) {
+  RewardedVideoManager* m = Manager();
+  const int bread = Held(9);
+  Play(m);
+  auto user = eng::json::parse(eng::Prefs::GetString("User"));
+  ASSERT_TRUE(user) << "the player state was written";
+  const json::value* record = eng::json::find(*user, RewardedVideoManager::kSaveMember);
+  ASSERT_TRUE(record && record->is_object());
+  EXPECT_EQ(eng::json::getInt(*record, "dailyVideoCount", 0), 1);
+  EXPECT_EQ(eng::json::getInt(*record, "getFirstAdsReward", 0), 1);
+  EXPECT_EQ(Held(9), bread + 4);
+}
+
+TEST_F(RewardedVideoLimitsTest, TheRecordsDailyResetIsTheNextUtcMidnight) {
+  RewardedVideoManager* m = Manager();
+  const std::pair<int, int> cases[] = {{kMidnight - 1, kMidnight}, {kMidnight, kMidnight + 86400}};
+  for (const auto& [now, reset] : cases) {
+    SCOPED_TRACE(now);
+    SetNow(now);
+    m->ResetSaveData(true);
+    EXPECT_EQ(m->save->resetDailyVidoCountTime, reset);
+    EXPECT_EQ(m->save->rewardID, -1);
+    EXPECT_EQ(m->save->getFirstAdsReward, 1);
+    EXPECT_EQ(m->save->ID, 7);
+  }
+}
+
+TEST_F(RewardedVideoLimitsTest, ASavedRecordReadsBackItsSevenFieldsAndMendsWhatItLacks) {
+  const RewardedVideoSaveData full{7, 1, 1700010000, 2, 5, 1700092800, 1};
+  const json::value saved = full.ToJson();
+  std::vector<std::string> keys;
+  for (const auto& [key, _] : saved.as_object()) keys.emplace_back(key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"ID", "rewardID", "coldawnEndTime", "currVideoCount", "dailyVideoCount",
+                                            "resetDailyVidoCountTime", "getFirstAdsReward"}));
+  const RewardedVideoSaveData back = RewardedVideoSaveData::FromJson(saved);
+  EXPECT_EQ(back.ToJson(), saved);
+  EXPECT_EQ(RewardedVideoSaveData::FromJson(*eng::json::parse(R"({"ID": "7"})")).rewardID, -1)
+      << "a record lacking a key takes the fresh record's value";
+
+  RewardedVideoManager* m = Manager();
+  m->save->getFirstAdsReward = 1;
+  m->save->rewardID = 9;  // outside the two treasures
+  const std::string name = m->GetTreasureName();
+  EXPECT_TRUE(name == "lv2" || name == "lv3") << "drawn again, not read past the list";
+  EXPECT_TRUE(m->save->rewardID == 0 || m->save->rewardID == 1);
+}
+
+TEST_F(RewardedVideoLimitsTest, WithoutTreasuresAfterTheFirstNoVideoIsOffered) {
+  RewardedVideoManager* m = Manager();
+  m->canShow = false;
+  m->data->treasures.clear();
+  RunSeconds(1.1);
+  EXPECT_TRUE(m->isCanShow()) << "the first video pays the first treasure";
+  m->canShow = false;
+  m->save->getFirstAdsReward = 1;
+  RunSeconds(1.1);
+  EXPECT_FALSE(m->isCanShow());
+  EXPECT_TRUE(Logged("lists no treasures"));
+}
+
+TEST_F(RewardedVideoLimitsTest, TheManagerInTheSceneStartsAfterTwoSecondsOnTheHomeIslandOnly) {
+  uc->userLevel = 5;
+  RewardedVideoManager* m = RewardedVideoManager::instance();
+  ASSERT_TRUE(m);
+  EXPECT_FALSE(IconShown());
+  RunSeconds(2.2);
+  ASSERT_TRUE(m->Initialized());
+  ASSERT_TRUE(m->data) << "the data asset " << RewardedVideoManager::kDataPath;
+  EXPECT_EQ(m->data->firstTreasure, "rvideo_first");
+  EXPECT_TRUE(m->isCanShow());
+  EXPECT_TRUE(IconShown());
+
+  // Tap the icon: the offer of the first treasure; watch: the gift and the goods.
+  TapWidget(TopPanel::instance()->adsIcon);
+  auto* offer = wm->GetTyped<AdsMainWindow>(AdsMainWindow::kTemplateName);
+  ASSERT_TRUE(Shown(offer));
+  EXPECT_EQ(m->GetRewardItemsAndCount(), (std::map<int, int>{{9, 4}}));
+  RunSeconds(1);  // the window's opening
+  const int bread = Held(9);
+  TapWidget(offer->showButton);
+  eng::Platform::Flush();
+  RunFrames(2);
+  EXPECT_TRUE(Shown(Gift()));
+  EXPECT_EQ(Held(9), bread + 4);
+  EXPECT_EQ(m->save->dailyVideoCount, 1);
+}
+
+TEST_F(RewardedVideoLimitsTest, TheServiceIsInitialisedAgainUntilItIsReady) {
+  uc->userLevel = 5;
+  eng::Platform::Reset();
+  eng::Platform::LocalAds()->SetInitSucceeds(false);
+  RunSeconds(3.1);
+  const std::size_t tries = eng::Platform::LocalAds()->Count("Init");
+  EXPECT_GE(tries, 2u) << "every half second while not initialised";
+  EXPECT_EQ(eng::Platform::LocalAds()->Last("Init")->args[0], GameSettings::Get().adsGameId);
+  eng::Platform::LocalAds()->SetInitSucceeds(true);
+  RunSeconds(1);
+  const std::size_t ready = eng::Platform::LocalAds()->Count("Init");
+  RunSeconds(2);
+  EXPECT_EQ(eng::Platform::LocalAds()->Count("Init"), ready) << "initialised and ready: left alone";
+}
+
+TEST_F(RewardedVideoLimitsTest, TheExampleEndsItsStartOnceReadyAndTestsTheNamedPlacement) {
+  eng::Platform::Reset();
+  auto* example = eng::GameObject::Create("Example")->AddComponent<RewardedVideoExample>();
+  RunFrames(2);
+  EXPECT_TRUE(eng::Platform::Ads().IsReady(""));
+  // The service lost: the manager's routine initialises it again, the example's has ended.
+  RewardedVideoManager* m = Manager();
+  eng::Platform::Reset();
+  RunSeconds(1);
+  EXPECT_GE(eng::Platform::LocalAds()->Count("Init"), 1u) << "the manager's routine never ends";
+  m->gameObject()->SetActive(false);
+  eng::Platform::Reset();
+  RunSeconds(1);
+  EXPECT_EQ(eng::Platform::LocalAds()->Count("Init"), 0u) << "the example's routine ended once ready";
+
+  eng::Platform::Ads().Init("1537390", false);
+  eng::Platform::LocalAds()->SetPlacementReady(RewardedVideoManager::kVideoKind, false);
+  int heard = 0;
+  example->ShowAds(RewardedVideoManager::kVideoKind, [&](bool) { ++heard; });
+  eng::Platform::Flush();
+  EXPECT_EQ(heard, 0) << "the named placement is not ready: nothing happens";
+  EXPECT_EQ(eng::Platform::LocalAds()->Count("Show"), 0u);
+  example->ShowAds("", [&](bool watched) { heard += watched ? 1 : 0; });
+  eng::Platform::Flush();
+  EXPECT_EQ(heard, 1) << "the default placement plays, and no reward is paid";
+  EXPECT_FALSE(Shown(Gift()));
+}
+
+TEST(RewardedVideoAssetFile, IsTheConverterOutputOfTheConfiguration) {
+  auto read = [](const char* rel) {
+    std::ifstream f(std::string(SKY_SOURCE_DIR) + "/assets/" + rel, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+  };
+  const auto config = eng::json::parse(read("dataJSON/game.json"));
+  ASSERT_TRUE(config);
+  const auto file = eng::json::parse(read("GameDataSO/UnityAds/unityAds.json"));
+  ASSERT_TRUE(file);
+  const auto stored = RewardedVideoDataAsset::FromJson(*file);
+  ASSERT_TRUE(stored);
+  RewardedVideoDataAsset asset;
+  asset.ID = stored->ID;
+  asset.UpdateData(*config);
+  EXPECT_EQ(asset.ToText(), read("GameDataSO/UnityAds/unityAds.json"))
+      << "run rewarded_video_converter --source assets/dataJSON/game.json --id " << stored->ID
+      << " --out assets/GameDataSO/UnityAds/unityAds.json";
+  // Every treasure it names is a loot table of the game.
+  const auto loot = eng::json::parse(read("GameDataSO/Treasures/treasure.json"));
+  ASSERT_TRUE(loot);
+  std::vector<std::string> names = asset.treasures;
+  names.push_back(asset.firstTreasure);
+  for (const std::string& name : names) EXPECT_TRUE(eng::json::find(loot->at("treasures"), name)) << name;
+  EXPECT_EQ(asset.oneTimeMaxVideCount, 3);
+  EXPECT_EQ(asset.coldawnTime, 3600);
+}
+
+TEST(RewardedVideoAssetFile, AMalformedEntryIsRefused) {
+  const char* bad[] = {
+      R"({"storage": {}})",
+      R"({"storage": {"2349": {"treasures": "a", "coolDown": "1", "viewCouunt": "1", "sTreasure": "f"}}})",
+      R"({"storage": {"2349": {"treasures": ["a"], "coolDown": "soon", "viewCouunt": "1", "sTreasure": "f"}}})",
+      R"({"storage": {"2349": {"treasures": ["a"], "coolDown": "1", "sTreasure": "f"}}})",
+  };
+  for (const char* text : bad) {
+    SCOPED_TRACE(text);
+    RewardedVideoDataAsset asset;
+    EXPECT_THROW(asset.UpdateData(*eng::json::parse(text)), std::runtime_error);
   }
 }
 

@@ -95,7 +95,7 @@ TEST_F(SceneFilesTest, TheHomeIslandAndItsHudFromTheirFiles) {
                                                    "WorkersManager", "Arrow", "TipsController", "TutorialManager",
                                                    "FriendsManager", "TributeManager", "LanternSpawner", "GameRatingManager",
                                                    "FreezerSpawner", "CatcherMiniGame", "GiftManager",
-                                                   "FreebieManager", "SocialFBPromo"}));
+                                                   "FreebieManager", "SocialFBPromo", "RewardedVideoManager"}));
   EXPECT_FALSE(Logged("unknown component type"));
   EXPECT_FALSE(Logged("no object at"));
   EXPECT_NE(Top(tops, "App")->GetComponent<App>(), nullptr);

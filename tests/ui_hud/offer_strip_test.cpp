@@ -229,5 +229,28 @@ TEST_F(OfferIcons, TheStripWithFourOffersAndTheBankMatchesItsPicture) {
   eng::Prefs::DeleteKey("TimeWhenBonusLevelTake");
 }
 
+// The ad icon shown: at the top of the strip, whose offers move down into the smaller clip.
+TEST_F(OfferIcons, TheAdIconAboveThreeOffersMatchesItsPicture) {
+  Load(R"({"storage": {"2": {"type": "Material", "preview": "energy"}, "3": {"type": "Material", "preview": "coins"},
+                       "5": {"type": "Material", "preview": "gems"}},
+           "actions": {
+             "11": {"type": "1", "time": "1699990000", "duration": "1000", "order": "8", "items": {"2": "50"},
+                    "unlock": {"quest": "", "level": "1"}},
+             "12": {"type": "0", "time": "1", "duration": "24", "order": "7", "items": {"3": "500"}, "unlock": {"quest": "", "level": "1"}}},
+           "sales": {"21": {"time": "1699990000", "duration": "100", "order": "6", "icon": "SaleIcoBread",
+                            "unlock": {"quest": "", "level": "", "lFrom": ""}}}})");
+  RunSeconds(1.5);
+  top->ShowAdsIcon(true);
+  ASSERT_TRUE(top->adsIcon && top->adsIcon->activeSelf()) << "the home island shows it";
+  if (SaleScrollItem* icon = Icon("11", "actions"); icon && icon->tween) {
+    icon->tween->SetEnabled(false);
+    icon->tween->gameObject()->setLocalEulerAngles({0, 0, 0});
+  }
+  RunFrames(1);
+  sky::test::ExpectFrameMatchesGolden("hud_offer_strip_ad_icon", 720, 1280);
+  top->ShowAdsIcon(false);
+  EXPECT_FALSE(top->adsIcon->activeSelf());
+}
+
 }  // namespace
 }  // namespace sky::test

@@ -4171,6 +4171,32 @@ TEST_F(WindowPlaythrough, APlayerWatchesAVideoInTheHallAndPicksAChest) {
   EXPECT_EQ(hallLevel(s.report), 1);
 }
 
+// The rewarded video at level 5: the ad icon shows at the top of the offer strip about two seconds
+// after the island starts; its tap opens the offer of the first treasure, whose watch button plays
+// the local video: the gift window, and the treasure's good in the stock.
+TEST_F(WindowPlaythrough, APlayerWatchesAVideoFromTheAdIcon) {
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) { user["levels"] = 5; }));
+  ASSERT_TRUE(Start());
+  s.Settle(60);
+  TakeReward();
+  ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.widget("/AdsIcon").has_value(); }, 10))
+      << "the ad icon shows on the home island";
+  s.Settle(20);
+  s.Shot("ads_icon");
+  ASSERT_TRUE(ClickUntil(*s.report.widget("/AdsIcon"), [](const Report& r) {
+    return r.windowOpen("AdsMainWindow") && r.widget("/Body/Show");
+  }, "the ad icon")) << "its tap opens the offer";
+  s.Settle(40);
+  s.Shot("ads_offer_window");
+  const int coins = s.report.held(3), gems = s.report.held(5);
+  ASSERT_TRUE(ClickUntil(*s.report.widget("/Body/Show"), [](const Report& r) {
+    return r.windowOpen("AdsGiftWindow") && !r.windowOpen("AdsMainWindow");
+  }, "the watch button")) << "the video ends watched and the gift window opens";
+  EXPECT_TRUE(s.report.held(3) > coins || s.report.held(5) > gems) << "one good of the first treasure";
+  s.Settle(40);
+  s.Shot("ads_gift_window");
+}
+
 // The butterfly catcher at level 6, where the spawn manager puts her: a click opens her window; the
 // catching tab's buy button gets the missing nets for gems and its start button starts the catch; a
 // click while she catches opens the borderless speed-up window, whose button pays the rest; the

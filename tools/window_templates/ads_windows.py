@@ -1,9 +1,12 @@
 """Writes the rewarded video's three windows: the video building's window, the ad offer window and the
-chest-pick gift window. python3 tools/window_templates/ads_windows.py assets/Windows"""
+chest-pick gift window, and puts the ad icon into the HUD's offer strip:
+python3 tools/window_templates/ads_windows.py assets/Windows assets/Hud/HUD.json"""
+import json
 import sys
 from ui import *
 
 out = sys.argv[1]
+hud_path = sys.argv[2] if len(sys.argv) > 2 else None
 
 def close(pos, depth):
     return obj("Close", pos, [sprite("CloseBttn", 56, 56, depth, sliced=False), collider(), {"type": "UIButton"}])
@@ -116,3 +119,24 @@ write(f"{out}/AdsGiftWindow.json", window("AdsGiftWindow", gift_fields, 130, [
     body,
     obj("Templates", (0, 0), [], [chest], active=False),
 ]))
+
+# ---- The HUD's ad icon, at the top of the offer strip (hidden until a video can be offered); a tap
+# opens the offer (ButtonManager acts by the object's name) ----
+
+icon = obj("AdsIcon", (300, 450), [
+    sprite("AdsIco", 90, 90, 22, atlas="Hud", sliced=False), collider(), {"type": "UIButton", "normalSprite": "AdsIco"},
+    {"type": "ButtonManager"}], active=False)
+if hud_path:
+    hud = json.load(open(hud_path))
+    coins = hud["children"][4]
+    if coins["name"] == "CoinsGroup" and not any(c["name"] == "AdsIcon" for c in coins["children"]):
+        text = open(hud_path).read()
+        # Spliced after the group's last child, so that the rest of the file stays as it is.
+        at = text.index('"name": "RewardButton"')
+        end = text.index("\n    }\n   ]", at) + len("\n    }")
+        block = "\n".join("    " + line for line in json.dumps(icon, indent=1, ensure_ascii=False).split("\n"))
+        text = text[:end] + ",\n" + block + text[end:]
+        text = text.replace('"adsIcon": null', '"adsIcon": "@#4/3"', 1)
+        json.loads(text)
+        with open(hud_path, "w") as f:
+            f.write(text)
