@@ -100,7 +100,7 @@ json::object SocialNetworking::PushUserData() {
   MBoxManager* chests = MBoxManager::instance();
   user["mBox"] = heldOrSaved(chests ? chests->GetChestData() : std::nullopt, "mBox", json::object());
   const RewardedVideoManager* ads = RewardedVideoManager::instance();
-  user["unityAds"] = heldOrSaved(ads ? ads->GetSaveData() : std::nullopt, "rewardedVideo", json::object());
+  user["rewardedVideo"] = heldOrSaved(ads ? ads->GetSaveData() : std::nullopt, "rewardedVideo", json::object());
   json::object device;
   const DeviceInfo info;  // built afresh: it carries the server time now
   for (const auto& [key, text] : info.GetDeviceInfo()) device[key] = text;

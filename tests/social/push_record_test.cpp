@@ -25,7 +25,7 @@ const std::vector<std::string> kUserOrder = {
     "uID",       "platform",      "pay",          "friends",         "createtime",      "fk",
     "year",      "sex",           "photo",        "aka",             "level",           "worlds",
     "shipHold",  "shipLevel",     "portLevel",    "buyedCharacters", "instances",       "vip",
-    "shop",      "mBox",          "unityAds",     "deviceInfo",      "newUpdateQuests", "calendarGifts",
+    "shop",      "mBox",          "rewardedVideo", "deviceInfo",      "newUpdateQuests", "calendarGifts",
     "collectedReward", "orders",  "additionalIslands", "event",      "Clicker",         "actions",
     "sales",     "bigsale",       "bulks",        "newSale",         "freebie",         "RushCooldownFriends",
     "RushChoosedFriends", "RushLastKick", "RushTimeOfLastKick", "gameRatingSave"};
