@@ -671,8 +671,20 @@ void TopPanel::ShowAdsIcon(bool isAvalible) {
   const eng::Scene* scene = eng::SceneManager::GetActiveScene();
   if (treasureIsland() || App::InFriendWorld() || !scene || scene->name() != "81") return;
   setActive(adsIcon, isAvalible);
-  if (eng::ui::Panel* p = panelOf(salesGrid)) p->SetClipRegion(376, -45, 400, 290);
-  if (auto* sv = scrollOf(salesGrid)) sv->ResetPosition();
+  // Three offers beside the icon; without it the strip takes back its own clip and shows four, so a
+  // hidden icon leaves no empty slot above them.
+  // The strip goes back to its top only when its clip changes, not at every check that finds the icon
+  // as it was.
+  if (eng::ui::Panel* p = panelOf(salesGrid)) {
+    if (!stripClip_) stripClip_ = std::pair{p->clipCenter, p->clipSize};
+    const std::pair before{p->clipCenter, p->clipSize};
+    if (isAvalible)
+      p->SetClipRegion(376, -45, 400, 290);
+    else
+      p->clipCenter = stripClip_->first, p->clipSize = stripClip_->second;
+    if (before != std::pair{p->clipCenter, p->clipSize})
+      if (auto* sv = scrollOf(salesGrid)) sv->ResetPosition();
+  }
 }
 
 // ---- bank bonus ----

@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/event.h"
@@ -191,6 +193,8 @@ class TopPanel : public eng::Component {
   void OnDestroy() override;
 
  private:
+  // The offer strip's clip as the template made it, taken back when the ad icon hides.
+  std::optional<std::pair<eng::Vec2, eng::Vec2>> stripClip_;
   eng::Routine refreshIter(int id, int fin_value, int start_value, int delta, float time,
                            std::function<void(int)> action);
   eng::Routine ShowAchievementPanel();
