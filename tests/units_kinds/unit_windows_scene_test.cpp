@@ -39,6 +39,7 @@
 #include "stock/bonus_item.h"
 #include "stock/stock_window.h"
 #include "stock/stock.h"
+#include "stock/treasures.h"
 #include "support/engine_fixture.h"
 #include "support/golden.h"
 #include "ui/interface_manager.h"
@@ -313,7 +314,9 @@ TEST_F(UnitWindowsScene, TheCastleIsBuiltOpensAndPicksAViewAndItsBonusBubblePays
   RunSeconds(0.6);
   ExpectFrameMatchesGolden("castle_ice_view", 720, 1280);
 
-  // The bonus period runs out: the bubble pays the view's treasure.
+  // The bonus period runs out: the bubble pays the view's treasure. The rolls are fixed at their
+  // highest, so only the sure goods (the coins) come and the stored picture holds.
+  if (Treasures* loot = Treasures::instance()) loot->random = [](int n) { return n - 1; };
   RunSeconds(castle->crafted - Unit::Now() + 2);
   ASSERT_TRUE(castle->needCollect);
   BonusItem* bubble = castle->gameObject()->GetComponentInChildren<BonusItem>(true);

@@ -1422,7 +1422,14 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
       SCOPED_TRACE("an invader driven off with the hand");
       const std::vector<json::object> raccoons = s.report.units("", "2199");
       ASSERT_FALSE(raccoons.empty()) << "the valley's invaders stand there";
-      const int raccoon = Int(raccoons.front(), "id");
+      // The one nearest the middle: one by the island's edge stays under the offer strip's icons.
+      const auto away = [](const json::object& u) {
+        const auto p = PointOf(u.if_contains("centre"));
+        return p ? (*p - kMiddle).length() : 1e9f;
+      };
+      const int raccoon = Int(*std::min_element(raccoons.begin(), raccoons.end(),
+                                                [&](const auto& a, const auto& b) { return away(a) < away(b); }),
+                              "id");
       const int eggs = s.report.held(kEggs), coins = s.report.held(kCoins);
       ASSERT_GE(eggs, 1) << "the hen's egg is held";
       BringIntoView(raccoon);
