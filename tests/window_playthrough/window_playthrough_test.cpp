@@ -1422,10 +1422,11 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
       SCOPED_TRACE("an invader driven off with the hand");
       const std::vector<json::object> raccoons = s.report.units("", "2199");
       ASSERT_FALSE(raccoons.empty()) << "the valley's invaders stand there";
-      // The one nearest the middle: one by the island's edge stays under the offer strip's icons.
+      // The one furthest from the right edge: one by the island's edge there stays under the offer
+      // strip's icons, and its hand above it under the HUD.
       const auto away = [](const json::object& u) {
         const auto p = PointOf(u.if_contains("centre"));
-        return p ? (*p - kMiddle).length() : 1e9f;
+        return p ? p->x : 1e9f;
       };
       const int raccoon = Int(*std::min_element(raccoons.begin(), raccoons.end(),
                                                 [&](const auto& a, const auto& b) { return away(a) < away(b); }),
