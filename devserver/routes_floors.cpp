@@ -14,6 +14,7 @@
 
 #include "devserver/data_files.h"
 #include "devserver/json_reply.h"
+#include "devserver/level_lists.h"
 #include "devserver/player_store.h"
 #include "devserver/router.h"
 #include "engine/json.h"
@@ -64,46 +65,6 @@ Reply materialKick(const Request& request, Context& context) {
   json::object reply;
   reply["data"] = std::move(data);
   return Reply::json(json::serialize(reply));
-}
-
-// A count of the documents: a non-negative whole number, as a number or a numeric text.
-std::optional<std::int64_t> TowerCount(const json::value* v) {
-  if (!v) return std::nullopt;
-  json::error_code ec;
-  if (v->is_number()) {
-    const std::int64_t n = v->to_number<std::int64_t>(ec);
-    return !ec && n >= 0 ? std::optional(n) : std::nullopt;
-  }
-  if (v->is_string()) {
-    const std::string text(v->as_string());
-    try {
-      std::size_t used = 0;
-      const long long n = std::stoll(text, &used);
-      if (used == text.size() && n >= 0) return n;
-    } catch (const std::exception&) {
-    }
-  }
-  return std::nullopt;
-}
-
-std::int64_t TowerEntries(const json::value* list) {
-  if (!list) return 0;
-  if (list->is_object()) return std::int64_t(list->as_object().size());
-  if (list->is_array()) return std::int64_t(list->as_array().size());
-  return 0;
-}
-
-// Entry POSITION of a per-level list written as an array or as an object keyed "1", "2", ...
-const json::value* TowerAt(const json::value* list, std::int64_t position) {
-  if (!list || position < 0 || position >= TowerEntries(list)) return nullptr;
-  if (list->is_array()) return &list->as_array()[std::size_t(position)];
-  return &(list->as_object().begin() + position)->value();
-}
-
-Reply TowerRefused(const std::string& why) {
-  json::object data;
-  data["error"] = why;
-  return Reply::json(WithData(std::move(data)));
 }
 
 enum class TowerStep { boost, grow };
@@ -184,8 +145,11 @@ Reply floorsGrow(const Request& request, Context& context) { return floorsTower(
 
 }  // namespace
 
+// The registrations are named by line; the unity build shares a unit with other route files.
+namespace floors_routes {
 DEVSERVER_ROUTE("mfloors", "mkick", materialKick);
 DEVSERVER_ROUTE("floors", "boost", floorsBoost);
 DEVSERVER_ROUTE("floors", "grow", floorsGrow);
+}  // namespace floors_routes
 
 }  // namespace devserver

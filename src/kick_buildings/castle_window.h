@@ -1,8 +1,9 @@
 #pragma once
-// The castle's own window (tribute, views, visitors) and the tribute window a guest pays at a
-// friend's castle. For now they hold only what the castle hands them; their looks come later.
+// The castle's own window (tribute, views, visitors). For now it holds only what the castle hands
+// it; its looks come later. The guests' tribute window has a header of its own.
 #include <string>
 
+#include "kick_buildings/knock_castle_window.h"
 #include "ui/window.h"
 
 namespace sky {
@@ -14,19 +15,6 @@ class CastleWindow : public Window {
   using Window::Initialization;
   std::string sid;
   void Initialization(const std::string& unitSid) { sid = unitSid; }
-};
-
-class KnockCastleWindow : public Window {
-  SKY_COMPONENT(KnockCastleWindow)
- public:
-  static constexpr const char* kTemplateName = "KnockCastleWindow";
-  std::string sid;
-  int view = 0;
-  using Window::Initialization;
-  void Initialization(const std::string& unitSid, int shownView) {
-    sid = unitSid;
-    view = shownView;
-  }
 };
 
 }  // namespace sky

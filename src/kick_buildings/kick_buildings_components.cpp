@@ -7,6 +7,7 @@
 #include "kick_buildings/castle_window.h"
 #include "kick_buildings/hfloors.h"
 #include "kick_buildings/hfloors_window.h"
+#include "kick_buildings/knock_castle_window.h"
 #include "kick_buildings/knock_window.h"
 #include "kick_buildings/single_floors.h"
 #include "kick_buildings/single_floors_window.h"
@@ -21,9 +22,11 @@ void RegisterKickBuildingComponents() {
   eng::ComponentTypes::Register<FloorsWindow>();
   eng::ComponentTypes::Register<FloorsFriendItem>();
   eng::ComponentTypes::Register<KnockWindow>();
+  eng::ComponentTypes::Register<KnockItem>();
   eng::ComponentTypes::Register<Castle>();
   eng::ComponentTypes::Register<CastleWindow>();
   eng::ComponentTypes::Register<KnockCastleWindow>();
+  eng::ComponentTypes::Register<KnockCastleItem>();
   eng::ComponentTypes::Register<HFloors>();
   eng::ComponentTypes::Register<HFloorsWindow>();
   eng::ComponentTypes::Register<HFloorsKickItem>();
