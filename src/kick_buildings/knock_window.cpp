@@ -2,6 +2,7 @@
 
 #include <boost/json/value.hpp>
 
+#include <algorithm>
 #include <limits>
 #include <string>
 
@@ -290,6 +291,7 @@ void KnockWindow::VisitFields(eng::FieldVisitor& v) {
 
 void KnockWindow::Awake() {
   BindClick(closeButton.get(), [this] { CloseWindow(); });
+  if (eng::GameObject* sv = scrollView.get()) scrollHome_ = sv->localPosition().x;
   if (eng::GameObject* t = knockItem.get()) t->SetActive(false);
 }
 
@@ -336,22 +338,22 @@ void KnockWindow::Initialization(const std::string& sid, int level) {
 
 eng::Routine KnockWindow::LayOut(int options) {
   scrolls_ = options > kOptionsWithoutScroll;
-  // Cards that fit stand centred; a longer row starts at the view's left edge.
-  if (eng::GameObject* g = grid.get())
-    if (auto* layout = g->GetComponent<eng::ui::Grid>()) {
-      layout->pivot = scrolls_ ? eng::ui::Pivot::Left : eng::ui::Pivot::Center;
-      g->setLocalPosition({scrolls_ ? -layout->cellWidth * kOptionsWithoutScroll / 2 : 0.f, 0, 0});
-      layout->Reposition();
-    }
+  eng::GameObject* g = grid.get();
+  eng::ui::Grid* layout = g ? g->GetComponent<eng::ui::Grid>() : nullptr;
   eng::ui::ScrollView* view = scrollView ? scrollView->GetComponent<eng::ui::ScrollView>() : nullptr;
-  if (view) {
-    view->ResetPosition();
-    view->SetEnabled(scrolls_);
+  // The row starts at the view's left edge; a row that fits is centred by moving the whole view.
+  if (eng::GameObject* sv = scrollView.get(); sv && layout) {
+    const int shown = std::min(options, kOptionsWithoutScroll);
+    eng::Vec3 at = sv->localPosition();
+    at.x = scrollHome_ + layout->cellWidth * static_cast<float>(kOptionsWithoutScroll - shown) / 2;
+    sv->setLocalPosition(at);
   }
-  co_await eng::EndOfFrame();
-  if (eng::GameObject* g = grid.get())
-    if (auto* layout = g->GetComponent<eng::ui::Grid>()) layout->Reposition();
-  if (view) view->ResetPosition();
+  for (int pass = 0; pass < 2; ++pass) {
+    if (layout) layout->Reposition();
+    if (view) view->ResetPosition();
+    if (pass == 0) co_await eng::EndOfFrame();
+  }
+  if (view) view->SetEnabled(scrolls_);
 }
 
 void KnockWindow::OnShown() {

@@ -120,6 +120,7 @@ class KnockWindow : public Window {
  private:
   eng::Routine LayOut(int options);
   bool scrolls_ = false;
+  float scrollHome_ = 0;
 };
 
 }  // namespace sky

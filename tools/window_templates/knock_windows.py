@@ -8,9 +8,9 @@ button)."""
 import sys
 from ui import obj, sprite, label, plain, picture, widget, collider, button, window, write, goods
 
-CARD_W, CARD_H = 180, 300
+CARD_W, CARD_H = 160, 300
 VIEW_W = 4 * CARD_W
-WINDOW_W, WINDOW_H = 800, 470
+WINDOW_W, WINDOW_H = 700, 470
 
 
 def frame(title_path, close_path):
@@ -67,10 +67,10 @@ def knock_window():
         obj("Options", (0, -20), [{"type": "UIPanel", "depth": 310, "clipping": 1, "clipSize": [VIEW_W, CARD_H],
                                    "clipSoftness": [6, 0]},
                                   {"type": "UIScrollView", "movement": 0, "dragEffect": 2}],
-            # Centred while the cards fit; the code moves a scrolling row to the left edge.
-            [obj("Grid", (0, 0),
+            # The row starts at the view's left edge; the code centres a row that fits.
+            [obj("Grid", (-VIEW_W / 2 + CARD_W / 2, 0),
                  [{"type": "UIGrid", "arrangement": 0, "maxPerLine": 0, "cellWidth": CARD_W, "cellHeight": CARD_H,
-                   "pivot": 4, "hideInactive": True}])]),
+                   "pivot": 3, "hideInactive": True}])]),
     ])
     templates = obj("Templates", (0, 0), [], [kick_card()], active=False)
     return window("KnockWindow", fields, 300, [body, templates])
