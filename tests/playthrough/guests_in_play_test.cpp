@@ -1,0 +1,148 @@
+// A guest at the built-in friend's island, through the pointer stream: a tap on the friend's kick
+// tower opens the kick window, whose kick button pays three corn and brings the reward; a tap on the
+// friend's castle opens the tribute window, whose button pays a stone and closes the castle to the
+// guest for the day. The local server's document of the friend counts both and lists the guest.
+#include <gtest/gtest.h>
+
+#include <boost/json.hpp>
+
+#include <string>
+
+#include "core/app.h"
+#include "engine/json.h"
+#include "engine/net/http.h"
+#include "engine/scene.h"
+#include "kick_buildings/castle.h"
+#include "kick_buildings/floors.h"
+#include "kick_buildings/knock_castle_window.h"
+#include "kick_buildings/knock_window.h"
+#include "playthrough_fixture.h"
+#include "save/user_controller.h"
+#include "social/friends_manager.h"
+#include "social/social_networking.h"
+#include "stock/stock.h"
+#include "ui/hold_window.h"
+#include "ui/wait_to_load_window.h"
+#include "ui/window_manager.h"
+#include "units/notification_sample.h"
+#include "units/unit_pool.h"
+
+namespace sky::test {
+namespace {
+
+namespace json = boost::json;
+
+class GuestsInPlay : public PlaythroughTest {
+ protected:
+  GuestsInPlay() { keepShots_ = true; }
+  static bool Waiting() { return WaitToLoadWindow::instance() && WaitToLoadWindow::instance()->IsWaiting(); }
+  static bool On(const std::string& scene) {
+    return eng::SceneManager::ActiveSceneName() == scene && UserController::instance() &&
+           !UnitPool::Instance()->Units().empty();
+  }
+  static bool HasHand(const Unit* u) {
+    for (eng::GameObject* c : u->gameObject()->children())
+      if (c->GetComponent<NotificationSample>() && c->activeSelf()) return true;
+    return false;
+  }
+  template <class T>
+  static T* First(const char* sid) {
+    for (T* u : All<T>())
+      if (u->sid == sid) return u;
+    return nullptr;
+  }
+  // The built-in friend's record of unit ID as the local server keeps it.
+  json::value FriendsRecord(const char* id) {
+    eng::net::HttpClient client;
+    auto r = testsupport::postAndWait(client, server.url("/"),
+                                      testsupport::signedBody({{"ctr", "sync"}, {"act", "pop"}, {"uID", "1"}}));
+    const json::value doc = r.ok ? json::parse(r.text) : json::value();
+    const json::value* e = eng::json::path(doc, {"data", "json", "worlds", "ZozudaIsland", "units", id});
+    return e ? *e : json::value();
+  }
+};
+
+TEST_F(GuestsInPlay, AGuestKicksTheBuiltInFriendsTowerAndPaysTributeAtItsCastle) {
+  ASSERT_TRUE(StartGame()) << "stuck in " << eng::SceneManager::ActiveSceneName();
+  UserController::instance()->tutorialPhase = -1;
+  Stock::instance()->Add(11, 5, false);  // corn
+  Stock::instance()->Add(51, 2, false);  // stone
+  SocialNetworking::NamedArgs visit{{"friendId", std::string(SocialNetworking::kBuiltInFriend)}};
+  SocialNetworking::instance()->LoadFriendDataWebRequest(visit);
+  ASSERT_TRUE(RunUntil([] { return On(SocialNetworking::kBuiltInFriendScene); }, 20)) << "the friend's island loads";
+  RunSeconds(2);
+  WindowManager* wm = WindowManager::instance();
+  const std::string guest = UserController::instance()->userID;
+
+  // The kick tower: two of its first floor's five kicks given, so its hand shows.
+  auto* tower = First<::sky::Floors>("2890");
+  ASSERT_TRUE(tower) << "the friend's island has a kick tower";
+  EXPECT_EQ(tower->capacity, 2);
+  EXPECT_TRUE(HasHand(tower));
+  ASSERT_TRUE(BringIntoView(tower));
+  RunSeconds(0.5);
+  Shot("guest_kick_tower");
+  Tap(VisiblePointOf(tower));
+  RunSeconds(1);
+  auto* kicks = wm->GetTyped<KnockWindow>(KnockWindow::kTemplateName);
+  ASSERT_TRUE(kicks && kicks->isShown()) << "a tap on the friend's tower opens the kick window";
+  KnockItem* corn = nullptr;
+  int options = 0;
+  for (eng::GameObject* go : kicks->objectsToClear)
+    if (auto* i = go->GetComponent<KnockItem>()) {
+      ++options;
+      if (i->sid == 11) corn = i;
+    }
+  EXPECT_EQ(options, 3);
+  ASSERT_TRUE(corn);
+  RunSeconds(0.5);
+  Shot("guest_kick_window");
+  const int coins = Held(Stock::COINS);
+  Tap(ScreenOfWidget(corn->exchangeButton.get()));
+  ASSERT_TRUE(RunUntil([&] { return !kicks->isShown() && !Waiting(); }, 30)) << "the kick closes the window";
+  RunSeconds(1);
+  EXPECT_EQ(Held(11), 2) << "three corn";
+  EXPECT_EQ(Held(Stock::COINS) - coins, 5) << "the server's reward";
+  EXPECT_EQ(tower->capacity, 3);
+  EXPECT_TRUE(HasHand(tower)) << "the floor wants two more";
+  Shot("guest_kicked");
+  const json::value towerRecord = FriendsRecord("12");
+  EXPECT_EQ(eng::json::getInt(towerRecord, "kicks"), 3);
+  EXPECT_EQ(eng::json::getInt(towerRecord.at("guests"), guest), 1) << "the friend's record lists the guest";
+
+  // The castle.
+  auto* castle = First<Castle>("2866");
+  ASSERT_TRUE(castle) << "the friend's island has a castle";
+  ASSERT_TRUE(BringIntoView(castle));
+  RunSeconds(0.5);
+  Tap(VisiblePointOf(castle));
+  RunSeconds(1);
+  auto* tribute = wm->GetTyped<KnockCastleWindow>(KnockCastleWindow::kTemplateName);
+  ASSERT_TRUE(tribute && tribute->isShown()) << "a tap on the friend's castle opens the tribute window";
+  KnockCastleItem* stone = nullptr;
+  for (eng::GameObject* go : tribute->objectsToClear)
+    if (auto* i = go->GetComponent<KnockCastleItem>(); i && i->sid == 51) stone = i;
+  ASSERT_TRUE(stone);
+  RunSeconds(0.5);
+  Shot("guest_tribute_window");
+  Tap(ScreenOfWidget(stone->exchangeButton.get()));
+  ASSERT_TRUE(RunUntil([&] { return !tribute->isShown() && !Waiting(); }, 30)) << "the tribute closes the window";
+  RunSeconds(1);
+  EXPECT_EQ(Held(51), 1) << "one stone";
+  EXPECT_EQ(castle->capacity, 1);
+  EXPECT_FALSE(FriendsManager::instance()->fIdAndGiftData["1"].CheckAction(FriendGiftData::friendActions::CASTLE))
+      << "the castle is closed to the guest until midnight";
+  Shot("guest_tribute_paid");
+  const json::value castleRecord = FriendsRecord("13");
+  EXPECT_EQ(eng::json::getInt(castleRecord.at("tribute"), "3"), 10);
+  EXPECT_TRUE(castleRecord.at("friends").as_object().contains(guest));
+
+  // A second tap says the tribute is paid today.
+  Tap(VisiblePointOf(castle));
+  RunSeconds(1);
+  EXPECT_FALSE(tribute->isShown());
+  EXPECT_TRUE(wm->holdWindow() && wm->holdWindow()->isShown());
+}
+
+}  // namespace
+}  // namespace sky::test
