@@ -3535,6 +3535,73 @@ TEST_F(WindowPlaythrough, APlayerVisitsTheBuiltInFriendFromTheFriendsStrip) {
   s.Shot("friends_strip_visited");
 }
 
+// ---- A guest at the built-in friend's island: a click on the friend's kick tower opens the kick
+// window, whose corn button pays three corn and brings the server's coins; a click on the friend's
+// castle opens the tribute window, whose stone button pays one stone; a second click on the castle
+// says the tribute is paid today ----
+TEST_F(WindowPlaythrough, APlayerKicksTheBuiltInFriendsTowerAndPaysTributeAtItsCastle) {
+  constexpr int kTower = 12, kCastle = 13, kCorn = 11, kStone = 51;
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) {
+    json::object& stock = user["stock"].as_object();
+    stock["11"] = 5;
+    stock["51"] = 2;
+  }));
+  ASSERT_TRUE(Start());
+  TakeReward();
+  ASSERT_NO_FATAL_FAILURE(ClickHud("/SwitchFriendPanel"));
+  const auto cellShown = [](const Report& r) {
+    for (const json::object& w : r.widgetsOf("friendCell"))
+      if (w.at("id") == "1" && Flag(w, "hit")) return true;
+    return false;
+  };
+  ASSERT_TRUE(s.WaitFor(cellShown, 6)) << "the strip with the built-in friend";
+  s.Settle(40);
+  const auto onFriendsIsland = [](const Report& r) { return r.scene() == "ZozudaIsland" && r.island(); };
+  ASSERT_TRUE(ClickUntil(*s.report.widgetOf("friendCell", "1"), onFriendsIsland, "the built-in friend's cell"));
+  ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.widget("/HomeButton").has_value() && r.windows().empty(); }, 15));
+  s.Settle(60);
+  {
+    SCOPED_TRACE("kick the friend's tower");
+    BringIntoView(kTower);
+    s.Settle(20);
+    s.Shot("guest_kick_tower");
+    ASSERT_TRUE(ClickUnit(kTower, [](const Report& r) { return r.windowOpen("KnockWindow") && r.widgetOf("kick", "11"); },
+                          "the friend's kick tower"))
+        << "a click on the friend's tower opens the kick window";
+    s.Settle(40);
+    s.Shot("guest_kick_window");
+    const int coins = s.report.held(kCoins);
+    ASSERT_TRUE(ClickUntil(*s.report.widgetOf("kick", "11"),
+                           [&](const Report& r) { return r.held(kCorn) == 2 && !r.windowOpen("KnockWindow"); },
+                           "the corn's kick button"))
+        << "three corn paid, the window closed";
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.held(kCoins) == coins + 5; }, 10)) << "the server's coins";
+    s.Settle(30);
+    s.Shot("guest_kicked");
+  }
+  {
+    SCOPED_TRACE("pay tribute at the friend's castle");
+    BringIntoView(kCastle);
+    s.Settle(20);
+    ASSERT_TRUE(ClickUnit(kCastle,
+                          [](const Report& r) { return r.windowOpen("KnockCastleWindow") && r.widgetOf("tributeOption", "1"); },
+                          "the friend's castle"))
+        << "a click on the friend's castle opens the tribute window";
+    s.Settle(40);
+    s.Shot("guest_tribute_window");
+    ASSERT_TRUE(ClickUntil(*s.report.widgetOf("tributeOption", "1"),
+                           [&](const Report& r) { return r.held(kStone) == 1 && !r.windowOpen("KnockCastleWindow"); },
+                           "the stone's tribute button"))
+        << "one stone paid, the window closed";
+    s.Settle(30);
+    s.Shot("guest_tribute_paid");
+    ASSERT_TRUE(ClickUnit(kCastle, [](const Report& r) { return r.windowOpen("HoldWindow"); }, "the castle again"))
+        << "the tribute is paid today";
+    s.Settle(20);
+    s.Shot("guest_tribute_done_today");
+  }
+}
+
 // The island rating at level 4: the HUD's podium button asks for the social login first; logged in,
 // it opens the rating's points window, whose leaderboard button shows once the local server has
 // placed the player in a room, and leads to the room's leaderboard.
