@@ -136,15 +136,6 @@ class KnockTest : public TradeTest {
     GameSettings::ResetToDefaults();
     TradeTest::TearDown();
   }
-  static bool RunUntil(const std::function<bool()>& done, double seconds = 10) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      RunFrames(1);
-      std::this_thread::sleep_for(std::chrono::microseconds(500));
-    }
-    return true;
-  }
   // The owner's records as the owner's device pushed them, and the same in the friend's profile
   // the guest read at the visit.
   void OwnerRecords(const json::object& units) {

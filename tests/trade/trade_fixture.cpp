@@ -1,7 +1,9 @@
 #include "trade_fixture.h"
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "core/app.h"
 #include "core/lang.h"
@@ -102,6 +104,16 @@ WindowManager* TradeTest::AddWindows(const std::vector<std::string>& more) {
   go->SetActive(true);
   RunFrames(1);
   return wm;
+}
+
+bool TradeTest::RunUntil(const std::function<bool()>& done, double seconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    RunFrames(1);
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+  return true;
 }
 
 Unit* TradeTest::Restore(const std::string& sid, const std::string& type, eng::Vec2 cell, int id, int level,
