@@ -123,6 +123,7 @@ const std::vector<UnitKind>& UnitKinds() {
       {"Tent", 17, {"Tent"}},
       {"Ship", 17, {"Ship"}},
       {"Floors", 18, {"Floors"}},
+      {"MFloors", 18, {"Mfloors"}},
       {"BFloors", 18, {"BFloors"}},
       {"HFloors", 18, {"HFloors"}},
       {"SingleFloors", 18, {"SingleFloors"}},
