@@ -15,6 +15,7 @@
 #include "input/replace.h"
 #include "kick_buildings/kick_tower_parts.h"
 #include "kick_buildings/floors_window.h"
+#include "kick_buildings/guest_dialog.h"
 #include "kick_buildings/knock_window.h"
 #include "production/speed_window.h"
 #include "save/user_controller.h"
@@ -230,22 +231,13 @@ void Floors::GuestClicked() {
   createFilledWindow();
 }
 
-void Floors::ShowDialog(const char* titleKey, const char* messageKey) {
-  WindowManager* wm = WindowManager::instance();
-  if (!wm) return;
-  const eng::HandlerKey key{this, "HoldWindow_CloseSimpleEvent"};
-  // The dialog may close after the tower is gone: the handler holds only its own key.
-  CloseDelegate del{key, [key](eng::GameObject*, const SimpleArgs&) { HoldWindow::CloseSimpleEvent().Remove(key); }};
-  wm->CreateHoldWindow(window_services::Text(titleKey), window_services::Text(messageKey), del, sid);
-}
+void Floors::ShowDialog(const char* titleKey, const char* messageKey) { ShowGuestDialog(*this, titleKey, messageKey); }
 
 void Floors::createFilledWindow() { ShowDialog(kFilledTitleKey, kFilledMessageKey); }
 
 void Floors::createNotReadyWindow() { ShowDialog(kNotReadyTitleKey, kNotReadyMessageKey); }
 
-void Floors::HoldWindow_CloseSimpleEvent(eng::GameObject*, const SimpleArgs&) {
-  HoldWindow::CloseSimpleEvent().Remove(eng::HandlerKey{this, "HoldWindow_CloseSimpleEvent"});
-}
+void Floors::HoldWindow_CloseSimpleEvent(eng::GameObject*, const SimpleArgs&) { DropGuestDialogHandler(*this); }
 
 void Floors::GetReward() {
   const int n = ConstructionLevels();

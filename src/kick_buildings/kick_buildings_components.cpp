@@ -5,6 +5,8 @@
 #include "kick_buildings/floors_window.h"
 #include "kick_buildings/castle.h"
 #include "kick_buildings/castle_window.h"
+#include "kick_buildings/fair.h"
+#include "kick_buildings/fair_window.h"
 #include "kick_buildings/hfloors.h"
 #include "kick_buildings/hfloors_window.h"
 #include "kick_buildings/knock_window.h"
@@ -30,6 +32,9 @@ void RegisterKickBuildingComponents() {
   eng::ComponentTypes::Register<Castle>();
   eng::ComponentTypes::Register<CastleWindow>();
   eng::ComponentTypes::Register<KnockCastleWindow>();
+  eng::ComponentTypes::Register<Fair>();
+  eng::ComponentTypes::Register<FairWindow>();
+  eng::ComponentTypes::Register<FairWindowProgress>();
   eng::ComponentTypes::Register<HFloors>();
   eng::ComponentTypes::Register<HFloorsWindow>();
   eng::ComponentTypes::Register<HFloorsKickItem>();

@@ -128,6 +128,7 @@ const std::vector<UnitKind>& UnitKinds() {
       {"HFloors", 18, {"HFloors"}},
       {"SingleFloors", 18, {"SingleFloors"}},
       {"Castle", 18, {"Castle"}},
+      {"Fair", 18, {"Fair"}},
       {"Golden", 16, {"Golden"}},
       {"WalkenGolden", 16, {"Walkgolden"}},
       {"Mining", 16, {"Mining"}},
