@@ -24,6 +24,7 @@
 #include "devserver/player_links.h"
 #include "devserver/player_store.h"
 #include "devserver/router.h"
+#include "devserver/unit_record.h"
 #include "engine/json.h"
 #include "engine/log.h"
 
@@ -96,14 +97,6 @@ std::int64_t ConstructionLevels(const json::value& entry) {
   return TowerEntries(devel ? eng::json::find(*devel, "obj") : nullptr);
 }
 
-std::optional<Reply> MissingField(const Request& request, std::initializer_list<const char*> names) {
-  for (const char* name : names) {
-    const std::string* v = request.field(name);
-    if (!v || v->empty()) return Reply::text(400, "missing field", std::string("missing field ") + name);
-  }
-  return std::nullopt;
-}
-
 // The kick count still missing at the unit's level, or a reason it takes no kick.
 struct Need {
   std::int64_t kicks = 0;
@@ -111,7 +104,8 @@ struct Need {
 };
 
 Need KickNeed(const std::string& ctr, const json::value& entry, std::int64_t level) {
-  const std::int64_t n = ConstructionLevels(entry);
+  // The material tower has no construction levels before its own.
+  const std::int64_t n = ctr == "mfloors" ? 0 : ConstructionLevels(entry);
   if (ctr == "fair") {
     const json::value* form = eng::json::find(entry, "form");
     const json::value* req = form ? eng::json::find(*form, "req") : nullptr;

@@ -5,10 +5,15 @@
 #include "kick_buildings/floors_window.h"
 #include "kick_buildings/castle.h"
 #include "kick_buildings/castle_window.h"
+#include "kick_buildings/fair.h"
+#include "kick_buildings/fair_window.h"
 #include "kick_buildings/hfloors.h"
 #include "kick_buildings/hfloors_window.h"
 #include "kick_buildings/knock_castle_window.h"
 #include "kick_buildings/knock_window.h"
+#include "kick_buildings/mfloors.h"
+#include "kick_buildings/mfloors_friend_window.h"
+#include "kick_buildings/mfloors_window.h"
 #include "kick_buildings/single_floors.h"
 #include "kick_buildings/single_floors_window.h"
 
@@ -23,10 +28,16 @@ void RegisterKickBuildingComponents() {
   eng::ComponentTypes::Register<FloorsFriendItem>();
   eng::ComponentTypes::Register<KnockWindow>();
   eng::ComponentTypes::Register<KnockItem>();
+  eng::ComponentTypes::Register<MFloors>();
+  eng::ComponentTypes::Register<MFloorsWindow>();
+  eng::ComponentTypes::Register<MFloorsFriendWindow>();
   eng::ComponentTypes::Register<Castle>();
   eng::ComponentTypes::Register<CastleWindow>();
   eng::ComponentTypes::Register<KnockCastleWindow>();
   eng::ComponentTypes::Register<KnockCastleItem>();
+  eng::ComponentTypes::Register<Fair>();
+  eng::ComponentTypes::Register<FairWindow>();
+  eng::ComponentTypes::Register<FairWindowProgress>();
   eng::ComponentTypes::Register<HFloors>();
   eng::ComponentTypes::Register<HFloorsWindow>();
   eng::ComponentTypes::Register<HFloorsKickItem>();

@@ -62,7 +62,7 @@ int FirstPrice(const json::value* entry) {
   return eng::json::asInt(*price);
 }
 
-void CloseWait() {
+void CloseGuestWait() {
   if (WaitToLoadWindow* wait = WaitToLoadWindow::instance()) wait->CloseWindow();
 }
 
@@ -141,7 +141,7 @@ void GrantAtBuilding(Unit* building, const std::map<int, int>& reward) {
       eng::Destroy(bubble);
     }
   }
-  CloseWait();
+  CloseGuestWait();
 }
 
 void SetButtonLook(eng::GameObject* button, eng::ui::Label* label, bool usable) {

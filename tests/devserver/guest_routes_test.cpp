@@ -32,7 +32,7 @@ constexpr const char* kConfig = R"({"storage": {
            "tower": {"1": {"c": 3, "t": "a"}, "2": {"c": "12", "t": "b"}}},
   "3300": {"type": "Fair", "devel": {"obj": {"1": {"3": 10}}},
            "form": {"req": [{"c": "2"}, {"c": "9"}], "kicks": [{"11": {"c": "1", "t": "1"}}, {"11": {"c": "2", "t": "1"}}]}},
-  "3400": {"type": "MFloors", "devel": {"obj": {"1": {"3": 10}}},
+  "3400": {"type": "MFloors",
            "tower": {"1": {"c": 5, "t": "a"}}, "kicks": {"70": {"t": "1", "c": "3", "k": "2"}, "5": {"t": "2", "c": "1", "k": "0"}}},
   "2866": {"type": "Castle", "devel": {"obj": {"1": {"3": 10}, "2": {"3": 20}}},
            "form": {"req": [{"l": "15"}, {"l": "40"}],
@@ -93,7 +93,7 @@ class GuestRoutes : public ::testing::Test {
 };
 
 TEST_F(GuestRoutes, KicksCountTheirWorthListTheGuestAndStopAtTheNeed) {
-  push({{"1", record("2890", 1, 2)}, {"2", record("3300", 2, 2)}, {"3", record("3400", 3, 1)}});
+  push({{"1", record("2890", 1, 2)}, {"2", record("3300", 2, 2)}, {"3", record("3400", 3, 0)}});
   const struct {
     const char* what;
     FieldList fields;
