@@ -112,8 +112,8 @@ void KnockCastleItem::ExchangeWebRequest(NamedArgs h) {
 
 void KnockCastleItem::ExchangeDataPost_RequestComplete(const std::string& reply, const NamedArgs& h) {
   // A tribute the server did not keep costs nothing and closes nothing for the day.
-  std::optional<json::value> data_ = guest_help::ValidReply(reply, false, "tribute");
-  if (!data_) return;
+  std::optional<guest_help::GuestReply> accepted = guest_help::ValidReply(reply, false, "tribute");
+  if (!accepted) return;
   Castle* castle = nullptr;
   if (auto it = h.find("unit"); it != h.end())
     if (const auto* handle = std::any_cast<eng::Handle<Unit>>(&it->second)) castle = dynamic_cast<Castle*>(handle->get());
@@ -127,13 +127,12 @@ void KnockCastleItem::ExchangeDataPost_RequestComplete(const std::string& reply,
   } else {
     eng::log::warning("KnockCastleItem: the castle is gone; its reward is granted without it");
   }
-  const std::map<int, int> reward = guest_help::ReadBonus(*data_, "tribute");
   const UserController* uc = UserController::instance();
   if (FriendsManager* fm = FriendsManager::instance(); fm && uc) {
     auto it = fm->fIdAndGiftData.find(uc->friendID);
     if (it != fm->fIdAndGiftData.end()) it->second.AddAction(FriendGiftData::friendActions::CASTLE);
   }
-  guest_help::GrantAtBuilding(castle, reward);
+  guest_help::GrantAtBuilding(castle, accepted->reward);
 }
 
 // ---- The window ----

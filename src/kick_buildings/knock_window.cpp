@@ -17,6 +17,7 @@
 #include "engine/ui/sprite.h"
 #include "engine/ui/widget.h"
 #include "input/replace.h"
+#include "kick_buildings/kick_bonus.h"
 #include "periphery/statistics_collector.h"
 #include "production/production_ui.h"
 #include "save/user_controller.h"
@@ -79,50 +80,26 @@ T* UnitIn(const NamedArgs& h) {
 
 namespace guest_help {
 
-std::map<int, int> ReadBonus(const json::value& data, std::string_view what) {
-  std::map<int, int> reward;
-  const json::value* bonus = eng::json::find(data, "bonus");
-  const json::object* items = bonus ? bonus->if_object() : nullptr;
-  if (!items) return reward;
-  for (const auto& [key, inner] : *items) {
-    const std::optional<std::int64_t> sid = eng::json::parseInt64(key);
-    const json::object* counts = inner.if_object();
-    std::optional<std::int64_t> n;
-    if (counts && !counts->empty()) n = eng::json::parseInt64(counts->begin()->key());
-    if (!sid || !n || *n <= 0 || *n > std::numeric_limits<int>::max()) {
-      eng::log::warning(std::string(what) + ": the reward of item '" + eng::log::cut(std::string(key)) +
-                        "' has no positive count; it is left out");
-      continue;
-    }
-    if (!StorageEntry(std::to_string(*sid))) {
-      eng::log::warning(std::string(what) + ": the reward item " + std::to_string(*sid) +
-                        " is not in the configuration; it is left out");
-      continue;
-    }
-    if (counts->size() > 1)
-      eng::log::warning(std::string(what) + ": the reward of item " + std::to_string(*sid) + " has several counts; the first is taken");
-    reward[static_cast<int>(*sid)] += static_cast<int>(*n);
-  }
-  return reward;
-}
-
-std::optional<json::value> ValidReply(const std::string& reply, bool needKicks, std::string_view what) {
+std::optional<GuestReply> ValidReply(const std::string& reply, bool needKicks, std::string_view what) {
   std::optional<json::value> parsed = server_messages::Accepted(reply, what);
   if (!parsed) return std::nullopt;
-  json::value data = *eng::json::find(*parsed, "data");
-  const json::value* bonus = eng::json::find(data, "bonus");
+  GuestReply out{*eng::json::find(*parsed, "data"), {}};
+  const json::value* bonus = eng::json::find(out.data, "bonus");
   if (!bonus || !bonus->is_object()) {
     eng::log::warning(std::string(what) + ": the reply has no \"bonus\"; nothing is taken or granted");
     return std::nullopt;
   }
   if (needKicks) {
-    const json::value* kicks = eng::json::find(data, "kicks");
+    const json::value* kicks = eng::json::find(out.data, "kicks");
     if (!server_messages::Amount(kicks) || (kicks && kicks->is_string())) {
       eng::log::warning(std::string(what) + ": the reply has no kick count; nothing is taken or granted");
       return std::nullopt;
     }
   }
-  return data;
+  std::optional<std::vector<std::pair<int, int>>> table = ReadKickBonus(bonus, what);
+  if (!table) return std::nullopt;
+  for (const auto& [sid, count] : *table) out.reward[sid] += count;
+  return out;
 }
 
 void GrantAtBuilding(Unit* building, const std::map<int, int>& reward) {
@@ -251,9 +228,9 @@ void KnockItem::ExchangeWebRequest(NamedArgs h) {
 
 void KnockItem::ExchangeDataPost_RequestComplete(const std::string& reply, const NamedArgs& h) {
   // A kick the server did not count costs nothing; the wait window stays until it is cancelled.
-  std::optional<json::value> data = guest_help::ValidReply(reply, true, "kick");
+  std::optional<guest_help::GuestReply> accepted = guest_help::ValidReply(reply, true, "kick");
   Unit* building = UnitIn<Unit>(h);
-  if (!data) return;
+  if (!accepted) return;
   Stock* stock = Stock::instance();
   if (inGems) {
     if (stock) stock->Take(guest_help::kGemsSid, count);
@@ -263,7 +240,7 @@ void KnockItem::ExchangeDataPost_RequestComplete(const std::string& reply, const
     stock->Take(sid, count);
   }
   if (building) {
-    const std::int64_t kicks = server_messages::Amount(eng::json::find(*data, "kicks")).value_or(0);
+    const std::int64_t kicks = server_messages::Amount(eng::json::find(accepted->data, "kicks")).value_or(0);
     building->capacity = static_cast<int>(std::min<std::int64_t>(kicks, std::numeric_limits<int>::max()));
     const json::value* entry = building->StorageEntry();
     const int index = building->unitLevel - building->openProductLevel;
@@ -276,7 +253,7 @@ void KnockItem::ExchangeDataPost_RequestComplete(const std::string& reply, const
   } else {
     eng::log::warning("KnockItem: the kicked building is gone; its reward is granted without it");
   }
-  guest_help::GrantAtBuilding(building, guest_help::ReadBonus(*data, "kick"));
+  guest_help::GrantAtBuilding(building, accepted->reward);
 }
 
 // ---- The window ----

@@ -3,7 +3,7 @@
 // guest's own stock or in gems. The game server counts the kick and answers with the building's new
 // count and the guest's reward, which lands in the guest's stock at once at the friend's building.
 // The price is taken only from a reply the server accepted.
-#include <boost/json/fwd.hpp>
+#include <boost/json/value.hpp>
 
 #include <map>
 #include <optional>
@@ -32,12 +32,15 @@ inline constexpr int kGemsSid = 5;
 inline constexpr const char* kStarredButton = "GreenBttn50";
 inline constexpr const char* kGreyButton = "GreyBttn50";
 
-// The reward of a kick or tribute reply ("data"."bonus": item id -> {count: ...}). Counts that are
-// not positive whole numbers and items the configuration lacks are left out, each with a log line.
-std::map<int, int> ReadBonus(const boost::json::value& data, std::string_view what);
-// "data" of an accepted reply that holds a "bonus" object, and for a kick a non-negative whole
-// "kicks"; none (logged under WHAT) for anything else.
-std::optional<boost::json::value> ValidReply(const std::string& reply, bool needKicks, std::string_view what);
+// An accepted reply: its "data" and the reward of its "bonus".
+struct GuestReply {
+  boost::json::value data;
+  std::map<int, int> reward;
+};
+// The reply when the server accepted it ("data" an object without "error"), with a readable "bonus"
+// object (the tower's reader: bad items left out, an item of several counts makes it unreadable)
+// and, for a kick, a non-negative whole "kicks"; none (logged under WHAT) for anything else.
+std::optional<GuestReply> ValidReply(const std::string& reply, bool needKicks, std::string_view what);
 // The end of a paid kick or tribute: the newest window closes with its cascade, a bonus bubble over
 // BUILDING holding REWARD is collected at once as a guest's (no free guest action is spent), and
 // the wait window closes.

@@ -28,6 +28,7 @@
 #include "engine/ui/sprite.h"
 #include "input/replace.h"
 #include "kick_buildings/castle.h"
+#include "kick_buildings/fair.h"
 #include "kick_buildings/floors.h"
 #include "kick_buildings/knock_castle_window.h"
 #include "kick_buildings/knock_window.h"
@@ -169,14 +170,10 @@ class KnockTest : public TradeTest {
     if (u) Pick(u);
     return u;
   }
-  // A fair stands in as a plain building: the window reads only its type, sid and level.
+  // The friend's fair running FORM (its level N + FORM + 1), picked.
   Unit* Fair(int form) {
-    Unit* u = Friends("Building", kFairSid, kFairId, 1 + form + 1);
-    if (!u) return nullptr;
-    u->type = "fair";
-    u->unitName = "Fair";
-    u->openProductLevel = 1;
-    u->unitLevel = 1 + form + 1;
+    Unit* u = Friends("Fair", kFairSid, kFairId, 1 + form + 1);
+    if (u) EXPECT_EQ(u->type, "fair");
     return u;
   }
   KnockWindow* Kicks(Unit* u, int level) {
@@ -405,6 +402,7 @@ TEST_F(KnockTest, RepliesWithoutACountOrARewardTakeAndGrantNothing) {
       {"a negative count", R"({"data": {"kicks": -2, "bonus": {}}})"},
       {"a count as text", R"({"data": {"kicks": "4", "bonus": {}}})"},
       {"no bonus", R"({"data": {"kicks": 4}})"},
+      {"a reward item of two counts", R"({"data": {"kicks": 4, "bonus": {"3": {"5": 1, "9": 1}}}})"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -434,13 +432,22 @@ TEST_F(KnockTest, RepliesWithoutACountOrARewardTakeAndGrantNothing) {
 }
 
 TEST_F(KnockTest, RewardCountsThatAreNoPositiveWholeNumbersAndUnknownItemsAreLeftOut) {
-  const json::value data = json::parse(R"({"bonus": {"3": {"5": 1}, "10": {"0": 1}, "11": {"-3": 1}, "12": {"x": 1},
-                                                     "13": {}, "404": {"2": 1}, "five": {"1": 1}, "14": {"2": 1, "9": 1}}})");
-  const std::map<int, int> reward = guest_help::ReadBonus(data, "kick");
-  EXPECT_EQ(reward, (std::map<int, int>{{3, 5}, {14, 2}}));
-  for (const char* item : {"'10'", "'11'", "'12'", "'13'", "'five'"}) EXPECT_TRUE(Logged(std::string("item ") + item)) << item;
-  EXPECT_TRUE(Logged("reward item 404 is not in the configuration"));
-  EXPECT_TRUE(Logged("item 14 has several counts"));
+  Set(11, 7);
+  Set(14, 0);
+  Unit* tower = Friends("Floors", kTowerSid, kTowerId, 2);
+  ASSERT_TRUE(tower);
+  KnockWindow* w = Kicks(tower, 0);
+  const int coins = Held(3);
+  Option(w, 11)->ExchangeDataPost_RequestComplete(
+      R"({"data": {"kicks": 1, "bonus": {"3": {"5": 1}, "10": {"0": 1}, "11": {"-3": 1}, "12": {"x": 1}, "13": {},
+                                         "404": {"2": 1}, "five": {"1": 1}, "14": {"2": 1}}}})",
+      {{"unit", eng::Handle<Unit>(tower)}});
+  RunFrames(2);
+  EXPECT_EQ(Held(3) - coins, 5);
+  EXPECT_EQ(Held(14), 2);
+  EXPECT_EQ(Held(11), 4) << "three corn paid, nothing of the bad counts added";
+  for (const char* item : {"10", "11", "12", "13"}) EXPECT_TRUE(Logged(std::string("bonus item ") + item + " has no positive count")) << item;
+  for (const char* item : {"404", "five"}) EXPECT_TRUE(Logged(std::string("bonus item ") + item + " is not in the configuration")) << item;
 }
 
 // ---- Failed kicks against the server ----
