@@ -184,12 +184,15 @@ TEST_F(GuestRoutes, ATributeAddsTheDaysCoinsOncePerGuestUntilTheLimit) {
   }
 }
 
-TEST_F(GuestRoutes, TheBuiltInFriendsTowerAndCastleTakeKicksAndTributeWithoutAPush) {
+TEST_F(GuestRoutes, TheBuiltInFriendsTowersAndCastleTakeKicksAndTributeWithoutAPush) {
   std::ifstream in(std::string(SKY_SOURCE_DIR) + "/assets/dataJSON/game.json");
   std::ofstream(config_) << in.rdbuf();
   const json::value kicked = answer(kick("floors", "12", "2890", "11", "dev-b", "1", "ZozudaIsland"));
   ASSERT_FALSE(Refused(kicked)) << kicked;
   EXPECT_EQ(kicked.at("data").at("kicks"), 3) << "the island's record held 2";
+  const json::value material = answer(kick("mfloors", "14", "2895", "71", "dev-b", "1", "ZozudaIsland"));
+  ASSERT_FALSE(Refused(material)) << material;
+  EXPECT_EQ(material.at("data").at("kicks"), 3) << "the material tower's record held 1, a plank's kick is worth 2";
   const json::value paid = answer(tribute("dev-b", "1", "1", "13", "ZozudaIsland"));
   ASSERT_FALSE(Refused(paid)) << paid;
   const json::value doc = answer({{"ctr", "sync"}, {"act", "pop"}, {"uID", "1"}}).at("data").at("json");

@@ -18,6 +18,7 @@
 #include "kick_buildings/floors.h"
 #include "kick_buildings/knock_castle_window.h"
 #include "kick_buildings/knock_window.h"
+#include "kick_buildings/mfloors.h"
 #include "playthrough_fixture.h"
 #include "save/user_controller.h"
 #include "social/friends_manager.h"
@@ -112,6 +113,10 @@ TEST_F(GuestsInPlay, AGuestKicksTheBuiltInFriendsTowerAndPaysTributeAtItsCastle)
   WindowManager* wm = WindowManager::instance();
   const std::string guest = UserController::instance()->userID;
   ASSERT_TRUE(wm);
+
+  auto* material = First<MFloors>("2895");
+  ASSERT_TRUE(material) << "the friend's island has a material tower";
+  EXPECT_EQ(material->capacity, 1) << "the friend's count";
 
   // The kick tower: two of its first floor's five kicks given, so its hand shows.
   auto* tower = First<::sky::Floors>("2890");
