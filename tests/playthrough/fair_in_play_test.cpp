@@ -17,7 +17,6 @@
 #include "shop/construct_confirm.h"
 #include "shop/construct_window.h"
 #include "stock/stock.h"
-#include "support/golden.h"
 #include "ui/wait_to_load_window.h"
 #include "ui/window_manager.h"
 #include "units/notification_sample.h"
@@ -53,7 +52,6 @@ TEST_F(FairInPlay, TheFairIsBuiltAFormOpensForItsMaterialsAndItsBoughtKicksFinis
     EXPECT_FALSE(child->GetComponent<NotificationSample>() || child->GetComponent<ConstructConfirm>())
         << "a built fair shows no construction bubble: " << child->name();
   Shot("fair_built");
-  ExpectFrameMatchesGolden("fair_idle", 720, 1280);
 
   // The idle fair's tap opens the form choice once the profile is read back.
   WindowManager* wm = WindowManager::instance();
@@ -95,7 +93,6 @@ TEST_F(FairInPlay, TheFairIsBuiltAFormOpensForItsMaterialsAndItsBoughtKicksFinis
   BringIntoView(fair);
   RunSeconds(1);
   Shot("fair_running");
-  ExpectFrameMatchesGolden("fair_running", 720, 1280);
 
   // The running fair's tap opens its progress; the missing kicks are bought for the form's gems, and
   // the finish pays the harvest fair's treasure.

@@ -23,6 +23,7 @@
 #include "core/settings.h"
 #include "core/web_request_post.h"
 #include "engine/anim/animator.h"
+#include "engine/camera.h"
 #include "engine/json.h"
 #include "engine/resources.h"
 #include "engine/templates.h"
@@ -251,10 +252,11 @@ TEST_F(FairTest, OpeningAFormTakesItsMaterialsOnlyOnceTheServerOpenedIt) {
     const std::size_t opens = server.requestsReceived("fair", "open");
     f->Action(std::to_string(c.form));
     EXPECT_TRUE(Waiting()) << "the wait window goes up at the start, before the stock push";
-    EXPECT_EQ(Held(c.item), held);
-    ASSERT_TRUE(RunUntil([&] { return server.requestsReceived("fair", "open") > opens; }));
-    EXPECT_EQ(f->unitLevel, kFairN) << "nothing changes before \"open\" has finished";
+    EXPECT_EQ(Held(c.item), held) << "nothing changes before \"open\" has finished";
+    EXPECT_EQ(f->unitLevel, kFairN);
     ASSERT_TRUE(RunUntil([&] { return !Waiting(); }));
+    // The server's log of the request may come a little after its reply.
+    ASSERT_TRUE(RunUntil([&] { return server.requestsReceived("fair", "open") > opens; }));
     EXPECT_EQ(f->unitLevel, kFairN + c.form + 1);
     EXPECT_EQ(held - Held(c.item), c.count);
     EXPECT_TRUE(f->cantClick);
@@ -281,6 +283,10 @@ TEST_F(FairTest, TwoStartPressesInFlightOpenOnceAndTakeTheMaterialsOnce) {
   f->Action("0");
   f->Action("0");
   ASSERT_TRUE(RunUntil([&] { return !Waiting() && WebRequestPost::InFlight() == 0; }));
+  // The server's log of a request may come a little after its reply: wait for the first, then
+  // give a second one the time to show.
+  ASSERT_TRUE(RunUntil([&] { return server.requestsReceived("fair", "open") > opens; }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_EQ(server.requestsReceived("fair", "open"), opens + 1);
   EXPECT_EQ(held - Held(10), 3);
   EXPECT_EQ(f->unitLevel, kFairN + 1);
@@ -297,7 +303,7 @@ TEST_F(FairTest, ALoadReannouncesARunningFairAndOnlyPushesTheStockOfAnIdleOne) {
   ::sky::Fair* idle = Make(kFairN, 0, 0, 930);
   ASSERT_TRUE(idle);
   ASSERT_TRUE(RunUntil([&] { return !Waiting() && WebRequestPost::InFlight() == 0; }));
-  EXPECT_GT(server.requestsReceived("sync", "push"), pushes) << "the stock push";
+  ASSERT_TRUE(RunUntil([&] { return server.requestsReceived("sync", "push") > pushes; })) << "the stock push";
   EXPECT_EQ(server.requestsReceived("fair", "open"), opens) << "nothing to announce";
   EXPECT_FALSE(idle->cantClick);
 
@@ -775,6 +781,24 @@ class FairPictures : public FairWindows {
     pictures->downloadingSprite = "FriendPhotoDownloading";
   }
 };
+
+TEST_F(FairPictures, TheFairIdleAndRunning) {
+  Stock::instance()->Add(10, 3, false);
+  ::sky::Fair* f = Make(kFairN);
+  ASSERT_TRUE(RunUntil([&] { return !Waiting() && !f->opening(); }));
+  // The camera close on the fair: it fills the picture.
+  eng::Camera* cam = eng::Camera::main();
+  ASSERT_TRUE(cam);
+  const eng::Vec3 at = f->gameObject()->position();
+  cam->gameObject()->setLocalPosition({at.x, at.y + 0.05f, -10});
+  cam->orthographicSize = 0.9f;
+  RunSeconds(0.5);
+  ExpectFrameMatchesGolden("fair_idle", 720, 1280);
+  f->Action("0");
+  ASSERT_TRUE(RunUntil([&] { return !Waiting() && f->unitLevel == kFairN + 1; }));
+  RunSeconds(0.5);
+  ExpectFrameMatchesGolden("fair_running", 720, 1280);
+}
 
 TEST_F(FairPictures, TheChoiceAndTheOpenWindow) {
   ::sky::Fair* f = Make(kFairN);
