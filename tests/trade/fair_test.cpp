@@ -710,6 +710,11 @@ TEST_F(FairWindows, TheProgressShowsTheKicksTheGuestsAndTheButtonThatFits) {
       EXPECT_EQ(w->buyButtonCountLabel->text(), std::to_string(7 + 2 * c.form)) << "one price whatever is missing";
     }
     EXPECT_GE(running->capacity, c.capacity) << "a lower server count never lowers the fair's";
+    if (c.invite) {
+      w->OpenCallWindow();
+      EXPECT_TRUE(wm->GetWindow("CallFriendsWindow")->isShown()) << "the invite asks friends in";
+      wm->GetWindow("CallFriendsWindow")->CloseWindow();
+    }
     w->CloseWindow();
     RunFrames(1);
   }
