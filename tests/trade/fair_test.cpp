@@ -867,6 +867,46 @@ TEST_P(FairFailures, NothingIsTakenAndTheFairStaysIdle) {
   EXPECT_EQ(uc->currentUnitChanges.Find("909") ? uc->currentUnitChanges.Find("909")->level : kFairN, kFairN);
 }
 
+// A failed or held "boost" or "storage": no gems taken, no kicks counted, no treasure; the window stays.
+class FairWindowFailures : public FairWindows, public ::testing::WithParamInterface<FairFailure> {
+ protected:
+  void SetUp() override {
+    serverArgs = GetParam().serverArgs;
+    FairWindows::SetUp();
+  }
+};
+
+TEST_P(FairWindowFailures, NothingIsTakenOrPaidAndTheProgressStays) {
+  Stock::instance()->Add(5, 20, false);
+  const int gems = Held(5);
+  FairWindowProgress* w = Running(0, 5);
+  ASSERT_TRUE(w);
+  ASSERT_TRUE(Shown(w->buildButton.get())) << "the kicks are there";
+  const int coins = Held(3);
+  w->FinishFair();
+  ASSERT_TRUE(RunUntil([&] { return !Waiting(); }, 15));
+  EXPECT_EQ(Held(3), coins);
+  EXPECT_EQ(running->unitLevel, kFairN + 1);
+  EXPECT_TRUE(w->isShown());
+  w->CloseWindow();
+  RunFrames(1);
+
+  FairWindowProgress* short_ = Running(1, 2, 911);
+  ASSERT_TRUE(short_);
+  short_->BuyKicks();
+  ASSERT_TRUE(RunUntil([&] { return !Waiting(); }, 15));
+  EXPECT_EQ(Held(5), gems);
+  EXPECT_EQ(running->capacity, 2);
+  EXPECT_TRUE(Shown(short_->buyButton.get()));
+  EXPECT_TRUE(short_->isShown());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, FairWindowFailures,
+    ::testing::Values(FairFailure{"Error", {"--fail-route", "fair/*"}},
+                      FairFailure{"HeldPastTheStallLimit", {"--stall-ms", "1500", "--stall-route", "fair/*"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(
     Replies, FairFailures,
     ::testing::Values(FairFailure{"Error", {"--fail-route", "fair/open"}},
