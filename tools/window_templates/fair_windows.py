@@ -21,7 +21,7 @@ def form_row():
         obj("Back", (0, 0), [sprite("PictureFrame", FORM_W - 10, FORM_H, 10)]),
         obj("Picture", (0, 25), [picture(213, 213, 12)]),
         obj("Title", (0, -118), [plain("", FORM_W - 24, 44, 13, size=24, overflow=1)]),
-        obj("Lock", (88, 118), [sprite("BoatLock", 44, 44, 14, atlas="Hud", sliced=False)]),
+        obj("Lock", (78, 108), [sprite("BoatLock", 64, 72, 14, atlas="Hud", sliced=False)]),
     ], active=False)
 
 
@@ -54,8 +54,8 @@ def fair_open_window():
         button("Close", (306, 246), 64, 64, 340, "X", look="RedBttnSliced", size=30),
         obj("Description", (0, 172), [plain("", 620, 60, 325, size=22, maxLineCount=2)]),
         obj("Rows", (0, -10), [widget(640, 250, 324)]),
-        obj("LeftArrow", (-325, -10), [sprite("ArrowLeft", 40, 70, 336, atlas="Hud", sliced=False), collider()]),
-        obj("RightArrow", (325, -10), [sprite("ArrowRight", 40, 70, 336, atlas="Hud", sliced=False), collider()]),
+        obj("LeftArrow", (-320, -10), [sprite("ArrowLeft", 50, 70, 336, atlas="Hud", sliced=False), collider()]),
+        obj("RightArrow", (320, -10), [sprite("ArrowRight", 50, 70, 336, atlas="Hud", sliced=False), collider()]),
         button("Start", (0, -200), 280, 80, 330, "", look="GreenBttn50", size=30),
     ])
     return window("FairOpenWindow", fields, 320, [body])
