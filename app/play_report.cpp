@@ -31,6 +31,7 @@
 #include "kick_buildings/bfloors.h"
 #include "kick_buildings/floors.h"
 #include "kick_buildings/castle.h"
+#include "kick_buildings/fair.h"
 #include "minigames/gamble.h"
 #include "minigames/zoo.h"
 #include "minigames/fireworks.h"
@@ -382,6 +383,12 @@ json::object unitEntry(Unit* unit) {
     kind = "petItem";
     u["uses"] = item->capacity;
     u["busy"] = item->isBusy;
+  } else if (auto* fair = dynamic_cast<Fair*>(unit)) {
+    kind = "fair";
+    u["level"] = fair->unitLevel;
+    u["ready"] = fair->needCollect;
+    u["running"] = fair->cantClick;
+    u["kicks"] = fair->capacity;
   } else if (auto* kt = dynamic_cast<Floors*>(unit)) {
     kind = "kicktower";
     u["level"] = kt->unitLevel;

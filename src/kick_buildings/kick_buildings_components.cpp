@@ -37,6 +37,8 @@ void RegisterKickBuildingComponents() {
   eng::ComponentTypes::Register<KnockCastleItem>();
   eng::ComponentTypes::Register<Fair>();
   eng::ComponentTypes::Register<FairWindow>();
+  eng::ComponentTypes::Register<FairItem>();
+  eng::ComponentTypes::Register<FairOpenWindow>();
   eng::ComponentTypes::Register<FairWindowProgress>();
   eng::ComponentTypes::Register<HFloors>();
   eng::ComponentTypes::Register<HFloorsWindow>();

@@ -3020,6 +3020,86 @@ TEST_F(WindowPlaythrough, APlayerCollectsTheCastlesTribute) {
   s.Shot("castle_payout_taken");
 }
 
+// ---- The fair (the shop's important buildings): built long ago and idle; a click opens its form
+// choice, a form's row its materials, the start button opens the harvest fair once the game server
+// has; a click on the running fair opens its progress, whose buy button buys the missing kicks and
+// whose finish button pays the harvest fair's treasure ----
+TEST_F(WindowPlaythrough, APlayerOpensAFairBuysItsKicksAndFinishesIt) {
+  static constexpr int kFair = 901;
+  constexpr int kGems = 5;
+  ASSERT_NO_FATAL_FAILURE(SeedStore(
+      [](json::object& user) {
+        json::object& stock = user["stock"].as_object();
+        stock["3"] = 500;  // the harvest fair's 40 coins
+        stock["10"] = 5;   // and its five wheat
+        stock["5"] = 10;   // its missing kicks
+      },
+      [] {
+        std::ifstream in(std::string(SKY_SOURCE_DIR) + "/assets/DefaultSaveData/WorldSave.json");
+        json::value world = json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+        world.at("81").at("units").as_object()[std::to_string(kFair)] = json::object{
+            {"sid", "2867"}, {"id", kFair}, {"x", 19}, {"z", 12}, {"rotation", 1}, {"level", 2}, {"upgrade", 0},
+            {"crafted", 0}, {"formulaId", json::array{"0"}}, {"capacity", 0}, {"islandName", "StartIsland"}};
+        eng::Prefs::SetString("UserCurrendWorld", eng::json::serialize(world));
+      }));
+  ASSERT_TRUE(Start());
+  TakeReward();
+  s.Settle(60);
+  const auto level = [](const Report& r, int want) { auto u = r.unit(kFair); return u && Int(*u, "level") == want; };
+  {
+    SCOPED_TRACE("open the harvest fair");
+    BringIntoView(kFair);
+    s.Settle(20);
+    s.Shot("fair_idle");
+    const auto formRow = [](const Report& r) {
+      auto row = r.widget("/Forms/Form(Clone)");
+      return row ? row : r.widget("/Forms/Form");
+    };
+    ASSERT_TRUE(ClickUnit(kFair, [&](const Report& r) { return r.windowOpen("FairWindow") && formRow(r); }, "the fair"))
+        << "a click on the idle fair opens its form choice once the profile is read back";
+    s.Settle(30);
+    s.Shot("fair_choice");
+    ASSERT_TRUE(ClickUntil(*formRow(s.report),
+                           [](const Report& r) { return r.windowOpen("FairOpenWindow") && r.widget("/Body/Start"); },
+                           "the harvest fair's row"))
+        << "the row opens the form's materials";
+    s.Settle(30);
+    s.Shot("fair_open");
+    const int coins = s.report.held(kCoins);
+    ASSERT_TRUE(ClickUntil(*s.report.widget("/Body/Start"), [&](const Report& r) { return level(r, 3); }, "the start button"))
+        << "the fair runs once the server has opened it";
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.held(10) == 0 && r.held(kCoins) == coins - 40; }, 5))
+        << "its materials taken";
+    TakeReward();
+    BringIntoView(kFair);
+    s.Settle(30);
+    s.Shot("fair_running");
+  }
+  {
+    SCOPED_TRACE("buy the kicks and finish it");
+    ASSERT_TRUE(ClickUnit(kFair, [](const Report& r) { return r.windowOpen("FairWindowProgress") && r.widget("/Body/Buy"); },
+                          "the running fair"))
+        << "a click on the running fair opens its progress";
+    s.Settle(30);
+    s.Shot("fair_progress");
+    const int gems = s.report.held(kGems);
+    ASSERT_TRUE(ClickUntil(*s.report.widget("/Body/Buy"),
+                           [&](const Report& r) { return r.held(kGems) == gems - 10 && r.widget("/Body/Finish"); },
+                           "the buy button"))
+        << "the missing kicks bought for the form's ten gems, the finish button shown";
+    s.Settle(20);
+    s.Shot("fair_kicks_bought");
+    const int coins = s.report.held(kCoins);
+    ASSERT_NO_FATAL_FAILURE(PressWhileOpen("FairWindowProgress", "/Body/Finish", "the finish button"));
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.held(kCoins) >= coins + 60; }, 10)) << "the fair's treasure";
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return level(r, 2); }, 5)) << "the fair idle again";
+    TakeReward();
+    BringIntoView(kFair);
+    s.Settle(30);
+    s.Shot("fair_finished");
+  }
+}
+
 // ---- The friends' castle (the shop's kick buildings): built long ago on its first view, its bonus
 // period ended while the player was away, so its treasure waits in a bubble; a click takes it and
 // the next period begins ----
