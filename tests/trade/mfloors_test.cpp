@@ -189,7 +189,9 @@ class MFloorsTest : public TradeTest {
   // The owner's kick with the option of MATERIAL, waited for.
   void Kick(::sky::MFloors* f, int material, int count, bool gems) {
     f->MakeKickMyself(material, count, gems);
-    EXPECT_TRUE(Waiting());
+    // The wait window shows while the kick is in flight; a reply already there when the request's
+    // first look comes (loopback under load) is handled within the call, and the window is closed again.
+    EXPECT_TRUE(Waiting() || WebRequestPost::InFlight() == 0);
     ASSERT_TRUE(RunUntil([&] { return !Waiting() && WebRequestPost::InFlight() == 0; }, 15));
     RunFrames(2);
   }
