@@ -30,6 +30,7 @@
 #include "input/replace.h"
 #include "kick_buildings/bfloors.h"
 #include "kick_buildings/floors.h"
+#include "kick_buildings/mfloors.h"
 #include "kick_buildings/castle.h"
 #include "minigames/gamble.h"
 #include "minigames/zoo.h"
@@ -380,6 +381,10 @@ json::object unitEntry(Unit* unit) {
     kind = "petItem";
     u["uses"] = item->capacity;
     u["busy"] = item->isBusy;
+  } else if (auto* mt = dynamic_cast<MFloors*>(unit)) {
+    kind = "materialtower";
+    u["level"] = mt->unitLevel;
+    u["kicks"] = mt->capacity;
   } else if (auto* kt = dynamic_cast<Floors*>(unit)) {
     kind = "kicktower";
     u["level"] = kt->unitLevel;

@@ -17,6 +17,7 @@
 #include "engine/ui/widget.h"
 #include "input/replace.h"
 #include "kick_buildings/floors.h"
+#include "kick_buildings/kick_tower_parts.h"
 #include "periphery/statistics_collector.h"
 #include "production/production_ui.h"
 #include "save/user_controller.h"
@@ -97,6 +98,29 @@ eng::Routine FloorsFriendItem::LoadImage() {
   co_await FriendPhoto::ShowInCell(photo, photoLink);
 }
 
+void ListTowerGuests(const json::object& guests, eng::GameObject* tmpl, eng::GameObject* parent,
+                     std::vector<std::string>& listed, std::vector<eng::GameObject*>& clear) {
+  for (const auto& [key, value] : guests) {
+    (void)value;
+    if (key == FloorsWindow::kBuiltInFriend) continue;
+    listed.emplace_back(key);
+    if (!tmpl) continue;
+    eng::GameObject* item = eng::Instantiate(tmpl, parent);
+    item->SetActive(true);
+    // A friend the social network does not know is not listed; its item is gone by the next frame.
+    auto* friendItem = item->GetComponent<FloorsFriendItem>();
+    if (!friendItem || friendItem->SetFriendInfo(std::string(key))) clear.push_back(item);
+  }
+}
+
+void ShowCallFriends(const std::string& text, const std::string& title, const std::string& message) {
+  WindowManager* wm = WindowManager::instance();
+  CallFriendsWindow* call = wm ? wm->callFriendsWindow() : nullptr;
+  if (!call) return;
+  call->gameObject()->SetActive(true);
+  call->Initialization(text, title, message);
+}
+
 // ---- The window ----
 
 void FloorsWindow::VisitFields(eng::FieldVisitor& v) {
@@ -174,19 +198,7 @@ void FloorsWindow::Initialization(const std::string& unitSid) {
   if (listed && !listed->empty()) {
     production_ui::SetShown(descriptionLabel, false);
     production_ui::SetShown(inviteButton.get(), false);
-    eng::GameObject* parent = grid ? grid.get() : gameObject();
-    for (const auto& [key, value] : *listed) {
-      (void)value;
-      if (key == kBuiltInFriend) continue;
-      guests.emplace_back(key);
-      eng::GameObject* source = floorsFriendTemplate.get();
-      if (!source) continue;
-      eng::GameObject* item = eng::Instantiate(source, parent);
-      item->SetActive(true);
-      // A friend the social network does not know is not listed; its item is gone by the next frame.
-      auto* friendItem = item->GetComponent<FloorsFriendItem>();
-      if (!friendItem || friendItem->SetFriendInfo(std::string(key))) objectsToClear.push_back(item);
-    }
+    ListTowerGuests(*listed, floorsFriendTemplate.get(), grid ? grid.get() : gameObject(), guests, objectsToClear);
   } else {
     production_ui::SetShown(descriptionLabel, true);
     production_ui::SetShown(inviteButton.get(), true);
@@ -238,19 +250,7 @@ eng::Routine FloorsWindow::RepositionGrid() {
 
 // ---- Messages ----
 
-RequestFields FloorsWindow::Message(const char* act) const {
-  const Floors* tower = unit.get();
-  const UserController* uc = UserController::instance();
-  const Replace* rep = tower ? tower->replace() : nullptr;
-  RequestFields f;
-  f.Add("ctr", tower ? tower->type : std::string());
-  f.Add("act", act);
-  f.Add("uID", uc ? uc->userID : std::string());
-  f.Add("id", rep ? std::to_string(rep->id) : std::string());
-  f.Add("wID", eng::SceneManager::ActiveSceneName());
-  f.Add("sID", tower ? tower->sid : std::string());
-  return f;
-}
+RequestFields FloorsWindow::Message(const char* act) const { return TowerMessage(unit.get(), act); }
 
 void FloorsWindow::CloseWait() {
   if (WaitToLoadWindow* wait = WaitToLoadWindow::instance()) wait->CloseWindow();
@@ -267,11 +267,7 @@ void FloorsWindow::Build() {
 }
 
 void FloorsWindow::OpenCallWindow() {
-  WindowManager* wm = WindowManager::instance();
-  CallFriendsWindow* call = wm ? wm->callFriendsWindow() : nullptr;
-  if (!call) return;
-  call->gameObject()->SetActive(true);
-  call->Initialization(descriptionLabel ? descriptionLabel->text() : std::string(), fbRequestTitle, fbRequestMessage);
+  ShowCallFriends(descriptionLabel ? descriptionLabel->text() : std::string(), fbRequestTitle, fbRequestMessage);
 }
 
 void FloorsWindow::BuyKicksWebRequest(const NamedArgs& h) {

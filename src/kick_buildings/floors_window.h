@@ -41,6 +41,13 @@ class FloorsFriendItem : public eng::Component {
   void VisitFields(eng::FieldVisitor& v) override;
 };
 
+// The friends of a tower's GUESTS (user id keys) as items copied from TMPL under PARENT, without the
+// built-in friend "1": their ids go to LISTED, their items to CLEAR.
+void ListTowerGuests(const boost::json::object& guests, eng::GameObject* tmpl, eng::GameObject* parent,
+                     std::vector<std::string>& listed, std::vector<eng::GameObject*>& clear);
+// The ask-friends window with the description TEXT and the request's TITLE and MESSAGE.
+void ShowCallFriends(const std::string& text, const std::string& title, const std::string& message);
+
 class FloorsWindow : public Window {
   SKY_COMPONENT(FloorsWindow)
  public:

@@ -26,6 +26,7 @@ void RegisterKickBuildingComponents() {
   eng::ComponentTypes::Register<KnockWindow>();
   eng::ComponentTypes::Register<MFloors>();
   eng::ComponentTypes::Register<MFloorsWindow>();
+  eng::ComponentTypes::Register<MFloorsMaterialItem>();
   eng::ComponentTypes::Register<MFloorsFriendWindow>();
   eng::ComponentTypes::Register<Castle>();
   eng::ComponentTypes::Register<CastleWindow>();

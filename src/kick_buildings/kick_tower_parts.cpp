@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/web_request_post.h"
 #include "engine/json.h"
 #include "engine/log.h"
 #include "engine/scene.h"
@@ -77,6 +78,19 @@ BonusItem* PutLevelBubble(Unit& unit, const std::map<int, int>& roll) {
   BonusItem* bonus = bubble->GetComponentInChildren<BonusItem>(true);
   if (bonus) bonus->sidAndCount = roll;
   return bonus;
+}
+
+RequestFields TowerMessage(const Unit* unit, const char* act) {
+  const UserController* uc = UserController::instance();
+  const Replace* rep = unit ? unit->replace() : nullptr;
+  RequestFields f;
+  f.Add("ctr", unit ? unit->type : std::string());
+  f.Add("act", act);
+  f.Add("uID", uc ? uc->userID : std::string());
+  f.Add("id", rep ? std::to_string(rep->id) : std::string());
+  f.Add("wID", eng::SceneManager::ActiveSceneName());
+  f.Add("sID", unit ? unit->sid : std::string());
+  return f;
 }
 
 }  // namespace sky

@@ -12,6 +12,7 @@
 namespace sky {
 
 class BonusItem;
+class RequestFields;
 class Unit;
 
 // UNIT's entry of the own profile, or null.
@@ -24,5 +25,8 @@ void ClearServerGuests(const Unit& unit);
 // The bonus bubble over UNIT holding ROLL: at the sprite's height (doubled below one unit), drawn three
 // orders above the unit's sprite. Null when the bubble has no BonusItem.
 BonusItem* PutLevelBubble(Unit& unit, const std::map<int, int>& roll);
+// The owner's "boost" or "grow" (ACT) of the tower UNIT (null: empty values), in the order the server
+// signs: "ctr", "act", "uID", "id", "wID", "sID".
+RequestFields TowerMessage(const Unit* unit, const char* act);
 
 }  // namespace sky
