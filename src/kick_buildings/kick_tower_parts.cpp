@@ -15,6 +15,9 @@
 #include "trade/server_messages.h"
 #include "stock/bonus_item.h"
 #include "ui/cloud.h"
+#include "ui/simple_window.h"
+#include "ui/window.h"
+#include "ui/window_manager.h"
 #include "ui/sprite_renderer.h"
 #include "units/building.h"
 #include "units/unit.h"
@@ -91,6 +94,16 @@ RequestFields TowerMessage(const Unit* unit, const char* act) {
   f.Add("wID", eng::SceneManager::ActiveSceneName());
   f.Add("sID", unit ? unit->sid : std::string());
   return f;
+}
+
+void ShowOwnGoodsTip() {
+  window_services::SwitchCamera(true);
+  WindowManager* wm = WindowManager::instance();
+  SimpleWindow* w = wm ? wm->simpleWindow() : nullptr;
+  if (!w) return;
+  w->gameObject()->SetActive(true);
+  w->Initialization(window_services::Text("flash:1404809873565"), window_services::Text("flash:1478092945271"),
+                    "tip_fur", false, "");
 }
 
 }  // namespace sky

@@ -28,5 +28,8 @@ BonusItem* PutLevelBubble(Unit& unit, const std::map<int, int>& roll);
 // The owner's "boost" or "grow" (ACT) of the tower UNIT (null: empty values), in the order the server
 // signs: "ctr", "act", "uID", "id", "wID", "sID".
 RequestFields TowerMessage(const Unit* unit, const char* act);
+// The towers' tip on kicking with one's own goods: the camera off, the simple window with
+// "flash:1404809873565" / "flash:1478092945271" and the picture "tip_fur".
+void ShowOwnGoodsTip();
 
 }  // namespace sky

@@ -477,14 +477,7 @@ void MFloorsWindow::FBHelpButtonPress() {
   }
 }
 
-void MFloorsWindow::OpenTipWindow() {
-  SwitchCamera(true);
-  WindowManager* wm = WindowManager::instance();
-  SimpleWindow* w = wm ? wm->simpleWindow() : nullptr;
-  if (!w) return;
-  w->gameObject()->SetActive(true);
-  w->Initialization(Text(kTipTitleKey), Text(kTipMessageKey), "tip_fur", false, "");
-}
+void MFloorsWindow::OpenTipWindow() { ShowOwnGoodsTip(); }
 
 // ---- The messages ----
 
