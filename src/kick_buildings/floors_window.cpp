@@ -313,20 +313,9 @@ void FloorsWindow::BuyKicksDataPost_RequestComplete(const std::string& reply, co
 }
 
 void FloorsWindow::BuildDataPost_RequestComplete(const std::string& reply, const NamedArgs&) {
-  // The floor is paid only when the server grew it too.
+  // The level is paid only when the server grew it too; a failed grow leaves the window open.
   Floors* tower = unit.get();
-  if (!server_messages::Accepted(reply, "floors grow") || !tower) {
-    if (!tower) eng::log::warning("FloorsWindow: the tower is gone; the grown floor is not paid");
-    CloseWait();
-    return;
-  }
-  tower->SaveUnit();
-  tower->GetReward();
-  // Pushed after the level rose, so the server's record names the floor now collecting.
-  if (SocialNetworking* sn = SocialNetworking::instance())
-    if (const Replace* rep = tower->replace()) sn->SyncUnit(std::to_string(rep->id));
-  CloseWait();
-  CloseWindow();
+  if (GrowWhenAccepted(tower, reply, "floors grow", [tower] { tower->GetReward(); })) CloseWindow();
 }
 
 // ---- Showing ----

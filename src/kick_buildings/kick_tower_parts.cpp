@@ -15,7 +15,9 @@
 #include "trade/server_messages.h"
 #include "stock/bonus_item.h"
 #include "ui/cloud.h"
+#include "social/social_networking.h"
 #include "ui/simple_window.h"
+#include "ui/wait_to_load_window.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
 #include "ui/sprite_renderer.h"
@@ -94,6 +96,20 @@ RequestFields TowerMessage(const Unit* unit, const char* act) {
   f.Add("wID", eng::SceneManager::ActiveSceneName());
   f.Add("sID", unit ? unit->sid : std::string());
   return f;
+}
+
+bool GrowWhenAccepted(Unit* tower, const std::string& reply, std::string_view what, const std::function<void()>& pay) {
+  const bool accepted = server_messages::Accepted(reply, what).has_value();
+  if (accepted && !tower) eng::log::warning(std::string(what) + ": the tower is gone; the grown level is not paid");
+  if (accepted && tower) {
+    tower->SaveUnit();
+    pay();
+    // Pushed after the level rose, so the server's record names the level now collecting.
+    if (SocialNetworking* sn = SocialNetworking::instance())
+      if (const Replace* rep = tower->replace()) sn->SyncUnit(std::to_string(rep->id));
+  }
+  if (WaitToLoadWindow* wait = WaitToLoadWindow::instance()) wait->CloseWindow();
+  return accepted && tower;
 }
 
 void ShowOwnGoodsTip() {

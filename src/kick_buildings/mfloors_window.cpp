@@ -527,20 +527,9 @@ void MFloorsWindow::BuyKicksDataPost_RequestComplete(const std::string& reply, c
 }
 
 void MFloorsWindow::BuildDataPost_RequestComplete(const std::string& reply, const NamedArgs&) {
-  // The level is paid only when the server grew it too.
+  // The level is paid only when the server grew it too; a failed grow leaves the window open.
   MFloors* tower = unit.get();
-  if (!server_messages::Accepted(reply, "mfloors grow") || !tower) {
-    if (!tower) eng::log::warning("MFloorsWindow: the tower is gone; the grown level is not paid");
-    CloseTheWait();
-    return;
-  }
-  tower->SaveUnit();
-  tower->GetReward();
-  // Pushed after the level rose, so the server's record names the level now collecting.
-  if (SocialNetworking* sn = SocialNetworking::instance())
-    if (const Replace* rep = tower->replace()) sn->SyncUnit(std::to_string(rep->id));
-  CloseTheWait();
-  CloseWindow();
+  if (GrowWhenAccepted(tower, reply, "mfloors grow", [tower] { tower->GetReward(); })) CloseWindow();
 }
 
 // ---- Showing ----
