@@ -30,6 +30,7 @@
 #include "input/replace.h"
 #include "kick_buildings/bfloors.h"
 #include "kick_buildings/floors.h"
+#include "kick_buildings/mfloors.h"
 #include "kick_buildings/castle.h"
 #include "kick_buildings/fair.h"
 #include "minigames/gamble.h"
@@ -389,6 +390,10 @@ json::object unitEntry(Unit* unit) {
     u["ready"] = fair->needCollect;
     u["running"] = fair->cantClick;
     u["kicks"] = fair->capacity;
+  } else if (auto* mt = dynamic_cast<MFloors*>(unit)) {
+    kind = "materialtower";
+    u["level"] = mt->unitLevel;
+    u["kicks"] = mt->capacity;
   } else if (auto* kt = dynamic_cast<Floors*>(unit)) {
     kind = "kicktower";
     u["level"] = kt->unitLevel;

@@ -14,6 +14,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
+#include "kick_buildings/kick_tower_parts.h"
 #include "periphery/statistics_collector.h"
 #include "progression/helper.h"
 #include "stock/stock.h"
@@ -381,14 +382,7 @@ void BFloorsWindow::HelpButtonPress() {
   help->Init("BFloorsHelp");
 }
 
-void BFloorsWindow::OpenTipWindow() {
-  SwitchCamera(true);
-  WindowManager* wm = WindowManager::instance();
-  SimpleWindow* w = wm ? wm->simpleWindow() : nullptr;
-  if (!w) return;
-  w->gameObject()->SetActive(true);
-  w->Initialization(Text("flash:1404809873565"), Text("flash:1478092945271"), "tip_fur", false, "");
-}
+void BFloorsWindow::OpenTipWindow() { ShowOwnGoodsTip(); }
 
 void BFloorsWindow::CloseWindow() { Window::CloseWindow(); }
 

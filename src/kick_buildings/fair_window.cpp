@@ -430,12 +430,8 @@ eng::Routine FairWindowProgress::RepositionGrid() {
 }
 
 void FairWindowProgress::OpenCallWindow() {
-  WindowManager* wm = WindowManager::instance();
-  CallFriendsWindow* call = wm ? wm->callFriendsWindow() : nullptr;
-  if (!call) return;
-  call->gameObject()->SetActive(true);
-  call->Initialization(visitorsDescriptionLabel ? visitorsDescriptionLabel->text() : std::string(), fbRequestTitle,
-                       fbRequestMessage);
+  ShowCallFriends(visitorsDescriptionLabel ? visitorsDescriptionLabel->text() : std::string(), fbRequestTitle,
+                  fbRequestMessage);
 }
 
 void FairWindowProgress::Send(RequestFields fields, const char* routine, server_messages::Completion done) {

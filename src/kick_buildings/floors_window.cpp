@@ -17,6 +17,7 @@
 #include "engine/ui/widget.h"
 #include "input/replace.h"
 #include "kick_buildings/floors.h"
+#include "kick_buildings/kick_tower_parts.h"
 #include "periphery/statistics_collector.h"
 #include "production/production_ui.h"
 #include "save/user_controller.h"
@@ -112,6 +113,14 @@ std::vector<std::string> ListKickers(Window& window, eng::GameObject* itemTempla
     if (!friendItem || friendItem->SetFriendInfo(std::string(key))) window.objectsToClear.push_back(item);
   }
   return ids;
+}
+
+void ShowCallFriends(const std::string& text, const std::string& title, const std::string& message) {
+  WindowManager* wm = WindowManager::instance();
+  CallFriendsWindow* call = wm ? wm->callFriendsWindow() : nullptr;
+  if (!call) return;
+  call->gameObject()->SetActive(true);
+  call->Initialization(text, title, message);
 }
 
 // ---- The window ----
@@ -243,19 +252,7 @@ eng::Routine FloorsWindow::RepositionGrid() {
 
 // ---- Messages ----
 
-RequestFields FloorsWindow::Message(const char* act) const {
-  const Floors* tower = unit.get();
-  const UserController* uc = UserController::instance();
-  const Replace* rep = tower ? tower->replace() : nullptr;
-  RequestFields f;
-  f.Add("ctr", tower ? tower->type : std::string());
-  f.Add("act", act);
-  f.Add("uID", uc ? uc->userID : std::string());
-  f.Add("id", rep ? std::to_string(rep->id) : std::string());
-  f.Add("wID", eng::SceneManager::ActiveSceneName());
-  f.Add("sID", tower ? tower->sid : std::string());
-  return f;
-}
+RequestFields FloorsWindow::Message(const char* act) const { return TowerMessage(unit.get(), act); }
 
 void FloorsWindow::CloseWait() {
   if (WaitToLoadWindow* wait = WaitToLoadWindow::instance()) wait->CloseWindow();
@@ -272,11 +269,7 @@ void FloorsWindow::Build() {
 }
 
 void FloorsWindow::OpenCallWindow() {
-  WindowManager* wm = WindowManager::instance();
-  CallFriendsWindow* call = wm ? wm->callFriendsWindow() : nullptr;
-  if (!call) return;
-  call->gameObject()->SetActive(true);
-  call->Initialization(descriptionLabel ? descriptionLabel->text() : std::string(), fbRequestTitle, fbRequestMessage);
+  ShowCallFriends(descriptionLabel ? descriptionLabel->text() : std::string(), fbRequestTitle, fbRequestMessage);
 }
 
 void FloorsWindow::BuyKicksWebRequest(const NamedArgs& h) {
@@ -322,20 +315,9 @@ void FloorsWindow::BuyKicksDataPost_RequestComplete(const std::string& reply, co
 }
 
 void FloorsWindow::BuildDataPost_RequestComplete(const std::string& reply, const NamedArgs&) {
-  // The floor is paid only when the server grew it too.
+  // The level is paid only when the server grew it too; a failed grow leaves the window open.
   Floors* tower = unit.get();
-  if (!server_messages::Accepted(reply, "floors grow") || !tower) {
-    if (!tower) eng::log::warning("FloorsWindow: the tower is gone; the grown floor is not paid");
-    CloseWait();
-    return;
-  }
-  tower->SaveUnit();
-  tower->GetReward();
-  // Pushed after the level rose, so the server's record names the floor now collecting.
-  if (SocialNetworking* sn = SocialNetworking::instance())
-    if (const Replace* rep = tower->replace()) sn->SyncUnit(std::to_string(rep->id));
-  CloseWait();
-  CloseWindow();
+  if (GrowWhenAccepted(tower, reply, "floors grow", [tower] { tower->GetReward(); })) CloseWindow();
 }
 
 // ---- Showing ----

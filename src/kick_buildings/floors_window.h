@@ -47,6 +47,8 @@ class FloorsFriendItem : public eng::Component {
 // know is not listed). The ids taken, in order.
 std::vector<std::string> ListKickers(Window& window, eng::GameObject* itemTemplate, eng::GameObject* parent,
                                      const boost::json::object& guests, std::string_view builtInFriend);
+// The ask-friends window with the description TEXT and the request's TITLE and MESSAGE.
+void ShowCallFriends(const std::string& text, const std::string& title, const std::string& message);
 
 class FloorsWindow : public Window {
   SKY_COMPONENT(FloorsWindow)

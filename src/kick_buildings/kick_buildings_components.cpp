@@ -30,6 +30,7 @@ void RegisterKickBuildingComponents() {
   eng::ComponentTypes::Register<KnockItem>();
   eng::ComponentTypes::Register<MFloors>();
   eng::ComponentTypes::Register<MFloorsWindow>();
+  eng::ComponentTypes::Register<MFloorsMaterialItem>();
   eng::ComponentTypes::Register<MFloorsFriendWindow>();
   eng::ComponentTypes::Register<Castle>();
   eng::ComponentTypes::Register<CastleWindow>();

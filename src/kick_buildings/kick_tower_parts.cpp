@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/web_request_post.h"
 #include "engine/json.h"
 #include "engine/log.h"
 #include "engine/scene.h"
@@ -14,6 +15,11 @@
 #include "trade/server_messages.h"
 #include "stock/bonus_item.h"
 #include "ui/cloud.h"
+#include "social/social_networking.h"
+#include "ui/simple_window.h"
+#include "ui/wait_to_load_window.h"
+#include "ui/window.h"
+#include "ui/window_manager.h"
 #include "ui/sprite_renderer.h"
 #include "units/building.h"
 #include "units/unit.h"
@@ -77,6 +83,43 @@ BonusItem* PutLevelBubble(Unit& unit, const std::map<int, int>& roll) {
   BonusItem* bonus = bubble->GetComponentInChildren<BonusItem>(true);
   if (bonus) bonus->sidAndCount = roll;
   return bonus;
+}
+
+RequestFields TowerMessage(const Unit* unit, const char* act) {
+  const UserController* uc = UserController::instance();
+  const Replace* rep = unit ? unit->replace() : nullptr;
+  RequestFields f;
+  f.Add("ctr", unit ? unit->type : std::string());
+  f.Add("act", act);
+  f.Add("uID", uc ? uc->userID : std::string());
+  f.Add("id", rep ? std::to_string(rep->id) : std::string());
+  f.Add("wID", eng::SceneManager::ActiveSceneName());
+  f.Add("sID", unit ? unit->sid : std::string());
+  return f;
+}
+
+bool GrowWhenAccepted(Unit* tower, const std::string& reply, std::string_view what, const std::function<void()>& pay) {
+  const bool accepted = server_messages::Accepted(reply, what).has_value();
+  if (accepted && !tower) eng::log::warning(std::string(what) + ": the tower is gone; the grown level is not paid");
+  if (accepted && tower) {
+    tower->SaveUnit();
+    pay();
+    // Pushed after the level rose, so the server's record names the level now collecting.
+    if (SocialNetworking* sn = SocialNetworking::instance())
+      if (const Replace* rep = tower->replace()) sn->SyncUnit(std::to_string(rep->id));
+  }
+  if (WaitToLoadWindow* wait = WaitToLoadWindow::instance()) wait->CloseWindow();
+  return accepted && tower;
+}
+
+void ShowOwnGoodsTip() {
+  window_services::SwitchCamera(true);
+  WindowManager* wm = WindowManager::instance();
+  SimpleWindow* w = wm ? wm->simpleWindow() : nullptr;
+  if (!w) return;
+  w->gameObject()->SetActive(true);
+  w->Initialization(window_services::Text("flash:1404809873565"), window_services::Text("flash:1478092945271"),
+                    "tip_fur", false, "");
 }
 
 }  // namespace sky

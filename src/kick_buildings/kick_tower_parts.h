@@ -5,13 +5,16 @@
 // profile), and the bubble that pays a grown level.
 #include <boost/json/fwd.hpp>
 
+#include <functional>
 #include <map>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace sky {
 
 class BonusItem;
+class RequestFields;
 class Unit;
 
 // UNIT's entry of the own profile, or null.
@@ -24,5 +27,15 @@ void ClearServerGuests(const Unit& unit);
 // The bonus bubble over UNIT holding ROLL: at the sprite's height (doubled below one unit), drawn three
 // orders above the unit's sprite. Null when the bubble has no BonusItem.
 BonusItem* PutLevelBubble(Unit& unit, const std::map<int, int>& roll);
+// The owner's "boost" or "grow" (ACT) of the tower UNIT (null: empty values), in the order the server
+// signs: "ctr", "act", "uID", "id", "wID", "sID".
+RequestFields TowerMessage(const Unit* unit, const char* act);
+// A tower's "grow" answered with REPLY: only when the server accepted it (logged under WHAT otherwise)
+// the record is stored, PAY pays the level and the record is pushed. The wait window closes either
+// way. Returns whether the level was paid.
+bool GrowWhenAccepted(Unit* tower, const std::string& reply, std::string_view what, const std::function<void()>& pay);
+// The towers' tip on kicking with one's own goods: the camera off, the simple window with
+// "flash:1404809873565" / "flash:1478092945271" and the picture "tip_fur".
+void ShowOwnGoodsTip();
 
 }  // namespace sky

@@ -66,14 +66,34 @@ TEST_F(UnitRequests, TheKickSendsSevenFieldsInOrder) {
   StartServer(server);
   UseServer(server.url("/_debug/echo"));
   EnterScene("81");
-  Networking::Managers::RequestDataManager::userIdSource() = [] { return std::string("player-9"); };
-  Kick(MakeTower("415", 12));
-  ASSERT_TRUE(RunUntil([&] { return done.size() == 1; }));
-  auto echo = eng::json::parse(replies[0]);
-  ASSERT_TRUE(echo);
-  auto form = eng::net::parseForm(eng::json::getString(*echo, "body"));
-  ASSERT_TRUE(form);
-  EXPECT_EQ((*form)[0].second, R"({"uID":"player-9","wID":"81","sID":"415","id":"12","mID":"7","act":"mkick","ctr":"mfloors"})");
+  const struct {
+    const char* user;
+    const char* sid;
+    int placement;
+    const char* material;
+    const char* sent;
+  } cases[] = {
+      {"player-9", "415", 12, "7",
+       R"({"uID":"player-9","wID":"81","sID":"415","id":"12","mID":"7","act":"mkick","ctr":"mfloors"})"},
+      {"u1", "260", 17, "45", R"({"uID":"u1","wID":"81","sID":"260","id":"17","mID":"45","act":"mkick","ctr":"mfloors"})"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sid);
+    const std::string user = c.user;
+    Networking::Managers::RequestDataManager::userIdSource() = [user] { return user; };
+    const std::size_t before = done.size();
+    DefaultRequestBuilder::Instance().CreateRequest("mfloors", "mkick", MakeTower(c.sid, c.placement),
+                                                    DefaultItemRequestData(c.material), [this](RequestData& d) {
+                                                      done.push_back(d.Id);
+                                                      replies.push_back(d.RequestResult->resultString());
+                                                    });
+    ASSERT_TRUE(RunUntil([&] { return done.size() == before + 1; }));
+    auto echo = eng::json::parse(replies.back());
+    ASSERT_TRUE(echo);
+    auto form = eng::net::parseForm(eng::json::getString(*echo, "body"));
+    ASSERT_TRUE(form);
+    EXPECT_EQ((*form)[0].second, c.sent);
+  }
 }
 
 TEST_F(UnitRequests, TwoKicksCompleteIndependentlyAndLeaveTheList) {

@@ -32,9 +32,18 @@
 #include "kick_buildings/mfloors.h"
 #include "kick_buildings/mfloors_friend_window.h"
 #include "kick_buildings/mfloors_window.h"
+#include "offers/bank_windows.h"
 #include "periphery/login_notice_window.h"
 #include "shop/construct_confirm.h"
+#include "social/facebook_friends_data.h"
+#include "social/social_friends_manager.h"
 #include "social/social_networking.h"
+#include "social/universal_friend_manager.h"
+#include "engine/ui/button.h"
+#include "engine/ui/label.h"
+#include "engine/ui/panel.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/sprite.h"
 #include "stock/bonus_item.h"
 #include "stock/stock.h"
 #include "stock/treasures.h"
@@ -125,9 +134,11 @@ class MFloorsTest : public TradeTest {
     NetworkManager::SetQuickCheckOverride([] { return true; });
     LoadIsland({{"tPhase", -1}, {"levels", 2}});
     uc->freeFurry.emplace_back(eng::GameObject::Create("Worker")->AddComponent<WorkerUnit>());
-    wm = AddWindows({"WaitToLoadWindow", "NoInternetWindow", "HoldWindow", "LoginNoticeWindow"});
-    for (const char* name : {::sky::MFloors::kWindowName, ::sky::MFloors::kFriendWindowName}) AddBareWindow(name);
+    wm = AddWindows({"WaitToLoadWindow", "NoInternetWindow", "HoldWindow", "LoginNoticeWindow", "CallFriendsWindow",
+                     ::sky::MFloors::kWindowName});
+    AddBareWindow(::sky::MFloors::kFriendWindowName);
     sn = eng::GameObject::Create("SocialNetworking")->AddComponent<SocialNetworking>();
+    friends = eng::GameObject::Create("SocialFriendsManager")->AddComponent<SocialFriendsManager>();
     ASSERT_TRUE(RunUntil([&] { return sn->CheckConnection() && WebRequestPost::InFlight() == 0; }));
     SetNow(kT0);
   }
@@ -143,12 +154,7 @@ class MFloorsTest : public TradeTest {
   void AddBareWindow(const char* name) {
     eng::GameObject* go = eng::GameObject::Create(name, wm->rootToParent.get());
     go->SetActive(false);
-    ::sky::Window* w = nullptr;
-    if (std::string(name) == ::sky::MFloors::kWindowName)
-      w = go->AddComponent<MFloorsWindow>();
-    else
-      w = go->AddComponent<MFloorsFriendWindow>();
-    wm->windowsInRoot[name] = w;
+    wm->windowsInRoot[name] = go->AddComponent<MFloorsFriendWindow>();
   }
   static bool RunUntil(const std::function<bool()>& done, double seconds = 10) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -189,11 +195,23 @@ class MFloorsTest : public TradeTest {
   // The owner's kick with the option of MATERIAL, waited for.
   void Kick(::sky::MFloors* f, int material, int count, bool gems) {
     f->MakeKickMyself(material, count, gems);
-    EXPECT_TRUE(Waiting());
+    // The wait window shows while the kick is in flight; a reply already there when the request's
+    // first look comes (loopback under load) is handled within the call, and the window is closed again.
+    EXPECT_TRUE(Waiting() || WebRequestPost::InFlight() == 0);
     ASSERT_TRUE(RunUntil([&] { return !Waiting() && WebRequestPost::InFlight() == 0; }, 15));
     RunFrames(2);
   }
   MFloorsWindow* Window() { return wm->GetTyped<MFloorsWindow>(::sky::MFloors::kWindowName); }
+  // The window shown for F and filled, as the tower's opening does.
+  MFloorsWindow* Opened(::sky::MFloors* f) {
+    MFloorsWindow* w = Window();
+    Pick(f);
+    f->unitWindow = w->gameObject();
+    w->gameObject()->SetActive(true);
+    w->Initialization(std::string(kTowerSid));
+    RunFrames(2);
+    return w;
+  }
   static bool Waiting() { return WaitToLoadWindow::instance()->IsWaiting(); }
   static int Held(int sid) { return Stock::instance()->GetMaterialCount(sid); }
   static bool HasNotice(const ::sky::MFloors* f) {
@@ -218,6 +236,7 @@ class MFloorsTest : public TradeTest {
   eng::net::HttpClient client;
   WindowManager* wm = nullptr;
   SocialNetworking* sn = nullptr;
+  SocialFriendsManager* friends = nullptr;
 };
 
 // ---- The scale and the pictures ----
@@ -429,6 +448,8 @@ TEST_F(MFloorsTest, MaterialAndGemKicksArePaidOnceTheServerCountedThem) {
   ::sky::MFloors* f = Tower(1, 0);
   ASSERT_TRUE(f);
   ASSERT_NO_FATAL_FAILURE(PushRecord(f));
+  ServerEntry(json::object{{"kicks", 0}});
+  MFloorsWindow* w = Opened(f);
   Stock::instance()->Add(10, 7, false);
   Stock::instance()->Add(5, 10, false);
   const int coins = Held(3), gems = Held(5);
@@ -447,7 +468,10 @@ TEST_F(MFloorsTest, MaterialAndGemKicksArePaidOnceTheServerCountedThem) {
     EXPECT_EQ(Held(10), k.wheat) << "a material kick takes its \"c\"";
     EXPECT_EQ(gemsBefore - Held(5), k.gemsTaken) << "a gem kick takes the material's gem price once";
     EXPECT_EQ(f->capacity, expected);
-    EXPECT_EQ(Window()->shownKicks, expected) << "the window is told the new count";
+    EXPECT_EQ(w->needCountLabel->text(), std::to_string(expected) + " flash:1382952379993 12")
+        << "the window is told the new count";
+    EXPECT_FLOAT_EQ(w->progressBar->fillAmount(), expected / 12.f);
+    EXPECT_TRUE(w->isShown()) << "a kick leaves the window open";
     EXPECT_EQ(ServerCount(), server0 += k.kicks) << "the server counted the option's \"k\"";
   }
   EXPECT_EQ(gems - Held(5), 2);
@@ -550,15 +574,308 @@ INSTANTIATE_TEST_SUITE_P(
                       Failure{"TwoCountKeysForOneItem", {}, true, R"({"3": {"5": 1, "6": 1}})", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// ---- Pictures ----
+// ---- The window ----
 
-class MFloorsPictures : public MFloorsTest {
+class MFloorsWindowTest : public MFloorsTest {
  protected:
-  void SetUp() override {
-    MFloorsTest::SetUp();
-    SetUpPictures();
+  void PlayingFriends(const std::vector<std::string>& uids) {
+    FriendTable t;
+    int i = 0;
+    for (const std::string& uid : uids)
+      t.Set("soc" + std::to_string(++i), FacebookFriendData("Friend " + uid, "soc" + std::to_string(i), 5, "", uid));
+    static_cast<FacebookFriendsData&>(*friends->social).playingFriends = t;
+  }
+  // The tower's kick options in the configuration the window reads.
+  static void Options(const char* mkicks) {
+    App::jsonData().as_object()["storage"].as_object()[kTowerSid].as_object()["mkicks"] = json::parse(mkicks);
+  }
+  static bool Shown(eng::GameObject* go) { return go && go->activeInHierarchy(); }
+  static bool Shown(eng::ui::Label* l) { return l && l->gameObject()->activeInHierarchy(); }
+  static MFloorsMaterialItem* Item(MFloorsWindow* w, int sid) {
+    for (MFloorsMaterialItem* i : w->MaterialItems())
+      if (i->sid == sid) return i;
+    return nullptr;
   }
 };
+
+TEST_F(MFloorsWindowTest, TheLevelItsCountAndTheButtonThatFits) {
+  const struct {
+    const char* what;
+    int level, capacity;
+    const char* server;
+    const char* count;
+    const char* levelText;
+    bool notReady, build, finalReward, materials;
+    int left;
+  } cases[] = {
+      {"the first level, kicks missing", 0, 2, R"({"kicks": 1})", "2 flash:1382952379993 5", "1/5", true, false, false,
+       true, 3},
+      {"a server count above the need", 0, 0, R"({"kicks": 9})", "5 flash:1382952379993 5", "1/5", false, true, false,
+       true, -4},
+      {"the second level counts on", 1, 7, R"({})", "7 flash:1382952379993 12", "2/5", true, false, false, true, 5},
+      {"the final step", kT, 30, R"({"kicks": 30})", "30 flash:1382952379993 30", "5/5", false, false, true, false, 0},
+  };
+  int placement = 40;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ServerEntry(json::parse(c.server), placement);
+    ::sky::MFloors* f = Tower(c.level, c.capacity, 0, placement++);
+    ASSERT_TRUE(f);
+    MFloorsWindow* w = Opened(f);
+    EXPECT_EQ(w->needCountLabel->text(), c.count);
+    EXPECT_EQ(w->levelLabel->text(), std::string("flash:1382952380233 ") + c.levelText);
+    EXPECT_EQ(Shown(w->notReadyPanel.get()), c.notReady);
+    EXPECT_EQ(Shown(w->buildButton.get()), c.build);
+    EXPECT_EQ(Shown(w->finalRewardButton.get()), c.finalReward);
+    EXPECT_EQ(Shown(w->bButton.get()), c.materials);
+    if (!c.finalReward) EXPECT_EQ(w->kicksLeft, c.left);
+    if (c.notReady) EXPECT_EQ(w->buyButtonCountLabel->text(), std::to_string(c.left)) << "one gem a kick";
+    EXPECT_EQ(w->titleLabel->text(), "Material tower");
+    w->CloseWindow();
+    RunFrames(1);
+  }
+}
+
+TEST_F(MFloorsWindowTest, TheFriendsWhoKickedAreListedWithoutTheBuiltInFriend) {
+  PlayingFriends({"u1", "u2", "u3", "u4", "u5", "u6", "u7", "u8", "u9"});
+  const struct {
+    const char* what;
+    std::vector<std::string> guests;
+    std::size_t listed;
+    bool description, scrolls;
+  } cases[] = {
+      {"nobody kicked", {}, 0, true, false},
+      {"only the built-in friend", {"1"}, 0, false, false},
+      {"two friends and the built-in one", {"1", "u1", "u2"}, 2, false, false},
+      {"eight", {"u1", "u2", "u3", "u4", "u5", "u6", "u7", "u8"}, 8, false, false},
+      {"nine", {"u1", "u2", "u3", "u4", "u5", "u6", "u7", "u8", "u9"}, 9, false, true},
+  };
+  ::sky::MFloors* f = Tower(0, 1);
+  ASSERT_TRUE(f);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    json::object guests;
+    for (const std::string& g : c.guests) guests[g] = 1;
+    ServerEntry(json::object{{"kicks", 1}, {"guests", guests}});
+    MFloorsWindow* w = Opened(f);
+    std::size_t items = 0;
+    for (eng::GameObject* child : w->grid->children())
+      if (child->GetComponent<FloorsFriendItem>()) ++items;
+    EXPECT_EQ(items, c.listed);
+    EXPECT_EQ(Shown(w->descriptionLabel), c.description);
+    EXPECT_EQ(Shown(w->inviteButton.get()), c.description);
+    EXPECT_EQ(w->scrolls(), c.scrolls);
+    EXPECT_EQ(std::count(w->guests.begin(), w->guests.end(), "1"), 0);
+    w->CloseWindow();
+    RunFrames(1);
+  }
+}
+
+TEST_F(MFloorsWindowTest, TheWindowWidensWithTheKindsOfMaterial) {
+  const struct {
+    const char* mkicks;
+    std::size_t items;
+    float width, clip;
+  } cases[] = {
+      {R"({"10": {"t": "1", "c": "3", "k": "1"}, "20": {"t": "2", "c": "1", "k": "3"}})", 2, 612, 366},
+      {R"({"10": {"t": "1", "c": "3", "k": "1"}, "11": {"t": "1", "c": "2", "k": "2"}, "20": {"t": "2", "c": "1", "k": "3"}})",
+       3, 715, 554},
+      {R"({"10": {"t": "1", "c": "3", "k": "1"}, "11": {"t": "1", "c": "2", "k": "2"}, "12": {"t": "1", "c": "1", "k": "1"},
+          "21": {"t": "1", "c": "1", "k": "1"}, "20": {"t": "2", "c": "1", "k": "3"}})", 5, 900, 759},
+  };
+  ::sky::MFloors* f = Tower(0, 0);
+  ASSERT_TRUE(f);
+  ServerEntry(json::object{{"kicks", 0}});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.items);
+    Options(c.mkicks);
+    MFloorsWindow* w = Opened(f);
+    EXPECT_EQ(w->MaterialItems().size(), c.items);
+    EXPECT_EQ(w->backSprite->width(), c.width);
+    EXPECT_EQ(w->backSprite->height(), 667);
+    auto* panel = w->scrollView->gameObject()->GetComponent<eng::ui::Panel>();
+    EXPECT_EQ(panel->clipSize, (eng::Vec2{c.clip, 188}));
+    EXPECT_EQ(panel->clipCenter, (eng::Vec2{-1, -28}));
+    w->CloseWindow();
+    RunFrames(1);
+  }
+}
+
+TEST_F(MFloorsWindowTest, AMaterialFallingShortGreysItsButtonAndTheGemKickOpensTheBankWhenShort) {
+  ::sky::MFloors* f = Tower(0, 0);
+  ASSERT_TRUE(f);
+  ServerEntry(json::object{{"kicks", 0}});
+  Stock::instance()->Add(10, 4, false);
+  Stock::instance()->Take(5, Held(5));
+  MFloorsWindow* w = Opened(f);
+  MFloorsMaterialItem* wheat = Item(w, 10);
+  MFloorsMaterialItem* gems = Item(w, 20);
+  ASSERT_TRUE(wheat && gems);
+  EXPECT_EQ(wheat->title->text(), "Wheat +1");
+  EXPECT_EQ(wheat->countLabel->text(), "x4");
+  EXPECT_EQ(wheat->decorateButtonBack->spriteName(), "YellowBttn50");
+  EXPECT_TRUE(wheat->KickTakesTaps());
+  EXPECT_FALSE(Shown(wheat->searchButton.get()));
+  EXPECT_EQ(gems->buttonCount->text(), "2") << "the gem price of the material";
+  EXPECT_EQ(gems->rubiesButtonBack->spriteName(), "GreenBttn50");
+  Stock::instance()->Take(10, 2);  // two left, three a kick
+  EXPECT_EQ(wheat->countLabel->text(), "x2");
+  EXPECT_EQ(wheat->decorateButtonBack->spriteName(), "GreyBttn50");
+  EXPECT_FALSE(wheat->KickTakesTaps());
+  EXPECT_TRUE(Shown(wheat->searchButton.get()));
+  const std::size_t kicks = server.requestsReceived("mfloors", "mkick");
+  wheat->KickButton();
+  EXPECT_FALSE(Waiting()) << "a greyed kick sends nothing";
+  EXPECT_EQ(gems->rubiesButtonBack->spriteName(), "GreenBttn50") << "the gem kick stays green without gems";
+  EXPECT_TRUE(gems->KickTakesTaps());
+  BankWindowSpecial::lastCurrency.clear();
+  gems->KickButton();
+  RunSeconds(0.5);
+  EXPECT_FALSE(w->isShown()) << "the windows close before the bank";
+  EXPECT_EQ(BankWindowSpecial::lastCurrency, "Gems") << "the bank on its gems";
+  EXPECT_FALSE(Waiting());
+  EXPECT_EQ(server.requestsReceived("mfloors", "mkick"), kicks);
+}
+
+TEST_F(MFloorsWindowTest, BoughtKicksCostTheMissingOnesAndGrowingAndTheFinalRewardPay) {
+  ::sky::MFloors* f = Tower(0, 2);
+  ASSERT_TRUE(f);
+  ASSERT_NO_FATAL_FAILURE(PushRecord(f));
+  ServerEntry(json::object{{"kicks", 2}});
+  Stock::instance()->Add(5, 10, false);
+  const int gems = Held(5);
+  MFloorsWindow* w = Opened(f);
+  ASSERT_EQ(w->kicksLeft, 3);
+  w->BuyKicks();
+  std::vector<std::string> keys;
+  for (const auto& [k, v] : w->request) keys.push_back(k);
+  EXPECT_EQ(keys, (std::vector<std::string>{"ctr", "act", "uID", "id", "wID", "sID"}));
+  EXPECT_EQ(*w->request.Find("ctr"), "mfloors");
+  EXPECT_EQ(*w->request.Find("act"), "boost");
+  ASSERT_TRUE(RunUntil([&] { return !Waiting(); }));
+  EXPECT_EQ(gems - Held(5), 3) << "one gem a missing kick";
+  EXPECT_EQ(f->capacity, 5);
+  EXPECT_EQ(uc->currentUnitChanges.Find("9")->capacity, 5);
+  EXPECT_EQ(w->needCountLabel->text(), "Kicks 5 flash:1382952379993 5");
+  EXPECT_TRUE(Shown(w->buildButton.get()));
+  EXPECT_FALSE(Shown(w->notReadyPanel.get())) << "the same kicks cannot be bought twice";
+  EXPECT_TRUE(w->isShown());
+
+  const int coins = Held(3);
+  w->Build();
+  EXPECT_EQ(*w->request.Find("act"), "grow");
+  ASSERT_TRUE(RunUntil([&] { return !Waiting() && WebRequestPost::InFlight() == 0; }));
+  EXPECT_FALSE(w->isShown()) << "growing closes the window";
+  EXPECT_EQ(f->unitLevel, 1);
+  EXPECT_EQ(Held(3) - coins, 100) << "the first level's treasure";
+
+  // The final step pays the tower's treasure without a message.
+  ::sky::MFloors* done = Tower(kT, 30, 0, 12);
+  ASSERT_TRUE(done);
+  ServerEntry(json::object{{"kicks", 30}}, 12);
+  MFloorsWindow* last = Opened(done);
+  const std::size_t grows = server.requestsReceived("mfloors", "grow");
+  const int held = Held(5);
+  ASSERT_TRUE(Shown(last->finalRewardButton.get()));
+  last->GetFinalReward();
+  RunFrames(2);
+  EXPECT_FALSE(last->isShown());
+  EXPECT_EQ(Held(5) - held, 7) << "the final treasure";
+  EXPECT_EQ(done->unitLevel, kT + 1);
+  RunSeconds(0.5);
+  EXPECT_EQ(server.requestsReceived("mfloors", "grow"), grows) << "no message";
+}
+
+TEST_F(MFloorsWindowTest, TheHelpPostWhenLoggedInAndTheLoginNoticeWhenNot) {
+  ::sky::MFloors* f = Tower(0, 0);
+  ASSERT_TRUE(f);
+  ServerEntry(json::object{{"kicks", 0}});
+  MFloorsWindow* w = Opened(f);
+  eng::Platform::LocalSocial()->SetLoggedIn(false);
+  w->FBHelpButtonPress();
+  EXPECT_TRUE(wm->loginNoticeWindow()->isShown());
+  wm->loginNoticeWindow()->CloseWindow();
+  eng::Platform::LocalSocial()->SetLoggedIn(true);
+  const std::size_t posts = eng::Platform::LocalSocial()->Posts().size();
+  w->FBHelpButtonPress();
+  ASSERT_EQ(eng::Platform::LocalSocial()->Posts().size(), posts + 1);
+  const auto& post = eng::Platform::LocalSocial()->Posts().back();
+  EXPECT_EQ(post.message, "Friends, I need your help, I almost completedMaterial tower! Join the game \"Brimvale\", "
+                          "wonderful adventures are waiting for us!");
+  EXPECT_EQ(post.link, SocialNetworking::PLAY_MARKET());
+  EXPECT_EQ(post.photo, "");
+}
+
+// A failed, held or refused "boost" or "grow": nothing taken or paid, the window stays.
+class MFloorsWindowFailures : public MFloorsWindowTest, public ::testing::WithParamInterface<Failure> {
+ protected:
+  void SetUp() override {
+    serverArgs = GetParam().serverArgs;
+    MFloorsWindowTest::SetUp();
+  }
+};
+
+TEST_P(MFloorsWindowFailures, NothingIsTakenOrPaidAndTheWindowStays) {
+  ::sky::MFloors* f = Tower(0, 2);
+  ASSERT_TRUE(f);
+  if (GetParam().pushed) ASSERT_NO_FATAL_FAILURE(PushRecord(f));
+  ServerEntry(json::object{{"kicks", 2}});
+  Stock::instance()->Add(5, 10, false);
+  const int gems = Held(5);
+  MFloorsWindow* w = Opened(f);
+  w->BuyKicks();
+  ASSERT_TRUE(RunUntil([&] { return !Waiting(); }, 15));
+  EXPECT_EQ(Held(5), gems);
+  EXPECT_EQ(f->capacity, 2);
+  EXPECT_TRUE(Shown(w->notReadyPanel.get()));
+  EXPECT_TRUE(w->isShown());
+  const int coins = Held(3);
+  w->Build();
+  ASSERT_TRUE(RunUntil([&] { return !Waiting(); }, 15));
+  EXPECT_EQ(f->unitLevel, 0);
+  EXPECT_EQ(Held(3), coins);
+  EXPECT_TRUE(w->isShown());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, MFloorsWindowFailures,
+    ::testing::Values(Failure{"Error", {"--fail-route", "mfloors/*"}, true, "", false},
+                      Failure{"HeldPastTheStallLimit", {"--stall-ms", "1500", "--stall-route", "mfloors/*"}, true, "", false},
+                      Failure{"Refused", {}, false, "", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Pictures ----
+
+class MFloorsPictures : public MFloorsWindowTest {
+ protected:
+  void SetUp() override {
+    MFloorsWindowTest::SetUp();
+    SetUpPictures();
+    auto* pictures = eng::GameObject::Create("UniversalFriendManager")->AddComponent<UniversalFriendManager>();
+    pictures->defaultFBSprite = "FriendFbAvatar";
+    pictures->downloadingSprite = "FriendPhotoDownloading";
+  }
+};
+
+TEST_F(MFloorsPictures, TheWindowWithThreeKindsOfMaterialAndTwoFriends) {
+  PlayingFriends({"u1", "u2"});
+  ServerEntry(json::object{{"kicks", 3}, {"guests", json::object{{"1", 1}, {"u1", 1}, {"u2", 1}}}});
+  Stock::instance()->Add(10, 5, false);
+  ::sky::MFloors* f = Tower(0, 3);
+  ASSERT_TRUE(f);
+  Opened(f);
+  RunSeconds(0.6);
+  ExpectFrameMatchesGolden("mfloors_window_three_kinds", 720, 1280);
+}
+
+TEST_F(MFloorsPictures, TheFinalStep) {
+  ServerEntry(json::object{{"kicks", 30}});
+  ::sky::MFloors* f = Tower(kT, 30);
+  ASSERT_TRUE(f);
+  Opened(f);
+  RunSeconds(0.6);
+  ExpectFrameMatchesGolden("mfloors_window_final", 720, 1280);
+}
 
 TEST_F(MFloorsPictures, TheTowerAtTwoStagesWithItsHandBubble) {
   ::sky::MFloors* low = Tower(1, 6, 0, 9, {2, 4});

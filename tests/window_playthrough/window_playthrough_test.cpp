@@ -2347,6 +2347,57 @@ TEST_F(WindowPlaythrough, APlayerBuildsTheKickTowerBuysItsKicksAndGrowsAFloor) {
   }
 }
 
+// ---- The material tower: bought from the shop; a click waits for the read-back and opens its
+// window; two wood kicks and one paid in gems fill the first level, the grow button grows it and pays
+// its treasure ----
+TEST_F(WindowPlaythrough, APlayerKicksTheMaterialTowerWithGoodsAndGemsAndGrowsALevel) {
+  constexpr int kGems = 5, kWood = 50;
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) {
+    json::object& stock = user["stock"].as_object();
+    stock["3"] = 600;  // the tower
+    stock["5"] = 10;   // the plank's kick
+    stock["50"] = 6;   // two wood kicks
+  }));
+  ASSERT_TRUE(Start());
+  s.Settle(60);
+  int tower = 0;
+  TakeReward();
+  ASSERT_NO_FATAL_FAILURE(BuyFromShop("7", "materialtower", "2895", 250, "the material tower", "shop_material_tower",
+                                      "material_tower_placing", tower));
+  TakeReward();
+  s.Settle(60);
+  ASSERT_TRUE(ClickUnit(tower, [](const Report& r) {
+    return r.windowOpen("MFloorsWindow") && r.widget("/Option50/Kick") && r.widget("/Option70/Gems");
+  }, "the material tower")) << "a click on the tower opens its window once the profile is read back";
+  s.Settle(40);
+  s.Shot("material_tower_window");
+  const auto kicks = [&](const Report& r) { auto u = r.unit(tower); return u ? Int(*u, "kicks") : -1; };
+  for (int kick = 1; kick <= 2; ++kick) {
+    SCOPED_TRACE(kick);
+    const int wood = s.report.held(kWood);
+    ASSERT_TRUE(ClickUntil(*s.report.widget("/Option50/Kick"),
+                           [&](const Report& r) { return kicks(r) == kick && r.held(kWood) == wood - 3; }, "the wood kick"))
+        << "three wood for a kick the server counted";
+    s.Settle(30);
+  }
+  s.Shot("material_tower_wood_kicks");
+  const int gems = s.report.held(kGems);
+  ASSERT_TRUE(ClickUntil(*s.report.widget("/Option70/Gems"),
+                         [&](const Report& r) { return kicks(r) == 5 && r.held(kGems) == gems - 2 && r.widget("/Body/Build"); },
+                         "the plank's gem kick"))
+      << "three kicks for two gems fill the level; the grow button shows";
+  s.Settle(30);
+  s.Shot("material_tower_filled");
+  const int coins = s.report.held(kCoins);
+  ASSERT_NO_FATAL_FAILURE(PressWhileOpen("MFloorsWindow", "/Body/Build", "the grow button"));
+  ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.held(kCoins) >= coins + 120; }, 10)) << "the level's treasure";
+  ASSERT_TRUE(s.WaitFor([&](const Report& r) { auto u = r.unit(tower); return u && Int(*u, "level") == 1; }, 5));
+  TakeReward();
+  BringIntoView(tower);
+  s.Settle(40);
+  s.Shot("material_tower_grown");
+}
+
 // ---- The gift calendar and the timed login prompt: a player whose login quest is open opens the
 // calendar from the HUD, takes today's gift with its OK and closes it; playing on, the login notice
 // comes by itself (its wait shortened by a setting), and the ticked box closes it for good ----
