@@ -143,7 +143,11 @@ TEST_F(GameRatingServerWindows, AnExchangeTheLeaderboardAndTheRewardAfterTheEnd)
   EXPECT_TRUE(rating->HasRoom());
   EXPECT_TRUE(ButtonShown()) << "the reward is still to take";
   rating->OpenWindow();
-  ASSERT_TRUE(RunUntil([&] { return board->isShown(); })) << "after the end the points window opens the leaderboard";
+  // The rows are taken once the board's own look-up is answered: until then they can be the last opening's.
+  ASSERT_TRUE(RunUntil([&] { return board->isShown() && Settled(); }))
+      << "after the end the points window opens the leaderboard";
+  RunFrames(2);
+  ASSERT_EQ(board->Rows().size(), 2u);
   LeaderboardItem* own = board->Rows()[1];
   ASSERT_TRUE(Shown(own->takeRewardButton));
   const int coins = stock->GetMaterialCount(3);
