@@ -55,6 +55,7 @@
 #include "offers/purchase_window.h"
 #include "trade/tradeshop_window.h"
 #include "trade_fixture.h"
+#include "ui/click_tip_on_collider.h"
 #include "ui/no_internet_window.h"
 #include "ui/hold_window.h"
 #include "ui/simple_window.h"
