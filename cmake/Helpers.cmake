@@ -53,8 +53,9 @@ function(sky_test_dir dir)
   # The window play-through plays for minutes in real time, longer on a busy machine.
   set(props)
   if(dir STREQUAL "window_playthrough")
-    # Its tests share the display's tools and the server's port range: one at a time, beside the others.
-    set(props PROPERTIES TIMEOUT 900 RESOURCE_LOCK window_playthrough)
+    # Each session starts its own Xvfb (a free display) and its own server (a free port), so several play
+    # side by side.
+    set(props PROPERTIES TIMEOUT 900)
   endif()
   gtest_discover_tests(${tname} WORKING_DIRECTORY ${PROJECT_BINARY_DIR} DISCOVERY_TIMEOUT 60 ${props})
 endfunction()

@@ -1150,8 +1150,11 @@ TEST_F(FailingStockPush, AFailedStockPushSendsNoPurchase) {
 TEST_F(MarketServerTest, ATapLeadsIntoTheMarketAsItsEntryDoesAndNotOverAnotherWindow) {
   TradeShop* m = Market(1, 1);
   ASSERT_TRUE(m);
+  // The read-back held back, so the wait shows whether or not the start's own read-back is in yet.
+  sn->isConnected = false;
   m->Clicked();
   EXPECT_TRUE(Waiting()) << "a tap on the built market starts its opening: the wait for the read-back";
+  sn->isConnected = true;
   ASSERT_TRUE(RunUntil([&] { return Window()->isShown() && !Waiting(); }));
   EXPECT_FALSE(wm->simpleWindow() && wm->simpleWindow()->isShown()) << "no notice";
   Window()->CloseWindow();
