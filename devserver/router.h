@@ -79,6 +79,7 @@ struct RouteRegistration {
 
 #define DEVSERVER_CONCAT_INNER(a, b) a##b
 #define DEVSERVER_CONCAT(a, b) DEVSERVER_CONCAT_INNER(a, b)
-// DEVSERVER_ROUTE("user", "time", handleTime); at namespace scope in any devserver .cpp file.
+// DEVSERVER_ROUTE("user", "time", handleTime); at namespace scope in any devserver .cpp file (the
+// batched build joins files, so the names count up rather than follow the line).
 #define DEVSERVER_ROUTE(ctr, act, handler) \
-  static const ::devserver::RouteRegistration DEVSERVER_CONCAT(devserverRoute_, __LINE__)(ctr, act, handler)
+  static const ::devserver::RouteRegistration DEVSERVER_CONCAT(devserverRoute_, __COUNTER__)(ctr, act, handler)

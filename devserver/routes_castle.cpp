@@ -4,60 +4,38 @@
 // "castle"/"storage" (the owner collects the tribute) sets the record's "tribute"."3" back to 0, and
 // is refused for a castle the server keeps no record of.
 #include <boost/json/object.hpp>
-#include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 
 #include <charconv>
+#include <optional>
+#include <string>
 
 #include "devserver/json_reply.h"
 #include "devserver/player_store.h"
 #include "devserver/router.h"
-#include "engine/log.h"
+#include "devserver/unit_record.h"
 
 namespace devserver {
 namespace {
 
 namespace json = boost::json;
 
-Reply emptyData() {
-  json::object reply;
-  reply["data"] = json::object();
-  return Reply::json(json::serialize(reply));
-}
-
 Reply castleView(const Request& request, Context& context) {
-  for (const char* name : {"uID", "wID", "sID", "id", "view"}) {
-    const std::string* v = request.field(name);
-    if (!v || v->empty()) return Reply::text(400, "missing field", std::string("missing field ") + name);
-  }
+  if (std::optional<Reply> missing = MissingField(request, {"uID", "wID", "sID", "id", "view"})) return *missing;
   const std::string& text = *request.field("view");
   std::int64_t view = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), view);
   if (ec != std::errc() || end != text.data() + text.size() || view < 1)
     return Reply::text(400, "bad view", "the view is not a number from 1");
-  const std::string& world = *request.field("wID");
-  const std::string& placement = *request.field("id");
-  const std::string& sid = *request.field("sID");
-  bool broken = false;
-  bool stored = context.players().update(request.uid, context.now(), [&](std::string& doc_text) {
-    json::error_code perr;
-    json::value doc = json::parse(doc_text, perr);
-    if (perr || !doc.is_object()) {
-      // Keep the damaged document for inspection rather than overwrite it.
-      eng::log::error("castle view: the stored document of " + request.uid + " is not a JSON object");
-      broken = true;
-      return;
-    }
-    json::object& entry = ObjectAt(ObjectAt(ObjectAt(ObjectAt(doc.as_object(), "worlds"), world), "units"), placement);
+  const std::string sid = *request.field("sID");
+  return UpdateUnitRecord(request, context, "castle view", [&](json::object& entry) {
     entry["view"] = view;
     entry["sid"] = sid;
-    doc_text = json::serialize(doc);
+    return std::string();
   });
-  if (!stored || broken) return Reply::text(500, "store failed", "player store failed");
-  return emptyData();
 }
 
-Reply castleOpen(const Request&, Context&) { return emptyData(); }
+Reply castleOpen(const Request&, Context&) { return Reply::json(WithData({})); }
 
 Reply refused(const std::string& why) {
   json::object reply;

@@ -8,6 +8,7 @@
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/singleton.h"
+#include "save/user_controller.h"
 
 namespace sky {
 
@@ -105,8 +106,10 @@ std::function<std::string()>& RequestDataManager::userIdSource() {
 }
 
 std::string RequestDataManager::UserId() const {
-  // The social network sets the player's id to the device's id at its start.
-  return userIdSource() ? userIdSource()() : eng::Device::UniqueId();
+  if (userIdSource()) return userIdSource()();
+  if (const UserController* uc = UserController::instance()) return uc->userID;
+  // Before the player's state exists: the device's id, which the social network makes the player's.
+  return eng::Device::UniqueId();
 }
 
 std::string RequestDataManager::WorldId() const { return eng::SceneManager::ActiveSceneName(); }

@@ -171,10 +171,10 @@ class RequestDataManager {
  public:
   static RequestDataManager& Instance();
 
-  // UserController.userID, until the player class lands and fills this in.
+  // A test's own user id in place of UserController.userID.
   static std::function<std::string()>& userIdSource();
 
-  std::string UserId() const;   // the device's unique id while no source is set
+  std::string UserId() const;   // UserController.userID (the device's id before the player's state exists)
   std::string WorldId() const;  // the active scene's name
   std::string GetSidId(RequestUnit unit) const;
   std::string GetReplaceId(RequestUnit unit) const;

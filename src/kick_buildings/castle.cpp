@@ -12,6 +12,7 @@
 #include "engine/scene.h"
 #include "production/speed_window.h"
 #include "input/replace.h"
+#include "kick_buildings/guest_dialog.h"
 #include "quests/quest_manager.h"
 #include "save/user_controller.h"
 #include "social/friends_manager.h"
@@ -275,14 +276,7 @@ void Castle::OpenCastleView(int level) {
   SendMessage(f, "OpenViewRequest");
 }
 
-void Castle::Dialog(const char* title, const char* message) {
-  WindowManager* wm = WindowManager::instance();
-  if (!wm) return;
-  // Each dialog's close handler removes itself, so it runs once.
-  const eng::HandlerKey key{this, "HoldWindow_CloseSimpleEvent"};
-  CloseDelegate del{key, [key](eng::GameObject*, const SimpleArgs&) { HoldWindow::CloseSimpleEvent().Remove(key); }};
-  wm->CreateHoldWindow(window_services::Text(title), window_services::Text(message), del, sid);
-}
+void Castle::Dialog(const char* title, const char* message) { ShowGuestDialog(*this, title, message); }
 
 void Castle::createNotReadyWindow() { Dialog("flash:1382952380330", "flash:1409298573436"); }
 void Castle::createFilledWindow() { Dialog("flash:1382952379744", "flash:1449507681754"); }

@@ -13,7 +13,9 @@
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "input/replace.h"
+#include "kick_buildings/kick_tower_parts.h"
 #include "kick_buildings/floors_window.h"
+#include "kick_buildings/guest_dialog.h"
 #include "kick_buildings/knock_window.h"
 #include "production/speed_window.h"
 #include "save/user_controller.h"
@@ -36,14 +38,6 @@ namespace sky {
 
 namespace json = boost::json;
 
-namespace {
-
-const json::value* UnitsEntry(const json::value& worlds, const std::string& id) {
-  return eng::json::path(worlds, {eng::SceneManager::ActiveSceneName(), "units", id});
-}
-
-}  // namespace
-
 void Floors::VisitFields(eng::FieldVisitor& v) {
   Unit::VisitFields(v);
   v.Field("animator", animator);
@@ -65,31 +59,9 @@ int Floors::NeedKicks(int f) const {
   return floor ? eng::json::getInt(*floor, "c") : 0;
 }
 
-json::value* Floors::OwnServerEntry() const {
-  UserController* uc = UserController::instance();
-  const Replace* rep = replace();
-  if (!uc || !rep) return nullptr;
-  const json::value* worlds = eng::json::find(uc->serverUserJsonFile(), "worlds");
-  return worlds ? const_cast<json::value*>(UnitsEntry(*worlds, std::to_string(rep->id))) : nullptr;
-}
+json::value* Floors::OwnServerEntry() const { return ::sky::OwnServerEntry(*this); }
 
-std::optional<int> Floors::ServerKicks() const {
-  UserController* uc = UserController::instance();
-  const Replace* rep = replace();
-  if (!uc || !rep) return std::nullopt;
-  const json::value* entry = nullptr;
-  if (FriendWorld()) {
-    if (const json::value* worlds = eng::json::path(uc->friendJsonFile(), {"data", "json", "worlds"}))
-      entry = UnitsEntry(*worlds, std::to_string(rep->id));
-  } else {
-    entry = OwnServerEntry();
-  }
-  const json::value* kicks = entry ? eng::json::find(*entry, "kicks") : nullptr;
-  std::optional<std::int64_t> n = server_messages::Amount(kicks);
-  if (kicks && !n) eng::log::warning("Floors " + sid + ": the server's kick count is not a count; 0 is taken");
-  if (!kicks) return std::nullopt;
-  return static_cast<int>(std::min<std::int64_t>(n.value_or(0), INT32_MAX));
-}
+std::optional<int> Floors::ServerKicks() const { return ServerKickCount(*this, "Floors " + sid); }
 
 void Floors::TakeServerCount() { capacity = std::max(capacity, ServerKicks().value_or(0)); }
 
@@ -259,22 +231,13 @@ void Floors::GuestClicked() {
   createFilledWindow();
 }
 
-void Floors::ShowDialog(const char* titleKey, const char* messageKey) {
-  WindowManager* wm = WindowManager::instance();
-  if (!wm) return;
-  const eng::HandlerKey key{this, "HoldWindow_CloseSimpleEvent"};
-  // The dialog may close after the tower is gone: the handler holds only its own key.
-  CloseDelegate del{key, [key](eng::GameObject*, const SimpleArgs&) { HoldWindow::CloseSimpleEvent().Remove(key); }};
-  wm->CreateHoldWindow(window_services::Text(titleKey), window_services::Text(messageKey), del, sid);
-}
+void Floors::ShowDialog(const char* titleKey, const char* messageKey) { ShowGuestDialog(*this, titleKey, messageKey); }
 
 void Floors::createFilledWindow() { ShowDialog(kFilledTitleKey, kFilledMessageKey); }
 
 void Floors::createNotReadyWindow() { ShowDialog(kNotReadyTitleKey, kNotReadyMessageKey); }
 
-void Floors::HoldWindow_CloseSimpleEvent(eng::GameObject*, const SimpleArgs&) {
-  HoldWindow::CloseSimpleEvent().Remove(eng::HandlerKey{this, "HoldWindow_CloseSimpleEvent"});
-}
+void Floors::HoldWindow_CloseSimpleEvent(eng::GameObject*, const SimpleArgs&) { DropGuestDialogHandler(*this); }
 
 void Floors::GetReward() {
   const int n = ConstructionLevels();
@@ -295,23 +258,9 @@ void Floors::GetReward() {
   Treasures* treasures = Treasures::instance();
   std::map<int, int> roll = treasures ? treasures->Generate(treasure, false).value_or(std::map<int, int>{}) : std::map<int, int>{};
   if (roll.empty()) eng::log::info("Floors " + sid + ": treasure \"" + treasure + "\" paid nothing");
-  eng::GameObject* bubble = CreateBonusBubble(this);
-  float h = spriteHeight();
-  if (h < 1) h *= 2;
-  bubble->setLocalPosition({0, h, 0});
-  bubble->setLocalEulerAngles({0, 0, 0});
-  if (const SpriteRenderer* own = sprite())
-    for (SpriteRenderer* r : bubble->GetComponentsInChildren<SpriteRenderer>(true)) {
-      if (Cloud::CheckCloud(r)) continue;
-      r->sortingLayerName = own->sortingLayerName;
-      r->order = own->order + r->order + 3;
-    }
-  BonusItem* bonus = bubble->GetComponentInChildren<BonusItem>(true);
-  if (bonus) bonus->sidAndCount = roll;
+  BonusItem* bonus = PutLevelBubble(*this, roll);
   // The friends listed were the kickers of the floor just grown.
-  if (json::value* own = OwnServerEntry())
-    if (json::object* o = own->if_object())
-      if (json::value* guests = o->if_contains("guests"); guests && guests->is_object()) guests->as_object().clear();
+  ClearServerGuests(*this);
   if (bonus)
     bonus->MouseUp();
   else

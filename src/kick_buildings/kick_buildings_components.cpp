@@ -5,9 +5,14 @@
 #include "kick_buildings/floors_window.h"
 #include "kick_buildings/castle.h"
 #include "kick_buildings/castle_window.h"
+#include "kick_buildings/fair.h"
+#include "kick_buildings/fair_window.h"
 #include "kick_buildings/hfloors.h"
 #include "kick_buildings/hfloors_window.h"
 #include "kick_buildings/knock_window.h"
+#include "kick_buildings/mfloors.h"
+#include "kick_buildings/mfloors_friend_window.h"
+#include "kick_buildings/mfloors_window.h"
 #include "kick_buildings/single_floors.h"
 #include "kick_buildings/single_floors_window.h"
 
@@ -21,9 +26,15 @@ void RegisterKickBuildingComponents() {
   eng::ComponentTypes::Register<FloorsWindow>();
   eng::ComponentTypes::Register<FloorsFriendItem>();
   eng::ComponentTypes::Register<KnockWindow>();
+  eng::ComponentTypes::Register<MFloors>();
+  eng::ComponentTypes::Register<MFloorsWindow>();
+  eng::ComponentTypes::Register<MFloorsFriendWindow>();
   eng::ComponentTypes::Register<Castle>();
   eng::ComponentTypes::Register<CastleWindow>();
   eng::ComponentTypes::Register<KnockCastleWindow>();
+  eng::ComponentTypes::Register<Fair>();
+  eng::ComponentTypes::Register<FairWindow>();
+  eng::ComponentTypes::Register<FairWindowProgress>();
   eng::ComponentTypes::Register<HFloors>();
   eng::ComponentTypes::Register<HFloorsWindow>();
   eng::ComponentTypes::Register<HFloorsKickItem>();

@@ -5,6 +5,7 @@
 #include <boost/json/fwd.hpp>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 

@@ -21,7 +21,7 @@ using namespace window_services;
 
 namespace {
 
-void LayOut(eng::GameObject* grid) {
+void RepositionGrid(eng::GameObject* grid) {
   if (auto* g = grid ? grid->GetComponent<eng::ui::Grid>() : nullptr) g->Reposition();
 }
 
@@ -97,7 +97,7 @@ void ClickerSwitchWindow::Init(const ClickerDataAsset& data, std::function<bool(
     const bool available = i < avalibleClickers.size() ? avalibleClickers[i] : true;
     item->Init([this](int sid) { return ChangeClicker(sid); }, c.sid, c.switchItemSprite, available);
   }
-  LayOut(parent);
+  RepositionGrid(parent);
 }
 
 bool ClickerSwitchWindow::ChangeClicker(int sid) {

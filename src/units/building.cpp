@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "core/material_sprite_manager.h"
 #include "core/templates_manager.h"
 #include "core/unix_time.h"
 #include "engine/anim/animator.h"
@@ -257,6 +258,18 @@ eng::GameObject* CreateBonusBubble(Unit* unit) {
   bubble->AddComponent<SpriteRenderer>()->bounds = {-0.4f, -0.4f, 0.8f, 0.8f};
   bubble->AddComponent<BonusItem>();
   return bubble;
+}
+
+void FillBonusBubble(eng::GameObject* bubble, const std::map<int, int>& roll) {
+  if (!bubble) return;
+  BonusItem* bonus = bubble->GetComponentInChildren<BonusItem>(true);
+  SpriteRenderer* look = bubble->GetComponent<SpriteRenderer>();
+  const MaterialSpriteManager* sprites = MaterialSpriteManager::instance();
+  for (const auto& [item, n] : roll) {
+    const SpriteAsset* asset = sprites ? sprites->GetSprite(item) : nullptr;
+    if (look) look->sprite = asset ? asset->WorldName() : std::to_string(item);
+    if (bonus) bonus->sidAndCount[item] += n;
+  }
 }
 
 void ConstructionOver(Unit* unit) {

@@ -41,6 +41,8 @@ void EndConstructionNow(Unit* unit, int& constructTime);
 // A bonus bubble over UNIT from the templates' "bonusItem" (a bare one that still shows a picture and
 // takes the tap when the scene has no template), not yet placed.
 eng::GameObject* CreateBonusBubble(Unit* unit);
+// Puts the rolled ITEM -> COUNT table into BUBBLE's bonus; its picture is the last item's.
+void FillBonusBubble(eng::GameObject* bubble, const std::map<int, int>& roll);
 // The construction time of UNIT is over: its workers go, and it waits for the bubble's collect.
 void ConstructionOver(Unit* unit);
 // The workers that construction level LEVEL of DEVEL occupies ("obj" entry by position, item 164),

@@ -271,14 +271,7 @@ void Changeable::Product() {
   eng::GameObject* bubble = CreateBonusBubble(this);
   bubble->setLocalPosition({0, spriteHeight() * 0.9f, 0});
   SortBubble(bubble);
-  BonusItem* bonus = bubble->GetComponentInChildren<BonusItem>(true);
-  SpriteRenderer* look = bubble->GetComponent<SpriteRenderer>();
-  const MaterialSpriteManager* sprites = MaterialSpriteManager::instance();
-  for (const auto& [item, n] : roll) {
-    const SpriteAsset* asset = sprites ? sprites->GetSprite(item) : nullptr;
-    if (look) look->sprite = asset ? asset->WorldName() : std::to_string(item);
-    if (bonus) bonus->sidAndCount[item] += n;
-  }
+  FillBonusBubble(bubble, roll);
 }
 
 void Changeable::Collect(bool isConstruct) {

@@ -381,22 +381,11 @@ TEST_F(Devserver, OnlineAndVersionReplies) {
   EXPECT_EQ(version.text, "");
 }
 
-TEST_F(Devserver, MaterialKickCountsPerPlayerAndTower) {
-  auto kicks = [&](const FieldList& f) {
-    HttpResult r = send(f);
-    EXPECT_TRUE(r.ok) << r.text;
-    auto data = parsed(r).at("data");
-    EXPECT_TRUE(data.at("bonus").is_object());
-    return data.at("kicks").as_int64();
-  };
-  EXPECT_EQ(kicks(kick("kicker", "81", "17")), 1);
-  EXPECT_EQ(kicks(kick("kicker", "81", "17")), 2);
-  EXPECT_EQ(kicks(kick("kicker", "81", "18")), 1);
-  EXPECT_EQ(kicks(kick("other", "81", "17")), 1);
-  // A world name that needs escaping in the body lands under the same key every time.
-  EXPECT_EQ(kicks(kick("kicker", "a&b=c", "17")), 1);
-  EXPECT_EQ(kicks(kick("kicker", "a&b=c", "17")), 2);
-
+TEST_F(Devserver, AMaterialKickWithoutTheGamesConfigurationIsRefused) {
+  // The worth of a kick comes from the configuration (--config); the counting is the floors routes' test.
+  HttpResult r = send(kick("kicker", "81", "17"));
+  ASSERT_TRUE(r.ok) << r.text;
+  EXPECT_TRUE(parsed(r).at("data").as_object().contains("error")) << r.text;
   FieldList noPlacement = kick("kicker", "81", "");
   EXPECT_EQ(send(noPlacement).status, 400);
 }
@@ -452,9 +441,16 @@ TEST(DevserverOptions, PlayersSurviveARestartWithADatabaseFile) {
   for (int run = 1; run <= 2; ++run) {
     DevServerProcess server;
     ASSERT_TRUE(server.start({"--db", db})) << server.error();
-    HttpResult r = postAndWait(client, server.url("/"), signedBody(kick("keeper", "81", "5")));
+    // The first run stores a profile; the second reads it back.
+    if (run == 1) {
+      HttpResult pushed = postAndWait(client, server.url("/"),
+                                      signedBody({{"ctr", "sync"}, {"act", "push"}, {"uID", "keeper"},
+                                                  {"data", R"({"kept": 7})"}}));
+      ASSERT_TRUE(pushed.ok) << pushed.text;
+    }
+    HttpResult r = postAndWait(client, server.url("/"), signedBody({{"ctr", "sync"}, {"act", "pop"}, {"uID", "keeper"}}));
     ASSERT_TRUE(r.ok) << r.text;
-    EXPECT_EQ(parsed(r).at("data").at("kicks").as_int64(), run);
+    EXPECT_EQ(parsed(r).at("data").at("json").at("kept").as_int64(), 7) << r.text;
   }
   std::filesystem::remove_all(dir);
 }

@@ -2,6 +2,8 @@
 // record the client pushed and the game's configuration (--config); "grow" needs those kicks, empties
 // the floor's guests and moves the record on; an unknown tower, one on no floor and a floor short of
 // kicks are refused under "data"."error". A later push of the records keeps what the server counted.
+// The material tower's "mkick" adds the kicks its material is worth and pays the scripted bonus; its
+// "boost" and "grow" count its levels from 0.
 #include <gtest/gtest.h>
 
 #include <boost/json.hpp>
@@ -20,9 +22,12 @@ namespace json = boost::json;
 using testsupport::FieldList;
 
 // Two construction levels, floors needing 5 and 12 kicks.
+// The material tower 2895: levels needing 5 and 12 kicks; wood (50) worth 2 kicks, stone (51) 3.
 constexpr const char* kConfig = R"({"storage": {"2890": {"type": "Floors",
   "devel": {"obj": {"1": {"3": 10}, "2": {"3": 20}}},
-  "tower": {"1": {"c": 5, "t": "a"}, "2": {"c": "12", "t": "b"}}, "treasure": "done"}}})";
+  "tower": {"1": {"c": 5, "t": "a"}, "2": {"c": "12", "t": "b"}}, "treasure": "done"},
+  "2895": {"type": "Mfloors", "tower": {"1": {"c": 5, "t": "a"}, "2": {"c": 12, "t": "b"}}, "treasure": "done",
+           "mkicks": {"50": {"t": "1", "c": "3", "k": "2"}, "51": {"t": "2", "c": "1", "k": "3"}}}}})";
 
 class FloorsRoutes : public ::testing::Test {
  protected:
@@ -41,8 +46,8 @@ class FloorsRoutes : public ::testing::Test {
     return r.ok ? json::parse(r.text) : json::value();
   }
   // The tower's record as the client pushes it after a change.
-  void push(int level, const char* id = "7") {
-    json::object record{{"sid", "2890"}, {"id", std::stoi(id)}, {"level", level}, {"capacity", 0}};
+  void push(int level, const char* id = "7", const char* sid = "2890") {
+    json::object record{{"sid", sid}, {"id", std::stoi(id)}, {"level", level}, {"capacity", 0}};
     json::object data{{"worlds", json::object{{"81", json::object{{"units", json::object{{id, record}}}}}}}};
     answer({{"ctr", "sync"}, {"act", "push"}, {"synctype", "1"}, {"uID", "dev-a"}, {"data", json::serialize(data)}});
   }
@@ -60,6 +65,13 @@ class FloorsRoutes : public ::testing::Test {
     entry["guests"] = json::object{{guest, 1}};
     json::object data{{"worlds", json::object{{"81", json::object{{"units", json::object{{"7", entry}}}}}}}};
     answer({{"ctr", "sync"}, {"act", "push"}, {"synctype", "1"}, {"uID", "dev-a"}, {"data", json::serialize(data)}});
+  }
+
+  static FieldList mkick(const char* material, const char* id = "7", const char* uid = "dev-a") {
+    return {{"uID", uid}, {"wID", "81"}, {"sID", "2895"}, {"id", id}, {"mID", material}, {"act", "mkick"}, {"ctr", "mfloors"}};
+  }
+  static FieldList mtower(const char* act) {
+    return {{"ctr", "mfloors"}, {"act", act}, {"uID", "dev-a"}, {"id", "7"}, {"wID", "81"}, {"sID", "2895"}};
   }
 
   std::filesystem::path config_;
@@ -111,6 +123,60 @@ TEST_F(FloorsRoutes, RefusalsAndMalformedRequests) {
   noId.erase(noId.begin() + 3);
   auto r = testsupport::postAndWait(client_, server_.url("/"), testsupport::signedBody(noId));
   EXPECT_EQ(r.status, 400);
+}
+
+TEST_F(FloorsRoutes, MaterialKicksAddTheirWorthAndPayTheBonusUntilTheLevelIsFull) {
+  push(0, "7", "2895");
+  push(0, "8", "2895");
+  const json::value first = answer(mkick("50"));
+  EXPECT_EQ(first.at("data").at("kicks"), 2);
+  EXPECT_EQ(first.at("data").at("bonus"), json::parse(R"({"3": {"5": 1}})")) << "a few coins by default";
+  EXPECT_EQ(answer(mkick("51")).at("data").at("kicks"), 5);
+  EXPECT_EQ(unitEntry().at("kicks"), 5);
+  EXPECT_EQ(answer(mkick("50", "8")).at("data").at("kicks"), 2) << "each tower counts its own";
+  const struct {
+    const char* what;
+    FieldList fields;
+  } refused[] = {
+      {"the level has its kicks", mkick("50")},
+      {"a material the tower does not take", mkick("3", "8")},
+      {"a placement the server does not know", mkick("50", "9")},
+      {"another player's tower", mkick("50", "8", "dev-b")},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.what);
+    EXPECT_TRUE(answer(c.fields).at("data").as_object().contains("error"));
+  }
+  // Growing counts the levels from 0; the count runs on.
+  EXPECT_EQ(answer(mtower("grow")).at("data").at("level"), 1);
+  push(1, "7", "2895");
+  EXPECT_EQ(answer(mkick("51")).at("data").at("kicks"), 8);
+  EXPECT_EQ(answer(mtower("boost")).at("data").at("kicks"), 12);
+  EXPECT_EQ(answer(mtower("grow")).at("data").at("level"), 2);
+  EXPECT_EQ(answer(mtower("grow")).at("data").at("level"), 3) << "the final step";
+  EXPECT_TRUE(answer(mtower("grow")).at("data").as_object().contains("error"));
+}
+
+TEST(FloorsRoutesData, TheKickBonusIsScriptedInTheDataFolder) {
+  const auto dir = std::filesystem::temp_directory_path() / ("mkick_bonus_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "config.json") << kConfig;
+  std::ofstream(dir / "mkick_bonus.json") << R"({"45": {"2": 1}, "3": {"10": 1}})";
+  testsupport::DevServerProcess server;
+  ASSERT_TRUE(server.start({"--config", (dir / "config.json").string(), "--data", dir.string()})) << server.error();
+  eng::net::HttpClient client;
+  json::object record{{"sid", "2895"}, {"id", 7}, {"level", 0}};
+  json::object data{{"worlds", json::object{{"81", json::object{{"units", json::object{{"7", record}}}}}}}};
+  testsupport::postAndWait(client, server.url("/"),
+                           testsupport::signedBody({{"ctr", "sync"}, {"act", "push"}, {"synctype", "1"}, {"uID", "dev-a"},
+                                                    {"data", json::serialize(data)}}));
+  auto r = testsupport::postAndWait(client, server.url("/"),
+                                    testsupport::signedBody({{"uID", "dev-a"}, {"wID", "81"}, {"sID", "2895"}, {"id", "7"},
+                                                             {"mID", "50"}, {"act", "mkick"}, {"ctr", "mfloors"}}));
+  ASSERT_TRUE(r.ok) << r.text;
+  EXPECT_EQ(json::parse(r.text).at("data").at("bonus"), json::parse(R"({"45": {"2": 1}, "3": {"10": 1}})"));
+  server.stop();
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -29,37 +29,6 @@ class KickTowerInPlay : public PlaythroughTest {
  protected:
   KickTowerInPlay() { keepShots_ = true; }
   static bool Waiting() { return WaitToLoadWindow::instance() && WaitToLoadWindow::instance()->IsWaiting(); }
-  static bool NoWindowLeft() {
-    WindowManager* wm = WindowManager::instance();
-    return RunUntil([&] {
-      if (!wm->openWindows.empty() && !TakeReward()) TakeLevelUp();
-      return wm->openWindows.empty();
-    }, 30);
-  }
-  // One construction level: the tap opens the construction window, its button starts the build,
-  // the bubble taken after SECONDS collects it.
-  static void BuildLevel(::sky::Floors* tower, double seconds) {
-    WindowManager* wm = WindowManager::instance();
-    ASSERT_TRUE(NoWindowLeft());
-    ASSERT_TRUE(BringIntoView(tower));
-    Tap(VisiblePointOf(tower));
-    RunSeconds(1.5);
-    auto* construct = wm->GetTyped<ConstructWindow>("ConstructWindow");
-    ASSERT_TRUE(construct && construct->isShown()) << "a tap on the unbuilt tower opens its construction window";
-    ASSERT_TRUE(construct->upgradeBttnActive);
-    Tap(ScreenOfWidget(construct->upgradeButton.get()));
-    RunFrames(2);
-    ASSERT_TRUE(tower->cantClick) << "the build runs";
-    RunSeconds(seconds + 2);
-    ASSERT_TRUE(tower->needCollect);
-    ConstructConfirm* sign = tower->gameObject()->GetComponentInChildren<ConstructConfirm>(true);
-    ASSERT_TRUE(sign && sign->ready);
-    BringIntoView(tower);
-    Tap(ScreenOfPicture(sign->gameObject()));
-    RunFrames(2);
-    TakeReward();
-    RunSeconds(2);
-  }
   static void Press(eng::GameObject* go) {
     ASSERT_TRUE(go && go->activeInHierarchy()) << (go ? go->name() : "none");
     Tap(ScreenOfWidget(go));

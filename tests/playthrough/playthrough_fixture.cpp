@@ -707,4 +707,35 @@ bool PlaythroughTest::TravelTo(const std::string& sid, const char* buttonName) {
   return there;
 }
 
+bool PlaythroughTest::NoWindowLeft() {
+  WindowManager* wm = WindowManager::instance();
+  return RunUntil([&] {
+    if (!wm->openWindows.empty() && !TakeReward()) TakeLevelUp();
+    return wm->openWindows.empty();
+  }, 30);
+}
+
+void PlaythroughTest::BuildLevel(Unit* unit, double seconds) {
+  WindowManager* wm = WindowManager::instance();
+  ASSERT_TRUE(NoWindowLeft());
+  ASSERT_TRUE(BringIntoView(unit));
+  Tap(VisiblePointOf(unit));
+  RunSeconds(1.5);
+  auto* construct = wm->GetTyped<ConstructWindow>("ConstructWindow");
+  ASSERT_TRUE(construct && construct->isShown()) << "a tap on the unbuilt " << unit->sid << " opens its construction window";
+  ASSERT_TRUE(construct->upgradeBttnActive);
+  Tap(ScreenOfWidget(construct->upgradeButton.get()));
+  RunFrames(2);
+  ASSERT_TRUE(unit->cantClick) << "the build runs";
+  RunSeconds(seconds + 2);
+  ASSERT_TRUE(unit->needCollect);
+  ConstructConfirm* sign = unit->gameObject()->GetComponentInChildren<ConstructConfirm>(true);
+  ASSERT_TRUE(sign && sign->ready);
+  BringIntoView(unit);
+  Tap(ScreenOfPicture(sign->gameObject()));
+  RunFrames(2);
+  TakeReward();
+  RunSeconds(2);
+}
+
 }  // namespace sky::test

@@ -81,6 +81,11 @@ class PlaythroughTest : public EngineTest {
   // Once the level-up window's effects have played, a tap on its OK; false when none shows. What it
   // showed is kept in levelUpSeen.
   static bool TakeLevelUp();
+  // Closes whatever windows a step left open (rewards, level-ups); false when one stays.
+  static bool NoWindowLeft();
+  // One construction level of UNIT through the pointer stream: the tap opens the construction
+  // window, its button starts the build, the bubble taken after SECONDS collects it.
+  static void BuildLevel(Unit* unit, double seconds);
   static inline ShownLevelUp levelUpSeen;
 
   static Island* Home();

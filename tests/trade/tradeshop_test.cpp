@@ -47,6 +47,7 @@
 #include "trade/tradeshop_buy_window.h"
 #include "trade/tradeshop_order_item.h"
 #include "trade/tradeshop_ship_item.h"
+#include "ui/click_tip_on_collider.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/scroll_view.h"
