@@ -37,43 +37,14 @@ Reply castleView(const Request& request, Context& context) {
 
 Reply castleOpen(const Request&, Context&) { return Reply::json(WithData({})); }
 
-Reply refused(const std::string& why) {
-  json::object reply;
-  reply["data"] = json::object{{"error", why}};
-  return Reply::json(json::serialize(reply));
-}
-
 Reply castleStorage(const Request& request, Context& context) {
-  for (const char* name : {"uID", "wID", "sID", "id"}) {
-    const std::string* v = request.field(name);
-    if (!v || v->empty()) return Reply::text(400, "missing field", std::string("missing field ") + name);
-  }
-  const std::string& world = *request.field("wID");
-  const std::string& placement = *request.field("id");
-  bool broken = false, known = false;
-  bool stored = context.players().update(request.uid, context.now(), [&](std::string& doc_text) {
-    json::error_code perr;
-    json::value doc = json::parse(doc_text, perr);
-    if (perr || !doc.is_object()) {
-      if (!doc_text.empty()) {
-        eng::log::error("castle storage: the stored document of " + request.uid + " is not a JSON object");
-        broken = true;
-      }
-      return;
-    }
-    json::object* entry = nullptr;
-    if (json::value* worlds = doc.as_object().if_contains("worlds"); worlds && worlds->is_object())
-      if (json::value* w = worlds->as_object().if_contains(world); w && w->is_object())
-        if (json::value* units = w->as_object().if_contains("units"); units && units->is_object())
-          if (json::value* e = units->as_object().if_contains(placement); e && e->is_object()) entry = &e->as_object();
-    if (!entry) return;
-    known = true;
-    ObjectAt(*entry, "tribute")["3"] = 0;
-    doc_text = json::serialize(doc);
+  if (std::optional<Reply> missing = MissingField(request, {"uID", "wID", "sID", "id"})) return *missing;
+  return UpdateUnitRecord(request, context, "castle storage", [](json::object& entry) {
+    // A record made just now is no castle the server knows.
+    if (entry.empty()) return std::string("no such castle");
+    ObjectAt(entry, "tribute")["3"] = 0;
+    return std::string();
   });
-  if (!stored || broken) return Reply::text(500, "store failed", "player store failed");
-  if (!known) return refused("no such castle");
-  return emptyData();
 }
 
 }  // namespace
