@@ -2,7 +2,9 @@
 // where the client reads the server's count back.
 // The material tower's own kick ("mfloors"/"mkick") adds the kicks its material is worth
 // ("mkicks".<mID>."k" of the configuration) to the level collecting kicks, and pays a small bonus
-// (the data folder's "mkick_bonus.json", else a few coins).
+// (the data folder's "mkick_bonus.json", else a few coins). A guest's kick at a friend's material
+// tower ("mfloors"/"kick", "uID" the owner, "guest" the guest) is the same with the guests' options
+// ("kicks".<mID>."k"), and lists the guest under the tower's "guests".
 // The floors tower's "boost" (the owner buys the missing kicks of the floor: the count becomes the
 // floor's need) and "grow" (a filled floor, or the final step, grows: the guests of the floor go and
 // the stored record moves to the next level); the material tower's are the same, its levels counted
@@ -181,11 +183,14 @@ json::value KickBonus(const Context& context) {
   return json::object{{"3", json::object{{"5", 1}}}};
 }
 
-Reply materialKick(const Request& request, Context& context) {
+// The owner's kick (options "mkicks") or a guest's (options "kicks", the guest listed).
+Reply materialKickBy(const Request& request, Context& context, bool guest) {
   for (const char* name : {"uID", "wID", "sID", "id", "mID"}) {
     const std::string* v = request.field(name);
     if (!v || v->empty()) return Reply::text(400, "missing field", std::string("missing field ") + name);
   }
+  const std::string* guestId = request.field("guest");
+  if (guest && (!guestId || guestId->empty())) return Reply::text(400, "missing field", "missing field guest");
   const std::string& world = *request.field("wID");
   const std::string& placement = *request.field("id");
   const std::string& sid = *request.field("sID");
@@ -193,7 +198,7 @@ Reply materialKick(const Request& request, Context& context) {
   std::optional<json::object> config = ReadConfig(context);
   const json::value* entry = TowerConfig(config, sid);
   if (!entry) return TowerRefused("the configuration has no material tower " + sid);
-  const json::value* option = eng::json::path(*entry, {"mkicks", material});
+  const json::value* option = eng::json::path(*entry, {guest ? "kicks" : "mkicks", material});
   const std::optional<std::int64_t> worth = option ? TowerCount(eng::json::find(*option, "k")) : std::nullopt;
   if (!worth) return TowerRefused("the tower " + sid + " takes no material " + material);
   const json::value* tower = entry->as_object().if_contains("tower");
@@ -225,6 +230,7 @@ Reply materialKick(const Request& request, Context& context) {
     }
     kicks += *worth;
     unit["kicks"] = kicks;
+    if (guest) ObjectAt(unit, "guests")[*guestId] = 1;
     text = json::serialize(doc);
   });
   if (!stored || broken) return Reply::text(500, "store failed", "player store failed");
@@ -235,9 +241,13 @@ Reply materialKick(const Request& request, Context& context) {
   return Reply::json(WithData(std::move(data)));
 }
 
+Reply materialKick(const Request& request, Context& context) { return materialKickBy(request, context, false); }
+Reply materialGuestKick(const Request& request, Context& context) { return materialKickBy(request, context, true); }
+
 }  // namespace
 
 DEVSERVER_ROUTE("mfloors", "mkick", materialKick);
+DEVSERVER_ROUTE("mfloors", "kick", materialGuestKick);
 DEVSERVER_ROUTE("floors", "boost", floorsBoost);
 DEVSERVER_ROUTE("floors", "grow", floorsGrow);
 DEVSERVER_ROUTE("mfloors", "boost", mfloorsBoost);
