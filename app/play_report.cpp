@@ -31,11 +31,14 @@
 #include "kick_buildings/bfloors.h"
 #include "kick_buildings/floors.h"
 #include "kick_buildings/castle.h"
+#include "kick_buildings/fair.h"
 #include "minigames/gamble.h"
 #include "minigames/zoo.h"
 #include "minigames/fireworks.h"
 #include "minigames/lantern.h"
 #include "kick_buildings/hfloors.h"
+#include "kick_buildings/knock_castle_window.h"
+#include "kick_buildings/knock_window.h"
 #include "kick_buildings/single_floors.h"
 #include "production/production_window.h"
 #include "save/user_controller.h"
@@ -380,6 +383,12 @@ json::object unitEntry(Unit* unit) {
     kind = "petItem";
     u["uses"] = item->capacity;
     u["busy"] = item->isBusy;
+  } else if (auto* fair = dynamic_cast<Fair*>(unit)) {
+    kind = "fair";
+    u["level"] = fair->unitLevel;
+    u["ready"] = fair->needCollect;
+    u["running"] = fair->cantClick;
+    u["kicks"] = fair->capacity;
   } else if (auto* kt = dynamic_cast<Floors*>(unit)) {
     kind = "kicktower";
     u["level"] = kt->unitLevel;
@@ -545,6 +554,14 @@ void describe(const eng::GameObject& go, json::object& w) {
     w["kind"] = kind;
     w["id"] = std::to_string(card->tradeItemData.id);
     w["canSell"] = card->canSold;
+  } else if (auto* kick = go.GetComponentInParent<KnockItem>(); kick && kick->exchangeButton.get() == &go) {
+    // A way to kick a friend's building, by its material.
+    w["kind"] = "kick";
+    w["id"] = std::to_string(kick->sid);
+  } else if (auto* paid = go.GetComponentInParent<KnockCastleItem>(); paid && paid->exchangeButton.get() == &go) {
+    // A tribute at a friend's castle, by its option key.
+    w["kind"] = "tributeOption";
+    w["id"] = paid->idX;
   } else if (auto* icon = go.GetComponent<SaleScrollItem>()) {
     // An offer's icon in the top panel, by its offer key ("201_sales").
     w["kind"] = "offerIcon";

@@ -2,9 +2,7 @@
 // where the client reads the server's count back.
 // The material tower's own kick ("mfloors"/"mkick") adds the kicks its material is worth
 // ("mkicks".<mID>."k" of the configuration) to the level collecting kicks, and pays a small bonus
-// (the data folder's "mkick_bonus.json", else a few coins). A guest's kick at a friend's material
-// tower ("mfloors"/"kick", "uID" the owner, "guest" the guest) is the same with the guests' options
-// ("kicks".<mID>."k"), and lists the guest under the tower's "guests".
+// (the data folder's "mkick_bonus.json", else a few coins).
 // The floors tower's "boost" (the owner buys the missing kicks of the floor: the count becomes the
 // floor's need) and "grow" (a filled floor, or the final step, grows: the guests of the floor go and
 // the stored record moves to the next level); the material tower's are the same, its levels counted
@@ -20,6 +18,7 @@
 
 #include "devserver/data_files.h"
 #include "devserver/json_reply.h"
+#include "devserver/level_lists.h"
 #include "devserver/player_store.h"
 #include "devserver/router.h"
 #include "engine/json.h"
@@ -29,46 +28,6 @@ namespace devserver {
 namespace {
 
 namespace json = boost::json;
-
-// A count of the documents: a non-negative whole number, as a number or a numeric text.
-std::optional<std::int64_t> TowerCount(const json::value* v) {
-  if (!v) return std::nullopt;
-  json::error_code ec;
-  if (v->is_number()) {
-    const std::int64_t n = v->to_number<std::int64_t>(ec);
-    return !ec && n >= 0 ? std::optional(n) : std::nullopt;
-  }
-  if (v->is_string()) {
-    const std::string text(v->as_string());
-    try {
-      std::size_t used = 0;
-      const long long n = std::stoll(text, &used);
-      if (used == text.size() && n >= 0) return n;
-    } catch (const std::exception&) {
-    }
-  }
-  return std::nullopt;
-}
-
-std::int64_t TowerEntries(const json::value* list) {
-  if (!list) return 0;
-  if (list->is_object()) return std::int64_t(list->as_object().size());
-  if (list->is_array()) return std::int64_t(list->as_array().size());
-  return 0;
-}
-
-// Entry POSITION of a per-level list written as an array or as an object keyed "1", "2", ...
-const json::value* TowerAt(const json::value* list, std::int64_t position) {
-  if (!list || position < 0 || position >= TowerEntries(list)) return nullptr;
-  if (list->is_array()) return &list->as_array()[std::size_t(position)];
-  return &(list->as_object().begin() + position)->value();
-}
-
-Reply TowerRefused(const std::string& why) {
-  json::object data;
-  data["error"] = why;
-  return Reply::json(WithData(std::move(data)));
-}
 
 enum class TowerStep { boost, grow };
 
@@ -183,14 +142,11 @@ json::value KickBonus(const Context& context) {
   return json::object{{"3", json::object{{"5", 1}}}};
 }
 
-// The owner's kick (options "mkicks") or a guest's (options "kicks", the guest listed).
-Reply materialKickBy(const Request& request, Context& context, bool guest) {
+Reply materialKick(const Request& request, Context& context) {
   for (const char* name : {"uID", "wID", "sID", "id", "mID"}) {
     const std::string* v = request.field(name);
     if (!v || v->empty()) return Reply::text(400, "missing field", std::string("missing field ") + name);
   }
-  const std::string* guestId = request.field("guest");
-  if (guest && (!guestId || guestId->empty())) return Reply::text(400, "missing field", "missing field guest");
   const std::string& world = *request.field("wID");
   const std::string& placement = *request.field("id");
   const std::string& sid = *request.field("sID");
@@ -198,7 +154,7 @@ Reply materialKickBy(const Request& request, Context& context, bool guest) {
   std::optional<json::object> config = ReadConfig(context);
   const json::value* entry = TowerConfig(config, sid);
   if (!entry) return TowerRefused("the configuration has no material tower " + sid);
-  const json::value* option = eng::json::path(*entry, {guest ? "kicks" : "mkicks", material});
+  const json::value* option = eng::json::path(*entry, {"mkicks", material});
   const std::optional<std::int64_t> worth = option ? TowerCount(eng::json::find(*option, "k")) : std::nullopt;
   if (!worth) return TowerRefused("the tower " + sid + " takes no material " + material);
   const json::value* tower = entry->as_object().if_contains("tower");
@@ -230,7 +186,6 @@ Reply materialKickBy(const Request& request, Context& context, bool guest) {
     }
     kicks += *worth;
     unit["kicks"] = kicks;
-    if (guest) ObjectAt(unit, "guests")[*guestId] = 1;
     text = json::serialize(doc);
   });
   if (!stored || broken) return Reply::text(500, "store failed", "player store failed");
@@ -241,16 +196,15 @@ Reply materialKickBy(const Request& request, Context& context, bool guest) {
   return Reply::json(WithData(std::move(data)));
 }
 
-Reply materialKick(const Request& request, Context& context) { return materialKickBy(request, context, false); }
-Reply materialGuestKick(const Request& request, Context& context) { return materialKickBy(request, context, true); }
-
 }  // namespace
 
+// The registrations are named by line; the unity build shares a unit with other route files.
+namespace floors_routes {
 DEVSERVER_ROUTE("mfloors", "mkick", materialKick);
-DEVSERVER_ROUTE("mfloors", "kick", materialGuestKick);
 DEVSERVER_ROUTE("floors", "boost", floorsBoost);
 DEVSERVER_ROUTE("floors", "grow", floorsGrow);
 DEVSERVER_ROUTE("mfloors", "boost", mfloorsBoost);
 DEVSERVER_ROUTE("mfloors", "grow", mfloorsGrow);
+}  // namespace floors_routes
 
 }  // namespace devserver

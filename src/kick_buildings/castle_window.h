@@ -1,15 +1,15 @@
 #pragma once
 // The castle's own window: the tribute waiting against the shown view's limit, the friends who paid
 // it, the castle's views (open ones switch the look, locked ones open for materials) and the invite.
-// The collect pays the coins only once the server has taken the tribute back.
-//
-// The tribute window a guest pays at a friend's castle holds only what the castle hands it for now.
+// The collect pays the coins only once the server has taken the tribute back. The guests' tribute
+// window has a header of its own.
 #include <boost/json/value.hpp>
 
 #include <string>
 
 #include "core/web_request_post.h"
 #include "engine/object.h"
+#include "kick_buildings/knock_castle_window.h"
 #include "trade/server_messages.h"
 #include "ui/window.h"
 
@@ -89,19 +89,6 @@ class CastleWindow : public Window {
   void CollectFailed();
   bool collecting_ = false;
   int rows_ = 0;
-};
-
-class KnockCastleWindow : public Window {
-  SKY_COMPONENT(KnockCastleWindow)
- public:
-  static constexpr const char* kTemplateName = "KnockCastleWindow";
-  std::string sid;
-  int view = 0;
-  using Window::Initialization;
-  void Initialization(const std::string& unitSid, int shownView) {
-    sid = unitSid;
-    view = shownView;
-  }
 };
 
 }  // namespace sky

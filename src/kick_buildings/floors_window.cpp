@@ -97,6 +97,23 @@ eng::Routine FloorsFriendItem::LoadImage() {
   co_await FriendPhoto::ShowInCell(photo, photoLink);
 }
 
+std::vector<std::string> ListKickers(Window& window, eng::GameObject* itemTemplate, eng::GameObject* parent,
+                                     const json::object& guests, std::string_view builtInFriend) {
+  std::vector<std::string> ids;
+  for (const auto& [key, value] : guests) {
+    (void)value;
+    if (key == builtInFriend) continue;
+    ids.emplace_back(key);
+    if (!itemTemplate) continue;
+    eng::GameObject* item = eng::Instantiate(itemTemplate, parent);
+    item->SetActive(true);
+    // A friend the social network does not know is not listed; its item is gone by the next frame.
+    auto* friendItem = item->GetComponent<FloorsFriendItem>();
+    if (!friendItem || friendItem->SetFriendInfo(std::string(key))) window.objectsToClear.push_back(item);
+  }
+  return ids;
+}
+
 // ---- The window ----
 
 void FloorsWindow::VisitFields(eng::FieldVisitor& v) {
@@ -174,19 +191,7 @@ void FloorsWindow::Initialization(const std::string& unitSid) {
   if (listed && !listed->empty()) {
     production_ui::SetShown(descriptionLabel, false);
     production_ui::SetShown(inviteButton.get(), false);
-    eng::GameObject* parent = grid ? grid.get() : gameObject();
-    for (const auto& [key, value] : *listed) {
-      (void)value;
-      if (key == kBuiltInFriend) continue;
-      guests.emplace_back(key);
-      eng::GameObject* source = floorsFriendTemplate.get();
-      if (!source) continue;
-      eng::GameObject* item = eng::Instantiate(source, parent);
-      item->SetActive(true);
-      // A friend the social network does not know is not listed; its item is gone by the next frame.
-      auto* friendItem = item->GetComponent<FloorsFriendItem>();
-      if (!friendItem || friendItem->SetFriendInfo(std::string(key))) objectsToClear.push_back(item);
-    }
+    guests = ListKickers(*this, floorsFriendTemplate.get(), grid ? grid.get() : gameObject(), *listed, kBuiltInFriend);
   } else {
     production_ui::SetShown(descriptionLabel, true);
     production_ui::SetShown(inviteButton.get(), true);

@@ -6,6 +6,7 @@
 #include <boost/json/value.hpp>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/object.h"
@@ -40,6 +41,12 @@ class FloorsFriendItem : public eng::Component {
 
   void VisitFields(eng::FieldVisitor& v) override;
 };
+
+// The rows of the friends who kicked a building: one from ITEMTEMPLATE under PARENT for each key of
+// GUESTS but BUILTINFRIEND, kept in WINDOW's objects to clear (a friend the social network does not
+// know is not listed). The ids taken, in order.
+std::vector<std::string> ListKickers(Window& window, eng::GameObject* itemTemplate, eng::GameObject* parent,
+                                     const boost::json::object& guests, std::string_view builtInFriend);
 
 class FloorsWindow : public Window {
   SKY_COMPONENT(FloorsWindow)

@@ -9,6 +9,7 @@
 #include "kick_buildings/fair_window.h"
 #include "kick_buildings/hfloors.h"
 #include "kick_buildings/hfloors_window.h"
+#include "kick_buildings/knock_castle_window.h"
 #include "kick_buildings/knock_window.h"
 #include "kick_buildings/mfloors.h"
 #include "kick_buildings/mfloors_friend_window.h"
@@ -26,6 +27,7 @@ void RegisterKickBuildingComponents() {
   eng::ComponentTypes::Register<FloorsWindow>();
   eng::ComponentTypes::Register<FloorsFriendItem>();
   eng::ComponentTypes::Register<KnockWindow>();
+  eng::ComponentTypes::Register<KnockItem>();
   eng::ComponentTypes::Register<MFloors>();
   eng::ComponentTypes::Register<MFloorsWindow>();
   eng::ComponentTypes::Register<MFloorsFriendWindow>();
@@ -33,8 +35,11 @@ void RegisterKickBuildingComponents() {
   eng::ComponentTypes::Register<Castle>();
   eng::ComponentTypes::Register<CastleWindow>();
   eng::ComponentTypes::Register<KnockCastleWindow>();
+  eng::ComponentTypes::Register<KnockCastleItem>();
   eng::ComponentTypes::Register<Fair>();
   eng::ComponentTypes::Register<FairWindow>();
+  eng::ComponentTypes::Register<FairItem>();
+  eng::ComponentTypes::Register<FairOpenWindow>();
   eng::ComponentTypes::Register<FairWindowProgress>();
   eng::ComponentTypes::Register<HFloors>();
   eng::ComponentTypes::Register<HFloorsWindow>();

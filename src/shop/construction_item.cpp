@@ -12,6 +12,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/widget.h"
+#include "kick_buildings/fair_window.h"
 #include "offers/purchase_window.h"
 #include "periphery/statistics_collector.h"
 #include "shop/action_universal_window.h"
@@ -89,6 +90,7 @@ void ConstructionItem::Initialization(int itemSid, const std::string& labelText,
   if (!actionToken_) actionToken_ = ActionUniversalWindow::InactiveButtonClick().Add([this] { PunchButton(); });
   if (!singleToken_) singleToken_ = SingleWindow::InactiveButtonClick().Add([this] { PunchButton(); });
   if (!flightToken_) flightToken_ = TreasureFlightWindow::InactiveButtonClick().Add([this] { PunchButton(); });
+  if (!fairToken_) fairToken_ = FairOpenWindow::InactiveButtonClick().Add([this] { PunchButton(); });
   sid = itemSid;
   needCount = need;
   if (eng::ui::Sprite* s = itemSprite.get()) UI2DSpriteSetter::Instance().SetSpriteByID(s, std::to_string(sid));
@@ -215,6 +217,7 @@ void ConstructionItem::OnDestroy() {
   ActionUniversalWindow::InactiveButtonClick().Remove(actionToken_);
   SingleWindow::InactiveButtonClick().Remove(singleToken_);
   TreasureFlightWindow::InactiveButtonClick().Remove(flightToken_);
+  FairOpenWindow::InactiveButtonClick().Remove(fairToken_);
   Stock::OnUpdate().Remove(stockToken_);
 }
 

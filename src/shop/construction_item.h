@@ -52,7 +52,7 @@ class ConstructionItem : public eng::Component, public eng::ui::PointerHandler, 
   void OnDestroy() override;
 
  private:
-  eng::EventToken constructToken_ = 0, actionToken_ = 0, singleToken_ = 0, flightToken_ = 0, stockToken_ = 0;
+  eng::EventToken constructToken_ = 0, actionToken_ = 0, singleToken_ = 0, flightToken_ = 0, fairToken_ = 0, stockToken_ = 0;
 };
 
 }  // namespace sky

@@ -27,8 +27,7 @@ constexpr const char* kConfig = R"({"storage": {"2890": {"type": "Floors",
   "devel": {"obj": {"1": {"3": 10}, "2": {"3": 20}}},
   "tower": {"1": {"c": 5, "t": "a"}, "2": {"c": "12", "t": "b"}}, "treasure": "done"},
   "2895": {"type": "Mfloors", "tower": {"1": {"c": 5, "t": "a"}, "2": {"c": 12, "t": "b"}}, "treasure": "done",
-           "mkicks": {"50": {"t": "1", "c": "3", "k": "2"}, "51": {"t": "2", "c": "1", "k": "3"}},
-           "kicks": {"50": {"t": "1", "c": "2", "k": "1"}}}}})";
+           "mkicks": {"50": {"t": "1", "c": "3", "k": "2"}, "51": {"t": "2", "c": "1", "k": "3"}}}}})";
 
 class FloorsRoutes : public ::testing::Test {
  protected:
@@ -156,31 +155,6 @@ TEST_F(FloorsRoutes, MaterialKicksAddTheirWorthAndPayTheBonusUntilTheLevelIsFull
   EXPECT_EQ(answer(mtower("grow")).at("data").at("level"), 2);
   EXPECT_EQ(answer(mtower("grow")).at("data").at("level"), 3) << "the final step";
   EXPECT_TRUE(answer(mtower("grow")).at("data").as_object().contains("error"));
-}
-
-// A guest's kick at a friend's material tower: the guests' options count on the owner's tower, the
-// guest is listed, and what the owner's kick refuses is refused as well.
-TEST_F(FloorsRoutes, AGuestsMaterialKickCountsItsWorthOnTheOwnersTowerAndListsTheGuest) {
-  push(0, "7", "2895");
-  const auto kick = [](const char* material, const char* id = "7") {
-    return FieldList{{"ctr", "mfloors"}, {"act", "kick"}, {"uID", "dev-a"}, {"wID", "81"}, {"sID", "2895"},
-                     {"id", id}, {"guest", "dev-guest"}, {"mID", material}};
-  };
-  const json::value first = answer(kick("50"));
-  EXPECT_EQ(first.at("data").at("kicks"), 1) << "the guests' option, not the owner's";
-  EXPECT_EQ(first.at("data").at("bonus"), json::parse(R"({"3": {"5": 1}})"));
-  const json::value entry = unitEntry();
-  EXPECT_EQ(entry.at("kicks"), 1);
-  EXPECT_TRUE(entry.at("guests").as_object().contains("dev-guest"));
-  for (const auto& [what, fields] : {std::pair{"a material guests cannot give", kick("51")},
-                                     std::pair{"a placement the server does not know", kick("50", "9")}}) {
-    SCOPED_TRACE(what);
-    EXPECT_TRUE(answer(fields).at("data").as_object().contains("error"));
-  }
-  FieldList noGuest = kick("50");
-  noGuest.erase(noGuest.begin() + 6);
-  auto r = testsupport::postAndWait(client_, server_.url("/"), testsupport::signedBody(noGuest));
-  EXPECT_FALSE(r.ok) << "a kick without its guest is malformed";
 }
 
 TEST(FloorsRoutesData, TheKickBonusIsScriptedInTheDataFolder) {

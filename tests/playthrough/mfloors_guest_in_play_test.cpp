@@ -45,10 +45,10 @@ class MFloorsGuestInPlay : public PlaythroughTest {
 TEST_F(MFloorsGuestInPlay, AGuestKicksTheFriendsMaterialTowerWithWoodAndTakesTheBonus) {
   ASSERT_TRUE(StartGame()) << "stuck in " << eng::SceneManager::ActiveSceneName();
   UserController::instance()->tutorialPhase = -1;
-  // The server's record of the friend's tower, at its first level with two kicks.
+  // The server's record of the friend's tower, at its first level with one kick.
   const auto seeded = testsupport::pushUnitRecord(server.url("/"), SocialNetworking::kBuiltInFriend,
                                                   SocialNetworking::kBuiltInFriendScene, std::to_string(kTowerId),
-                                                  R"({"sid": "2895", "level": 0, "kicks": 2})");
+                                                  R"({"sid": "2895", "level": 0, "kicks": 1})");
   ASSERT_TRUE(seeded.ok) << seeded.text;
   Stock::instance()->Add(kWood, 4, false);
   SocialNetworking::NamedArgs visit{{"friendId", std::string(SocialNetworking::kBuiltInFriend)}};
@@ -57,7 +57,7 @@ TEST_F(MFloorsGuestInPlay, AGuestKicksTheFriendsMaterialTowerWithWoodAndTakesThe
   RunSeconds(2);
   ::sky::MFloors* tower = Tower();
   ASSERT_TRUE(tower) << "the friend's island has a material tower";
-  EXPECT_EQ(tower->capacity, 2);
+  EXPECT_EQ(tower->capacity, 1);
 
   ASSERT_TRUE(BringIntoView(tower));
   RunSeconds(1);
@@ -79,7 +79,7 @@ TEST_F(MFloorsGuestInPlay, AGuestKicksTheFriendsMaterialTowerWithWoodAndTakesThe
   RunFrames(2);
   ASSERT_TRUE(RunUntil([&] { return !Waiting() && !window->isShown(); }, 30)) << "the counted kick closes the window";
   EXPECT_EQ(Held(kWood), 2) << "a kick takes two pieces of wood";
-  EXPECT_EQ(tower->capacity, 3) << "the server's new count";
+  EXPECT_EQ(tower->capacity, 2) << "the server's new count";
   EXPECT_GT(Held(Stock::COINS), coins) << "the bonus's coins";
   RunSeconds(1);
   Shot("mfloors_guest_kicked");

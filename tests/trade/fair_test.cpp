@@ -23,6 +23,7 @@
 #include "core/settings.h"
 #include "core/web_request_post.h"
 #include "engine/anim/animator.h"
+#include "engine/camera.h"
 #include "engine/json.h"
 #include "engine/resources.h"
 #include "engine/templates.h"
@@ -30,9 +31,17 @@
 #include "input/replace.h"
 #include "kick_buildings/fair.h"
 #include "kick_buildings/fair_window.h"
+#include "kick_buildings/floors_window.h"
 #include "kick_buildings/knock_window.h"
 #include "shop/construct_confirm.h"
+#include "social/facebook_friends_data.h"
+#include "social/social_friends_manager.h"
 #include "social/social_networking.h"
+#include "social/universal_friend_manager.h"
+#include "shop/construction_item.h"
+#include "support/golden.h"
+#include "ui/simple_window.h"
+#include "engine/ui/sprite.h"
 #include "stock/stock.h"
 #include "stock/treasures.h"
 #include "support/devserver_process.h"
@@ -114,8 +123,9 @@ class FairTest : public TradeTest {
     NetworkManager::SetQuickCheckOverride([] { return true; });
     LoadIsland({{"tPhase", -1}, {"levels", 2}});
     uc->freeFurry.emplace_back(eng::GameObject::Create("Worker")->AddComponent<WorkerUnit>());
-    wm = AddWindows({"FairWindow", "FairWindowProgress", "KnockWindow", "WaitToLoadWindow", "NoInternetWindow",
-                     "HoldWindow"});
+    wm = AddWindows({"FairWindow", "FairOpenWindow", "FairWindowProgress", "KnockWindow", "WaitToLoadWindow",
+                     "NoInternetWindow", "HoldWindow", "CallFriendsWindow"});
+    friends = eng::GameObject::Create("SocialFriendsManager")->AddComponent<SocialFriendsManager>();
     sn = eng::GameObject::Create("SocialNetworking")->AddComponent<SocialNetworking>();
     ASSERT_TRUE(RunUntil([&] { return sn->CheckConnection() && WebRequestPost::InFlight() == 0; }));
     SetNow(kT0);
@@ -217,6 +227,7 @@ class FairTest : public TradeTest {
   testsupport::DevServerProcess server;
   WindowManager* wm = nullptr;
   SocialNetworking* sn = nullptr;
+  SocialFriendsManager* friends = nullptr;
 };
 
 // ---- Opening a form ----
@@ -241,10 +252,11 @@ TEST_F(FairTest, OpeningAFormTakesItsMaterialsOnlyOnceTheServerOpenedIt) {
     const std::size_t opens = server.requestsReceived("fair", "open");
     f->Action(std::to_string(c.form));
     EXPECT_TRUE(Waiting()) << "the wait window goes up at the start, before the stock push";
-    EXPECT_EQ(Held(c.item), held);
-    ASSERT_TRUE(RunUntil([&] { return server.requestsReceived("fair", "open") > opens; }));
-    EXPECT_EQ(f->unitLevel, kFairN) << "nothing changes before \"open\" has finished";
+    EXPECT_EQ(Held(c.item), held) << "nothing changes before \"open\" has finished";
+    EXPECT_EQ(f->unitLevel, kFairN);
     ASSERT_TRUE(RunUntil([&] { return !Waiting(); }));
+    // The server's log of the request may come a little after its reply.
+    ASSERT_TRUE(RunUntil([&] { return server.requestsReceived("fair", "open") > opens; }));
     EXPECT_EQ(f->unitLevel, kFairN + c.form + 1);
     EXPECT_EQ(held - Held(c.item), c.count);
     EXPECT_TRUE(f->cantClick);
@@ -271,6 +283,10 @@ TEST_F(FairTest, TwoStartPressesInFlightOpenOnceAndTakeTheMaterialsOnce) {
   f->Action("0");
   f->Action("0");
   ASSERT_TRUE(RunUntil([&] { return !Waiting() && WebRequestPost::InFlight() == 0; }));
+  // The server's log of a request may come a little after its reply: wait for the first, then
+  // give a second one the time to show.
+  ASSERT_TRUE(RunUntil([&] { return server.requestsReceived("fair", "open") > opens; }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_EQ(server.requestsReceived("fair", "open"), opens + 1);
   EXPECT_EQ(held - Held(10), 3);
   EXPECT_EQ(f->unitLevel, kFairN + 1);
@@ -287,7 +303,7 @@ TEST_F(FairTest, ALoadReannouncesARunningFairAndOnlyPushesTheStockOfAnIdleOne) {
   ::sky::Fair* idle = Make(kFairN, 0, 0, 930);
   ASSERT_TRUE(idle);
   ASSERT_TRUE(RunUntil([&] { return !Waiting() && WebRequestPost::InFlight() == 0; }));
-  EXPECT_GT(server.requestsReceived("sync", "push"), pushes) << "the stock push";
+  ASSERT_TRUE(RunUntil([&] { return server.requestsReceived("sync", "push") > pushes; })) << "the stock push";
   EXPECT_EQ(server.requestsReceived("fair", "open"), opens) << "nothing to announce";
   EXPECT_FALSE(idle->cantClick);
 
@@ -347,14 +363,14 @@ TEST_F(FairTest, TheFairIsBuiltThroughTheConstructionCycleAndItsTapsReachTheRigh
   ASSERT_TRUE(RunUntil([&] { return !Waiting() && !idle->opening(); }));
   idle->OpenWindow();
   ASSERT_TRUE(RunUntil([&] { return wm->GetWindow("FairWindow")->isShown(); }));
-  EXPECT_EQ(wm->GetTyped<FairWindow>("FairWindow")->initializations, 1);
+  EXPECT_EQ(idle->unitWindow.get(), wm->GetWindow("FairWindow")->gameObject());
   wm->CloseAllWindows();
   RunFrames(1);
   ::sky::Fair* running = Make(kFairN + 1, 0, 0, 913);
   ASSERT_TRUE(RunUntil([&] { return !Waiting() && running->cantClick; }));
   running->OpenWindow();
   ASSERT_TRUE(RunUntil([&] { return wm->GetWindow("FairWindowProgress")->isShown(); }));
-  EXPECT_EQ(wm->GetTyped<FairWindowProgress>("FairWindowProgress")->sid, kFairSid);
+  EXPECT_EQ(wm->GetTyped<FairWindowProgress>("FairWindowProgress")->unit.get(), running);
   wm->CloseAllWindows();
 
   // A construction whose finish passed while away completes at the first frame.
@@ -480,6 +496,336 @@ TEST_F(FairTest, AFinishedFairPaysItsTreasureAndCountsTheNextOneFromNothing) {
   EXPECT_TRUE(Logged("runs no fair to finish"));
 }
 
+// ---- The windows ----
+
+class FairWindows : public FairTest {
+ protected:
+  // The idle fair whose choice window the read-back opened.
+  FairWindow* Choice(::sky::Fair* f) {
+    f->OpenWindow();
+    if (!RunUntil([&] { return wm->GetWindow("FairWindow")->isShown(); })) return nullptr;
+    RunFrames(2);
+    return wm->GetTyped<FairWindow>("FairWindow");
+  }
+  FairOpenWindow* Open() { return wm->GetTyped<FairOpenWindow>("FairOpenWindow"); }
+  FairWindowProgress* Progress() { return wm->GetTyped<FairWindowProgress>("FairWindowProgress"); }
+  // A running fair of FORM with CAPACITY kicks whose progress window shows.
+  FairWindowProgress* Running(int form, int capacity, int placement = 909) {
+    ::sky::Fair* f = Make(kFairN + form + 1, capacity, 0, placement);
+    if (!RunUntil([&] { return !Waiting() && f->cantClick; })) return nullptr;
+    running = f;
+    f->OpenWindow();
+    if (!RunUntil([&] { return Progress()->isShown(); })) return nullptr;
+    RunFrames(2);
+    return Progress();
+  }
+  template <class Item>
+  std::vector<Item*> Rows(eng::GameObject* grid) {
+    std::vector<Item*> rows;
+    if (grid)
+      for (eng::GameObject* child : grid->children())
+        if (auto* r = child->GetComponent<Item>(); r && child->activeSelf()) rows.push_back(r);
+    return rows;
+  }
+  void PlayingFriends(int n) {
+    FriendTable t;
+    for (int i = 1; i <= n; ++i)
+      t.Set("soc" + std::to_string(i), FacebookFriendData("Friend " + std::to_string(i), "soc" + std::to_string(i), 5, "",
+                                                          "u" + std::to_string(i)));
+    static_cast<FacebookFriendsData&>(*friends->social).playingFriends = t;
+  }
+  static bool Shown(eng::GameObject* go) { return go && go->activeSelf(); }
+  static bool Shown(eng::ui::Label* l) { return l && l->gameObject()->activeSelf(); }
+  ::sky::Fair* running = nullptr;
+};
+
+TEST_F(FairWindows, TheChoiceListsEveryFormLockedAndARowOpensItsMaterials) {
+  ::sky::Fair* f = Make(kFairN);
+  ASSERT_TRUE(RunUntil([&] { return !Waiting() && !f->opening(); }));
+  FairWindow* choice = Choice(f);
+  ASSERT_TRUE(choice);
+  EXPECT_EQ(choice->titleLabel->text(), "Fair");
+  auto rows = Rows<FairItem>(choice->grid.get());
+  ASSERT_EQ(rows.size(), 3u);
+  const char* names[] = {"Form A", "Form B", "Form C"};
+  for (int j = 0; j < 3; ++j) {
+    SCOPED_TRACE(j);
+    EXPECT_EQ(rows[j]->level, j);
+    EXPECT_TRUE(rows[j]->isLocked);
+    EXPECT_TRUE(rows[j]->_lock->activeSelf());
+    EXPECT_EQ(rows[j]->titleLabel->text(), names[j]);
+    EXPECT_EQ(rows[j]->sprite->spriteName(), "fair_2867_form" + std::to_string(j));
+    EXPECT_LE(rows[j]->sprite->width(), FairItem::kPictureSide);
+    EXPECT_LE(rows[j]->sprite->height(), FairItem::kPictureSide);
+  }
+  rows[1]->ChangeStage();
+  RunSeconds(0.6);
+  ASSERT_TRUE(Open()->isShown());
+  EXPECT_EQ(Open()->unitTitleLabel->text(), "Form B");
+  EXPECT_EQ(Open()->paramsString, "1");
+  EXPECT_EQ(Open()->need, (std::map<int, int>{{11, 2}}));
+  EXPECT_NEAR(choice->gameObject()->localScale().x, 0.5f, 1e-3) << "the choice shrinks under it";
+  Open()->CloseWindow();
+  RunSeconds(0.6);
+  EXPECT_NEAR(choice->gameObject()->localScale().x, 1.f, 1e-3) << "and grows back";
+  rows[2]->ChangeSprite();
+  EXPECT_EQ(Open()->unitTitleLabel->text(), "Вид 3/3");
+  EXPECT_EQ(Open()->need, (std::map<int, int>{{10, 1}, {12, 1}}));
+}
+
+TEST_F(FairWindows, TheMaterialRowsScrollPastFourAndTheArrowsFollowTheBar) {
+  ::sky::Fair* f = Make(kFairN);
+  ASSERT_TRUE(RunUntil([&] { return !Waiting() && !f->opening(); }));
+  ASSERT_TRUE(Choice(f));
+  FairOpenWindow* w = Open();
+  w->gameObject()->SetActive(true);
+  Stock::instance()->Add(10, 3, false);
+  const json::value five = json::parse(R"({"10": "2", "11": "1", "12": "1", "13": "1", "14": "1"})");
+  w->Initialization(five, 0, "Five", "0");
+  RunFrames(2);
+  auto rows = Rows<ConstructionItem>(w->grid.get());
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_EQ(rows[0]->haveNeedCountLabel->text(), "3/2");
+  EXPECT_EQ(rows[1]->haveNeedCountLabel->text(), "0/1");
+  EXPECT_FALSE(Shown(w->leftArrow.get()));
+  EXPECT_TRUE(Shown(w->rightArrow.get()));
+  const struct {
+    float value;
+    bool left, right;
+  } steps[] = {{0.f, false, true}, {0.5f, true, true}, {8.f / 9 - 0.03f + 0.01f, true, false}, {1.f, true, false},
+               {0.05f, false, false}};  // near the start again: the left one hides, the right stays as it was
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.value);
+    w->UpdateScrollArrows(s.value);
+    EXPECT_EQ(Shown(w->leftArrow.get()), s.left);
+    EXPECT_EQ(Shown(w->rightArrow.get()), s.right);
+  }
+  EXPECT_FALSE(w->upgradeBttnActive);
+  EXPECT_EQ(w->actionButtonSprite->spriteName(), "GreyBttn50");
+
+  w->ClearObjects();
+  RunFrames(1);
+  const json::value four = json::parse(R"({"10": "1", "11": "1", "12": "1", "13": "1"})");
+  w->Initialization(four, 0, "Four", "0");
+  RunFrames(2);
+  EXPECT_EQ(Rows<ConstructionItem>(w->grid.get()).size(), 4u);
+  EXPECT_FALSE(Shown(w->leftArrow.get()));
+  EXPECT_FALSE(Shown(w->rightArrow.get()));
+  w->UpdateScrollArrows(1);
+  EXPECT_FALSE(Shown(w->rightArrow.get())) << "four rows do not scroll";
+
+  // The button follows the stock.
+  for (int sid : {11, 12, 13}) Stock::instance()->Add(sid, 1, false);
+  RunFrames(1);
+  EXPECT_TRUE(w->upgradeBttnActive);
+  EXPECT_EQ(w->actionButtonSprite->spriteName(), "GreenBttn50");
+}
+
+TEST_F(FairWindows, TheStartPressSendsNothingWhileShortAndOpensTheFormOnceItIsPaid) {
+  ::sky::Fair* f = Make(kFairN);
+  ASSERT_TRUE(RunUntil([&] { return !Waiting() && !f->opening(); }));
+  FairWindow* choice = Choice(f);
+  ASSERT_TRUE(choice);
+  Rows<FairItem>(choice->grid.get())[0]->ChangeStage();
+  RunSeconds(0.6);
+  FairOpenWindow* w = Open();
+  ASSERT_FALSE(w->upgradeBttnActive) << "no wheat";
+  int raised = 0;
+  const eng::EventToken token = FairOpenWindow::InactiveButtonClick().Add([&] { ++raised; });
+  const std::size_t opens = server.requestsReceived("fair", "open");
+  w->Click();
+  RunSeconds(0.5);
+  FairOpenWindow::InactiveButtonClick().Remove(token);
+  EXPECT_EQ(raised, 1);
+  EXPECT_TRUE(w->isShown());
+  EXPECT_EQ(server.requestsReceived("fair", "open"), opens);
+
+  // The button was active, but the wheat went meanwhile: the message, nothing sent.
+  w->upgradeBttnActive = true;
+  w->Click();
+  SimpleWindow* simple = wm->simpleWindow();
+  ASSERT_TRUE(simple->isShown());
+  EXPECT_EQ(simple->messageLabel->text(), "flash:1449658476215");
+  simple->CloseWindow();
+  RunSeconds(0.5);
+  EXPECT_EQ(server.requestsReceived("fair", "open"), opens);
+  EXPECT_EQ(f->unitLevel, kFairN);
+
+  Stock::instance()->Add(10, 3, false);
+  RunFrames(1);
+  ASSERT_TRUE(w->upgradeBttnActive);
+  const int held = Held(10);
+  w->Click();
+  EXPECT_FALSE(w->isShown());
+  EXPECT_FALSE(choice->isShown()) << "every window closes";
+  EXPECT_EQ(Held(10), held) << "the fair takes the materials once \"open\" has finished";
+  ASSERT_TRUE(RunUntil([&] { return !Waiting() && f->unitLevel == kFairN + 1; }));
+  EXPECT_EQ(held - Held(10), 3);
+}
+
+TEST_F(FairWindows, TheProgressShowsTheKicksTheGuestsAndTheButtonThatFits) {
+  PlayingFriends(9);
+  const struct {
+    const char* what;
+    int form, capacity;
+    const char* server;
+    const char* count;
+    bool buy, finish, invite, nobody;
+    std::size_t rows;
+    bool scrolls;
+  } cases[] = {
+      {"nobody kicked", 0, 2, R"({"kicks": 1})", "flash:1382952380308 2 flash:1382952379993 5", true, false, true, true, 0, false},
+      {"only the game's own friend", 0, 0, R"({"kicks": 1, "guests": {"1": 1}})", "flash:1382952380308 1 flash:1382952379993 5", true, false, true,
+       false, 0, false},
+      {"eight friends", 1, 3, R"({"kicks": 3, "guests": {"u1":1,"u2":1,"u3":1,"u4":1,"u5":1,"u6":1,"u7":1,"u8":1}})",
+       "flash:1382952380308 3 flash:1382952379993 10", true, false, true, false, 8, false},
+      {"nine friends", 1, 3,
+       R"({"kicks": 9, "guests": {"u1":1,"u2":1,"u3":1,"u4":1,"u5":1,"u6":1,"u7":1,"u8":1,"u9":1}})", "flash:1382952380308 9 flash:1382952379993 10",
+       true, false, true, false, 9, true},
+      {"a server count above the need", 1, 0, R"({"kicks": 12, "guests": {"u1": 1}})", "flash:1382952380308 10 flash:1382952379993 10", false, true,
+       false, false, 1, false},
+      {"no record at all", 2, 15, "null", "flash:1382952380308 15 flash:1382952379993 15", false, true, false, true, 0, false},
+  };
+  int placement = 970;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const json::value entry = json::parse(c.server);
+    if (entry.is_null())
+      uc->serverUserJsonFile() = json::object();
+    else
+      ServerEntry(entry, placement);
+    FairWindowProgress* w = Running(c.form, c.capacity, placement++);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->titleLabel->text(), "Fair");
+    EXPECT_EQ(w->fairTypeLabel->text(), std::string("Form ") + char('A' + c.form));
+    EXPECT_EQ(w->needCountLabel->text(), c.count);
+    EXPECT_EQ(Shown(w->buyButton.get()), c.buy);
+    EXPECT_EQ(Shown(w->buildButton.get()), c.finish);
+    EXPECT_EQ(Shown(w->inviteButton.get()), c.invite);
+    EXPECT_EQ(Shown(w->visitorsDescriptionLabel), c.nobody);
+    EXPECT_EQ(Rows<FloorsFriendItem>(w->grid.get()).size(), c.rows);
+    EXPECT_EQ(w->scrolls(), c.scrolls);
+    EXPECT_EQ(std::count(w->guests.begin(), w->guests.end(), "1"), 0);
+    if (c.buy) {
+      EXPECT_EQ(w->buyButtonCountLabel->text(), std::to_string(7 + 2 * c.form)) << "one price whatever is missing";
+    }
+    EXPECT_GE(running->capacity, c.capacity) << "a lower server count never lowers the fair's";
+    if (c.invite) {
+      w->OpenCallWindow();
+      EXPECT_TRUE(wm->GetWindow("CallFriendsWindow")->isShown()) << "the invite asks friends in";
+      wm->GetWindow("CallFriendsWindow")->CloseWindow();
+    }
+    w->CloseWindow();
+    RunFrames(1);
+  }
+}
+
+TEST_F(FairWindows, BoughtKicksAndAFinishedFairApplyOnlyOnceTheServerAccepted) {
+  Stock::instance()->Add(11, 2, false);
+  ::sky::Fair* f = Make(kFairN);
+  ASSERT_TRUE(RunUntil([&] { return !Waiting() && !f->opening(); }));
+  f->Action("1");
+  ASSERT_TRUE(RunUntil([&] { return !Waiting() && f->unitLevel == kFairN + 2; }));
+  f->capacity = 4;
+  ServerEntry(json::object{{"kicks", 4}, {"guests", json::object()}, {"view", 2}});
+  f->OpenWindow();
+  ASSERT_TRUE(RunUntil([&] { return Progress()->isShown(); }));
+  FairWindowProgress* w = Progress();
+  RunFrames(2);
+
+  // The finish is refused while the server counts fewer kicks than the need.
+  const int coins = Held(3);
+  w->FinishFair();
+  EXPECT_EQ(Keys(w->request), (std::vector<std::string>{"ctr", "act", "uID", "wID", "sID", "id"}));
+  ASSERT_TRUE(RunUntil([&] { return !Waiting(); }));
+  EXPECT_EQ(Held(3), coins);
+  EXPECT_EQ(f->unitLevel, kFairN + 2);
+  EXPECT_TRUE(w->isShown());
+
+  // Too few gems: the bank, nothing sent.
+  Stock::instance()->Take(5, Held(5));
+  Stock::instance()->Add(5, 8, false);
+  const std::size_t boosts = server.requestsReceived("fair", "boost");
+  w->BuyKicks();
+  RunSeconds(0.5);
+  EXPECT_FALSE(Waiting());
+  EXPECT_EQ(server.requestsReceived("fair", "boost"), boosts);
+  EXPECT_EQ(Held(5), 8);
+  EXPECT_EQ(f->capacity, 4);
+
+  Stock::instance()->Add(5, 2, false);
+  w->BuyKicks();
+  EXPECT_EQ(Keys(w->request), (std::vector<std::string>{"ctr", "act", "uID", "id", "wID", "sID"}));
+  EXPECT_EQ(*w->request.Find("act"), "boost");
+  ASSERT_TRUE(RunUntil([&] { return !Waiting(); }));
+  EXPECT_EQ(Held(5), 1) << "form B's price, nine gems";
+  EXPECT_EQ(f->capacity, 10);
+  EXPECT_EQ(w->needCountLabel->text(), "flash:1382952380308 10 flash:1382952379993 10");
+  EXPECT_FALSE(Shown(w->buyButton.get()));
+  EXPECT_TRUE(Shown(w->buildButton.get()));
+  EXPECT_FALSE(Shown(w->inviteButton.get()));
+
+  w->FinishFair();
+  ASSERT_TRUE(RunUntil([&] { return !Waiting() && !w->isShown(); }));
+  RunSeconds(1);
+  EXPECT_EQ(Held(3) - coins, 200) << "form B's treasure";
+  EXPECT_EQ(f->unitLevel, kFairN);
+  EXPECT_EQ(f->capacity, 0);
+  EXPECT_EQ(eng::json::getInt(StoredRecord(), "view"), 0);
+}
+
+// ---- Pictures ----
+
+class FairPictures : public FairWindows {
+ protected:
+  void SetUp() override {
+    FairWindows::SetUp();
+    SetUpPictures();
+    auto* pictures = eng::GameObject::Create("UniversalFriendManager")->AddComponent<UniversalFriendManager>();
+    pictures->defaultFBSprite = "FriendFbAvatar";
+    pictures->downloadingSprite = "FriendPhotoDownloading";
+  }
+};
+
+TEST_F(FairPictures, TheFairIdleAndRunning) {
+  Stock::instance()->Add(10, 3, false);
+  ::sky::Fair* f = Make(kFairN);
+  ASSERT_TRUE(RunUntil([&] { return !Waiting() && !f->opening(); }));
+  // The camera close on the fair: it fills the picture.
+  eng::Camera* cam = eng::Camera::main();
+  ASSERT_TRUE(cam);
+  const eng::Vec3 at = f->gameObject()->position();
+  cam->gameObject()->setLocalPosition({at.x, at.y + 0.05f, -10});
+  cam->orthographicSize = 0.9f;
+  RunSeconds(0.5);
+  ExpectFrameMatchesGolden("fair_idle", 720, 1280);
+  f->Action("0");
+  ASSERT_TRUE(RunUntil([&] { return !Waiting() && f->unitLevel == kFairN + 1; }));
+  RunSeconds(0.5);
+  ExpectFrameMatchesGolden("fair_running", 720, 1280);
+}
+
+TEST_F(FairPictures, TheChoiceAndTheOpenWindow) {
+  ::sky::Fair* f = Make(kFairN);
+  ASSERT_TRUE(RunUntil([&] { return !Waiting() && !f->opening(); }));
+  FairWindow* choice = Choice(f);
+  ASSERT_TRUE(choice);
+  RunSeconds(0.6);
+  ExpectFrameMatchesGolden("fair_choice_window", 720, 1280);
+  Stock::instance()->Add(10, 1, false);
+  Rows<FairItem>(choice->grid.get())[2]->ChangeStage();
+  RunSeconds(0.6);
+  ExpectFrameMatchesGolden("fair_open_window", 720, 1280);
+}
+
+TEST_F(FairPictures, TheProgressWithTheBuyButton) {
+  PlayingFriends(2);
+  ServerEntry(json::object{{"kicks", 3}, {"guests", json::object{{"1", 1}, {"u1", 1}, {"u2", 1}}}});
+  ASSERT_TRUE(Running(1, 3));
+  RunSeconds(0.6);
+  ExpectFrameMatchesGolden("fair_progress_window", 720, 1280);
+}
+
 // ---- Openings that fail ----
 
 struct FairFailure {
@@ -520,6 +866,46 @@ TEST_P(FairFailures, NothingIsTakenAndTheFairStaysIdle) {
   EXPECT_EQ(Stage(f), kFairN);
   EXPECT_EQ(uc->currentUnitChanges.Find("909") ? uc->currentUnitChanges.Find("909")->level : kFairN, kFairN);
 }
+
+// A failed or held "boost" or "storage": no gems taken, no kicks counted, no treasure; the window stays.
+class FairWindowFailures : public FairWindows, public ::testing::WithParamInterface<FairFailure> {
+ protected:
+  void SetUp() override {
+    serverArgs = GetParam().serverArgs;
+    FairWindows::SetUp();
+  }
+};
+
+TEST_P(FairWindowFailures, NothingIsTakenOrPaidAndTheProgressStays) {
+  Stock::instance()->Add(5, 20, false);
+  const int gems = Held(5);
+  FairWindowProgress* w = Running(0, 5);
+  ASSERT_TRUE(w);
+  ASSERT_TRUE(Shown(w->buildButton.get())) << "the kicks are there";
+  const int coins = Held(3);
+  w->FinishFair();
+  ASSERT_TRUE(RunUntil([&] { return !Waiting(); }, 15));
+  EXPECT_EQ(Held(3), coins);
+  EXPECT_EQ(running->unitLevel, kFairN + 1);
+  EXPECT_TRUE(w->isShown());
+  w->CloseWindow();
+  RunFrames(1);
+
+  FairWindowProgress* short_ = Running(1, 2, 911);
+  ASSERT_TRUE(short_);
+  short_->BuyKicks();
+  ASSERT_TRUE(RunUntil([&] { return !Waiting(); }, 15));
+  EXPECT_EQ(Held(5), gems);
+  EXPECT_EQ(running->capacity, 2);
+  EXPECT_TRUE(Shown(short_->buyButton.get()));
+  EXPECT_TRUE(short_->isShown());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, FairWindowFailures,
+    ::testing::Values(FairFailure{"Error", {"--fail-route", "fair/*"}},
+                      FairFailure{"HeldPastTheStallLimit", {"--stall-ms", "1500", "--stall-route", "fair/*"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Replies, FairFailures,

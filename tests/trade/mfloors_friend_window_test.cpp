@@ -78,7 +78,7 @@ class MFloorsGuestTest : public ServerTradeTest {
     RegisterSocialComponents();
     dir_ = std::filesystem::temp_directory_path() / ("mfloors_guest_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir_);
-    if (!bonus.empty()) std::ofstream(dir_ / "mkick_bonus.json") << bonus;
+    if (!bonus.empty()) std::ofstream(dir_ / "kickBonus.json") << R"({"bonus": )" << bonus << "}";
     serverArgs.insert(serverArgs.begin(), {"--data", dir_.string()});
     ASSERT_NO_FATAL_FAILURE(StartServer(TowerConfig()));
     LoadIsland({{"tPhase", -1}, {"levels", 2}});

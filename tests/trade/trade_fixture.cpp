@@ -111,6 +111,16 @@ WindowManager* TradeTest::AddWindows(const std::vector<std::string>& more) {
   return wm;
 }
 
+bool TradeTest::RunUntil(const std::function<bool()>& done, double seconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    RunFrames(1);
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+  return true;
+}
+
 Unit* TradeTest::Restore(const std::string& sid, const std::string& type, eng::Vec2 cell, int id, int level,
                          int upgrade) {
   return RestoreRecord(type, UnitData(sid, id, int(cell.x), int(cell.y), 1, level, upgrade, 0, {"0"}, 0, "Island1"));
@@ -182,16 +192,6 @@ void ServerTradeTest::TearDown() {
   if (!config_.empty()) std::filesystem::remove(config_);
   GameSettings::ResetToDefaults();
   TradeTest::TearDown();
-}
-
-bool ServerTradeTest::RunUntil(const std::function<bool()>& done, double seconds) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    RunFrames(1);
-    std::this_thread::sleep_for(std::chrono::microseconds(500));
-  }
-  return true;
 }
 
 }  // namespace sky::test

@@ -115,6 +115,8 @@ class TradeTest : public EngineTest {
   // The same from a whole RECORD; BEFOREFIRSTFRAME may set up the placement before the unit starts.
   Unit* RestoreRecord(const std::string& type, const UnitData& record,
                       const std::function<void(Replace*)>& beforeFirstFrame = {});
+  // Steps frames in real time (the server's replies come) until DONE or the time-out.
+  static bool RunUntil(const std::function<bool()>& done, double seconds = 10);
   static void SetNow(int t) { UnixTime::instance()->serverTime = t; }
   // For stored pictures: the English texts, the bundles' pictures and a main camera over the island.
   static void SetUpPictures();
@@ -137,8 +139,6 @@ class ServerTradeTest : public TradeTest {
   // Starts the server on CONFIG (also the game's built-in text) with serverArgs after its own.
   void StartServer(const std::string& config);
   void TearDown() override;
-  // Steps frames in real time (the replies come) until DONE; false after SECONDS.
-  static bool RunUntil(const std::function<bool()>& done, double seconds = 10);
 
   std::vector<std::string> serverArgs;
   std::filesystem::path config_;

@@ -144,16 +144,6 @@ class MarketTest : public TradeTest {
   }
   std::vector<std::string> serverArgs;
 
-  // Steps frames in real time (the replies come) until DONE or the time-out.
-  static bool RunUntil(const std::function<bool()>& done, double seconds = 10) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      RunFrames(1);
-      std::this_thread::sleep_for(std::chrono::microseconds(500));
-    }
-    return true;
-  }
   // The market from its template, restored at LEVEL with CAPACITY boats home; picked.
   TradeShop* Market(int level, int capacity, int upgrade = 0, int placement = 9) {
     const json::value tpl = Template();

@@ -3020,6 +3020,86 @@ TEST_F(WindowPlaythrough, APlayerCollectsTheCastlesTribute) {
   s.Shot("castle_payout_taken");
 }
 
+// ---- The fair (the shop's important buildings): built long ago and idle; a click opens its form
+// choice, a form's row its materials, the start button opens the harvest fair once the game server
+// has; a click on the running fair opens its progress, whose buy button buys the missing kicks and
+// whose finish button pays the harvest fair's treasure ----
+TEST_F(WindowPlaythrough, APlayerOpensAFairBuysItsKicksAndFinishesIt) {
+  static constexpr int kFair = 901;
+  constexpr int kGems = 5;
+  ASSERT_NO_FATAL_FAILURE(SeedStore(
+      [](json::object& user) {
+        json::object& stock = user["stock"].as_object();
+        stock["3"] = 500;  // the harvest fair's 40 coins
+        stock["10"] = 5;   // and its five wheat
+        stock["5"] = 10;   // its missing kicks
+      },
+      [] {
+        std::ifstream in(std::string(SKY_SOURCE_DIR) + "/assets/DefaultSaveData/WorldSave.json");
+        json::value world = json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+        world.at("81").at("units").as_object()[std::to_string(kFair)] = json::object{
+            {"sid", "2867"}, {"id", kFair}, {"x", 19}, {"z", 12}, {"rotation", 1}, {"level", 2}, {"upgrade", 0},
+            {"crafted", 0}, {"formulaId", json::array{"0"}}, {"capacity", 0}, {"islandName", "StartIsland"}};
+        eng::Prefs::SetString("UserCurrendWorld", eng::json::serialize(world));
+      }));
+  ASSERT_TRUE(Start());
+  TakeReward();
+  s.Settle(60);
+  const auto level = [](const Report& r, int want) { auto u = r.unit(kFair); return u && Int(*u, "level") == want; };
+  {
+    SCOPED_TRACE("open the harvest fair");
+    BringIntoView(kFair);
+    s.Settle(20);
+    s.Shot("fair_idle");
+    const auto formRow = [](const Report& r) {
+      auto row = r.widget("/Forms/Form(Clone)");
+      return row ? row : r.widget("/Forms/Form");
+    };
+    ASSERT_TRUE(ClickUnit(kFair, [&](const Report& r) { return r.windowOpen("FairWindow") && formRow(r); }, "the fair"))
+        << "a click on the idle fair opens its form choice once the profile is read back";
+    s.Settle(30);
+    s.Shot("fair_choice");
+    ASSERT_TRUE(ClickUntil(*formRow(s.report),
+                           [](const Report& r) { return r.windowOpen("FairOpenWindow") && r.widget("/Body/Start"); },
+                           "the harvest fair's row"))
+        << "the row opens the form's materials";
+    s.Settle(30);
+    s.Shot("fair_open");
+    const int coins = s.report.held(kCoins);
+    ASSERT_TRUE(ClickUntil(*s.report.widget("/Body/Start"), [&](const Report& r) { return level(r, 3); }, "the start button"))
+        << "the fair runs once the server has opened it";
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.held(10) == 0 && r.held(kCoins) == coins - 40; }, 5))
+        << "its materials taken";
+    TakeReward();
+    BringIntoView(kFair);
+    s.Settle(30);
+    s.Shot("fair_running");
+  }
+  {
+    SCOPED_TRACE("buy the kicks and finish it");
+    ASSERT_TRUE(ClickUnit(kFair, [](const Report& r) { return r.windowOpen("FairWindowProgress") && r.widget("/Body/Buy"); },
+                          "the running fair"))
+        << "a click on the running fair opens its progress";
+    s.Settle(30);
+    s.Shot("fair_progress");
+    const int gems = s.report.held(kGems);
+    ASSERT_TRUE(ClickUntil(*s.report.widget("/Body/Buy"),
+                           [&](const Report& r) { return r.held(kGems) == gems - 10 && r.widget("/Body/Finish"); },
+                           "the buy button"))
+        << "the missing kicks bought for the form's ten gems, the finish button shown";
+    s.Settle(20);
+    s.Shot("fair_kicks_bought");
+    const int coins = s.report.held(kCoins);
+    ASSERT_NO_FATAL_FAILURE(PressWhileOpen("FairWindowProgress", "/Body/Finish", "the finish button"));
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.held(kCoins) >= coins + 60; }, 10)) << "the fair's treasure";
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return level(r, 2); }, 5)) << "the fair idle again";
+    TakeReward();
+    BringIntoView(kFair);
+    s.Settle(30);
+    s.Shot("fair_finished");
+  }
+}
+
 // ---- The friends' castle (the shop's kick buildings): built long ago on its first view, its bonus
 // period ended while the player was away, so its treasure waits in a bubble; a click takes it and
 // the next period begins ----
@@ -3094,7 +3174,7 @@ TEST_F(WindowPlaythrough, APlayerKicksTheFriendsMaterialTowerWithWood) {
   static constexpr int kTower = 14;
   ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) { user["stock"].as_object()["50"] = 4; }));
   const auto seeded = testsupport::pushUnitRecord(server.url("/"), "1", "ZozudaIsland", std::to_string(kTower),
-                                                  R"({"sid": "2895", "level": 0, "kicks": 2})");
+                                                  R"({"sid": "2895", "level": 0, "kicks": 1})");
   ASSERT_TRUE(seeded.ok) << seeded.text;
   ASSERT_TRUE(Start());
   TakeReward();
@@ -3611,6 +3691,73 @@ TEST_F(WindowPlaythrough, APlayerVisitsTheBuiltInFriendFromTheFriendsStrip) {
   ASSERT_TRUE(friendCell("the strip again"));
   EXPECT_TRUE(visited(s.report)) << "the strip marks the built-in friend as visited today";
   s.Shot("friends_strip_visited");
+}
+
+// ---- A guest at the built-in friend's island: a click on the friend's kick tower opens the kick
+// window, whose corn button pays three corn and brings the server's coins; a click on the friend's
+// castle opens the tribute window, whose stone button pays one stone; a second click on the castle
+// says the tribute is paid today ----
+TEST_F(WindowPlaythrough, APlayerKicksTheBuiltInFriendsTowerAndPaysTributeAtItsCastle) {
+  constexpr int kTower = 12, kCastle = 13, kCorn = 11, kStone = 51;
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) {
+    json::object& stock = user["stock"].as_object();
+    stock["11"] = 5;
+    stock["51"] = 2;
+  }));
+  ASSERT_TRUE(Start());
+  TakeReward();
+  ASSERT_NO_FATAL_FAILURE(ClickHud("/SwitchFriendPanel"));
+  const auto cellShown = [](const Report& r) {
+    for (const json::object& w : r.widgetsOf("friendCell"))
+      if (w.at("id") == "1" && Flag(w, "hit")) return true;
+    return false;
+  };
+  ASSERT_TRUE(s.WaitFor(cellShown, 6)) << "the strip with the built-in friend";
+  s.Settle(40);
+  const auto onFriendsIsland = [](const Report& r) { return r.scene() == "ZozudaIsland" && r.island(); };
+  ASSERT_TRUE(ClickUntil(*s.report.widgetOf("friendCell", "1"), onFriendsIsland, "the built-in friend's cell"));
+  ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.widget("/HomeButton").has_value() && r.windows().empty(); }, 15));
+  s.Settle(60);
+  {
+    SCOPED_TRACE("kick the friend's tower");
+    BringIntoView(kTower);
+    s.Settle(20);
+    s.Shot("guest_kick_tower");
+    ASSERT_TRUE(ClickUnit(kTower, [](const Report& r) { return r.windowOpen("KnockWindow") && r.widgetOf("kick", "11"); },
+                          "the friend's kick tower"))
+        << "a click on the friend's tower opens the kick window";
+    s.Settle(40);
+    s.Shot("guest_kick_window");
+    const int coins = s.report.held(kCoins);
+    ASSERT_TRUE(ClickUntil(*s.report.widgetOf("kick", "11"),
+                           [&](const Report& r) { return r.held(kCorn) == 2 && !r.windowOpen("KnockWindow"); },
+                           "the corn's kick button"))
+        << "three corn paid, the window closed";
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.held(kCoins) == coins + 5; }, 10)) << "the server's coins";
+    s.Settle(30);
+    s.Shot("guest_kicked");
+  }
+  {
+    SCOPED_TRACE("pay tribute at the friend's castle");
+    BringIntoView(kCastle);
+    s.Settle(20);
+    ASSERT_TRUE(ClickUnit(kCastle,
+                          [](const Report& r) { return r.windowOpen("KnockCastleWindow") && r.widgetOf("tributeOption", "1"); },
+                          "the friend's castle"))
+        << "a click on the friend's castle opens the tribute window";
+    s.Settle(40);
+    s.Shot("guest_tribute_window");
+    ASSERT_TRUE(ClickUntil(*s.report.widgetOf("tributeOption", "1"),
+                           [&](const Report& r) { return r.held(kStone) == 1 && !r.windowOpen("KnockCastleWindow"); },
+                           "the stone's tribute button"))
+        << "one stone paid, the window closed";
+    s.Settle(30);
+    s.Shot("guest_tribute_paid");
+    ASSERT_TRUE(ClickUnit(kCastle, [](const Report& r) { return r.windowOpen("HoldWindow"); }, "the castle again"))
+        << "the tribute is paid today";
+    s.Settle(20);
+    s.Shot("guest_tribute_done_today");
+  }
 }
 
 // The island rating at level 4: the HUD's podium button asks for the social login first; logged in,
