@@ -1,6 +1,8 @@
 // The castle's own messages: "Castle"/"view" keeps the view shown (counted from 1) in the castle's
 // record of the player's document, "worlds".<wID>."units".<id>."view", where a visiting friend reads
-// it; "castle"/"open" (the view paid for) needs nothing kept and is only acknowledged.
+// it; "castle"/"open" (the view paid for) needs nothing kept and is only acknowledged;
+// "castle"/"storage" (the owner collects the tribute) sets the record's "tribute"."3" back to 0, and
+// is refused for a castle the server keeps no record of.
 #include <boost/json/object.hpp>
 #include <boost/json/serialize.hpp>
 
@@ -35,9 +37,20 @@ Reply castleView(const Request& request, Context& context) {
 
 Reply castleOpen(const Request&, Context&) { return Reply::json(WithData({})); }
 
+Reply castleStorage(const Request& request, Context& context) {
+  if (std::optional<Reply> missing = MissingField(request, {"uID", "wID", "sID", "id"})) return *missing;
+  return UpdateUnitRecord(request, context, "castle storage", [](json::object& entry) {
+    // A record made just now is no castle the server knows.
+    if (entry.empty()) return std::string("no such castle");
+    ObjectAt(entry, "tribute")["3"] = 0;
+    return std::string();
+  });
+}
+
 }  // namespace
 
 DEVSERVER_ROUTE("Castle", "view", castleView);
 DEVSERVER_ROUTE("castle", "open", castleOpen);
+DEVSERVER_ROUTE("castle", "storage", castleStorage);
 
 }  // namespace devserver

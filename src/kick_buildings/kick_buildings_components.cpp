@@ -32,6 +32,7 @@ void RegisterKickBuildingComponents() {
   eng::ComponentTypes::Register<MFloorsWindow>();
   eng::ComponentTypes::Register<MFloorsMaterialItem>();
   eng::ComponentTypes::Register<MFloorsFriendWindow>();
+  eng::ComponentTypes::Register<MFloorsKickItem>();
   eng::ComponentTypes::Register<Castle>();
   eng::ComponentTypes::Register<CastleWindow>();
   eng::ComponentTypes::Register<KnockCastleWindow>();

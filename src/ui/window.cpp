@@ -254,6 +254,8 @@ void EnsureWindowArt() {
       {"BankGemBttn", 48, 48, 14, 3, {120, 30, 90, 255}, {246, 130, 214, 255}, {206, 66, 160, 255}},
       {"BankPinkRibbon", 48, 48, 10, 3, {150, 40, 60, 255}, {250, 140, 160, 255}, {222, 84, 110, 255}},
       {"BankBlueRibbon", 48, 48, 10, 3, {24, 60, 110, 255}, {130, 190, 246, 255}, {60, 124, 200, 255}},
+      // The material tower's guest gem kick, under the name its code gives it.
+      {"GeenBttn50", 48, 48, 14, 3, {46, 110, 30, 255}, {150, 222, 90, 255}, {74, 168, 46, 255}},
   };
   int total = 0, height = 0;
   for (const ArtPiece& s : pieces) {

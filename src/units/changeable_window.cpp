@@ -56,6 +56,12 @@ ChangeableItem* ChangeableItem::Create(eng::GameObject* parent) {
   return item;
 }
 
+void ChangeableItem::VisitFields(eng::FieldVisitor& v) {
+  v.Field("sprite", sprite);
+  v.Field("titleLabel", titleLabel);
+  v.Field("_lock", _lock);
+}
+
 void ChangeableItem::Initialization(const std::string& sid_, int level_, bool isLocked_, const std::string&) {
   sid = sid_;
   level = level_;

@@ -35,6 +35,8 @@ class ChangeableItem : public eng::Component {
   // The materials window that opens form LEVEL.
   void ChangeStage();
   static ChangeableItem* Create(eng::GameObject* parent);
+
+  void VisitFields(eng::FieldVisitor& v) override;
 };
 
 class ChangeableWindow : public Window {

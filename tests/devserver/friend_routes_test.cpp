@@ -131,5 +131,27 @@ TEST_F(FriendRoutes, TheCastlesPickedViewIsKeptInItsRecordAndAnOpeningIsAcknowle
   EXPECT_EQ(stored(), json::value(2));
 }
 
+// The owner's collect of the castle's tribute sets the coins waiting back to 0 and keeps the
+// visitors; a castle the server keeps no record of is refused.
+TEST_F(FriendRoutes, TheCastlesCollectEmptiesItsTributeAndAnUnknownCastleIsRefused) {
+  push("castle-owner", "", 5);
+  const json::object record{{"sid", "2866"}, {"tribute", {{"3", 150}}}, {"friends", {{"fb-ann", 1}, {"fb-bob", 1}}}};
+  const json::object worlds{{"81", {{"units", {{"7", record}}}}}};
+  ASSERT_TRUE(send({{"ctr", "sync"}, {"act", "push"}, {"uID", "castle-owner"}, {"synctype", "1"},
+                    {"data", json::serialize(json::object{{"worlds", worlds}})}}).ok);
+  auto collect = [&](const std::string& id) {
+    return send({{"ctr", "castle"}, {"act", "storage"}, {"uID", "castle-owner"}, {"id", id}, {"wID", "81"}, {"sID", "2866"}});
+  };
+  const auto done = collect("7");
+  ASSERT_TRUE(done.ok) << done.text;
+  EXPECT_EQ(done.text, "{\"data\":{}}");
+  const json::value castle = ownCopy("castle-owner").at("worlds").at("81").at("units").at("7");
+  EXPECT_EQ(castle.at("tribute").at("3"), json::value(0));
+  EXPECT_EQ(castle.at("friends").as_object().size(), 2u) << "the visitors stay";
+  const auto unknown = collect("8");
+  ASSERT_TRUE(unknown.ok) << unknown.text;
+  EXPECT_TRUE(json::parse(unknown.text).at("data").as_object().contains("error")) << unknown.text;
+}
+
 }  // namespace
 }  // namespace devserver_friends

@@ -11,6 +11,7 @@
 
 #include <boost/json/object.hpp>
 #include <boost/json/serialize.hpp>
+#include <boost/json/value.hpp>
 
 #include <cerrno>
 #include <cstdlib>
@@ -205,6 +206,16 @@ std::string fieldsJson(const FieldList& fields) {
   boost::json::object object;
   for (const auto& [key, value] : fields) object[key] = value;
   return boost::json::serialize(object);
+}
+
+eng::net::HttpResult pushUnitRecord(const std::string& url, const std::string& uid, const std::string& scene,
+                                    const std::string& id, const std::string& record) {
+  // Keys written as JSON strings, so an id or scene name cannot break the document.
+  const auto quoted = [](const std::string& text) { return boost::json::serialize(boost::json::value(text)); };
+  const std::string data = "{\"worlds\":{" + quoted(scene) + ":{\"units\":{" + quoted(id) + ":" + record + "}}}}";
+  eng::net::HttpClient client;
+  return postAndWait(client, url,
+                     signedBody({{"ctr", "sync"}, {"act", "push"}, {"uID", uid}, {"synctype", "1"}, {"data", data}}));
 }
 
 std::string signedBody(const FieldList& fields, std::string_view salt, long long pid, int index) {

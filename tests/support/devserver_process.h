@@ -74,6 +74,12 @@ using FieldList = std::vector<std::pair<std::string, std::string>>;
 
 // The JSON object of the fields in order, values as JSON strings, no white space.
 std::string fieldsJson(const FieldList& fields);
+// The record of unit ID on SCENE of player UID, as the server keeps it, set to RECORD (a JSON object
+// text) by a unit push; what the server counts on it (tribute, kicks, guests) goes in as written.
+// The reply, for the caller's check.
+eng::net::HttpResult pushUnitRecord(const std::string& url, const std::string& uid, const std::string& scene,
+                                    const std::string& id, const std::string& record);
+
 // "data=" JSON "&crc=" md5(salt + values + pid) "&pid=" pid "&index=" index, every value percent-encoded.
 std::string signedBody(const FieldList& fields, std::string_view salt = eng::net::kDefaultSigningSalt,
                        long long pid = 1700000000, int index = 1);

@@ -97,24 +97,14 @@ json::value TowerTemplate() {
   return json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
 }
 
-class FloorsTest : public TradeTest {
+class FloorsTest : public ServerTradeTest {
  protected:
   void SetUp() override {
-    TradeTest::SetUp();
+    ServerTradeTest::SetUp();
     RegisterKickBuildingComponents();
     RegisterSocialComponents();
-    eng::Resources::AddText("dataJSON/game", TowerConfig());
     eng::Resources::AddText(Treasures::kAssetPath, TowerTreasures());
-    config_ = std::filesystem::temp_directory_path() / ("floors_test_" + std::to_string(::getpid()) + ".json");
-    std::ofstream(config_) << TowerConfig();
-    std::vector<std::string> args = {"--time", std::to_string(kT0), "--config", config_.string()};
-    args.insert(args.end(), serverArgs.begin(), serverArgs.end());
-    ASSERT_TRUE(server.start(args)) << server.error();
-    GameSettings s = GameSettings::Get();
-    s.serverUrl = s.statisticsUrl = s.publicPageUrl = s.webServerUrl = server.url("/");
-    s.stallLimit = std::chrono::milliseconds(500);
-    GameSettings::Set(s);
-    NetworkManager::SetQuickCheckOverride([] { return true; });
+    ASSERT_NO_FATAL_FAILURE(StartServer(TowerConfig()));
     LoadIsland({{"tPhase", -1}, {"levels", 2}});
     uc->freeFurry.emplace_back(eng::GameObject::Create("Worker")->AddComponent<WorkerUnit>());
     wm = AddWindows({"FloorsWindow", "WaitToLoadWindow", "NoInternetWindow", "HoldWindow", "CallFriendsWindow"});
@@ -122,14 +112,6 @@ class FloorsTest : public TradeTest {
     friends = eng::GameObject::Create("SocialFriendsManager")->AddComponent<SocialFriendsManager>();
     ASSERT_TRUE(RunUntil([&] { return sn->CheckConnection() && WebRequestPost::InFlight() == 0; }));
     SetNow(kT0);
-  }
-  void TearDown() override {
-    NetworkManager::SetQuickCheckOverride(nullptr);
-    WebRequestPost::Shutdown();
-    server.stop();
-    std::filesystem::remove(config_);
-    GameSettings::ResetToDefaults();
-    TradeTest::TearDown();
   }
   // The tower from its template, restored at LEVEL with CAPACITY kicks; picked.
   ::sky::Floors* Tower(int level, int capacity, int upgrade = 0, int placement = 9) {
@@ -183,9 +165,6 @@ class FloorsTest : public TradeTest {
     ASSERT_TRUE(RunUntil([&] { return server.requestsReceived("sync", "push") > before && WebRequestPost::InFlight() == 0; }));
   }
 
-  std::vector<std::string> serverArgs;
-  std::filesystem::path config_;
-  testsupport::DevServerProcess server;
   WindowManager* wm = nullptr;
   SocialNetworking* sn = nullptr;
   SocialFriendsManager* friends = nullptr;

@@ -415,7 +415,7 @@ TEST_F(MFloorsTest, AGuestSeesTheFriendsCountAndTapsIntoTheKickWindowOrTheFilled
     auto* guest = wm->GetTyped<MFloorsFriendWindow>(::sky::MFloors::kFriendWindowName);
     EXPECT_EQ(guest->isShown(), c.kick);
     EXPECT_EQ(dialog->isShown(), !c.kick);
-    if (c.kick) EXPECT_EQ(guest->unitSid, 2895);
+    if (c.kick) EXPECT_EQ(::sky::Unit::Picked(), f) << "the window serves the tapped tower";
     if (!c.kick) EXPECT_EQ(dialog->titleWindow->text(), ::sky::MFloors::kFilledTitleKey);
     wm->CloseAllWindows();
     if (dialog->isShown()) dialog->CloseWindow();

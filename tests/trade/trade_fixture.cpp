@@ -1,5 +1,7 @@
 #include "trade_fixture.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -7,6 +9,9 @@
 
 #include "core/app.h"
 #include "core/lang.h"
+#include "core/network_manager.h"
+#include "core/settings.h"
+#include "core/web_request_post.h"
 #include "engine/camera.h"
 #include "engine/json.h"
 #include "engine/physics/colliders.h"
@@ -162,6 +167,31 @@ void TradeTest::Pick(Unit* unit) {
 boost::json::value TradeTest::SavedUser() const {
   uc->SaveUserData();
   return *eng::json::parse(eng::Prefs::GetString("User"));
+}
+
+void ServerTradeTest::StartServer(const std::string& config) {
+  eng::Resources::AddText("dataJSON/game", config);
+  config_ = std::filesystem::temp_directory_path() /
+            (std::string(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) + "_" +
+             std::to_string(::getpid()) + ".json");
+  std::ofstream(config_) << config;
+  std::vector<std::string> args = {"--time", std::to_string(kT0), "--config", config_.string()};
+  args.insert(args.end(), serverArgs.begin(), serverArgs.end());
+  ASSERT_TRUE(server.start(args)) << server.error();
+  GameSettings s = GameSettings::Get();
+  s.serverUrl = s.statisticsUrl = s.publicPageUrl = s.webServerUrl = server.url("/");
+  s.stallLimit = std::chrono::milliseconds(500);
+  GameSettings::Set(s);
+  NetworkManager::SetQuickCheckOverride([] { return true; });
+}
+
+void ServerTradeTest::TearDown() {
+  NetworkManager::SetQuickCheckOverride(nullptr);
+  WebRequestPost::Shutdown();
+  server.stop();
+  if (!config_.empty()) std::filesystem::remove(config_);
+  GameSettings::ResetToDefaults();
+  TradeTest::TearDown();
 }
 
 }  // namespace sky::test

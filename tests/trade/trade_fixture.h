@@ -4,6 +4,7 @@
 // materials, a barter and a trade building, and an order asset written for the cases.
 #include <boost/json/value.hpp>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 
 #include "core/unix_time.h"
 #include "save/user_controller.h"
+#include "support/devserver_process.h"
 #include "support/engine_fixture.h"
 #include "units/unit.h"
 
@@ -128,6 +130,19 @@ class TradeTest : public EngineTest {
   UserController* uc = nullptr;
   TradeManager* trades = nullptr;
   Stock* stock = nullptr;
+};
+
+// The same against the local game server, which reads the configuration the test writes and holds
+// the clock at kT0; the transport gives up on a reply held past half a second.
+class ServerTradeTest : public TradeTest {
+ protected:
+  // Starts the server on CONFIG (also the game's built-in text) with serverArgs after its own.
+  void StartServer(const std::string& config);
+  void TearDown() override;
+
+  std::vector<std::string> serverArgs;
+  std::filesystem::path config_;
+  testsupport::DevServerProcess server;
 };
 
 }  // namespace sky::test

@@ -3180,6 +3180,84 @@ TEST_F(WindowPlaythrough, APlayerTakesTheFriendsCastlesBonusTreasure) {
   s.Shot("castle_bonus_taken");
 }
 
+// ---- The friends' castle window: the castle stands on its stone view and two friends' tribute of
+// 150 coins waits on the local server; a click opens the castle window once the profile is read
+// back, showing the view's 100 of them, and its collect brings the 100 coins ----
+TEST_F(WindowPlaythrough, APlayerCollectsTheTributeInTheCastleWindow) {
+  static constexpr int kCastle = 906;
+  constexpr const char* kDevice = "window-castle-owner";
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object&) {}, [] {
+    std::ifstream in(std::string(SKY_SOURCE_DIR) + "/assets/DefaultSaveData/WorldSave.json");
+    json::value world = json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+    world.at("81").at("units").as_object()[std::to_string(kCastle)] = json::object{
+        {"sid", "2866"}, {"id", kCastle}, {"x", 19}, {"z", 12}, {"rotation", 1}, {"level", 2}, {"upgrade", 0},
+        {"crafted", 0}, {"formulaId", json::array{"100000"}}, {"capacity", 0}, {"islandName", "StartIsland"}};
+    eng::Prefs::SetString("UserCurrendWorld", eng::json::serialize(world));
+  }));
+  std::filesystem::create_directories(s.folder / "data" / "sky-islands");
+  std::ofstream(s.folder / "data" / "sky-islands" / "device-id") << kDevice;
+  const auto seeded = testsupport::pushUnitRecord(server.url("/"), kDevice, "81", std::to_string(kCastle),
+                                                  R"({"sid": "2866", "tribute": {"3": 150}, "friends": {"a": 1, "b": 1}})");
+  ASSERT_TRUE(seeded.ok) << seeded.text;
+  ASSERT_TRUE(Start());
+  TakeReward();
+  s.Settle(60);
+  BringIntoView(kCastle, {360, 760});
+  ASSERT_TRUE(ClickUnit(kCastle, [](const Report& r) { return r.windowOpen("CastleWindow") && r.widget("/Body/Collect"); },
+                        "the built castle"))
+      << "a click on the castle opens its window once the profile is read back";
+  s.Settle(40);
+  s.Shot("castle_window");
+  const int coins = s.report.held(kCoins);
+  ASSERT_TRUE(ClickUntil(*s.report.widget("/Body/Collect"), [&](const Report& r) { return r.held(kCoins) >= coins + 100; },
+                         "the collect button"))
+      << "the view's 100 coins of the 150 waiting";
+  EXPECT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("CastleWindow"); }, 5)) << "the collect closes the window";
+  s.Settle(60);
+  EXPECT_EQ(s.report.held(kCoins), coins + 100) << "paid once";
+  s.Shot("castle_tribute_collected");
+}
+
+// ---- A guest at the built-in friend's material tower: the friends strip takes the player to the
+// friend's island, a click on the tower opens its guest kick window, and the wood option's kick,
+// counted by the local server, takes two pieces of wood and brings the bonus's coins ----
+TEST_F(WindowPlaythrough, APlayerKicksTheFriendsMaterialTowerWithWood) {
+  static constexpr int kTower = 14;
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) { user["stock"].as_object()["50"] = 4; }));
+  const auto seeded = testsupport::pushUnitRecord(server.url("/"), "1", "ZozudaIsland", std::to_string(kTower),
+                                                  R"({"sid": "2895", "level": 0, "kicks": 1})");
+  ASSERT_TRUE(seeded.ok) << seeded.text;
+  ASSERT_TRUE(Start());
+  TakeReward();
+  ASSERT_NO_FATAL_FAILURE(ClickHud("/SwitchFriendPanel"));
+  const auto shown = [](const Report& r) {
+    for (const json::object& w : r.widgetsOf("friendCell"))
+      if (w.at("id") == "1" && Flag(w, "hit")) return true;
+    return false;
+  };
+  ASSERT_TRUE(s.WaitFor(shown, 6)) << "the strip with the built-in friend";
+  s.Settle(30);
+  const auto cell = s.report.widgetOf("friendCell", "1");
+  ASSERT_TRUE(cell);
+  const auto onFriendsIsland = [](const Report& r) { return r.scene() == "ZozudaIsland" && r.island(); };
+  ASSERT_TRUE(ClickUntil(*cell, onFriendsIsland, "the built-in friend's cell")) << "the friend's island loads";
+  ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.widget("/HomeButton").has_value() && r.windows().empty(); }, 15));
+  s.Settle(60);
+  BringIntoView(kTower, {360, 760});
+  ASSERT_TRUE(ClickUnit(kTower, [](const Report& r) { return r.windowOpen("MFloorsFriendWindow") && r.widget("/Kick"); },
+                        "the friend's material tower"))
+      << "a guest's click opens the tower's kick window";
+  s.Settle(40);
+  s.Shot("mfloors_guest_window");
+  const int coins = s.report.held(kCoins);
+  ASSERT_TRUE(ClickUntil(*s.report.widget("/Kick"), [](const Report& r) { return r.held(50) == 2; }, "the wood's kick"))
+      << "the counted kick takes two pieces of wood";
+  EXPECT_TRUE(s.WaitFor([&](const Report& r) { return r.held(kCoins) > coins; }, 5)) << "the bonus's coins";
+  EXPECT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("MFloorsFriendWindow"); }, 5));
+  s.Settle(40);
+  s.Shot("mfloors_guest_kicked");
+}
+
 // ---- The spring and the money house: a click on the producing spring (its full heap taken first)
 // opens the mining window with its stage, heap and countdown, and its speed-up pays one gem for the
 // next step; the money house, built long ago, has its coins waiting a second after the load: a
