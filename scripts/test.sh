@@ -10,9 +10,11 @@ cmake --build "$BUILD_DIR" -j"$(nproc)"
 status=0
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)" --timeout 300 -E '^WindowPlaythrough\.' || status=$?
 # The window play-through sessions drive the real game in real time, each in a virtual display, a
-# server and a folder of its own, four at a time once nothing else loads the machine (the first
-# session alone takes five minutes; the others play beside it). A session whose run fails has its
-# whole output (the step, the game's last log lines) printed, then gets one more run: a run lost to
-# the display or the machine's load passes the second time, a fault of the game fails both.
-ctest --test-dir "$BUILD_DIR" --output-on-failure -R '^WindowPlaythrough\.' -j4 --repeat until-pass:2 || status=$?
+# server and a folder of its own, side by side once nothing else loads the machine (the first
+# session alone takes five minutes; the others play beside it): four at a time on twelve cores or
+# more, two on fewer, since each game draws on the CPU. A session whose run fails has its whole
+# output (the step, the game's last log lines) printed, then gets one more run: a run lost to the
+# display or the machine's load passes the second time, a fault of the game fails both.
+sessions=$(( $(nproc) >= 12 ? 4 : 2 ))
+ctest --test-dir "$BUILD_DIR" --output-on-failure -R '^WindowPlaythrough\.' -j"$sessions" --repeat until-pass:2 || status=$?
 exit "$status"
