@@ -7,7 +7,6 @@
 
 #include "core/app.h"
 #include "core/locale.h"
-#include "core/material_sprite_manager.h"
 #include "engine/json.h"
 #include "engine/log.h"
 #include "engine/physics/colliders.h"
@@ -242,15 +241,8 @@ void CastleWindow::CollectDataPost_RequestComplete(const std::string& reply, con
   eng::GameObject* bubble = CreateBonusBubble(castle);
   bubble->setLocalPosition(kCastleBubblePlace);
   bubble->setLocalEulerAngles({0, 0, 0});
-  if (SpriteRenderer* look = bubble->GetComponent<SpriteRenderer>()) {
-    const MaterialSpriteManager* sprites = MaterialSpriteManager::instance();
-    const SpriteAsset* asset = sprites ? sprites->GetSprite(kCoins) : nullptr;
-    look->sprite = asset ? asset->WorldName() : std::to_string(kCoins);
-  }
-  if (BonusItem* bonus = bubble->GetComponentInChildren<BonusItem>(true)) {
-    bonus->sidAndCount[kCoins] = kicks;
-    bonus->GuestMouseUp();
-  }
+  FillBonusBubble(bubble, {{kCoins, kicks}});
+  if (BonusItem* bonus = bubble->GetComponentInChildren<BonusItem>(true)) bonus->GuestMouseUp();
   kicks = 0;
   CastleCloseWait();
   if (isShown()) CloseWindow();
