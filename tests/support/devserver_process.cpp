@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -55,26 +56,45 @@ bool DevServerProcess::waitForOutput(std::string_view text, std::chrono::millise
 std::size_t DevServerProcess::requestsReceived(std::string_view ctr, std::string_view act) const {
   const std::string line = "request ctr=" + std::string(ctr) + " act=" + std::string(act) + " ";
   std::lock_guard lock(mutex_);
+  drainLocked();
   std::size_t n = 0;
   for (auto at = output_.find(line); at != std::string::npos; at = output_.find(line, at + line.size())) ++n;
   return n;
 }
 
-void DevServerProcess::readLoop(int fd) {
+bool DevServerProcess::drainLocked() const {
+  if (readFd_ < 0 || outputClosed_) return false;
   char buffer[4096];
   for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    ssize_t n = ::read(readFd_, buffer, sizeof buffer);
+    if (n > 0) {
+      output_.append(buffer, static_cast<std::size_t>(n));
+      continue;
+    }
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+    // The end of the output, or a broken pipe; the reader thread closes the fd.
+    outputClosed_ = true;
+    return false;
+  }
+}
+
+void DevServerProcess::readLoop(int fd) {
+  pollfd wait{fd, POLLIN, 0};
+  for (bool open = true; open;) {
+    // Only this thread closes the fd, after the loop: the poll never sees a closed or reused one.
+    // At the end of the output the poll returns at once, whoever drained it.
+    if (::poll(&wait, 1, -1) < 0 && errno != EINTR) break;
     {
       std::lock_guard lock(mutex_);
-      output_.append(buffer, static_cast<std::size_t>(n));
+      open = drainLocked();
     }
     changed_.notify_all();
   }
-  ::close(fd);
   {
     std::lock_guard lock(mutex_);
+    if (readFd_ >= 0) ::close(readFd_);
+    readFd_ = -1;
     outputClosed_ = true;
   }
   changed_.notify_all();
@@ -128,6 +148,11 @@ bool DevServerProcess::start(const std::vector<std::string>& extraArgs, std::chr
   }
   ::close(fds[1]);
   pid_ = pid;
+  ::fcntl(fds[0], F_SETFL, ::fcntl(fds[0], F_GETFL) | O_NONBLOCK);
+  {
+    std::lock_guard lock(mutex_);
+    readFd_ = fds[0];
+  }
   reader_ = std::thread([this, fd = fds[0]] { readLoop(fd); });
 
   std::unique_lock lock(mutex_);

@@ -42,7 +42,9 @@ class DevServerProcess {
   // Everything the server printed on stdout and stderr so far.
   std::string output() const;
   bool waitForOutput(std::string_view text, std::chrono::milliseconds timeout) const;
-  // How many requests of CTR/ACT the server has answered so far (by its log lines).
+  // How many requests of CTR/ACT the server has answered so far (by its log lines). The server logs
+  // a request before its reply goes out, and the pipe is read up to here first, so a request whose
+  // reply the caller has seen is counted however late the reader thread runs.
   std::size_t requestsReceived(std::string_view ctr, std::string_view act) const;
 
   // SKY_DEVSERVER from the environment, else the build tree's devserver/sky_devserver.
@@ -50,6 +52,8 @@ class DevServerProcess {
 
  private:
   void readLoop(int fd);
+  // Reads what the pipe holds now into output_; the caller holds mutex_. False at the end of the output.
+  bool drainLocked() const;
 
   int pid_ = -1;
   int port_ = 0;
@@ -58,8 +62,11 @@ class DevServerProcess {
   std::thread reader_;
   mutable std::mutex mutex_;
   mutable std::condition_variable changed_;
-  std::string output_;
-  bool outputClosed_ = false;
+  // Both the reader thread and requestsReceived read the pipe (non-blocking, under mutex_), so the
+  // text stays in order.
+  mutable int readFd_ = -1;
+  mutable std::string output_;
+  mutable bool outputClosed_ = false;
 };
 
 // Blocking helpers over the asynchronous client. A request still pending at the time-out is cancelled,

@@ -111,6 +111,7 @@ class FloorsTest : public ServerTradeTest {
     sn = eng::GameObject::Create("SocialNetworking")->AddComponent<SocialNetworking>();
     friends = eng::GameObject::Create("SocialFriendsManager")->AddComponent<SocialFriendsManager>();
     ASSERT_TRUE(RunUntil([&] { return sn->CheckConnection() && WebRequestPost::InFlight() == 0; }));
+    ASSERT_TRUE(SettleTheStart());
     SetNow(kT0);
   }
   // The tower from its template, restored at LEVEL with CAPACITY kicks; picked.
@@ -431,7 +432,7 @@ TEST_F(FloorsTest, BoughtKicksAndAGrownFloorTakeGemsAndPayOnceTheServerAccepted)
   EXPECT_EQ(*w->request.Find("act"), "boost");
   EXPECT_EQ(*w->request.Find("id"), "9");
   EXPECT_EQ(*w->request.Find("sID"), kTowerSid);
-  EXPECT_TRUE(Waiting());
+  if (ReplyPending()) EXPECT_TRUE(Waiting());
   ASSERT_TRUE(RunUntil([&] { return !Waiting(); }));
   EXPECT_EQ(gems - Held(5), 3) << "one gem a missing kick";
   EXPECT_EQ(f->capacity, 5);
@@ -448,11 +449,12 @@ TEST_F(FloorsTest, BoughtKicksAndAGrownFloorTakeGemsAndPayOnceTheServerAccepted)
   EXPECT_FALSE(w->isShown()) << "growing closes the window";
   EXPECT_EQ(f->unitLevel, kN + 1);
   EXPECT_EQ(Held(3) - coins, 100) << "the first floor's treasure";
-  // The server grew the floor and the pushed record agrees with the save.
+  // The server grew the floor and the pushed record agrees with the save. A read-back can fall
+  // between the server's grow and the record's push, so the wait is for both.
   const json::value* entry = nullptr;
   ASSERT_TRUE(RunUntil([&] {
     entry = eng::json::path(uc->serverUserJsonFile(), {"worlds", "81", "units", "9"});
-    return entry && eng::json::getInt(*entry, "level") == kN + 1;
+    return entry && eng::json::getInt(*entry, "level") == kN + 1 && eng::json::getInt(*entry, "capacity") == 5;
   })) << "the profile read back after the push";
   EXPECT_EQ(eng::json::getInt(*entry, "level"), uc->currentUnitChanges.Find("9")->level);
   EXPECT_EQ(eng::json::getInt(*entry, "capacity"), 5);

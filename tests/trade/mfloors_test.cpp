@@ -140,6 +140,7 @@ class MFloorsTest : public TradeTest {
     sn = eng::GameObject::Create("SocialNetworking")->AddComponent<SocialNetworking>();
     friends = eng::GameObject::Create("SocialFriendsManager")->AddComponent<SocialFriendsManager>();
     ASSERT_TRUE(RunUntil([&] { return sn->CheckConnection() && WebRequestPost::InFlight() == 0; }));
+    ASSERT_TRUE(SettleTheStart());
     SetNow(kT0);
   }
   void TearDown() override {
@@ -195,9 +196,7 @@ class MFloorsTest : public TradeTest {
   // The owner's kick with the option of MATERIAL, waited for.
   void Kick(::sky::MFloors* f, int material, int count, bool gems) {
     f->MakeKickMyself(material, count, gems);
-    // The wait window shows while the kick is in flight; a reply already there when the request's
-    // first look comes (loopback under load) is handled within the call, and the window is closed again.
-    EXPECT_TRUE(Waiting() || WebRequestPost::InFlight() == 0);
+    if (ReplyPending()) EXPECT_TRUE(Waiting()) << "the wait window shows while the kick is in flight";
     ASSERT_TRUE(RunUntil([&] { return !Waiting() && WebRequestPost::InFlight() == 0; }, 15));
     RunFrames(2);
   }

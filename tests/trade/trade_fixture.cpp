@@ -121,6 +121,12 @@ bool TradeTest::RunUntil(const std::function<bool()>& done, double seconds) {
   return true;
 }
 
+bool TradeTest::SettleTheStart() {
+  if (!RunUntil([] { return WebRequestPost::InFlight() == 0; })) return false;
+  RunSeconds(0.5);
+  return RunUntil([] { return WebRequestPost::InFlight() == 0; });
+}
+
 Unit* TradeTest::Restore(const std::string& sid, const std::string& type, eng::Vec2 cell, int id, int level,
                          int upgrade) {
   return RestoreRecord(type, UnitData(sid, id, int(cell.x), int(cell.y), 1, level, upgrade, 0, {"0"}, 0, "Island1"));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/unix_time.h"
+#include "core/web_request_post.h"
 #include "save/user_controller.h"
 #include "support/devserver_process.h"
 #include "support/engine_fixture.h"
@@ -117,6 +118,13 @@ class TradeTest : public EngineTest {
                       const std::function<void(Replace*)>& beforeFirstFrame = {});
   // Steps frames in real time (the server's replies come) until DONE or the time-out.
   static bool RunUntil(const std::function<bool()>& done, double seconds = 10);
+  // The start's own requests answered and what their replies set off later done: the time check
+  // closes the wait window 0.1 s after it looked at its reply, which would close a test's first
+  // wait window. For tests against the server, before their first step.
+  static bool SettleTheStart();
+  // A reply already in at the request's first look (loopback on a loaded machine) is handled within
+  // the call that sent it; what a test checks "before the reply" holds while one is on the wire.
+  static bool ReplyPending() { return WebRequestPost::InFlight() > 0; }
   static void SetNow(int t) { UnixTime::instance()->serverTime = t; }
   // For stored pictures: the English texts, the bundles' pictures and a main camera over the island.
   static void SetUpPictures();
