@@ -213,6 +213,19 @@ class WindowPlaythrough : public ::testing::Test {
     for (const std::string& w : s.report.windows()) std::cout << "[ NOTE     ] open window: " << w << "\n";
     return std::nullopt;
   }
+  // The same once the unit's picture stands still on the screen: a walker (a pet, a stroller) or a
+  // gliding view moves it on between the report and the click.
+  std::optional<Vec2> StillAt(int id) {
+    auto at = PressableAt(id);
+    for (int look = 0; at && look < 60; ++look) {  // a walk lasts a few seconds
+      s.Settle(4);
+      const auto again = At(id);
+      if (!again) return PressableAt(id);
+      if (std::hypot(again->x - at->x, again->y - at->y) < 2) return again;
+      at = again;
+    }
+    return at;
+  }
   // The confirm bar's tick, pressed until the placement is paid (coins down to COINSAFTER).
   bool ConfirmPaid(int coinsAfter) {
     for (int attempt = 0; attempt < 3; ++attempt) {
@@ -354,11 +367,13 @@ class WindowPlaythrough : public ::testing::Test {
       if (attempt > 0) BringIntoView(id);  // the view may have moved on (a glide, a window's focus)
       s.Settle(2);
       TakeReward();
-      auto at = PressableAt(id);
+      auto at = StillAt(id);
       if (!at) break;
       s.Click(*at);
       if (s.WaitFor(done, 2)) return true;
-      std::cout << "[ NOTE     ] " << what << ": clicked again (" << at->x << "," << at->y << ")\n";
+      std::cout << "[ NOTE     ] " << what << ": clicked again (" << at->x << "," << at->y << ")";
+      if (auto u = s.report.unit(id)) std::cout << " " << json::serialize(*u);
+      std::cout << "\n";
       // The click reached a neighbour and opened its window: closed with its own button.
       if (!s.report.windows().empty()) {
         auto close = s.report.widget("/Close");
