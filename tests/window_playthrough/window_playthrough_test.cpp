@@ -525,6 +525,20 @@ class WindowPlaythrough : public ::testing::Test {
     return finger;
   }
 
+  // Takes a shop ROW out of the list as a thumb does: out of the row to the left, past the shop's
+  // edge, where the finger waits for the shop to close and the unit to come up under it (LIFTED),
+  // then in over the island. On a busy machine a drag on before that would pan the island instead,
+  // and the unit would land out of view.
+  bool DragOutOfShop(Vec2 row, const std::function<bool(const Report&)>& lifted) {
+    const Vec2 outside{60, row.y};
+    s.Down(row);
+    s.DragThrough(row, {outside}, 12);
+    if (!s.WaitFor([&](const Report& r) { return !r.windowOpen("ShopWindow") && lifted(r); }, 5)) return false;
+    s.DragThrough(outside, {kMiddle}, 12);
+    s.Settle(4);
+    return s.WaitFor(lifted, 2);
+  }
+
   // Buys SID (of report KIND) from the shop's TAB as a player does: the HUD's Shop button, the tab,
   // its row dragged out onto the island, placed on free cells and confirmed for PRICE coins. ID is
   // the placed unit's.
@@ -568,17 +582,14 @@ class WindowPlaythrough : public ::testing::Test {
     }
     ASSERT_TRUE(shownRow(s.report, sid)) << what << " is scrolled into view";
     s.Shot(rowShot);
-    const Vec2 row = *s.report.widgetOf("shopRow", sid), outside{60, row.y};
+    const Vec2 row = *s.report.widgetOf("shopRow", sid);
     const auto lifted = [&](const Report& r) {
       for (const json::object& u : r.units(kind, sid))
         if (Int(u, "id") <= 0 && Flag(u, "up")) return Int(u, "id");
       return 1;
     };
-    s.Down(row);
-    s.DragThrough(row, {outside, kMiddle}, 12);
-    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return !r.windowOpen("ShopWindow") && lifted(r) <= 0; }, 3))
+    ASSERT_TRUE(DragOutOfShop(row, [&](const Report& r) { return lifted(r) <= 0; }))
         << "the shop closes and " << what << " is under the finger";
-    s.Settle(4);
     s.Up(PlaceLifted(lifted(s.report), what));
     s.Settle(40);
     s.Shot(placedShot);
@@ -1309,17 +1320,11 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
         << "the flower bed is among the decor";
     s.Settle(20);
     s.Shot("shop");
-    // Out of the row to the left, past the shop's edge, as a thumb goes, then in over the island.
-    const Vec2 row = *s.report.widgetOf("shopRow", "500"), outside{60, row.y};
-    s.Down(row);
-    s.DragThrough(row, {outside, kMiddle}, 12);
-    ASSERT_TRUE(s.WaitFor([](const Report& r) {
-      if (r.windowOpen("ShopWindow")) return false;
+    ASSERT_TRUE(DragOutOfShop(*s.report.widgetOf("shopRow", "500"), [](const Report& r) {
       for (const json::object& u : r.units("unit", "500"))
         if (Int(u, "id") <= 0 && Flag(u, "up")) return true;
       return false;
-    }, 3)) << "the shop closes and the flower bed is under the finger";
-    s.Settle(4);
+    })) << "the shop closes and the flower bed is under the finger";
     const Vec3 carried = CameraAt();
     EXPECT_LT(std::hypot(carried.x - view.x, carried.y - view.y), 0.5) << "the view stayed over the island";
     int bed = 0;
@@ -1798,17 +1803,14 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
         << "the walking hen is among the golden decor";
     s.Settle(20);
     s.Shot("shop_golden_decor");
-    const Vec2 row = *s.report.widgetOf("shopRow", "505"), outside{60, row.y};
+    const Vec2 row = *s.report.widgetOf("shopRow", "505");
     const auto lifted = [](const Report& r) {
       for (const json::object& u : r.units("golden", "505"))
         if (Int(u, "id") <= 0 && Flag(u, "up")) return Int(u, "id");
       return 1;
     };
-    s.Down(row);
-    s.DragThrough(row, {outside, kMiddle}, 12);
-    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return !r.windowOpen("ShopWindow") && lifted(r) <= 0; }, 3))
+    ASSERT_TRUE(DragOutOfShop(row, [&](const Report& r) { return lifted(r) <= 0; }))
         << "the shop closes and the hen is under the finger";
-    s.Settle(4);
     s.Up(place(lifted(s.report), "the golden hen"));
     s.Settle(40);
     ASSERT_TRUE(s.report.barButton("confirm")) << "the confirm bar's tick";
@@ -3628,17 +3630,14 @@ TEST_F(WindowPlaythrough, ANewPlayerPlantsThePondAndPlacesTheSecondField) {
     s.Settle(40);  // it slides in, and its finger shows
     s.Shot("tutorial_shop_finger");
     const int coins = s.report.held(kCoins);
-    const Vec2 row = *s.report.widgetOf("shopRow", "160"), outside{60, row.y};
+    const Vec2 row = *s.report.widgetOf("shopRow", "160");
     const auto lifted = [](const Report& r) -> std::optional<json::object> {
       for (const json::object& u : r.units("", "160"))
         if (Int(u, "id") <= 0 && Flag(u, "up")) return u;
       return std::nullopt;
     };
-    s.Down(row);
-    s.DragThrough(row, {outside, kMiddle}, 12);
-    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return !r.windowOpen("ShopWindow") && lifted(r) && r.value().as_object().contains("tutorialSpot"); }, 3))
+    ASSERT_TRUE(DragOutOfShop(row, [&](const Report& r) { return lifted(r) && r.value().as_object().contains("tutorialSpot"); }))
         << "the shop closes, the field is under the finger and its spot is marked";
-    s.Settle(4);
     // The finger carries the field over the translucent one, and lets go there.
     Vec2 finger = kMiddle;
     for (int attempt = 0; attempt < 3; ++attempt) {
