@@ -108,7 +108,9 @@ TEST_F(FriendVisit, AFriendsSaveComesFromTheServerByTheFriendKeyAndIsKeptForTheV
   PushFrom("ann-phone", "fb-ann", 14, "Ann");
   sn->LoadFriendDataWebRequest(Visit("fb-ann", "112", "ann-phone"));
   // A reply already in at the request's first look is handled within the call.
-  if (WebRequestPost::InFlight() > 0) EXPECT_TRUE(Waiting());
+  if (WebRequestPost::InFlight() > 0) {
+    EXPECT_TRUE(Waiting());
+  }
   EXPECT_EQ(*sn->request.Find("uID"), "fb-ann");
   EXPECT_EQ(*sn->request.Find("fk"), "fb-ann") << "both carry the friend key";
   ASSERT_TRUE(RunUntil([&] { return FriendData::instance()->isFriendIsland(); }));

@@ -265,7 +265,9 @@ TEST_F(CastleWindowTest, TheCollectPaysOnceTheServerTookTheTributeBack) {
   const int coins = Held(3);
   const std::size_t pushes = server.requestsReceived("sync", "push");
   w->Collect();
-  if (ReplyPending()) EXPECT_TRUE(Waiting()) << "the wait window shows at the press";
+  if (ReplyPending()) {
+    EXPECT_TRUE(Waiting()) << "the wait window shows at the press";
+  }
   w->Collect();  // a second press before the reply
   ASSERT_TRUE(RunUntil([&] { return !Waiting() && WebRequestPost::InFlight() == 0; }));
   EXPECT_EQ(server.requestsReceived("sync", "push"), pushes + 1) << "the stock went first";

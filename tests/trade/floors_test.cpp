@@ -136,8 +136,10 @@ class FloorsTest : public ServerTradeTest {
   void PlayingFriends(const std::vector<std::pair<std::string, std::string>>& uidAndPhoto) {
     FriendTable t;
     int i = 0;
-    for (const auto& [uid, photo] : uidAndPhoto)
-      t.Set("soc" + std::to_string(++i), FacebookFriendData("Friend " + uid, "soc" + std::to_string(i), 5, photo, uid));
+    for (const auto& [uid, photo] : uidAndPhoto) {
+      const std::string social = "soc" + std::to_string(++i);
+      t.Set(social, FacebookFriendData("Friend " + uid, social, 5, photo, uid));
+    }
     static_cast<FacebookFriendsData&>(*friends->social).playingFriends = t;
   }
   FloorsWindow* Window() { return wm->GetTyped<FloorsWindow>(::sky::Floors::kWindowName); }
@@ -432,7 +434,9 @@ TEST_F(FloorsTest, BoughtKicksAndAGrownFloorTakeGemsAndPayOnceTheServerAccepted)
   EXPECT_EQ(*w->request.Find("act"), "boost");
   EXPECT_EQ(*w->request.Find("id"), "9");
   EXPECT_EQ(*w->request.Find("sID"), kTowerSid);
-  if (ReplyPending()) EXPECT_TRUE(Waiting());
+  if (ReplyPending()) {
+    EXPECT_TRUE(Waiting());
+  }
   ASSERT_TRUE(RunUntil([&] { return !Waiting(); }));
   EXPECT_EQ(gems - Held(5), 3) << "one gem a missing kick";
   EXPECT_EQ(f->capacity, 5);

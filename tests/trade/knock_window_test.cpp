@@ -337,7 +337,9 @@ TEST_F(KnockTest, AKickPaysThePriceCountsOnTheServerAndGrantsEveryRewardItem) {
   EXPECT_EQ(*corn->request.Find("guest"), "dev-b");
   EXPECT_EQ(*corn->request.Find("id"), std::to_string(kTowerId));
   EXPECT_EQ(*corn->request.Find("mID"), "11");
-  if (ReplyPending()) EXPECT_TRUE(Waiting());
+  if (ReplyPending()) {
+    EXPECT_TRUE(Waiting());
+  }
   ASSERT_TRUE(RunUntil([&] { return !Waiting(); }));
   RunSeconds(1);
   EXPECT_EQ(Held(11), 4) << "three corn";

@@ -196,7 +196,9 @@ class MFloorsTest : public TradeTest {
   // The owner's kick with the option of MATERIAL, waited for.
   void Kick(::sky::MFloors* f, int material, int count, bool gems) {
     f->MakeKickMyself(material, count, gems);
-    if (ReplyPending()) EXPECT_TRUE(Waiting()) << "the wait window shows while the kick is in flight";
+    if (ReplyPending()) {
+      EXPECT_TRUE(Waiting()) << "the wait window shows while the kick is in flight";
+    }
     ASSERT_TRUE(RunUntil([&] { return !Waiting() && WebRequestPost::InFlight() == 0; }, 15));
     RunFrames(2);
   }
@@ -580,8 +582,10 @@ class MFloorsWindowTest : public MFloorsTest {
   void PlayingFriends(const std::vector<std::string>& uids) {
     FriendTable t;
     int i = 0;
-    for (const std::string& uid : uids)
-      t.Set("soc" + std::to_string(++i), FacebookFriendData("Friend " + uid, "soc" + std::to_string(i), 5, "", uid));
+    for (const std::string& uid : uids) {
+      const std::string social = "soc" + std::to_string(++i);
+      t.Set(social, FacebookFriendData("Friend " + uid, social, 5, "", uid));
+    }
     static_cast<FacebookFriendsData&>(*friends->social).playingFriends = t;
   }
   // The tower's kick options in the configuration the window reads.

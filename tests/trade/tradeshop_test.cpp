@@ -1050,7 +1050,9 @@ TEST_F(MarketServerTest, ADoublePressBuysOneBoatAfterTheStockPush) {
   TradeshopWindow* w = Shown(m);
   const std::size_t pushes = Received("sync", "push");
   w->BuyShip(kGemsPerBoat2);
-  if (ReplyPending()) EXPECT_TRUE(Waiting()) << "the wait window covers the window from the press on";
+  if (ReplyPending()) {
+    EXPECT_TRUE(Waiting()) << "the wait window covers the window from the press on";
+  }
   w->BuyShip(kGemsPerBoat2);
   ASSERT_TRUE(RunUntil([&] { return m->unitLevel == 2 && !Waiting(); }));
   RunSeconds(0.5);
@@ -1250,7 +1252,9 @@ TEST_F(MarketSaleTest, TwoPlayersTradeThroughTheSlotOfABoat) {
   const std::size_t pushes = Received("sync", "push");
   // B sells by the button of the second slot, through the pointer.
   TapWidget(item->sellButton[1].get());
-  if (ReplyPending()) EXPECT_TRUE(Waiting()) << "the wait window from the press on";
+  if (ReplyPending()) {
+    EXPECT_TRUE(Waiting()) << "the wait window from the press on";
+  }
   ASSERT_NO_FATAL_FAILURE(AwaitSale(1));
   EXPECT_EQ(Received("sync", "push"), pushes + 1) << "the stock is pushed before the sale";
   EXPECT_EQ(Keys(item->request), (std::vector<std::string>{"ctr", "act", "uID", "wID", "sID", "iID", "tID"}));
