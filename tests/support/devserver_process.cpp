@@ -56,7 +56,9 @@ bool DevServerProcess::waitForOutput(std::string_view text, std::chrono::millise
 std::size_t DevServerProcess::requestsReceived(std::string_view ctr, std::string_view act) const {
   const std::string line = "request ctr=" + std::string(ctr) + " act=" + std::string(act) + " ";
   std::lock_guard lock(mutex_);
+  const std::size_t had = output_.size();
   drainLocked();
+  if (output_.size() != had) changed_.notify_all();  // a waiter for that text
   std::size_t n = 0;
   for (auto at = output_.find(line); at != std::string::npos; at = output_.find(line, at + line.size())) ++n;
   return n;
