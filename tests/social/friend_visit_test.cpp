@@ -7,9 +7,9 @@
 
 #include "core/app.h"
 #include "core/lang.h"
-#include "core/web_request_post.h"
 #include "engine/resources.h"
 #include "support/golden.h"
+#include "support/reply_pending.h"
 #include "engine/json.h"
 #include "engine/scene.h"
 #include "engine/ui/label.h"
@@ -107,8 +107,7 @@ TEST_F(FriendVisit, TheBuiltInFriendIsNotAskedForAndTravelsToItsIslandWithItsBui
 TEST_F(FriendVisit, AFriendsSaveComesFromTheServerByTheFriendKeyAndIsKeptForTheVisit) {
   PushFrom("ann-phone", "fb-ann", 14, "Ann");
   sn->LoadFriendDataWebRequest(Visit("fb-ann", "112", "ann-phone"));
-  // A reply already in at the request's first look is handled within the call.
-  if (WebRequestPost::InFlight() > 0) {
+  if (testsupport::LastReplyPending()) {
     EXPECT_TRUE(Waiting());
   }
   EXPECT_EQ(*sn->request.Find("uID"), "fb-ann");

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "core/unix_time.h"
-#include "core/web_request_post.h"
 #include "save/user_controller.h"
 #include "support/devserver_process.h"
 #include "support/engine_fixture.h"
+#include "support/reply_pending.h"
 #include "units/unit.h"
 
 namespace sky {
@@ -122,9 +122,8 @@ class TradeTest : public EngineTest {
   // closes the wait window 0.1 s after it looked at its reply, which would close a test's first
   // wait window. For tests against the server, before their first step.
   static bool SettleTheStart();
-  // A reply already in at the request's first look (loopback on a loaded machine) is handled within
-  // the call that sent it; what a test checks "before the reply" holds while one is on the wire.
-  static bool ReplyPending() { return WebRequestPost::InFlight() > 0; }
+  // What a test checks "before the reply" holds only while the last request is unanswered.
+  static bool ReplyPending() { return testsupport::LastReplyPending(); }
   static void SetNow(int t) { UnixTime::instance()->serverTime = t; }
   // For stored pictures: the English texts, the bundles' pictures and a main camera over the island.
   static void SetUpPictures();
