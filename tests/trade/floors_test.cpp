@@ -133,15 +133,6 @@ class FloorsTest : public ServerTradeTest {
     uc->serverUserJsonFile() = json::object{{"worlds", json::object{{"81", json::object{{"units", json::object{
                                                                                  {std::to_string(placement), entry}}}}}}}};
   }
-  void PlayingFriends(const std::vector<std::pair<std::string, std::string>>& uidAndPhoto) {
-    FriendTable t;
-    int i = 0;
-    for (const auto& [uid, photo] : uidAndPhoto) {
-      const std::string social = "soc" + std::to_string(++i);
-      t.Set(social, FacebookFriendData("Friend " + uid, social, 5, photo, uid));
-    }
-    static_cast<FacebookFriendsData&>(*friends->social).playingFriends = t;
-  }
   FloorsWindow* Window() { return wm->GetTyped<FloorsWindow>(::sky::Floors::kWindowName); }
   FloorsWindow* Opened(::sky::Floors* f) {
     FloorsWindow* w = Window();
@@ -371,8 +362,7 @@ TEST_F(FloorsTest, TheWindowShowsTheFloorItsCountAndTheButtonThatFits) {
 }
 
 TEST_F(FloorsTest, TheFriendsWhoKickedAreListedWithoutTheBuiltInFriend) {
-  PlayingFriends({{"u1", ""}, {"u2", "file:///etc/passwd"}, {"u3", ""}, {"u4", ""}, {"u5", ""}, {"u6", ""},
-                  {"u7", ""}, {"u8", ""}, {"u9", ""}});
+  PlayingFriends(friends, {"u1", "u2", "u3", "u4", "u5", "u6", "u7", "u8", "u9"}, {{"u2", "file:///etc/passwd"}});
   const struct {
     const char* what;
     std::vector<std::string> guests;
@@ -570,7 +560,7 @@ class KickTowerPictures : public FloorsTest {
 };
 
 TEST_F(KickTowerPictures, TheWindowWithTwoFriendsAndTheBuyButton) {
-  PlayingFriends({{"u1", ""}, {"u2", ""}});
+  PlayingFriends(friends, {"u1", "u2"});
   ServerEntry(json::object{{"kicks", 2}, {"guests", json::object{{"1", 1}, {"u1", 1}, {"u2", 1}}}});
   ::sky::Floors* f = Tower(kN, 2);
   ASSERT_TRUE(f);

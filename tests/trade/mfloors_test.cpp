@@ -579,15 +579,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 class MFloorsWindowTest : public MFloorsTest {
  protected:
-  void PlayingFriends(const std::vector<std::string>& uids) {
-    FriendTable t;
-    int i = 0;
-    for (const std::string& uid : uids) {
-      const std::string social = "soc" + std::to_string(++i);
-      t.Set(social, FacebookFriendData("Friend " + uid, social, 5, "", uid));
-    }
-    static_cast<FacebookFriendsData&>(*friends->social).playingFriends = t;
-  }
   // The tower's kick options in the configuration the window reads.
   static void Options(const char* mkicks) {
     App::jsonData().as_object()["storage"].as_object()[kTowerSid].as_object()["mkicks"] = json::parse(mkicks);
@@ -640,7 +631,7 @@ TEST_F(MFloorsWindowTest, TheLevelItsCountAndTheButtonThatFits) {
 }
 
 TEST_F(MFloorsWindowTest, TheFriendsWhoKickedAreListedWithoutTheBuiltInFriend) {
-  PlayingFriends({"u1", "u2", "u3", "u4", "u5", "u6", "u7", "u8", "u9"});
+  PlayingFriends(friends, {"u1", "u2", "u3", "u4", "u5", "u6", "u7", "u8", "u9"});
   const struct {
     const char* what;
     std::vector<std::string> guests;
@@ -861,7 +852,7 @@ class MFloorsPictures : public MFloorsWindowTest {
 };
 
 TEST_F(MFloorsPictures, TheWindowWithThreeKindsOfMaterialAndTwoFriends) {
-  PlayingFriends({"u1", "u2"});
+  PlayingFriends(friends, {"u1", "u2"});
   ServerEntry(json::object{{"kicks", 3}, {"guests", json::object{{"1", 1}, {"u1", 1}, {"u2", 1}}}});
   Stock::instance()->Add(10, 5, false);
   ::sky::MFloors* f = Tower(0, 3);

@@ -22,6 +22,8 @@
 #include "engine/templates.h"
 #include "engine/ui/widget.h"
 #include "input/replace.h"
+#include "social/facebook_friends_data.h"
+#include "social/social_friends_manager.h"
 #include "stock/stock.h"
 #include "support/bundle_pictures.h"
 #include "trade/trade_manager.h"
@@ -125,6 +127,18 @@ bool TradeTest::SettleTheStart() {
   if (!RunUntil([] { return WebRequestPost::InFlight() == 0; })) return false;
   RunSeconds(0.5);
   return RunUntil([] { return WebRequestPost::InFlight() == 0; });
+}
+
+void TradeTest::PlayingFriends(SocialFriendsManager* friends, const std::vector<std::string>& uids,
+                               const std::map<std::string, std::string>& photos) {
+  FriendTable t;
+  int i = 0;
+  for (const std::string& uid : uids) {
+    const std::string social = "soc" + std::to_string(++i);
+    const auto photo = photos.find(uid);
+    t.Set(social, FacebookFriendData("Friend " + uid, social, 5, photo == photos.end() ? "" : photo->second, uid));
+  }
+  static_cast<FacebookFriendsData&>(*friends->social).playingFriends = t;
 }
 
 Unit* TradeTest::Restore(const std::string& sid, const std::string& type, eng::Vec2 cell, int id, int level,

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,7 @@ class Replace;
 class TradeManager;
 class WindowManager;
 class Stock;
+class SocialFriendsManager;
 }  // namespace sky
 
 namespace sky::test {
@@ -122,6 +124,10 @@ class TradeTest : public EngineTest {
   // closes the wait window 0.1 s after it looked at its reply, which would close a test's first
   // wait window. For tests against the server, before their first step.
   static bool SettleTheStart();
+  // Makes UIDS the friends who play: "Friend <uid>" at level 5, social ids soc1, soc2, … in order,
+  // each with its address in PHOTOS (none by default).
+  static void PlayingFriends(SocialFriendsManager* friends, const std::vector<std::string>& uids,
+                             const std::map<std::string, std::string>& photos = {});
   // What a test checks "before the reply" holds only while the last request is unanswered.
   static bool ReplyPending() { return testsupport::LastReplyPending(); }
   static void SetNow(int t) { UnixTime::instance()->serverTime = t; }
