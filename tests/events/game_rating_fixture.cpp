@@ -10,7 +10,6 @@
 #include "core/lang.h"
 #include "core/network_manager.h"
 #include "core/settings.h"
-#include "core/timer.h"
 #include "core/unix_time.h"
 #include "core/web_request_post.h"
 #include "engine/json.h"
@@ -37,10 +36,7 @@ namespace sky::test {
 GameRatingTest::GameRatingTest() = default;
 
 void GameRatingTest::AddToScene(eng::GameObject*, eng::GameObject*) {
-  auto* clock = eng::GameObject::Create("Clock");
-  clock->SetActive(false);
-  clock->AddComponent<UnixTime>();
-  eng::GameObject::Create("Timer")->AddComponent<Timer>();
+  UnixTime::instance();  // the game's clock with its one tick a second
   auto* root = eng::ui::Root::Create();
   eng::GameObject::Create("InterfaceManager")->AddComponent<InterfaceManager>();
   auto* wmGo = eng::GameObject::Create("WindowManager");

@@ -24,6 +24,7 @@
 #include "events/game_rating_windows.h"
 #include "game_rating_fixture.h"
 #include "stock/stock.h"
+#include "support/game_clock.h"
 #include "ui/wait_to_load_window.h"
 
 namespace sky::test {
@@ -139,14 +140,18 @@ TEST_F(GameRatingServerWindows, AnExchangeTheLeaderboardAndTheRewardAfterTheEnd)
   SetNow(kRatingEnd + 60);
   RunSeconds(1.1);
   ASSERT_TRUE(rating->isRatingEnd);
-  ASSERT_TRUE(RunUntil([&] { return Settled(); }));
+  // The tick's look-up is handled a wait after its reply is in; handled while the points window
+  // shows, it would open the board a second time.
+  RunGameSeconds(0.5);
   EXPECT_TRUE(rating->HasRoom());
   EXPECT_TRUE(ButtonShown()) << "the reward is still to take";
   rating->OpenWindow();
-  // The rows are taken once the board's own look-up is answered: until then they can be the last opening's.
-  ASSERT_TRUE(RunUntil([&] { return board->isShown() && Settled(); }))
+  // The rows are taken once the board's own look-up is answered and nothing more is on its way:
+  // until then they can be the last opening's, and a wait window over them takes the tap.
+  ASSERT_TRUE(RunGameUntil([&] { return board->isShown() && !WaitToLoadWindow::instance()->IsWaiting(); }, 10))
       << "after the end the points window opens the leaderboard";
-  RunFrames(2);
+  RunGameSeconds(0.5);
+  ASSERT_FALSE(WaitToLoadWindow::instance()->IsWaiting());
   ASSERT_EQ(board->Rows().size(), 2u);
   LeaderboardItem* own = board->Rows()[1];
   ASSERT_TRUE(Shown(own->takeRewardButton));
@@ -169,8 +174,20 @@ class GameRatingServerAfterTheEnd : public GameRatingTest {
 
 TEST_F(GameRatingServerAfterTheEnd, TheTickMarksTheEndAndAPlayerWithoutARoomIsDone) {
   Start(4, kRatingEnd - 1);
+  // The start's time check sets the game's clock to the server's, past the end, once its reply is
+  // handled; the clock goes back once the start has settled (without a social id the tick does not
+  // end the rating).
+  RunGameSeconds(0.5);
+  SetNow(kRatingEnd - 1);
   LogIn("fb-9");
+  // The log-in's look-up is handled before the end on the game's clock: no room yet, so the game
+  // asks to join, and the server, past the end, places nobody.
+  RunGameSeconds(0.5);
   ASSERT_TRUE(ButtonShown());
+  ASSERT_FALSE(rating->lastBegin.empty());
+  EXPECT_EQ(*rating->lastBegin.Find("act"), "begin");
+  EXPECT_TRUE(rating->currentRoomId().empty());
+  rating->lastBegin = {};
   SetNow(kRatingEnd + 1);
   RunSeconds(1.1);
   EXPECT_TRUE(rating->isRatingEnd);
