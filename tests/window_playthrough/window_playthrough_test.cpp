@@ -274,7 +274,10 @@ class WindowPlaythrough : public ::testing::Test {
       const auto u = find(s.report);
       const auto at = u ? PointOf(u->if_contains("at")) : std::nullopt;
       const auto centre = u ? PointOf(u->if_contains("centre")) : std::nullopt;
-      if (!centre) return;
+      if (!centre) {
+        if (attempt < 3) continue;  // a unit that has just come is on the screen a moment later
+        return;
+      }
       const Vec2 p = near.x < 20 ? *centre : (at ? *at : *centre);
       if ((at || near.x < 20) && std::abs(p.x - to.x) < near.x && std::abs(p.y - to.y) < near.y) return;
       // The view stands at the edge of the island: as near as it comes. Twice in a row, since a
@@ -364,26 +367,43 @@ class WindowPlaythrough : public ::testing::Test {
   bool ClickUnit(int id, const std::function<bool(const Report&)>& done, const char* what) {
     TakeReward();
     for (int attempt = 0; attempt < 4; ++attempt) {
-      if (attempt > 0) BringIntoView(id);  // the view may have moved on (a glide, a window's focus)
+      if (attempt > 0) {
+        TakeReward();  // the bank a stray click on the gems counter opened, which takes the drags
+        BringIntoView(id);  // the view may have moved on (a glide, a window's focus)
+      }
       s.Settle(2);
       TakeReward();
       auto at = StillAt(id);
       if (!at) break;
+      // Under the HUD's bars a click reaches their counters (the gems one opens the bank): the
+      // unit is brought into view first.
+      if (UnderHudBars(*at)) {
+        BringIntoView(id);
+        at = StillAt(id);
+        if (!at) break;
+      }
       s.Click(*at);
       if (s.WaitFor(done, 2)) return true;
       std::cout << "[ NOTE     ] " << what << ": clicked again (" << at->x << "," << at->y << ")";
       if (auto u = s.report.unit(id)) std::cout << " " << json::serialize(*u);
       std::cout << "\n";
       // The click reached a neighbour and opened its window: closed with its own button.
-      if (!s.report.windows().empty()) {
-        auto close = s.report.widget("/Close");
+      // Its own button: another "Close" of the screen (a hidden window's) would leave it open, and
+      // its blocker would take every drag and click after.
+      for (const std::string& window : s.report.windows()) {
+        auto close = s.report.widget(window + "(Clone)/Close");
+        if (!close) close = s.report.widget(window + "(Clone)/CloseButton");
+        if (!close) close = s.report.widget("/Close");
         if (!close) close = s.report.widget("/CloseButton");
         if (close) s.Click(*close);
-        s.WaitFor([](const Report& r) { return r.windows().empty(); }, 3);
+        s.WaitFor([&](const Report& r) { return !r.windowOpen(window); }, 3);
       }
     }
     return false;
   }
+
+  // The HUD's counters along the top and its buttons along the bottom, in the report's screen.
+  static bool UnderHudBars(Vec2 p) { return p.y < 150 || p.y > 1050; }
 
   // Clicks P until DONE holds: a click a busy machine let slip is tried again, as a player would.
   bool ClickUntil(Vec2 p, const std::function<bool(const Report&)>& done, const char* what) {
