@@ -70,7 +70,7 @@ TEST_F(GameRatingInPlay, AStarFromATreeCountsAndTheButtonOpensThePointsWindowInA
   ASSERT_TRUE(tree->ripe());
   const int stars = Held(kStar);
   BringIntoView(tree);
-  DoubleTap(ScreenOfUnit(tree));
+  DoubleTap(VisiblePointOf(tree));  // where no walker or building stands in front
   ASSERT_TRUE(RunUntil([&] { return Held(kStar) > stars; }, 5)) << "the tree's loot";
   EXPECT_EQ(kicks, 1);
   EXPECT_EQ(*rating->lastKick.Find("count"), std::to_string(Held(kStar) - stars));

@@ -256,7 +256,7 @@ TEST_F(Playthrough, ANewPlayersFirstSessionOnTheHomeIsland) {
     ASSERT_TRUE(tree->ripe());
     Shot("tree_ripe");
     const int apples = Held(40);
-    DoubleTap(ScreenOfUnit(tree));
+    DoubleTap(VisiblePointOf(tree));  // where no walker or building stands in front
     EXPECT_EQ(Held(40), apples + 2);
     EXPECT_EQ(StoredCount(SavedUser(), 40), apples + 2);
     Shot("tree_shaken");
