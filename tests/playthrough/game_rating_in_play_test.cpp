@@ -7,6 +7,7 @@
 #include <boost/json.hpp>
 
 #include <filesystem>
+#include <iostream>
 #include <string>
 
 #include "core/web_request_post.h"
@@ -20,6 +21,7 @@
 #include "events/game_rating_windows.h"
 #include "farming/fplant.h"
 #include "periphery/login_notice_window.h"
+#include "ui/window.h"
 #include "ui/window_manager.h"
 #include "playthrough_fixture.h"
 #include "save/user_controller.h"
@@ -69,6 +71,15 @@ TEST_F(GameRatingInPlay, AStarFromATreeCountsAndTheButtonOpensThePointsWindowInA
   RunSeconds(1801);
   ASSERT_TRUE(tree->ripe());
   const int stars = Held(kStar);
+  // The half hour can open a window by itself (a timed offer whose start a reply set): the player
+  // shuts it before shaking the tree, or the taps would land in it.
+  TakeWindows();
+  for (const eng::Handle<eng::GameObject>& open : std::vector(WindowManager::instance()->openWindows))
+    if (Window* w = open ? open->GetComponent<Window>() : nullptr) {
+      std::cout << "[ NOTE     ] open over the tree: " << open->name() << "\n";
+      w->CloseWindow();
+      RunSeconds(1);
+    }
   BringIntoView(tree);
   DoubleTap(VisiblePointOf(tree));  // where no walker or building stands in front
   ASSERT_TRUE(RunUntil([&] { return Held(kStar) > stars; }, 5)) << "the tree's loot";
