@@ -387,9 +387,9 @@ class WindowPlaythrough : public ::testing::Test {
       std::cout << "[ NOTE     ] " << what << ": clicked again (" << at->x << "," << at->y << ")";
       if (auto u = s.report.unit(id)) std::cout << " " << json::serialize(*u);
       std::cout << "\n";
-      // The click reached a neighbour and opened its window: closed with its own button.
-      // Its own button: another "Close" of the screen (a hidden window's) would leave it open, and
-      // its blocker would take every drag and click after.
+      // The click reached a neighbour and opened its window: closed with its own button (another
+      // "Close" of the screen, a hidden window's, would leave it open, and its blocker would take
+      // every drag and click after).
       for (const std::string& window : s.report.windows()) {
         auto close = s.report.widget(window + "(Clone)/Close");
         if (!close) close = s.report.widget(window + "(Clone)/CloseButton");
