@@ -21,7 +21,6 @@
 #include "events/game_rating_windows.h"
 #include "farming/fplant.h"
 #include "periphery/login_notice_window.h"
-#include "ui/window.h"
 #include "ui/window_manager.h"
 #include "playthrough_fixture.h"
 #include "save/user_controller.h"
@@ -74,12 +73,13 @@ TEST_F(GameRatingInPlay, AStarFromATreeCountsAndTheButtonOpensThePointsWindowInA
   // The half hour can open a window by itself (a timed offer whose start a reply set): the player
   // shuts it before shaking the tree, or the taps would land in it.
   TakeWindows();
-  for (const eng::Handle<eng::GameObject>& open : std::vector(WindowManager::instance()->openWindows))
-    if (Window* w = open ? open->GetComponent<Window>() : nullptr) {
-      std::cout << "[ NOTE     ] open over the tree: " << open->name() << "\n";
-      w->CloseWindow();
-      RunSeconds(1);
-    }
+  WindowManager* wm = WindowManager::instance();
+  if (!wm->openWindows.empty()) {
+    for (const eng::Handle<eng::GameObject>& open : wm->openWindows)
+      if (open) std::cout << "[ NOTE     ] open over the tree: " << open->name() << "\n";
+    wm->CloseAllWindows();
+    RunSeconds(1);
+  }
   BringIntoView(tree);
   DoubleTap(VisiblePointOf(tree));  // where no walker or building stands in front
   ASSERT_TRUE(RunUntil([&] { return Held(kStar) > stars; }, 5)) << "the tree's loot";

@@ -367,10 +367,7 @@ class WindowPlaythrough : public ::testing::Test {
   bool ClickUnit(int id, const std::function<bool(const Report&)>& done, const char* what) {
     TakeReward();
     for (int attempt = 0; attempt < 4; ++attempt) {
-      if (attempt > 0) {
-        TakeReward();  // the bank a stray click on the gems counter opened, which takes the drags
-        BringIntoView(id);  // the view may have moved on (a glide, a window's focus)
-      }
+      if (attempt > 0) BringIntoView(id);  // the view may have moved on (a glide, a window's focus)
       s.Settle(2);
       TakeReward();
       auto at = StillAt(id);
