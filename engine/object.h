@@ -157,6 +157,8 @@ class GameObject final : public Object {
 
   const std::string& name() const { return name_; }
   void setName(std::string n) { name_ = std::move(n); }
+  // A number no other object of the run has had: what the frame's drawing names its commands by.
+  std::uint32_t serial() const { return serial_; }
   const std::string& tag() const { return tag_; }
   void setTag(std::string t) { tag_ = std::move(t); }
   bool CompareTag(std::string_view t) const { return tag_ == t; }
@@ -286,6 +288,7 @@ class GameObject final : public Object {
 
   std::string name_;
   std::string tag_ = "Untagged";
+  std::uint32_t serial_;
   int layer_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;

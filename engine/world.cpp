@@ -939,7 +939,10 @@ bool Component::IsInvoking(std::string_view name) const {
 
 // ---- GameObject ---------------------------------------------------------------------------
 
-GameObject::GameObject(std::string name) : name_(std::move(name)) {}
+GameObject::GameObject(std::string name) : name_(std::move(name)) {
+  static std::uint32_t next = 0;
+  serial_ = ++next;  // 0 stays "no object"
+}
 GameObject::~GameObject() = default;
 
 GameObject* GameObject::Create(std::string name, GameObject* parent) {

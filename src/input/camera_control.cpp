@@ -583,12 +583,6 @@ bool CameraControl::CameraColliderEnabled() const {
   return c && c->isActiveAndEnabled();
 }
 
-eng::Vec2 CameraControl::ViewHalfExtent(float viewHeightPerDepth) {
-  const float h = kUsualDepth * viewHeightPerDepth;
-  const float aspect = float(eng::Device::ScreenWidth()) / float(std::max(1, eng::Device::ScreenHeight()));
-  return {h * aspect, h};
-}
-
 CameraControl* CameraControl::SetUpIslandCamera(eng::GameObject* go) {
   go->setTag("MainCamera");
   // Over the spot the land chose (its island's middle), at the control's own depth.

@@ -197,9 +197,16 @@ void DrawWorldRenderers(eng::gfx::DrawList& list, const eng::Camera& camera) {
   const float upp = camera.unitsPerPixel();
   if (!(upp > 0)) return;
   for (const SpriteRenderer* r : registry().sprites)
-    if (r->hasSprite() && seenBy(*r, camera)) drawSprite(list, camera, *r, upp);
+    if (r->hasSprite() && seenBy(*r, camera)) {
+      list.setOwner(r->gameObject()->serial());
+      drawSprite(list, camera, *r, upp);
+    }
   for (const TextMesh* t : registry().texts)
-    if (seenBy(*t, camera)) drawText(list, camera, *t, upp);
+    if (seenBy(*t, camera)) {
+      list.setOwner(t->gameObject()->serial());
+      drawText(list, camera, *t, upp);
+    }
+  list.setOwner(0);
 }
 
 }  // namespace sky

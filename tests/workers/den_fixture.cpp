@@ -178,7 +178,7 @@ eng::GameObject* DenTest::BareUnit(const std::string& sid) {
   go->setLayer(eng::LayerMask::NameToLayer("Unit"));
   auto* sprite = go->AddComponent<SpriteRenderer>();
   sprite->sprite = "unit_" + sid;
-  sprite->bounds = {-0.44f, -0.48f, 0.88f, 1.15f};
+  sprite->bounds = {-0.44f, 0, 0.88f, 1.15f};  // standing on its origin, as every unit does
   go->AddComponent<eng::BoxCollider>()->size = {0.8f, 0.8f, 1};
   return go;
 }
