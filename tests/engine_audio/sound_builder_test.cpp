@@ -43,6 +43,7 @@ TEST(SoundBuilder, NamesTheLineOfWhatItCannotRender) {
       {"voice a\nplay a\n  c4 ]x2\n", "t:3: a \"]\" without its \"[\""},
       {"voice a\nplay a\n  [ c4 ]x1.5\n", "t:3: a repeat count is a whole number"},
       {"voice a\nplay a\n  c4:0\n", "t:3: a note lasts longer than 0 beats"},
+      {"loop 2\nvoice a\nplay a\n  c4:1\n  e4 g4\n", "t:5: a note starts at beat 2, past the loop's end at beat 2"},
       {"voice a\n", "t: plays no note"},
       {"voice a\nplay a\n  v0 c4\n", "t: renders silence"},
   };

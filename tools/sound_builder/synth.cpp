@@ -48,6 +48,7 @@ struct Voice {
 
 struct Note {
   int voice = 0;
+  int line = 0;
   double beat = 0, beats = 1;
   std::vector<std::vector<double>> chord;  // each pitch a path of Hz, glided through evenly
   double velocity = 1;
@@ -159,6 +160,14 @@ class Reader {
     }
     for (const Part& p : parts_) Notes(p);
     if (score_.notes.empty()) throw Failure(name_ + ": plays no note");
+    // A note may ring on past a loop's end, into its start; one that starts there is a slip.
+    for (const Note& n : score_.notes)
+      if (score_.loopBeats > 0 && n.beat >= score_.loopBeats) {
+        line_ = n.line;
+        char beats[96];
+        std::snprintf(beats, sizeof beats, "a note starts at beat %g, past the loop's end at beat %g", n.beat, score_.loopBeats);
+        Fail(beats);
+      }
     return std::move(score_);
   }
 
@@ -341,6 +350,7 @@ class Reader {
       }
       Note n;
       n.voice = p.voice;
+      n.line = t.line;
       n.beat = beat;
       n.beats = beats;
       n.velocity = velocity;

@@ -5,7 +5,7 @@
 // repeats without a seam. The same source always renders the same samples.
 //
 //   tempo 84                       beats a minute (60 when absent: a beat is a second)
-//   loop 64                        a loop of 64 beats (absent: an effect)
+//   loop 64                        a loop of 64 beats, whose notes start within it (absent: an effect)
 //   peak -12                       the loudest sample, dB below full scale (-1 when absent)
 //   reverb 0.3 1.8                 the reverb's share of the sound and its 60 dB fall in seconds
 //   seed 3                         the noise's seed
