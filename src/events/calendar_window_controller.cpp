@@ -199,9 +199,13 @@ void CalendarWindowView::Start() {
 
 void CalendarWindowView::SetCalendarMonth(const std::string& title, const std::vector<int>& alreadyAquired,
                                           int todayId, int dayCount, int viewMonth) {
-  std::string caption = Text(kMonthCaptionKey) + ":" + title;
-  caption.erase(std::remove(caption.begin(), caption.end(), ' '), caption.end());
-  calendarText(monthName, caption);
+  const auto withoutBlanks = [](std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+    return text;
+  };
+  // The caption and the month's title without their blanks, one blank after the colon as a caption
+  // reads ("Month: December").
+  calendarText(monthName, withoutBlanks(Text(kMonthCaptionKey)) + ": " + withoutBlanks(title));
   for (CalendarItem* item : children)
     if (item) item->SetDefaultState();
   calendarShow(buttonNextMonth, true);

@@ -238,16 +238,11 @@ void IapPurchase::FillLocalCatalogue() {
     eng::platform::Product p;
     p.id = id;
     p.title = id;
-    // The bigger promo packs in roubles, the rest in dollars at a cent below the tier.
-    if (IapExtensions::GetTypeForStatistics(id) == "actions" && tier >= 5) {
-      p.currencyCode = "RUB";
-      p.priceMicros = static_cast<std::int64_t>(tier) * 75'000'000;
-      p.price = std::to_string(tier * 75) + " ₽";
-    } else {
-      p.currencyCode = "USD";
-      p.priceMicros = static_cast<std::int64_t>(tier) * 1'000'000 - 10'000;
-      p.price = "$" + ShortestFloatText(static_cast<float>(p.priceMicros) / 1e6f);
-    }
+    // One currency for the whole store, as the bank and the offers stand side by side: dollars at a
+    // cent below the tier.
+    p.currencyCode = "USD";
+    p.priceMicros = static_cast<std::int64_t>(tier) * 1'000'000 - 10'000;
+    p.price = "$" + ShortestFloatText(static_cast<float>(p.priceMicros) / 1e6f);
     local->AddProduct(std::move(p));
   }
 }

@@ -243,6 +243,8 @@ TEST_F(CalendarTest, AMonthShowsItsDaysByTheServerDateAndOnlyItsNeighboursCanBeS
       if (move == '<') Prev();
       if (move == '>') Next();
       EXPECT_EQ(controller->currentMonth, step.month);
+      // The caption and the month's title lose their blanks; the colon keeps one after it.
+      EXPECT_EQ(view->monthName->text(), "Month: Month" + std::to_string(step.month));
       EXPECT_EQ(Tiles(), step.tiles);
       // A hidden month button cannot be tapped: the step after it shows the same month.
       EXPECT_EQ(view->buttonPrevMonth->activeSelf(), step.prevButton);

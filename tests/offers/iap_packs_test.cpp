@@ -176,8 +176,8 @@ TEST_F(IapPacks, APromoPackNamesItsTierPathsBonusAndStorePrice) {
     bool bonus;
     const char* price;
   };
-  for (const Case& c : {Case{"301", "1", "1_actions", false, "$0.99"}, Case{"302", "5", "5_actions", true, "375 ₽"},
-                        Case{"303", "7", "", false, ""}, Case{"304", "20", "20_actions", true, "1500 ₽"}}) {
+  for (const Case& c : {Case{"301", "1", "1_actions", false, "$0.99"}, Case{"302", "5", "5_actions", true, "$4.99"},
+                        Case{"303", "7", "", false, ""}, Case{"304", "20", "20_actions", true, "$19.99"}}) {
     SCOPED_TRACE(c.id);
     const PromoIAPItem item(c.id, c.tier);
     EXPECT_EQ(item.GetIapType().Name().empty() ? "" : item.GetIapType().IapName(), std::string(c.product));
@@ -196,8 +196,8 @@ TEST_F(IapPacks, APromoPackNamesItsTierPathsBonusAndStorePrice) {
   EXPECT_EQ(order.type, "Promo");
   EXPECT_EQ(order.pos, "302");
   EXPECT_EQ(order.marketId, "5_actions");
-  EXPECT_DOUBLE_EQ(order.cost, 375);
-  EXPECT_EQ(order.currency, "RUB");
+  EXPECT_DOUBLE_EQ(order.cost, 4.99);
+  EXPECT_EQ(order.currency, "USD");
   EXPECT_EQ(order.bonus, 0) << "the bonus level is the purchase's to add";
   IapItem unknown;
   unknown._curType = IapType("Actions4");  // no such pack in the store

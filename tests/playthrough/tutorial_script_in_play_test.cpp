@@ -45,6 +45,7 @@
 #include "trade/trade.h"
 #include "trade/trade_manager.h"
 #include "trade/trade_window.h"
+#include "engine/ui/widget.h"
 #include "tutorial/arrow_ui_tip.h"
 #include "tutorial/finger_tip.h"
 #include "tutorial/mark_arrow.h"
@@ -355,6 +356,15 @@ TEST_F(TutorialScript, EveryPhasePlayedAsAPlayer) {
     const eng::Vec2 fake = ScreenOfWidget(tutorial->fakeGuiButton.get());
     EXPECT_NEAR(fake.x, sell.x, 40) << "the fake button lies over the order's sell button";
     EXPECT_NEAR(fake.y, sell.y, 40) << "the fake button lies over the order's sell button";
+    // Its arrow stands on the sell button's right, clear of the card's other button.
+    const ArrowUITip* arrow = eng::FindObjectOfType<ArrowUITip>();
+    ASSERT_TRUE(arrow && arrow->gameObject()->activeInHierarchy()) << "an arrow points at the sell button";
+    const eng::Rect swap = board->tradeItems.front()->changeButton->GetComponent<eng::ui::Widget>()->screenRect();
+    for (eng::ui::Widget* w : arrow->gameObject()->GetComponentsInChildren<eng::ui::Widget>()) {
+      const eng::Rect r = w->screenRect();
+      EXPECT_FALSE(eng::ui::Overlaps(r, swap)) << "the arrow is off the swap button";
+      EXPECT_GT(r.x + r.width / 2, sell.x) << "the arrow stands right of the sell button";
+    }
   }
   Shot("tutorial_script_phase28");
   ExpectFrameMatchesGolden("tutorial_script_phase28", 720, 1280);

@@ -4475,7 +4475,7 @@ TEST_F(WindowPlaythrough, APlayerBuysATimedPackFromTheOfferStrip) {
   ASSERT_TRUE(OpenOfferIcon("112_actions", buyShown)) << "the pack's window opens";
   const json::object buy = s.report.widgetsOf("promoBuy").front();
   EXPECT_EQ(buy.at("id").as_string(), "112");
-  EXPECT_EQ(buy.at("price").as_string(), "375 RUB ") << "the store's price in roubles";
+  EXPECT_EQ(buy.at("price").as_string(), "$4.99") << "the store's price, in the bank's currency";
   int bonusCards = 0;
   for (const json::object& card : s.report.widgetsOf("promoCard")) bonusCards += card.at("bonus").as_bool();
   EXPECT_EQ(s.report.widgetsOf("promoCard").size(), 3u) << "two goods and a bonus";
@@ -4590,7 +4590,7 @@ TEST_F(WindowPlaythrough, APlayerBuysThePremiumSaleAndOpensACharacterOffer) {
   ASSERT_TRUE(OpenOfferIcon("121_actions", premiumShown)) << "the premium sale opens";
   const json::object buy = s.report.widgetsOf("premiumBuy").front();
   EXPECT_EQ(buy.at("id").as_string(), "121");
-  EXPECT_EQ(buy.at("price").as_string(), "750 RUB ") << "the store's price in roubles";
+  EXPECT_EQ(buy.at("price").as_string(), "$9.99") << "the store's price, in the bank's currency";
   EXPECT_EQ(buy.at("picture").as_string(), "BigSprites/fury_master");
   EXPECT_EQ(buy.at("title").as_string(), "Bread") << "the last good's title";
   s.Settle(40);  // it scales in
