@@ -131,6 +131,12 @@ std::string WorldManager::StoredIslandMap(const std::string& scene) {
   }
   const std::optional<json::value> worlds = eng::json::parse(UserController::StoredOrDefaultText("UserCurrendWorld"));
   const json::value* world = worlds ? eng::json::find(*worlds, scene) : nullptr;
+  // After a refused travel save an island other than the stored current one loads as all islands hold it.
+  std::optional<json::value> all;
+  if (!world && UserController::travelSaveRefused()) {
+    all = eng::json::parse(UserController::StoredOrDefaultText("AllWorlds"));
+    world = all ? eng::json::path(*all, {"worlds", scene}) : nullptr;
+  }
   return world && world->is_object() ? eng::json::getString(*world, "islandMap") : std::string();
 }
 
