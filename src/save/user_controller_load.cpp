@@ -371,6 +371,13 @@ void UserController::LoadStock() {
       stock->LoadStock(required(user, "stock"));
     }
     if (stock->GetMaterialCount(Stock::FANTASY) < 0) stock->SetStockValue(Stock::FANTASY, 0);
+    // A count the stock never holds: only a damaged save has one.
+    for (const int currency : {Stock::COINS, Stock::EXP, Stock::GEMS})
+      if (const int count = stock->GetMaterialCount(currency); count < 0) {
+        eng::log::error("UserController: the saved count of item " + std::to_string(currency) + " is " +
+                        std::to_string(count) + "; it loads as 0");
+        stock->SetStockValue(currency, 0);
+      }
     stock->LoadShop(required(user, "shop"));
     stock->LoadShip(required(user, "shipHold"));
   } catch (const std::exception& e) {
