@@ -155,8 +155,20 @@ TEST_F(SaveUserDataTest, UserDocumentMembersInOrder) {
   ASSERT_TRUE(uc->SaveUserData());
   const json::value user = Stored("User");
 
+  // The player's document in the order the game has always written it; two members are this
+  // build's own: "shipUpgrade" (the ship's running upgrade) and "questRewards" (unpaid quest rewards).
+  static const std::vector<std::string_view> kOrder = {
+      "islandStock", "shop", "stock", "shipHold", "shipLevel",
+      "shipUpgrade",  // added by this build
+      "trades2", "buyedCharacters", "instances", "openZones", "levels", "quests", "achivements", "event", "Clicker",
+      "boss", "actions", "sales", "bigsale", "bulks", "tPhase", "lastLevel", "mBox", "portLevel", "endedInst",
+      "showRateWind", "showFBWind", "newUpdateQuests", "calendarGifts", "collectedReward", "freebie",
+      "ResourcesUpdateCapacity2837", "newSale", "rewardedVideo", "gameRatingSave",
+      "questRewards",  // added by this build
+  };
+  EXPECT_EQ(save_document::UserMemberOrder(), kOrder) << "the members a save owns";
   std::vector<std::string> expected;
-  for (std::string_view m : save_document::UserMemberOrder())
+  for (std::string_view m : kOrder)
     if (user.as_object().contains(m)) expected.emplace_back(m);
   EXPECT_EQ(MemberNames(user), expected);
   EXPECT_FALSE(user.as_object().contains("islandStock"));
