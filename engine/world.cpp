@@ -198,7 +198,7 @@ void World::StopRoutine(RoutineState* s) {
   s->stopped = true;
   // The routine no longer belongs to its owner, which may be on its way out.
   if (s->owner) {
-    std::erase(s->owner->timers().routines, s);
+    s->owner->timers().RemoveRoutine(s);
     s->owner = nullptr;
   }
   if (!s->running && s->root) {
@@ -300,11 +300,40 @@ void World::PruneSleepers() {
   staleSleepers = 0;
 }
 
+void Timers::AddRoutine(RoutineState* s) {
+  s->ownerSlot = routines.size();
+  routines.push_back(s);
+}
+
+void Timers::RemoveRoutine(RoutineState* s) {
+  if (s->ownerSlot >= routines.size() || routines[s->ownerSlot] != s) return;
+  routines[s->ownerSlot] = nullptr;
+  if (s->ownerSlot + 1 == routines.size()) {
+    routines.pop_back();
+    while (!routines.empty() && !routines.back()) {
+      routines.pop_back();
+      --routineHoles;
+    }
+    return;
+  }
+  if (++routineHoles * 2 <= routines.size()) return;
+  std::size_t kept = 0;
+  for (RoutineState* r : routines)
+    if (r) {
+      r->ownerSlot = kept;
+      routines[kept++] = r;
+    }
+  routines.resize(kept);
+  routineHoles = 0;
+}
+
 void World::StopRoutinesOf(Component* c) {
-  if (!c->timers_ || c->timers_->routines.empty()) return;
+  if (!c->timers_ || c->timers_->RoutineCount() == 0) return;
   auto list = c->timers_->routines;
-  for (RoutineState* s : list) StopRoutine(s);
+  for (RoutineState* s : list)
+    if (s) StopRoutine(s);
   c->timers_->routines.clear();
+  c->timers_->routineHoles = 0;
 }
 
 void World::CancelInvokesOf(Component* c) {
@@ -323,7 +352,7 @@ void World::Resume(RoutineState* s) {
   if (s->finished || s->stopped) {
     s->stopped = true;
     if (s->owner) {
-      std::erase(s->owner->timers().routines, s);
+      s->owner->timers().RemoveRoutine(s);
       s->owner = nullptr;
     }
     if (s->root) {
@@ -841,7 +870,7 @@ RoutineHandle Component::StartCoroutine(Routine routine, std::string name) {
   s->leaf = h;
   s->slot = w.routines.size();
   w.routines.push_back(std::move(state));
-  timers().routines.push_back(s);
+  timers().AddRoutine(s);
   RoutineHandle handle{s->id};
   // Runs at once until its first wait, so the returned handle may already be finished. That run
   // may destroy this component (a reply that loads a scene), which then stopped the routine and
@@ -852,7 +881,7 @@ RoutineHandle Component::StartCoroutine(Routine routine, std::string name) {
   if (s->finished || s->stopped) {
     s->stopped = true;
     if (Component* owner = s->owner) {
-      std::erase(owner->timers().routines, s);
+      owner->timers().RemoveRoutine(s);
       s->owner = nullptr;
     }
     if (s->root) {
@@ -870,7 +899,7 @@ RoutineHandle Component::StartCoroutine(Routine routine, std::string name) {
 void Component::StopCoroutine(RoutineHandle handle) {
   if (!timers_) return;
   for (auto* s : timers_->routines)
-    if (s->id == handle.id) {
+    if (s && s->id == handle.id) {
       World::get().StopRoutine(s);
       return;
     }
@@ -880,7 +909,7 @@ void Component::StopCoroutine(std::string_view name) {
   if (!timers_) return;
   auto list = timers_->routines;
   for (auto* s : list)
-    if (s->name == name) World::get().StopRoutine(s);
+    if (s && s->name == name) World::get().StopRoutine(s);
 }
 
 void Component::StopAllCoroutines() { World::get().StopRoutinesOf(this); }
@@ -888,7 +917,7 @@ void Component::StopAllCoroutines() { World::get().StopRoutinesOf(this); }
 bool Component::IsRunning(RoutineHandle handle) const {
   if (!timers_) return false;
   for (auto* s : timers_->routines)
-    if (s->id == handle.id && !s->stopped && !s->finished) return true;
+    if (s && s->id == handle.id && !s->stopped && !s->finished) return true;
   return false;
 }
 
@@ -923,7 +952,7 @@ void Component::CancelInvoke(std::string_view name) {
 
 bool Component::IsInvoking() const { return timers_ && !timers_->invokes.empty(); }
 
-std::size_t Component::RunningRoutines() const { return timers_ ? timers_->routines.size() : 0; }
+std::size_t Component::RunningRoutines() const { return timers_ ? timers_->RoutineCount() : 0; }
 
 detail::Timers& Component::timers() {
   if (!timers_) timers_ = std::make_unique<detail::Timers>();

@@ -24,8 +24,16 @@ struct InvokeState {
 
 // A component's routines and delayed calls.
 struct Timers {
+  // In start order. A routine that ends leaves a null slot (it knows its own), squeezed out once the
+  // holes make up half the list: thousands of routines of one component (an island restoring its
+  // units) end at no more than a constant cost each.
   std::vector<RoutineState*> routines;
+  std::size_t routineHoles = 0;
   std::vector<InvokeState*> invokes;
+
+  void AddRoutine(RoutineState* s);
+  void RemoveRoutine(RoutineState* s);
+  std::size_t RoutineCount() const { return routines.size() - routineHoles; }
 };
 
 // Sleeping routines by wake time, then start order. Routines that fall asleep in wake order (the

@@ -210,7 +210,7 @@ void InstantaneousItem::OnDragDropRelease(eng::GameObject* surface) {
   }
   tweened = false;
   const bool onDropArea = IsDropArea(surface);
-  Unit* unit = w ? w->pickedUnit : nullptr;
+  Unit* unit = w ? w->pickedUnit.get() : nullptr;
   if (onDropArea && isLock) {
     if (WindowManager* wm = WindowManager::instance())
       if (SimpleWindow* sw = wm->simpleWindow()) {

@@ -238,6 +238,6 @@ TEST_F(LifecycleTest, ExitTearsTheScenesDownAndClosesTheStore) {
   EXPECT_FALSE(std::filesystem::exists(store + "-wal", ec) && std::filesystem::file_size(store + "-wal", ec) > 0);
   const StoreOpenReport report = Prefs::OpenFile(store);
   EXPECT_EQ(report.outcome, StoreOpenReport::Outcome::Opened);
-  EXPECT_FALSE(report.fullCheck);
+  EXPECT_FALSE(report.uncleanEnd);
   EXPECT_EQ(Prefs::GetString("kept"), "yes");
 }

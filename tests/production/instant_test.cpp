@@ -142,5 +142,23 @@ TEST_F(InstantTest, TheCameraGoesBackToItsDepthWhenTheWindowCloses) {
   EXPECT_NEAR(cam->position().x, 2, 1e-4);
 }
 
+TEST_F(InstantTest, ItsWindowOutlivesTheUnit) {
+  // The scene can end with the window open; the unit may go first.
+  ASSERT_TRUE(w_->isShown());
+  stock()->SetStockValue(2, 5);
+  InstantaneousItem* item = Item("2001");
+  eng::Destroy(u_->gameObject());
+  RunFrames(1);
+  EXPECT_FALSE(w_->pickedUnit) << "the window knows the unit is gone";
+  item->OnDragDropRelease(w_->dropArea);  // a drop that was on its way: nothing is made
+  EXPECT_EQ(stock()->GetMaterialCount(2), 5);
+  EXPECT_EQ(stock()->GetMaterialCount(300), 0);
+  w_->StartJumpAndShine();
+  w_->StopJumpAndShine();
+  w_->Upgrade();
+  w_->CloseWindow();
+  EXPECT_FALSE(w_->isShown());
+}
+
 }  // namespace
 }  // namespace sky::test
