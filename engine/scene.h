@@ -1,5 +1,6 @@
 #pragma once
 // Scenes: named trees of objects, registered with a builder and loaded by name.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -63,6 +64,9 @@ class SceneManager {
 GameObject* FindObject(std::string_view nameOrPath);  // active objects only
 void ForEachObject(const std::function<void(GameObject&)>& fn, bool includeInactive = false);
 void ForEachComponent(const std::function<void(Component&)>& fn, bool includeInactive = false);
+// Grows whenever a component may have joined the live scenes (attached, its scene gone live, its
+// object moved to another scene): a look-up that found nothing holds while this stays the same.
+std::uint64_t LiveComponentsVersion();
 
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {

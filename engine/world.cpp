@@ -88,6 +88,7 @@ void World::Reset(bool clearScenes) {
   destroyComponents.clear();
   active = std::make_unique<Scene>("Untitled");
   active->live_ = true;
+  ++liveComponentsVersion;
   time = unscaled = levelLoadTime = fixedTime = fixedAccum = 0;
   dt = udt = 0;
   timeScale = 1;
@@ -111,6 +112,7 @@ void World::Reset(bool clearScenes) {
 void World::Register(Component* c) {
   c->registryIndex_ = static_cast<std::uint32_t>(components.size());
   components.push_back(c);
+  ++liveComponentsVersion;
   for (int h = 0; h < 3; ++h) {
     c->hookIndex_[h] = static_cast<std::uint32_t>(hooks[h].size());
     hooks[h].push_back(c);
@@ -413,6 +415,7 @@ void World::DestroyComponentNow(Component* c) {
 
 void World::GoLive(Scene* s) {
   s->live_ = true;
+  ++liveComponentsVersion;
   auto roots = s->roots();
   for (GameObject* r : roots)
     if (r->alive()) r->RefreshActive(true);
@@ -804,10 +807,6 @@ const std::string& Component::name() const {
   return gameObject_ ? gameObject_->name() : none;
 }
 
-bool Component::isActiveAndEnabled() const {
-  return enabled_ && !destroyed_ && gameObject_ && gameObject_->activeInHierarchy_;
-}
-
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
@@ -1023,19 +1022,8 @@ void GameObject::DontDestroyOnLoad() {
     }
   }
   r->Walk([&](GameObject& g) { g.scene_ = w.persistent.get(); }, true);
+  ++w.liveComponentsVersion;
   r->RefreshActive(true);
-}
-
-float GameObject::worldRotationZ() const {
-  float z = localEuler_.z;
-  for (const GameObject* p = parent_; p; p = p->parent_) z += p->localEuler_.z;
-  return z;
-}
-
-Vec3 GameObject::lossyScale() const {
-  Vec3 s = localScale_;
-  for (const GameObject* p = parent_; p; p = p->parent_) s = s.scaled(p->localScale_);
-  return s;
 }
 
 namespace {
@@ -1047,11 +1035,30 @@ Vec3 rotateZ(Vec3 v, float degrees) {
 }
 }  // namespace
 
-Vec3 GameObject::position() const {
-  if (!parent_) return localPosition_;
-  Vec3 local = rotateZ(localPosition_.scaled(parent_->lossyScale()), parent_->worldRotationZ());
-  return parent_->position() + local;
+const GameObject::Placement& GameObject::placement() const {
+  if (placedAt_ == transformVersion_) return placement_;
+  // Summed and multiplied from the object up, as ever, so a cached figure is the same float.
+  Placement p;
+  p.rotationZ = localEuler_.z;
+  p.scale = localScale_;
+  for (const GameObject* up = parent_; up; up = up->parent_) {
+    p.rotationZ += up->localEuler_.z;
+    p.scale = p.scale.scaled(up->localScale_);
+  }
+  if (!parent_) {
+    p.position = localPosition_;
+  } else {
+    const Placement& up = parent_->placement();
+    p.position = up.position + rotateZ(localPosition_.scaled(up.scale), up.rotationZ);
+  }
+  placement_ = p;
+  placedAt_ = transformVersion_;
+  return placement_;
 }
+
+float GameObject::worldRotationZ() const { return placement().rotationZ; }
+Vec3 GameObject::lossyScale() const { return placement().scale; }
+Vec3 GameObject::position() const { return placement().position; }
 
 void GameObject::setPosition(Vec3 world) {
   ++transformVersion_;
@@ -1085,6 +1092,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   else
     target->roots_.push_back(std::move(owned));
   Walk([&](GameObject& g) { g.scene_ = target; }, true);
+  ++w.liveComponentsVersion;
   if (worldPositionStays) setPosition(world);
   RefreshActive(parent ? parent->activeInHierarchy_ : target->live_);
 }
@@ -1278,6 +1286,8 @@ void ForEachComponent(const std::function<void(Component&)>& fn, bool includeIna
     fn(*c);
   }
 }
+
+std::uint64_t LiveComponentsVersion() { return World::get().liveComponentsVersion; }
 
 // ---- Engine, Time, Application ------------------------------------------------------------
 
