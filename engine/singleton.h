@@ -1,11 +1,9 @@
 #pragma once
 // The one helper behind every manager's instance():
-//   SceneInstance<T>::Get()           finds T in the live scenes on first use, keeps it until destroyed;
-//                                     a scene without T is not scanned again until a component joins
+//   SceneInstance<T>::Get()           finds T in the live scenes on first use, keeps it until destroyed
 //   SceneInstance<T>::GetOrCreate(n)  the same, creating an object named n with T when none exists
 //   Lazy<T>::Get()                    a plain manager created on first use (reset with the engine)
 // Creation under a lock where the game asks for it: LockedLazy<T>.
-#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -22,12 +20,11 @@ class SceneInstance {
   static T* Get() {
     T* p = handle().get();
     if (!p) {
-      // Scenes without this manager ask for it every frame: remember that it was not there.
-      const std::uint64_t version = LiveComponentsVersion();
-      if (missedAt() == version) return nullptr;
-      p = FindObjectOfType<T>(true);
+      // Scenes without this manager ask for it every frame: only the components new since the
+      // last look-up are read.
+      Component* c = ScanLiveComponents(scan(), [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
+      p = c ? static_cast<T*>(c) : nullptr;
       handle() = Handle<T>(p);
-      missedAt() = p ? kNever : version;
     }
     return p;
   }
@@ -45,14 +42,13 @@ class SceneInstance {
   static bool Exists() { return handle().get() != nullptr; }
 
  private:
-  static constexpr std::uint64_t kNever = ~std::uint64_t{0};
   static Handle<T>& handle() {
     static Handle<T> h;
     return h;
   }
-  static std::uint64_t& missedAt() {
-    static std::uint64_t v = kNever;
-    return v;
+  static ComponentScan& scan() {
+    static ComponentScan s;
+    return s;
   }
 };
 

@@ -88,7 +88,7 @@ void World::Reset(bool clearScenes) {
   destroyComponents.clear();
   active = std::make_unique<Scene>("Untitled");
   active->live_ = true;
-  ++liveComponentsVersion;
+  ++scanEpoch;
   time = unscaled = levelLoadTime = fixedTime = fixedAccum = 0;
   dt = udt = 0;
   timeScale = 1;
@@ -112,7 +112,6 @@ void World::Reset(bool clearScenes) {
 void World::Register(Component* c) {
   c->registryIndex_ = static_cast<std::uint32_t>(components.size());
   components.push_back(c);
-  ++liveComponentsVersion;
   for (int h = 0; h < 3; ++h) {
     c->hookIndex_[h] = static_cast<std::uint32_t>(hooks[h].size());
     hooks[h].push_back(c);
@@ -147,6 +146,7 @@ void World::Compact() {
         components[j++] = c;
       }
     }
+    if (j != components.size()) ++scanEpoch;
     components.resize(j);
     nullSlots = 0;
   }
@@ -415,7 +415,7 @@ void World::DestroyComponentNow(Component* c) {
 
 void World::GoLive(Scene* s) {
   s->live_ = true;
-  ++liveComponentsVersion;
+  ++scanEpoch;
   auto roots = s->roots();
   for (GameObject* r : roots)
     if (r->alive()) r->RefreshActive(true);
@@ -1022,7 +1022,7 @@ void GameObject::DontDestroyOnLoad() {
     }
   }
   r->Walk([&](GameObject& g) { g.scene_ = w.persistent.get(); }, true);
-  ++w.liveComponentsVersion;
+  ++w.scanEpoch;
   r->RefreshActive(true);
 }
 
@@ -1091,8 +1091,8 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     parent->children_.push_back(std::move(owned));
   else
     target->roots_.push_back(std::move(owned));
+  if (scene_ != target) ++w.scanEpoch;
   Walk([&](GameObject& g) { g.scene_ = target; }, true);
-  ++w.liveComponentsVersion;
   if (worldPositionStays) setPosition(world);
   RefreshActive(parent ? parent->activeInHierarchy_ : target->live_);
 }
@@ -1287,7 +1287,21 @@ void ForEachComponent(const std::function<void(Component&)>& fn, bool includeIna
   }
 }
 
-std::uint64_t LiveComponentsVersion() { return World::get().liveComponentsVersion; }
+Component* ScanLiveComponents(ComponentScan& scan, bool (*match)(const Component&)) {
+  auto& w = World::get();
+  if (scan.epoch != w.scanEpoch) {
+    scan.epoch = w.scanEpoch;
+    scan.next = 0;
+  }
+  for (const std::size_t n = w.components.size(); scan.next < n; ++scan.next) {
+    Component* c = w.components[scan.next];
+    if (!c || c->destroyed()) continue;
+    GameObject* go = c->gameObject();
+    if (!go->scene() || !go->scene()->isLive()) continue;  // its scene going live starts the scan over
+    if (match(*c)) return c;
+  }
+  return nullptr;
+}
 
 // ---- Engine, Time, Application ------------------------------------------------------------
 

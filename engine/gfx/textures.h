@@ -45,7 +45,8 @@ class Textures {
 
   // A picture by resource name, loaded once; 0 when it cannot be found or read (reported once).
   TextureId picture(std::string_view name);
-  // A picture by file, loaded once per path; 0 on failure.
+  // A picture by file, loaded once per path; 0 on failure. A PNG is only opened for its size here:
+  // its pixels are decoded when first asked for (most of an atlas is never drawn in a session).
   TextureId loadFile(const std::filesystem::path& file);
   // A picture made in code; a later add under the same name replaces it.
   TextureId add(std::string name, Image image);
@@ -54,7 +55,10 @@ class Textures {
   // How many pictures were released so far: a frame drawn before a release may show one that
   // draws nothing now.
   std::uint64_t releases() const { return releases_; }
+  // The pixels, decoded now if they were not yet; null for a stale id or a file that fails to decode.
   const Image* image(TextureId id) const;
+  // The size without decoding; false for a stale id.
+  bool size(TextureId id, int& width, int& height) const;
   std::size_t count() const;
 
   bool addAtlas(std::string name, TextureId texture, std::vector<AtlasSprite> sprites);
@@ -80,10 +84,18 @@ class Textures {
     TextureId texture = 0;
     std::map<std::string, AtlasSprite, std::less<>> sprites;
   };
+  struct Slot {
+    std::unique_ptr<Image> image;  // null while undecoded and once released
+    std::filesystem::path file;    // the PNG whose pixels wait to be decoded
+    int width = 0, height = 0;
+    bool held() const { return image || !file.empty(); }
+  };
   bool reportOnce(std::string key);
+  bool held(TextureId id) const { return id != 0 && id <= slots_.size() && slots_[id - 1].held(); }
+  TextureId addSlot(Slot slot);
 
   PathResolver resolver_;
-  std::vector<std::unique_ptr<Image>> images_;  // id - 1
+  mutable std::vector<Slot> slots_;  // id - 1
   std::unordered_map<std::string, TextureId> byName_;
   std::unordered_map<std::string, TextureId> byFile_;
   std::map<std::string, Atlas, std::less<>> atlases_;
