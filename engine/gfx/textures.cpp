@@ -141,15 +141,27 @@ TextureId Textures::loadFile(const std::filesystem::path& file) {
   return id;
 }
 
+TextureId Textures::addNamed(std::string name, Slot slot) {
+  TextureId id = addSlot(std::move(slot));
+  if (auto it = byName_.find(name); it != byName_.end() && it->second != 0) release(it->second);
+  byName_[std::move(name)] = id;
+  return id;
+}
+
 TextureId Textures::add(std::string name, Image image) {
   Slot slot;
   slot.width = image.width();
   slot.height = image.height();
   slot.image = std::make_unique<Image>(std::move(image));
-  TextureId id = addSlot(std::move(slot));
-  if (auto it = byName_.find(name); it != byName_.end() && it->second != 0) release(it->second);
-  byName_[std::move(name)] = id;
-  return id;
+  return addNamed(std::move(name), std::move(slot));
+}
+
+TextureId Textures::add(std::string name, int width, int height, std::function<Image()> make) {
+  Slot slot;
+  slot.width = width;
+  slot.height = height;
+  slot.make = std::move(make);
+  return addNamed(std::move(name), std::move(slot));
 }
 
 void Textures::release(TextureId id) {
@@ -157,6 +169,7 @@ void Textures::release(TextureId id) {
   if (held(id)) ++releases_;
   slots_[id - 1].image.reset();
   slots_[id - 1].file.clear();
+  slots_[id - 1].make = nullptr;
   for (auto it = byFile_.begin(); it != byFile_.end();) it = it->second == id ? byFile_.erase(it) : std::next(it);
   for (auto it = byName_.begin(); it != byName_.end();) it = it->second == id ? byName_.erase(it) : std::next(it);
 }
@@ -164,16 +177,26 @@ void Textures::release(TextureId id) {
 const Image* Textures::image(TextureId id) const {
   if (!held(id)) return nullptr;
   Slot& slot = slots_[id - 1];
-  if (!slot.image) {
+  if (slot.image) return slot.image.get();
+  std::optional<Image> img;
+  std::string what;
+  if (slot.make) {
+    auto make = std::move(slot.make);
+    slot.make = nullptr;
+    img = make();
+    what = "picture " + std::to_string(id);
+  } else {
     std::filesystem::path file = std::move(slot.file);
     slot.file.clear();
-    if (auto img = loadImage(file)) {
-      if (img->width() != slot.width || img->height() != slot.height)
-        log::warning("Picture " + file.string() + " is not the size its header gave");
-      slot.width = img->width();
-      slot.height = img->height();
-      slot.image = std::make_unique<Image>(std::move(*img));
-    }
+    img = loadImage(file);
+    what = file.string();
+  }
+  if (img) {
+    if (img->width() != slot.width || img->height() != slot.height)
+      log::warning("Picture " + what + " is not the size it was announced at");
+    slot.width = img->width();
+    slot.height = img->height();
+    slot.image = std::make_unique<Image>(std::move(*img));
   }
   return slot.image.get();
 }

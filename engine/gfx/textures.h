@@ -50,6 +50,8 @@ class Textures {
   TextureId loadFile(const std::filesystem::path& file);
   // A picture made in code; a later add under the same name replaces it.
   TextureId add(std::string name, Image image);
+  // The same, made only when its pixels are first asked for: MAKE draws a WIDTH x HEIGHT picture.
+  TextureId add(std::string name, int width, int height, std::function<Image()> make);
   // Frees the pixels; the id is never handed out again (a stale id draws nothing).
   void release(TextureId id);
   // How many pictures were released so far: a frame drawn before a release may show one that
@@ -87,12 +89,14 @@ class Textures {
   struct Slot {
     std::unique_ptr<Image> image;  // null while undecoded and once released
     std::filesystem::path file;    // the PNG whose pixels wait to be decoded
+    std::function<Image()> make;   // or the code that draws them
     int width = 0, height = 0;
-    bool held() const { return image || !file.empty(); }
+    bool held() const { return image || !file.empty() || make; }
   };
   bool reportOnce(std::string key);
   bool held(TextureId id) const { return id != 0 && id <= slots_.size() && slots_[id - 1].held(); }
   TextureId addSlot(Slot slot);
+  TextureId addNamed(std::string name, Slot slot);
 
   PathResolver resolver_;
   mutable std::vector<Slot> slots_;  // id - 1
