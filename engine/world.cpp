@@ -1037,19 +1037,17 @@ Vec3 rotateZ(Vec3 v, float degrees) {
 
 const GameObject::Placement& GameObject::placement() const {
   if (placedAt_ == transformVersion_) return placement_;
-  // Summed and multiplied from the object up, as ever, so a cached figure is the same float.
+  // From the parent's own placement, itself kept: no walk up the parents.
   Placement p;
-  p.rotationZ = localEuler_.z;
-  p.scale = localScale_;
-  for (const GameObject* up = parent_; up; up = up->parent_) {
-    p.rotationZ += up->localEuler_.z;
-    p.scale = p.scale.scaled(up->localScale_);
-  }
   if (!parent_) {
     p.position = localPosition_;
+    p.scale = localScale_;
+    p.rotationZ = localEuler_.z;
   } else {
     const Placement& up = parent_->placement();
     p.position = up.position + rotateZ(localPosition_.scaled(up.scale), up.rotationZ);
+    p.scale = localScale_.scaled(up.scale);
+    p.rotationZ = localEuler_.z + up.rotationZ;
   }
   placement_ = p;
   placedAt_ = transformVersion_;

@@ -3,6 +3,7 @@
 #include <boost/json.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -87,6 +88,11 @@ Color placeholderColor(std::string_view name) {
   return hsv(hue, sat, 0.82f);
 }
 
+std::uint64_t Textures::nextVersion() {
+  static std::atomic<std::uint64_t> last{0};
+  return ++last;
+}
+
 Textures::Textures() = default;
 Textures::~Textures() = default;
 
@@ -98,6 +104,7 @@ void Textures::setResolver(PathResolver resolver) {
 void Textures::forgetMissing() {
   for (auto it = byName_.begin(); it != byName_.end();) it = it->second == 0 ? byName_.erase(it) : std::next(it);
   missingAtlases_.clear();
+  version_ = nextVersion();
 }
 
 bool Textures::reportOnce(std::string key) { return reported_.insert(std::move(key)).second; }
@@ -142,6 +149,7 @@ TextureId Textures::loadFile(const std::filesystem::path& file) {
 }
 
 TextureId Textures::addNamed(std::string name, Slot slot) {
+  version_ = nextVersion();
   TextureId id = addSlot(std::move(slot));
   if (auto it = byName_.find(name); it != byName_.end() && it->second != 0) release(it->second);
   byName_[std::move(name)] = id;
@@ -167,6 +175,7 @@ TextureId Textures::add(std::string name, int width, int height, std::function<I
 void Textures::release(TextureId id) {
   if (id == 0 || id > slots_.size()) return;
   if (held(id)) ++releases_;
+  version_ = nextVersion();
   slots_[id - 1].image.reset();
   slots_[id - 1].file.clear();
   slots_[id - 1].make = nullptr;
@@ -240,6 +249,7 @@ bool Textures::addAtlas(std::string name, TextureId texture, std::vector<AtlasSp
     atlas.sprites[key] = std::move(s);
   }
   atlases_[std::move(name)] = std::move(atlas);
+  version_ = nextVersion();
   return true;
 }
 

@@ -57,6 +57,10 @@ class Textures {
   // How many pictures were released so far: a frame drawn before a release may show one that
   // draws nothing now.
   std::uint64_t releases() const { return releases_; }
+  // Changes whenever a name may resolve to another picture or sprite than before (a picture added or
+  // released, an atlas added, misses forgotten); never the same for two sets of textures, so a
+  // drawer may keep what a name resolved to while it holds.
+  std::uint64_t version() const { return version_; }
   // The pixels, decoded now if they were not yet; null for a stale id or a file that fails to decode.
   const Image* image(TextureId id) const;
   // The size without decoding; false for a stale id.
@@ -108,6 +112,8 @@ class Textures {
   std::unordered_map<std::string, std::uint32_t> placeholderIds_;
   std::set<std::string> reported_;
   std::uint64_t releases_ = 0;
+  std::uint64_t version_ = nextVersion();
+  static std::uint64_t nextVersion();
 };
 
 }  // namespace eng::gfx
