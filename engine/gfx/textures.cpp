@@ -200,14 +200,15 @@ const Image* Textures::image(TextureId id) const {
     img = loadImage(file);
     what = file.string();
   }
+  Slot& made = slots_[id - 1];  // the maker may have added pictures, moving the slots
   if (img) {
-    if (img->width() != slot.width || img->height() != slot.height)
+    if (img->width() != made.width || img->height() != made.height)
       log::warning("Picture " + what + " is not the size it was announced at");
-    slot.width = img->width();
-    slot.height = img->height();
-    slot.image = std::make_unique<Image>(std::move(*img));
+    made.width = img->width();
+    made.height = img->height();
+    made.image = std::make_unique<Image>(std::move(*img));
   }
-  return slot.image.get();
+  return made.image.get();
 }
 
 bool Textures::size(TextureId id, int& width, int& height) const {
