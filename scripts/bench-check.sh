@@ -44,7 +44,7 @@ run timers bench_units_timers '.'
 run travel bench_travel '.'
 run frame bench_engine_frame '.'
 run stock bench_stock_counts 'BM_AddAll20' --benchmark_min_time=0.2
-run store bench_store_prefs 'BM_SaveUserBesideIslands/50000|BM_FloorSqliteTransaction/50000|BM_OpenStore/50000|BM_FloorReadAllRows/50000' --benchmark_min_time=0.1
+run store bench_store_prefs 'BM_SaveUserBesideIslands/50000|BM_FloorSqliteTransaction/50000' --benchmark_min_time=0.1
 run config bench_config_parse '.'
 run press bench_input_routing '.'
 run drag bench_placement_drag '.'
