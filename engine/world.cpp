@@ -88,6 +88,7 @@ void World::Reset(bool clearScenes) {
   destroyComponents.clear();
   active = std::make_unique<Scene>("Untitled");
   active->live_ = true;
+  ++scanEpoch;
   time = unscaled = levelLoadTime = fixedTime = fixedAccum = 0;
   dt = udt = 0;
   timeScale = 1;
@@ -145,6 +146,7 @@ void World::Compact() {
         components[j++] = c;
       }
     }
+    if (j != components.size()) ++scanEpoch;
     components.resize(j);
     nullSlots = 0;
   }
@@ -442,6 +444,7 @@ void World::DestroyComponentNow(Component* c) {
 
 void World::GoLive(Scene* s) {
   s->live_ = true;
+  ++scanEpoch;
   auto roots = s->roots();
   for (GameObject* r : roots)
     if (r->alive()) r->RefreshActive(true);
@@ -833,10 +836,6 @@ const std::string& Component::name() const {
   return gameObject_ ? gameObject_->name() : none;
 }
 
-bool Component::isActiveAndEnabled() const {
-  return enabled_ && !destroyed_ && gameObject_ && gameObject_->activeInHierarchy_;
-}
-
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
@@ -1055,19 +1054,8 @@ void GameObject::DontDestroyOnLoad() {
     }
   }
   r->Walk([&](GameObject& g) { g.scene_ = w.persistent.get(); }, true);
+  ++w.scanEpoch;
   r->RefreshActive(true);
-}
-
-float GameObject::worldRotationZ() const {
-  float z = localEuler_.z;
-  for (const GameObject* p = parent_; p; p = p->parent_) z += p->localEuler_.z;
-  return z;
-}
-
-Vec3 GameObject::lossyScale() const {
-  Vec3 s = localScale_;
-  for (const GameObject* p = parent_; p; p = p->parent_) s = s.scaled(p->localScale_);
-  return s;
 }
 
 namespace {
@@ -1079,11 +1067,28 @@ Vec3 rotateZ(Vec3 v, float degrees) {
 }
 }  // namespace
 
-Vec3 GameObject::position() const {
-  if (!parent_) return localPosition_;
-  Vec3 local = rotateZ(localPosition_.scaled(parent_->lossyScale()), parent_->worldRotationZ());
-  return parent_->position() + local;
+const GameObject::Placement& GameObject::placement() const {
+  if (placedAt_ == transformVersion_) return placement_;
+  // From the parent's own placement, itself kept: no walk up the parents.
+  Placement p;
+  if (!parent_) {
+    p.position = localPosition_;
+    p.scale = localScale_;
+    p.rotationZ = localEuler_.z;
+  } else {
+    const Placement& up = parent_->placement();
+    p.position = up.position + rotateZ(localPosition_.scaled(up.scale), up.rotationZ);
+    p.scale = localScale_.scaled(up.scale);
+    p.rotationZ = localEuler_.z + up.rotationZ;
+  }
+  placement_ = p;
+  placedAt_ = transformVersion_;
+  return placement_;
 }
+
+float GameObject::worldRotationZ() const { return placement().rotationZ; }
+Vec3 GameObject::lossyScale() const { return placement().scale; }
+Vec3 GameObject::position() const { return placement().position; }
 
 void GameObject::setPosition(Vec3 world) {
   ++transformVersion_;
@@ -1116,6 +1121,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     parent->children_.push_back(std::move(owned));
   else
     target->roots_.push_back(std::move(owned));
+  if (scene_ != target) ++w.scanEpoch;
   Walk([&](GameObject& g) { g.scene_ = target; }, true);
   if (worldPositionStays) setPosition(world);
   RefreshActive(parent ? parent->activeInHierarchy_ : target->live_);
@@ -1309,6 +1315,22 @@ void ForEachComponent(const std::function<void(Component&)>& fn, bool includeIna
     if (!includeInactive && !c->isActiveAndEnabled()) continue;
     fn(*c);
   }
+}
+
+Component* ScanLiveComponents(ComponentScan& scan, bool (*match)(const Component&)) {
+  auto& w = World::get();
+  if (scan.epoch != w.scanEpoch) {
+    scan.epoch = w.scanEpoch;
+    scan.next = 0;
+  }
+  for (const std::size_t n = w.components.size(); scan.next < n; ++scan.next) {
+    Component* c = w.components[scan.next];
+    if (!c || c->destroyed()) continue;
+    GameObject* go = c->gameObject();
+    if (!go->scene() || !go->scene()->isLive()) continue;  // its scene going live starts the scan over
+    if (match(*c)) return c;
+  }
+  return nullptr;
 }
 
 // ---- Engine, Time, Application ------------------------------------------------------------

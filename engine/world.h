@@ -91,6 +91,9 @@ class World {
   // Components in creation order; destroyed ones leave a null slot until compaction.
   std::vector<Component*> components;
   std::size_t nullSlots = 0;
+  // Grows when a scan of the components must start over (see ComponentScan); never reset, so a
+  // scan left from before a reset starts over too.
+  std::uint64_t scanEpoch = 0;
   std::vector<Handle<Component>> pendingStart;
 
   // Components that may have each update hook (Update, LateUpdate, FixedUpdate), in creation

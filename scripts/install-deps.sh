@@ -12,6 +12,7 @@ packages=(
   clang libclang-rt-14-dev
   fonts-dejavu-core
   libegl-mesa0 libgl1-mesa-dri xvfb xdotool
+  python3  # scripts/bench-check.sh reads the benchmarks' JSON with it
 )
 
 missing=()
