@@ -8,6 +8,7 @@
 #include "engine/json.h"
 #include "engine/log.h"
 #include "engine/routine.h"
+#include "kick_buildings/knock_window.h"
 #include "save/user_controller.h"
 #include "social/answer_wait.h"
 #include "social/friend_data.h"
@@ -71,6 +72,9 @@ void SocialNetworking::FriendDataAnswer(const NamedArgs& h, const std::optional<
     save = *answer;
   }
   closeWait();
+  // What the server kept of this player's kicks and tributes there, whose answers never came.
+  if (answer)
+    if (auto read = eng::json::parse(save); read && read->is_object()) guest_help::SettleGuestHelp(key, serverId, *read);
   // Nothing to travel to, or a save that is no document ("ERROR"): the player stays.
   if (key.empty() || scene.empty() || !TravelWindow::IsKnownLand(scene)) {
     eng::log::error("SocialNetworking: the visit to friend '" + eng::log::cut(key) + "' names no island this game has ('" +

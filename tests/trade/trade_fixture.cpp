@@ -63,6 +63,10 @@ void TradeTest::LoadIsland(const boost::json::object& user) {
   boost::json::value doc = PastTutorialUser();
   for (const auto& [key, value] : user) doc.as_object()[key] = value;
   eng::Prefs::SetString("User", eng::json::serialize(doc));
+  EnterIsland();
+}
+
+void TradeTest::EnterIsland() {
   if (!eng::SceneManager::IsRegistered("81"))
     eng::SceneManager::Register("81", [](eng::Scene&) {
       AddGamePictures();
