@@ -48,15 +48,7 @@ eng::Event<>& SocialNetworking::OnFirstFBConnect() {
   return e;
 }
 
-eng::Event<>& SocialNetworking::OnReadBack() {
-  static eng::Event<> e;
-  static bool registered = false;
-  if (!registered) {
-    registered = true;
-    eng::Engine::RegisterStaticReset([] { e.Clear(); });
-  }
-  return e;
-}
+eng::Event<>& SocialNetworking::OnReadBack() { return eng::StaticEvent<struct ReadBackTag>(); }
 
 void SocialNetworking::Start() {
   requestFriends.Clear();

@@ -178,34 +178,27 @@ struct Case {
   bool handedWithTheNext = false;
 };
 
-class ExchangeOutcomes : public TradeTest, public ::testing::WithParamInterface<std::tuple<const Case*, Outcome>> {
+class ExchangeOutcomes : public ServerTradeTest, public ::testing::WithParamInterface<std::tuple<const Case*, Outcome>> {
  public:
   using EngineTest::RunFrames;
   using EngineTest::RunSeconds;
   using TradeTest::stock;
   using TradeTest::uc;
   void SetUp() override {
-    TradeTest::SetUp();
+    ServerTradeTest::SetUp();
     RegisterKickBuildingComponents();
     RegisterSocialComponents();
-    eng::Resources::AddText("dataJSON/game", Config());
     eng::Resources::AddText(Treasures::kAssetPath, TreasureAsset());
-    const std::string tag = std::to_string(::getpid());
-    dir_ = std::filesystem::temp_directory_path() / ("exchange_outcomes_" + tag);
+    dir_ = std::filesystem::temp_directory_path() / ("exchange_outcomes_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir_);
-    std::ofstream(dir_ / "config.json") << Config();
-    ASSERT_NO_FATAL_FAILURE(StartServer(Switches()));
+    ASSERT_NO_FATAL_FAILURE(Serve(Switches()));
     LoadIsland({{"tPhase", -1}, {"levels", 2}});
     ASSERT_NO_FATAL_FAILURE(Scene());
   }
   void TearDown() override {
     App::instance()->isFriendWorld = false;
-    NetworkManager::SetQuickCheckOverride(nullptr);
-    WebRequestPost::Shutdown();
-    server.stop();
+    ServerTradeTest::TearDown();
     std::filesystem::remove_all(dir_);
-    GameSettings::ResetToDefaults();
-    TradeTest::TearDown();
   }
 
   const Case& Row() const { return *std::get<0>(GetParam()); }
@@ -226,16 +219,10 @@ class ExchangeOutcomes : public TradeTest, public ::testing::WithParamInterface<
     return {};
   }
   // The server on its stored players (a file, so it can start again without the switches).
-  void StartServer(const std::vector<std::string>& switches) {
-    std::vector<std::string> args = {"--time", std::to_string(kT0), "--config", (dir_ / "config.json").string(),
-                                     "--data", dir_.string(), "--db", (dir_ / "players.db").string()};
-    args.insert(args.end(), switches.begin(), switches.end());
-    ASSERT_TRUE(server.start(args)) << server.error();
-    GameSettings s = GameSettings::Get();
-    s.serverUrl = s.statisticsUrl = s.publicPageUrl = s.webServerUrl = server.url("/");
-    s.stallLimit = std::chrono::milliseconds(500);
-    GameSettings::Set(s);
-    NetworkManager::SetQuickCheckOverride([] { return true; });
+  void Serve(const std::vector<std::string>& switches) {
+    serverArgs = {"--data", dir_.string(), "--db", (dir_ / "players.db").string()};
+    serverArgs.insert(serverArgs.end(), switches.begin(), switches.end());
+    ASSERT_NO_FATAL_FAILURE(StartServer(Config()));
   }
   // What the scene of each start holds besides the island.
   void Scene() {
@@ -393,6 +380,16 @@ class ExchangeOutcomes : public TradeTest, public ::testing::WithParamInterface<
     RunFrames(3);
   }
 
+  // BUILDING's window NAME shown and filled as the building's opening does.
+  template <class W, class... Args>
+  W* Opened(Unit* building, const char* name, Args... args) {
+    W* w = wm->GetTyped<W>(name);
+    building->unitWindow = w->gameObject();
+    w->gameObject()->SetActive(true);
+    w->Initialization(args...);
+    RunFrames(2);
+    return w;
+  }
   static int Held(int sid) { return Stock::instance()->GetMaterialCount(sid); }
   // A row of the server's store as it holds it now.
   std::optional<json::value> StoredRow(const std::string& uid) {
@@ -412,7 +409,6 @@ class ExchangeOutcomes : public TradeTest, public ::testing::WithParamInterface<
   }
 
   std::filesystem::path dir_;
-  testsupport::DevServerProcess server;
   eng::net::HttpClient client;
   WindowManager* wm = nullptr;
   SocialNetworking* sn = nullptr;
@@ -509,12 +505,7 @@ const Case kTowerBoost{
     },
     [](ExchangeOutcomes& t) {
       t.ReadBack();
-      auto* tower = t.Unit_<::sky::Floors>();
-      auto* w = t.wm->GetTyped<FloorsWindow>(::sky::Floors::kWindowName);
-      tower->unitWindow = w->gameObject();
-      w->gameObject()->SetActive(true);
-      w->Initialization(std::string(kTowerSid));
-      t.RunFrames(2);
+      auto* w = t.Opened<FloorsWindow>(t.Unit_<::sky::Floors>(), ::sky::Floors::kWindowName, std::string(kTowerSid));
       w->BuyKicks();
       return Moved{-3, 3};
     },
@@ -535,12 +526,7 @@ const Case kTowerGrow{
     },
     [](ExchangeOutcomes& t) {
       t.ReadBack();
-      auto* tower = t.Unit_<::sky::Floors>();
-      auto* w = t.wm->GetTyped<FloorsWindow>(::sky::Floors::kWindowName);
-      tower->unitWindow = w->gameObject();
-      w->gameObject()->SetActive(true);
-      w->Initialization(std::string(kTowerSid));
-      t.RunFrames(2);
+      auto* w = t.Opened<FloorsWindow>(t.Unit_<::sky::Floors>(), ::sky::Floors::kWindowName, std::string(kTowerSid));
       w->Build();
       return Moved{100, 1};
     },
@@ -562,12 +548,7 @@ const Case kMaterialTowerBoost{
     },
     [](ExchangeOutcomes& t) {
       t.ReadBack();
-      auto* tower = t.Unit_<::sky::MFloors>();
-      auto* w = t.wm->GetTyped<MFloorsWindow>(::sky::MFloors::kWindowName);
-      tower->unitWindow = w->gameObject();
-      w->gameObject()->SetActive(true);
-      w->Initialization(std::string(kMTowerSid));
-      t.RunFrames(2);
+      auto* w = t.Opened<MFloorsWindow>(t.Unit_<::sky::MFloors>(), ::sky::MFloors::kWindowName, std::string(kMTowerSid));
       w->BuyKicks();
       return Moved{-3, 3};
     },
@@ -630,12 +611,7 @@ const Case kFairBoost{
     },
     [](ExchangeOutcomes& t) {
       t.ReadBack();
-      auto* fair = t.Unit_<::sky::Fair>();
-      auto* w = t.wm->GetTyped<FairWindowProgress>("FairWindowProgress");
-      fair->unitWindow = w->gameObject();
-      w->gameObject()->SetActive(true);
-      w->Initialization(std::string(kFairSid));
-      t.RunFrames(2);
+      auto* w = t.Opened<FairWindowProgress>(t.Unit_<::sky::Fair>(), "FairWindowProgress", std::string(kFairSid));
       const int price = w->buyPrice;
       w->BuyKicks();
       return Moved{-price, 3};
@@ -657,12 +633,7 @@ const Case kFairFinish{
     },
     [](ExchangeOutcomes& t) {
       t.ReadBack();
-      auto* fair = t.Unit_<::sky::Fair>();
-      auto* w = t.wm->GetTyped<FairWindowProgress>("FairWindowProgress");
-      fair->unitWindow = w->gameObject();
-      w->gameObject()->SetActive(true);
-      w->Initialization(std::string(kFairSid));
-      t.RunFrames(2);
+      auto* w = t.Opened<FairWindowProgress>(t.Unit_<::sky::Fair>(), "FairWindowProgress", std::string(kFairSid));
       w->FinishFair();
       return Moved{100, 1};
     },
@@ -683,12 +654,7 @@ const Case kCastleCollect{
     },
     [](ExchangeOutcomes& t) {
       t.ReadBack();
-      auto* castle = t.Unit_<Castle>();
-      auto* w = t.wm->GetTyped<CastleWindow>(CastleWindow::kTemplateName);
-      castle->unitWindow = w->gameObject();
-      w->gameObject()->SetActive(true);
-      w->Initialization(std::string(kCastleSid));
-      t.RunFrames(2);
+      auto* w = t.Opened<CastleWindow>(t.Unit_<Castle>(), CastleWindow::kTemplateName, std::string(kCastleSid));
       w->Collect();
       return Moved{100, 150};
     },
@@ -715,12 +681,7 @@ const Case kGuestKick{
       }
     },
     [](ExchangeOutcomes& t) {
-      auto* tower = t.Unit_<::sky::Floors>();
-      auto* w = t.wm->GetTyped<KnockWindow>(KnockWindow::kTemplateName);
-      tower->unitWindow = w->gameObject();
-      w->gameObject()->SetActive(true);
-      w->Initialization(std::string(kTowerSid), 0);
-      t.RunFrames(2);
+      auto* w = t.Opened<KnockWindow>(t.Unit_<::sky::Floors>(), KnockWindow::kTemplateName, std::string(kTowerSid), 0);
       for (eng::GameObject* go : w->objectsToClear)
         if (auto* item = go->GetComponent<KnockItem>(); item && item->sid == 11 && !item->inGems) item->Exchange();
       return Moved{-3, 1};
@@ -743,12 +704,7 @@ const Case kTribute{
       }
     },
     [](ExchangeOutcomes& t) {
-      auto* castle = t.Unit_<Castle>();
-      auto* w = t.wm->GetTyped<KnockCastleWindow>(KnockCastleWindow::kTemplateName);
-      castle->unitWindow = w->gameObject();
-      w->gameObject()->SetActive(true);
-      w->Initialization(std::string(kCastleSid), 0);
-      t.RunFrames(2);
+      auto* w = t.Opened<KnockCastleWindow>(t.Unit_<Castle>(), KnockCastleWindow::kTemplateName, std::string(kCastleSid), 0);
       for (eng::GameObject* go : w->objectsToClear)
         if (auto* item = go->GetComponent<KnockCastleItem>()) item->Exchange();
       return Moved{-10, 10};
@@ -804,7 +760,7 @@ TEST_P(ExchangeOutcomes, WhatMovesIsOneExchangeOrNothingTheSameOnBothSides) {
   ASSERT_NO_FATAL_FAILURE(AwaitQuiet());
   // What the game hears next comes from a server without the outcome's switch.
   server.stop();
-  ASSERT_NO_FATAL_FAILURE(StartServer({}));
+  ASSERT_NO_FATAL_FAILURE(Serve({}));
   ASSERT_NO_FATAL_FAILURE(c.next(*this));
   ASSERT_NO_FATAL_FAILURE(AwaitQuiet());
 

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -195,9 +196,10 @@ boost::json::value TradeTest::SavedUser() const {
 
 void ServerTradeTest::StartServer(const std::string& config) {
   eng::Resources::AddText("dataJSON/game", config);
-  config_ = std::filesystem::temp_directory_path() /
-            (std::string(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) + "_" +
-             std::to_string(::getpid()) + ".json");
+  // A parameterised suite's name holds a "/".
+  std::string suite = ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name();
+  std::replace(suite.begin(), suite.end(), '/', '_');
+  config_ = std::filesystem::temp_directory_path() / (suite + "_" + std::to_string(::getpid()) + ".json");
   std::ofstream(config_) << config;
   std::vector<std::string> args = {"--time", std::to_string(kT0), "--config", config_.string()};
   args.insert(args.end(), serverArgs.begin(), serverArgs.end());
