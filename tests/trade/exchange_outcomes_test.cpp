@@ -41,13 +41,16 @@
 #include "kick_buildings/knock_castle_window.h"
 #include "kick_buildings/knock_window.h"
 #include "kick_buildings/mfloors.h"
+#include "kick_buildings/mfloors_friend_window.h"
 #include "kick_buildings/mfloors_window.h"
 #include "offers/reward_controller.h"
 #include "offers/sales_item.h"
 #include "offers/sales_manager.h"
 #include "social/friends_manager.h"
+#include "social/gift_manager.h"
 #include "social/social_friends_manager.h"
 #include "social/social_networking.h"
+#include "social/viral_friends_gift.h"
 #include "stock/stock.h"
 #include "stock/treasures.h"
 #include "support/devserver_process.h"
@@ -228,8 +231,10 @@ class ExchangeOutcomes : public ServerTradeTest, public ::testing::WithParamInte
   void Scene() {
     wm = AddWindows({"TradeshopWindow", "FloorsWindow", "CastleWindow", "FairWindow", "FairOpenWindow",
                      "FairWindowProgress", "KnockWindow", "KnockCastleWindow", "WaitToLoadWindow", "NoInternetWindow",
-                     "HoldWindow", "CallFriendsWindow", "LoginNoticeWindow", ::sky::MFloors::kWindowName});
+                     "HoldWindow", "CallFriendsWindow", "LoginNoticeWindow", ::sky::MFloors::kWindowName,
+                     ViralFriendsGift::kTemplateName, MFloorsFriendWindow::kTemplateName});
     sn = eng::GameObject::Create("SocialNetworking")->AddComponent<SocialNetworking>();
+    eng::GameObject::Create("GiftManager")->AddComponent<GiftManager>();
     eng::GameObject::Create("SocialFriendsManager")->AddComponent<SocialFriendsManager>();
     ASSERT_TRUE(RunUntil([&] { return sn->CheckConnection() && WebRequestPost::InFlight() == 0; }));
     ASSERT_TRUE(SettleTheStart());
@@ -366,10 +371,7 @@ class ExchangeOutcomes : public ServerTradeTest, public ::testing::WithParamInte
     uc->friendID = kOwnerSocial;
     uc->friendUId = kOwner;
     FriendsManager::instance()->fIdAndGiftData[kOwnerSocial].friendId = kOwnerSocial;
-    const UnitData record(sid, kId, 3, 3, 1, level, 0, 0, {"100000"}, 0, "Island1");
-    Unit* u = RestoreRecord(std::string(sid) == kCastleSid ? "Castle" : "Floors", record);
-    if (u) Pick(u);
-    return u;
+    return Place(sid, level, 0, {"100000"});
   }
   // The friend's save read at the next visit (to an island this game does not travel to here).
   void NextVisit() {
@@ -693,6 +695,27 @@ const Case kGuestKick{
       return Moved{t.Held(11) - 6, FriendsRecordNumber(t, {"kicks"}) - 1};
     }};
 
+const Case kMaterialGuestKick{
+    "AFriendsMaterialTowerKickedByAGuest", "mfloors", "kick", guest_help::kKickKind,
+    [](ExchangeOutcomes& t, bool again) {
+      if (!again) {
+        t.stock->SetStockValue(10, 6);
+        t.FriendsBuilding(kMTowerSid, 0, {{"kicks", 1}});
+      } else {
+        t.VisitAgain(kMTowerSid, 0);
+      }
+    },
+    [](ExchangeOutcomes& t) {
+      t.Unit_<::sky::MFloors>()->Clicked();
+      t.RunFrames(2);
+      if (auto* w = t.wm->GetTyped<MFloorsFriendWindow>(MFloorsFriendWindow::kTemplateName))
+        for (MFloorsKickItem* item : w->items())
+          if (item->sid == 10) item->KickButton();
+      return Moved{-2, 1};
+    },
+    [](ExchangeOutcomes& t) { t.NextVisit(); },
+    [](ExchangeOutcomes& t, bool) { return Moved{t.Held(10) - 6, FriendsRecordNumber(t, {"kicks"}) - 1}; }};
+
 const Case kTribute{
     "TributePaidAtAFriendsCastle", "Castle", "tribute", "guest/tribute",
     [](ExchangeOutcomes& t, bool again) {
@@ -734,9 +757,38 @@ const Case kOperatorGift{
     },
     false, true};
 
+// The energy friends sent: the player's copy on the server holds their gifts until they are taken.
+int GiftsHeld(ExchangeOutcomes& t) {
+  const std::optional<json::value> copy = t.StoredRow(eng::Device::UniqueId());
+  const json::value* gifts = copy ? eng::json::find(*copy, "gifts") : nullptr;
+  return gifts && gifts->is_object() ? static_cast<int>(gifts->as_object().size()) - 1 : 0;  // less "limit"
+}
+
+const Case kEnergyTaken{
+    "TheEnergyFriendsSentIsTaken", "gift", "grab", ViralFriendsGift::kTakeKind,
+    [](ExchangeOutcomes& t, bool again) {
+      if (again) return;
+      t.stock->SetStockValue(ViralFriendsGift::kEnergyId, 0);
+      for (const char* from : {"p1", "p2"})
+        ASSERT_TRUE(t.Post({{"ctr", "gift"}, {"act", "broadcast"}, {"uID", from}, {"wID", "81"},
+                            {"friends", "[\"" + eng::Device::UniqueId() + "\"]"}, {"sID", "2"}, {"msg", "Gift"},
+                            {"type", "FREE"}})
+                        .ok);
+    },
+    [](ExchangeOutcomes& t) {
+      t.ReadBack();
+      ViralFriendsGift* viral = t.wm->viralFriendsGift();
+      viral->InitializationGrab();
+      t.RunFrames(2);
+      viral->Grab();
+      return Moved{2 * ViralFriendsGift::kEnergyPerGift, 2};
+    },
+    [](ExchangeOutcomes& t) { t.ReadBack(); },
+    [](ExchangeOutcomes& t, bool) { return Moved{t.Held(ViralFriendsGift::kEnergyId), 2 - GiftsHeld(t)}; }};
+
 const Case* const kCases[] = {&kDeparture,       &kTakeHome,   &kSale,        &kTowerBoost,    &kTowerGrow,
                               &kMaterialTowerBoost, &kMaterialKick, &kFairOpening, &kFairBoost, &kFairFinish,
-                              &kCastleCollect,   &kGuestKick,  &kTribute,     &kOperatorGift};
+                              &kCastleCollect,   &kGuestKick,  &kMaterialGuestKick, &kTribute,     &kOperatorGift, &kEnergyTaken};
 
 TEST_P(ExchangeOutcomes, WhatMovesIsOneExchangeOrNothingTheSameOnBothSides) {
   const Case& c = Row();
