@@ -498,69 +498,58 @@ const Case kSale{
 // The owner's buildings: the server's record of kick tower, material tower, fair or castle.
 int OwnKicks(ExchangeOutcomes& t) { return ExchangeOutcomes::Number(t.ServerUnit(eng::Device::UniqueId()), {"kicks"}); }
 
-const Case kTowerBoost{
-    "TheKickTowersMissingKicksBought", "floors", "boost", "floors/boost",
-    [](ExchangeOutcomes& t, bool again) {
-      if (!again) t.stock->SetStockValue(Stock::GEMS, 50);
-      t.Saved(kTowerSid, 2, 2);
-      if (!again) ASSERT_NO_FATAL_FAILURE(t.ServerKeeps(kTowerSid, {{"level", 2}, {"kicks", 2}}));
-    },
-    [](ExchangeOutcomes& t) {
-      t.ReadBack();
-      auto* w = t.Opened<FloorsWindow>(t.Unit_<::sky::Floors>(), ::sky::Floors::kWindowName, std::string(kTowerSid));
-      w->BuyKicks();
-      return Moved{-3, 3};
-    },
-    [](ExchangeOutcomes& t) { t.ReadBack(); },
-    [](ExchangeOutcomes& t, bool settled) {
-      auto* tower = t.Unit_<::sky::Floors>();
-      const int kicks = OwnKicks(t);
-      if (settled) EXPECT_EQ(tower ? tower->capacity : -1, std::max(2, kicks)) << "the tower counts what the server counts";
-      return Moved{t.Held(Stock::GEMS) - 50, kicks - 2};
-    }};
+// A tower's purchase of its level's missing kicks (2 of 5 counted) and its filled level's grow.
+template <class Tower, class TowerWindow>
+Case TowerBoost(const char* name, const char* ctr, const char* sid, int level) {
+  return {name, ctr, "boost", ctr == std::string("floors") ? "floors/boost" : "mfloors/boost",
+          [sid, level](ExchangeOutcomes& t, bool again) {
+            if (!again) t.stock->SetStockValue(Stock::GEMS, 50);
+            t.Saved(sid, level, 2);
+            if (!again) ASSERT_NO_FATAL_FAILURE(t.ServerKeeps(sid, {{"level", level}, {"kicks", 2}}));
+          },
+          [sid](ExchangeOutcomes& t) {
+            t.ReadBack();
+            t.Opened<TowerWindow>(t.Unit_<Tower>(), Tower::kWindowName, std::string(sid))->BuyKicks();
+            return Moved{-3, 3};
+          },
+          [](ExchangeOutcomes& t) { t.ReadBack(); },
+          [](ExchangeOutcomes& t, bool settled) {
+            auto* tower = t.Unit_<Tower>();
+            const int kicks = OwnKicks(t);
+            if (settled) EXPECT_EQ(tower ? tower->capacity : -1, std::max(2, kicks)) << "the tower counts what the server counts";
+            return Moved{t.Held(Stock::GEMS) - 50, kicks - 2};
+          }};
+}
 
-const Case kTowerGrow{
-    "TheKickTowersFilledFloorGrows", "floors", "grow", nullptr,
-    [](ExchangeOutcomes& t, bool again) {
-      if (!again) t.stock->SetStockValue(Stock::COINS, 0);
-      t.Saved(kTowerSid, 2, 5);
-      if (!again) ASSERT_NO_FATAL_FAILURE(t.ServerKeeps(kTowerSid, {{"level", 2}, {"kicks", 5}}));
-    },
-    [](ExchangeOutcomes& t) {
-      t.ReadBack();
-      auto* w = t.Opened<FloorsWindow>(t.Unit_<::sky::Floors>(), ::sky::Floors::kWindowName, std::string(kTowerSid));
-      w->Build();
-      return Moved{100, 1};
-    },
-    [](ExchangeOutcomes& t) { t.PushAndReadBack(); },
-    [](ExchangeOutcomes& t, bool settled) {
-      auto* tower = t.Unit_<::sky::Floors>();
-      const int level = ExchangeOutcomes::Number(t.ServerUnit(eng::Device::UniqueId()), {"level"});
-      if (settled) EXPECT_EQ(tower ? tower->unitLevel : -1, level) << "the floor the tower stands on agrees";
-      return Moved{t.Held(Stock::COINS), level - 2};
-    },
-    true};
+template <class Tower, class TowerWindow>
+Case TowerGrow(const char* name, const char* ctr, const char* sid, int level) {
+  return {name, ctr, "grow", nullptr,
+          [sid, level](ExchangeOutcomes& t, bool again) {
+            if (!again) t.stock->SetStockValue(Stock::COINS, 0);
+            t.Saved(sid, level, 5);
+            if (!again) ASSERT_NO_FATAL_FAILURE(t.ServerKeeps(sid, {{"level", level}, {"kicks", 5}}));
+          },
+          [sid](ExchangeOutcomes& t) {
+            t.ReadBack();
+            t.Opened<TowerWindow>(t.Unit_<Tower>(), Tower::kWindowName, std::string(sid))->Build();
+            return Moved{100, 1};
+          },
+          [](ExchangeOutcomes& t) { t.PushAndReadBack(); },
+          [level](ExchangeOutcomes& t, bool settled) {
+            auto* tower = t.Unit_<Tower>();
+            const int now = ExchangeOutcomes::Number(t.ServerUnit(eng::Device::UniqueId()), {"level"});
+            if (settled) EXPECT_EQ(tower ? tower->unitLevel : -1, now) << "the level the tower stands on agrees";
+            return Moved{t.Held(Stock::COINS), now - level};
+          },
+          true};
+}
 
-const Case kMaterialTowerBoost{
-    "TheMaterialTowersMissingKicksBought", "mfloors", "boost", "mfloors/boost",
-    [](ExchangeOutcomes& t, bool again) {
-      if (!again) t.stock->SetStockValue(Stock::GEMS, 50);
-      t.Saved(kMTowerSid, 0, 2);
-      if (!again) ASSERT_NO_FATAL_FAILURE(t.ServerKeeps(kMTowerSid, {{"level", 0}, {"kicks", 2}}));
-    },
-    [](ExchangeOutcomes& t) {
-      t.ReadBack();
-      auto* w = t.Opened<MFloorsWindow>(t.Unit_<::sky::MFloors>(), ::sky::MFloors::kWindowName, std::string(kMTowerSid));
-      w->BuyKicks();
-      return Moved{-3, 3};
-    },
-    [](ExchangeOutcomes& t) { t.ReadBack(); },
-    [](ExchangeOutcomes& t, bool settled) {
-      auto* tower = t.Unit_<::sky::MFloors>();
-      const int kicks = OwnKicks(t);
-      if (settled) EXPECT_EQ(tower ? tower->capacity : -1, std::max(2, kicks)) << "the tower counts what the server counts";
-      return Moved{t.Held(Stock::GEMS) - 50, kicks - 2};
-    }};
+const Case kTowerBoost = TowerBoost<::sky::Floors, FloorsWindow>("TheKickTowersMissingKicksBought", "floors", kTowerSid, 2);
+const Case kTowerGrow = TowerGrow<::sky::Floors, FloorsWindow>("TheKickTowersFilledFloorGrows", "floors", kTowerSid, 2);
+const Case kMaterialTowerBoost =
+    TowerBoost<::sky::MFloors, MFloorsWindow>("TheMaterialTowersMissingKicksBought", "mfloors", kMTowerSid, 0);
+const Case kMaterialTowerGrow =
+    TowerGrow<::sky::MFloors, MFloorsWindow>("TheMaterialTowersFilledLevelGrows", "mfloors", kMTowerSid, 0);
 
 const Case kMaterialKick{
     "TheMaterialTowerKickedWithOwnGoods", "mfloors", "mkick", "mfloors/mkick",
@@ -787,7 +776,7 @@ const Case kEnergyTaken{
     [](ExchangeOutcomes& t, bool) { return Moved{t.Held(ViralFriendsGift::kEnergyId), 2 - GiftsHeld(t)}; }};
 
 const Case* const kCases[] = {&kDeparture,       &kTakeHome,   &kSale,        &kTowerBoost,    &kTowerGrow,
-                              &kMaterialTowerBoost, &kMaterialKick, &kFairOpening, &kFairBoost, &kFairFinish,
+                              &kMaterialTowerBoost, &kMaterialTowerGrow, &kMaterialKick, &kFairOpening, &kFairBoost, &kFairFinish,
                               &kCastleCollect,   &kGuestKick,  &kMaterialGuestKick, &kTribute,     &kOperatorGift, &kEnergyTaken};
 
 TEST_P(ExchangeOutcomes, WhatMovesIsOneExchangeOrNothingTheSameOnBothSides) {
