@@ -252,20 +252,65 @@ TEST_F(IapPacks, OnlyAPurchasedPackIsGrantedAndSavedAtOnce) {
   }
 }
 
-TEST_F(IapPacks, ATransactionIsGrantedOnceAndAProductTheStoreLacksIsNotBought) {
+TEST_F(IapPacks, APurchaseIsGrantedOnceHoweverTheStoreHandsItOver) {
+  using D = eng::platform::LocalPurchases::Delivery;
   Start();
-  // The store's next transaction id was granted before (a replay): nothing comes of it.
-  eng::Prefs::SetString(IapPurchase::kGrantedKey, R"(["local-1"])");
+  const int coins = stock->GetMaterialCount(3);
+  struct Case {
+    const char* what;
+    D delivery;
+    bool finishHeard;  // the store hears the game's finish
+    int restarts;      // starts of the game after the purchase
+    int granted;       // coins of the pack, once
+  };
+  const Case cases[] = {
+      {"answered once", D::Once, true, 0, 500},
+      {"answered twice", D::Twice, true, 0, 500},
+      {"the game stops before the answer: handed over at the next start", D::Lost, true, 2, 500},
+      {"the game stops after the grant, before the store heard: a replay, refused", D::Once, false, 2, 500},
+  };
+  int expected = coins;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Store().SetDelivery(c.delivery);
+    Store().SetFinishHeard(c.finishHeard);
+    PromoIAPItem("301", "1").BuyIapWithReward();
+    RunFrames(3);
+    Store().SetFinishHeard(true);
+    for (int i = 0; i < c.restarts; ++i) {
+      Store().Restart();
+      IapPurchase::StartStore();
+      RunFrames(3);
+    }
+    expected += c.granted;
+    EXPECT_EQ(stock->GetMaterialCount(3), expected);
+    EXPECT_TRUE(Store().Unfinished().empty()) << "the store holds nothing more to hand over";
+    EXPECT_FALSE(IapPurchase::Busy());
+    Store().SetDelivery(D::Once);
+  }
+  EXPECT_TRUE(Logged("was granted before")) << "the replay";
+}
+
+TEST_F(IapPacks, TransactionIdsOfTwoRunsDifferSoTheNextRunsPurchaseIsGranted) {
+  Start();
   const int coins = stock->GetMaterialCount(3);
   PromoIAPItem("301", "1").BuyIapWithReward();
   RunFrames(3);
-  EXPECT_EQ(stock->GetMaterialCount(3), coins);
-  EXPECT_FALSE(Bought("301"));
-  PromoIAPItem("301", "1").BuyIapWithReward();  // local-2
+  const std::string first = eng::Prefs::GetString(IapPurchase::kGrantedKey);
+  // The next run: a store of its own, and the granted ids kept.
+  eng::Platform::Reset();
+  IapPurchase::StartStore();
   RunFrames(3);
-  EXPECT_EQ(stock->GetMaterialCount(3), coins + 500);
+  PromoIAPItem("301", "1").BuyIapWithReward();
+  RunFrames(3);
+  EXPECT_EQ(stock->GetMaterialCount(3), coins + 1000) << "each run's purchase is granted";
+  const auto ids = boost::json::parse(eng::Prefs::GetString(IapPurchase::kGrantedKey)).as_array();
+  ASSERT_EQ(ids.size(), 2u) << first;
+  EXPECT_NE(ids[0], ids[1]);
+}
 
-  // A store without the product: no price, nothing bought.
+TEST_F(IapPacks, AProductTheStoreLacksIsNotBought) {
+  Start();
   eng::Platform::Reset();
   eng::Platform::LocalStore()->Init({}, nullptr);
   RunFrames(2);

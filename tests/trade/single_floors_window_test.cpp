@@ -44,6 +44,10 @@
 #include "ui/reward_button.h"
 #include "ui/window_manager.h"
 
+namespace sky {
+void RegisterKickBuildingComponents();
+}
+
 namespace sky::test {
 namespace {
 namespace json = boost::json;

@@ -5009,5 +5009,87 @@ TEST_F(WindowPlaythrough, APlayerSendsTheHeroesFromTheExpeditionWindow) {
   eng::Prefs::Use(std::make_unique<eng::MemoryStore>());
 }
 
+// ---- A late answer in the castle window: the local server holds the collect's answer past the
+// game's wait, so the wait ends with nothing paid, as for a failed collect; the player quits, and
+// at the next start the profile read back shows the tribute taken, so the coins come then: once.
+// The taps are those of the castle window session ----
+TEST_F(WindowPlaythrough, APlayerCollectsTheCastlesTributeWhoseAnswerComesAfterTheWait) {
+  static constexpr int kCastle = 906;
+  constexpr const char* kDevice = "window-castle-late";
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object&) {}, [] {
+    std::ifstream in(std::string(SKY_SOURCE_DIR) + "/assets/DefaultSaveData/WorldSave.json");
+    json::value world = json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+    world.at("81").at("units").as_object()[std::to_string(kCastle)] = json::object{
+        {"sid", "2866"}, {"id", kCastle}, {"x", 19}, {"z", 12}, {"rotation", 1}, {"level", 2}, {"upgrade", 0},
+        {"crafted", 0}, {"formulaId", json::array{"100000"}}, {"capacity", 0}, {"islandName", "StartIsland"}};
+    eng::Prefs::SetString("UserCurrendWorld", eng::json::serialize(world));
+  }));
+  // The collect's answer comes four seconds late; the game waits a second and a half.
+  server.stop();
+  ASSERT_TRUE(server.start({"--bundles", std::string(SKY_BINARY_DIR) + "/bundles", "--bundles-path",
+                            "/resources/AssetBundles/Android/Ravive42/", "--clock-offset-file", clockFile.string(),
+                            "--lifetime", "900", "--stall-ms", "4000", "--stall-route", "castle/storage"}))
+      << server.error();
+  s.extraArgs = {"--set", "stallLimitMs=1500"};
+  std::filesystem::create_directories(s.folder / "data" / "sky-islands");
+  std::ofstream(s.folder / "data" / "sky-islands" / "device-id") << kDevice;
+  const auto seeded = testsupport::pushUnitRecord(server.url("/"), kDevice, "81", std::to_string(kCastle),
+                                                  R"({"sid": "2866", "tribute": {"3": 150}, "friends": {"a": 1}})");
+  ASSERT_TRUE(seeded.ok) << seeded.text;
+  ASSERT_TRUE(Start());
+  TakeReward();
+  s.Settle(60);
+  BringIntoView(kCastle, {360, 760});
+  ASSERT_TRUE(ClickUnit(kCastle, [](const Report& r) { return r.windowOpen("CastleWindow") && r.widget("/Body/Collect"); },
+                        "the built castle"))
+      << "a click on the castle opens its window once the profile is read back";
+  s.Settle(40);
+  const int coins = s.report.held(kCoins);
+  s.Click(*s.report.widget("/Body/Collect"));
+  {
+    SCOPED_TRACE("the answer after the wait");
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (server.requestsReceived("castle", "storage") < 1 && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_EQ(server.requestsReceived("castle", "storage"), 1u) << "the collect reached the server, which took the tribute";
+    EXPECT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("WaitToLoadWindow"); }, 5)) << "the wait ends";
+    s.Settle(60);
+    EXPECT_EQ(s.report.held(kCoins), coins) << "nothing is paid from an answer the game never heard";
+    EXPECT_TRUE(s.report.windowOpen("CastleWindow")) << "the window stays, as after a failed collect";
+    s.Shot("castle_collect_answer_late");
+  }
+  {
+    SCOPED_TRACE("quit and start again");
+    ASSERT_TRUE(ClickUntil(*s.report.widget("/Body/Close"), [](const Report& r) { return !r.windowOpen("CastleWindow"); },
+                           "the castle window's close button"));
+    s.Settle(30);
+    s.Key("Escape");
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.quitWindow() && r.widget("/QuitButton"); }, 3));
+    s.Settle(40);
+    s.Click(*s.report.widget("/QuitButton"));
+    ASSERT_TRUE(s.WaitForGameExit(30)) << "the game ends when the player confirms";
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(s.WaitFor([&](const Report& r) { return r.held(kCoins) >= coins + 100; }, 15))
+        << "the read-back at the start shows the tribute taken: its coins come now, " << s.report.held(kCoins) << " from "
+        << coins;
+    TakeReward();
+    s.Settle(90);
+    EXPECT_EQ(s.report.held(kCoins), coins + 100) << "the view's 100 coins, once";
+    s.Shot("castle_collect_paid_at_the_next_start");
+  }
+  {
+    SCOPED_TRACE("nothing left to collect");
+    BringIntoView(kCastle, {360, 760});
+    ASSERT_TRUE(ClickUnit(kCastle, [](const Report& r) { return r.windowOpen("CastleWindow"); }, "the built castle"));
+    s.Settle(40);
+    s.Shot("castle_window_after_the_late_collect");
+    // Grey with nothing waiting: a press on it, if it is offered at all, sends nothing.
+    if (const auto collect = s.report.widget("/Body/Collect")) s.Click(*collect);
+    s.Settle(60);
+    EXPECT_EQ(server.requestsReceived("castle", "storage"), 1u) << "an empty castle sends no collect";
+    EXPECT_EQ(s.report.held(kCoins), coins + 100);
+  }
+}
+
 }  // namespace
 }  // namespace sky::test

@@ -59,7 +59,9 @@ constexpr std::string_view kDenConfig = R"({
     "700": {"type": "Resource", "title": "storage:700:title", "jobtime": "30", "require": {"2": "5"},
             "outs": {"10": "1"}},
     "701": {"type": "Resource", "title": "storage:701:title", "jobtime": "45", "require": {"90": "2", "2": "1"},
-            "outs": {"10": "2"}}
+            "outs": {"10": "2"}},
+    "702": {"type": "Resource", "title": "storage:700:title", "jobtime": "0", "require": {"2": "5"}, "outs": {"10": "1"}},
+    "703": {"type": "Resource", "title": "storage:700:title", "jobtime": "1.5", "require": {"2": "5"}, "outs": {"10": "1"}}
   },
   "levels": [{"experience": 0}, {"experience": 100}, {"experience": 200}],
   "crafting": {},
