@@ -16,8 +16,13 @@ function(sky_library name dir)
 endfunction()
 
 # Test programs are compiled for debugging (-Og keeps every variable and compiles in about 60% of
-# the time of -O2); the game code they test keeps the build type's optimisation.
-set(SKY_TEST_OPT $<$<NOT:$<CONFIG:Debug>>:-Og>)
+# the time of -O2); the game code they test keeps the build type's optimisation. Under the
+# sanitizers -O0: the test code itself runs little, and clang takes a quarter of its -O1 time.
+if(SKY_SANITIZE)
+  set(SKY_TEST_OPT $<$<NOT:$<CONFIG:Debug>>:-O0> ${SKY_TEST_NO_FUZZ})
+else()
+  set(SKY_TEST_OPT $<$<NOT:$<CONFIG:Debug>>:-Og>)
+endif()
 
 # sky_test_dir(DIR): one GoogleTest program from every .cpp under tests/DIR.
 function(sky_test_dir dir)

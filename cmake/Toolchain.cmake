@@ -65,24 +65,44 @@ endif()
 
 # Sanitizer builds (scripts/test-asan.sh, scripts/test-tsan.sh) go in build folders of their own:
 # SKY_SANITIZE is passed to -fsanitize for everything built, e.g. "address,undefined" or "thread".
+# Fuzz targets (scripts/fuzz.sh) need clang's libFuzzer: with SKY_FUZZ the game's code is built with
+# its coverage as well (the sanitizers default to "address,undefined"), and the targets in fuzz/ link
+# the fuzzer; the same build folder then serves the sanitizer suite and the fuzz targets.
 set(SKY_SANITIZE "" CACHE STRING "Sanitizers for every target (-fsanitize=...), empty for none")
+option(SKY_FUZZ "Build the libFuzzer targets of fuzz/ (clang only)" OFF)
+if(SKY_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "SKY_FUZZ needs clang (CXX=clang++)")
+  endif()
+  if(NOT SKY_SANITIZE)
+    set(SKY_SANITIZE address,undefined)
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link)
+  # The test programs' own code is not fuzzed: its coverage would only slow the suite.
+  set(SKY_TEST_NO_FUZZ -fno-sanitize=fuzzer-no-link)
+endif()
 if(SKY_SANITIZE)
   add_compile_options(-fsanitize=${SKY_SANITIZE} -fno-omit-frame-pointer)
   add_link_options(-fsanitize=${SKY_SANITIZE})
   if(SKY_SANITIZE MATCHES "undefined")
     # A finding fails the run instead of scrolling by.
     add_compile_options(-fno-sanitize-recover=undefined)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+      # clang 14 cannot emit the "function" check's data for coroutines; that one check is left out.
+      add_compile_options(-fno-sanitize=function)
+    endif()
   endif()
-endif()
-
-# Fuzz targets (scripts/fuzz.sh) need clang's libFuzzer: everything is built with its coverage and
-# with AddressSanitizer and UndefinedBehaviorSanitizer, and the targets in fuzz/ link the fuzzer.
-option(SKY_FUZZ "Build the libFuzzer targets of fuzz/ (clang only)" OFF)
-if(SKY_FUZZ)
-  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    message(FATAL_ERROR "SKY_FUZZ needs clang (CXX=clang++)")
+  if(SKY_SANITIZE MATCHES "address" AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # What gcc (and later clang) defines under AddressSanitizer, which the code asks for.
+    add_compile_definitions(__SANITIZE_ADDRESS__=1)
   endif()
-  # clang 14 cannot emit the "function" check's data for coroutines; that one check is left out.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
+  # -O1 with line tables: the sanitizers' reports name file and line, and a build takes half the
+  # time of -O2 with full debug information.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    set(sky_lines -gline-tables-only)
+  else()
+    set(sky_lines -g1)
+  endif()
+  set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O1 ${sky_lines} -DNDEBUG")
+  set(CMAKE_C_FLAGS_RELWITHDEBINFO "-O1 ${sky_lines} -DNDEBUG")
 endif()
