@@ -242,6 +242,23 @@ std::optional<eng::Vec2> TapPointOfPicture(eng::GameObject* target) {
 
 std::optional<eng::Vec2> TapPointOfHand(eng::GameObject* hand) { return TapPointOfPicture(hand); }
 
+std::optional<eng::Vec2> PressPointOf(eng::GameObject* target) {
+  if (!target || !eng::Camera::main()) return std::nullopt;
+  const std::optional<eng::Rect> box = DrawnRectOf(target);
+  if (!box) return std::nullopt;
+  const eng::Vec2 middle{box->x + box->width / 2, box->y + box->height / 2};
+  std::optional<eng::Vec2> best;
+  float bestDistance = 1e30f;
+  constexpr int kSteps = 11;
+  for (int i = 0; i < kSteps; ++i)
+    for (int j = 0; j < kSteps; ++j) {
+      const eng::Vec2 p{box->x + box->width * (i + 0.5f) / kSteps, box->y + box->height * (j + 0.5f) / kSteps};
+      const float dist = (p.x - middle.x) * (p.x - middle.x) + (p.y - middle.y) * (p.y - middle.y);
+      if (onScreen(p) && dist < bestDistance && picks(p, target)) bestDistance = dist, best = p;
+    }
+  return best;
+}
+
 eng::Vec2 ScreenCentreOf(const eng::GameObject* go) {
   if (!go || !eng::Camera::main()) return {};
   for (eng::Collider* c : go->GetComponentsInChildren<eng::Collider>())

@@ -20,6 +20,9 @@ namespace sky::app {
 // in front, a HUD bar, a counter), one the game's own choice of the pressed object takes where
 // there is such a point. None when no part of it shows on the screen.
 std::optional<eng::Vec2> TapPointOfPicture(eng::GameObject* go);
+// Where a press reaches GO by the game's own choice of the pressed object alone, over its drawn
+// picture's box, whatever was drawn on top there (a test of the game's rules, not of the screen).
+std::optional<eng::Vec2> PressPointOf(eng::GameObject* go);
 // Where the drag hand is grabbed: where its picture shows.
 std::optional<eng::Vec2> TapPointOfHand(eng::GameObject* hand);
 // The box GO's own picture was drawn in on the last frame (its bubbles and hints not counted).

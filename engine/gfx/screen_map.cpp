@@ -44,20 +44,23 @@ ScreenMap ScreenMap::Of(const DrawList& list, float width, float height, const T
       if (s.color.a < kVisibleAlpha || !s.sprite.valid()) continue;
       if (s.fill != FillMethod::None && s.fillAmount <= 0) continue;
       box = turnedBox(s.dst, s.rotation, s.pivot);
-      // An upright, whole, unsliced picture is looked at pixel by pixel.
-      if (textures && s.rotation == 0 && !s.sliced && s.fill == FillMethod::None && !s.sprite.isPlaceholder() &&
-          !s.sprite.src.empty()) {
+      drawn.alpha = s.color.a;
+      // A whole, unsliced picture is looked at pixel by pixel.
+      if (textures && !s.sliced && s.fill == FillMethod::None && !s.sprite.isPlaceholder() && !s.sprite.src.empty()) {
         drawn.picture = textures->image(s.sprite.texture);
         drawn.src = s.sprite.src;
         drawn.dst = s.dst;
         drawn.flipX = s.flipX;
         drawn.flipY = s.flipY;
+        drawn.rotation = s.rotation;
+        drawn.pivot = s.pivot;
         drawn.alpha = s.color.a;
       }
     } else if (c.kind == DrawCommand::Kind::Rect) {
       const RectCmd& r = list.rect(c);
       if (r.color.a < kVisibleAlpha) continue;
       box = r.dst;
+      drawn.alpha = r.color.a;
     } else {
       // A run laid out ahead covers its printed block; one the renderer lays out is not known here.
       const TextCmd& t = list.text(c);
@@ -78,15 +81,24 @@ ScreenMap ScreenMap::Of(const DrawList& list, float width, float height, const T
 
 bool ScreenMap::Shows(const DrawnBox& b, Vec2 p) {
   if (!b.box.contains(p)) return false;
-  if (!b.picture || b.dst.width <= 0 || b.dst.height <= 0) return true;
+  if (!b.picture || b.dst.width <= 0 || b.dst.height <= 0) return b.alpha >= kSolidAlpha;
+  if (b.rotation != 0) {
+    // Back into the picture's own upright frame.
+    const float a = -b.rotation * 3.14159265358979f / 180.0f;
+    const float c = std::cos(a), sn = std::sin(a);
+    const Vec2 o{b.dst.x + b.pivot.x * b.dst.width, b.dst.y + b.pivot.y * b.dst.height};
+    const Vec2 d{p.x - o.x, p.y - o.y};
+    p = {o.x + d.x * c + d.y * sn, o.y - d.x * sn + d.y * c};
+    if (!b.dst.contains(p)) return false;
+  }
   float u = (p.x - b.dst.x) / b.dst.width, v = (p.y - b.dst.y) / b.dst.height;
   if (b.flipX) u = 1 - u;
   if (b.flipY) v = 1 - v;
   const int x = b.src.x + std::clamp(int(u * float(b.src.w)), 0, b.src.w - 1);
   const int y = b.src.y + std::clamp(int(v * float(b.src.h)), 0, b.src.h - 1);
   if (x < 0 || y < 0 || x >= b.picture->width() || y >= b.picture->height()) return true;
-  // Less than a third opaque is see-through to the eye.
-  return float(b.picture->at(x, y).a) / 255.0f * b.alpha >= 0.33f;
+  // What is not mostly opaque (a glow, a shade, a light ray) lets the eye see what lies under it.
+  return float(b.picture->at(x, y).a) / 255.0f * b.alpha >= kSolidAlpha;
 }
 
 std::uint32_t ScreenMap::topAt(Vec2 p) const {

@@ -25,13 +25,17 @@ struct DrawnBox {
   IRect src;
   Rect dst;
   bool flipX = false, flipY = false;
+  float rotation = 0;  // degrees, counter-clockwise on the screen, about PIVOT of DST
+  Vec2 pivot{0.5f, 0.5f};
   float alpha = 1;
 };
 
 class ScreenMap {
  public:
-  // Boxes fainter than this do not hide what lies under them.
+  // Boxes fainter than this are left out; a picture hides what lies under it where it is at least
+  // this opaque.
   static constexpr float kVisibleAlpha = 0.1f;
+  static constexpr float kSolidAlpha = 0.6f;
 
   ScreenMap() = default;
   // The boxes LIST drew on a frame of WIDTH x HEIGHT, cut to the frame; boxes off it are left out.
