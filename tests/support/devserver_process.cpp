@@ -66,6 +66,16 @@ std::size_t DevServerProcess::requestsReceived(std::string_view ctr, std::string
   return n;
 }
 
+bool DevServerProcess::awaitRequests(std::string_view ctr, std::string_view act, std::size_t count,
+                                     std::chrono::milliseconds timeout) const {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  while (requestsReceived(ctr, act) < count) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
 bool DevServerProcess::drainLocked() const {
   if (readFd_ < 0 || outputClosed_) return false;
   char buffer[4096];

@@ -24,9 +24,10 @@ class DevServerProcess {
   DevServerProcess& operator=(const DevServerProcess&) = delete;
 
   // Runs the server with "--port 0", a lifetime (so it stops by itself if we die) and the extra
-  // arguments; waits for its "listening on" line. False on failure, with the reason in error().
+  // arguments; waits for its "listening on" line (minutes: a loaded machine starts it late, and one
+  // that never listens fails at once with its output). False on failure, with the reason in error().
   bool start(const std::vector<std::string>& extraArgs = {},
-             std::chrono::milliseconds startTimeout = std::chrono::seconds(15));
+             std::chrono::milliseconds startTimeout = std::chrono::minutes(2));
   // SIGTERM, then SIGKILL if it has not ended within a few seconds. Safe to call twice.
   void stop();
 
@@ -46,6 +47,10 @@ class DevServerProcess {
   // a request before its reply goes out, and the pipe is read up to here first, so a request whose
   // reply the caller has seen is counted however late the reader thread runs.
   std::size_t requestsReceived(std::string_view ctr, std::string_view act) const;
+  // Waits in real time until COUNT requests of CTR/ACT are counted: for a request the game stopped
+  // waiting for (held past the stall limit) while the server still works on it. False at TIMEOUT.
+  bool awaitRequests(std::string_view ctr, std::string_view act, std::size_t count,
+                     std::chrono::milliseconds timeout = std::chrono::minutes(2)) const;
 
   // SKY_DEVSERVER from the environment, else the build tree's devserver/sky_devserver.
   static std::string binaryPath();

@@ -21,7 +21,26 @@ void capture(eng::log::Level, std::string_view text, void*) {
   std::lock_guard lock(g_logMutex);
   g_logged.emplace_back(text);
 }
+
+// The value of FIELD in a logged request body ("data=" and the percent-encoded JSON first).
+std::string BodyField(const std::string& line, const std::string& field) {
+  const std::string key = "%22" + field + "%22%3A%22";
+  const std::size_t at = line.find(key);
+  if (at == std::string::npos) return "?";
+  const std::size_t from = at + key.size();
+  return line.substr(from, line.find("%22", from) - from);
+}
 }  // namespace
+
+std::string SentRoute(int id) {
+  std::lock_guard lock(g_logMutex);
+  int n = 0;
+  for (const std::string& line : g_logged) {
+    if (line.rfind("data=%7B", 0) != 0) continue;
+    if (n++ == id) return BodyField(line, "ctr") + "/" + BodyField(line, "act");
+  }
+  return "request " + std::to_string(id);
+}
 
 std::filesystem::path EngineTest::AssetsRoot() { return std::filesystem::path(SKY_SOURCE_DIR) / "assets"; }
 std::filesystem::path EngineTest::ArtRoot() { return std::filesystem::path(SKY_BINARY_DIR) / "art"; }

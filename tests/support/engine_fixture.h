@@ -15,6 +15,10 @@
 
 namespace sky::test {
 
+// The route ("ctr/act") of request ID of this engine run, read from the body the transport logs
+// as it sends; "request ID" when the log does not show it.
+std::string SentRoute(int id);
+
 class EngineTest : public ::testing::Test {
  protected:
   void SetUp() override;

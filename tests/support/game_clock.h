@@ -8,9 +8,11 @@ namespace sky::test {
 
 inline constexpr double kGameFrame = 1.0 / 60;
 
-// Waits while a request of the game or the engine is on its way; false after 30 real seconds.
+// Waits while a request of the game or the engine is on its way. After two real minutes (a machine
+// under load answers far sooner; a reply that never comes is a fault of the game) the test fails
+// naming the requests still pending, and this is false.
 bool AwaitReplies();
-// One frame of kGameFrame once no reply is awaited; false when one did not come.
+// One frame of kGameFrame once no reply is awaited; false (the test failed) when one did not come.
 bool GameFrame();
 void RunGameFrames(int frames);
 void RunGameSeconds(double seconds);

@@ -255,7 +255,13 @@ TEST_F(CastleWindowTest, TheInviteOpensTheFriendsCallWindow) {
 
 // ---- The collect ----
 
-TEST_F(CastleWindowTest, TheCollectPaysOnceTheServerTookTheTributeBack) {
+// The collect's reply held a moment, so the wait window and the second press come before it.
+class CastleHeldCollect : public CastleWindowTest {
+ protected:
+  CastleHeldCollect() { serverArgs = HoldReplies("castle/storage"); }
+};
+
+TEST_F(CastleHeldCollect, TheCollectPaysOnceTheServerTookTheTributeBack) {
   ASSERT_NO_FATAL_FAILURE(ServerKeeps(150));
   const json::value rec = json::parse(R"({"tribute": {"3": 150}})");
   ServerRecord(&rec);
@@ -265,9 +271,8 @@ TEST_F(CastleWindowTest, TheCollectPaysOnceTheServerTookTheTributeBack) {
   const int coins = Held(3);
   const std::size_t pushes = server.requestsReceived("sync", "push");
   w->Collect();
-  if (ReplyPending()) {
-    EXPECT_TRUE(Waiting()) << "the wait window shows at the press";
-  }
+  ASSERT_TRUE(ReplyPending());
+  EXPECT_TRUE(Waiting()) << "the wait window shows at the press";
   w->Collect();  // a second press before the reply
   ASSERT_TRUE(RunUntil([&] { return !Waiting() && WebRequestPost::InFlight() == 0; }));
   EXPECT_EQ(server.requestsReceived("sync", "push"), pushes + 1) << "the stock went first";

@@ -797,7 +797,7 @@ TEST_P(ExchangeOutcomes, WhatMovesIsOneExchangeOrNothingTheSameOnBothSides) {
     ASSERT_NO_FATAL_FAILURE(Restart());
     ASSERT_NO_FATAL_FAILURE(c.setUp(*this, true));
   }
-  ASSERT_TRUE(RunUntil(serverHadIt, 15)) << "the server had it";
+  ASSERT_TRUE(RunUntil(serverHadIt, 15) || server.awaitRequests(c.ctr, c.act, requests + 1)) << "the server had it";
   ASSERT_NO_FATAL_FAILURE(AwaitQuiet());
   // What the game hears next comes from a server without the outcome's switch.
   server.stop();

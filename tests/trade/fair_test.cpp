@@ -233,7 +233,13 @@ class FairTest : public TradeTest {
 
 // ---- Opening a form ----
 
-TEST_F(FairTest, OpeningAFormTakesItsMaterialsOnlyOnceTheServerOpenedIt) {
+// The opening's reply held a moment, so what holds before it is seen.
+class FairHeldOpen : public FairTest {
+ protected:
+  FairHeldOpen() { serverArgs = HoldReplies("fair/open"); }
+};
+
+TEST_F(FairHeldOpen, OpeningAFormTakesItsMaterialsOnlyOnceTheServerOpenedIt) {
   const struct {
     int form;
     int item, count;
@@ -252,11 +258,10 @@ TEST_F(FairTest, OpeningAFormTakesItsMaterialsOnlyOnceTheServerOpenedIt) {
     const int held = Held(c.item);
     const std::size_t opens = server.requestsReceived("fair", "open");
     f->Action(std::to_string(c.form));
-    if (ReplyPending()) {
-      EXPECT_TRUE(Waiting()) << "the wait window goes up at the start, before the stock push";
-      EXPECT_EQ(Held(c.item), held) << "nothing changes before \"open\" has finished";
-      EXPECT_EQ(f->unitLevel, kFairN);
-    }
+    ASSERT_TRUE(ReplyPending());
+    EXPECT_TRUE(Waiting()) << "the wait window goes up at the start, before the stock push";
+    EXPECT_EQ(Held(c.item), held) << "nothing changes before \"open\" has finished";
+    EXPECT_EQ(f->unitLevel, kFairN);
     ASSERT_TRUE(RunUntil([&] { return !Waiting(); }));
     // The server's log of the request may come a little after its reply.
     ASSERT_TRUE(RunUntil([&] { return server.requestsReceived("fair", "open") > opens; }));

@@ -408,7 +408,13 @@ TEST_F(FloorsTest, TheFriendsWhoKickedAreListedWithoutTheBuiltInFriend) {
 
 // ---- The messages ----
 
-TEST_F(FloorsTest, BoughtKicksAndAGrownFloorTakeGemsAndPayOnceTheServerAccepted) {
+// The purchase's reply held a moment, so the wait window is seen before it.
+class FloorsHeldBoost : public FloorsTest {
+ protected:
+  FloorsHeldBoost() { serverArgs = HoldReplies("floors/boost"); }
+};
+
+TEST_F(FloorsHeldBoost, BoughtKicksAndAGrownFloorTakeGemsAndPayOnceTheServerAccepted) {
   ::sky::Floors* f = Tower(kN, 2);
   ASSERT_TRUE(f);
   ASSERT_NO_FATAL_FAILURE(PushRecord(f));
@@ -424,9 +430,8 @@ TEST_F(FloorsTest, BoughtKicksAndAGrownFloorTakeGemsAndPayOnceTheServerAccepted)
   EXPECT_EQ(*w->request.Find("act"), "boost");
   EXPECT_EQ(*w->request.Find("id"), "9");
   EXPECT_EQ(*w->request.Find("sID"), kTowerSid);
-  if (ReplyPending()) {
-    EXPECT_TRUE(Waiting());
-  }
+  ASSERT_TRUE(ReplyPending());
+  EXPECT_TRUE(Waiting());
   ASSERT_TRUE(RunUntil([&] { return !Waiting(); }));
   EXPECT_EQ(gems - Held(5), 3) << "one gem a missing kick";
   EXPECT_EQ(f->capacity, 5);

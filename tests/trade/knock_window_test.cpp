@@ -311,7 +311,13 @@ TEST_F(KnockTest, FiveOptionsScrollAndFourDoNot) {
 
 // ---- Kicks ----
 
-TEST_F(KnockTest, AKickPaysThePriceCountsOnTheServerAndGrantsEveryRewardItem) {
+// The kick's reply held a moment, so the wait window is seen before it.
+class KnockHeldKick : public KnockTest {
+ protected:
+  KnockHeldKick() { serverArgs = HoldReplies("floors/kick"); }
+};
+
+TEST_F(KnockHeldKick, AKickPaysThePriceCountsOnTheServerAndGrantsEveryRewardItem) {
   std::ofstream(dir_ / "kickBonus.json") << R"({"bonus": {"3": {"7": 1}, "10": {"2": 1}}})";
   OwnerRecords({{std::to_string(kTowerId), Record(kTowerSid, kTowerId, 2, {{"kicks", 3}})}});
   Set(11, 7);
@@ -337,9 +343,8 @@ TEST_F(KnockTest, AKickPaysThePriceCountsOnTheServerAndGrantsEveryRewardItem) {
   EXPECT_EQ(*corn->request.Find("guest"), "dev-b");
   EXPECT_EQ(*corn->request.Find("id"), std::to_string(kTowerId));
   EXPECT_EQ(*corn->request.Find("mID"), "11");
-  if (ReplyPending()) {
-    EXPECT_TRUE(Waiting());
-  }
+  ASSERT_TRUE(ReplyPending());
+  EXPECT_TRUE(Waiting());
   ASSERT_TRUE(RunUntil([&] { return !Waiting(); }));
   RunSeconds(1);
   EXPECT_EQ(Held(11), 4) << "three corn";
@@ -480,7 +485,7 @@ TEST_P(KnockFailures, NothingIsTakenGrantedOrRecordedAndTheWindowStays) {
   const int coins = Held(3);
   KnockWindow* w = Kicks(tower, 0);
   Option(w, 11)->Exchange();
-  ASSERT_TRUE(RunUntil([&] { return Sent("floors", "kick") > 0 && WebRequestPost::InFlight() == 0; }, 15));
+  ASSERT_TRUE(RunUntilServerHad(server, "floors", "kick", 1));
   RunSeconds(0.5);
   EXPECT_EQ(Held(11), 7);
   EXPECT_EQ(Held(3), coins);
@@ -495,7 +500,7 @@ TEST_P(KnockFailures, NothingIsTakenGrantedOrRecordedAndTheWindowStays) {
   ASSERT_TRUE(castle);
   KnockCastleWindow* t = Tribute(castle);
   Items<KnockCastleItem>(t).at(0)->Exchange();
-  ASSERT_TRUE(RunUntil([&] { return Sent("Castle", "tribute") > 0 && WebRequestPost::InFlight() == 0; }, 15));
+  ASSERT_TRUE(RunUntilServerHad(server, "Castle", "tribute", 1));
   RunSeconds(0.5);
   EXPECT_EQ(Held(10), 20);
   EXPECT_EQ(castle->capacity, 0);

@@ -200,7 +200,13 @@ TEST_F(MFloorsGuestTest, EachOptionShowsItsWorthAndIsLiveOnlyWhileTheGuestCanPay
   EXPECT_TRUE(wheat->request.Find("act") == nullptr);
 }
 
-TEST_F(MFloorsGuestTest, AKickTakesItsPriceOnceCountedAndTheBonusComesAtOnce) {
+// The kick's reply held a moment, so what holds before it is seen.
+class MFloorsGuestHeldKick : public MFloorsGuestTest {
+ protected:
+  MFloorsGuestHeldKick() { serverArgs = HoldReplies("mfloors/kick"); }
+};
+
+TEST_F(MFloorsGuestHeldKick, AKickTakesItsPriceOnceCountedAndTheBonusComesAtOnce) {
   SetHeld(kCorn, 5);
   SetHeld(kGems, 10);
   MFloorsFriendWindow* w = Visit(1);
@@ -208,10 +214,9 @@ TEST_F(MFloorsGuestTest, AKickTakesItsPriceOnceCountedAndTheBonusComesAtOnce) {
   const int coins = Held(3);
   MFloorsKickItem* corn = Option(w, kCorn);
   corn->KickButton();
-  if (ReplyPending()) {
-    EXPECT_TRUE(Waiting());
-    EXPECT_EQ(Held(kCorn), 5) << "nothing is taken before the reply";
-  }
+  ASSERT_TRUE(ReplyPending());
+  EXPECT_TRUE(Waiting());
+  EXPECT_EQ(Held(kCorn), 5) << "nothing is taken before the reply";
   std::vector<std::string> keys;
   for (const auto& [k, v] : corn->request) keys.push_back(k);
   EXPECT_EQ(keys, (std::vector<std::string>{"ctr", "act", "uID", "wID", "sID", "id", "guest", "mID"}));

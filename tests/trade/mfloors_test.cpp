@@ -196,9 +196,8 @@ class MFloorsTest : public TradeTest {
   // The owner's kick with the option of MATERIAL, waited for.
   void Kick(::sky::MFloors* f, int material, int count, bool gems) {
     f->MakeKickMyself(material, count, gems);
-    if (ReplyPending()) {
-      EXPECT_TRUE(Waiting()) << "the wait window shows while the kick is in flight";
-    }
+    ASSERT_TRUE(ReplyPending()) << "the server holds the kick's reply";
+    EXPECT_TRUE(Waiting()) << "the wait window shows while the kick is in flight";
     ASSERT_TRUE(RunUntil([&] { return !Waiting() && WebRequestPost::InFlight() == 0; }, 15));
     RunFrames(2);
   }
@@ -230,7 +229,8 @@ class MFloorsTest : public TradeTest {
     return kicks ? static_cast<int>(kicks->to_number<std::int64_t>()) : 0;
   }
 
-  std::vector<std::string> serverArgs;
+  // The kick's reply is held, so Kick always sees the wait window before it.
+  std::vector<std::string> serverArgs = HoldReplies("mfloors/mkick");
   std::string bonus;  // the server's scripted kick bonus; its default when empty
   std::filesystem::path dir_;
   testsupport::DevServerProcess server;
@@ -434,7 +434,8 @@ TEST_F(MFloorsTest, TheKickGoesThroughTheRequestBuilderWithItsSevenFieldsInOrder
   ::sky::MFloors* f = Tower(0, 0, 0, 17);
   ASSERT_TRUE(f);
   Stock::instance()->Add(10, 9, false);
-  Kick(f, 10, 3, false);
+  f->MakeKickMyself(10, 3, false);
+  ASSERT_TRUE(RunUntil([&] { return !Waiting() && WebRequestPost::InFlight() == 0; }, 15));
   // The echo is no kick reply (it has no count): nothing is taken, and it shows what was sent.
   EXPECT_EQ(Held(10), 9);
   EXPECT_EQ(f->capacity, 0);
@@ -569,10 +570,11 @@ TEST_P(MFloorsFailures, NothingIsTakenAndNoBonusFlies) {
 
 INSTANTIATE_TEST_SUITE_P(
     Replies, MFloorsFailures,
-    ::testing::Values(Failure{"Error", {"--fail-route", "mfloors/*"}, true, "", false},
+    ::testing::Values(Failure{"Error", {"--stall-ms", "200", "--stall-route", "mfloors/mkick", "--fail-route", "mfloors/*"},
+                              true, "", false},
                       Failure{"HeldPastTheStallLimit", {"--stall-ms", "1500", "--stall-route", "mfloors/*"}, true, "", false},
-                      Failure{"Refused", {}, false, "", false},
-                      Failure{"TwoCountKeysForOneItem", {}, true, R"({"3": {"5": 1, "6": 1}})", true}),
+                      Failure{"Refused", HoldReplies("mfloors/mkick"), false, "", false},
+                      Failure{"TwoCountKeysForOneItem", HoldReplies("mfloors/mkick"), true, R"({"3": {"5": 1, "6": 1}})", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- The window ----

@@ -27,6 +27,7 @@
 #include "social/social_friends_manager.h"
 #include "stock/stock.h"
 #include "support/bundle_pictures.h"
+#include "support/game_clock.h"
 #include "trade/trade_manager.h"
 #include "ui/click_tip_on_collider.h"
 #include "ui/interface_manager.h"
@@ -118,14 +119,13 @@ WindowManager* TradeTest::AddWindows(const std::vector<std::string>& more) {
   return wm;
 }
 
-bool TradeTest::RunUntil(const std::function<bool()>& done, double seconds) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    RunFrames(1);
-    std::this_thread::sleep_for(std::chrono::microseconds(500));
-  }
-  return true;
+bool TradeTest::RunUntil(const std::function<bool()>& done, double seconds) { return RunGameUntil(done, seconds); }
+
+bool TradeTest::RunUntilServerHad(const testsupport::DevServerProcess& server, std::string_view ctr,
+                                  std::string_view act, std::size_t count, double seconds) {
+  const auto had = [&] { return server.requestsReceived(ctr, act) >= count; };
+  if (RunUntil([&] { return had() && WebRequestPost::InFlight() == 0; }, seconds)) return true;
+  return server.awaitRequests(ctr, act, count) && RunUntil([] { return WebRequestPost::InFlight() == 0; });
 }
 
 bool TradeTest::SettleTheStart() {

@@ -102,6 +102,12 @@ inline constexpr std::string_view kTradeAsset = R"({"eventOrdersStartLevel": 4, 
 
 inline constexpr int kT0 = 1700000000;
 
+// Server arguments that hold the replies of ROUTE (ctr/act) a moment, well inside the transport's
+// stall limit: what a test checks "before the reply" then always finds the reply pending.
+inline std::vector<std::string> HoldReplies(const std::string& route) {
+  return {"--stall-ms", "200", "--stall-route", route};
+}
+
 class TradeTest : public EngineTest {
  protected:
   void SetUp() override;
@@ -121,8 +127,14 @@ class TradeTest : public EngineTest {
   // The same from a whole RECORD; BEFOREFIRSTFRAME may set up the placement before the unit starts.
   Unit* RestoreRecord(const std::string& type, const UnitData& record,
                       const std::function<void(Replace*)>& beforeFirstFrame = {});
-  // Steps frames in real time (the server's replies come) until DONE or the time-out.
+  // Steps game frames, each once the replies on their way have come, until DONE or SECONDS of game
+  // time went by.
   static bool RunUntil(const std::function<bool()>& done, double seconds = 10);
+  // Game frames until SERVER counted COUNT requests of CTR/ACT and no reply is awaited. One the game
+  // stopped waiting for (held past the stall limit) is counted when the server is done with it,
+  // so past SECONDS of game time that count is waited for in real time.
+  static bool RunUntilServerHad(const testsupport::DevServerProcess& server, std::string_view ctr,
+                                std::string_view act, std::size_t count, double seconds = 15);
   // The start's own requests answered and what their replies set off later done: the time check
   // closes the wait window 0.1 s after it looked at its reply, which would close a test's first
   // wait window. For tests against the server, before their first step.

@@ -1054,16 +1054,21 @@ TEST_F(MarketServerTest, TheDepartureIsAwaitedByTheMarketSoItLandsAfterTheWindow
   EXPECT_EQ(uc->currentUnitChanges.Find("9")->capacity, 0);
 }
 
-TEST_F(MarketServerTest, ADoublePressBuysOneBoatAfterTheStockPush) {
+// The purchase's reply held a moment, so the wait window is seen before it.
+class MarketHeldPurchase : public MarketServerTest {
+ protected:
+  MarketHeldPurchase() { serverArgs = HoldReplies("tradeshop/up"); }
+};
+
+TEST_F(MarketHeldPurchase, ADoublePressBuysOneBoatAfterTheStockPush) {
   stock->SetStockValue(Stock::FANT, 100);
   TradeShop* m = Market(1, 1);
   ASSERT_TRUE(m);
   TradeshopWindow* w = Shown(m);
   const std::size_t pushes = Received("sync", "push");
   w->BuyShip(kGemsPerBoat2);
-  if (ReplyPending()) {
-    EXPECT_TRUE(Waiting()) << "the wait window covers the window from the press on";
-  }
+  ASSERT_TRUE(ReplyPending());
+  EXPECT_TRUE(Waiting()) << "the wait window covers the window from the press on";
   w->BuyShip(kGemsPerBoat2);
   ASSERT_TRUE(RunUntil([&] { return m->unitLevel == 2 && !Waiting(); }));
   RunSeconds(0.5);
@@ -1254,7 +1259,13 @@ class MarketSaleTest : public MarketServerTest {
   eng::net::HttpClient client;
 };
 
-TEST_F(MarketSaleTest, TwoPlayersTradeThroughTheSlotOfABoat) {
+// The sale's reply held a moment, so the wait window is seen before it.
+class MarketHeldSale : public MarketSaleTest {
+ protected:
+  MarketHeldSale() { serverArgs = HoldReplies("Tradeshop/pbuy"); }
+};
+
+TEST_F(MarketHeldSale, TwoPlayersTradeThroughTheSlotOfABoat) {
   TradeShop* m = nullptr;
   TradeshopOrderItem* item = nullptr;
   ASSERT_NO_FATAL_FAILURE(ReadyToSell(m, item));
@@ -1263,9 +1274,8 @@ TEST_F(MarketSaleTest, TwoPlayersTradeThroughTheSlotOfABoat) {
   const std::size_t pushes = Received("sync", "push");
   // B sells by the button of the second slot, through the pointer.
   TapWidget(item->sellButton[1].get());
-  if (ReplyPending()) {
-    EXPECT_TRUE(Waiting()) << "the wait window from the press on";
-  }
+  ASSERT_TRUE(ReplyPending());
+  EXPECT_TRUE(Waiting()) << "the wait window from the press on";
   ASSERT_NO_FATAL_FAILURE(AwaitSale(1));
   EXPECT_EQ(Received("sync", "push"), pushes + 1) << "the stock is pushed before the sale";
   EXPECT_EQ(Keys(item->request), (std::vector<std::string>{"ctr", "act", "uID", "wID", "sID", "iID", "tID"}));
