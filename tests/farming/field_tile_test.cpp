@@ -252,11 +252,12 @@ TEST_F(FieldTileTest, TheHelpTapsAnEmptyFieldAsOftenAsItsWishAsksAndWaitsForTheP
   struct Case {
     const char* name;
     bool withParameter;
-    App::ActionEnum wish;
+    std::optional<App::ActionEnum> wish;  // none: a new record, as a fixed unit or a resource is handed
     int taps;
   };
   const Case cases[] = {
       {"no parameter", false, App::ActionEnum::Null, 0},
+      {"a new record asks for nothing more than the tap", true, std::nullopt, 1},
       {"a planting", true, App::ActionEnum::Craft, 1},
       {"a boost", true, App::ActionEnum::Boost, 2},
       {"a collect", true, App::ActionEnum::Collect, 3},
@@ -271,7 +272,7 @@ TEST_F(FieldTileTest, TheHelpTapsAnEmptyFieldAsOftenAsItsWishAsksAndWaitsForTheP
     help->loadWindows();
     OnHelpParameter param;
     param.jsonData = *eng::json::parse(R"({"event": "crafting", "target": "10"})");
-    param.HelpParam = OnHelpParameterNew{c.wish};
+    param.HelpParam = c.wish ? OnHelpParameterNew{*c.wish} : OnHelpParameterNew{};
     field->OnHelp(c.withParameter ? &param : nullptr);
     EXPECT_EQ(taps, c.taps);
     EXPECT_TRUE(help->IsWaitingFor(UnitWindowHelp::WindowType::ProductionFieldWindow));

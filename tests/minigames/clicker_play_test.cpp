@@ -135,7 +135,19 @@ TEST_F(ClickerPlay, AMultiplierCompletingAtTheGoalStopsTheCountThere) {
   TapKeks();
   EXPECT_EQ(game->currLevel, 1);
   EXPECT_EQ(Record(0).currentLevel, 1);
-  EXPECT_LE(game->currClick, game->needClick);
+}
+
+TEST_F(ClickerPlay, OnTheDaysLastLevelTheCountStaysAtTheGoalAMultiplierPassed) {
+  // No next level resets the count here, so it shows where the goal stopped it.
+  const json::value record = PlayRecord(1, 2);
+  NewClicker* game = Open(1, &record);
+  TapKeks();
+  game->currClick = 118;
+  game->multiplyer = 3;
+  TapKeks();
+  EXPECT_EQ(Record(1).currentLevel, 3);
+  EXPECT_EQ(game->needClick, 120);
+  EXPECT_EQ(game->currClick, 120) << "three taps' worth past 118 stop at the goal";
 }
 
 TEST_F(ClickerPlay, TimeUpOneTapShortStartsTheLevelAgainAndTheBoostersRunOn) {

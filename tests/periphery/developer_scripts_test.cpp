@@ -32,7 +32,7 @@ TEST_F(DeveloperScriptsTest, TheScriptsRunAndTheCompressedTextReachesTheServer) 
   eng::log::setLevel(eng::log::Level::Info);
   eng::log::setCaptureSink(&Keep, &lines);
   BuildDeveloperScene();
-  const bool answered = RunRealUntil([&] { return Has("Call"); });
+  const bool answered = RunRepliedUntil([&] { return Has("Call"); });
   eng::GameObject* button = eng::FindObject("LoadScene");
   ASSERT_TRUE(button);
   button->GetComponent<LoadScene>()->OnClick();

@@ -1,5 +1,7 @@
 #include "statistics_fixture.h"
 
+#include "support/game_clock.h"
+
 #include <zlib.h>
 
 #include <boost/json.hpp>
@@ -107,23 +109,11 @@ std::vector<boost::json::value> StatisticsTest::SentInOrder() {
   return out;
 }
 
-bool StatisticsTest::RunRealUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
-  const auto end = std::chrono::steady_clock::now() + timeout;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    eng::Engine::Step(1.0 / 60);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
+bool StatisticsTest::RunRepliedUntil(const std::function<bool()>& done, double seconds) {
+  return RunGameUntil(done, seconds);
 }
 
-void StatisticsTest::RunRealFor(std::chrono::milliseconds real) {
-  const auto end = std::chrono::steady_clock::now() + real;
-  while (std::chrono::steady_clock::now() < end) {
-    eng::Engine::Step(1.0 / 60);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-}
+void StatisticsTest::RunRepliedFor(double seconds) { RunGameSeconds(seconds); }
 
 std::string StatisticsTest::Stored(std::int32_t day) { return eng::Prefs::GetString(std::to_string(day), ""); }
 std::string StatisticsTest::StoredLog() { return eng::Prefs::GetString(StatisticsCollector::kLogKey, ""); }

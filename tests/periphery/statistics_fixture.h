@@ -57,10 +57,11 @@ class StatisticsTest : public IslandTest {
   boost::json::value Kept();
   // The section requests the server got, in the order the client sent them.
   std::vector<boost::json::value> SentInOrder();
-  // Frames (with real time for the replies) until DONE, or false after TIMEOUT.
-  static bool RunRealUntil(const std::function<bool()>& done,
-                           std::chrono::milliseconds timeout = std::chrono::seconds(10));
-  static void RunRealFor(std::chrono::milliseconds real);
+  // Game frames, each once the replies on their way have come, until DONE; false after SECONDS of
+  // game time.
+  static bool RunRepliedUntil(const std::function<bool()>& done, double seconds = 30);
+  // SECONDS of game frames the same way: what the game sends in them has reached the server after.
+  static void RunRepliedFor(double seconds);
 
   // The record stored for DAY ("" when none), and the stored day list.
   static std::string Stored(std::int32_t day);

@@ -49,7 +49,7 @@ class StatisticsUploadTest : public StatisticsTest {
   // moves the clock, or starts a session report, while the test goes on), then the time is T.
   void ResumeAt(std::int64_t t) {
     Resume();
-    ASSERT_TRUE(RunRealUntil([&] { return clock->IsTimeGet(); })) << "the local server tells the time";
+    ASSERT_TRUE(RunRepliedUntil([&] { return clock->IsTimeGet(); })) << "the local server tells the time";
     SetNow(t);
   }
   bool Cleared(StatisticsCollector* stats) const {
@@ -67,9 +67,9 @@ TEST_F(StatisticsUploadTest, ADaySendsItsSixSectionsInOrderAndIsClearedOnceRecei
   StoreDays({{kDay0, R"({"total":{"5":12},"actions":{},"objects":{},"FB":{},"session":{},"crafts":{},)"
                      R"("rewardedvideo":{}})"}});
   StatisticsCollector* stats = StartRunAndUpload(kT0 + 60);
-  ASSERT_TRUE(RunRealUntil([&] { return Cleared(stats); })) << "the watched request came back";
+  ASSERT_TRUE(RunRepliedUntil([&] { return Cleared(stats); })) << "the watched request came back";
   // The requests travel side by side: the watched one may be answered before the others arrive.
-  ASSERT_TRUE(RunRealUntil([&] { return SentInOrder().size() == 6; }));
+  ASSERT_TRUE(RunRepliedUntil([&] { return SentInOrder().size() == 6; }));
   const std::vector<json::value> sent = SentInOrder();
   EXPECT_EQ(Acts(sent), (std::vector<std::string>{"costs", "costs", "costs", "sessions", "crafts", "advertising"}));
   const std::string d = std::to_string(kDay0);
@@ -89,8 +89,8 @@ TEST_F(StatisticsUploadTest, TheServerKeepsWhatWasStoredAndTheDataIsUrlSafe) {
   UseLocalServer();
   StoreDays({{kDay0, kFullRecord}, {kDay1, kFullRecord}});
   StatisticsCollector* stats = StartRunAndUpload(kDay1 + 60);
-  ASSERT_TRUE(RunRealUntil([&] { return Cleared(stats); }));
-  ASSERT_TRUE(RunRealUntil([&] { return SentInOrder().size() == 12; }));
+  ASSERT_TRUE(RunRepliedUntil([&] { return Cleared(stats); }));
+  ASSERT_TRUE(RunRepliedUntil([&] { return SentInOrder().size() == 12; }));
   const std::vector<json::value> sent = SentInOrder();
   EXPECT_EQ(Acts(sent), (std::vector<std::string>{"costs", "costs", "costs", "sessions", "crafts", "advertising",
                                                   "costs", "costs", "costs", "sessions", "crafts", "advertising"}));
@@ -123,10 +123,10 @@ TEST_F(StatisticsUploadTest, OnlyTheFirstWatchedRequestBackClears) {
   UseLocalServer({"--stall-ms", "1500", "--stall-route", "statistics/advertising"});
   StoreDays({{kDay0, R"({"total":{"5":1},"crafts":{}})"}, {kDay1, R"({"total":{"5":2},"rewardedvideo":{}})"}});
   StatisticsCollector* stats = StartRunAndUpload(kDay1 + 60);
-  ASSERT_TRUE(RunRealUntil([&] { return Cleared(stats); }));
+  ASSERT_TRUE(RunRepliedUntil([&] { return Cleared(stats); }));
   stats->AddToStat(StatisticType::Total, 9, {"5"}, 1, true);
-  ASSERT_TRUE(RunRealUntil([&] { return SentInOrder().size() == 4; }, std::chrono::seconds(10)));
-  RunRealFor(std::chrono::milliseconds(300));
+  ASSERT_TRUE(RunRepliedUntil([&] { return SentInOrder().size() == 4; }));
+  RunRepliedFor(5);
   EXPECT_EQ(stats->Counter("total", {"5"}), 9) << "the second watched request changed nothing";
   EXPECT_EQ(Stored(kDay1), R"({"total":{"5":9},"actions":{},"objects":{},"FB":{},"session":{},"crafts":{},)"
                            R"("rewardedvideo":{}})");
@@ -137,15 +137,15 @@ TEST_F(StatisticsUploadTest, ADayEndingWithTheSocialSectionWatchesNothingAndStay
   UseLocalServer();
   StoreDays({{kDay0, R"({"total":{"5":12},"crafts":{},"FB":{}})"}});
   StatisticsCollector* stats = StartRunAndUpload(kT0);
-  ASSERT_TRUE(RunRealUntil([&] { return SentInOrder().size() == 2; }));
+  ASSERT_TRUE(RunRepliedUntil([&] { return SentInOrder().size() == 2; }));
   EXPECT_EQ(Acts(SentInOrder()), (std::vector<std::string>{"costs", "crafts"})) << "the social section is never sent";
-  RunRealFor(std::chrono::milliseconds(500));
+  RunRepliedFor(8);
   EXPECT_TRUE(stats->sendStatistics);
   EXPECT_TRUE(eng::Prefs::HasKey(std::to_string(kDay0)));
   Pause();
   ResumeAt(kT0 + 100);
   RunSeconds(2);
-  RunRealFor(std::chrono::milliseconds(300));
+  RunRepliedFor(5);
   EXPECT_EQ(SentInOrder().size(), 2u) << "no further upload in this run";
 }
 
@@ -154,25 +154,28 @@ TEST_F(StatisticsUploadTest, WithoutInternetNothingIsSentUntilTheNextRun) {
   StoreDays({{kDay0, kFullRecord}});
   online = false;
   StatisticsCollector* stats = StartRunAndUpload(kT0);
-  RunRealFor(std::chrono::milliseconds(300));
+  RunRepliedFor(5);
   EXPECT_TRUE(stats->sendStatistics);
   online = true;
   Pause();
   ResumeAt(kT0 + 100);
   RunSeconds(2);
-  RunRealFor(std::chrono::milliseconds(300));
+  RunRepliedFor(5);
   EXPECT_TRUE(SentInOrder().empty()) << "the resume does not try again";
   EXPECT_TRUE(eng::Prefs::HasKey(std::to_string(kDay0)));
   stats = StartRunAndUpload(kT0 + 200);
-  ASSERT_TRUE(RunRealUntil([&] { return Cleared(stats); })) << "the next run sends the day";
-  EXPECT_TRUE(RunRealUntil([&] { return SentInOrder().size() == 6; }));
+  ASSERT_TRUE(RunRepliedUntil([&] { return Cleared(stats); })) << "the next run sends the day";
+  EXPECT_TRUE(RunRepliedUntil([&] { return SentInOrder().size() == 6; }));
 }
 
 TEST_F(StatisticsUploadTest, AFailedUploadKeepsTheLogForTheNextRun) {
   UseLocalServer({"--fail-route", "statistics/advertising"});
   StoreDays({{kDay0, kFullRecord}});
   StatisticsCollector* stats = StartRunAndUpload(kT0);
-  ASSERT_TRUE(RunRealUntil([&] { return Logged("the statistics upload failed; the log is kept"); }));
+  ASSERT_TRUE(RunRepliedUntil([&] { return server.requestsReceived("statistics", "advertising") > 0; }))
+      << "the upload reached the server";
+  RunRepliedFor(1);
+  EXPECT_TRUE(Logged("the statistics upload failed; the log is kept"));
   EXPECT_TRUE(stats->sendStatistics);
   EXPECT_EQ(StoredLog(), std::to_string(kDay0));
   EXPECT_EQ(Stored(kDay0), kFullRecord);
@@ -185,10 +188,10 @@ TEST_F(StatisticsUploadTest, AResumeTriesTheUploadOnceTheTimeHasArrived) {
   EXPECT_FALSE(stats->sendStatistics) << "the first run sends nothing";
   Pause();
   Resume();
-  RunRealFor(std::chrono::milliseconds(200));
+  RunFrames(10);  // the time's reply is held
   EXPECT_FALSE(stats->sendStatistics) << "not before the new time";
-  ASSERT_TRUE(RunRealUntil([&] { return clock->IsTimeGet(); }));
-  ASSERT_TRUE(RunRealUntil([&] { return SentInOrder().size() == 6 && !stats->sendStatistics; }));
+  ASSERT_TRUE(RunRepliedUntil([&] { return clock->IsTimeGet(); }));
+  ASSERT_TRUE(RunRepliedUntil([&] { return SentInOrder().size() == 6 && !stats->sendStatistics; }));
   EXPECT_EQ(Kept().at("days").as_object().begin()->value().at("total"), json::parse(R"({"5":5})"));
 }
 
@@ -201,7 +204,7 @@ TEST_F(StatisticsUploadTest, ACollectorPlacedForADryRunMarksTheUploadAndSendsNot
   StatisticsCollector* stats = placed->GetComponent<StatisticsCollector>();
   ASSERT_EQ(StatisticsCollector::instance(), stats);
   RunSeconds(2);
-  RunRealFor(std::chrono::milliseconds(300));
+  RunRepliedFor(5);
   EXPECT_TRUE(stats->sendStatistics);
   EXPECT_TRUE(SentInOrder().empty());
 }
@@ -212,7 +215,7 @@ TEST_F(StatisticsUploadTest, AnOrderReportIsKeptByTheServer) {
   uc->userLevel = 7;
   uc->userID = kDevice;
   stats->TransactionPostWebRequest(TransactionType::Sales, 4.99, "USD", "bank", "");
-  ASSERT_TRUE(RunRealUntil([&] {
+  ASSERT_TRUE(RunRepliedUntil([&] {
     const json::value kept = Kept();
     return kept.is_object() && kept.as_object().contains("orders");
   }));

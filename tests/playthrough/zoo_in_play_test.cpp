@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -116,13 +115,6 @@ TEST_F(ZooInPlay, TheZooIsBuiltFilledFromItsCatsAndPaysItsPeriods) {
     GiveFeed(cat);
     const eng::Handle<ZooCat> fed(cat);
     ASSERT_TRUE(RaiseAndDragHand(cat)) << "the tap raises the hand over the cat";
-    if (fed && !fed->leaving() && Held(std::stoi(animal)) == 0) {
-      // Seen once on a loaded machine: the drag ended without the catch. A player tries again.
-      std::cout << "[ NOTE     ] the hand's drag did not catch cat " << catSid << ": once more\n";
-      RunSeconds(0.5);
-      GiveFeed(cat);
-      ASSERT_TRUE(RaiseAndDragHand(cat)) << "the tap raises the hand over the cat again";
-    }
     EXPECT_EQ(Held(std::stoi(animal)), 1) << "the cat's loot is its animal";
     EXPECT_TRUE(!fed || fed->leaving());
     RunSeconds(1);

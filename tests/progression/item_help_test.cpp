@@ -129,7 +129,8 @@ TEST_F(ItemHelpTest, EachKindOfItemLeadsWhereItComesFrom) {
          ShipWindow* ship = Wm()->shipWindow();
          ASSERT_TRUE(Shown(ship));
          // The help points at the hold: the unload-all button shines.
-         EXPECT_TRUE(!ship->unloadButtonParticles || ship->unloadButtonParticles->activeSelf());
+         ASSERT_TRUE(ship->unloadButtonParticles) << "the ship window's unload-all shine";
+         EXPECT_TRUE(ship->unloadButtonParticles->activeSelf());
        }},
       {"a star item elsewhere: no port yet, so the port in the shop", "3125",
        [] { Stock::instance()->shipSidAndCount.erase(3125); }, {},

@@ -43,14 +43,5 @@ TEST(HelpRequest, AControllerAndActionMapToWhatTheUnitShouldDo) {
   }
 }
 
-TEST(HelpRequest, ANewRecordAsksForNothing) {
-  const OnHelpParameterNew fresh;
-  EXPECT_EQ(static_cast<int>(fresh.ActionType), 0);
-  EXPECT_EQ(static_cast<int>(fresh.WindowOpenType), 0);
-  const OnHelpParameter request;
-  EXPECT_FALSE(request.HelpParam.has_value());
-  EXPECT_EQ(request.Unit, nullptr);
-}
-
 }  // namespace
 }  // namespace sky::test

@@ -786,6 +786,8 @@ TEST_F(MarketTest, TheSaleReplyDecidesWhatIsTakenAndPaid) {
 
 class ShoppingListTest : public MarketTest {
  protected:
+  // The departure's reply is held a moment, so what shows before it is seen.
+  ShoppingListTest() { serverArgs = HoldReplies("tradeshop/start"); }
   // The shopping list for boat 1 of a market at level 1, as its send button opens it.
   TradeshopBuyWindow* Open() {
     if (!market) market = Market(1, 1);
@@ -937,15 +939,16 @@ TEST_F(ShoppingListTest, TheListIsSentAsTheServerReadsItAndTooFewCoinsOpenTheBan
   EXPECT_EQ(Slots(list), "11x1=10 10x1=7 - ");
   stock->SetStockValue(Stock::COINS, 17);
   Tap(list->sendBttn.get());
-  // The wait window shows until the answer (here the server's refusal of a player it does not
-  // know), which a loaded machine can have handled already.
-  EXPECT_TRUE(Waiting() || Logged("tradeshop start: the request failed (ERROR)"));
+  ASSERT_TRUE(ReplyPending());
+  EXPECT_TRUE(Waiting()) << "the wait window shows until the answer";
   EXPECT_EQ(*window->request.Find("act"), "start");
   EXPECT_EQ(*window->request.Find("ship"), "1");
   EXPECT_EQ(*window->request.Find("items"),
             R"([{"sold":0,"sid":11,"count":1,"idslot":0,"cost":10},{"sold":0,"sid":10,"count":1,"idslot":1,"cost":7},null])");
   EXPECT_EQ(window->itemsBuyCost, 17);
   EXPECT_FALSE(window->isShown()) << "the list closes the market window";
+  ASSERT_TRUE(RunUntil([&] { return !Waiting(); }));
+  EXPECT_TRUE(Logged("tradeshop start: the request failed (ERROR)")) << "the server refuses a player it does not know";
 }
 
 // ---- Against the local game server ----
@@ -1116,6 +1119,8 @@ TEST_P(MarketFailures, NothingIsPaidGrantedOrMovedAndTheWaitEnds) {
     EXPECT_EQ(m->capacity, 1);
   }
   {
+    // A boat that never left brings nothing home; a cargo lost to a failed take-home of a boat
+    // away is the exchange outcomes' case.
     SCOPED_TRACE("check and storage");
     w->ships[0]->Initialization(kT0, nullptr, w, m);
     w->CheckTradeshopWebRequest();
