@@ -400,23 +400,36 @@ eng::Vec2 PlaythroughTest::OpenGroundNear(eng::Vec2 p) {
 eng::Vec2 PlaythroughTest::VisiblePointOf(const Unit* unit, const std::vector<eng::GameObject*>& also) {
   const Replace* r = unit->replace();
   const eng::GameObject* root = r ? r->Root() : unit->gameObject();
-  const auto meets = [root](eng::Vec2 p) {
+  const auto meetsAt = [root](eng::Vec2 p) {
     if (UnderHud(p)) return false;
     const eng::GameObject* front = RaycastToUnit::ChooseHit(RaycastToUnit::UnitHits(p));
     return front && (front == root || front->IsChildOf(root));
   };
+  // The press lands a frame after the point is chosen: a walker and the strollers about it have
+  // moved on by then, and a walk's next picture shows other parts. So the point is first sought
+  // with the unit in front all around it, then (a unit showing only a sliver) anywhere it shows.
+  constexpr float kMargin = 6;
+  const auto meetsAround = [&](eng::Vec2 p) {
+    if (!meetsAt(p)) return false;
+    for (int k = 0; k < 8; ++k) {
+      const float a = float(k) * 3.14159265f / 4;
+      if (!meetsAt(p + eng::Vec2{std::cos(a), std::sin(a)} * kMargin)) return false;
+    }
+    return true;
+  };
   for (int wait = 0; wait < 12; ++wait) {
     std::vector<eng::Vec2> centres{ScreenOfUnit(unit)};
     for (eng::GameObject* go : also) centres.push_back(ScreenOfPicture(go));
-    for (const eng::Vec2 centre : centres) {
-      if (meets(centre)) return centre;
-      for (float radius = 6; radius <= 150; radius += 6)
-        for (int k = 0; k < 16; ++k) {
-          const float a = float(k) * 3.14159265f / 8;
-          const eng::Vec2 p = centre + eng::Vec2{std::cos(a), std::sin(a)} * radius;
-          if (meets(p)) return p;
-        }
-    }
+    for (const auto& meets : {std::function<bool(eng::Vec2)>(meetsAround), std::function<bool(eng::Vec2)>(meetsAt)})
+      for (const eng::Vec2 centre : centres) {
+        if (meets(centre)) return centre;
+        for (float radius = 6; radius <= 150; radius += 6)
+          for (int k = 0; k < 16; ++k) {
+            const float a = float(k) * 3.14159265f / 8;
+            const eng::Vec2 p = centre + eng::Vec2{std::cos(a), std::sin(a)} * radius;
+            if (meets(p)) return p;
+          }
+      }
     RunSeconds(5);
   }
   return ScreenOfUnit(unit);
