@@ -1,4 +1,5 @@
 #include "net_fixture.h"
+#include "support/game_clock.h"
 
 #include <netinet/in.h>
 #include <poll.h>
@@ -70,21 +71,17 @@ void CoreNetTest::TearDown() {
 }
 
 bool CoreNetTest::RunUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout, double step) {
-  const auto end = std::chrono::steady_clock::now() + timeout;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
+  const long long frames = FramesFor(timeout);
+  for (long long i = 0; !done(); ++i) {
+    if (i >= frames || !AwaitReplies()) return false;
     eng::Engine::Step(step);
-    std::this_thread::sleep_for(std::chrono::microseconds(500));
   }
   return true;
 }
 
 void CoreNetTest::RunFor(std::chrono::milliseconds real, double step) {
-  const auto end = std::chrono::steady_clock::now() + real;
-  while (std::chrono::steady_clock::now() < end) {
-    eng::Engine::Step(step);
-    std::this_thread::sleep_for(std::chrono::microseconds(500));
-  }
+  const long long frames = FramesFor(real);
+  for (long long i = 0; i < frames && AwaitReplies(); ++i) eng::Engine::Step(step);
 }
 
 void CoreNetTest::UseServer(const std::string& url) {

@@ -19,12 +19,14 @@ class CoreNetTest : public EngineTest {
   void SetUp() override;
   void TearDown() override;
 
-  // Steps frames of STEP game seconds (sleeping a little between them, so the HTTP workers get
-  // real time) until DONE holds or TIMEOUT of real time has passed.
+  // Steps frames of STEP game seconds, each once the replies on their way have come, until DONE
+  // holds; false after as many frames as TIMEOUT names (two a millisecond, as many as a fast machine
+  // once stepped in that real time), so the game time at each reply is the same on any machine.
   static bool RunUntil(const std::function<bool()>& done,
                        std::chrono::milliseconds timeout = std::chrono::seconds(10), double step = 1.0 / 60);
-  // Steps frames for about this much real time.
+  // The same number of frames, awaited the same way, without a goal.
   static void RunFor(std::chrono::milliseconds real, double step = 1.0 / 60);
+  static long long FramesFor(std::chrono::milliseconds t) { return t.count() * 2; }
 
   // Points every address at URL (the settings and, when there is one, the scene's network manager).
   static void UseServer(const std::string& url);

@@ -1,4 +1,5 @@
 #include "event_server_fixture.h"
+#include "support/game_clock.h"
 
 #include <boost/json.hpp>
 
@@ -78,14 +79,6 @@ void EventServerTest::LogIn(const std::string& fk) {
   sn->OnFBConnect();
 }
 
-bool EventServerTest::RunUntil(const std::function<bool()>& done, double seconds) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    RunFrames(1);
-    std::this_thread::sleep_for(std::chrono::microseconds(500));
-  }
-  return true;
-}
+bool EventServerTest::RunUntil(const std::function<bool()>& done, double seconds) { return RunGameUntil(done, seconds); }
 
 }  // namespace sky::test

@@ -25,7 +25,7 @@ class EventServerTest : public IslandTest {
   static void SetNow(std::int64_t t);
   // The social network reports the player's profile with social id FK.
   void LogIn(const std::string& fk = "fb-7");
-  // Real-time frames until DONE (the server's replies come) or the time-out.
+  // Game frames, each once the replies on their way have come, until DONE or SECONDS of game time.
   static bool RunUntil(const std::function<bool()>& done, double seconds = 10);
 
  public:

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "core/settings.h"
+#include "support/game_clock.h"
 #include "core/web_request_post.h"
 #include "engine/device.h"
 #include "engine/json.h"
@@ -43,15 +44,8 @@ class TutorialQuestPush : public QuestTest {
     server_.stop();
     QuestTest::TearDown();
   }
-  static bool RunUntil(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      eng::Engine::Step(1.0 / 60);
-      std::this_thread::sleep_for(std::chrono::microseconds(500));
-    }
-    return true;
-  }
+  // Game frames, each once the replies on their way have come, until DONE.
+  static bool RunUntil(const std::function<bool()>& done) { return RunGameUntil(done, 60); }
   // The requests sent so far have all been answered and their answers handled.
   static bool Settled(std::size_t requests) {
     return WebRequestPost::ResultCount() >= requests && WebRequestPost::InFlight() == 0;

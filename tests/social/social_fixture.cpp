@@ -1,4 +1,5 @@
 #include "social_fixture.h"
+#include "support/game_clock.h"
 
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
@@ -75,22 +76,9 @@ void SocialTest::AddToScene(eng::GameObject* camera, eng::GameObject*) {
                         : nullptr;
 }
 
-bool SocialTest::RunUntil(const std::function<bool()>& done, double seconds) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    RunFrames(1);
-    std::this_thread::sleep_for(std::chrono::microseconds(500));
-  }
-  return true;
-}
+bool SocialTest::RunUntil(const std::function<bool()>& done, double seconds) { return RunGameUntil(done, seconds); }
 
-void SocialTest::Settle() {
-  for (int i = 0; i < 2; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    RunFrames(10);
-  }
-}
+void SocialTest::Settle() { RunGameFrames(20); }
 
 json::value SocialTest::Pushed() const {
   auto v = eng::json::parse(sn->pushJson);

@@ -44,7 +44,7 @@ class SocialTest : public IslandTest {
   void TearDown() override;
   void AddToScene(eng::GameObject* camera, eng::GameObject* island) override;
 
-  // Steps frames in real time (the replies come) until DONE or the time-out.
+  // Game frames, each once the replies on their way have come, until DONE or SECONDS of game time.
   static bool RunUntil(const std::function<bool()>& done, double seconds = 10);
   // Lets the requests under way reach the server and their answers be looked at, in little game time.
   static void Settle();

@@ -140,15 +140,6 @@ class FairTest : public TradeTest {
     GameSettings::ResetToDefaults();
     TradeTest::TearDown();
   }
-  static bool RunUntil(const std::function<bool()>& done, double seconds = 10) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      RunFrames(1);
-      std::this_thread::sleep_for(std::chrono::microseconds(500));
-    }
-    return true;
-  }
   // The fair from its template, restored at LEVEL with CAPACITY kicks; picked.
   ::sky::Fair* Make(int level, int capacity = 0, int upgrade = 0, int placement = 909) {
     eng::GameObject* go = eng::Instantiate(FairTemplate(), eng::FindObject("Island1"));

@@ -157,15 +157,6 @@ class MFloorsTest : public TradeTest {
     go->SetActive(false);
     wm->windowsInRoot[name] = go->AddComponent<MFloorsFriendWindow>();
   }
-  static bool RunUntil(const std::function<bool()>& done, double seconds = 10) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      RunFrames(1);
-      std::this_thread::sleep_for(std::chrono::microseconds(500));
-    }
-    return true;
-  }
   // The tower from its template, restored at LEVEL with CAPACITY kicks; picked.
   ::sky::MFloors* Tower(int level, int capacity, int upgrade = 0, int placement = 9, eng::Vec2 cell = {3, 3}) {
     eng::GameObject* go = eng::Instantiate(TowerTemplate(), eng::FindObject("Island1"));
