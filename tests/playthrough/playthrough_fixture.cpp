@@ -1,5 +1,7 @@
 #include "playthrough_fixture.h"
 
+#include <unistd.h>
+
 #include <boost/json.hpp>
 
 #include <algorithm>
@@ -98,27 +100,44 @@ void PlaythroughTest::SetUp() {
   ASSERT_TRUE(server.start(args)) << server.error();
   useServer(server);
   storePath = TempDir() / "prefs.db";
-  // Plays run side by side: each writes its pictures into a folder of its own and clears only that
-  // (the first session's stay in playthrough/ itself, beside the others' folders).
+  // Plays run side by side, and so may two runs of one play: each run writes its pictures into a
+  // folder of its own, which takes the play's place once the run is over.
   std::error_code ec;
-  const std::filesystem::path folder = ShotFolder();
-  if (!keepShots_ && folder == std::filesystem::path(SKY_BINARY_DIR) / "playthrough") {
-    for (const auto& e : std::filesystem::directory_iterator(folder, ec))
-      if (e.path().extension() == ".png") std::filesystem::remove(e.path(), ec);
-  } else if (!keepShots_) {
-    std::filesystem::remove_all(folder, ec);
-  }
-  std::filesystem::create_directories(folder);
+  std::filesystem::remove_all(ShotFolder(), ec);
+  std::filesystem::create_directories(ShotFolder());
 }
 
-std::filesystem::path PlaythroughTest::ShotFolder() {
+std::filesystem::path PlaythroughTest::PlayFolder() {
   const std::filesystem::path root = std::filesystem::path(SKY_BINARY_DIR) / "playthrough";
   const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
   if (!test || std::string_view(test->name()) == "ANewPlayersFirstSessionOnTheHomeIsland") return root;
   return root / (std::string(test->test_suite_name()) + "." + test->name());
 }
 
+std::filesystem::path PlaythroughTest::ShotFolder() {
+  const std::filesystem::path play = PlayFolder();
+  const std::string run = ".run-" + std::to_string(::getpid());
+  return play == std::filesystem::path(SKY_BINARY_DIR) / "playthrough" ? play / run
+                                                                        : play.parent_path() / (play.filename().string() + run);
+}
+
+void PlaythroughTest::PublishShots() const {
+  // The play's pictures of its last run take the place of the earlier run's (the first session's
+  // share playthrough/ with the other plays' folders, so only its pictures go); a play that keeps
+  // its shots adds to them.
+  std::error_code ec;
+  const std::filesystem::path run = ShotFolder(), play = PlayFolder();
+  std::filesystem::create_directories(play, ec);
+  if (!keepShots_)
+    for (const auto& e : std::filesystem::directory_iterator(play, ec))
+      if (e.is_regular_file() && e.path().extension() == ".png") std::filesystem::remove(e.path(), ec);
+  for (const auto& e : std::filesystem::directory_iterator(run, ec))
+    std::filesystem::rename(e.path(), play / e.path().filename(), ec);
+  std::filesystem::remove_all(run, ec);
+}
+
 void PlaythroughTest::TearDown() {
+  PublishShots();
   StopGameRequests();
   EngineTest::TearDown();
   eng::Prefs::Use(std::make_unique<eng::MemoryStore>());

@@ -117,7 +117,9 @@ class PlaythroughTest : public EngineTest {
   static eng::Vec2 OpenGroundNear(eng::Vec2 p);
   // The frame saved as playthrough/NN_NAME.png under the build folder.
   void Shot(const std::string& name);
-  // Where this play's frames go: playthrough/ for the first session, playthrough/<suite>.<test>/ else.
+  // Where this play's frames end up: playthrough/ for the first session, playthrough/<suite>.<test>/
+  // else; ShotFolder is where this run writes them until its end.
+  static std::filesystem::path PlayFolder();
   static std::filesystem::path ShotFolder();
   // The game's own save (its timer's and its pause's), then the stored "User".
   static boost::json::value SavedUser();
@@ -134,6 +136,7 @@ class PlaythroughTest : public EngineTest {
 
   // A play that leaves the frames of its earlier runs in its folder (it writes its own pictures elsewhere).
   bool keepShots_ = false;
+  void PublishShots() const;
   // Whether the first start offers the login bonus; otherwise the store holds it as taken until
   // kBonusNotDue (the plays not about it never meet its window).
   bool dailyBonusDue_ = false;
