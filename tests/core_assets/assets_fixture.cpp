@@ -1,4 +1,5 @@
 #include "assets_fixture.h"
+#include "support/game_clock.h"
 
 #include <boost/json.hpp>
 
@@ -116,11 +117,11 @@ AssetBundleLoader* AssetsTest::MakeLoader() {
 }
 
 bool AssetsTest::RunUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
-  const auto end = std::chrono::steady_clock::now() + timeout;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
+  // As many frames as a fast machine once stepped in TIMEOUT, each once the downloads under way came.
+  const long long frames = timeout.count() * 3;
+  for (long long i = 0; !done(); ++i) {
+    if (i >= frames || !AwaitReplies()) return false;
     eng::Engine::Step(1.0 / 60);
-    std::this_thread::sleep_for(std::chrono::microseconds(300));
   }
   return true;
 }

@@ -75,7 +75,8 @@ class AssetsTest : public EngineTest {
 
   // The loader on a fresh object (not in the loader scene, so it waits to be started).
   static AssetBundleLoader* MakeLoader();
-  // Steps frames (sleeping a little, so HTTP workers get real time) until DONE or the time-out.
+  // Game frames, each once the downloads under way have come, until DONE; false after as many frames
+  // as a fast machine once stepped in TIMEOUT.
   static bool RunUntil(const std::function<bool()>& done,
                        std::chrono::milliseconds timeout = std::chrono::seconds(10));
   // Registers and loads an empty scene of that name.

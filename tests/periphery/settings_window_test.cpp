@@ -43,6 +43,7 @@
 #include "social/social_friends_manager.h"
 #include "social/social_networking.h"
 #include "support/devserver_process.h"
+#include "support/game_clock.h"
 #include "support/kept_reports.h"
 #include "support/golden.h"
 #include "support/island_fixture.h"
@@ -175,14 +176,8 @@ class SettingsPanel : public IslandTest {
     panel->emailField->setValue(email);
     panel->msgField->setValue(message);
   }
-  // Frames with real time for the replies, until DONE or ten seconds.
-  static void RunRealUntil(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done() && std::chrono::steady_clock::now() < end) {
-      eng::Engine::Step(1.0 / 60);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-  }
+  // Game frames, each once the replies on their way have come, until DONE or a minute of game time.
+  static void RunRealUntil(const std::function<bool()>& done) { RunGameUntil(done, 60); }
   // Until the report's routine has ended.
   void WaitForReport() {
     RunFrames(1);

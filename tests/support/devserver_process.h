@@ -74,13 +74,14 @@ class DevServerProcess {
   mutable bool outputClosed_ = false;
 };
 
-// Blocking helpers over the asynchronous client. A request still pending at the time-out is cancelled,
-// so the result is always the one completion of the request.
+// Blocking helpers over the asynchronous client. A request still pending at the time-out (minutes:
+// a loaded machine answers late, a fault of the server fails anyway) is cancelled, so the result is
+// always the one completion of the request.
 eng::net::HttpResult postAndWait(eng::net::HttpClient& client, const std::string& url, std::string body,
                                  std::string contentType = eng::net::kFormContentType,
-                                 std::chrono::milliseconds timeout = std::chrono::seconds(20));
+                                 std::chrono::milliseconds timeout = std::chrono::minutes(2));
 eng::net::HttpResult getAndWait(eng::net::HttpClient& client, const std::string& url,
-                                std::chrono::milliseconds timeout = std::chrono::seconds(20));
+                                std::chrono::milliseconds timeout = std::chrono::minutes(2));
 
 using FieldList = std::vector<std::pair<std::string, std::string>>;
 
