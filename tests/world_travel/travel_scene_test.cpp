@@ -3,9 +3,11 @@
 #include <boost/json.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <tuple>
 
@@ -53,6 +55,7 @@
 #include "shop/shop_item.h"
 #include "shop/shop_window.h"
 #include "social/friend_data.h"
+#include "social/social_networking.h"
 #include "trade/ship_window.h"
 #include "ui/hold_window.h"
 #include "ui/tool_tip_manager.h"
@@ -284,6 +287,57 @@ TEST_F(TravelSceneTest, HomeFromAFriendsIslandKeepsThePlayersLandAndForgetsTheFr
   EXPECT_EQ(StoredPlaces("UserCurrendWorld", false), ownWorld) << "the friend's world was not saved as the player's";
   EXPECT_EQ(StoredPlaces("AllWorlds", true), ownWorlds);
   EXPECT_EQ(eng::Prefs::GetString("CurrentSceneChanges"), changes);
+}
+
+// A new player's home stands on the grown island of the tutorial, whose rows go past the island's
+// own map: a visit to the built-in friend and home again must lay it on the same map, so that no
+// unit is out of the grid (moved to the first free cell and saved there) and no zone's cells change.
+TEST_F(TravelSceneTest, HomeFromTheBuiltInFriendKeepsTheGrownIslandAndEveryUnitWhereItStood) {
+  const std::optional<std::string> grown = eng::Resources::LoadText("DefaultSaveData/TutorialWorldSave");
+  ASSERT_TRUE(grown);
+  eng::Prefs::SetString("UserCurrendWorld", *grown);
+  eng::Prefs::DeleteKey("CurrentSceneChanges");
+  eng::SceneManager::LoadScene("81");
+  RunFrames(3);
+  uc = UserController::instance();
+  uc->tutorialPhase = -1;
+  uc->userLevel = 3;
+  RunSeconds(4);
+  auto homeIsland = [] {
+    Island* found = nullptr;
+    eng::ForEachObject([&](eng::GameObject& o) {
+      if (Island* i = o.GetComponent<Island>(); i && !found && i->islandName == "StartIsland") found = i;
+    });
+    return found;
+  };
+  ASSERT_TRUE(homeIsland());
+  ASSERT_EQ(homeIsland()->mapName, "StartIslandTutorial");
+  const UnitsOnMap home = Units();
+  ASSERT_TRUE(std::any_of(home.begin(), home.end(), [](const auto& u) { return std::get<2>(u.second) >= 40; }))
+      << "units stand on the grown rows";
+  uc->SaveUserData();
+  const auto ownWorld = StoredPlaces("UserCurrendWorld", false);
+
+  SocialNetworking::instance()->LoadFriendDataWebRequest({{"friendId", std::string(SocialNetworking::kBuiltInFriend)}});
+  RunSeconds(5);
+  ASSERT_EQ(eng::SceneManager::ActiveSceneName(), SocialNetworking::kBuiltInFriendScene);
+  ASSERT_TRUE(App::instance()->isFriendWorld);
+  uc = UserController::instance();
+  uc->tutorialPhase = -1;
+  uc->userLevel = 3;
+  TerritoryItem* homeButton = Button("HomeButton");
+  ASSERT_TRUE(homeButton);
+  homeButton->Click();
+  RunSeconds(5);
+  ASSERT_EQ(eng::SceneManager::ActiveSceneName(), "81");
+  ASSERT_FALSE(App::instance()->isFriendWorld);
+  ASSERT_TRUE(homeIsland());
+  EXPECT_EQ(homeIsland()->mapName, "StartIslandTutorial") << "home is laid on its grown map again";
+  EXPECT_EQ(Units(), home) << "every unit is back where it stood";
+  for (const auto& [id, unit] : UnitPool::Instance()->Units())
+    if (Replace* r = unit->replace()) EXPECT_NE(r->blockState, IReplace::BlockState::FROZEN) << "unit " << id << " " << unit->sid;
+  UserController::instance()->SaveUserData();
+  EXPECT_EQ(StoredPlaces("UserCurrendWorld", false), ownWorld) << "and saved where it stood";
 }
 
 TEST_F(TravelSceneTest, TheLoadingWindowFadesInWithItsBalloonAndFliesBackOutInTheNewScene) {
