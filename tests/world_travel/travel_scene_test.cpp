@@ -23,6 +23,7 @@
 #include "engine/scene.h"
 #include "engine/store.h"
 #include "input/replace.h"
+#include "minigames/freezer.h"
 #include "save/user_controller.h"
 #include "stock/stock.h"
 #include "support/engine_fixture.h"
@@ -292,17 +293,43 @@ TEST_F(TravelSceneTest, HomeFromAFriendsIslandKeepsThePlayersLandAndForgetsTheFr
 // A new player's home stands on the grown island of the tutorial, whose rows go past the island's
 // own map: a visit to the built-in friend and home again must lay it on the same map, so that no
 // unit is out of the grid (moved to the first free cell and saved there) and no zone's cells change.
+// The home freezers come at the first load after the tutorial, among trees, not on the fields.
 TEST_F(TravelSceneTest, HomeFromTheBuiltInFriendKeepsTheGrownIslandAndEveryUnitWhereItStood) {
   const std::optional<std::string> grown = eng::Resources::LoadText("DefaultSaveData/TutorialWorldSave");
   ASSERT_TRUE(grown);
   eng::Prefs::SetString("UserCurrendWorld", *grown);
   eng::Prefs::DeleteKey("CurrentSceneChanges");
-  eng::SceneManager::LoadScene("81");
-  RunFrames(3);
-  uc = UserController::instance();
-  uc->tutorialPhase = -1;
-  uc->userLevel = 3;
-  RunSeconds(4);
+  eng::Prefs::DeleteKey("freezersSpawned");
+  // The freezers' templates from the bundles' source, as the clouds' (the test has no bundle server).
+  std::vector<std::pair<std::string, std::shared_ptr<const json::value>>> freezerTemplates;
+  for (const char* sid : {"2391", "2392"}) {
+    std::ifstream in(AssetsRoot() / "bundles/creatures/templates" / (std::string(sid) + ".json"));
+    freezerTemplates.emplace_back(sid, std::make_shared<const json::value>(
+                                           eng::json::parse(std::string(std::istreambuf_iterator<char>(in), {})).value_or(nullptr)));
+  }
+  const eng::EventToken freezerTemplatesHook = eng::SceneManager::sceneLoaded().Add([&](eng::Scene&) {
+    if (TemplatesManager* templates = TemplatesManager::instance())
+      for (const auto& [sid, t] : freezerTemplates) templates->AddUnit(sid, t);
+  });
+  auto onlyResourcesFrozen = [] {
+    std::size_t freezers = 0;
+    for (const auto& [id, unit] : UnitPool::Instance()->Units()) {
+      freezers += unit->GetComponent<Freezer>() != nullptr;
+      if (Replace* r = unit->replace(); r && r->blockState == IReplace::BlockState::FROZEN)
+        EXPECT_EQ(unit->type, "Resource") << "unit " << id << " (" << unit->sid << ") is frozen";
+    }
+    return freezers;
+  };
+  // Loaded twice: the player past the tutorial is saved, and the next load is the first after it.
+  for (int load = 0; load < 2; ++load) {
+    eng::SceneManager::LoadScene("81");
+    RunFrames(3);
+    uc = UserController::instance();
+    uc->tutorialPhase = -1;
+    uc->userLevel = 3;
+    RunSeconds(4);
+    uc->SaveUserData();
+  }
   auto homeIsland = [] {
     Island* found = nullptr;
     eng::ForEachObject([&](eng::GameObject& o) {
@@ -312,6 +339,7 @@ TEST_F(TravelSceneTest, HomeFromTheBuiltInFriendKeepsTheGrownIslandAndEveryUnitW
   };
   ASSERT_TRUE(homeIsland());
   ASSERT_EQ(homeIsland()->mapName, "StartIslandTutorial");
+  EXPECT_EQ(onlyResourcesFrozen(), 4u) << "the home freezers";
   const UnitsOnMap home = Units();
   ASSERT_TRUE(std::any_of(home.begin(), home.end(), [](const auto& u) { return std::get<2>(u.second) >= 40; }))
       << "units stand on the grown rows";
@@ -334,10 +362,10 @@ TEST_F(TravelSceneTest, HomeFromTheBuiltInFriendKeepsTheGrownIslandAndEveryUnitW
   ASSERT_TRUE(homeIsland());
   EXPECT_EQ(homeIsland()->mapName, "StartIslandTutorial") << "home is laid on its grown map again";
   EXPECT_EQ(Units(), home) << "every unit is back where it stood";
-  for (const auto& [id, unit] : UnitPool::Instance()->Units())
-    if (Replace* r = unit->replace()) EXPECT_NE(r->blockState, IReplace::BlockState::FROZEN) << "unit " << id << " " << unit->sid;
+  EXPECT_EQ(onlyResourcesFrozen(), 4u);
   UserController::instance()->SaveUserData();
   EXPECT_EQ(StoredPlaces("UserCurrendWorld", false), ownWorld) << "and saved where it stood";
+  eng::SceneManager::sceneLoaded().Remove(freezerTemplatesHook);
 }
 
 TEST_F(TravelSceneTest, TheLoadingWindowFadesInWithItsBalloonAndFliesBackOutInTheNewScene) {
