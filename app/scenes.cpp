@@ -151,16 +151,10 @@ void makeIslandInput(Island* island) {
   eng::GameObject* camGo = eng::FindObject("Main Camera");
   if (!camGo) return;
   CameraControl* control = CameraControl::SetUpIslandCamera(camGo);
-  // The pan, the edge scroll and the follow keep the view over the land's island: the camera's
-  // middle stays where the view at the camera's usual depth lies within the island's ground box
-  // (or on the box's middle line where the view is wider than the box).
+  // The pan, the edge scroll and the follow keep the view over the land's island's ground box.
   if (auto* ground = island ? island->GetComponent<eng::BoxCollider2D>() : nullptr; ground && control) {
     const eng::Vec3 p = island->gameObject()->position();
-    const eng::Vec2 c{p.x + ground->offset.x, p.y + ground->offset.y};
-    const eng::Vec2 view = CameraControl::ViewHalfExtent(control->viewHeightPerDepth);
-    const eng::Vec2 room{std::max(0.f, ground->size.x * 0.5f - view.x), std::max(0.f, ground->size.y * 0.5f - view.y)};
-    control->clampTopLeft = {c.x - room.x, c.y + room.y};
-    control->clampRightBottom = {c.x + room.x, c.y - room.y};
+    control->FitPanRectangle({p.x + ground->offset.x, p.y + ground->offset.y}, ground->size);
   }
   Hand::CreateInScene();
   auto* ring = eng::GameObject::Create("FilledCircle");

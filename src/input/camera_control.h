@@ -41,6 +41,11 @@ class CameraControl : public ICameraControl {
   static constexpr eng::Vec3 kIntroStartOffset{-0.3f, -19, -35};
   // Half the width and height of the view there, on the device's screen.
   static eng::Vec2 ViewHalfExtent(float viewHeightPerDepth);
+  // Sets the pan rectangle over the island's ground box (CENTRE, SIZE in world units): the view at
+  // the usual depth may reach past each edge of the box by kEdgeRoom of itself, so that what stands
+  // at the island's edge comes out from under the HUD's bars and strips there.
+  static constexpr float kEdgeRoom = 2.f / 3.f;
+  void FitPanRectangle(eng::Vec2 centre, eng::Vec2 size);
   float fadeAlpha = 0.5f;  // the fade overlay's alpha while windows are open
   bool needEdgeMove = false;
   bool isReplace = false;  // freeze: no one-finger pan or glide
