@@ -699,7 +699,13 @@ struct TextureRenderer::Impl {
       cut(q.o.y, q.ey.y, q.src.h, float(at.y0), float(at.y1), v0, v1);
       if (u1 <= u0 || v1 <= v0) return;
     }
-    const Corner c[4] = {corner(u0, v0), corner(u1, v0), corner(u1, v1), corner(u0, v1)};
+    Corner c[4] = {corner(u0, v0), corner(u1, v0), corner(u1, v1), corner(u0, v1)};
+    // SDL's software renderer copies an upright picture to the whole pixels it truncates its
+    // corners to, each side on its own: two pictures that meet between pixels (the patches of a
+    // 9-slice) leave a column of what lies behind between them. On whole pixels they meet, and the
+    // copy covers the pixels the plan gives it.
+    if (!filtering && q.axisMap)
+      for (Corner& k : c) k.pos = {std::round(k.pos.x), std::round(k.pos.y)};
     // A much enlarged picture drawn again within a part of the frame that cuts it is clipped there
     // (pictures enlarged less lose at most a pixel or two to the rounding).
     fanFromMiddle = !filtering && limited && q.axisMap && std::max(scaleU, scaleV) > kFanFromScale &&

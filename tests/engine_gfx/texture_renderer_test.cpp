@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "engine/gfx/fonts.h"
@@ -523,6 +524,31 @@ TEST_P(TextureRendererTest, WhatMovedOverTheKeptBackIsDrawnExactlyOnceItStands) 
     if (i == 6) EXPECT_FALSE(drawn) << "it stood still for a frame already";
     // While it moves a cut may show along its box; not once it stands.
     ExpectSameAsDrawnAnew(list, "pulse " + std::to_string(i), i < 2 || i > 4);
+  }
+}
+
+// A 9-slice that stands between pixels, at several sizes: its patches meet, so no column or row of
+// what lies behind it shows between them (SDL's software renderer truncates each patch's corners).
+TEST_P(TextureRendererTest, TheSlicesOfAPanelBetweenPixelsMeet) {
+  const SpriteRef frame = textures_.sprite("TestAtlas", "frame");
+  for (const Rect at : {Rect{20.6f, 30.3f, 150.3f, 60.6f}, Rect{33.4f, 120.7f, 97.5f, 41.2f}, Rect{51.5f, 211.5f, 203.3f, 133.1f}}) {
+    SCOPED_TRACE(testing::Message() << at.x << "," << at.y << " " << at.width << "x" << at.height);
+    DrawList list;
+    list.add(RectCmd{{0, 0, 360, 480}, {1, 0, 0, 1}}, Sort{list.layer("Background")});
+    SpriteCmd panel;
+    panel.sprite = frame;
+    panel.sliced = true;
+    panel.dst = at;
+    list.add(panel, Sort{list.layer("UI")});
+    ASSERT_TRUE(canvas_->Draw(list, true));
+    const Image shown = canvas_->Read();
+    int gaps = 0;
+    for (int y = int(std::ceil(at.y)) + 1; y < int(at.y + at.height) - 1; ++y)
+      for (int x = int(std::ceil(at.x)) + 1; x < int(at.x + at.width) - 1; ++x) {
+        const Rgba8 p = shown.straightAt(x, y);
+        gaps += p.r > 200 && p.g < 40 && p.b < 40;
+      }
+    EXPECT_EQ(gaps, 0) << "pixels of the red behind it show between its patches";
   }
 }
 
