@@ -3,11 +3,16 @@
 #include <boost/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <system_error>
+#include <unordered_map>
 
 #include "engine/camera.h"
+#include "engine/gfx/screen_map.h"
+#include "engine/ui/frame.h"
+#include "engine/tween/widget_tween.h"
 #include "engine/device.h"
 #include "engine/object.h"
 #include "engine/physics/colliders.h"
@@ -70,6 +75,7 @@
 #include "ui/cloud.h"
 #include "engine/ui/sprite.h"
 #include "ui/hud_strip_items.h"
+#include "ui/lithe_window.h"
 #include "ui/quit_window.h"
 #include "social/friend_territory_scroll_item.h"
 #include "social/freebie_manager.h"
@@ -153,45 +159,104 @@ json::value pointOr(const std::optional<eng::Vec2>& p) { return p ? json::value(
 
 }  // namespace
 
-std::optional<eng::Vec2> TapPointOfPicture(eng::GameObject* target) {
-  if (!target || !eng::Camera::main()) return std::nullopt;
-  const SpriteRenderer* sprite = target->GetComponent<SpriteRenderer>();
-  if (!sprite) sprite = target->GetComponentInChildren<SpriteRenderer>();
-  eng::GameObject* go = sprite ? sprite->gameObject() : target;
-  const eng::Rect b = sprite ? sprite->bounds : eng::Rect{-0.2f, 0, 0.4f, 0.4f};
-  const eng::Vec3 s = go->lossyScale();
-  const eng::Vec3 middle = go->position() + eng::Vec3{(b.x + b.width / 2) * s.x, (b.y + b.height / 2) * s.y, 0};
-  std::optional<eng::Vec2> best;
-  float bestDistance = 1e9f;
-  for (int i = 1; i < 8; ++i)
-    for (int j = 1; j < 8; ++j) {
-      const eng::Vec3 w = go->position() + eng::Vec3{(b.x + b.width * i / 8) * s.x, (b.y + b.height * j / 8) * s.y, 0};
-      const eng::Vec2 p = screenOf(w);
-      if (!onScreen(p) || !picks(p, target)) continue;
-      const eng::Vec3 d = w - middle;
-      if (const float dist = d.x * d.x + d.y * d.y; dist < bestDistance) {
-        bestDistance = dist;
-        best = p;
-      }
+namespace {
+
+// What the last frame drew where, and the objects that drew it. A report builds it once and every
+// point it gives is taken from it; a lone call builds its own.
+struct Drawn {
+  eng::gfx::ScreenMap map;
+  std::unordered_map<std::uint32_t, eng::GameObject*> bySerial;
+
+  Drawn() {
+    map = eng::gfx::ScreenMap::Of(eng::ui::Frame::drawList(), float(eng::ui::Frame::width()),
+                                   float(eng::ui::Frame::height()), &eng::ui::Frame::textures());
+    for (eng::Scene* scene : {eng::SceneManager::GetActiveScene(), eng::SceneManager::PersistentScene()})
+      if (scene)
+        for (eng::GameObject* root : scene->roots()) root->Walk([this](eng::GameObject& g) { bySerial[g.serial()] = &g; });
+  }
+  eng::GameObject* object(std::uint32_t serial) const {
+    auto it = bySerial.find(serial);
+    return it == bySerial.end() ? nullptr : it->second;
+  }
+  // Whether what SERIAL drew is TARGET's own picture: TARGET or a part of it, not a bubble or a
+  // hint it carries (those are pressed for themselves) unless TARGET is that bubble.
+  bool partOf(std::uint32_t serial, const eng::GameObject* target) const {
+    for (const eng::GameObject* g = object(serial); g; g = g->parent()) {
+      if (g == target) return true;
+      if (g->GetComponent<Cloud>() || g->GetComponent<Tip>()) return false;
     }
-  // A collider smaller than the picture (a field's while the hand is out): its middle.
-  if (!best)
-    for (eng::Collider* c : target->GetComponentsInChildren<eng::Collider>())
-      if (c->isActiveAndEnabled())
-        if (const eng::Vec2 p = screenOf(c->worldCenter()); onScreen(p) && picks(p, target)) return p;
-  return best;
+    return false;
+  }
+};
+
+const Drawn* reportDrawn = nullptr;  // the report's, while it is written
+
+template <class F>
+auto withDrawn(F&& f) {
+  if (reportDrawn) return f(*reportDrawn);
+  const Drawn own;
+  return f(own);
 }
 
-std::optional<eng::Vec2> TapPointOfHand(eng::GameObject* hand) {
-  if (!hand || !eng::Camera::main()) return std::nullopt;
-  const eng::Vec2 at = screenOf(hand->position());
-  for (int r = 0; r <= 40; r += 8)
-    for (int dx = -r; dx <= r; dx += 8)
-      for (int dy = -r; dy <= r; dy += 8) {
-        const eng::Vec2 p = at + eng::Vec2{float(dx), float(dy)};
-        if (onScreen(p) && picks(p, hand)) return p;
+std::string pathOf(const eng::GameObject* go);
+
+}  // namespace
+
+std::optional<eng::Rect> DrawnRectOf(const eng::GameObject* target) {
+  if (!target) return std::nullopt;
+  return withDrawn([&](const Drawn& d) {
+    return d.map.drawnBy([&](std::uint32_t s) { return d.partOf(s, target); });
+  });
+}
+
+std::string DrawnOnTopAt(eng::Vec2 p) {
+  return withDrawn([&](const Drawn& d) {
+    const eng::GameObject* top = d.object(d.map.topAt(p));
+    return top ? pathOf(top) : std::string();
+  });
+}
+
+std::optional<eng::Vec2> TapPointOfPicture(eng::GameObject* target) {
+  if (!target || !eng::Camera::main()) return std::nullopt;
+  return withDrawn([&](const Drawn& d) -> std::optional<eng::Vec2> {
+    auto mine = [&](std::uint32_t s) { return d.partOf(s, target); };
+    const std::optional<eng::Rect> box = d.map.drawnBy(mine);
+    if (!box) return std::nullopt;
+    // Where its picture shows on top and the game's own choice of the pressed object takes it
+    // (a picture's box holds its transparent corners; a collider may be smaller than the
+    // picture), nearest its middle.
+    const eng::Vec2 middle{box->x + box->width / 2, box->y + box->height / 2};
+    std::optional<eng::Vec2> taken;
+    float takenDistance = 1e30f;
+    constexpr int kSteps = 11;
+    for (int i = 0; i < kSteps; ++i)
+      for (int j = 0; j < kSteps; ++j) {
+        const eng::Vec2 p{box->x + box->width * (i + 0.5f) / kSteps, box->y + box->height * (j + 0.5f) / kSteps};
+        if (!onScreen(p) || !mine(d.map.topAt(p))) continue;
+        const float dist = (p.x - middle.x) * (p.x - middle.x) + (p.y - middle.y) * (p.y - middle.y);
+        if (dist < takenDistance && picks(p, target)) takenDistance = dist, taken = p;
       }
-  return std::nullopt;
+    return taken;
+  });
+}
+
+std::optional<eng::Vec2> TapPointOfHand(eng::GameObject* hand) { return TapPointOfPicture(hand); }
+
+std::optional<eng::Vec2> PressPointOf(eng::GameObject* target) {
+  if (!target || !eng::Camera::main()) return std::nullopt;
+  const std::optional<eng::Rect> box = DrawnRectOf(target);
+  if (!box) return std::nullopt;
+  const eng::Vec2 middle{box->x + box->width / 2, box->y + box->height / 2};
+  std::optional<eng::Vec2> best;
+  float bestDistance = 1e30f;
+  constexpr int kSteps = 11;
+  for (int i = 0; i < kSteps; ++i)
+    for (int j = 0; j < kSteps; ++j) {
+      const eng::Vec2 p{box->x + box->width * (i + 0.5f) / kSteps, box->y + box->height * (j + 0.5f) / kSteps};
+      const float dist = (p.x - middle.x) * (p.x - middle.x) + (p.y - middle.y) * (p.y - middle.y);
+      if (onScreen(p) && dist < bestDistance && picks(p, target)) bestDistance = dist, best = p;
+    }
+  return best;
 }
 
 eng::Vec2 ScreenCentreOf(const eng::GameObject* go) {
@@ -209,18 +274,23 @@ eng::Vec2 ScreenOfWidget(const eng::GameObject* go) {
 }
 
 eng::Vec2 FingerForCell(const eng::GameObject* island, eng::Vec2 cell, eng::Vec2 footprint) {
-  const float off = (App::screenInchFloat() - 10) * -0.51724136f + 1;
-  const float u = -cell.x - 0.5f, v = -cell.y - 0.5f;
-  const float a = u - footprint.x * 0.5f - off, b = v - footprint.y * 0.5f - off;
-  const float py = Replace::kCellHeight * (a + b) * 0.5f, px = Replace::kCellWidth * (b - a) * 0.5f;
-  return screenOf((island ? island->position() : eng::Vec3{}) + eng::Vec3{px, py, 0});
+  return screenOf(Replace::FingerForCell(island, cell, footprint));
 }
 
 namespace {
 
+// An object's name in a path: a world object that has a sibling of the same name (two fields of
+// one kind) is told apart by its serial, so that a path names one thing on the screen.
+std::string nameInPath(const eng::GameObject* go) {
+  if (const eng::GameObject* parent = go->parent(); parent && !go->GetComponentInParent<eng::ui::Root>())
+    for (const eng::GameObject* sibling : parent->children())
+      if (sibling != go && sibling->name() == go->name()) return go->name() + "#" + std::to_string(go->serial());
+  return go->name();
+}
+
 std::string pathOf(const eng::GameObject* go) {
-  std::string path = go->name();
-  for (const eng::GameObject* p = go->parent(); p; p = p->parent()) path = p->name() + "/" + path;
+  std::string path = nameInPath(go);
+  for (const eng::GameObject* p = go->parent(); p; p = p->parent()) path = nameInPath(p) + "/" + path;
   return path;
 }
 
@@ -461,6 +531,7 @@ json::object unitEntry(Unit* unit) {
   }
   const auto at = TapPointOfPicture(unit->gameObject());
   u["at"] = pointOr(at);
+  u["path"] = pathOf(unit->gameObject());
   // A widget over the point takes the press instead (the world gets none there).
   if (at)
     if (eng::GameObject* ui = eng::ui::Events::PickObject(*at)) u["underWidget"] = pathOf(ui);
@@ -481,21 +552,20 @@ json::object unitEntry(Unit* unit) {
       b["kind"] = "product";
     }
     b["at"] = point(*at);
+    b["path"] = pathOf(c->gameObject());
     bubbles.push_back(std::move(b));
   }
   u["bubbles"] = std::move(bubbles);
   const eng::Vec2 centre = ScreenCentreOf(unit->gameObject());
   u["centre"] = point(centre);
-  // What takes a press meant for a unit no tap reaches: a play that waits on it says why.
+  const std::optional<eng::Rect> drawn = DrawnRectOf(unit->gameObject());
+  if (drawn) u["drawn"] = json::array{drawn->x, drawn->y, drawn->width, drawn->height};
+  // What a player sees over a unit no tap reaches: a play that waits on it says why.
   if (!at) {
-    if (!onScreen(centre))
+    if (!drawn)
       u["coveredBy"] = "off the screen";
-    else if (eng::GameObject* ui = eng::ui::Events::PickObject(centre))
-      u["coveredBy"] = pathOf(ui);
-    else if (eng::GameObject* hit = RaycastToUnit::ChooseHit(RaycastToUnit::UnitHits(centre)))
-      u["coveredBy"] = hit->name();
     else
-      u["coveredBy"] = "nothing under its middle";
+      u["coveredBy"] = DrawnOnTopAt({drawn->x + drawn->width / 2, drawn->y + drawn->height / 2});
   }
   return u;
 }
@@ -693,15 +763,41 @@ void widgets(const eng::GameObject& go, const std::string& path, json::array& ou
   if (c && c->enabled() && (!widget || widget->finalAlpha() > 0.01f)) {
     const eng::Rect lr = c->localRect();
     if (lr.width > 0 && lr.height > 0) {
-      const eng::Vec2 centre = eng::ui::TransformPoint(&go, {lr.x + lr.width / 2, lr.y + lr.height / 2});
       const auto* root = go.GetComponentInParent<eng::ui::Root>();
-      const eng::Vec2 at = root ? root->UiToScreen(centre) : centre;
-      if (onScreen(at)) {
+      auto screen = [&](float fx, float fy) {
+        const eng::Vec2 p = eng::ui::TransformPoint(&go, {lr.x + lr.width * fx, lr.y + lr.height * fy});
+        return root ? root->UiToScreen(p) : p;
+      };
+      const eng::Vec2 centre = screen(0.5f, 0.5f);
+      if (onScreen(centre)) {
+        // Where the player sees it: a point of its area where it (its picture, its caption) is
+        // what was drawn on top, its middle first; a widget that draws nothing of its own is
+        // pressed where nothing of another one lies over it.
+        const Drawn& d = *reportDrawn;
+        const bool drawsItself = d.map.drawnBy([&](std::uint32_t s) { return d.partOf(s, &go); }).has_value();
+        auto shows = [&](eng::Vec2 p) {
+          if (!onScreen(p)) return false;
+          if (d.partOf(d.map.topAt(p), &go)) return true;
+          return !drawsItself && eng::ui::Events::PickObject(p) == &go;
+        };
+        std::optional<eng::Vec2> at;
+        float best = 1e30f;
+        constexpr int kAcross = 11, kDown = 5;
+        for (int i = 0; i < kAcross; ++i)
+          for (int j = 0; j < kDown; ++j) {
+            const float fx = (i + 0.5f) / kAcross, fy = (j + 0.5f) / kDown;
+            const eng::Vec2 p = screen(fx, fy);
+            const float dist = (fx - 0.5f) * (fx - 0.5f) + (fy - 0.5f) * (fy - 0.5f);
+            if (dist < best && shows(p)) best = dist, at = p;
+          }
         json::object w;
         w["path"] = path;
-        w["at"] = point(at);
+        w["at"] = pointOr(at);
+        if (!at) w["coveredBy"] = DrawnOnTopAt(centre);
+        if (auto box = d.map.drawnBy([&](std::uint32_t s) { return d.partOf(s, &go); }))
+          w["drawn"] = json::array{box->x, box->y, box->width, box->height};
         // Whether a tap there reaches it (a list's entry scrolled past its clip does not).
-        w["hit"] = eng::ui::Events::PickObject(at) == &go;
+        w["hit"] = at && eng::ui::Events::PickObject(*at) == &go;
         describe(go, w);
         out.push_back(std::move(w));
       }
@@ -712,7 +808,58 @@ void widgets(const eng::GameObject& go, const std::string& path, json::array& ou
 
 }  // namespace
 
+namespace {
+
+// Who was drawn on top where, on a grid of kGridCell pixels, so that a driver can tell what a
+// player sees at the point it is about to press: rows of runs [owner, count], owners by path
+// ("" for the bare frame).
+constexpr int kGridCell = 8;
+
+json::object screenGrid(const Drawn& d) {
+  const int cols = int(std::ceil(d.map.width() / kGridCell)), rows = int(std::ceil(d.map.height() / kGridCell));
+  std::vector<std::uint32_t> grid(std::size_t(std::max(0, cols * rows)), 0);
+  for (const eng::gfx::DrawnBox& b : d.map.boxes()) {
+    // The cells whose middles the box covers.
+    const int x0 = std::max(0, int(std::ceil(b.box.x / kGridCell - 0.5f)));
+    const int x1 = std::min(cols - 1, int(std::ceil((b.box.x + b.box.width) / kGridCell - 0.5f)) - 1);
+    const int y0 = std::max(0, int(std::ceil(b.box.y / kGridCell - 0.5f)));
+    const int y1 = std::min(rows - 1, int(std::ceil((b.box.y + b.box.height) / kGridCell - 0.5f)) - 1);
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x)
+        if (eng::gfx::ScreenMap::Shows(b, {(x + 0.5f) * kGridCell, (y + 0.5f) * kGridCell}))
+          grid[std::size_t(y * cols + x)] = b.owner;
+  }
+  std::unordered_map<std::uint32_t, std::size_t> index{{0, 0}};
+  json::array owners{""};
+  json::array runs;
+  for (int y = 0; y < rows; ++y) {
+    json::array row;
+    for (int x = 0; x < cols;) {
+      const std::uint32_t owner = grid[std::size_t(y * cols + x)];
+      int n = 1;
+      while (x + n < cols && grid[std::size_t(y * cols + x + n)] == owner) ++n;
+      auto [it, fresh] = index.try_emplace(owner, owners.size());
+      if (fresh) {
+        const eng::GameObject* go = d.object(owner);
+        owners.push_back(json::string(go ? pathOf(go) : std::string()));
+      }
+      row.push_back(it->second);
+      row.push_back(n);
+      x += n;
+    }
+    runs.push_back(std::move(row));
+  }
+  return json::object{{"cell", kGridCell}, {"owners", std::move(owners)}, {"rows", std::move(runs)}};
+}
+
+}  // namespace
+
 std::string PlayReport() {
+  const Drawn drawn;
+  reportDrawn = &drawn;
+  struct Done {
+    ~Done() { reportDrawn = nullptr; }
+  } done;
   json::object r;
   r["scene"] = eng::SceneManager::ActiveSceneName();
   r["frame"] = eng::Time::frameCount();
@@ -860,6 +1007,7 @@ std::string PlayReport() {
     h["unit"] = called && called->replace() ? called->replace()->id : 0;
     h["collect"] = hand->needCollect;
     h["at"] = out ? pointOr(TapPointOfHand(hand->gameObject())) : json::value();
+    h["path"] = pathOf(hand->gameObject());
     r["hand"] = std::move(h);
   }
   if (eng::GameObject* barGo = eng::FindObject("ConfirmReplaceBar"))
@@ -882,34 +1030,65 @@ std::string PlayReport() {
     if (onScreen(at)) clouds.push_back(json::object{{"zone", c->zoneId}, {"at", point(at)}});
   }
   r["clouds"] = std::move(clouds);
-  // The hint arrows on screen: over units and zones, and beside widgets.
+  // The hints on screen, from what was drawn: each arrow's box and the point of it that points
+  // (a world arrow's lower end; an interface arrow's end towards its widget), each finger's path.
   json::array hints;
-  for (MarkArrow* m : eng::FindObjectsOfType<MarkArrow>())
-    if (const eng::Vec2 at = screenOf(m->gameObject()->position()); onScreen(at))
-      hints.push_back(json::object{{"kind", "mark"}, {"at", point(at)}});
-  for (ArrowTip* t : eng::FindObjectsOfType<ArrowTip>())
-    if (const eng::Vec2 at = screenOf(t->gameObject()->position()); onScreen(at))
-      hints.push_back(json::object{{"kind", "world"}, {"at", point(at)}});
+  auto box = [](const eng::Rect& b) { return json::array{b.x, b.y, b.width, b.height}; };
+  auto worldArrow = [&](eng::GameObject* go, const char* kind) {
+    if (const std::optional<eng::Rect> b = DrawnRectOf(go))
+      hints.push_back(json::object{{"kind", kind},
+                                   {"at", point(screenOf(go->position()))},
+                                   {"drawn", box(*b)},
+                                   {"tip", point({b->x + b->width / 2, b->y + b->height})}});
+  };
+  for (MarkArrow* m : eng::FindObjectsOfType<MarkArrow>()) worldArrow(m->gameObject(), "mark");
+  for (ArrowTip* t : eng::FindObjectsOfType<ArrowTip>()) worldArrow(t->gameObject(), "world");
   for (ArrowUITip* t : eng::FindObjectsOfType<ArrowUITip>()) {
-    // An arrow waiting for a quiet screen keeps its picture off: it is not on screen yet.
-    if (const auto* pic = t->GetComponent<eng::ui::Sprite>(); pic && !pic->enabled()) continue;
-    const auto* root = t->gameObject()->GetComponentInParent<eng::ui::Root>();
-    const eng::Vec2 at = root ? root->UiToScreen(eng::ui::Xform::of(t->gameObject()).pos) : eng::Vec2{};
+    const std::optional<eng::Rect> b = DrawnRectOf(t->gameObject());
+    if (!b) continue;  // an arrow waiting for a quiet screen keeps its picture off
+    // The direction names the side of its widget the arrow stands on; it points the other way.
+    eng::Vec2 tip{b->x + b->width / 2, b->y + b->height / 2};
+    const char* dir = "left";
+    switch (t->direction) {
+      case ArrowUITip::Left: tip.x = b->x + b->width, dir = "left"; break;
+      case ArrowUITip::Right: tip.x = b->x, dir = "right"; break;
+      case ArrowUITip::Top:
+      case ArrowUITip::ConstructTop: tip.y = b->y + b->height, dir = "top"; break;
+      case ArrowUITip::Bottom: tip.y = b->y, dir = "bottom"; break;
+    }
     const eng::GameObject* parent = t->tipParent.get();
-    if (root && onScreen(at))
-      hints.push_back(json::object{{"kind", "interface"}, {"at", point(at)}, {"on", parent ? parent->name() : ""}});
+    hints.push_back(json::object{{"kind", "interface"}, {"at", point(tip)}, {"drawn", box(*b)}, {"tip", point(tip)},
+                                 {"side", dir}, {"on", parent ? parent->name() : ""}});
   }
-  // The fingers shown in windows (the first expedition's tip).
+  // A finger presses where its tip (the top of its hand) is: the slide runs between the ends of
+  // its position tween.
   for (FingerTip* t : eng::FindObjectsOfType<FingerTip>()) {
-    const auto* root = t->gameObject()->GetComponentInParent<eng::ui::Root>();
-    if (!root || !t->gameObject()->activeInHierarchy()) continue;
-    const eng::Vec2 at = root->UiToScreen(eng::ui::Xform::of(t->gameObject()).pos);
-    if (onScreen(at)) hints.push_back(json::object{{"kind", "finger"}, {"at", point(at)}});
+    if (!t->gameObject()->activeInHierarchy()) continue;
+    const std::optional<eng::Rect> b = DrawnRectOf(t->gameObject());
+    if (!b) continue;
+    json::object f{{"kind", "finger"}, {"at", point({b->x + b->width / 2, b->y})}, {"drawn", box(*b)}};
+    if (const auto* slide = t->GetComponent<FingerTweenPosition>())
+      if (const eng::ui::TweenPosition* tween = slide->tweenPos.get()) {
+        const eng::GameObject* moved = tween->gameObject();
+        const eng::GameObject* frame = moved->parent();
+        auto screenOfLocal = [&](eng::Vec3 p) -> eng::Vec2 {
+          if (tween->worldSpace) return screenOf(p);
+          if (const auto* root = moved->GetComponentInParent<eng::ui::Root>())
+            return root->UiToScreen(frame ? eng::ui::TransformPoint(frame, {p.x, p.y}) : eng::Vec2{p.x, p.y});
+          if (!frame) return screenOf(p);
+          const eng::Vec3 k = frame->lossyScale();
+          return screenOf(frame->position() + eng::Vec3{p.x * k.x, p.y * k.y, p.z * k.z});
+        };
+        f["from"] = point(screenOfLocal(tween->from));
+        f["to"] = point(screenOfLocal(tween->to));
+      }
+    hints.push_back(std::move(f));
   }
   r["hints"] = std::move(hints);
   json::array ws;
   for (eng::ui::Root* root : eng::ui::Root::all()) widgets(*root->gameObject(), root->gameObject()->name(), ws);
   r["widgets"] = std::move(ws);
+  r["screen"] = screenGrid(drawn);
   // Bare ground on a coarse grid: a press there reaches neither a unit nor a widget (where a
   // player's finger pans the island).
   json::array ground;

@@ -15,12 +15,20 @@ class GameObject;
 
 namespace sky::app {
 
-// Where a player taps GO's picture (a unit, a bubble, a bar's button): the point of its sprite
-// nearest its middle at which the game's own choice of the pressed object picks it, since another
-// unit may stand in front of part of it. None when no such point lies on the screen.
+// Where a player taps GO's picture (a unit, a bubble, a bar's button): from what the last frame
+// drew, the point of its picture nearest its middle where nothing else was drawn over it (a unit
+// in front, a HUD bar, a counter), one the game's own choice of the pressed object takes where
+// there is such a point. None when no part of it shows on the screen.
 std::optional<eng::Vec2> TapPointOfPicture(eng::GameObject* go);
-// Where the drag hand is grabbed: the hit choice picks the hand over whatever stands behind it.
+// Where a press reaches GO by the game's own choice of the pressed object alone, over its drawn
+// picture's box, whatever was drawn on top there (a test of the game's rules, not of the screen).
+std::optional<eng::Vec2> PressPointOf(eng::GameObject* go);
+// Where the drag hand is grabbed: where its picture shows.
 std::optional<eng::Vec2> TapPointOfHand(eng::GameObject* hand);
+// The box GO's own picture was drawn in on the last frame (its bubbles and hints not counted).
+std::optional<eng::Rect> DrawnRectOf(const eng::GameObject* go);
+// The path of the object whose picture was drawn last over P ("" for none).
+std::string DrawnOnTopAt(eng::Vec2 p);
 // Where GO stands on the screen whether or not a tap would reach it now: the middle of its first
 // enabled collider (a drag hand passing there meets it), else its object's point.
 eng::Vec2 ScreenCentreOf(const eng::GameObject* go);

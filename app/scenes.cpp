@@ -151,10 +151,15 @@ void makeIslandInput(Island* island) {
   eng::GameObject* camGo = eng::FindObject("Main Camera");
   if (!camGo) return;
   CameraControl* control = CameraControl::SetUpIslandCamera(camGo);
-  // The pan, the edge scroll and the follow keep the view over the land's island's ground box.
+  // The pan, the edge scroll and the follow keep the camera's middle over the land's island
+  // ground box: every cell of the island, its edges too, can be brought to the middle of the
+  // screen, clear of the bars at the top and the bottom.
   if (auto* ground = island ? island->GetComponent<eng::BoxCollider2D>() : nullptr; ground && control) {
     const eng::Vec3 p = island->gameObject()->position();
-    control->FitPanRectangle({p.x + ground->offset.x, p.y + ground->offset.y}, ground->size);
+    const eng::Vec2 c{p.x + ground->offset.x, p.y + ground->offset.y};
+    const eng::Vec2 room{ground->size.x * 0.5f, ground->size.y * 0.5f};
+    control->clampTopLeft = {c.x - room.x, c.y + room.y};
+    control->clampRightBottom = {c.x + room.x, c.y - room.y};
   }
   Hand::CreateInScene();
   auto* ring = eng::GameObject::Create("FilledCircle");

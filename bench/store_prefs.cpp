@@ -67,7 +67,8 @@ std::string islandDocument(int units) {
 constexpr std::size_t kUserBytes = 35 << 10;
 
 void islandSizes(benchmark::internal::Benchmark* b) {
-  b->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+  // Every run goes to the JSON output (the slowest one counts), the console shows the aggregates.
+  b->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->Repetitions(5)->DisplayAggregatesOnly(true);
 }
 
 void fillIslands(eng::KeyValueStore& store, int units) {

@@ -37,6 +37,11 @@ namespace {
 
 constexpr const char* kHost = "127.0.0.1";
 
+// The connection of the request the current worker answers (-1 outside one), and whether its answer
+// is to be left out (the connection then just ends).
+thread_local int tAnsweredFd = -1;
+thread_local bool tDropAnswer = false;
+
 // Every body, with a length or chunked, is cut at this size and answered with 413.
 constexpr std::size_t kMaxBodyBytes = 16u * 1024u * 1024u;
 constexpr int kKeepAliveRequests = 8;
@@ -130,7 +135,11 @@ class LoopServer : public httplib::Server {
   devserver::Answer Answer(std::string request, bool last, const devserver::Peer& peer) {
     BufferedExchange exchange(std::move(request), peer);
     bool closed = false;
+    tAnsweredFd = peer.fd;
+    tDropAnswer = false;
     process_request(exchange, last, closed, nullptr);
+    tAnsweredFd = -1;
+    if (tDropAnswer) return {std::string(), true};
     const bool close = closed || last || closesConnection(exchange.out);
     return {std::move(exchange.out), close};
   }
@@ -208,6 +217,7 @@ int main(int argc, char** argv) {
   int stallMs = 0;
   std::vector<std::string> stallRoutes;
   std::vector<std::string> failRoutes;
+  std::vector<std::string> dropRoutes, refuseRoutes, twiceRoutes;
   std::string bundlesDir;
   std::string bundlesPath = "/resources/AssetBundles/Android/Ravive42";
   int lifetime = 0;
@@ -233,6 +243,9 @@ int main(int argc, char** argv) {
   cli.add("--stall-ms", stallMs, "Hold replies this long (see --stall-route)").nonNegative();
   cli.add("--stall-route", stallRoutes, "Requests held by --stall-ms: ctr/act, ctr/* or * (default *)");
   cli.add("--fail-route", failRoutes, "Requests answered with HTTP 500: ctr/act, ctr/* or *");
+  cli.add("--drop-route", dropRoutes, "Requests whose route is not run and whose connection ends unanswered");
+  cli.add("--refuse-route", refuseRoutes, "Requests refused (\"data\".\"error\") without running their route");
+  cli.add("--twice-route", twiceRoutes, "Requests that arrive twice (the second is answered as a repeat)");
   cli.add("--request-deadline-ms", requestDeadlineMs,
           "A request's head and body must arrive within this long of its first byte (answered 408 otherwise)")
       .range(1, 3600000);
@@ -258,7 +271,10 @@ int main(int argc, char** argv) {
   settings.stallMs = stallMs;
   if (stallRoutes.empty()) stallRoutes.push_back("*");
   if (!parseMatches(stallRoutes, settings.stallRoutes, "--stall-route") ||
-      !parseMatches(failRoutes, settings.failRoutes, "--fail-route"))
+      !parseMatches(failRoutes, settings.failRoutes, "--fail-route") ||
+      !parseMatches(dropRoutes, settings.dropRoutes, "--drop-route") ||
+      !parseMatches(refuseRoutes, settings.refuseRoutes, "--refuse-route") ||
+      !parseMatches(twiceRoutes, settings.twiceRoutes, "--twice-route"))
     return 2;
   if (salt.size() != 17) eng::log::warning("devserver: the salt is not 17 characters long");
 
@@ -301,7 +317,12 @@ int main(int argc, char** argv) {
   server.Post(".*", [&](const httplib::Request&, httplib::Response& res, const httplib::ContentReader& reader) {
     auto body = readBody(reader);
     if (!body) return refuse(res, 413, "body too large");
-    devserver::Reply reply = service.handle(*body);
+    const int fd = tAnsweredFd;
+    devserver::Reply reply = service.handle(*body, [fd] { return devserver::PeerWaiting(fd); });
+    if (reply.drop) {
+      tDropAnswer = true;
+      return;
+    }
     res.status = reply.status;
     res.set_content(reply.body, reply.contentType.c_str());
   });

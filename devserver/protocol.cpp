@@ -3,7 +3,9 @@
 #include <boost/json/basic_parser_impl.hpp>
 
 #include <chrono>
+#include <deque>
 #include <exception>
+#include <map>
 
 #include "devserver/settings.h"
 #include "engine/log.h"
@@ -132,8 +134,51 @@ std::string signatureOf(std::string_view salt, const Fields& fields, std::string
   return eng::net::md5Hex(input);
 }
 
+// The answers of the requests routed so far, by their signed body, for a request delivered again.
+// A repeat that comes while the first is still being answered waits for that answer.
+struct Service::Answered {
+  static constexpr std::size_t kKept = 4096;
+  struct Slot {
+    bool done = false;
+    Reply reply;
+  };
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::map<std::string, std::shared_ptr<Slot>> slots;
+  std::deque<std::string> order;  // oldest first
+
+  // The slot of KEY and whether this caller answers it (the first to ask).
+  std::pair<std::shared_ptr<Slot>, bool> Claim(const std::string& key) {
+    std::lock_guard lock(mutex);
+    if (auto it = slots.find(key); it != slots.end()) return {it->second, false};
+    auto slot = std::make_shared<Slot>();
+    slots.emplace(key, slot);
+    order.push_back(key);
+    while (order.size() > kKept) {
+      slots.erase(order.front());
+      order.pop_front();
+    }
+    return {slot, true};
+  }
+  void Answer(const std::shared_ptr<Slot>& slot, const Reply& reply) {
+    {
+      std::lock_guard lock(mutex);
+      slot->reply = reply;
+      slot->done = true;
+    }
+    changed.notify_all();
+  }
+  Reply Wait(const std::shared_ptr<Slot>& slot) {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [&] { return slot->done; });
+    return slot->reply;
+  }
+};
+
 Service::Service(const Settings& settings, PlayerStore& players, const Router& router)
-    : settings_(settings), players_(players), router_(router) {}
+    : settings_(settings), players_(players), router_(router), answered_(std::make_unique<Answered>()) {}
+
+Service::~Service() = default;
 
 void Service::stop() {
   {
@@ -148,7 +193,7 @@ bool Service::hold() {
   return !stopChanged_.wait_for(lock, std::chrono::milliseconds(settings_.stallMs), [&] { return stopping_; });
 }
 
-Reply Service::dispatch(std::string_view body, Request& request) {
+Reply Service::dispatch(std::string_view body, Request& request, const std::function<bool()>& answerable) {
   auto form = eng::net::parseForm(body);
   if (!form) return Reply::text(400, "bad form body", "broken percent escape");
   const std::string* data = nullptr;
@@ -187,28 +232,51 @@ Reply Service::dispatch(std::string_view body, Request& request) {
   }
   if (anyMatches(settings_.failRoutes, request.ctr, request.act))
     return Reply::text(500, "forced failure", "forced failure");
+  if (anyMatches(settings_.dropRoutes, request.ctr, request.act)) {
+    Reply lost = Reply::text(200, "", "dropped: no answer");
+    lost.drop = true;
+    return lost;
+  }
+  if (anyMatches(settings_.refuseRoutes, request.ctr, request.act)) {
+    Reply refused = Reply::json(R"({"data":{"error":"refused"}})");
+    refused.note = "refused";
+    return refused;
+  }
 
   const Handler* handler = router_.find(request.ctr, request.act);
   if (!handler) return Reply::text(404, "unknown request", "no handler");
-  Context context(settings_, players_);
-  try {
-    return (*handler)(request, context);
-  } catch (const std::exception& e) {
-    return Reply::text(500, "handler failed", std::string("handler threw: ") + e.what());
+  auto [slot, first] = answered_->Claim(eng::net::md5Hex(body));
+  if (!first) {
+    Reply again = answered_->Wait(slot);
+    again.note = again.note.empty() ? "a repeat, answered as before" : again.note + "; a repeat, answered as before";
+    return again;
   }
+  Context context(settings_, players_, answerable);
+  Reply reply;
+  try {
+    reply = (*handler)(request, context);
+  } catch (const std::exception& e) {
+    reply = Reply::text(500, "handler failed", std::string("handler threw: ") + e.what());
+  }
+  answered_->Answer(slot, reply);
+  return reply;
 }
 
-Reply Service::handle(std::string_view body) {
-  Request request;
-  Reply reply = dispatch(body, request);
-  std::string line = "request ctr=" + forLog(request.ctr) + " act=" + forLog(request.act) +
-                     " uID=" + forLog(request.uid) + " status=" + std::to_string(reply.status);
-  if (!reply.note.empty()) line += " (" + reply.note + ")";
-  if (reply.status >= 400)
-    eng::log::warning(line);
-  else
-    eng::log::info(line);
-  return reply;
+Reply Service::handle(std::string_view body, std::function<bool()> answerable) {
+  const bool twice = !settings_.twiceRoutes.empty();
+  for (int delivery = 0;; ++delivery) {
+    Request request;
+    Reply reply = dispatch(body, request, answerable);
+    std::string line = "request ctr=" + forLog(request.ctr) + " act=" + forLog(request.act) +
+                       " uID=" + forLog(request.uid) + " status=" + std::to_string(reply.status);
+    if (!reply.note.empty()) line += " (" + reply.note + ")";
+    if (reply.status >= 400)
+      eng::log::warning(line);
+    else
+      eng::log::info(line);
+    // A request that arrives twice: the second delivery is what the asker hears.
+    if (delivery > 0 || !twice || !anyMatches(settings_.twiceRoutes, request.ctr, request.act)) return reply;
+  }
 }
 
 }  // namespace devserver

@@ -240,6 +240,17 @@ std::string WithoutExpect(std::string_view request, std::size_t headBytes) {
   return out;
 }
 
+bool PeerWaiting(int fd) {
+  if (fd < 0) return true;
+  // While a worker answers, the loop does not read the connection: a look at what waits in it tells
+  // whether the peer has closed its side.
+  char c = 0;
+  const ssize_t n = ::recv(fd, &c, 1, MSG_PEEK | MSG_DONTWAIT);
+  if (n == 0) return false;
+  if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return false;
+  return true;
+}
+
 std::string RefusalReply(int status, std::string_view reason) {
   return "HTTP/1.1 " + std::to_string(status) + " " + statusText(status) +
          "\r\nConnection: close\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(reason.size()) +

@@ -54,6 +54,8 @@ Framing FrameRequest(std::string_view bytes, const RequestLimits& limits, ChunkW
 std::string WithoutExpect(std::string_view request, std::size_t headBytes);
 // The whole reply of a refusal; the connection closes after it.
 std::string RefusalReply(int status, std::string_view reason);
+// Whether the peer on FD still waits for its answer: it has not hung up. True for no connection.
+bool PeerWaiting(int fd);
 
 struct Peer {
   std::string remoteIp, localIp;

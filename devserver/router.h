@@ -33,6 +33,7 @@ struct Reply {
   std::string body;
   std::string contentType = "application/json";
   std::string note;  // added to the request's log line (why it failed)
+  bool drop = false;  // no answer at all: the connection ends
 
   static Reply json(std::string body) { return Reply{200, std::move(body), "application/json", {}}; }
   static Reply text(int status, std::string body, std::string note = {}) {
@@ -42,15 +43,20 @@ struct Reply {
 
 class Context {
  public:
-  Context(const Settings& settings, PlayerStore& players) : settings_(settings), players_(players) {}
+  Context(const Settings& settings, PlayerStore& players, std::function<bool()> answerable = {})
+      : settings_(settings), players_(players), answerable_(std::move(answerable)) {}
   const Settings& settings() const { return settings_; }
   PlayerStore& players() { return players_; }
   // The server's clock in Unix seconds: the fixed time when one was given, else the wall clock.
   std::int64_t now() const;
+  // Whether the asker still waits for the answer (it has not hung up). What a reply hands out by
+  // itself, unasked, is handed out only to an asker who will hear it.
+  bool answerable() const { return !answerable_ || answerable_(); }
 
  private:
   const Settings& settings_;
   PlayerStore& players_;
+  std::function<bool()> answerable_;
 };
 
 using Handler = std::function<Reply(const Request&, Context&)>;

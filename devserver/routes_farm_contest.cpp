@@ -221,6 +221,12 @@ Reply getReward(const Request& request, Context& context) {
     const json::object row = doc.as_object();
     pay = context.now() > endTime(*contest) && !taken(row, a->key);
     if (!pay) return;
+    // The rewards go out with an answer the player will hear; one that has hung up asks again.
+    if (!context.answerable()) {
+      eng::log::info("rating getreward: " + a->uid + " no longer waits; the rewards wait for the next ask");
+      pay = false;
+      return;
+    }
     for (const std::string& category : scoredCategories(row, a->key)) {
       const std::size_t place = placeOf(standings(row, category), a->key);
       const json::object* node = categoryNode(*contest, category);

@@ -219,13 +219,16 @@ Reply castleTribute(const Request& request, Context& context) {
     }
     const std::int64_t limit = TowerCount(eng::json::find(*req, "l")).value_or(0);
     json::object& unit = ObjectAt(ObjectAt(ObjectAt(ObjectAt(doc->as_object(), "worlds"), world), "units"), placement);
-    json::object& tribute = ObjectAt(unit, "tribute");
+    // Both made before either is held: a member added later may move the other.
+    ObjectAt(unit, "tribute");
+    ObjectAt(unit, "friends");
+    json::object& tribute = unit["tribute"].as_object();
     const std::int64_t held = TowerCount(tribute.if_contains("3")).value_or(0);
     if (held >= limit) {
       refused = "the castle's tribute is at its limit (" + std::to_string(held) + " of " + std::to_string(limit) + ")";
       return;
     }
-    json::object& friends = ObjectAt(unit, "friends");
+    json::object& friends = unit["friends"].as_object();
     if (TowerCount(friends.if_contains(guest)).value_or(0) > now) {
       refused = "the guest paid tribute today";
       return;

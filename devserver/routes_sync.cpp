@@ -11,7 +11,8 @@
 // that social id. "invites"/"search" finds a player by social id or uID. Operator gifts are scripted
 // in the data file admin_gifts.json ({uID: [gift, ...]}, each gift an object of item id to count):
 // a player's own read-back carries the gifts not handed out yet as "user"."adminGift", and each
-// gift is handed out once (rows "admingift/<uID>" -> {"handed": how many}).
+// gift is handed out once (rows "admingift/<uID>" -> {"handed": how many}), in an answer the device
+// is still there to hear.
 #include <boost/json/object.hpp>
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
@@ -219,8 +220,13 @@ Reply syncPop(const Request& request, Context& context) {
     return Reply::json(WithData(std::move(data)));
   }
   json::object copy = ownCopyForm(*doc);
-  if (std::optional<json::array> gifts = takeAdminGifts(context, request.uid))
+  // A gift goes out with an answer the device will hear; one that has hung up (it gave up waiting)
+  // gets it with its next read-back.
+  if (!context.answerable()) {
+    eng::log::info("sync pop: " + request.uid + " no longer waits; its operator gifts wait for the next read-back");
+  } else if (std::optional<json::array> gifts = takeAdminGifts(context, request.uid)) {
     ObjectAt(copy, "user")["adminGift"] = std::move(*gifts);
+  }
   data["json"] = std::move(copy);
   return Reply::json(WithData(std::move(data)));
 }

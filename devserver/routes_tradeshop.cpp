@@ -3,6 +3,10 @@
 // sends a boat with its shopping list, "storage" ends a trip and pays its cargo, "up" buys a boat,
 // and "pbuy" sells another player's goods into a slot of the owner's latest boat away.
 // A refusal is {"data": {"error": ...}}; a request without its fields is HTTP 400.
+// A request for what is done already is answered as the first time: the cargo of a trip taken home
+// is kept ("taken" by boat) until that boat leaves again, so a take-home asked again answers it
+// again; a slot keeps its seller ("buyers" of the trip by slot), so that seller's sale asked again
+// answers the same slot.
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 #include <boost/json/parse.hpp>
@@ -74,9 +78,10 @@ bool ValidList(const json::value& items) {
   return true;
 }
 
-// Reads and changes the player's trips in one transaction; CHANGE returns false to keep them.
-bool UpdateTrips(Context& context, const std::string& uid, const std::function<bool(json::object&)>& change,
-                 bool& broken) {
+// Reads and changes the player's row in one transaction: CHANGE gets the trips ("ships") and the
+// cargoes taken home ("taken"), and returns false to keep them.
+bool UpdateRow(Context& context, const std::string& uid,
+               const std::function<bool(json::object& trips, json::object& taken)>& change, bool& broken) {
   broken = false;
   return context.players().update(kTripsPrefix + uid, context.now(), [&](std::string& text) {
     json::error_code ec;
@@ -86,9 +91,18 @@ bool UpdateTrips(Context& context, const std::string& uid, const std::function<b
       broken = true;
       return;
     }
-    json::object& trips = ObjectAt(doc.as_object(), "ships");
-    if (change(trips)) text = json::serialize(doc);
+    // Both made before either is held: a member added later may move the other.
+    ObjectAt(doc.as_object(), "ships");
+    ObjectAt(doc.as_object(), "taken");
+    json::object& trips = doc.as_object()["ships"].as_object();
+    json::object& taken = doc.as_object()["taken"].as_object();
+    if (change(trips, taken)) text = json::serialize(doc);
   });
+}
+
+bool UpdateTrips(Context& context, const std::string& uid, const std::function<bool(json::object&)>& change,
+                 bool& broken) {
+  return UpdateRow(context, uid, [&](json::object& trips, json::object&) { return change(trips); }, broken);
 }
 
 Reply check(const Request& request, Context& context) {
@@ -121,11 +135,13 @@ Reply start(const Request& request, Context& context) {
   json::value items = json::parse(*request.field("items"), ec);
   if (ec || !ValidList(items)) return Refused("items must be three slots");
   bool away = false, broken = false;
-  const bool stored = UpdateTrips(context, request.uid, [&](json::object& trips) {
+  const bool stored = UpdateRow(context, request.uid, [&](json::object& trips, json::object& taken) {
     if (trips.contains(ship)) {
       away = true;
       return false;
     }
+    // The boat's last cargo has been heard of: it leaves only from home.
+    taken.erase(ship);
     json::object trip;
     trip["start"] = context.now();
     trip["items"] = items;
@@ -145,11 +161,15 @@ Reply storage(const Request& request, Context& context) {
   const std::string& ship = *request.field("ship");
   if (!IsBoat(ship)) return Refused("unknown boat");
   std::map<std::int64_t, std::int64_t> cargo;
+  std::optional<json::value> again;
   bool home = false, broken = false;
-  const bool stored = UpdateTrips(context, request.uid, [&](json::object& trips) {
+  const bool stored = UpdateRow(context, request.uid, [&](json::object& trips, json::object& taken) {
     const json::value* trip = trips.if_contains(ship);
     if (!trip || !trip->is_object()) {
-      home = true;
+      if (const json::value* last = taken.if_contains(ship))
+        again = *last;
+      else
+        home = true;
       return false;
     }
     // Sold slots bring their goods, unsold ones their coins back.
@@ -163,16 +183,18 @@ Reply storage(const Request& request, Context& context) {
         else
           cargo[3] += Number(s, "cost").value_or(0);
       }
+    json::object items;
+    for (const auto& [sid, count] : cargo)
+      if (sid > 0 && count > 0) items[std::to_string(sid)] = count;
+    taken[ship] = std::move(items);
+    again = taken[ship];
     trips.erase(ship);
     return true;
   }, broken);
   if (!stored || broken) return Reply::text(500, "store failed", "player store failed");
-  if (home) return Refused("the boat is not away");
-  json::object items;
-  for (const auto& [sid, count] : cargo)
-    if (sid > 0 && count > 0) items[std::to_string(sid)] = count;
+  if (home || !again) return Refused("the boat is not away");
   json::object data;
-  data["items"] = std::move(items);
+  data["items"] = std::move(*again);
   return Reply::json(WithData(std::move(data)));
 }
 
@@ -214,6 +236,8 @@ Reply pbuy(const Request& request, Context& context) {
   bool broken = false;
   const bool stored = UpdateTrips(context, owner, [&](json::object& trips) {
     json::value* trip = trips.if_contains(boat);
+    // Made before the slot is held: a member added later may move it.
+    if (trip && trip->is_object()) ObjectAt(trip->as_object(), "buyers");
     json::value* items = trip && trip->is_object() ? trip->as_object().if_contains("items") : nullptr;
     json::value* slot = items && items->is_array() && index < items->as_array().size() ? &items->as_array()[index] : nullptr;
     if (!slot || !slot->is_object() || Number(slot->as_object(), "sid").value_or(0) != sid) {
@@ -221,16 +245,23 @@ Reply pbuy(const Request& request, Context& context) {
       return false;
     }
     json::object& s = slot->as_object();
+    const std::int64_t count = Number(s, "count").value_or(0);
+    json::object& buyers = trip->as_object()["buyers"].as_object();
     if (Number(s, "sold").value_or(0) != 0) {
-      why = "the slot is sold";
+      // Its own seller asking again hears the sale it made.
+      const json::value* seller = buyers.if_contains(iid);
+      if (seller && seller->is_string() && seller->as_string() == request.uid)
+        sold = json::object{{"sid", sid}, {"count", count}, {"cost", Number(s, "cost").value_or(0)}};
+      else
+        why = "the slot is sold";
       return false;
     }
-    const std::int64_t count = Number(s, "count").value_or(0);
     if (have < count) {
       why = "not enough goods";
       return false;
     }
     s["sold"] = 1;
+    buyers[iid] = request.uid;
     sold = json::object{{"sid", sid}, {"count", count}, {"cost", Number(s, "cost").value_or(0)}};
     return true;
   }, broken);

@@ -37,6 +37,12 @@ struct Settings {
   std::vector<RouteMatch> failRoutes;   // answer HTTP 500
   std::vector<RouteMatch> stallRoutes;  // hold the reply for stallMs
   int stallMs = 0;
+  // The reply outcomes a test plays: the request never reaches its route and the connection ends
+  // without an answer; the route is not run and the answer is a refusal ({"data": {"error": ...}});
+  // the request arrives twice (the second is answered as a repeat).
+  std::vector<RouteMatch> dropRoutes;
+  std::vector<RouteMatch> refuseRoutes;
+  std::vector<RouteMatch> twiceRoutes;
   // "http://127.0.0.1:<port>" once the port is bound: addresses of what this server serves itself.
   std::string selfUrl;
 };

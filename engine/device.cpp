@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <atomic>
 #include <mutex>
 #include <optional>
 #include <random>
@@ -21,7 +22,8 @@ namespace {
 struct DeviceState {
   std::mutex mutex;
   std::optional<std::string> uniqueId, idFile, appVersion, os, model, language;
-  int width = 720, height = 1280;
+  // Read for every point the cameras map to the screen, so without the lock.
+  std::atomic<int> width{720}, height{1280};
   float dpi = 320.f;
 };
 
@@ -239,16 +241,8 @@ std::string Device::LanguageFromLocale(std::string_view locale) {
   return "Unknown";
 }
 
-int Device::ScreenWidth() {
-  DeviceState& s = deviceState();
-  std::lock_guard lock(s.mutex);
-  return s.width;
-}
-int Device::ScreenHeight() {
-  DeviceState& s = deviceState();
-  std::lock_guard lock(s.mutex);
-  return s.height;
-}
+int Device::ScreenWidth() { return deviceState().width.load(std::memory_order_relaxed); }
+int Device::ScreenHeight() { return deviceState().height.load(std::memory_order_relaxed); }
 void Device::SetScreenSize(int width, int height) {
   DeviceState& s = deviceState();
   std::lock_guard lock(s.mutex);

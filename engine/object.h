@@ -83,7 +83,8 @@ class Component : public Object {
   const std::string& name() const;
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
-  bool isActiveAndEnabled() const;
+  // Read for every drawn and hit-tested component: the object's state comes from the copy kept here.
+  bool isActiveAndEnabled() const { return enabled_ && objectActive_ && !destroyed_; }
   bool destroyed() const { return destroyed_; }
 
   // The registered type name (used by templates); empty for unregistered types.
@@ -157,6 +158,8 @@ class GameObject final : public Object {
 
   const std::string& name() const { return name_; }
   void setName(std::string n) { name_ = std::move(n); }
+  // A number no other object of the run has had: what the frame's drawing names its commands by.
+  std::uint32_t serial() const { return serial_; }
   const std::string& tag() const { return tag_; }
   void setTag(std::string t) { tag_ = std::move(t); }
   bool CompareTag(std::string_view t) const { return tag_ == t; }
@@ -284,8 +287,18 @@ class GameObject final : public Object {
     for (auto& ch : children_) ch->CollectInChildren<T>(out, includeInactive);
   }
 
+  // Where the object stands in the world, worked out again only once some transform has changed:
+  // a frame reads it several times for every unit drawn or hit-tested, each a walk up the parents.
+  struct Placement {
+    Vec3 position;
+    Vec3 scale;
+    float rotationZ = 0;
+  };
+  const Placement& placement() const;
+
   std::string name_;
   std::string tag_ = "Untagged";
+  std::uint32_t serial_;
   int layer_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
@@ -295,6 +308,8 @@ class GameObject final : public Object {
   Vec3 localEuler_{};
   GameObject* parent_ = nullptr;
   static inline std::uint64_t transformVersion_ = 0;
+  mutable std::uint64_t placedAt_ = ~std::uint64_t{0};
+  mutable Placement placement_;
   Scene* scene_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;

@@ -141,27 +141,35 @@ namespace {
 
 using ResourceFileIndex = std::map<std::string, std::vector<fs::path>, std::less<>>;
 
+// Adds the files under DIR, whose resource paths start with PREFIX. Names are cut as strings:
+// the path operations cost more than the listing itself, and every start indexes every file.
+void indexFolder(const fs::path& dir, const std::string& prefix, ResourceFileIndex& files, std::error_code& ec) {
+  fs::directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec);
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const fs::path& p = it->path();
+    const std::string name = p.filename().string();
+    // Hidden files and editor side files are not resources.
+    const std::size_t dot = name.rfind('.');
+    if (name.empty() || name.front() == '.' || (dot != std::string::npos && ToLower(name.substr(dot)) == ".meta")) continue;
+    std::error_code typeError;
+    // Folders are walked, not the ones a link points at.
+    if (it->is_directory(typeError) && !it->is_symlink(typeError)) {
+      indexFolder(p, prefix + name + "/", files, ec);
+      if (ec) return;
+      continue;
+    }
+    if (!it->is_regular_file(typeError)) continue;
+    std::string key = prefix + (dot == std::string::npos ? name : name.substr(0, dot));
+    if (!Resources::IsValidPath(key)) continue;
+    files[std::move(key)].push_back(p);
+  }
+}
+
 // Every resource file under ROOT by resource path; false (logged) when ROOT is not a readable folder.
 bool indexResourceFolder(const fs::path& root, ResourceFileIndex& files) {
   std::error_code ec;
   const bool isDir = fs::is_directory(root, ec);
-  if (isDir) {
-    fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec);
-    for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-      const fs::path& p = it->path();
-      const std::string name = p.filename().string();
-      // Hidden files and editor side files are not resources.
-      if (name.empty() || name.front() == '.' || ToLower(p.extension().string()) == ".meta") {
-        if (it->is_directory(ec)) it.disable_recursion_pending();
-        continue;
-      }
-      if (!it->is_regular_file(ec)) continue;
-      fs::path rel = p.lexically_relative(root);
-      std::string key = (rel.parent_path() / rel.stem()).generic_string();
-      if (!Resources::IsValidPath(key)) continue;
-      files[key].push_back(p);
-    }
-  }
+  if (isDir) indexFolder(root, "", files, ec);
   if (!isDir || ec) {
     log::error("Resources: cannot index " + root.string() + (ec ? ": " + ec.message() : ""));
     return false;
@@ -177,7 +185,7 @@ void publishIndex(const fs::path& root, std::vector<ResourceFileIndex> perRoot) 
   for (auto& one : perRoot)
     for (auto& [key, list] : one) {
       auto& all = files[key];
-      all.insert(all.end(), list.begin(), list.end());
+      all.insert(all.end(), std::make_move_iterator(list.begin()), std::make_move_iterator(list.end()));
     }
   std::map<std::string, std::string, std::less<>> lowerToPath;
   for (auto& [key, list] : files) lowerToPath.emplace(ToLower(key), key);  // the first in order wins among case variants

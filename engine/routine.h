@@ -43,6 +43,7 @@ struct RoutineState {
   bool queued = false;         // held by one of the scheduler's wait queues
   bool retired = false;        // ended; freed at the next sweep
   std::size_t slot = 0;        // index in the scheduler's table
+  std::size_t ownerSlot = 0;   // index in its owner's list
 };
 
 double nowGame();

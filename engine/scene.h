@@ -1,5 +1,6 @@
 #pragma once
 // Scenes: named trees of objects, registered with a builder and loaded by name.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -63,6 +64,16 @@ class SceneManager {
 GameObject* FindObject(std::string_view nameOrPath);  // active objects only
 void ForEachObject(const std::function<void(GameObject&)>& fn, bool includeInactive = false);
 void ForEachComponent(const std::function<void(Component&)>& fn, bool includeInactive = false);
+// A search of the live scenes' components (inactive ones included) that goes on where it stopped:
+// components attached later come after the ones already seen, so a manager's look-up in a scene
+// that lacks it reads only the newcomers. It starts over when a scene goes live, an object moves
+// to another scene or the registry is compacted.
+struct ComponentScan {
+  std::uint64_t epoch = ~std::uint64_t{0};
+  std::size_t next = 0;
+};
+// The first component from where SCAN stopped for which MATCH holds (SCAN stays on it), or null.
+Component* ScanLiveComponents(ComponentScan& scan, bool (*match)(const Component&));
 
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {

@@ -20,7 +20,10 @@ class SceneInstance {
   static T* Get() {
     T* p = handle().get();
     if (!p) {
-      p = FindObjectOfType<T>(true);
+      // Scenes without this manager ask for it every frame: only the components new since the
+      // last look-up are read.
+      Component* c = ScanLiveComponents(scan(), [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
+      p = c ? static_cast<T*>(c) : nullptr;
       handle() = Handle<T>(p);
     }
     return p;
@@ -42,6 +45,10 @@ class SceneInstance {
   static Handle<T>& handle() {
     static Handle<T> h;
     return h;
+  }
+  static ComponentScan& scan() {
+    static ComponentScan s;
+    return s;
   }
 };
 

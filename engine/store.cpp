@@ -194,7 +194,7 @@ struct SqliteStore::Db {
     handle = nullptr;
   }
   std::string error() const { return handle ? sqlite3_errmsg(handle) : "out of memory"; }
-  bool fullCheck = false;  // the last open ran the full integrity check
+  bool uncleanEnd = false;  // the last open found the journal of a run that did not close the store
 
   int exec(const char* sql) { return sqlite3_exec(handle, sql, nullptr, nullptr, nullptr); }
 
@@ -211,17 +211,16 @@ struct SqliteStore::Db {
     if (sqlite3_db_readonly(handle, "main") == 1) return {Attempt::Failed, "the file is read-only"};
     sqlite3_busy_timeout(handle, 1000);
 
-    // Check before writing anything: a file that is damaged or not ours must stay as it was. A
-    // clean end leaves no journal beside the file, so the quick check is enough then; after a
-    // crash or a kill the full check runs.
+    // Check before writing anything: a file that is damaged or not ours must stay as it was. The
+    // full check, also after a clean end: the quick one passes a file whose index no longer matches
+    // its rows, which the first write would then damage further.
     {
       std::error_code ec;
       const auto walSize = fs::file_size(fs::path(path + "-wal"), ec);
-      fullCheck = !ec && walSize > 0;
+      uncleanEnd = !ec && walSize > 0;
     }
     sqlite3_stmt* check = nullptr;
-    rc = sqlite3_prepare_v2(handle, fullCheck ? "PRAGMA integrity_check" : "PRAGMA quick_check", -1, &check,
-                            nullptr);
+    rc = sqlite3_prepare_v2(handle, "PRAGMA integrity_check", -1, &check, nullptr);
     if (rc != SQLITE_OK) return fail(rc, "integrity check");
     rc = sqlite3_step(check);
     std::string verdict;
@@ -410,7 +409,7 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, StoreOpe
                  " values cannot be read and are kept as they are: " + names);
   }
   rep.keys = values.size();
-  rep.fullCheck = store->db_->fullCheck;
+  rep.uncleanEnd = store->db_->uncleanEnd;
   rep.unreadable = skipped;
   store->LoadCommitted(std::move(values), std::move(skipped));
   return store;

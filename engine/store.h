@@ -112,16 +112,16 @@ struct StoreOpenReport {
   std::string message;                // one line for the log or the player
   size_t keys = 0;                    // values read
   std::vector<std::string> unreadable;  // keys of rows kept but not readable as values
-  bool fullCheck = false;             // the full integrity check ran (the last run ended uncleanly)
+  bool uncleanEnd = false;            // the last run left its journal: it ended without closing the store
 };
 
 // A SQLite file. WAL journal, bound parameters only.
 class SqliteStore final : public BufferedStore {
  public:
-  // Opens (or creates) the store at PATH, creating its folder. The file's header and a quick
-  // check are read (the full integrity check only when the last run did not close the file). A
-  // file that is not a database or fails its check is logged, renamed to
-  // "<name>.damaged-<unix time>" and replaced by a fresh store. Null when Failed.
+  // Opens (or creates) the store at PATH, creating its folder. Before anything is written the whole
+  // file passes SQLite's full integrity check (it reads every page, as reading the values does, so it
+  // costs about what the values' read costs). A file that is not a database or fails its check is
+  // logged, renamed to "<name>.damaged-<unix time>" and replaced by a fresh store. Null when Failed.
   static std::unique_ptr<SqliteStore> Open(const std::string& path,
                                            StoreOpenReport* report = nullptr);
   ~SqliteStore() override;

@@ -88,6 +88,7 @@ void World::Reset(bool clearScenes) {
   destroyComponents.clear();
   active = std::make_unique<Scene>("Untitled");
   active->live_ = true;
+  ++scanEpoch;
   time = unscaled = levelLoadTime = fixedTime = fixedAccum = 0;
   dt = udt = 0;
   timeScale = 1;
@@ -145,6 +146,7 @@ void World::Compact() {
         components[j++] = c;
       }
     }
+    if (j != components.size()) ++scanEpoch;
     components.resize(j);
     nullSlots = 0;
   }
@@ -198,7 +200,7 @@ void World::StopRoutine(RoutineState* s) {
   s->stopped = true;
   // The routine no longer belongs to its owner, which may be on its way out.
   if (s->owner) {
-    std::erase(s->owner->timers().routines, s);
+    s->owner->timers().RemoveRoutine(s);
     s->owner = nullptr;
   }
   if (!s->running && s->root) {
@@ -300,11 +302,40 @@ void World::PruneSleepers() {
   staleSleepers = 0;
 }
 
+void Timers::AddRoutine(RoutineState* s) {
+  s->ownerSlot = routines.size();
+  routines.push_back(s);
+}
+
+void Timers::RemoveRoutine(RoutineState* s) {
+  if (s->ownerSlot >= routines.size() || routines[s->ownerSlot] != s) return;
+  routines[s->ownerSlot] = nullptr;
+  if (s->ownerSlot + 1 == routines.size()) {
+    routines.pop_back();
+    while (!routines.empty() && !routines.back()) {
+      routines.pop_back();
+      --routineHoles;
+    }
+    return;
+  }
+  if (++routineHoles * 2 <= routines.size()) return;
+  std::size_t kept = 0;
+  for (RoutineState* r : routines)
+    if (r) {
+      r->ownerSlot = kept;
+      routines[kept++] = r;
+    }
+  routines.resize(kept);
+  routineHoles = 0;
+}
+
 void World::StopRoutinesOf(Component* c) {
-  if (!c->timers_ || c->timers_->routines.empty()) return;
+  if (!c->timers_ || c->timers_->RoutineCount() == 0) return;
   auto list = c->timers_->routines;
-  for (RoutineState* s : list) StopRoutine(s);
+  for (RoutineState* s : list)
+    if (s) StopRoutine(s);
   c->timers_->routines.clear();
+  c->timers_->routineHoles = 0;
 }
 
 void World::CancelInvokesOf(Component* c) {
@@ -323,7 +354,7 @@ void World::Resume(RoutineState* s) {
   if (s->finished || s->stopped) {
     s->stopped = true;
     if (s->owner) {
-      std::erase(s->owner->timers().routines, s);
+      s->owner->timers().RemoveRoutine(s);
       s->owner = nullptr;
     }
     if (s->root) {
@@ -413,6 +444,7 @@ void World::DestroyComponentNow(Component* c) {
 
 void World::GoLive(Scene* s) {
   s->live_ = true;
+  ++scanEpoch;
   auto roots = s->roots();
   for (GameObject* r : roots)
     if (r->alive()) r->RefreshActive(true);
@@ -804,10 +836,6 @@ const std::string& Component::name() const {
   return gameObject_ ? gameObject_->name() : none;
 }
 
-bool Component::isActiveAndEnabled() const {
-  return enabled_ && !destroyed_ && gameObject_ && gameObject_->activeInHierarchy_;
-}
-
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
@@ -841,7 +869,7 @@ RoutineHandle Component::StartCoroutine(Routine routine, std::string name) {
   s->leaf = h;
   s->slot = w.routines.size();
   w.routines.push_back(std::move(state));
-  timers().routines.push_back(s);
+  timers().AddRoutine(s);
   RoutineHandle handle{s->id};
   // Runs at once until its first wait, so the returned handle may already be finished. That run
   // may destroy this component (a reply that loads a scene), which then stopped the routine and
@@ -852,7 +880,7 @@ RoutineHandle Component::StartCoroutine(Routine routine, std::string name) {
   if (s->finished || s->stopped) {
     s->stopped = true;
     if (Component* owner = s->owner) {
-      std::erase(owner->timers().routines, s);
+      owner->timers().RemoveRoutine(s);
       s->owner = nullptr;
     }
     if (s->root) {
@@ -870,7 +898,7 @@ RoutineHandle Component::StartCoroutine(Routine routine, std::string name) {
 void Component::StopCoroutine(RoutineHandle handle) {
   if (!timers_) return;
   for (auto* s : timers_->routines)
-    if (s->id == handle.id) {
+    if (s && s->id == handle.id) {
       World::get().StopRoutine(s);
       return;
     }
@@ -880,7 +908,7 @@ void Component::StopCoroutine(std::string_view name) {
   if (!timers_) return;
   auto list = timers_->routines;
   for (auto* s : list)
-    if (s->name == name) World::get().StopRoutine(s);
+    if (s && s->name == name) World::get().StopRoutine(s);
 }
 
 void Component::StopAllCoroutines() { World::get().StopRoutinesOf(this); }
@@ -888,7 +916,7 @@ void Component::StopAllCoroutines() { World::get().StopRoutinesOf(this); }
 bool Component::IsRunning(RoutineHandle handle) const {
   if (!timers_) return false;
   for (auto* s : timers_->routines)
-    if (s->id == handle.id && !s->stopped && !s->finished) return true;
+    if (s && s->id == handle.id && !s->stopped && !s->finished) return true;
   return false;
 }
 
@@ -923,7 +951,7 @@ void Component::CancelInvoke(std::string_view name) {
 
 bool Component::IsInvoking() const { return timers_ && !timers_->invokes.empty(); }
 
-std::size_t Component::RunningRoutines() const { return timers_ ? timers_->routines.size() : 0; }
+std::size_t Component::RunningRoutines() const { return timers_ ? timers_->RoutineCount() : 0; }
 
 detail::Timers& Component::timers() {
   if (!timers_) timers_ = std::make_unique<detail::Timers>();
@@ -939,7 +967,10 @@ bool Component::IsInvoking(std::string_view name) const {
 
 // ---- GameObject ---------------------------------------------------------------------------
 
-GameObject::GameObject(std::string name) : name_(std::move(name)) {}
+GameObject::GameObject(std::string name) : name_(std::move(name)) {
+  static std::uint32_t next = 0;
+  serial_ = ++next;  // 0 stays "no object"
+}
 GameObject::~GameObject() = default;
 
 GameObject* GameObject::Create(std::string name, GameObject* parent) {
@@ -1023,19 +1054,8 @@ void GameObject::DontDestroyOnLoad() {
     }
   }
   r->Walk([&](GameObject& g) { g.scene_ = w.persistent.get(); }, true);
+  ++w.scanEpoch;
   r->RefreshActive(true);
-}
-
-float GameObject::worldRotationZ() const {
-  float z = localEuler_.z;
-  for (const GameObject* p = parent_; p; p = p->parent_) z += p->localEuler_.z;
-  return z;
-}
-
-Vec3 GameObject::lossyScale() const {
-  Vec3 s = localScale_;
-  for (const GameObject* p = parent_; p; p = p->parent_) s = s.scaled(p->localScale_);
-  return s;
 }
 
 namespace {
@@ -1047,11 +1067,28 @@ Vec3 rotateZ(Vec3 v, float degrees) {
 }
 }  // namespace
 
-Vec3 GameObject::position() const {
-  if (!parent_) return localPosition_;
-  Vec3 local = rotateZ(localPosition_.scaled(parent_->lossyScale()), parent_->worldRotationZ());
-  return parent_->position() + local;
+const GameObject::Placement& GameObject::placement() const {
+  if (placedAt_ == transformVersion_) return placement_;
+  // From the parent's own placement, itself kept: no walk up the parents.
+  Placement p;
+  if (!parent_) {
+    p.position = localPosition_;
+    p.scale = localScale_;
+    p.rotationZ = localEuler_.z;
+  } else {
+    const Placement& up = parent_->placement();
+    p.position = up.position + rotateZ(localPosition_.scaled(up.scale), up.rotationZ);
+    p.scale = localScale_.scaled(up.scale);
+    p.rotationZ = localEuler_.z + up.rotationZ;
+  }
+  placement_ = p;
+  placedAt_ = transformVersion_;
+  return placement_;
 }
+
+float GameObject::worldRotationZ() const { return placement().rotationZ; }
+Vec3 GameObject::lossyScale() const { return placement().scale; }
+Vec3 GameObject::position() const { return placement().position; }
 
 void GameObject::setPosition(Vec3 world) {
   ++transformVersion_;
@@ -1084,6 +1121,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     parent->children_.push_back(std::move(owned));
   else
     target->roots_.push_back(std::move(owned));
+  if (scene_ != target) ++w.scanEpoch;
   Walk([&](GameObject& g) { g.scene_ = target; }, true);
   if (worldPositionStays) setPosition(world);
   RefreshActive(parent ? parent->activeInHierarchy_ : target->live_);
@@ -1277,6 +1315,22 @@ void ForEachComponent(const std::function<void(Component&)>& fn, bool includeIna
     if (!includeInactive && !c->isActiveAndEnabled()) continue;
     fn(*c);
   }
+}
+
+Component* ScanLiveComponents(ComponentScan& scan, bool (*match)(const Component&)) {
+  auto& w = World::get();
+  if (scan.epoch != w.scanEpoch) {
+    scan.epoch = w.scanEpoch;
+    scan.next = 0;
+  }
+  for (const std::size_t n = w.components.size(); scan.next < n; ++scan.next) {
+    Component* c = w.components[scan.next];
+    if (!c || c->destroyed()) continue;
+    GameObject* go = c->gameObject();
+    if (!go->scene() || !go->scene()->isLive()) continue;  // its scene going live starts the scan over
+    if (match(*c)) return c;
+  }
+  return nullptr;
 }
 
 // ---- Engine, Time, Application ------------------------------------------------------------

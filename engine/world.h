@@ -24,8 +24,16 @@ struct InvokeState {
 
 // A component's routines and delayed calls.
 struct Timers {
+  // In start order. A routine that ends leaves a null slot (it knows its own), squeezed out once the
+  // holes make up half the list: thousands of routines of one component (an island restoring its
+  // units) end at no more than a constant cost each.
   std::vector<RoutineState*> routines;
+  std::size_t routineHoles = 0;
   std::vector<InvokeState*> invokes;
+
+  void AddRoutine(RoutineState* s);
+  void RemoveRoutine(RoutineState* s);
+  std::size_t RoutineCount() const { return routines.size() - routineHoles; }
 };
 
 // Sleeping routines by wake time, then start order. Routines that fall asleep in wake order (the
@@ -83,6 +91,9 @@ class World {
   // Components in creation order; destroyed ones leave a null slot until compaction.
   std::vector<Component*> components;
   std::size_t nullSlots = 0;
+  // Grows when a scan of the components must start over (see ComponentScan); never reset, so a
+  // scan left from before a reset starts over too.
+  std::uint64_t scanEpoch = 0;
   std::vector<Handle<Component>> pendingStart;
 
   // Components that may have each update hook (Update, LateUpdate, FixedUpdate), in creation

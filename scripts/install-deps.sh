@@ -11,7 +11,11 @@ packages=(
   librsvg2-dev
   clang libclang-rt-14-dev
   fonts-dejavu-core
-  libegl-mesa0 libgl1-mesa-dri xvfb xdotool
+  libegl-mesa0 libgl1-mesa-dri
+  # The window play-through: a virtual display, real input events, and ImageMagick's import,
+  # which reads back what the window shows.
+  xvfb xdotool imagemagick
+  python3  # scripts/bench-check.sh reads the benchmarks' JSON with it
 )
 
 missing=()

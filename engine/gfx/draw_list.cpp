@@ -24,6 +24,7 @@ void DrawList::clear() {
   texts_.clear();
   clips_.clear();
   clipStack_.clear();
+  owner_ = 0;
 }
 
 void DrawList::pushClip(const Rect& rect, Vec2 softness) {
@@ -53,6 +54,7 @@ DrawCommand DrawList::make(DrawCommand::Kind kind, Sort sort, std::size_t payloa
   c.index = static_cast<std::uint32_t>(commands_.size());
   c.clip = clipStack_.empty() ? -1 : clipStack_.back();
   c.payload = static_cast<std::uint32_t>(payload);
+  c.owner = owner_;
   return c;
 }
 

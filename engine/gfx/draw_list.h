@@ -86,6 +86,7 @@ struct DrawCommand {
   std::uint32_t index = 0;    // submission index
   std::int32_t clip = -1;     // into clips(), -1 = none
   std::uint32_t payload = 0;  // into the list of its kind
+  std::uint32_t owner = 0;    // the serial of the object that drew it, 0 for none
 };
 
 class DrawList {
@@ -103,6 +104,11 @@ class DrawList {
   void pushClip(const Rect& rect, Vec2 softness = {0, 0});
   void popClip();
   std::size_t clipDepth() const { return clipStack_.size(); }
+
+  // The object whose commands come next (its serial; 0 for none): what a player sees at a point
+  // of the frame can be told by who drew it.
+  void setOwner(std::uint32_t owner) { owner_ = owner; }
+  std::uint32_t owner() const { return owner_; }
 
   void add(const SpriteCmd& cmd, Sort sort = {});
   void add(const RectCmd& cmd, Sort sort = {});
@@ -139,6 +145,7 @@ class DrawList {
   std::vector<TextCmd> texts_;
   std::vector<ClipRect> clips_;
   std::vector<std::int32_t> clipStack_;
+  std::uint32_t owner_ = 0;
 };
 
 // What besides its commands decides how a frame looks, as FrameHistory's EXTRA: its size, clear

@@ -1,5 +1,6 @@
 #include "engine/gfx/frame_plan.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/gfx/fonts.h"
@@ -15,6 +16,11 @@ constexpr std::size_t kPlaceholderCacheLimit = 512;
 Win quadBox(const QuadPrim& q) {
   Vec2 pts[4] = {q.o + q.ex * q.u0 + q.ey * q.v0, q.o + q.ex * q.u1 + q.ey * q.v0, q.o + q.ex * q.u0 + q.ey * q.v1,
                  q.o + q.ex * q.u1 + q.ey * q.v1};
+  // A corner that is no number (a NaN position or rotation) covers nothing; cast to int it was
+  // undefined.
+  for (const Vec2& p : pts) {
+    if (std::isnan(p.x) || std::isnan(p.y)) return {};
+  }
   float x0 = pts[0].x, x1 = pts[0].x, y0 = pts[0].y, y1 = pts[0].y;
   for (const Vec2& p : pts) {
     x0 = std::min(x0, p.x);

@@ -3,6 +3,7 @@
 #include <boost/json.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -54,6 +55,24 @@ int intField(const boost::json::object& o, std::string_view key, int def, bool& 
   return def;
 }
 
+// The size a PNG's header gives (its first chunk, IHDR, comes right after the signature).
+bool pngSize(const std::filesystem::path& file, int& width, int& height) {
+  unsigned char h[24];
+  std::ifstream in(file, std::ios::binary);
+  if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return false;
+  static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (!std::equal(kSignature, kSignature + 8, h) || !std::equal(h + 12, h + 16, "IHDR")) return false;
+  auto big = [&](int at) {
+    return static_cast<std::uint32_t>(h[at]) << 24 | static_cast<std::uint32_t>(h[at + 1]) << 16 |
+           static_cast<std::uint32_t>(h[at + 2]) << 8 | h[at + 3];
+  };
+  const std::uint32_t w = big(16), hh = big(20);
+  if (w == 0 || hh == 0 || w > 1u << 16 || hh > 1u << 16) return false;
+  width = static_cast<int>(w);
+  height = static_cast<int>(hh);
+  return true;
+}
+
 }  // namespace
 
 Color placeholderColor(std::string_view name) {
@@ -69,6 +88,11 @@ Color placeholderColor(std::string_view name) {
   return hsv(hue, sat, 0.82f);
 }
 
+std::uint64_t Textures::nextVersion() {
+  static std::atomic<std::uint64_t> last{0};
+  return ++last;
+}
+
 Textures::Textures() = default;
 Textures::~Textures() = default;
 
@@ -80,6 +104,7 @@ void Textures::setResolver(PathResolver resolver) {
 void Textures::forgetMissing() {
   for (auto it = byName_.begin(); it != byName_.end();) it = it->second == 0 ? byName_.erase(it) : std::next(it);
   missingAtlases_.clear();
+  version_ = nextVersion();
 }
 
 bool Textures::reportOnce(std::string key) { return reported_.insert(std::move(key)).second; }
@@ -99,45 +124,107 @@ TextureId Textures::picture(std::string_view name) {
   return id;
 }
 
+TextureId Textures::addSlot(Slot slot) {
+  slots_.push_back(std::move(slot));
+  return static_cast<TextureId>(slots_.size());
+}
+
 TextureId Textures::loadFile(const std::filesystem::path& file) {
   std::string key = file.lexically_normal().string();
-  if (auto it = byFile_.find(key); it != byFile_.end() && image(it->second)) return it->second;
-  auto img = loadImage(file);
-  if (!img) return 0;
-  images_.push_back(std::make_unique<Image>(std::move(*img)));
-  auto id = static_cast<TextureId>(images_.size());
+  if (auto it = byFile_.find(key); it != byFile_.end() && held(it->second)) return it->second;
+  Slot slot;
+  if (pngSize(file, slot.width, slot.height)) {
+    slot.file = file;
+  } else {
+    // Another format, or no PNG header: decoded now, so a file that cannot be read is known at once.
+    auto img = loadImage(file);
+    if (!img) return 0;
+    slot.width = img->width();
+    slot.height = img->height();
+    slot.image = std::make_unique<Image>(std::move(*img));
+  }
+  TextureId id = addSlot(std::move(slot));
   byFile_[key] = id;
   return id;
 }
 
-TextureId Textures::add(std::string name, Image image) {
-  images_.push_back(std::make_unique<Image>(std::move(image)));
-  auto id = static_cast<TextureId>(images_.size());
+TextureId Textures::addNamed(std::string name, Slot slot) {
+  version_ = nextVersion();
+  TextureId id = addSlot(std::move(slot));
   if (auto it = byName_.find(name); it != byName_.end() && it->second != 0) release(it->second);
   byName_[std::move(name)] = id;
   return id;
 }
 
+TextureId Textures::add(std::string name, Image image) {
+  Slot slot;
+  slot.width = image.width();
+  slot.height = image.height();
+  slot.image = std::make_unique<Image>(std::move(image));
+  return addNamed(std::move(name), std::move(slot));
+}
+
+TextureId Textures::add(std::string name, int width, int height, std::function<Image()> make) {
+  Slot slot;
+  slot.width = width;
+  slot.height = height;
+  slot.make = std::move(make);
+  return addNamed(std::move(name), std::move(slot));
+}
+
 void Textures::release(TextureId id) {
-  if (id == 0 || id > images_.size()) return;
-  if (images_[id - 1]) ++releases_;
-  images_[id - 1].reset();
+  if (id == 0 || id > slots_.size()) return;
+  if (held(id)) ++releases_;
+  version_ = nextVersion();
+  slots_[id - 1].image.reset();
+  slots_[id - 1].file.clear();
+  slots_[id - 1].make = nullptr;
   for (auto it = byFile_.begin(); it != byFile_.end();) it = it->second == id ? byFile_.erase(it) : std::next(it);
   for (auto it = byName_.begin(); it != byName_.end();) it = it->second == id ? byName_.erase(it) : std::next(it);
 }
 
 const Image* Textures::image(TextureId id) const {
-  if (id == 0 || id > images_.size()) return nullptr;
-  return images_[id - 1].get();
+  if (!held(id)) return nullptr;
+  Slot& slot = slots_[id - 1];
+  if (slot.image) return slot.image.get();
+  std::optional<Image> img;
+  std::string what;
+  if (slot.make) {
+    auto make = std::move(slot.make);
+    slot.make = nullptr;
+    img = make();
+    what = "picture " + std::to_string(id);
+  } else {
+    std::filesystem::path file = std::move(slot.file);
+    slot.file.clear();
+    img = loadImage(file);
+    what = file.string();
+  }
+  Slot& made = slots_[id - 1];  // the maker may have added pictures, moving the slots
+  if (img) {
+    if (img->width() != made.width || img->height() != made.height)
+      log::warning("Picture " + what + " is not the size it was announced at");
+    made.width = img->width();
+    made.height = img->height();
+    made.image = std::make_unique<Image>(std::move(*img));
+  }
+  return made.image.get();
+}
+
+bool Textures::size(TextureId id, int& width, int& height) const {
+  if (!held(id)) return false;
+  width = slots_[id - 1].width;
+  height = slots_[id - 1].height;
+  return true;
 }
 
 std::size_t Textures::count() const {
-  return static_cast<std::size_t>(std::count_if(images_.begin(), images_.end(), [](auto& p) { return p != nullptr; }));
+  return static_cast<std::size_t>(std::count_if(slots_.begin(), slots_.end(), [](const Slot& s) { return s.held(); }));
 }
 
 bool Textures::addAtlas(std::string name, TextureId texture, std::vector<AtlasSprite> sprites) {
-  const Image* img = image(texture);
-  if (!img) {
+  int width = 0, height = 0;
+  if (!size(texture, width, height)) {
     log::error("Atlas \"" + name + "\" has no picture");
     return false;
   }
@@ -146,8 +233,8 @@ bool Textures::addAtlas(std::string name, TextureId texture, std::vector<AtlasSp
   for (auto& s : sprites) {
     IRect r = s.rect;
     IRect clipped{std::max(0, r.x), std::max(0, r.y), 0, 0};
-    clipped.w = std::min(r.x + r.w, img->width()) - clipped.x;
-    clipped.h = std::min(r.y + r.h, img->height()) - clipped.y;
+    clipped.w = std::min(r.x + r.w, width) - clipped.x;
+    clipped.h = std::min(r.y + r.h, height) - clipped.y;
     if (clipped.empty()) {
       log::warning("Atlas \"" + name + "\": sprite \"" + s.name + "\" lies outside the picture; left out");
       continue;
@@ -163,6 +250,7 @@ bool Textures::addAtlas(std::string name, TextureId texture, std::vector<AtlasSp
     atlas.sprites[key] = std::move(s);
   }
   atlases_[std::move(name)] = std::move(atlas);
+  version_ = nextVersion();
   return true;
 }
 
@@ -254,7 +342,7 @@ bool Textures::loadAtlas(std::string_view name) {
 
 bool Textures::hasPicture(std::string_view name) const {
   auto it = byName_.find(std::string(name));
-  return it != byName_.end() && it->second != 0 && image(it->second);
+  return it != byName_.end() && held(it->second);
 }
 
 bool Textures::hasAtlas(std::string_view atlas) const { return atlases_.find(atlas) != atlases_.end(); }
@@ -280,7 +368,7 @@ SpriteRef Textures::sprite(std::string_view atlas, std::string_view name) {
     it = atlases_.find(atlas);
   }
   if (it != atlases_.end()) {
-    if (auto s = it->second.sprites.find(name); s != it->second.sprites.end() && image(it->second.texture)) {
+    if (auto s = it->second.sprites.find(name); s != it->second.sprites.end() && held(it->second.texture)) {
       const AtlasSprite& a = s->second;
       return SpriteRef{it->second.texture, a.rect, a.border, 0};
     }
@@ -293,7 +381,8 @@ SpriteRef Textures::sprite(std::string_view atlas, std::string_view name) {
 
 SpriteRef Textures::pictureSprite(std::string_view name) {
   TextureId id = picture(name);
-  if (const Image* img = image(id)) return SpriteRef{id, IRect{0, 0, img->width(), img->height()}, {}, 0};
+  int width = 0, height = 0;
+  if (size(id, width, height)) return SpriteRef{id, IRect{0, 0, width, height}, {}, 0};
   return placeholder(name);
 }
 

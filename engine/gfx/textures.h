@@ -45,16 +45,26 @@ class Textures {
 
   // A picture by resource name, loaded once; 0 when it cannot be found or read (reported once).
   TextureId picture(std::string_view name);
-  // A picture by file, loaded once per path; 0 on failure.
+  // A picture by file, loaded once per path; 0 on failure. A PNG is only opened for its size here:
+  // its pixels are decoded when first asked for (most of an atlas is never drawn in a session).
   TextureId loadFile(const std::filesystem::path& file);
   // A picture made in code; a later add under the same name replaces it.
   TextureId add(std::string name, Image image);
+  // The same, made only when its pixels are first asked for: MAKE draws a WIDTH x HEIGHT picture.
+  TextureId add(std::string name, int width, int height, std::function<Image()> make);
   // Frees the pixels; the id is never handed out again (a stale id draws nothing).
   void release(TextureId id);
   // How many pictures were released so far: a frame drawn before a release may show one that
   // draws nothing now.
   std::uint64_t releases() const { return releases_; }
+  // Changes whenever a name may resolve to another picture or sprite than before (a picture added or
+  // released, an atlas added, misses forgotten); never the same for two sets of textures, so a
+  // drawer may keep what a name resolved to while it holds.
+  std::uint64_t version() const { return version_; }
+  // The pixels, decoded now if they were not yet; null for a stale id or a file that fails to decode.
   const Image* image(TextureId id) const;
+  // The size without decoding; false for a stale id.
+  bool size(TextureId id, int& width, int& height) const;
   std::size_t count() const;
 
   bool addAtlas(std::string name, TextureId texture, std::vector<AtlasSprite> sprites);
@@ -80,10 +90,20 @@ class Textures {
     TextureId texture = 0;
     std::map<std::string, AtlasSprite, std::less<>> sprites;
   };
+  struct Slot {
+    std::unique_ptr<Image> image;  // null while undecoded and once released
+    std::filesystem::path file;    // the PNG whose pixels wait to be decoded
+    std::function<Image()> make;   // or the code that draws them
+    int width = 0, height = 0;
+    bool held() const { return image || !file.empty() || make; }
+  };
   bool reportOnce(std::string key);
+  bool held(TextureId id) const { return id != 0 && id <= slots_.size() && slots_[id - 1].held(); }
+  TextureId addSlot(Slot slot);
+  TextureId addNamed(std::string name, Slot slot);
 
   PathResolver resolver_;
-  std::vector<std::unique_ptr<Image>> images_;  // id - 1
+  mutable std::vector<Slot> slots_;  // id - 1
   std::unordered_map<std::string, TextureId> byName_;
   std::unordered_map<std::string, TextureId> byFile_;
   std::map<std::string, Atlas, std::less<>> atlases_;
@@ -92,6 +112,8 @@ class Textures {
   std::unordered_map<std::string, std::uint32_t> placeholderIds_;
   std::set<std::string> reported_;
   std::uint64_t releases_ = 0;
+  std::uint64_t version_ = nextVersion();
+  static std::uint64_t nextVersion();
 };
 
 }  // namespace eng::gfx

@@ -228,8 +228,10 @@ void DrawParticles(gfx::DrawList& list, const Camera& camera) {
   for (ParticleEmitter* e : emitters()) {
     if (!e->isActiveAndEnabled() || !e->rendererEnabled || e->particleCount() == 0) continue;
     if (!LayerMask::Contains(camera.cullingMask, e->gameObject()->layer())) continue;
+    list.setOwner(e->gameObject()->serial());
     e->Draw(list, camera);
   }
+  list.setOwner(0);
 }
 
 void RegisterParticleComponents() { ComponentTypes::Register<ParticleEmitter>(); }

@@ -1,6 +1,21 @@
 #include "engine/platform/purchases.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <random>
+
 namespace eng::platform {
+
+namespace {
+// A mark no other run shares: 64 random bits in hex.
+std::string RunMark() {
+  std::random_device device;
+  const unsigned long long bits = (static_cast<unsigned long long>(device()) << 32) ^ device();
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", bits);
+  return text;
+}
+}  // namespace
 
 void LocalPurchases::AddProduct(Product p) {
   std::string id = p.id;
@@ -17,7 +32,23 @@ void LocalPurchases::Init(const std::vector<std::string>& productIds, std::funct
         if (auto it = catalogue_.find(id); it != catalogue_.end()) available_[id] = it->second;
     }
     if (done) done(ok);
+    if (ok) DeliverUnfinished();
   });
+}
+
+void LocalPurchases::SetUnfinishedHandler(std::function<void(const PurchaseResult&)> handler) {
+  unfinishedHandler_ = std::move(handler);
+}
+
+void LocalPurchases::Finish(std::string_view transactionId) {
+  Record("Finish", {std::string(transactionId)});
+  if (!finishHeard_) return;
+  std::erase_if(unfinished_, [&](const PurchaseResult& r) { return r.transactionId == transactionId; });
+}
+
+void LocalPurchases::DeliverUnfinished() {
+  if (!unfinishedHandler_) return;
+  for (const PurchaseResult& r : std::vector<PurchaseResult>(unfinished_)) unfinishedHandler_(r);
 }
 
 std::vector<Product> LocalPurchases::Products() const {
@@ -48,20 +79,29 @@ void LocalPurchases::Buy(std::string_view productId, std::function<void(const Pu
     r.outcome = it != outcomeFor_.end() ? it->second : outcome_;
     if (r.outcome == PurchaseOutcome::Failed) r.error = "purchase failed";
     if (r.outcome == PurchaseOutcome::Purchased) {
-      r.transactionId = "local-" + std::to_string(nextTransaction_++);
+      if (run_.empty()) run_ = RunMark();
+      r.transactionId = "local-" + run_ + "-" + std::to_string(nextTransaction_++);
       r.receipt = R"({"Store":"local","TransactionID":")" + r.transactionId + R"(","ProductId":")" +
                   r.productId + "\"}";
     }
     starts = true;
     buying_ = true;
   }
-  Later([this, r, starts, done = std::move(done)] {
+  if (starts && r.outcome == PurchaseOutcome::Purchased) unfinished_.push_back(r);
+  const Delivery delivery = starts ? delivery_ : Delivery::Once;
+  auto answer = [this, r, starts, delivery, done = std::move(done)] {
     if (starts) {
       buying_ = false;
       if (r.outcome == PurchaseOutcome::Purchased) bought_.push_back(r.productId);
     }
-    if (done) done(r);
-  });
+    if (!done || delivery == Delivery::Lost) return;
+    done(r);
+    if (delivery == Delivery::Twice) done(r);
+  };
+  if (answerSeconds_ > 0 && starts)
+    LaterAfter(answerSeconds_, std::move(answer));
+  else
+    Later(std::move(answer));
 }
 
 }  // namespace eng::platform

@@ -105,8 +105,10 @@ void BuildUi(gfx::DrawList& list, int width, int height) {
       pushed = false;
     }
     it.args.order = static_cast<float>(i);
+    list.setOwner(it.widget->gameObject()->serial());
     it.widget->Emit(list, it.args);
   }
+  list.setOwner(0);
   if (pushed) list.popClip();
 }
 

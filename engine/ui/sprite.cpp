@@ -169,8 +169,9 @@ void Texture::Release() {
 
 Vec2 Texture::nativeSize() const {
   if (!texture_ || generation_ != Frame::generation()) return {0, 0};
-  const gfx::Image* img = Frame::textures().image(texture_);
-  return img ? Vec2{static_cast<float>(img->width()), static_cast<float>(img->height())} : Vec2{0, 0};
+  int w = 0, h = 0;  // the size alone: the pixels wait for the first draw
+  if (!Frame::textures().size(texture_, w, h)) return {0, 0};
+  return {static_cast<float>(w), static_cast<float>(h)};
 }
 
 void Texture::MakePixelPerfect() {

@@ -7,12 +7,17 @@
 #include <typeinfo>
 
 #if !defined(__cpp_lib_source_location)
-// clang 14 (the fuzz build) lacks the builtin that libstdc++'s std::source_location needs: lines
-// then go without the method's name.
+// clang 14 (the sanitizer and fuzz build) lacks the builtin that libstdc++'s std::source_location
+// needs; its __builtin_FUNCTION names the calling function (the bare name) just as well.
 namespace std {
 struct source_location {
-  static constexpr source_location current() noexcept { return {}; }
-  constexpr const char* function_name() const noexcept { return ""; }
+  static constexpr source_location current(const char* function = __builtin_FUNCTION()) noexcept {
+    source_location where;
+    where.function_ = function;
+    return where;
+  }
+  constexpr const char* function_name() const noexcept { return function_; }
+  const char* function_ = "";
 };
 }  // namespace std
 #endif

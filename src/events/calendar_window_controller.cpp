@@ -199,9 +199,13 @@ void CalendarWindowView::Start() {
 
 void CalendarWindowView::SetCalendarMonth(const std::string& title, const std::vector<int>& alreadyAquired,
                                           int todayId, int dayCount, int viewMonth) {
-  std::string caption = Text(kMonthCaptionKey) + ":" + title;
-  caption.erase(std::remove(caption.begin(), caption.end(), ' '), caption.end());
-  calendarText(monthName, caption);
+  const auto withoutBlanks = [](std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+    return text;
+  };
+  // The caption and the month's title without their blanks, one blank after the colon as a caption
+  // reads ("Month: December").
+  calendarText(monthName, withoutBlanks(Text(kMonthCaptionKey)) + ": " + withoutBlanks(title));
   for (CalendarItem* item : children)
     if (item) item->SetDefaultState();
   calendarShow(buttonNextMonth, true);
@@ -333,6 +337,18 @@ int CalendarWindowController::DaysInMonth(int year, int month) {
   using namespace std::chrono;
   if (month < 1 || month > 12) return 0;
   return int(unsigned(year_month_day_last{std::chrono::year{year} / std::chrono::month{unsigned(month)} / last}.day()));
+}
+
+int CalendarWindowController::OpenedDays(const std::vector<int>& opened, int year, int month) {
+  const int days = DaysInMonth(year, month);
+  std::vector<bool> seen(std::size_t(std::max(days, 0)) + 1, false);
+  int count = 0;
+  for (int day : opened)
+    if (day >= 1 && day <= days && !seen[std::size_t(day)]) {
+      seen[std::size_t(day)] = true;
+      ++count;
+    }
+  return count;
 }
 
 void CalendarWindowController::VisitFields(eng::FieldVisitor& v) {
@@ -485,8 +501,7 @@ void CalendarWindowController::TryBuySelected(int day) {
 
 void CalendarWindowController::GetReward() {
   if (contains(collectedMonthReward, currentMonth)) return;
-  const auto& opened = openedMonth[currentMonth];
-  if (int(opened.size()) < DaysInMonth(currentYear, currentMonth)) return;
+  if (OpenedDays(openedMonth[currentMonth], currentYear, currentMonth) < DaysInMonth(currentYear, currentMonth)) return;
   if (rewardId > 0) {
     if (Stock* stock = Stock::instance()) stock->Add(rewardId, 1, false);
     MakeFly(rewardId, rewardTransform);
@@ -496,7 +511,7 @@ void CalendarWindowController::GetReward() {
 }
 
 void CalendarWindowController::CheckRewardAvailable() {
-  const int opened = int(openedMonth[currentMonth].size());
+  const int opened = OpenedDays(openedMonth[currentMonth], currentYear, currentMonth);
   const int days = DaysInMonth(currentYear, currentMonth);
   if (!calendarView) return;
   calendarView->SetRewardLocked(opened != days, false);

@@ -164,6 +164,9 @@ class CalendarWindowController : public eng::Component {
 
   // Days of MONTH in YEAR.
   static int DaysInMonth(int year, int month);
+  // The days of MONTH (in YEAR) that OPENED lists, each counted once: a damaged record can repeat a
+  // day or name one the month does not have.
+  static int OpenedDays(const std::vector<int>& opened, int year, int month);
 
   void VisitFields(eng::FieldVisitor& v) override;
   void Start() override;

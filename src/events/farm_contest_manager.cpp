@@ -26,6 +26,7 @@
 #include "stock/stock.h"
 #include "stock/stock_widgets.h"
 #include "core/app.h"
+#include "trade/exchange_journal.h"
 #include "ui/territory_help_window.h"
 #include "ui/wait_to_load_window.h"
 #include "ui/window.h"
@@ -508,16 +509,47 @@ void FarmContestManager::AddPointsWebRequest(int rateID, int categoryID, int mis
   f.Add("tID", std::to_string(missionID));
   lastMaterialsRequest = f;
   sendingMaterials_ = true;
+  const int category = categoryID - 1;
+  const FarmContestCategoryItem* m = GetCategoryMission(category, missionID);
+  const std::string key = std::to_string(rateID) + "/" + std::to_string(categoryID) + "/" + std::to_string(missionID) +
+                          "/" + std::to_string(UnixTime::CurrentTime());
+  ExchangeJournal::Open(kMissionKind, key,
+                        {{"category", category}, {"mission", missionID}, {"points", m ? m->pointsCount : 0},
+                         {"before", statistic->GetPlayerPoints(category)},
+                         {"answers", statistic->playerInfoAnswers[category]}});
   eng::Handle<FarmContestManager> self(this);
   WebRequestPost::StartSocketWebRequest(
       f, WebRequestPost::RouteType::NULL_,
-      WebRequestPost::OnResult([self](const WebRequestPost::WebRequestCallBackResult& r) {
-        if (FarmContestManager* m = self.get()) m->CompleteMissionReply(r.ResultString);
+      WebRequestPost::OnResult([self, key](const WebRequestPost::WebRequestCallBackResult& r) {
+        if (FarmContestManager* m = self.get()) m->CompleteMissionReply(r.ResultString, key);
       }));
 }
 
-void FarmContestManager::CompleteMissionReply(const std::string& reply) {
+void FarmContestManager::SettleAwaitedMissions() {
+  if (!statistic) return;
+  bool taken = false;
+  for (const ExchangeJournal::Entry& e : ExchangeJournal::Awaiting(kMissionKind)) {
+    const int category = eng::json::getInt(e.data, "category");
+    // Only a count read after the mission went out tells.
+    if (statistic->playerInfoAnswers[category] <= eng::json::getInt(e.data, "answers")) continue;
+    ExchangeJournal::Close(e.kind, e.key);
+    const int points = statistic->GetPlayerPoints(category);
+    if (points < eng::json::getInt(e.data, "before") + eng::json::getInt(e.data, "points")) {
+      eng::log::info("FarmContestManager: a mission whose answer never came is not in the points; it is forgotten");
+      continue;
+    }
+    eng::log::info("FarmContestManager: the points show a mission whose answer never came; its materials are taken now");
+    CompleteMission(category, eng::json::getInt(e.data, "mission"), 0);
+    taken = true;
+  }
+  if (taken) ExchangeJournal::KeepApplied();
+}
+
+void FarmContestManager::CompleteMissionReply(const std::string& reply, const std::string& key) {
   sendingMaterials_ = false;
+  // No answer: the next "getplayerinfo" tells whether the server counted it.
+  const ReplyOutcome outcome = OutcomeOf(reply);
+  if (!key.empty() && outcome != ReplyOutcome::Unknown) ExchangeJournal::Close(kMissionKind, key);
   try {
     using S = FarmContestStatistic;
     const json::value data = S::ReplyData(reply);
@@ -526,6 +558,7 @@ void FarmContestManager::CompleteMissionReply(const std::string& reply) {
     const int mission = S::ReplyInt(S::ReplyMember(data, "tID"));
     const FarmContestCategoryItem* m = GetCategoryMission(category, mission);
     CompleteMission(category, mission, m ? m->pointsCount : 0);
+    if (!key.empty()) ExchangeJournal::KeepApplied();
   } catch (const std::exception& e) {
     eng::log::warning(std::string("FarmContestManager: the \"sendmaterials\" reply cannot be read (") + e.what() + ")");
   }
@@ -570,6 +603,7 @@ void FarmContestManager::StartStatisticUpdate() {
 }
 
 void FarmContestManager::EndStatisticUpdate() {
+  SettleAwaitedMissions();
   UpdateStatisticInModel();
   auto* shown = dynamic_cast<IFarmContestStatisticUpdatableWindow*>(currentOpenWindow.get());
   if (!shown) return;

@@ -102,7 +102,11 @@ class FarmContestManager : public eng::Component {
   void UpdateFinalRewardWindow();
   void AddPoints(int categoryID, int count);
   // The "sendmaterials" reply: the category and mission it names get their items taken.
-  void CompleteMissionReply(const std::string& reply);
+  void CompleteMissionReply(const std::string& reply, const std::string& key = {});
+  // After a "getplayerinfo": the materials of a mission whose answer never came are taken when the
+  // player's points show it, else forgotten.
+  void SettleAwaitedMissions();
+  static constexpr const char* kMissionKind = "rating/sendmaterials";
   void CompleteMission(int categoryID, int missionID, int pointsToAdd);
   FarmContestCategoryItem* GetCategoryMission(int categoryID, int missionID);
   int GetRewardIndexInCategory(int categoryIndex) const;

@@ -154,6 +154,7 @@ void FarmContestStatistic::WebRequestPost_RequestCompletePlayerInfo(const std::s
     const int points = ReplyInt(ReplyMember(ReplyMember(data, "info"), "points"));
     playerPlace[category] = points < 1 ? -1 : place;
     playerPoints[category] = points;
+    ++playerInfoAnswers[category];
   });
   OnEndStatisticUpdate();
 }

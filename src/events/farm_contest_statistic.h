@@ -36,6 +36,8 @@ class FarmContestStatistic : public std::enable_shared_from_this<FarmContestStat
   using Page = std::vector<FarmContestStatisticPlayerInfo>;
 
   std::map<int, int> playerPoints;
+  // "getplayerinfo" answers read per category: a count, so that what came after a moment is known.
+  std::map<int, int> playerInfoAnswers;
   std::map<int, int> playerPlace;
   std::map<int, std::map<int, Page>> topPlayers;
   // Category index to item to count; none until the first "getreward" reply of the scene.

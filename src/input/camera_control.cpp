@@ -583,20 +583,6 @@ bool CameraControl::CameraColliderEnabled() const {
   return c && c->isActiveAndEnabled();
 }
 
-eng::Vec2 CameraControl::ViewHalfExtent(float viewHeightPerDepth) {
-  const float h = kUsualDepth * viewHeightPerDepth;
-  const float aspect = float(eng::Device::ScreenWidth()) / float(std::max(1, eng::Device::ScreenHeight()));
-  return {h * aspect, h};
-}
-
-void CameraControl::FitPanRectangle(eng::Vec2 centre, eng::Vec2 size) {
-  const eng::Vec2 view = ViewHalfExtent(viewHeightPerDepth);
-  const eng::Vec2 room{std::max(0.f, size.x * 0.5f - view.x * (1 - kEdgeRoom)),
-                       std::max(0.f, size.y * 0.5f - view.y * (1 - kEdgeRoom))};
-  clampTopLeft = {centre.x - room.x, centre.y + room.y};
-  clampRightBottom = {centre.x + room.x, centre.y - room.y};
-}
-
 CameraControl* CameraControl::SetUpIslandCamera(eng::GameObject* go) {
   go->setTag("MainCamera");
   // Over the spot the land chose (its island's middle), at the control's own depth.

@@ -33,19 +33,15 @@ class CameraControl : public ICameraControl {
   eng::Vec2 clampTopLeft{-10, 10};      // x: left bound, y: top bound
   eng::Vec2 clampRightBottom{10, -10};  // x: right bound, y: bottom bound
   // The camera is orthographic: its half view height follows the depth by this factor, so that
-  // standing farther shows more of the island.
-  float viewHeightPerDepth = 0.577f;
+  // standing farther shows more of the island. At the usual depth a frame 1280 pixels high shows
+  // the world at 100 pixels a unit, the scale the pictures are drawn at and the game's distances
+  // over units and around the camera are meant for (a unit framed 2 or 3 below the camera, an
+  // arrow 1.7 over its ground).
+  float viewHeightPerDepth = 1.0667f;
   // The usual depth of the island's camera, where it starts and where the windows frame a unit.
   static constexpr float kUsualDepth = 6;
   // Where the tutorial's intro flight starts, from where it ends.
   static constexpr eng::Vec3 kIntroStartOffset{-0.3f, -19, -35};
-  // Half the width and height of the view there, on the device's screen.
-  static eng::Vec2 ViewHalfExtent(float viewHeightPerDepth);
-  // Sets the pan rectangle over the island's ground box (CENTRE, SIZE in world units): the view at
-  // the usual depth may reach past each edge of the box by kEdgeRoom of itself, so that what stands
-  // at the island's edge comes out from under the HUD's bars and strips there.
-  static constexpr float kEdgeRoom = 2.f / 3.f;
-  void FitPanRectangle(eng::Vec2 centre, eng::Vec2 size);
   float fadeAlpha = 0.5f;  // the fade overlay's alpha while windows are open
   bool needEdgeMove = false;
   bool isReplace = false;  // freeze: no one-finger pan or glide

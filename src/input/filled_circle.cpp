@@ -1,13 +1,15 @@
 #include "input/filled_circle.h"
 
 #include "engine/scene.h"
+#include "engine/singleton.h"
 #include "engine/time.h"
 #include "engine/ui/sprite.h"
 #include "ui/sprite_renderer.h"
 
 namespace sky {
 
-FilledCircle* FilledCircle::instance() { return eng::FindObjectOfType<FilledCircle>(true); }
+// Kept once found: the ray cast asks for it every frame the camera is far or a pointer moves.
+FilledCircle* FilledCircle::instance() { return eng::SceneInstance<FilledCircle>::Get(); }
 
 void FilledCircle::VisitFields(eng::FieldVisitor& v) { v.Field("circleSprite", circleSprite); }
 

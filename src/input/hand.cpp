@@ -3,7 +3,9 @@
 
 #include <boost/json.hpp>
 
+#include <algorithm>
 #include <exception>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "engine/scene.h"
 #include "engine/time.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/widget.h"
 #include "farming/animal.h"
 #include "farming/farm_rules.h"
 #include "farming/feed_sample.h"
@@ -222,16 +225,17 @@ void Hand::Initialization(const std::string& sid, bool collect) {
 }
 
 namespace {
-// The tutorial's harvest finger, by the field's grid column: where it starts and how far it slides.
-struct HarvestFinger {
-  int column;
-  eng::Vec3 from, by;
-};
-constexpr HarvestFinger kHarvestFingers[] = {
-    {25, {-151, -75, 0}, {160, -100, 0}},
-    {28, {-96, -100, 0}, {90, -60, 0}},
-};
+// The tutorial's two ripe fields stand in these grid columns; each raises a finger with its hand.
+constexpr int kHarvestFingerColumns[] = {25, 28};
 constexpr const char* kHarvestFingerTemplate = "Hud/FingerSlideUI";
+
+// The middle of a world picture of GO (its first sprite), or GO's point.
+eng::Vec3 pictureMiddle(const eng::GameObject* go) {
+  eng::Rect b;
+  if (const auto* picture = go ? go->GetComponentInChildren<SpriteRenderer>() : nullptr; picture && picture->worldBounds(b))
+    return {b.x + b.width / 2, b.y + b.height / 2, 0};
+  return go ? go->position() : eng::Vec3{};
+}
 }  // namespace
 
 void Hand::ShowTutorialFinger() {
@@ -244,13 +248,26 @@ void Hand::ShowTutorialFinger() {
   eng::GameObject* hud = wm ? wm->rootToParent.get() : nullptr;
   if (!rep || !hud) return;
   const int column = static_cast<int>(rep->positionInGrid.x);
-  for (const HarvestFinger& f : kHarvestFingers) {
-    if (f.column != column) continue;
-    const eng::Vec3 to{f.from.x + f.by.x, f.from.y + f.by.y, 0};
-    if (Tip* tip = Tip::PutTipUI(hud, kHarvestFingerTemplate, {"from", f.from, "to", to}))
-      tutorialFinger_ = tip->gameObject();
+  if (std::find(std::begin(kHarvestFingerColumns), std::end(kHarvestFingerColumns), column) ==
+      std::end(kHarvestFingerColumns))
     return;
-  }
+  eng::Camera* cam = eng::Camera::main();
+  const eng::ui::Root* root = hud->GetComponentInParent<eng::ui::Root>();
+  if (!cam || !root) return;
+  // The finger grabs the hand where it shows and drags it onto its field. (Fixed spots of the
+  // screen and fixed slides suit one picture of the island only; the hand and the field are
+  // where this island shows them.)
+  auto onHud = [&](eng::Vec3 world) {
+    const eng::Vec3 s = cam->WorldToScreenPoint(world);
+    return eng::ui::InverseTransformPoint(hud, root->ScreenToUi({s.x, s.y}));
+  };
+  eng::Vec3 handAt = gameObject()->position();
+  if (const eng::GameObject* body = background.get()) handAt = pictureMiddle(body);
+  const eng::Vec2 from = onHud(handAt), onto = onHud(pictureMiddle(unit->gameObject()));
+  if (Tip* tip = Tip::PutTipUI(hud, kHarvestFingerTemplate,
+                               {"locPos", eng::Vec3{from.x, from.y, 0}, "from", eng::Vec3{},
+                                "to", eng::Vec3{onto.x - from.x, onto.y - from.y, 0}}))
+    tutorialFinger_ = tip->gameObject();
 }
 
 void Hand::HideTutorialFinger() {

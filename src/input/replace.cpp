@@ -203,6 +203,9 @@ void Replace::Start() {
   holdTime = 0;
   if (!unitIsland)
     if (eng::GameObject* holder = Root()->parent()) unitIsland = holder->GetComponent<Island>();
+  // The snap keeps a dragged unit within its island's grid: a unit that starts on an island (one
+  // the shop made over it) knows the grid's size from the start.
+  if (Island* island = unitIsland.get()) unitIslandSize = {-float(island->cells), -float(island->rows)};
   CollectSprites();
   if (isStart) {
     if (!fromShop) {
@@ -475,9 +478,21 @@ eng::Vec2 Replace::SnapToGrid(eng::Vec2 p, eng::Vec2 footprint, float off, eng::
   return {std::trunc(std::fabs(u)), std::trunc(std::fabs(v))};
 }
 
-float Replace::CalculateNewOffset(float /*addCoef*/) const {
-  return (App::screenInchFloat() - 10) * -0.51724136f + 1;
+namespace {
+// How many cells a lifted unit stands above the finger: more on a smaller screen.
+float liftCells() { return (App::screenInchFloat() - 10) * -0.51724136f + 1; }
+}  // namespace
+
+eng::Vec3 Replace::FingerForCell(const eng::GameObject* island, eng::Vec2 cell, eng::Vec2 footprint) {
+  const float off = liftCells();
+  // The middle of the cell's diagonal strip, less what the snap adds.
+  const float u = -cell.x - 0.5f, v = -cell.y - 0.5f;
+  const float a = u - footprint.x * 0.5f - off, b = v - footprint.y * 0.5f - off;
+  const float py = kCellHeight * (a + b) * 0.5f, px = kCellWidth * (b - a) * 0.5f;
+  return (island ? island->position() : eng::Vec3{}) + eng::Vec3{px, py, 0};
 }
+
+float Replace::CalculateNewOffset(float /*addCoef*/) const { return liftCells(); }
 
 void Replace::FollowFinger() {
   Island* island = hit2D.get();

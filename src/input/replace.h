@@ -130,6 +130,9 @@ class Replace : public IReplace {
   // The snapped cell for a point in the island's local space (the footprint's middle lies OFF cells
   // before the finger); clamped into the island.
   static eng::Vec2 SnapToGrid(eng::Vec2 local, eng::Vec2 footprint, float off, eng::Vec2 islandSize);
+  // The world point where a finger holds a lifted unit of FOOTPRINT so that the snap puts its first
+  // corner on CELL of ISLAND: the lifted unit stands a few cells above the finger.
+  static eng::Vec3 FingerForCell(const eng::GameObject* island, eng::Vec2 cell, eng::Vec2 footprint);
   // The ordinary rule: whether the footprint at positionInGrid may stand here; tints the tiles.
   void CheckPlace();
   // Every tile of the placement grid in colour C (the tutorial hides them once its field is placed).

@@ -12,7 +12,9 @@
 #include "engine/scene.h"
 #include "production/speed_window.h"
 #include "input/replace.h"
+#include "kick_buildings/castle_window.h"
 #include "kick_buildings/guest_dialog.h"
+#include "kick_buildings/kick_tower_parts.h"
 #include "quests/quest_manager.h"
 #include "save/user_controller.h"
 #include "social/friends_manager.h"
@@ -60,6 +62,17 @@ const json::value* Castle::ServerRecord() const {
 int Castle::TributeLimit() const {
   const json::value* form = LevelEntry(FormReq(), unitLevel - openProductLevel);
   return form ? RecordInt(*form, "l") : 0;
+}
+
+void Castle::Start() {
+  Changeable::Start();
+  // A collect whose answer never came is settled by the read-back, which shows the tribute.
+  if (!FriendWorld() && !readBackToken_) readBackToken_ = OnEachReadBack([this] { CastleWindow::SettleCollect(*this); });
+}
+
+void Castle::OnDestroy() {
+  StopReadBacks(readBackToken_);
+  Changeable::OnDestroy();
 }
 
 void Castle::ReadSavedRecord() {

@@ -56,8 +56,11 @@ class Castle : public Changeable {
 
   void ReadSavedRecord() override;
   void RestoreOnFriendsIsland() override;
+  void Start() override;
+  void OnDestroy() override;
 
  private:
+  eng::EventToken readBackToken_ = 0;
   eng::Routine CheckOpenCastleZone();
   void SendMessage(RequestFields fields, const char* routine);
   void Dialog(const char* title, const char* message);

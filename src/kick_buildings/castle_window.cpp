@@ -18,11 +18,13 @@
 #include "engine/ui/sprite.h"
 #include "input/replace.h"
 #include "kick_buildings/castle.h"
+#include "kick_buildings/kick_tower_parts.h"
 #include "production/production_ui.h"
 #include "save/user_controller.h"
 #include "social/call_friends_window.h"
 #include "stock/bonus_item.h"
 #include "stock/stock_widgets.h"
+#include "trade/exchange_journal.h"
 #include "ui/sprite_renderer.h"
 #include "ui/wait_to_load_window.h"
 #include "ui/window_manager.h"
@@ -220,6 +222,8 @@ void CastleWindow::CollectWebRequest(const NamedArgs& h) {
   request.Add("id", castle->PlacementId());
   request.Add("wID", eng::SceneManager::ActiveSceneName());
   request.Add("sID", castle->sid);
+  ExchangeJournal::Open("castle/storage", ExchangeKey(*castle),
+                        {{"coins", kicks}, {"tribute", CastleFirstTribute(castle->ServerRecord())}});
   server_messages::Send(*this, request, "CollectWebRequestCoro", h,
                         [this](const std::string& reply, const NamedArgs& hash) { CollectDataPost_RequestComplete(reply, hash); });
 }
@@ -227,25 +231,52 @@ void CastleWindow::CollectWebRequest(const NamedArgs& h) {
 void CastleWindow::CollectDataPost_RequestComplete(const std::string& reply, const NamedArgs&) {
   collecting_ = false;
   // Coins are paid only when the server has taken the tribute back; otherwise the next read-back
-  // would show it again and it would be paid twice.
+  // would show it again and it would be paid twice. A collect whose answer never came waits for
+  // the read-back, which shows whether the server took it.
   Castle* castle = unit.get();
-  if (!server_messages::Accepted(reply, "castle storage") || !castle) {
+  const ReplyOutcome outcome = OutcomeOf(reply);
+  if (outcome != ReplyOutcome::Accepted || !castle) {
+    server_messages::Accepted(reply, "castle storage");
     if (!castle) eng::log::warning("CastleWindow: the castle is gone; the tribute is not paid");
+    if (castle && outcome == ReplyOutcome::Refused) ExchangeJournal::Close("castle/storage", ExchangeKey(*castle));
     CastleCloseWait();
     return;
   }
-  castle->capacity = 0;
-  if (json::value* rec = CastleOwnRecord(*castle))
-    if (json::value* tribute = rec->as_object().if_contains("tribute"))
-      if (json::object* t = tribute->if_object(); t && !t->empty()) t->begin()->value() = 0;
-  eng::GameObject* bubble = CreateBonusBubble(castle);
-  bubble->setLocalPosition(kCastleBubblePlace);
-  bubble->setLocalEulerAngles({0, 0, 0});
-  FillBonusBubble(bubble, {{kCoins, kicks}});
-  if (BonusItem* bonus = bubble->GetComponentInChildren<BonusItem>(true)) bonus->GuestMouseUp();
+  ExchangeJournal::Close("castle/storage", ExchangeKey(*castle));
+  PayTribute(*castle, kicks);
+  ExchangeJournal::KeepApplied();
   kicks = 0;
   CastleCloseWait();
   if (isShown()) CloseWindow();
+}
+
+void CastleWindow::PayTribute(Castle& castle, int coins) {
+  castle.capacity = 0;
+  if (json::value* rec = CastleOwnRecord(castle))
+    if (json::value* tribute = rec->as_object().if_contains("tribute"))
+      if (json::object* t = tribute->if_object(); t && !t->empty()) t->begin()->value() = 0;
+  eng::GameObject* bubble = CreateBonusBubble(&castle);
+  bubble->setLocalPosition(kCastleBubblePlace);
+  bubble->setLocalEulerAngles({0, 0, 0});
+  FillBonusBubble(bubble, {{kCoins, coins}});
+  if (BonusItem* bonus = bubble->GetComponentInChildren<BonusItem>(true)) bonus->GuestMouseUp();
+}
+
+void CastleWindow::SettleCollect(Castle& castle) {
+  const std::string key = ExchangeKey(castle);
+  std::optional<ExchangeJournal::Entry> entry = ExchangeJournal::Find("castle/storage", key);
+  if (!entry) return;
+  ExchangeJournal::Close("castle/storage", key);
+  const int held = eng::json::getInt(entry->data, "tribute");
+  const int now = CastleFirstTribute(castle.ServerRecord());
+  if (now >= held) {
+    eng::log::info("CastleWindow: the server still holds " + std::to_string(now) +
+                   " coins of tribute; the collect whose answer never came is forgotten");
+    return;
+  }
+  eng::log::info("CastleWindow: the server took the tribute of a collect whose answer never came; it is paid now");
+  PayTribute(castle, eng::json::getInt(entry->data, "coins"));
+  ExchangeJournal::KeepApplied();
 }
 
 // ---- Showing ----

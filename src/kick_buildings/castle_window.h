@@ -70,6 +70,11 @@ class CastleWindow : public Window {
   void Collect();
   void CollectWebRequest(const server_messages::NamedArgs& h);
   void CollectDataPost_RequestComplete(const std::string& reply, const server_messages::NamedArgs& h);
+  // The tribute taken home: COINS in a bubble over CASTLE, collected at once; its count from 0.
+  static void PayTribute(Castle& castle, int coins);
+  // At a read-back: a collect whose answer never came is paid when the server's tribute is below
+  // what it held then (the server took it back), else forgotten.
+  static void SettleCollect(Castle& castle);
   void OpenCallWindow();
 
   // Whether a collect is on its way (the press that sent it until its reply).

@@ -15,6 +15,7 @@
 #include "input/replace.h"
 #include "kick_buildings/fair_window.h"
 #include "kick_buildings/guest_dialog.h"
+#include "kick_buildings/kick_tower_parts.h"
 #include "kick_buildings/knock_window.h"
 #include "quests/quest_manager.h"
 #include "save/user_controller.h"
@@ -23,6 +24,7 @@
 #include "stock/bonus_item.h"
 #include "stock/stock.h"
 #include "stock/treasures.h"
+#include "trade/exchange_journal.h"
 #include "trade/speed_up_entry.h"
 #include "ui/simple_args.h"
 #include "ui/sprite_renderer.h"
@@ -136,10 +138,15 @@ void Fair::Start() {
       RestoreOnFriendsIsland();
     } else if (unitLevel < n) {
       loadToken_ = UserController::InvokedOnAllUnitsLoad().Add([this] { StartWorkOnAllUnitsLoad(); });
+    } else if (ExchangeJournal::Find("fair/storage", ExchangeKey(*this))) {
+      // A finish whose answer never came: announcing the fair again would start it anew on the
+      // server; the read-back tells first whether it is over.
+      eng::log::info("Fair " + sid + ": a finish awaits its outcome; the running fair is not announced again");
     } else {
       Action("-1");
     }
   }
+  if (!FriendWorld()) readBackToken_ = OnEachReadBack([this] { SettleAwaited(); });
   SetStage();
   maxLevel = n;
   syncToken_ = UnixTime::OnServerTimeSync().Add([this] { RefreshTime(); });
@@ -167,6 +174,7 @@ void Fair::RestoreOnFriendsIsland() {
 }
 
 void Fair::OnDestroy() {
+  StopReadBacks(readBackToken_);
   DropGuestDialogHandler(*this);
   if (syncToken_) UnixTime::OnServerTimeSync().Remove(syncToken_);
   syncToken_ = 0;
@@ -369,6 +377,8 @@ void Fair::OpenFair(int level) {
           OpenFairComplete(level);
           return;
         }
+        // A new fair is written down before it goes out; the announcement of a running one moves nothing.
+        if (level >= 0) ExchangeJournal::Open("fair/open", ExchangeKey(*this), {{"form", level}});
         RequestFields f;
         f.Add("ctr", type);
         f.Add("act", "open");
@@ -379,13 +389,21 @@ void Fair::OpenFair(int level) {
         f.Add("view", std::to_string(target - n));
         lastRequest = f;
         server_messages::Send(*this, f, "OpenFairRequest", {}, [this, level](const std::string& reply, const server_messages::NamedArgs&) {
-          // A new fair runs only once the server has opened it: else no guest could kick it. The
-          // re-announcement of a running fair changes nothing here whatever the answer.
-          if (level >= 0 && !server_messages::Accepted(reply, "fair open")) {
-            EndOpening();
-            return;
+          // A new fair runs only once the server has opened it: else no guest could kick it; one
+          // whose answer never came waits for the read-back. The re-announcement of a running fair
+          // changes nothing here whatever the answer.
+          if (level >= 0) {
+            const ReplyOutcome outcome = OutcomeOf(reply);
+            if (outcome != ReplyOutcome::Accepted) {
+              server_messages::Accepted(reply, "fair open");
+              if (outcome == ReplyOutcome::Refused) ExchangeJournal::Close("fair/open", ExchangeKey(*this));
+              EndOpening();
+              return;
+            }
+            ExchangeJournal::Close("fair/open", ExchangeKey(*this));
           }
           OpenFairComplete(level);
+          if (level >= 0) ExchangeJournal::KeepApplied();
         });
       },
       {{"level", level}},
@@ -408,6 +426,36 @@ void Fair::OpenFairComplete(int level) {
   SetStage();
   SaveUnit();
   EndOpening();
+}
+
+void Fair::SettleAwaited() {
+  SettleBoost(*this);
+  const std::string key = ExchangeKey(*this);
+  const json::value* rec = ServerRecord();
+  const int view = rec ? FairRecordCount(*rec, "view", sid).value_or(0) : 0;
+  const int n = ConstructionLevels();
+  if (std::optional<ExchangeJournal::Entry> open = ExchangeJournal::Find("fair/open", key)) {
+    ExchangeJournal::Close("fair/open", key);
+    const int form = eng::json::getInt(open->data, "form");
+    if (unitLevel == n && view == form + 1) {
+      eng::log::info("Fair " + sid + ": the server opened form " + std::to_string(form) + " whose answer never came; it runs now");
+      OpenFairComplete(form);
+      ExchangeJournal::KeepApplied();
+    } else {
+      eng::log::info("Fair " + sid + ": the opening whose answer never came did not happen; it is forgotten");
+    }
+  }
+  if (std::optional<ExchangeJournal::Entry> finish = ExchangeJournal::Find("fair/storage", key)) {
+    ExchangeJournal::Close("fair/storage", key);
+    if (unitLevel > n && view == 0) {
+      eng::log::info("Fair " + sid + ": the server ended the fair whose finish was never answered; it is paid now");
+      FinishFair();
+      ExchangeJournal::KeepApplied();
+    } else {
+      eng::log::info("Fair " + sid + ": the finish whose answer never came did not happen; it is forgotten");
+      if (unitLevel > n) Action("-1");
+    }
+  }
 }
 
 void Fair::EndOpening() {

@@ -103,8 +103,11 @@ class Fair : public Unit {
   // The end of an opening: a new fair (LEVEL >= 0) takes its materials and runs.
   void OpenFairComplete(int level);
   void EndOpening();
+  // At a read-back: the opening, purchase and finish whose answer never came, applied or forgotten.
+  void SettleAwaited();
   eng::EventToken syncToken_ = 0;
   eng::EventToken loadToken_ = 0;
+  eng::EventToken readBackToken_ = 0;
   bool started_ = false;
   bool opening_ = false;
 };

@@ -19,6 +19,8 @@
 #include "engine/ui/sprite.h"
 #include "input/replace.h"
 #include "kick_buildings/fair.h"
+#include "kick_buildings/kick_tower_parts.h"
+#include "trade/exchange_journal.h"
 #include "kick_buildings/floors_window.h"
 #include "periphery/statistics_collector.h"
 #include "production/production_ui.h"
@@ -457,22 +459,17 @@ void FairWindowProgress::BuyKicks() {
   f.Add("id", fair->PlacementId());
   f.Add("wID", eng::SceneManager::ActiveSceneName());
   f.Add("sID", fair->sid);
+  OpenBoost(*fair, needKicks, buyPrice);
   Send(std::move(f), "BuyKicksWebRequest", [this](const std::string& reply, const NamedArgs&) {
-    // A refused or failed purchase takes no gems and counts no kicks.
-    Fair* fair = unit.get();
-    if (!server_messages::Accepted(reply, "fair boost") || !fair) {
-      if (!fair) eng::log::warning("FairWindowProgress: the fair is gone; the bought kicks are not applied");
+    // A refused purchase takes no gems and counts no kicks; one whose answer never came waits for
+    // the read-back, which shows whether the server counted it.
+    if (!BoostAnswered(unit.get(), reply, "fair boost")) {
       CloseFairWindowWait();
       return;
     }
-    fair->capacity = needKicks;
-    fair->SaveUnit();
     kicks = needKicks;
     if (needCountLabel) needCountLabel->gameObject()->setLocalPosition(kFairCountAlone);
     ShowCount(kicks);
-    if (Stock* s = Stock::instance()) s->Take(kGemsSid, buyPrice);
-    if (StatisticsCollector* stats = StatisticsCollector::instance())
-      stats->AddToStat(StatisticType::Action, buyPrice, {fair->type, "kick", "5"}, 1, true);
     kicksLeft = 0;
     ShowFinish();
     CloseFairWindowWait();
@@ -490,15 +487,23 @@ void FairWindowProgress::FinishFair() {
   f.Add("wID", eng::SceneManager::ActiveSceneName());
   f.Add("sID", fair->sid);
   f.Add("id", fair->PlacementId());
-  Send(std::move(f), "FinishFairWebRequest", [this](const std::string& reply, const NamedArgs&) {
-    // The treasure is paid only when the server ended the fair too.
+  const std::string key = ExchangeKey(*fair);
+  ExchangeJournal::Open("fair/storage", key, {{"form", fair->RunningForm()}});
+  Send(std::move(f), "FinishFairWebRequest", [this, key](const std::string& reply, const NamedArgs&) {
+    // The treasure is paid only when the server ended the fair too; a finish whose answer never
+    // came waits for the read-back, which shows whether the fair is over.
+    const ReplyOutcome outcome = OutcomeOf(reply);
     Fair* fair = unit.get();
-    if (!server_messages::Accepted(reply, "fair storage") || !fair) {
+    if (outcome != ReplyOutcome::Accepted || !fair) {
+      server_messages::Accepted(reply, "fair storage");
       if (!fair) eng::log::warning("FairWindowProgress: the fair is gone; the finished fair is not paid");
+      if (outcome == ReplyOutcome::Refused) ExchangeJournal::Close("fair/storage", key);
       CloseFairWindowWait();
       return;
     }
+    ExchangeJournal::Close("fair/storage", key);
     fair->FinishFair();
+    ExchangeJournal::KeepApplied();
     CloseFairWindowWait();
     CloseWindow();
   });

@@ -96,6 +96,7 @@ void Floors::Start() {
       Go(upgrade, crafted, "0");
     }
   }
+  if (!FriendWorld()) readBackToken_ = OnEachReadBack([this] { SettleBoost(*this); });
   if (unitLevel < n) CreateNotification("", "", false);
   SetLevelLook();
   maxLevel = 0;
@@ -110,6 +111,7 @@ void Floors::Start() {
 void Floors::OnDestroy() {
   if (syncToken_) UnixTime::OnServerTimeSync().Remove(syncToken_);
   syncToken_ = 0;
+  StopReadBacks(readBackToken_);
   Unit::OnDestroy();
 }
 

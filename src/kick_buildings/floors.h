@@ -86,6 +86,7 @@ class Floors : public Unit {
   void ShowDialog(const char* titleKey, const char* messageKey);
   void PushRecord();
   eng::EventToken syncToken_ = 0;
+  eng::EventToken readBackToken_ = 0;
   bool started_ = false;
 };
 

@@ -279,6 +279,7 @@ void FloorsWindow::BuyKicksWebRequest(const NamedArgs& h) {
     return;
   }
   if (WaitToLoadWindow* wait = WaitToLoadWindow::instance()) wait->OpenWindow(false);
+  if (Floors* tower = unit.get()) OpenBoost(*tower, needKicks, kicksLeft);
   request = Message("boost");
   server_messages::Send(*this, request, "BuyKicksWebRequestCoro", h,
                         [this](const std::string& reply, const NamedArgs& hash) { BuyKicksDataPost_RequestComplete(reply, hash); });
@@ -292,21 +293,15 @@ void FloorsWindow::BuildWebRequest(const NamedArgs& h) {
 }
 
 void FloorsWindow::BuyKicksDataPost_RequestComplete(const std::string& reply, const NamedArgs&) {
-  // A refused or failed purchase takes no gems and counts no kicks.
-  Floors* tower = unit.get();
-  if (!server_messages::Accepted(reply, "floors boost") || !tower) {
-    if (!tower) eng::log::warning("FloorsWindow: the tower is gone; the bought kicks are not applied");
+  // A refused purchase takes no gems and counts no kicks; one whose answer never came waits for
+  // the read-back, which shows whether the server counted it.
+  if (!BoostAnswered(unit.get(), reply, "floors boost")) {
     CloseWait();
     return;
   }
-  tower->capacity = needKicks;
-  tower->SaveUnit();
   kicks = needKicks;
   Place(needCountLabel, kCountAlone);
   ShowCount(needKicks);
-  if (Stock* stock = Stock::instance()) stock->Take(kGemsSid, kicksLeft);
-  if (StatisticsCollector* stats = StatisticsCollector::instance())
-    stats->AddToStat(StatisticType::Action, kicksLeft, {tower->type, "kick", "5"}, 1, true);
   production_ui::SetShown(buyButton.get(), false);
   production_ui::SetShown(buildButton.get(), true);
   production_ui::SetText(buildButtonLabel, Text(kBuildKey));

@@ -12,7 +12,10 @@
 #include "engine/scene.h"
 #include "input/replace.h"
 #include "save/user_controller.h"
+#include "trade/exchange_journal.h"
 #include "trade/server_messages.h"
+#include "periphery/statistics_collector.h"
+#include "stock/stock.h"
 #include "stock/bonus_item.h"
 #include "ui/cloud.h"
 #include "social/social_networking.h"
@@ -110,6 +113,71 @@ bool GrowWhenAccepted(Unit* tower, const std::string& reply, std::string_view wh
   }
   if (WaitToLoadWindow* wait = WaitToLoadWindow::instance()) wait->CloseWindow();
   return accepted && tower;
+}
+
+std::string ExchangeKey(const Unit& unit) {
+  const Replace* rep = unit.replace();
+  return eng::SceneManager::ActiveSceneName() + "/" + std::to_string(rep ? rep->id : 0);
+}
+
+namespace {
+std::string BoostKind(const Unit& building) { return building.type + "/boost"; }
+}  // namespace
+
+void ApplyBoughtKicks(Unit& building, int need, int price) {
+  building.capacity = need;
+  building.SaveUnit();
+  if (Stock* stock = Stock::instance()) stock->Take(Stock::GEMS, price);
+  if (StatisticsCollector* stats = StatisticsCollector::instance())
+    stats->AddToStat(StatisticType::Action, price, {building.type, "kick", "5"}, 1, true);
+}
+
+void OpenBoost(const Unit& building, int need, int price) {
+  ExchangeJournal::Open(BoostKind(building), ExchangeKey(building), {{"need", need}, {"price", price}});
+}
+
+bool BoostAnswered(Unit* building, const std::string& reply, std::string_view what) {
+  const ReplyOutcome outcome = OutcomeOf(reply);
+  if (outcome != ReplyOutcome::Accepted) server_messages::Accepted(reply, what);  // the log line
+  if (!building) {
+    eng::log::warning(std::string(what) + ": the building is gone; the bought kicks are not applied");
+    return false;
+  }
+  const std::string kind = BoostKind(*building), key = ExchangeKey(*building);
+  std::optional<ExchangeJournal::Entry> entry = ExchangeJournal::Find(kind, key);
+  if (outcome == ReplyOutcome::Unknown) {
+    eng::log::info(std::string(what) + ": no answer; the next read-back tells whether the kicks were bought");
+    return false;
+  }
+  ExchangeJournal::Close(kind, key);
+  if (outcome == ReplyOutcome::Refused || !entry) return false;
+  ApplyBoughtKicks(*building, eng::json::getInt(entry->data, "need"), eng::json::getInt(entry->data, "price"));
+  ExchangeJournal::KeepApplied();
+  return true;
+}
+
+void SettleBoost(Unit& building) {
+  const std::string kind = BoostKind(building), key = ExchangeKey(building);
+  std::optional<ExchangeJournal::Entry> entry = ExchangeJournal::Find(kind, key);
+  if (!entry) return;
+  ExchangeJournal::Close(kind, key);
+  const int need = eng::json::getInt(entry->data, "need");
+  const int counted = ServerKickCount(building, kind).value_or(0);
+  if (counted < need || building.capacity >= need) {
+    eng::log::info(kind + " " + key + ": the server shows " + std::to_string(counted) + " of " + std::to_string(need) +
+                   " kicks; the purchase whose answer never came is forgotten");
+    return;
+  }
+  eng::log::info(kind + " " + key + ": the server counted the purchase whose answer never came; it is paid now");
+  ApplyBoughtKicks(building, need, eng::json::getInt(entry->data, "price"));
+  ExchangeJournal::KeepApplied();
+}
+
+std::uint64_t OnEachReadBack(std::function<void()> settle) { return SocialNetworking::OnReadBack().Add(std::move(settle)); }
+
+void StopReadBacks(std::uint64_t& token) {
+  if (token) SocialNetworking::OnReadBack().Remove(token);
+  token = 0;
 }
 
 void ShowOwnGoodsTip() {

@@ -5,6 +5,7 @@
 // profile), and the bubble that pays a grown level.
 #include <boost/json/fwd.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -37,5 +38,24 @@ bool GrowWhenAccepted(Unit* tower, const std::string& reply, std::string_view wh
 // The towers' tip on kicking with one's own goods: the camera off, the simple window with
 // "flash:1404809873565" / "flash:1478092945271" and the picture "tip_fur".
 void ShowOwnGoodsTip();
+
+// ---- The owner's exchanges whose answer may never come ----
+// The building's key in the journal of exchanges awaiting their outcome: "<scene>/<placement id>".
+std::string ExchangeKey(const Unit& unit);
+// The owner's purchase of the missing kicks of the level that collects them (the floors tower, the
+// material tower, the fair): the count becomes NEED, PRICE gems are taken, the day's statistics
+// count it, the record is stored.
+void ApplyBoughtKicks(Unit& building, int need, int price);
+// Written down before the "boost" goes out.
+void OpenBoost(const Unit& building, int need, int price);
+// The boost's answer: accepted, it is applied (true); refused, it is forgotten; with no answer it
+// waits for the next read-back. WHAT names it in the log.
+bool BoostAnswered(Unit* building, const std::string& reply, std::string_view what);
+// At a read-back: a purchase of BUILDING whose answer never came is applied when the server's count
+// reached its need (the server counted it), else forgotten.
+void SettleBoost(Unit& building);
+// Runs SETTLE at every read-back of the own profile until the token is removed.
+std::uint64_t OnEachReadBack(std::function<void()> settle);
+void StopReadBacks(std::uint64_t& token);
 
 }  // namespace sky

@@ -104,6 +104,7 @@ void KnockCastleItem::ExchangeWebRequest(NamedArgs h) {
   request.Add("sID", castle->sid);
   request.Add("guest", uc ? uc->userID : std::string());
   request.Add("idx", idX);
+  h["exchange"] = guest_help::OpenGuestHelp(guest_help::kTributeKind, *castle, sid, count, 0);
   guest_help::SendGuestMessage(*this, request, "ExchangeWebRequestCoro", std::move(h),
                                [this](const std::string& reply, const NamedArgs& hash) {
                                  ExchangeDataPost_RequestComplete(reply, hash);
@@ -112,6 +113,9 @@ void KnockCastleItem::ExchangeWebRequest(NamedArgs h) {
 
 void KnockCastleItem::ExchangeDataPost_RequestComplete(const std::string& reply, const NamedArgs& h) {
   // A tribute the server did not keep costs nothing and closes nothing for the day.
+  if (auto it = h.find("exchange"); it != h.end())
+    if (const std::string* key = std::any_cast<std::string>(&it->second))
+      guest_help::GuestHelpAnswered(guest_help::kTributeKind, *key, reply);
   std::optional<guest_help::GuestReply> accepted = guest_help::ValidReply(reply, false, "tribute");
   if (!accepted) return;
   Castle* castle = nullptr;

@@ -3,10 +3,13 @@
 #include <boost/json/value.hpp>
 
 #include <algorithm>
+#include <cstdlib>
+#include <map>
 #include <limits>
 #include <string>
 
 #include "core/app.h"
+#include "core/unix_time.h"
 #include "engine/json.h"
 #include "engine/log.h"
 #include "engine/scene.h"
@@ -21,6 +24,7 @@
 #include "periphery/statistics_collector.h"
 #include "production/production_ui.h"
 #include "save/user_controller.h"
+#include "social/friends_manager.h"
 #include "stock/bonus_item.h"
 #include "stock/stock.h"
 #include "stock/stock_widgets.h"
@@ -136,6 +140,113 @@ void SendGuestMessage(eng::Component& owner, const RequestFields& fields, const 
   server_messages::Send(owner, fields, routine, std::move(hash), std::move(done));
 }
 
+namespace {
+
+const json::value* FriendRecordIn(const json::value& save, const std::string& scene, const std::string& id) {
+  return eng::json::path(save, {"data", "json", "worlds", scene, "units", id});
+}
+
+// The guest's own mark on RECORD: the kicks it gave ("guests".<self>) or the day its tribute closes.
+int GuestMark(const json::value* record, const char* kind) {
+  const UserController* uc = UserController::instance();
+  const std::string self = uc ? uc->userID : std::string();
+  const json::value* marks = record ? eng::json::find(*record, std::string(kind) == kKickKind ? "guests" : "friends") : nullptr;
+  const json::value* mark = marks && marks->is_object() ? eng::json::find(*marks, self) : nullptr;
+  return mark ? static_cast<int>(server_messages::Amount(mark).value_or(0)) : 0;
+}
+
+void PayGuestHelp(const json::value& data, const char* kind) {
+  const int sid = eng::json::getInt(data, "sid"), price = eng::json::getInt(data, "count");
+  if (Stock* stock = Stock::instance()) stock->Take(sid, price);
+  const bool tribute = std::string(kind) == kTributeKind;
+  if (StatisticsCollector* stats = StatisticsCollector::instance(); stats && (tribute || sid == kGemsSid))
+    stats->AddToStat(StatisticType::Action, price,
+                     {tribute ? std::string("Castle") : eng::json::getString(data, "type"), "kick", tribute ? "3" : "5"}, 1, true);
+  if (!tribute) return;
+  if (FriendsManager* fm = FriendsManager::instance()) {
+    auto it = fm->fIdAndGiftData.find(eng::json::getString(data, "friend"));
+    if (it != fm->fIdAndGiftData.end()) it->second.AddAction(FriendGiftData::friendActions::CASTLE);
+  }
+}
+
+}  // namespace
+
+std::string OpenGuestHelp(const char* kind, const Unit& building, int priceSid, int price, int worth) {
+  UserController* uc = UserController::instance();
+  const Replace* rep = building.replace();
+  const std::string scene = eng::SceneManager::ActiveSceneName(), id = std::to_string(rep ? rep->id : 0);
+  const std::string friendKey = uc ? uc->friendID : std::string();
+  const json::value* record = uc ? FriendRecordIn(uc->friendJsonFile(), scene, id) : nullptr;
+  std::string key = friendKey + "/" + scene + "/" + id;
+  if (std::string(kind) == kKickKind) key += "/" + std::to_string(UnixTime::CurrentTime()) + "." + std::to_string(std::rand());
+  const UnixTime* clock = UnixTime::instance();
+  ExchangeJournal::Open(kind, key,
+                        {{"friend", friendKey}, {"friendUid", uc ? uc->friendUId : std::string()}, {"scene", scene},
+                         {"id", id}, {"type", building.type}, {"sid", priceSid}, {"count", price}, {"worth", worth},
+                         {"before", GuestMark(record, kind)},
+                         {"day", clock ? clock->GetTommorowTime() : std::int64_t(0)}});
+  return key;
+}
+
+ReplyOutcome GuestHelpAnswered(const char* kind, const std::string& key, const std::string& reply) {
+  const ReplyOutcome outcome = OutcomeOf(reply);
+  if (outcome == ReplyOutcome::Unknown) {
+    eng::log::info(std::string(kind) + " " + key + ": no answer; the friend's save tells at the next visit whether it counted");
+    return outcome;
+  }
+  std::optional<ExchangeJournal::Entry> entry = ExchangeJournal::Find(kind, key);
+  ExchangeJournal::Close(kind, key);
+  UserController* uc = UserController::instance();
+  if (outcome != ReplyOutcome::Accepted || !entry || !uc) return outcome;
+  // The save as loaded carries the guest's mark on: a later kick's entry starts from it.
+  json::value* record = const_cast<json::value*>(
+      FriendRecordIn(uc->friendJsonFile(), eng::json::getString(entry->data, "scene"), eng::json::getString(entry->data, "id")));
+  if (record && record->is_object()) {
+    const bool kick = std::string(kind) == kKickKind;
+    json::value& marks = record->as_object()[kick ? "guests" : "friends"];
+    if (!marks.is_object()) marks = json::object();
+    json::value& mark = marks.as_object()[uc->userID];
+    mark = kick ? std::int64_t(server_messages::Amount(&mark).value_or(0) + eng::json::getInt(entry->data, "worth"))
+                : std::int64_t(eng::json::getInt64(entry->data, "day"));
+  }
+  return outcome;
+}
+
+void SettleGuestHelp(const std::string& friendKey, const std::string& friendUid, const json::value& save) {
+  bool paid = false;
+  for (const char* kind : {kKickKind, kTributeKind}) {
+    std::vector<ExchangeJournal::Entry> entries = ExchangeJournal::Awaiting(kind);
+    std::erase_if(entries, [&](const ExchangeJournal::Entry& e) {
+      return eng::json::getString(e.data, "friend") != friendKey &&
+             (friendUid.empty() || eng::json::getString(e.data, "friendUid") != friendUid);
+    });
+    // Kicks at one building, each counted on top of the ones before it.
+    std::map<std::string, int> base;
+    for (const auto& e : entries) {
+      const std::string at = eng::json::getString(e.data, "scene") + "/" + eng::json::getString(e.data, "id");
+      const int before = eng::json::getInt(e.data, "before");
+      base[at] = base.contains(at) ? std::min(base[at], before) : before;
+    }
+    for (const auto& e : entries) {
+      ExchangeJournal::Close(e.kind, e.key);
+      const std::string at = eng::json::getString(e.data, "scene") + "/" + eng::json::getString(e.data, "id");
+      const int mark = GuestMark(FriendRecordIn(save, eng::json::getString(e.data, "scene"), eng::json::getString(e.data, "id")), kind);
+      const bool kick = std::string(kind) == kKickKind;
+      const bool counted = kick ? mark >= base[at] + eng::json::getInt(e.data, "worth")
+                                : mark >= eng::json::getInt64(e.data, "day") && eng::json::getInt64(e.data, "day") > 0;
+      if (!counted) {
+        eng::log::info(std::string(kind) + " " + e.key + ": the friend's save does not show it; it is forgotten");
+        continue;
+      }
+      if (kick) base[at] += eng::json::getInt(e.data, "worth");
+      eng::log::info(std::string(kind) + " " + e.key + ": the friend's save shows it though its answer never came; it is paid now");
+      PayGuestHelp(e.data, kind);
+      paid = true;
+    }
+  }
+  if (paid) ExchangeJournal::KeepApplied();
+}
+
 }  // namespace guest_help
 
 // ---- The option ----
@@ -220,6 +331,8 @@ void KnockItem::ExchangeWebRequest(NamedArgs h) {
   request.Add("id", rep ? std::to_string(rep->id) : std::string());
   request.Add("guest", uc ? uc->userID : std::string());
   request.Add("mID", std::to_string(sid));
+  h["exchange"] = guest_help::OpenGuestHelp(guest_help::kKickKind, *building, inGems ? guest_help::kGemsSid : sid, count,
+                                            1);
   guest_help::SendGuestMessage(*this, request, "ExchangeWebRequestCoro", std::move(h),
                                [this](const std::string& reply, const NamedArgs& hash) {
                                  ExchangeDataPost_RequestComplete(reply, hash);
@@ -228,6 +341,9 @@ void KnockItem::ExchangeWebRequest(NamedArgs h) {
 
 void KnockItem::ExchangeDataPost_RequestComplete(const std::string& reply, const NamedArgs& h) {
   // A kick the server did not count costs nothing; the wait window stays until it is cancelled.
+  if (auto it = h.find("exchange"); it != h.end())
+    if (const std::string* key = std::any_cast<std::string>(&it->second))
+      guest_help::GuestHelpAnswered(guest_help::kKickKind, *key, reply);
   std::optional<guest_help::GuestReply> accepted = guest_help::ValidReply(reply, true, "kick");
   Unit* building = UnitIn<Unit>(h);
   if (!accepted) return;

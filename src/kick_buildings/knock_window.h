@@ -13,6 +13,7 @@
 #include "engine/object.h"
 #include "engine/ui/events.h"
 #include "engine/routine.h"
+#include "trade/exchange_journal.h"
 #include "trade/server_messages.h"
 #include "ui/window.h"
 
@@ -51,6 +52,21 @@ void SetButtonLook(eng::GameObject* button, eng::ui::Label* label, bool usable);
 // completion awaited on OWNER.
 void SendGuestMessage(eng::Component& owner, const RequestFields& fields, const char* routine,
                       server_messages::NamedArgs hash, server_messages::Completion done);
+
+// ---- A guest's kick or tribute whose answer may never come ----
+inline constexpr const char* kKickKind = "guest/kick";
+inline constexpr const char* kTributeKind = "guest/tribute";
+// Written before a guest's kick (KIND kKickKind: each kick its own entry, two kicks count twice) or
+// tribute goes out to the friend's BUILDING: what it costs (PRICE of item PRICESID), the kicks it
+// adds (WORTH) and the guest's own mark on the friend's record as known now. The entry's key.
+std::string OpenGuestHelp(const char* kind, const Unit& building, int priceSid, int price, int worth);
+// The answer to the entry KEY: it is struck off unless no answer came. An accepted one is counted on
+// the friend's save as loaded (the next kick's mark starts from it).
+ReplyOutcome GuestHelpAnswered(const char* kind, const std::string& key, const std::string& reply);
+// At the next load of a friend's save from the server (SAVE, the friend's social id FRIENDKEY and
+// server id FRIENDUID): the guest's kicks and tributes there whose answer never came are paid when
+// the save shows them, else forgotten (their reward went with the lost answer).
+void SettleGuestHelp(const std::string& friendKey, const std::string& friendUid, const boost::json::value& save);
 
 }  // namespace guest_help
 

@@ -17,6 +17,7 @@
 #include "engine/scene.h"
 #include "input/replace.h"
 #include "kick_buildings/kick_tower_parts.h"
+#include "trade/exchange_journal.h"
 #include "kick_buildings/kick_bonus.h"
 #include "kick_buildings/mfloors_friend_window.h"
 #include "kick_buildings/mfloors_window.h"
@@ -117,6 +118,11 @@ void MFloors::Start() {
       Go(upgrade, crafted, "0");
     }
   }
+  if (!FriendWorld())
+    readBackToken_ = OnEachReadBack([this] {
+      SettleBoost(*this);
+      SettleOwnKicks();
+    });
   // 4. to 6.
   if (!animator) animator = GetComponent<eng::Animator>();
   if (eng::Animator* a = animator.get()) a->keepStateOnDisable = true;
@@ -128,6 +134,7 @@ void MFloors::Start() {
 void MFloors::OnDestroy() {
   if (syncToken_) UnixTime::OnServerTimeSync().Remove(syncToken_);
   syncToken_ = 0;
+  StopReadBacks(readBackToken_);
   Unit::OnDestroy();
 }
 
@@ -279,38 +286,88 @@ void MFloors::MakeKickMyself(int MID, int count, bool gems) {
   fromStockCount = count;
   byGems = gems;
   if (WaitToLoadWindow* wait = WaitToLoadWindow::instance()) wait->OpenWindow(true);
+  // Each kick is an exchange of its own: two kicks count twice.
+  const std::string key = ExchangeKey(*this) + "/" + std::to_string(Now()) + "." + std::to_string(++kickSerial_);
+  const json::value* entry = StorageEntry();
+  const json::value* worth = entry ? eng::json::path(*entry, {"mkicks", std::to_string(MID), "k"}) : nullptr;
+  ExchangeJournal::Open("mfloors/mkick", key,
+                        {{"mID", MID}, {"count", count}, {"gems", gems}, {"before", capacity},
+                         {"worth", worth ? eng::json::asInt(*worth) : 0}});
   DefaultRequestBuilder::Instance().CreateRequest(type, "mkick", this, DefaultItemRequestData(std::to_string(MId)),
-                                                  [this](Networking::Managers::RequestData& r) { OnComplete(r); });
+                                                  [this, key](Networking::Managers::RequestData& r) {
+                                                    OnKickAnswered(key, r.RequestResult ? r.RequestResult->resultString()
+                                                                                        : std::string("ERROR"));
+                                                  });
 }
 
 void MFloors::OnComplete(Networking::Managers::RequestData& requestData) {
+  OnKickAnswered("", requestData.RequestResult ? requestData.RequestResult->resultString() : "ERROR");
+}
+
+void MFloors::PayOwnKick(int mId, int count, bool gems) {
+  Stock* stock = Stock::instance();
+  if (gems) {
+    const json::value* storage = App::GetJsonData("storage");
+    const json::value* price = storage ? eng::json::path(*storage, {std::to_string(mId), "price", "5"}) : nullptr;
+    const int paid = price ? eng::json::asInt(*price) : 0;
+    if (stock) stock->Take(kGemsSid, paid);
+    if (StatisticsCollector* stats = StatisticsCollector::instance())
+      stats->AddToStat(StatisticType::Action, paid, {type, "kick", "5"}, 1, true);
+  } else if (stock) {
+    stock->Take(mId, count);
+  }
+  Report("mfloors", "mkick", std::to_string(mId));
+  Report("mfloors", "grow", sid);
+}
+
+void MFloors::OnKickAnswered(const std::string& key, const std::string& reply) {
   CloseWait();
-  // The kick is paid only once the server counted it: a failed or refused kick costs nothing.
-  const std::string reply = requestData.RequestResult ? requestData.RequestResult->resultString() : "ERROR";
+  // The kick is paid only once the server counted it: a refused kick costs nothing, and one whose
+  // answer never came waits for the read-back.
+  const ReplyOutcome outcome = OutcomeOf(reply);
   std::optional<json::value> doc = server_messages::Accepted(reply, "mfloors mkick");
   const json::value* kicks = doc ? eng::json::path(*doc, {"data", "kicks"}) : nullptr;
   const std::optional<std::int64_t> count = server_messages::Amount(kicks);
+  if (outcome == ReplyOutcome::Unknown) return;
+  if (!key.empty()) ExchangeJournal::Close("mfloors/mkick", key);
   if (!count || !kicks->is_number()) {
     if (doc) eng::log::warning("MFloors " + sid + ": the kick's reply has no kick count; nothing is paid");
     return;
   }
-  Stock* stock = Stock::instance();
-  if (byGems) {
-    const json::value* storage = App::GetJsonData("storage");
-    const json::value* price = storage ? eng::json::path(*storage, {std::to_string(MId), "price", "5"}) : nullptr;
-    const int gems = price ? eng::json::asInt(*price) : 0;
-    if (stock) stock->Take(kGemsSid, gems);
-    if (StatisticsCollector* stats = StatisticsCollector::instance())
-      stats->AddToStat(StatisticType::Action, gems, {type, "kick", "5"}, 1, true);
-  } else if (stock) {
-    stock->Take(MId, fromStockCount);
-  }
+  PayOwnKick(MId, fromStockCount, byGems);
   AddMyKicks(static_cast<int>(std::min<std::int64_t>(*count, INT32_MAX)));
-  Report("mfloors", "mkick", std::to_string(MId));
-  Report("mfloors", "grow", sid);
   std::optional<std::vector<std::pair<int, int>>> table =
       ReadKickBonus(eng::json::path(*doc, {"data", "bonus"}), "MFloors " + sid + " kick");
   if (table) GenerateReward(*table);
+  if (!key.empty()) ExchangeJournal::KeepApplied();
+}
+
+void MFloors::SettleOwnKicks() {
+  const std::string mine = ExchangeKey(*this) + "/";
+  std::vector<ExchangeJournal::Entry> kicks = ExchangeJournal::Awaiting("mfloors/mkick");
+  std::erase_if(kicks, [&](const ExchangeJournal::Entry& e) { return e.key.rfind(mine, 0) != 0; });
+  if (kicks.empty()) return;
+  const int counted = ServerKicks().value_or(0);
+  // The kicks in the order sent, each counted on top of the ones before it.
+  int base = eng::json::getInt(kicks.front().data, "before");
+  for (const auto& e : kicks) base = std::min(base, eng::json::getInt(e.data, "before"));
+  bool paid = false;
+  for (const auto& e : kicks) {
+    ExchangeJournal::Close(e.kind, e.key);
+    const int worth = eng::json::getInt(e.data, "worth");
+    if (worth < 1 || counted < base + worth) {
+      eng::log::info("MFloors " + sid + ": a kick whose answer never came is not among the server's " +
+                     std::to_string(counted) + " kicks; it is forgotten");
+      continue;
+    }
+    base += worth;
+    eng::log::info("MFloors " + sid + ": the server counted a kick whose answer never came; it is paid now, without its bonus");
+    const json::value* gems = eng::json::find(e.data, "gems");
+    PayOwnKick(eng::json::getInt(e.data, "mID"), eng::json::getInt(e.data, "count"), gems && gems->is_bool() && gems->as_bool());
+    paid = true;
+  }
+  AddMyKicks(std::max(capacity, counted));
+  if (paid) ExchangeJournal::KeepApplied();
 }
 
 void MFloors::AddMyKicks(int kicks) {

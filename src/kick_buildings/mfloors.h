@@ -69,6 +69,9 @@ class MFloors : public Unit {
   void MakeKickMyself(int MID, int count, bool byGems);
   void OnComplete(Networking::Managers::RequestData& requestData);
   void AddMyKicks(int kicks);
+  // At a read-back: the owner's kicks whose answer never came are paid when the server's count
+  // shows them, else forgotten (their small bonus went with the lost answer).
+  void SettleOwnKicks();
   // Adds the table to the stock, flying an icon and a "+count" text for each entry.
   void GenerateReward(const std::vector<std::pair<int, int>>& sidsAndCounts);
   // Pays the current level, or the final treasure, and raises the level by one.
@@ -101,8 +104,13 @@ class MFloors : public Unit {
   void OpenTowerWindow();
   void PushRecord();
   int Draw(int lo, int hi) const;
+  // The material or gems of one owner's kick, and its quest actions.
+  void PayOwnKick(int mId, int count, bool gems);
+  void OnKickAnswered(const std::string& key, const std::string& reply);
   std::vector<eng::Vec3> lastFlyOut_;
+  int kickSerial_ = 0;
   eng::EventToken syncToken_ = 0;
+  eng::EventToken readBackToken_ = 0;
   bool started_ = false;
 };
 

@@ -18,6 +18,7 @@
 #include "input/replace.h"
 #include "kick_buildings/kick_bonus.h"
 #include "kick_buildings/mfloors.h"
+#include "kick_buildings/knock_window.h"
 #include "periphery/statistics_collector.h"
 #include "production/production_ui.h"
 #include "save/user_controller.h"
@@ -178,6 +179,10 @@ void MFloorsKickItem::ExchangeWebRequest(NamedArgs h) {
   // and a cancelled wait may have closed it already.
   eng::Handle<MFloorsKickItem> self(this);
   const KickPrice price{sid, type, type == kGemKick ? donateMaterialCost : fromStock};
+  const json::value* entry = unit->StorageEntry();
+  const json::value* worth = entry ? eng::json::path(*entry, {"kicks", std::to_string(sid), "k"}) : nullptr;
+  h["exchange"] = guest_help::OpenGuestHelp(guest_help::kKickKind, *unit, price.type == kGemKick ? kGems : price.sid,
+                                            price.cost, worth ? eng::json::asInt(*worth) : 0);
   server_messages::Send(*unit, request, "ExchangeWebRequestCoro", std::move(h),
                         [self, price](const std::string& reply, const NamedArgs& hash) {
                           if (MFloorsKickItem* item = self.get())
@@ -193,6 +198,9 @@ void MFloorsKickItem::ExchangeDataPost_RequestComplete(const std::string& reply,
 }
 
 void MFloorsKickItem::ApplyKick(const std::string& reply, const NamedArgs& h, KickPrice price) {
+  if (auto ex = h.find("exchange"); ex != h.end())
+    if (const std::string* key = std::any_cast<std::string>(&ex->second))
+      guest_help::GuestHelpAnswered(guest_help::kKickKind, *key, reply);
   auto it = h.find("unit");
   const eng::Handle<Unit>* held = it != h.end() ? std::any_cast<eng::Handle<Unit>>(&it->second) : nullptr;
   Unit* unit = held ? held->get() : nullptr;

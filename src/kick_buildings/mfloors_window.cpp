@@ -489,6 +489,7 @@ void MFloorsWindow::BuyKicksWebRequest(const NamedArgs& h) {
     return;
   }
   if (WaitToLoadWindow* wait = WaitToLoadWindow::instance()) wait->OpenWindow(false);
+  if (MFloors* tower = unit.get()) OpenBoost(*tower, needKicks, kicksLeft);
   request = TowerMessage(unit.get(), "boost");
   server_messages::Send(*this, request, "BuyKicksWebRequestCoro", h,
                         [this](const std::string& reply, const NamedArgs& hash) { BuyKicksDataPost_RequestComplete(reply, hash); });
@@ -502,24 +503,18 @@ void MFloorsWindow::BuildWebRequest(const NamedArgs& h) {
 }
 
 void MFloorsWindow::BuyKicksDataPost_RequestComplete(const std::string& reply, const NamedArgs&) {
-  // A refused or failed purchase takes no gems and counts no kicks.
-  MFloors* tower = unit.get();
-  if (!server_messages::Accepted(reply, "mfloors boost") || !tower) {
-    if (!tower) eng::log::warning("MFloorsWindow: the tower is gone; the bought kicks are not applied");
+  // A refused purchase takes no gems and counts no kicks; one whose answer never came waits for
+  // the read-back, which shows whether the server counted it.
+  if (!BoostAnswered(unit.get(), reply, "mfloors boost")) {
     CloseTheWait();
     return;
   }
-  tower->capacity = needKicks;
-  tower->SaveUnit();
   kicks = needKicks;
   if (needCountLabel && needCountLabel->gameObject())
     needCountLabel->gameObject()->setLocalPosition({kCountAfterPurchase.x, kCountAfterPurchase.y, 0});
   production_ui::SetText(needCountLabel, Text(eng::json::getString(unitData, "text3")) + " " +
                                              std::to_string(needKicks) + " " + Text(kOfKey) + " " +
                                              std::to_string(needKicks));
-  if (Stock* stock = Stock::instance()) stock->Take(kGemsSid, kicksLeft);
-  if (StatisticsCollector* stats = StatisticsCollector::instance())
-    stats->AddToStat(StatisticType::Action, kicksLeft, {tower->type, "kick", "5"}, 1, true);
   // Bought: the buy button goes, so the same kicks cannot be paid twice.
   kicksLeft = 0;
   SetProgressBarView();

@@ -469,6 +469,17 @@ void ZooItem::Find() { OnFind().Invoke(animalSid); }
 
 void ZooItem::Add() {
   OnAdd().Invoke(matSid);
+  // The zoo refuses an animal the stock no longer holds: the row and the quest follow only an
+  // animal it took.
+  const ZooWindowController* window = GetComponentInParent<ZooWindowController>();
+  const eng::GameObject* picked = window ? window->pickedUnit.get() : nullptr;
+  const Zoo* zoo = picked ? picked->GetComponentInChildren<Zoo>() : nullptr;
+  if (!zoo || !zoo->HasAnimal(matSid)) {
+    eng::log::warning("ZooItem: the zoo did not take animal " + eng::log::cut(matSid) + "; the row stays as it is");
+    const Stock* stock = Stock::instance();
+    SetState(stock && stock->CheckMaterial(ItemNumber(matSid), 1) ? ItemState::COLLECTED : ItemState::DISABLED);
+    return;
+  }
   if (QuestManager* q = QuestManager::instance()) q->CheckAction("zoo", "storage", animalSid, Zoo::kReportDelay);
   SetState(ItemState::INSTALLED);
 }

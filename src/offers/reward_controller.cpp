@@ -238,30 +238,60 @@ void IapPurchase::FillLocalCatalogue() {
     eng::platform::Product p;
     p.id = id;
     p.title = id;
-    // The bigger promo packs in roubles, the rest in dollars at a cent below the tier.
-    if (IapExtensions::GetTypeForStatistics(id) == "actions" && tier >= 5) {
-      p.currencyCode = "RUB";
-      p.priceMicros = static_cast<std::int64_t>(tier) * 75'000'000;
-      p.price = std::to_string(tier * 75) + " ₽";
-    } else {
-      p.currencyCode = "USD";
-      p.priceMicros = static_cast<std::int64_t>(tier) * 1'000'000 - 10'000;
-      p.price = "$" + ShortestFloatText(static_cast<float>(p.priceMicros) / 1e6f);
-    }
+    // One currency for the whole store, as the bank and the offers stand side by side: dollars at a
+    // cent below the tier.
+    p.currencyCode = "USD";
+    p.priceMicros = static_cast<std::int64_t>(tier) * 1'000'000 - 10'000;
+    p.price = "$" + ShortestFloatText(static_cast<float>(p.priceMicros) / 1e6f);
     local->AddProduct(std::move(p));
   }
 }
 
 void IapPurchase::StartStore() {
-  static bool started = false;
   eng::platform::Purchases& store = eng::Platform::Store();
-  if (started && store.IsReady()) return;
-  started = true;
+  if (store.IsReady()) return;
+  // A store that starts has no purchase of this run on its way.
+  pending_.reset();
   FillLocalCatalogue();
+  store.SetUnfinishedHandler([](const eng::platform::PurchaseResult& r) { Redelivered(r); });
   store.Init(IapExtensions::GetStaticTypes(), [](bool ok) {
     if (!ok) eng::log::warning("IapPurchase: the store cannot be reached; no pack can be bought");
   });
 }
+
+namespace {
+
+// The order of each purchase under way, by product id: what a purchase the store hands over again
+// after a restart grants.
+json::object waitingOrders() {
+  auto doc = eng::json::parse(eng::Prefs::GetString(IapPurchase::kWaitingOrdersKey, "{}"));
+  return doc && doc->is_object() ? doc->as_object() : json::object();
+}
+
+void storeWaitingOrders(const json::object& orders) {
+  eng::Prefs::SetString(IapPurchase::kWaitingOrdersKey, json::serialize(orders));
+}
+
+json::object orderRecord(const OrderData& o) {
+  return {{"type", o.type}, {"pos", o.pos}, {"subpos", o.subpos}, {"bonus", o.bonus},
+          {"marketId", o.marketId}, {"cost", o.cost}, {"currency", o.currency}};
+}
+
+std::optional<OrderData> orderOf(const json::value& v) {
+  if (!v.is_object()) return std::nullopt;
+  OrderData o;
+  o.type = eng::json::getString(v, "type");
+  o.pos = eng::json::getString(v, "pos");
+  o.subpos = eng::json::getString(v, "subpos");
+  o.bonus = eng::json::getInt(v, "bonus");
+  o.marketId = eng::json::getString(v, "marketId");
+  if (const json::value* c = eng::json::find(v, "cost"); c && c->is_number()) o.cost = c->to_number<double>();
+  o.currency = eng::json::getString(v, "currency");
+  if (o.type.empty() || o.marketId.empty()) return std::nullopt;
+  return o;
+}
+
+}  // namespace
 
 bool IapPurchase::Buy(const std::string& productId, const IIapItem& item) {
   eng::platform::Purchases& store = eng::Platform::Store();
@@ -277,6 +307,12 @@ bool IapPurchase::Buy(const std::string& productId, const IIapItem& item) {
   if (const IIapBonus* bonus = IapExtensions::GetBonusItem(item); bonus && bonus->IsBonusLvlNow())
     iap._bonus = BonusLvlData(bonus->GetSidPath());
   pending_ = OrderData(iap);
+  // Kept before the store is asked: a purchase whose answer the game does not live to hear is
+  // handed over again at the next start and granted from this.
+  json::object orders = waitingOrders();
+  orders[productId] = orderRecord(*pending_);
+  storeWaitingOrders(orders);
+  eng::Prefs::Save();
   IapRewardViewBridge::OnAfterClickBuyBtn();
   store.Buy(productId, [](const eng::platform::PurchaseResult& r) {
     if (!pending_) return;
@@ -298,10 +334,32 @@ bool IapPurchase::Buy(const std::string& productId, const IIapItem& item) {
   return true;
 }
 
+void IapPurchase::Redelivered(const eng::platform::PurchaseResult& r) {
+  if (r.outcome != eng::platform::PurchaseOutcome::Purchased) return;
+  const json::object orders = waitingOrders();
+  const json::value* kept = orders.if_contains(r.productId);
+  std::optional<OrderData> order = kept ? orderOf(*kept) : std::nullopt;
+  if (!order) {
+    // Granted before (its order is gone with its grant) or never known here: the replay guard
+    // decides, and the store stops handing it over once it is known as granted.
+    Finish(r.transactionId, OrderData());
+    return;
+  }
+  Finish(r.transactionId, *order);
+}
+
 void IapPurchase::Finish(const std::string& transactionId, const OrderData& order) {
+  eng::platform::Purchases& store = eng::Platform::Store();
   std::vector<std::string> granted = grantedTransactions();
-  if (transactionId.empty() || std::find(granted.begin(), granted.end(), transactionId) != granted.end()) {
+  const bool before = std::find(granted.begin(), granted.end(), transactionId) != granted.end();
+  if (transactionId.empty() || before) {
     eng::log::warning("IapPurchase: the transaction '" + eng::log::cut(transactionId) + "' was granted before or has no id");
+    if (before) store.Finish(transactionId);
+    return;
+  }
+  if (order.type.empty()) {
+    eng::log::error("IapPurchase: the store hands over '" + eng::log::cut(transactionId) +
+                    "', whose order is not known here; it stays with the store");
     return;
   }
   OrderData done = order;
@@ -311,9 +369,14 @@ void IapPurchase::Finish(const std::string& transactionId, const OrderData& orde
   json::array list;
   for (const std::string& id : granted) list.emplace_back(id);
   eng::Prefs::SetString(kGrantedKey, json::serialize(list));
+  json::object orders = waitingOrders();
+  orders.erase(order.marketId);
+  storeWaitingOrders(orders);
   // The paid goods are in the store before anything else can happen.
   if (UserController* uc = UserController::instance()) uc->SaveUserData();
   eng::Prefs::Save();
+  // Only once the grant is kept: a stop before this hands the purchase over again.
+  store.Finish(transactionId);
 }
 
 // ---- a promo offer's pack ----

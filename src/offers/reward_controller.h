@@ -13,6 +13,10 @@
 #include "engine/event.h"
 #include "offers/iap_packs.h"
 
+namespace eng::platform {
+struct PurchaseResult;
+}
+
 namespace boost::json {
 class value;
 }
@@ -103,6 +107,8 @@ class IapPurchase {
  public:
   // The stored list of granted transaction ids.
   static constexpr const char* kGrantedKey = "iapTransactions";
+  // The stored orders of the purchases under way, by product id.
+  static constexpr const char* kWaitingOrdersKey = "iapWaitingOrders";
 
   // Hands the store the catalogue (once per run); the local stand-in gets its products here.
   static void StartStore();
@@ -114,6 +120,8 @@ class IapPurchase {
 
  private:
   static void Finish(const std::string& transactionId, const OrderData& order);
+  // A purchase the store hands over by itself (its answer was not heard before a restart).
+  static void Redelivered(const eng::platform::PurchaseResult& r);
   static inline std::optional<OrderData> pending_;
 };
 

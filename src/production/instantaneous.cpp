@@ -210,7 +210,7 @@ void InstantaneousItem::OnDragDropRelease(eng::GameObject* surface) {
   }
   tweened = false;
   const bool onDropArea = IsDropArea(surface);
-  Unit* unit = w ? w->pickedUnit : nullptr;
+  Unit* unit = w ? w->pickedUnit.get() : nullptr;
   if (onDropArea && isLock) {
     if (WindowManager* wm = WindowManager::instance())
       if (SimpleWindow* sw = wm->simpleWindow()) {
@@ -288,10 +288,15 @@ void InstantaneousWindow::VisitFields(eng::FieldVisitor& v) {
 
 void InstantaneousWindow::Awake() {
   OnButton(upgradeButton, [this] { Upgrade(); });
-  if (dropArea) dropArea->setTag("DropArea");
+  if (dropArea) {
+    dropArea->setTag("DropArea");
+    // The drop area is part of the window's area: a tap on it closes the window as one beside it does.
+    OnButton(dropArea, [this] { OnClick(); });
+  }
 }
 
 void InstantaneousWindow::Start() {
+  SetText(upgradeButtonLabel, Text("flash:1393580216438"));
   if (deltaInPixels_) return;
   deltaInPixels_ = true;
   delta = DeltaInPixels(delta);
@@ -305,6 +310,11 @@ void InstantaneousWindow::Initialization(const json::value& data) {
   if (!pickedUnit) return;
   if (SpriteRenderer* r = pickedUnit->sprite()) ownMat = r->material;
   SetText(buildingTitle, StorageText(pickedUnit->sid, "title"));
+  // The construction window takes the next level's needs from "obj": a unit whose entry lists no
+  // next level (the well) has no upgrade to offer.
+  const json::value* devel = pickedUnit->Devel();
+  const json::value* levels = devel ? eng::json::find(*devel, "obj") : nullptr;
+  SetShown(upgradeButton, levels && eng::json::find(*levels, std::to_string(pickedUnit->unitLevel + 1)));
   prodItems.clear();
   int shown = 0;
   if (const json::array* groups = data.if_array()) {

@@ -87,7 +87,8 @@ class InstantaneousWindow : public Window, public eng::ui::PointerHandler {
   bool moveTip = false;
   bool enteredForShine = false;
   float windowWorldPosX = 0;
-  Unit* pickedUnit = nullptr;
+  // The unit shown; it can go before the window (a scene change while the window is open).
+  eng::Handle<Unit> pickedUnit;
   std::string ownMat;
   std::string outlineMat = "Outline";
   eng::Vec2 delta{0.1f, 0.1f};

@@ -155,6 +155,7 @@ void ClickTipRecipeTip::OnClick() {
 
 void RecipeWindow::VisitFields(eng::FieldVisitor& v) {
   Window::VisitFields(v);
+  v.Field("closeButton", closeButton);
   v.Field("needObject", needObject);
   v.Field("productionItem", productionItem);
   v.Field("furry", furry);
@@ -177,6 +178,7 @@ void RecipeWindow::VisitFields(eng::FieldVisitor& v) {
 
 void RecipeWindow::Awake() {
   OnButton(productButton, [this] { Click(); });
+  OnButton(closeButton, [this] { CloseWindow(); });
   for (eng::GameObject* go : {furry, honey, coin})
     OnButton(go, [this, go] { OpenPurchaseWindowByGO(go); });
 }

@@ -63,9 +63,11 @@ class ClickTipRecipeTip : public eng::Component, public eng::ui::PointerHandler 
   void OnClick() override;
 };
 
-class RecipeWindow : public Window {
+// Closes by its close button and by a tap beside its body (on the window's own area).
+class RecipeWindow : public Window, public eng::ui::PointerHandler {
   SKY_COMPONENT(RecipeWindow)
  public:
+  eng::GameObject* closeButton = nullptr;
   eng::GameObject* needObject = nullptr;
   eng::GameObject* productionItem = nullptr;  // template (inactive)
   eng::GameObject* furry = nullptr;
@@ -105,6 +107,7 @@ class RecipeWindow : public Window {
   void VisitFields(eng::FieldVisitor& v) override;
   void Awake() override;
   void Start() override;
+  void OnClick() override { CloseWindow(); }
 
  protected:
   void OnShown() override;

@@ -11,6 +11,7 @@
 #include "engine/singleton.h"
 #include "engine/store.h"
 #include "quests/daily_quest_window.h"
+#include "quests/quest_manager.h"
 #include "quests/quest_reward_window.h"
 #include "save/user_controller.h"
 #include "stock/stock.h"
@@ -176,7 +177,7 @@ void DailyQuestManager::CheckAction(const std::string& controller, const std::st
     int& reached = dailyQuests[i].second;
     for (const json::value& t : *targets) {
       if (eng::json::asString(t) != fId || reached >= need) continue;
-      reached += count;
+      reached = QuestManager::AddCount(reached, count);
       if (reached < need) continue;
       reached = need;
       if (Stock* stock = Stock::instance()) stock->AddAll(BonusMap(eng::json::find(*m, "bonus")));

@@ -184,6 +184,12 @@ void MissionItem::Skip() {
   Stock* stock = Stock::instance();
   QuestManager* quests = QuestManager::instance();
   if (!stock || !quests) return;
+  // A row whose count has reached its need has nothing left to buy.
+  if (SavedCount() >= need) {
+    eng::log::info("MissionItem.Skip: mission " + std::to_string(missionId) + " of quest " + std::to_string(questId) +
+                   " is done already; nothing is taken");
+    return;
+  }
   if (!stock->CheckMaterial(Stock::GEMS, skip)) {
     OpenBankSpecial("Gems");
     return;

@@ -172,6 +172,11 @@ const json::array* QuestManager::IndexedQuests(const std::string& controller, co
   return list ? list->if_array() : nullptr;
 }
 
+int QuestManager::AddCount(int count, int more) {
+  const std::int64_t sum = std::int64_t(count) + more;
+  return sum > INT32_MAX ? INT32_MAX : sum < count ? count : int(sum);
+}
+
 void QuestManager::SaveRecord(const std::string& qId) {
   UserController* uc = UserController::instance();
   const QuestItemData* record = openQuests.Find(qId);
@@ -179,12 +184,6 @@ void QuestManager::SaveRecord(const std::string& qId) {
 }
 
 namespace {
-
-// Counts only grow, and stop at the largest one.
-int AddCount(int count, int more) {
-  const std::int64_t sum = std::int64_t(count) + more;
-  return sum > INT32_MAX ? INT32_MAX : sum < count ? count : int(sum);
-}
 
 // TEXT as a number when it is a number's JSON text (its digits, no sign of "+", no leading zero).
 std::optional<std::int64_t> CanonicalNumber(const std::string& text) {

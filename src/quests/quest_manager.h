@@ -43,6 +43,8 @@ class QuestManager : public eng::Component {
   static QuestManager* instance();
   // Whether quest ID is open in this scene (false without an engine).
   static bool IsQuestOpen(std::string_view id);
+  // A mission's count after MORE is reported: counts only grow, and stop at the largest int.
+  static int AddCount(int count, int more);
 
   // A developer setting stored with the scene: the quest whose children the start opens. Empty in play.
   std::string needOpenQuest;

@@ -63,7 +63,12 @@ std::optional<std::int64_t> Number(const json::value& entry, std::string_view ke
   if (!v) return std::nullopt;
   if (v->is_int64()) return v->get_int64();
   if (v->is_uint64()) return static_cast<std::int64_t>(v->get_uint64());
-  if (v->is_double()) return static_cast<std::int64_t>(v->get_double());
+  if (v->is_double()) {
+    // Outside the 64-bit range (or not a number at all) it has no integer to be: the entry is unreadable.
+    const double d = v->get_double();
+    if (!(d >= -0x1p63 && d < 0x1p63)) return std::nullopt;
+    return static_cast<std::int64_t>(d);
+  }
   if (v->is_string()) return eng::json::parseInt64(v->get_string());
   return std::nullopt;
 }

@@ -313,8 +313,10 @@ bool LoadUserSaveSingleton::ResetPlayerPrefs(const json::value& data, const json
   eng::Prefs::SetInt("needSyncSave", 1);
   const bool saved = eng::Prefs::Save();
   if (!saved) eng::log::error("LoadSave: the restored save could not be committed yet; the next save retries");
-  // The scene still running until "81" loads must not save over the restored state.
+  // The scene still running until "81" loads must not save over the restored state, which is whole:
+  // no refused travel of the old one holds the next islands back any more.
   if (UserController* uc = UserController::instance()) uc->DontSave = true;
+  UserController::travelSaveRefused() = false;
   return saved;
 }
 

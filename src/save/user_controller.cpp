@@ -51,6 +51,16 @@ StaticEvents& staticEvents() {
 
 UserController* UserController::instance() { return eng::SceneInstance<UserController>::Get(); }
 
+bool& UserController::travelSaveRefused() {
+  static bool refused = false;
+  static const bool reset = [] {
+    eng::Engine::RegisterStaticReset([] { refused = false; });
+    return true;
+  }();
+  (void)reset;
+  return refused;
+}
+
 UserController::UserController() : docs_(std::make_unique<Documents>()) {}
 UserController::~UserController() = default;
 

@@ -145,6 +145,11 @@ class UserController : public eng::Component {
   // While set, saves do nothing; it lasts until the next island scene.
   bool DontSave = false;
 
+  // Set by a travel between the player's own islands whose save was refused: the store still holds
+  // the island left as the current one, with its pending changes. Until the player is back there,
+  // every island loads as it was last stored, writes nothing and saves nothing.
+  static bool& travelSaveRefused();
+
   // ---- Events ----
   eng::Event<> OnFurryUse;
   eng::Event<UserController*, const UserClickResourceEventArgs&> UserClickResource;
@@ -206,8 +211,9 @@ class UserController : public eng::Component {
                               const boost::json::value& currentWorld);
 
   // ---- Saving ----
-  // True when a save was written (false while the tutorial runs, while DontSave is set, or when the
-  // island documents could not be built, in which case nothing at all is written).
+  // True when a save was written and committed; false while the tutorial runs, while DontSave is
+  // set (logged once a scene), or when the save could not be built or the store refused its commit
+  // (logged), in which case nothing of it is written.
   bool SaveUserData();
   void SaveAndSyncUserData();
 
@@ -241,6 +247,9 @@ class UserController : public eng::Component {
   // Runs one load step; a failure is logged and false returned.
   bool RunLoadStep(const char* name, const std::function<void()>& step);
   void StoreCurrentWorld();
+  // After a travel whose save was refused: unless this scene is the island the store holds as the
+  // current one, it is read from the document of all islands and may not write (DontSave).
+  void TakeStoredIslandAfterRefusedTravel();
   // Puts the parsed text of KEY into SLOT, or the built-in default when it is not a JSON object
   // (DontSave set).
   void ParseStored(DocumentSlot& slot, std::string_view key, const std::string& text, std::string_view defaultPath);
@@ -256,6 +265,11 @@ class UserController : public eng::Component {
   // Members whose feature failed to load: a save writes back their loaded value.
   std::set<std::string, std::less<>> carried_;
   bool worldLoaded_ = false;
+  bool refusalLogged_ = false;
+  // The island the stored documents hold while this one loads after a refused travel save, else "".
+  std::string storedIsland_;
+  // The additional islands' writes, held until the load knows that this scene may write.
+  std::optional<std::string> additionalChanges_, additionalRecord_;
 };
 
 // Registers UserController and the scene-placed stand-ins for templates.

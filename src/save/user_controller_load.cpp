@@ -148,6 +148,10 @@ void UserController::LoadSavedState() {
   openCharacters = OpenCharacters();
   carried_.clear();
   worldLoaded_ = false;
+  refusalLogged_ = false;
+  storedIsland_.clear();
+  additionalChanges_.reset();
+  additionalRecord_.reset();
 
   // 2. The island's units register afresh as they are restored.
   UnitPool::Instance()->RefreshUnitsCount();
@@ -199,8 +203,13 @@ void UserController::LoadSavedState() {
   RunLoadStep("the help", [] { HelpManager::Instance()->Initialize(); });
 
   // 27. The stored island document takes in every change made before this scene started (unless
-  // this scene may not write: then the stored documents stay exactly as they were found).
-  if (!IsFriendWorld() && worldLoaded_ && !DontSave) RunLoadStep("the current island's document", [this] { StoreCurrentWorld(); });
+  // this scene may not write: then the stored documents stay exactly as they were found, the
+  // additional islands' units included).
+  if (!IsFriendWorld() && worldLoaded_ && !DontSave) {
+    if (additionalChanges_) eng::Prefs::SetString("CurrentSceneChanges", *additionalChanges_);
+    if (additionalRecord_) eng::Prefs::SetString("AdditionalIslands", *additionalRecord_);
+    RunLoadStep("the current island's document", [this] { StoreCurrentWorld(); });
+  }
 
   InvokeRepeating("SaveAndSyncUserData", kSaveInterval, kSaveInterval, [this] { SaveAndSyncUserData(); });
 }
@@ -256,7 +265,6 @@ void UserController::ReadUserDataFromFile() {
 
   const bool friendWorld = IsFriendWorld();
   const std::string scene = SceneName();
-  if (!friendWorld) eng::Prefs::SetString("LastSceneName", scene);
 
   userDataFile = eng::Prefs::GetString("User");
   DontSave = unreadable;
@@ -272,19 +280,26 @@ void UserController::ReadUserDataFromFile() {
   ParseStored(docs_->userJsonFile, "User", userDataFile, "DefaultSaveData/Save");
   ParseStored(docs_->userCurrentWorldFile, "UserCurrendWorld", eng::Prefs::GetString("UserCurrendWorld"),
               "DefaultSaveData/WorldSave");
+  if (!friendWorld) TakeStoredIslandAfterRefusedTravel();
+  if (!friendWorld && storedIsland_.empty()) eng::Prefs::SetString("LastSceneName", scene);
 
   // Additional islands join the player's own worlds only, and never on top of a document that
   // could not be read (their ids would be taken from the wrong units).
   if (!friendWorld && !DontSave)
     RunLoadStep("the additional islands", [this] { CheckAdditionalIslands(userCurrentWorldFile()); });
 
-  // The island stock saved with the player's document is newer than the world document's.
-  if (const json::value* stock = eng::json::find(userJsonFile(), "islandStock"); stock && !stock->is_null())
+  // The island stock saved with the player's document is newer than the world document's (when that
+  // document is the stored current one).
+  const json::value* islandStock = storedIsland_.empty() ? eng::json::find(userJsonFile(), "islandStock") : nullptr;
+  if (const json::value* stock = islandStock; stock && !stock->is_null())
     if (json::value* entry = userCurrentWorldFile().as_object().if_contains(scene); entry && entry->is_object())
       entry->as_object()["islandStock"] = *stock;
 
+  // The pending changes belong to the stored current island.
   docs_->currentSceneChangesFile.present = false;
-  if (const std::string changes = eng::Prefs::GetString("CurrentSceneChanges"); !changes.empty()) {
+  std::string changes;
+  if (storedIsland_.empty()) changes = additionalChanges_ ? *additionalChanges_ : eng::Prefs::GetString("CurrentSceneChanges");
+  if (!changes.empty()) {
     if (parseInto(docs_->currentSceneChangesFile, changes)) {
       docs_->currentSceneChangesFile.present = true;
     } else {
@@ -356,6 +371,13 @@ void UserController::LoadStock() {
       stock->LoadStock(required(user, "stock"));
     }
     if (stock->GetMaterialCount(Stock::FANTASY) < 0) stock->SetStockValue(Stock::FANTASY, 0);
+    // A count the stock never holds: only a damaged save has one.
+    for (const int currency : {Stock::COINS, Stock::EXP, Stock::GEMS})
+      if (const int count = stock->GetMaterialCount(currency); count < 0) {
+        eng::log::error("UserController: the saved count of item " + std::to_string(currency) + " is " +
+                        std::to_string(count) + "; it loads as 0");
+        stock->SetStockValue(currency, 0);
+      }
     stock->LoadShop(required(user, "shop"));
     stock->LoadShip(required(user, "shipHold"));
   } catch (const std::exception& e) {
@@ -493,7 +515,7 @@ void UserController::CheckAdditionalIslands(json::value& currentWorld) {
       added = true;
     }
   }
-  if (added) eng::Prefs::SetString("AdditionalIslands", eng::json::serialize(record));
+  if (added) additionalRecord_ = eng::json::serialize(record);
 }
 
 bool UserController::AddNewAdditionalIsland(const std::string& islandName, const std::string& worldName,
@@ -517,7 +539,8 @@ bool UserController::AddNewAdditionalIsland(const std::string& islandName, const
     return false;
   }
   json::object changes;
-  if (const std::string stored = eng::Prefs::GetString("CurrentSceneChanges"); !stored.empty()) {
+  const std::string stored = additionalChanges_ ? *additionalChanges_ : eng::Prefs::GetString("CurrentSceneChanges");
+  if (!stored.empty()) {
     auto parsed = eng::json::parse(stored);
     if (!parsed || !parsed->is_object()) {
       eng::log::error("UserController: the stored \"CurrentSceneChanges\" is not a JSON object; additional island " +
@@ -531,8 +554,29 @@ bool UserController::AddNewAdditionalIsland(const std::string& islandName, const
     eng::log::warning("UserController: additional island " + eng::log::cut(islandName) + " is not added: " + why);
     return false;
   }
-  eng::Prefs::SetString("CurrentSceneChanges", eng::json::serialize(changes));
+  additionalChanges_ = eng::json::serialize(changes);
   return true;
+}
+
+void UserController::TakeStoredIslandAfterRefusedTravel() {
+  if (!travelSaveRefused()) return;
+  const std::string scene = SceneName();
+  const json::object& current = userCurrentWorldFile().as_object();
+  if (current.contains(scene)) {
+    // Back on the island the store holds: it loads as any other time.
+    travelSaveRefused() = false;
+    return;
+  }
+  storedIsland_ = current.empty() ? std::string("?") : std::string(current.begin()->key());
+  DontSave = true;
+  const std::string stored = eng::log::cut(storedIsland_);
+  eng::log::error("UserController: the save before the travel here was refused, so the store still holds island " +
+                  stored + " as the current one; " + eng::log::cut(scene) +
+                  " shows as last stored and saving is off until the player is back on " + stored);
+  // As last stored: its entry of the document of all islands (the world load takes the built-in one
+  // without it). Only this scene's copy is changed; nothing is written.
+  if (const json::value* lastStored = eng::json::path(userWorldsJsonFile(), {"worlds", scene}))
+    userCurrentWorldFile().as_object()[scene] = *lastStored;
 }
 
 }  // namespace sky

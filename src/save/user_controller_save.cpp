@@ -211,7 +211,13 @@ bool UserController::BuildIslandTexts(std::vector<std::pair<std::string, std::st
 }
 
 bool UserController::SaveUserData() {
-  if (DontSave || tutorialPhase != -1) return false;
+  if (tutorialPhase != -1) return false;
+  if (DontSave) {
+    if (!refusalLogged_)
+      eng::log::error("UserController: saving is off in this scene; no save writes over the stored documents");
+    refusalLogged_ = true;
+    return false;
+  }
   userData().clear();
   // Cleared, and their arenas (an island's worth of nodes) given back.
   docs_->currentWorldData.Put(json::object(docs_->currentWorldData.FreshArena()));
@@ -241,8 +247,13 @@ bool UserController::SaveUserData() {
     } catch (const std::exception& e) {
       eng::log::error(std::string("UserController: saving the friends or the daily quests failed: ") + e.what());
     }
-    if (!eng::Prefs::Save())
-      eng::log::error("UserController: the store did not take the save; it is tried again at the next save");
+    if (!eng::Prefs::Save()) {
+      // The batch puts the store's held changes back as they were: no later flush commits this save
+      // (on a travel, its island documents without the rest of the travel).
+      currentUnitChanges = pending;
+      eng::log::error("UserController: the store refused the save; nothing of it is stored, the next save tries again");
+      return false;
+    }
     batch.Keep();
   } catch (const std::exception& e) {
     currentUnitChanges = pending;

@@ -194,10 +194,9 @@ void ConstructWindow::BuildLook() {
   upgradeParticles->SetActive(false);
   upgradeButton = shop_look::Button("UpgradeButton", group, {0, 0, 0}, "YellowBttnSliced", 280, 84, d + 4, [this] { Click(); }, &build);
   buildLabel = build;
-  build->gameObject()->setLocalPosition({0, -18, 0});
   upgradeButtonSprite = upgradeButton->GetComponent<eng::ui::Sprite>();
   clockIcon = shop_look::Icon("Clock", upgradeButton.get(), {-105, 0, 0}, "Hud", "clock", 42, 42, d + 6)->gameObject();
-  upgradeTimeLabel = shop_look::Text("Time", upgradeButton.get(), {20, 16, 0}, 200, 26, d + 6);
+  upgradeTimeLabel = shop_look::Text("Time", upgradeButton.get(), {20, 0, 0}, 200, 26, d + 6);
   timeLabel = shop_look::Text("TimeLabel", group, {0, 58, 0}, 280, 22, d + 4);
   eng::ui::Label* gemCaption = nullptr;
   Button2 = shop_look::Button("Button2", root, {190, -195, 0}, "RedBttnSliced", 280, 84, d + 4, [this] { BuyPerRubies(); },
@@ -207,7 +206,8 @@ void ConstructWindow::BuildLook() {
   gemCaption->gameObject()->setLocalPosition({0, 16, 0});
   buttonRubyCost = shop_look::Text("Cost", Button2.get(), {0, -18, 0}, 200, 24, d + 6);
   buttonRubyDescription = shop_look::Text("Description", Button2.get(), {-20, 58, 0}, 260, 20, d + 4);
-  Flag = shop_look::Plate("Flag", root, {330, -165, 0}, "RedBttnSliced", 44, 44, d + 6)->gameObject();
+  // The shortcut's flag: the gem it is paid in, on the button's corner.
+  Flag = shop_look::Icon("Flag", root, {330, -165, 0}, "Materials", "gems", 48, 48, d + 6)->gameObject();
 }
 
 void ConstructWindow::BindClickOf(eng::GameObject* button) {
@@ -328,12 +328,20 @@ eng::Routine ConstructWindow::initialize(const json::value* data) {
   const json::value* t = req ? eng::json::find(*req, "t") : nullptr;
   upgradeTime = t && t->is_int64() ? static_cast<int>(t->as_int64()) : 0;
   if (upgradeTimeLabel) upgradeTimeLabel->setText(upgradeTime > 0 ? TimeConverter::timeToCuts(upgradeTime) : "");
+  // The button's two layouts: the clock and the time in its middle; or the build word, over the time
+  // when the first stage takes one, else in the middle.
+  const auto place = [](eng::ui::Label* label, float x, float y) {
+    if (label) label->gameObject()->setLocalPosition({x, y, 0});
+  };
   if (L > 0 && upgradeTime > 0) {
     if (clockIcon) clockIcon->SetActive(true);
     if (buildLabel) buildLabel->setText("");
+    place(upgradeTimeLabel.get(), 20, 0);
   } else {
     if (buildLabel) buildLabel->setText(Locale::e_("flash:1382952379806"));
     if (clockIcon) clockIcon->SetActive(false);
+    place(buildLabel.get(), 0, upgradeTime > 0 ? 14 : 0);
+    place(upgradeTimeLabel.get(), 0, -20);
   }
   const json::value* needs = obj ? eng::json::find(*obj, std::to_string(L + 1)) : nullptr;
   static const char* const kTitles[] = {"flash:1488960586938", "flash:1488960739211", "flash:1488960849977"};

@@ -1,5 +1,7 @@
 #include "shop/construction_item.h"
 
+#include <cstdint>
+
 #include <boost/json/value.hpp>
 
 #include "core/app.h"
@@ -108,7 +110,8 @@ void ConstructionItem::Initialization(int itemSid, const std::string& labelText,
   } else if (buyButton) {
     buyButton->SetActive(false);
   }
-  if (eng::ui::Label* l = buyPriceLabel.get()) l->setText(std::to_string(buyPrice * (needCount - StockCount(sid))));
+  if (eng::ui::Label* l = buyPriceLabel.get())
+    l->setText(std::to_string(std::int64_t(buyPrice) * (std::int64_t(needCount) - StockCount(sid))));
   const boost::json::value* title = entry ? eng::json::find(*entry, "title") : nullptr;
   if (eng::ui::Label* l = nameLabel.get()) l->setText(title ? eng::json::asString(*title) : std::string());
   eng::GameObject* pricePart = buyButton ? buyButton->Find("Price") : nullptr;
@@ -155,7 +158,8 @@ void ConstructionItem::BuyMaterials() {
     stockToken_ = 0;
     return;
   }
-  const int cost = buyPrice * missing;
+  // In 64 bits: a large price times a large shortfall would wrap in 32, to a price of nothing.
+  const std::int64_t cost = std::int64_t(buyPrice) * missing;
   if (stock->GetMaterialCount(Stock::GEMS) < cost) {
     BankWindowSpecial::instance()->OpenBank("Gems");
     return;
@@ -165,10 +169,11 @@ void ConstructionItem::BuyMaterials() {
     return;
   }
   if (stock->GetMaterialCount(sid) == 0) stock->Add(sid, 0, false);
-  stock->Take(Stock::GEMS, cost);
+  // Within the gems held, so within an int.
+  stock->Take(Stock::GEMS, int(cost));
   stock->Add(sid, missing, false);
   if (StatisticsCollector* s = StatisticsCollector::instance())
-    s->AddToStat(StatisticType::Action, cost, {"stock", "buy", "5"}, missing, true);
+    s->AddToStat(StatisticType::Action, int(cost), {"stock", "buy", "5"}, missing, true);
   if (eng::ui::Label* l = haveNeedCountLabel.get()) {
     l->setColor({1, 1, 1, 1});
     l->setText(std::to_string(stock->GetMaterialCount(sid)) + "/" + std::to_string(needCount));

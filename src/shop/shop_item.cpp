@@ -166,7 +166,9 @@ void ShopItem::Update() {
   if (!g) return;
   ShopWindow* shop = shopWindow.get();
   if (window_services::OpenWindowCount() < 2) {
-    g->SetActive(shop && shop->needGlow && shop->pickedSid <= 5 && shop->activeGroup.size() > 0 &&
+    // The glow lasts while the list stands at its top: no row of the ring has been passed on yet, so
+    // the bottom row still shows the ring's last item.
+    g->SetActive(shop && shop->needGlow && shop->pickedSid <= ShopWindow::kRows - 1 && shop->activeGroup.size() > 0 &&
                  std::to_string(shop->activeGroup[0]) == unitSid);
   } else {
     g->SetActive(false);

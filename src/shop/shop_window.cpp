@@ -100,7 +100,9 @@ void ShopWindow::BuildLook() {
     tab->groupName = MarketOfTab(i);
     tab->startPosition = g->localPosition();  // a tab made inactive before its first frame stays in place
     tab->containCategories = tab->groupName == "3";  // the decor tab shows its sub-categories first
-    ui::Label* caption = shop_look::Text("Caption", g, {0, 0, 0}, 140, 18, kShopWindowDepth);
+    // The caption keeps to the part of the tab that shows beside the window, also when the active
+    // tab stands 10 to the left (a longer word shrinks to fit).
+    ui::Label* caption = shop_look::Text("Caption", g, {6, 0, 0}, 112, 18, kShopWindowDepth);
     caption->setText(kTabNames[i]);
     (void)kTabArt;
     made.push_back(tab);

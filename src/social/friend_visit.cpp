@@ -8,6 +8,7 @@
 #include "engine/json.h"
 #include "engine/log.h"
 #include "engine/routine.h"
+#include "kick_buildings/knock_window.h"
 #include "save/user_controller.h"
 #include "social/answer_wait.h"
 #include "social/friend_data.h"
@@ -71,6 +72,9 @@ void SocialNetworking::FriendDataAnswer(const NamedArgs& h, const std::optional<
     save = *answer;
   }
   closeWait();
+  // What the server kept of this player's kicks and tributes there, whose answers never came.
+  if (answer)
+    if (auto read = eng::json::parse(save); read && read->is_object()) guest_help::SettleGuestHelp(key, serverId, *read);
   // Nothing to travel to, or a save that is no document ("ERROR"): the player stays.
   if (key.empty() || scene.empty() || !TravelWindow::IsKnownLand(scene)) {
     eng::log::error("SocialNetworking: the visit to friend '" + eng::log::cut(key) + "' names no island this game has ('" +
@@ -148,26 +152,26 @@ void SocialNetworking::CheckForAdminGift() {
       sidAndcountGift[int(*sid)] += int(amount);
     }
   }
-  if (!sidAndcountGift.empty()) StartCoroutine(AddAdminGiftCoro(), "AddAdminGiftCoro");
+  if (!sidAndcountGift.empty()) StartCoroutine(AddAdminGiftCoro(sidAndcountGift), "AddAdminGiftCoro");
 }
 
-eng::Routine SocialNetworking::AddAdminGiftCoro() {
+eng::Routine SocialNetworking::AddAdminGiftCoro(std::map<int, int> gift) {
   while (UserController::instance() && UserController::instance()->tutorialPhase >= 0) co_await eng::Wait(1.0);
   UserController* uc = UserController::instance();
   Stock* stock = Stock::instance();
   const bool treasure = uc && uc->isTreasureIsland == 1;
   if (stock)
-    for (const auto& [sid, count] : sidAndcountGift) stock->Add(sid, count, treasure && !Stock::IsCurrency(sid));
-  eng::log::info("SocialNetworking: operator gift of " + std::to_string(sidAndcountGift.size()) + " items granted");
+    for (const auto& [sid, count] : gift) stock->Add(sid, count, treasure && !Stock::IsCurrency(sid));
+  eng::log::info("SocialNetworking: operator gift of " + std::to_string(gift.size()) + " items granted");
   if (uc) uc->SaveUserData();
-  StartCoroutine(OpenAdminWindowCoro(), "OpenAdminWindowCoro");
+  StartCoroutine(OpenAdminWindowCoro(std::move(gift)), "OpenAdminWindowCoro");
 }
 
-eng::Routine SocialNetworking::OpenAdminWindowCoro() {
+eng::Routine SocialNetworking::OpenAdminWindowCoro(std::map<int, int> gift) {
   while (!window_services::NoWindowOpen()) co_await eng::Wait(0.5);
   if (AdminGiftWindow* w = AdminGiftWindow::instance()) {
     w->gameObject()->SetActive(true);
-    w->Initialize(sidAndcountGift);
+    w->Initialize(gift);
   }
 }
 

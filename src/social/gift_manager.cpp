@@ -106,6 +106,7 @@ void GiftManager::VisitFields(eng::FieldVisitor& v) { v.Field("buyedItem", buyed
 
 void GiftManager::Start() {
   ReadGiftTimes();
+  readBackToken_ = SocialNetworking::OnReadBack().Add([] { ViralFriendsGift::SettleTake(); });
   if (SocialNetworking* sn = SocialNetworking::instance()) {
     network_ = sn;
     appFriendToken_ = sn->finishedReadAppFriend.Add([this](SocialNetworking* sender) { OpenViralWindow(sender); });
@@ -113,6 +114,8 @@ void GiftManager::Start() {
 }
 
 void GiftManager::OnDestroy() {
+  if (readBackToken_) SocialNetworking::OnReadBack().Remove(readBackToken_);
+  readBackToken_ = 0;
   if (appFriendToken_ && network_)
     if (auto* sn = dynamic_cast<SocialNetworking*>(network_.get())) sn->finishedReadAppFriend.Remove(appFriendToken_);
   appFriendToken_ = 0;

@@ -99,6 +99,7 @@ class GiftManager : public eng::Component {
   void ReadGiftTimes();
 
   eng::EventToken appFriendToken_ = 0;
+  eng::EventToken readBackToken_ = 0;
   eng::Handle<eng::Component> network_;  // holds appFriendToken_
 };
 

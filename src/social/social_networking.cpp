@@ -48,6 +48,8 @@ eng::Event<>& SocialNetworking::OnFirstFBConnect() {
   return e;
 }
 
+eng::Event<>& SocialNetworking::OnReadBack() { return eng::StaticEvent<struct ReadBackTag>(); }
+
 void SocialNetworking::Start() {
   requestFriends.Clear();
   inviteFriends.Clear();
@@ -101,6 +103,8 @@ void SocialNetworking::ReadBackAnswer(const std::string& answer) {
   if (UserController* uc = UserController::instance()) uc->serverUserJsonFile() = *copy;
   if (const json::value* photo = eng::json::path(*copy, {"user", "photo"}); photo && photo->is_string())
     photoLink = std::string(photo->get_string());
+  ++readBacks;
+  OnReadBack().Invoke();
   CheckForAdminGift();
 }
 

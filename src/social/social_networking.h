@@ -91,6 +91,11 @@ class SocialNetworking : public eng::Component {
 
   // Raised once per device, after the first social login's profile has been read.
   static eng::Event<>& OnFirstFBConnect();
+  // Raised by every read-back of the own profile once UserController.serverUserJsonFile holds it:
+  // what the server did meanwhile (exchanges whose answer never came) can be read there.
+  static eng::Event<>& OnReadBack();
+  // Read-backs heard in this run.
+  int readBacks = 0;
   // Raised each time a social profile has been read.
   eng::Event<> OnFBConnect;
   eng::Event<SocialNetworking*> finishedReadNeighbors;  // nothing raises it
@@ -211,8 +216,10 @@ class SocialNetworking : public eng::Component {
   // Sends FIELDS and, once finished, runs THEN with the answer text.
   void Send(RequestFields fields, std::function<void(const std::string&)> then, const char* routine);
 
-  eng::Routine AddAdminGiftCoro();
-  eng::Routine OpenAdminWindowCoro();
+  // Each read-back's gift is paid by a routine of its own, from its own copy: a later read-back
+  // replaces sidAndcountGift while an earlier routine still waits for the tutorial.
+  eng::Routine AddAdminGiftCoro(std::map<int, int> gift);
+  eng::Routine OpenAdminWindowCoro(std::map<int, int> gift);
 
   std::unique_ptr<boost::json::value> userData_;
   std::array<bool, 3> fbCallbacks_{};

@@ -23,6 +23,7 @@
 #include "stock/stock.h"
 #include "stock/stock_widgets.h"
 #include "stock/treasures.h"
+#include "trade/exchange_journal.h"
 #include "ui/no_internet_window.h"
 #include "ui/wait_to_load_window.h"
 #include "ui/window_manager.h"
@@ -425,23 +426,55 @@ void ViralFriendsGift::CreateGrabItems() {
 
 void ViralFriendsGift::Grab() {
   if (!grabToken_) grabToken_ = GiftManager::OnGrab().Add([this](const std::string& answer) { CollectGift(answer); });
-  if (GiftManager* gm = GiftManager::instance()) gm->GrabGifts();
+  GiftManager* gm = GiftManager::instance();
+  const int energy = kEnergyPerGift * static_cast<int>(gm ? gm->gifts.Count() : gifts.Count());
+  if (energy > 0)
+    ExchangeJournal::Open(kTakeKind, "viral", {{"energy", energy}, {"upTo", gm ? gm->GetLastGiftTime() : std::int64_t(0)}});
+  if (gm) gm->GrabGifts();
+}
+
+void ViralFriendsGift::GrantEnergy(int energy) {
+  if (energy <= 0) return;
+  if (Stock* stock = Stock::instance()) stock->Add(kEnergyId, energy, false);
+  eng::Camera* cam = eng::Camera::main();
+  const eng::Vec3 at = cam ? cam->gameObject()->position() : eng::Vec3{};
+  if (Treasures* t = Treasures::instance()) t->InstantiateBonus({{kEnergyId, energy}}, {at.x, at.y + 2, 0}, true);
+}
+
+void ViralFriendsGift::SettleTake() {
+  std::optional<ExchangeJournal::Entry> entry = ExchangeJournal::Find(kTakeKind, "viral");
+  if (!entry) return;
+  ExchangeJournal::Close(kTakeKind, "viral");
+  UserController* uc = UserController::instance();
+  GiftTable left;
+  if (uc) ReadGifts(uc->serverUserJsonFile(), left);
+  const std::int64_t upTo = eng::json::getInt64(entry->data, "upTo");
+  for (const auto& [sender, time] : left)
+    if (time <= upTo) {
+      eng::log::info("ViralFriendsGift: the gifts of a take whose answer never came are still there; it is forgotten");
+      return;
+    }
+  eng::log::info("ViralFriendsGift: the server took the gifts of a take whose answer never came; their energy comes now");
+  GrantEnergy(eng::json::getInt(entry->data, "energy"));
+  ExchangeJournal::KeepApplied();
 }
 
 void ViralFriendsGift::CollectGift(const std::string& answer) {
   // One take, one grant: a later take from the gift window raises the same event.
   if (grabToken_) GiftManager::OnGrab().Remove(grabToken_);
   grabToken_ = 0;
-  // A failed take leaves the gifts on the server: granting them now would pay them twice.
-  const bool taken = answer != "ERROR" && eng::json::parse(answer).has_value();
+  // A refused take leaves the gifts on the server: granting them now would pay them twice. One
+  // whose answer never came is settled by the next read-back, which shows whether they are gone.
+  const ReplyOutcome outcome = OutcomeOf(answer);
+  std::optional<ExchangeJournal::Entry> entry = ExchangeJournal::Find(kTakeKind, "viral");
+  if (outcome != ReplyOutcome::Unknown) ExchangeJournal::Close(kTakeKind, "viral");
   const GiftManager* gm = GiftManager::instance();
-  const int energy = kEnergyPerGift * static_cast<int>(gm ? gm->gifts.Count() : gifts.Count());
-  if (taken && energy > 0) {
-    if (Stock* stock = Stock::instance()) stock->Add(kEnergyId, energy, false);
-    eng::Camera* cam = eng::Camera::main();
-    const eng::Vec3 at = cam ? cam->gameObject()->position() : eng::Vec3{};
-    if (Treasures* t = Treasures::instance()) t->InstantiateBonus({{kEnergyId, energy}}, {at.x, at.y + 2, 0}, true);
-  } else if (!taken) {
+  const int energy = entry ? eng::json::getInt(entry->data, "energy")
+                           : kEnergyPerGift * static_cast<int>(gm ? gm->gifts.Count() : gifts.Count());
+  if (outcome == ReplyOutcome::Accepted && energy > 0) {
+    GrantEnergy(energy);
+    ExchangeJournal::KeepApplied();
+  } else if (outcome != ReplyOutcome::Accepted) {
     eng::log::warning("ViralFriendsGift: the gifts were not taken (" + answer.substr(0, 80) + "); nothing granted");
   }
   InitializationSend();

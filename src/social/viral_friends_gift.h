@@ -226,6 +226,12 @@ class ViralFriendsGift : public eng::Component {
   void CreateGrabItems();
   void Grab();
   void CollectGift(const std::string& answer);
+  // The energy of the gifts taken, with its icons.
+  static void GrantEnergy(int energy);
+  // At a read-back: a take whose answer never came is granted when the gifts it took are gone
+  // from the server's copy (the server took them), else forgotten.
+  static void SettleTake();
+  static constexpr const char* kTakeKind = "gift/grab";
   void InitializationSend();
   void InitializeFriendsSendGrid();
   void OpenSendWindow();

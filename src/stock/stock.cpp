@@ -248,24 +248,36 @@ void Stock::RatingStep(int sid, int count) {
 namespace {
 // A count or a total as an int, saturated at the int's ends with a log line: a count that wrapped
 // would turn the player's 2^31 - 1 coins into a debt.
-int saturatedCount(std::int64_t sum, const std::string& what) {
+// WHAT names the count in the log; it is asked for only then (every add comes here).
+template <class What>
+int saturatedCount(std::int64_t sum, What&& what) {
   if (sum > INT32_MAX) {
-    eng::log::error("Stock: " + what + " stops at the largest count " + std::to_string(INT32_MAX) + " (" +
+    eng::log::error("Stock: " + what() + " stops at the largest count " + std::to_string(INT32_MAX) + " (" +
                     std::to_string(sum - INT32_MAX) + " more are not kept)");
     return INT32_MAX;
   }
   if (sum < INT32_MIN) {
-    eng::log::error("Stock: " + what + " stops at the smallest count " + std::to_string(INT32_MIN));
+    eng::log::error("Stock: " + what() + " stops at the smallest count " + std::to_string(INT32_MIN));
     return INT32_MIN;
   }
   return static_cast<int>(sum);
 }
+std::string itemName(int sid) { return "item " + std::to_string(sid); }
 }  // namespace
 
 void Stock::AddCount(int sid, int count) {
+  // An item already in the home stock, as most adds find it: one look-up.
+  const UserController* uc = UserController::instance();
+  if (!uc || uc->isTreasureIsland == 0) {
+    auto& home = sidAndCount.globalStock;
+    if (auto it = home.find(sid); it != home.end()) {
+      it->second = saturatedCount(std::int64_t(it->second) + count, [sid] { return itemName(sid); });
+      return;
+    }
+  }
   if (sidAndCount.ContainsKey(sid)) {
     int& held = sidAndCount[sid];
-    held = saturatedCount(std::int64_t(held) + count, "item " + std::to_string(sid));
+    held = saturatedCount(std::int64_t(held) + count, [sid] { return itemName(sid); });
   } else {
     sidAndCount.Add(sid, count);
   }
@@ -424,7 +436,7 @@ void Stock::Take(int sid, int count) {
   if (Refused("Take", sid, count)) return;
   // In 64 bits: the count never wraps.
   if (sidAndCount.ContainsKey(sid) && std::int64_t(sidAndCount[sid]) - count >= 0) {
-    sidAndCount[sid] = saturatedCount(std::int64_t(sidAndCount[sid]) - count, "item " + std::to_string(sid));
+    sidAndCount[sid] = saturatedCount(std::int64_t(sidAndCount[sid]) - count, [sid] { return itemName(sid); });
     if (sid == FANTASY) DrainStorehouses(count);
   } else {
     sidAndCount[sid] = 0;
@@ -460,7 +472,7 @@ void Stock::TakeAll(const std::map<int, int>& removeSidCount) {
       if (std::int64_t(sidAndCount[sid]) - n < 0) {
         sidAndCount[sid] = 0;
       } else {
-        sidAndCount[sid] = saturatedCount(std::int64_t(sidAndCount[sid]) - n, "item " + std::to_string(sid));
+        sidAndCount[sid] = saturatedCount(std::int64_t(sidAndCount[sid]) - n, [sid] { return itemName(sid); });
         if (sid == FANTASY) DrainStorehouses(n);
       }
     } else {
@@ -674,7 +686,7 @@ void Stock::LoadShip(const json::value& data) {
   shipSidAndCount = strictPairs(data, "the ship's hold", "the hold count of item ");
   std::int64_t total = shipValue;
   for (const auto& [sid, count] : shipSidAndCount) total += count;
-  shipValue = saturatedCount(total, "the ship's hold");
+  shipValue = saturatedCount(total, [] { return std::string("the ship's hold"); });
 }
 
 }  // namespace sky

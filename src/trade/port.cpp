@@ -147,7 +147,12 @@ void Port::TearDown() {
   if (tornDown_) return;
   // Only while the player state and the clock are still there: looking them up would make new ones
   // in a scene being torn down.
-  if (eng::SceneInstance<UserController>::Exists()) UserController::instance()->portLevel = 0;
+  if (eng::SceneInstance<UserController>::Exists()) {
+    UserController::instance()->portLevel = 0;
+    // A port removed while it is being built gives its workers back, as a building does.
+    FreeFurry();
+    attachedFurry.clear();
+  }
   if (syncToken_) UnixTime::OnServerTimeSync().Remove(syncToken_);
   syncToken_ = 0;
   Unit::TearDown();

@@ -436,7 +436,10 @@ void ShipWindow::ReleaseDragged(eng::GameObject* container) {
 
 void ShipWindow::AddToShipHoldFromStock(int sid, int count) {
   Stock* stock = Stock::instance();
-  if (!stock || count <= 0) return;
+  if (!stock) return;
+  // Only what the stock holds can go aboard: a larger count would make goods in the hold.
+  count = std::min(count, ShipStockCount(sid));
+  if (count <= 0) return;
   shipHold = &stock->shipSidAndCount;
   (*shipHold)[sid] += count;
   stock->shipValue += count;
@@ -485,7 +488,12 @@ void ShipWindow::AddToShipHoldFromStock(int sid, int count) {
 
 void ShipWindow::AddToStockFromShipHold(int sid, int count) {
   Stock* stock = Stock::instance();
-  if (!stock || count <= 0) return;
+  if (!stock) return;
+  // Only what the hold carries comes ashore: a larger count would make goods and leave the hold's
+  // fill below zero.
+  const auto carried = stock->shipSidAndCount.find(sid);
+  count = std::min(count, carried == stock->shipSidAndCount.end() ? 0 : carried->second);
+  if (count <= 0) return;
   shipHold = &stock->shipSidAndCount;
   stock->Add(sid, count);
   if (QuestManager* q = QuestManager::instance()) {

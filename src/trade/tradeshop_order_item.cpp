@@ -14,6 +14,7 @@
 #include "social/universal_friend_manager.h"
 #include "stock/stock.h"
 #include "stock/stock_widgets.h"
+#include "trade/exchange_journal.h"
 #include "trade/tradeshop_buy_window.h"
 #include "trade/tradeshop_window.h"
 #include "ui/click_tip_on_collider.h"
@@ -105,6 +106,7 @@ void TradeshopOrderItem::Unsubscribe() {
 }
 
 void TradeshopOrderItem::Initialization(const std::string& id, const json::value& order) {
+  soldHere = {};
   for (int i = 0; i < kSlots; ++i) {
     SetShown(sellButton[i].get(), false);
     SetShown(itemObject[i].get(), false);
@@ -218,6 +220,11 @@ void TradeshopOrderItem::SellItemWebRequest(const NamedArgs& h) {
   f.Add("iID", number);
   f.Add("tID", userId);
   request = f;
+  const std::optional<std::int64_t> slot = eng::json::parseInt64(number);
+  if (slot && *slot >= 0 && *slot < kSlots && !h.contains("again")) {
+    const auto i = static_cast<std::size_t>(*slot);
+    ExchangeJournal::Open(kSaleKind, userId + "/" + number, {{"sid", sid[i]}, {"count", count[i]}, {"cost", cost[i]}});
+  }
   server_messages::Send(*this, f, "SellItemWebRequest", h, [this](const std::string& reply, const NamedArgs& hh) {
     SellItemDataPost_RequestComplete(reply, hh);
   });
@@ -225,17 +232,52 @@ void TradeshopOrderItem::SellItemWebRequest(const NamedArgs& h) {
 
 void TradeshopOrderItem::SellItemDataPost_RequestComplete(const std::string& reply, const NamedArgs& h) {
   const int number = server_messages::HashInt(h, "number", kNumberAfter);
-  // An unreadable reply changes nothing and leaves the wait window to its cancel button.
+  const std::string key = userId + "/" + std::to_string(number);
+  const bool again = h.contains("again");
+  // An unreadable reply changes nothing and leaves the wait window to its cancel button; the next
+  // orders tell whether the sale went through.
   std::optional<json::value> doc = server_messages::Parsed(reply, "tradeshop pbuy");
-  if (!doc) return;
+  if (!doc || OutcomeOf(reply) == ReplyOutcome::Unknown) return;
+  ExchangeJournal::Close(kSaleKind, key);
   const json::value* data = eng::json::find(*doc, "data");
   if (data && data->is_object() && data->as_object().contains("error")) {
     eng::log::warning("tradeshop pbuy: the server refused the sale: " + eng::log::cut(reply));
+    CloseWait();
+    // A sale asked again was the player's earlier press: its refusal only means another seller had it.
+    if (!again) CreateErrorWindow();
+    return;
+  }
+  if (number >= 0 && number < kSlots && soldHere[static_cast<std::size_t>(number)]) {
+    // The sale made before, answered again (a press on a page shown before it): the slot is sold.
+    eng::log::warning("tradeshop pbuy: slot " + key + " was sold by this player before; nothing is taken or paid again");
     CloseWait();
     CreateErrorWindow();
     return;
   }
   Sold(reply, number);
+  ExchangeJournal::KeepApplied();
+}
+
+void TradeshopOrderItem::SettleAwaitedSales() {
+  const json::value* items = eng::json::find(orderData, "items");
+  for (int i = 0; i < kSlots; ++i) {
+    const std::string key = userId + "/" + std::to_string(i);
+    std::optional<ExchangeJournal::Entry> e = ExchangeJournal::Find(kSaleKind, key);
+    if (!e) continue;
+    const json::value* slot = items && items->is_array() && std::size_t(i) < items->as_array().size()
+                                  ? &items->as_array()[std::size_t(i)]
+                                  : nullptr;
+    const bool same = slot && slot->is_object() && eng::json::getInt(*slot, "sid") == eng::json::getInt(e->data, "sid") &&
+                      eng::json::getInt(*slot, "count") == eng::json::getInt(e->data, "count") &&
+                      eng::json::getInt(*slot, "cost") == eng::json::getInt(e->data, "cost");
+    if (!same || eng::json::getInt(*slot, "sold") == 0) {
+      eng::log::info("tradeshop users: sale " + key + ", whose answer never came, did not happen; it is forgotten");
+      ExchangeJournal::Close(kSaleKind, key);
+      continue;
+    }
+    eng::log::info("tradeshop users: slot " + key + " is sold, and its sale's answer never came; it is asked again");
+    SellItemWebRequest({{"number", std::to_string(i)}, {"again", 1}});
+  }
 }
 
 void TradeshopOrderItem::Sold(const std::string& answerString, int number) {
@@ -262,6 +304,7 @@ void TradeshopOrderItem::Sold(const std::string& answerString, int number) {
     stock->Add(Stock::COINS, static_cast<int>(*coins), false);
   }
   if (number >= 0 && number < kSlots) {
+    soldHere[static_cast<std::size_t>(number)] = true;
     SetShown(sellButton[number].get(), false);
     SetShown(buyedLabel[number], true);
   }

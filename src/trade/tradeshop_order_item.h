@@ -29,6 +29,8 @@ class TradeshopOrderItem : public eng::Component {
  public:
   static constexpr int kSlots = 3;
   static constexpr const char* kController = "Tradeshop";
+  // The journal's kind of a sale; its key is the owner's id, "/" and the slot index.
+  static constexpr const char* kSaleKind = "Tradeshop/pbuy";
   static constexpr const char* kSoldKey = "flash:1396612413334";
   static constexpr const char* kEmptyKey = "flash:1407829337190";
   static constexpr const char* kSellKey = "flash:1382952380277";
@@ -55,6 +57,9 @@ class TradeshopOrderItem : public eng::Component {
   std::string photoLink;
   int userLevel = 0;
   std::array<int, kSlots> sid{}, count{}, cost{};
+  // The slots this player's sales filled while the page shows: the server answers a sale asked
+  // again as the first time, and it is taken and paid once.
+  std::array<bool, kSlots> soldHere{};
   boost::json::value orderData;
   // The fields of the last "pbuy", as the server got them.
   RequestFields request;
@@ -67,6 +72,9 @@ class TradeshopOrderItem : public eng::Component {
   void SellItemWebRequest(const server_messages::NamedArgs& h);
   void SellItemDataPost_RequestComplete(const std::string& reply, const server_messages::NamedArgs& h);
   void Sold(const std::string& answerString, int number);
+  // A sale into this order whose answer never came: asked again when the order shows the slot
+  // sold with the same goods (the server answers its seller's sale as before), else forgotten.
+  void SettleAwaitedSales();
   void CreateErrorWindow();
   void HoldWindow_CloseSimpleEvent(eng::GameObject* sender, const SimpleArgs& args);
 

@@ -20,6 +20,7 @@
 #include "social/social_networking.h"
 #include "stock/stock.h"
 #include "stock/treasures.h"
+#include "trade/exchange_journal.h"
 #include "trade/trade_shop.h"
 #include "trade/tradeshop_buy_window.h"
 #include "trade/tradeshop_order_item.h"
@@ -32,6 +33,11 @@ namespace sky {
 
 namespace json = boost::json;
 using server_messages::NamedArgs;
+
+namespace {
+constexpr const char* kStartKind = "tradeshop/start";
+constexpr const char* kTakeKind = "tradeshop/storage";
+}  // namespace
 
 void TradeshopWindow::VisitFields(eng::FieldVisitor& v) {
   Window::VisitFields(v);
@@ -233,12 +239,15 @@ void TradeshopWindow::SendShipWebRequest(const NamedArgs& h) {
   f.Add("level", Level());
   request = f;
   if (WaitToLoadWindow* wait = WaitToLoadWindow::instance()) wait->OpenWindow(false);
+  ExchangeJournal::Open(kStartKind, pickedShipId, {{"cost", itemsBuyCost}});
+  NamedArgs withShip = h;
+  withShip["shipId"] = pickedShipId;
   WebRequestResultPtr res = WebRequestPost::StartSocketWebRequest(f, WebRequestPost::RouteType::NULL_);
   // The window closes once the boat is sent: the market waits for the reply.
   if (m)
-    m->StartCoroutine(m->SendShipWebRequestCoro(std::move(res), h), "SendShipWebRequestCoro");
+    m->StartCoroutine(m->SendShipWebRequestCoro(std::move(res), withShip), "SendShipWebRequestCoro");
   else
-    StartCoroutine(server_messages::AwaitReply(std::move(res), h,
+    StartCoroutine(server_messages::AwaitReply(std::move(res), withShip,
                                                [this](const std::string& r, const NamedArgs& hh) {
                                                  SendShipDataPost_RequestComplete(r, hh);
                                                }),
@@ -249,9 +258,11 @@ void TradeshopWindow::TakeWebRequest(const NamedArgs& h) {
   TradeShop* m = Market();
   RequestFields f = Begin(m ? m->type : std::string(), "storage");
   f.Add("sID", Sid(m));
-  f.Add("ship", server_messages::HashText(h, "shipId", "WARNING: MISSING HASHTABLE KEY(SHIPID) BEFORE START REST"));
+  const std::string ship = server_messages::HashText(h, "shipId", "WARNING: MISSING HASHTABLE KEY(SHIPID) BEFORE START REST");
+  f.Add("ship", ship);
   f.Add("wID", Scene());
   if (WaitToLoadWindow* wait = WaitToLoadWindow::instance()) wait->OpenWindow(false);
+  ExchangeJournal::Open(kTakeKind, ship, {});
   Send(std::move(f), "TakeWebRequest", h, &TradeshopWindow::TakeDataPost_RequestComplete);
 }
 
@@ -287,6 +298,8 @@ void TradeshopWindow::CheckTradeshopDataPost_RequestComplete(const std::string& 
     eng::log::warning("tradeshop check: the reply lacks a server time or the boats: " + reply);
     return;
   }
+  TradeShop* m = Market();
+  SettleAwaited(m, *trips);
   std::array<const json::value*, 3> found{};
   for (int i = 0; i < 3; ++i) {
     const json::value* trip = trips->is_object() ? eng::json::find(*trips, std::to_string(i + 1)) : nullptr;
@@ -298,7 +311,6 @@ void TradeshopWindow::CheckTradeshopDataPost_RequestComplete(const std::string& 
     }
     found[i] = trip;
   }
-  TradeShop* m = Market();
   for (int i = 0; i < 3; ++i)
     if (TradeshopShipItem* item = ships[i].get()) item->Initialization(static_cast<int>(*serverTime), found[i], this, m);
   CloseWait();
@@ -314,6 +326,12 @@ void TradeshopWindow::ShowOrdersDataPost_RequestComplete(const std::string& repl
   }
   const json::object* orders = slots->if_object();
   const int n = orders ? static_cast<int>(orders->size()) : 0;
+  // A sale whose answer never came into a boat no longer listed cannot be told from the orders.
+  for (const ExchangeJournal::Entry& e : ExchangeJournal::Awaiting(TradeshopOrderItem::kSaleKind))
+    if (!orders || !orders->contains(e.key.substr(0, e.key.rfind('/')))) {
+      eng::log::warning("tradeshop users: the boat of sale " + e.key + ", whose answer never came, is no longer listed; it is forgotten");
+      ExchangeJournal::Close(e.kind, e.key);
+    }
   if (owNoOrdersLabel) owNoOrdersLabel->gameObject()->SetActive(n < 1);
   eng::GameObject* grid = userOrdersGrid.get();
   auto* view = grid ? grid->GetComponentInParent<eng::ui::ScrollView>() : nullptr;
@@ -332,8 +350,10 @@ void TradeshopWindow::ShowOrdersDataPost_RequestComplete(const std::string& repl
       eng::GameObject* order = eng::Instantiate(userOrdersItem.get(), page);
       order->setName(std::string(next->key()));
       order->SetActive(true);
-      if (auto* item = order->GetComponentInChildren<TradeshopOrderItem>(true))
+      if (auto* item = order->GetComponentInChildren<TradeshopOrderItem>(true)) {
         item->Initialization(std::string(next->key()), next->value());
+        item->SettleAwaitedSales();
+      }
     }
     if (auto* layout = page->GetComponent<eng::ui::Grid>()) layout->Reposition();
   }
@@ -358,26 +378,75 @@ void TradeshopWindow::ShowOrdersDataPost_RequestComplete(const std::string& repl
   CloseWait();
 }
 
-void TradeshopWindow::SendShipDataPost_RequestComplete(const std::string& reply, const NamedArgs&) {
-  // Nothing is paid and no boat leaves unless the server took the trip.
-  if (!server_messages::Accepted(reply, "tradeshop start")) {
+void TradeshopWindow::SendShipDataPost_RequestComplete(const std::string& reply, const NamedArgs& h) {
+  // Nothing is paid and no boat leaves unless the server took the trip; a departure whose answer
+  // never came is settled by the next "check", which shows whether the boat is away.
+  const std::string shipId = server_messages::HashText(h, "shipId", "WARNING: MISSING HASHTABLE KEY(SHIPID) AFTER COMPLETE REST");
+  const ReplyOutcome outcome = OutcomeOf(reply);
+  std::optional<ExchangeJournal::Entry> entry = ExchangeJournal::Find(kStartKind, shipId);
+  if (outcome != ReplyOutcome::Unknown) ExchangeJournal::Close(kStartKind, shipId);
+  if (outcome != ReplyOutcome::Accepted) {
+    server_messages::Accepted(reply, "tradeshop start");
     CloseWait();
     return;
   }
-  TradeShop* m = Market();
-  if (Stock* stock = Stock::instance()) stock->Take(Stock::COINS, itemsBuyCost);
+  ApplyDeparture(Market(), shipId, entry ? eng::json::getInt(entry->data, "cost") : itemsBuyCost);
+  ExchangeJournal::KeepApplied();
+  CloseWait();
+  if (isShown()) CloseWindow();
+}
+
+void TradeshopWindow::ApplyDeparture(TradeShop* m, const std::string& shipId, int cost) {
+  const std::optional<std::int64_t> ship = eng::json::parseInt64(shipId);
+  // A boat already away left with an answer heard before: its list is not paid twice.
+  if (m && ship && !m->BoatHome(static_cast<int>(*ship) - 1)) {
+    eng::log::warning("tradeshop start: boat " + shipId + " is away already; nothing is paid again");
+    return;
+  }
+  if (Stock* stock = Stock::instance()) stock->Take(Stock::COINS, cost);
   if (StatisticsCollector* stats = StatisticsCollector::instance())
-    stats->AddToStat(StatisticType::Action, itemsBuyCost, {"tradeshop", "start", "3"}, 1, true);
+    stats->AddToStat(StatisticType::Action, cost, {"tradeshop", "start", "3"}, 1, true);
   if (QuestManager* q = QuestManager::instance()) q->CheckAction("tradeshop", "start", "null", 0.5);
-  const std::optional<std::int64_t> ship = eng::json::parseInt64(pickedShipId);
   if (m && ship) {
     const int b = static_cast<int>(*ship) - 1;
     m->BoatLeaves(b);
     m->RemoveActiveBoat(b);
     m->SaveUnit();
   }
-  CloseWait();
-  if (isShown()) CloseWindow();
+}
+
+void TradeshopWindow::SettleAwaited(TradeShop* m, const json::value& trips) {
+  for (const ExchangeJournal::Entry& e : ExchangeJournal::Awaiting(kStartKind)) {
+    ExchangeJournal::Close(e.kind, e.key);
+    if (trips.is_object() && trips.as_object().contains(e.key)) {
+      eng::log::info("tradeshop check: boat " + e.key + " left, though its answer never came; its list is paid now");
+      ApplyDeparture(m, e.key, eng::json::getInt(e.data, "cost"));
+      ExchangeJournal::KeepApplied();
+    } else {
+      eng::log::info("tradeshop check: boat " + e.key + " did not leave; its departure is forgotten");
+    }
+  }
+  for (const ExchangeJournal::Entry& e : ExchangeJournal::Awaiting(kTakeKind)) {
+    if (trips.is_object() && trips.as_object().contains(e.key)) {
+      ExchangeJournal::Close(e.kind, e.key);
+      eng::log::info("tradeshop check: boat " + e.key + " is still away; its take-home is forgotten");
+      continue;
+    }
+    // The server ended the trip but its cargo never came: it is asked again, and answered as before.
+    eng::log::info("tradeshop check: boat " + e.key + " came home, though its cargo never came; the cargo is asked again");
+    TakeWebRequest({{"shipId", e.key}, {"again", 1}});
+  }
+  // An owned boat the server has at home is at home for the market too, unless its cargo is on
+  // its way: a boat sent from there pays its list.
+  for (int b = 0; m && b < std::min(m->unitLevel, TradeShop::kBoats); ++b) {
+    const std::string id = std::to_string(b + 1);
+    if (m->BoatHome(b) || (trips.is_object() && trips.as_object().contains(id)) || ExchangeJournal::Find(kTakeKind, id))
+      continue;
+    eng::log::warning("tradeshop check: boat " + id + " is home on the server though the market had it away; it is home");
+    m->AddActiveBoat(b);
+    m->CheckActiveBoats();
+    m->SaveUnit();
+  }
 }
 
 int TradeshopWindow::Tax() {
@@ -394,30 +463,48 @@ int TradeshopWindow::AfterTax(int sid, int count, int tax) {
 
 void TradeshopWindow::TakeDataPost_RequestComplete(const std::string& reply, const NamedArgs& h) {
   const std::string shipId = server_messages::HashText(h, "shipId", "WARNING: MISSING HASHTABLE KEY(SHIPID) AFTER COMPLETE REST");
+  const bool again = h.contains("again");
+  // A take-home whose answer never came waits for the next "check"; the server ended the trip
+  // only once it answered.
+  const ReplyOutcome outcome = OutcomeOf(reply);
   std::optional<json::value> doc = server_messages::Accepted(reply, "tradeshop storage");
+  if (outcome == ReplyOutcome::Refused) ExchangeJournal::Close(kTakeKind, shipId);
   if (!doc) return;
   const json::value* items = eng::json::path(*doc, {"data", "items"});
   if (!items) {
     eng::log::warning("tradeshop storage: the reply lacks the cargo: " + reply);
     return;
   }
+  ExchangeJournal::Close(kTakeKind, shipId);
+  ApplyCargo(Market(), shipId, *items);
+  ExchangeJournal::KeepApplied();
+  CloseWait();
+  // The cargo asked again at a "check" comes into the window the player opened.
+  if (!again && isShown()) CloseWindow();
+}
+
+void TradeshopWindow::ApplyCargo(TradeShop* m, const std::string& shipId, const json::value& items) {
+  const std::optional<std::int64_t> ship = eng::json::parseInt64(shipId);
+  // A boat at home brought its cargo with an answer heard before: it is not paid twice.
+  if (m && ship && m->BoatHome(static_cast<int>(*ship) - 1)) {
+    eng::log::warning("tradeshop storage: boat " + shipId + " is home already; its cargo is not taken again");
+    return;
+  }
   const int tax = Tax();
   std::map<int, int> goods;
   const json::value* storage = App::GetJsonData("storage");
-  if (items->is_object()) {
-    for (const auto& [key, value] : items->as_object()) {
+  if (items.is_object()) {
+    for (const auto& [key, value] : items.as_object()) {
       std::optional<std::int64_t> sid = eng::json::parseInt64(std::string(key));
       std::optional<std::int64_t> count = server_messages::Amount(&value);
       if (!sid || !count || *count > INT32_MAX || !storage || !eng::json::find(*storage, std::string(key))) {
-        // A cargo the game cannot hold is not taken at all: nothing half-applied.
-        eng::log::warning("tradeshop storage: cargo item " + std::string(key) + " is unknown or its count is no count; nothing taken");
-        return;
+        // The server has ended the trip: what the game can hold comes home, the rest is named.
+        eng::log::warning("tradeshop storage: cargo item " + std::string(key) + " is unknown or its count is no count; it is left out");
+        continue;
       }
       goods[static_cast<int>(*sid)] += AfterTax(static_cast<int>(*sid), static_cast<int>(*count), tax);
     }
   }
-  TradeShop* m = Market();
-  const std::optional<std::int64_t> ship = eng::json::parseInt64(shipId);
   if (m && ship) {
     const int b = static_cast<int>(*ship) - 1;
     m->BoatArrives(b);
@@ -428,8 +515,6 @@ void TradeshopWindow::TakeDataPost_RequestComplete(const std::string& reply, con
   // The reward icons only show what was added.
   if (Treasures* treasures = Treasures::instance(); treasures && m)
     treasures->InstantiateBonus(goods, m->gameObject()->position() + eng::Vec3{0, 4, 0}, true);
-  CloseWait();
-  if (isShown()) CloseWindow();
 }
 
 void TradeshopWindow::BuyShipDataPost_RequestComplete(const std::string& reply, const NamedArgs& h) {

@@ -111,6 +111,12 @@ class TradeshopWindow : public Window {
   void OpenWindow(eng::GameObject* panel);
   void InitScroll();
   void ClearPages();
+  // What an accepted "start" and "storage" change; also for the ones settled by a later "check".
+  void ApplyDeparture(TradeShop* m, const std::string& shipId, int cost);
+  void ApplyCargo(TradeShop* m, const std::string& shipId, const boost::json::value& items);
+  // At each "check": a departure or take-home of a boat whose answer never came, settled by what
+  // the server shows of that boat.
+  void SettleAwaited(TradeShop* m, const boost::json::value& trips);
   bool buying_ = false;  // a boat purchase is under way: a second press buys nothing
 };
 

@@ -1,6 +1,8 @@
 // The finger controllers: the tapping finger, the sliding finger on a unit and the window fingers.
 #include "core/app.h"
+#include "engine/camera.h"
 #include "engine/ui/scroll_view.h"
+#include "engine/ui/widget.h"
 #include "farming/animal.h"
 #include "farming/plant_item.h"
 #include "farming/product_field_window.h"
@@ -12,6 +14,7 @@
 #include "tutorial/finger_tip.h"
 #include "tutorial/finger_window_tips.h"
 #include "ui/lithe_window.h"
+#include "ui/sprite_renderer.h"
 #include "units/unit.h"
 
 namespace sky {
@@ -311,15 +314,47 @@ void FingerSlideProdField::windowOpened() {
     itemTokens_.emplace_back(list[std::size_t(itemIndex)], subscribeItem(list[std::size_t(itemIndex)]));
   setSeedsActive(false);
   removeFinger();
-  // Without a scroll view the seeds' grid lays out its children: the finger then stands beside the
-  // grid, placed as if inside it.
+  showing_ = true;
+  StopCoroutine("placeFinger");
+  StartCoroutine(placeFinger(), "placeFinger");
+}
+
+// The finger takes the pointed seed and drags it onto the unit the window was opened for, where
+// the two show once the window has come in and the view has framed the unit. (Fixed offsets in
+// the list suit one layout of the window and one framing of the island; the seed and the unit are
+// where this window and this island show them.)
+eng::Routine FingerSlideProdField::placeFinger() {
+  co_await eng::Wait(kSettleSeconds);
+  if (!showing_ || finger) co_return;
   eng::ui::ScrollView* sv = scrollView();
   eng::GameObject* grid = window ? window->grid.get() : nullptr;
   eng::GameObject* parent = sv ? sv->gameObject() : (grid ? grid->parent() : nullptr);
-  HashList args = fingerArgs();
-  if (!sv && grid) args[1] = grid->localPosition() + from;  // the "locPos" value
-  if (Tip* t = parent ? Tip::PutTipUI(parent, fingerTemplate, args) : nullptr) finger = t->gameObject();
-  showing_ = true;
+  const std::vector<eng::Component*> list = items();
+  eng::Component* seed = itemIndex >= 0 && std::size_t(itemIndex) < list.size() ? list[std::size_t(itemIndex)] : nullptr;
+  App* app = App::instance();
+  eng::GameObject* picked = app ? app->pickedUnit.get() : nullptr;
+  const Unit* onto = picked ? picked->GetComponentInChildren<Unit>() : nullptr;
+  eng::Camera* cam = eng::Camera::main();
+  const eng::ui::Root* root = parent ? parent->GetComponentInParent<eng::ui::Root>() : nullptr;
+  if (!parent) co_return;
+  if (!seed || !onto || !cam || !root) {
+    // Nothing on the screen to go by: the finger stands where it was told.
+    HashList args = fingerArgs();
+    if (!sv && grid) args[1] = grid->localPosition() + from;  // the "locPos" value
+    if (Tip* t = Tip::PutTipUI(parent, fingerTemplate, args)) finger = t->gameObject();
+    co_return;
+  }
+  const eng::Vec2 from = eng::ui::InverseTransformPoint(parent, eng::ui::TransformPoint(seed->gameObject(), {0, 0}));
+  eng::Vec3 middle = onto->gameObject()->position();
+  eng::Rect b;
+  if (const SpriteRenderer* picture = onto->sprite(); picture && picture->worldBounds(b))
+    middle = {b.x + b.width / 2, b.y + b.height / 2, 0};
+  const eng::Vec3 s = cam->WorldToScreenPoint(middle);
+  const eng::Vec2 to = eng::ui::InverseTransformPoint(parent, root->ScreenToUi({s.x, s.y}));
+  if (Tip* t = Tip::PutTipUI(parent, fingerTemplate,
+                             {"locPos", eng::Vec3{from.x, from.y, 0}, "from", eng::Vec3{},
+                              "to", eng::Vec3{to.x - from.x, to.y - from.y, 0}}))
+    finger = t->gameObject();
 }
 
 void FingerSlideProdField::windowClosed() {

@@ -115,6 +115,11 @@ class FingerSlideProdField : public FingerSlideItemWindow {
   void windowOpened() override;
   void windowClosed() override;
   void setSeedsActive(bool on) const;
+
+ private:
+  // The window's opening and the view's framing of the unit take this long.
+  static constexpr float kSettleSeconds = 0.6f;
+  eng::Routine placeFinger();
 };
 
 }  // namespace sky

@@ -648,12 +648,16 @@ void TutorialManager::SetFieldHandOnOff(bool turnOn, FieldTile* unit) {
     const TipsController* root = TipsController::Root();
     auto* tip = unit->gameObject()->AddComponent<FingerSlideTipController>();
     help->fingerSlideTip = tip;
-    // The finger ends where it would stand beside the field on its spot (in world space).
+    // The finger presses the field where it shows and ends where the finger lets the field snap
+    // onto its spot (in world space). (A fixed offset from the field and a fixed point of the world
+    // suit one island's pictures and place in the world; these are where this island has them.)
     eng::GameObject* island = holder->parent();
-    const eng::Vec3 spot = island ? island->position() + kFieldSpot : kFieldSpot;
-    const eng::Vec3 end = spot + kFieldFingerFrom;
-    tip->Initialize(holder, root ? root->FingerTemplate : std::string(), kFieldFingerFrom, end, kFieldFingerScale,
-                    kFieldFingerScale);
+    eng::Vec3 on = kFieldFingerFrom;
+    eng::Rect b;
+    if (const SpriteRenderer* picture = unit->sprite(); picture && picture->worldBounds(b))
+      on = eng::Vec3{b.x + b.width / 2, b.y + b.height / 2, 0} - holder->position();
+    const eng::Vec3 end = Replace::FingerForCell(island, kFieldSpotCell, unit->replace() ? unit->replace()->Footprint() : eng::Vec2{2, 2});
+    tip->Initialize(holder, root ? root->FingerTemplate : std::string(), on, end, kFieldFingerScale, kFieldFingerScale);
     // The finger leaves the field, so that it slides over the island while the field stands still.
     if (FingerTweenPosition* slide = holder->GetComponentInChildren<FingerTweenPosition>(true)) {
       slide->gameObject()->SetParent(island, true);

@@ -91,7 +91,15 @@ void drawSprite(eng::gfx::DrawList& list, const eng::Camera& camera, const Sprit
   const float h = std::abs(r.bounds.height * scale.y) / upp;
   if (!(w > 0) || !(h > 0)) return;
   eng::gfx::SpriteCmd cmd;
-  cmd.sprite = resolve(r.sprite);
+  // The name's look-up (its atlas split off, a hashed find) cost more than the rest of the draw.
+  auto& textures = eng::ui::Frame::textures();
+  SpriteRenderer::Resolved& known = r.resolved;
+  if (known.texturesVersion != textures.version() || known.name != r.sprite) {
+    known.ref = resolve(r.sprite);
+    known.name = r.sprite;
+    known.texturesVersion = textures.version();
+  }
+  cmd.sprite = known.ref;
   cmd.dst = {s.x - w / 2, s.y - h / 2, w, h};
   cmd.rotation = go.worldRotationZ();
   cmd.color = r.color;
@@ -197,9 +205,16 @@ void DrawWorldRenderers(eng::gfx::DrawList& list, const eng::Camera& camera) {
   const float upp = camera.unitsPerPixel();
   if (!(upp > 0)) return;
   for (const SpriteRenderer* r : registry().sprites)
-    if (r->hasSprite() && seenBy(*r, camera)) drawSprite(list, camera, *r, upp);
+    if (r->hasSprite() && seenBy(*r, camera)) {
+      list.setOwner(r->gameObject()->serial());
+      drawSprite(list, camera, *r, upp);
+    }
   for (const TextMesh* t : registry().texts)
-    if (seenBy(*t, camera)) drawText(list, camera, *t, upp);
+    if (seenBy(*t, camera)) {
+      list.setOwner(t->gameObject()->serial());
+      drawText(list, camera, *t, upp);
+    }
+  list.setOwner(0);
 }
 
 }  // namespace sky

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "engine/gfx/draw_list.h"
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/physics/colliders.h"
@@ -17,9 +18,6 @@
 namespace eng {
 class Camera;
 class Material;
-}
-namespace eng::gfx {
-class DrawList;
 }
 
 namespace sky {
@@ -51,6 +49,14 @@ class SpriteRenderer : public eng::Component, public eng::SortingSource, public 
   void VisitFields(eng::FieldVisitor& v) override;
   void OnEnable() override;
   void OnDisable() override;
+
+  // What `sprite` named when last drawn, kept while the name and the textures stay the same.
+  struct Resolved {
+    std::string name;
+    std::uint64_t texturesVersion = 0;
+    eng::gfx::SpriteRef ref;
+  };
+  mutable Resolved resolved;
 };
 
 enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };

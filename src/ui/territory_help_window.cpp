@@ -150,8 +150,10 @@ std::optional<HelpPages> listHelp(const std::vector<std::string>& pictures, cons
 std::optional<HelpPages> featureHelp(const std::string& type) {
   if (type == "farmContestHelp") {
     const FarmContestManager* contest = FarmContestManager::instance();
+    // Only the pages the contest holds: without its data the card keeps what it shows.
     std::vector<std::string> pictures, keys;
     for (int i = 0; i < 3; ++i) {
+      if (contest->GetSpriteNameByIndex(i).empty() && contest->GetTextByIndex(i).empty()) break;
       pictures.push_back(contest->GetSpriteNameByIndex(i));
       keys.push_back(contest->GetTextByIndex(i));
     }
@@ -190,6 +192,14 @@ std::optional<Card> featureCard(const std::string& type, Source source, const st
   auto pages = featureHelp(type);
   if (!pages) return std::nullopt;
   return cardOf(*pages, source, prefix, sizing);
+}
+
+// What the card shows until a help type fills it: the home island's own help, the freezers that its
+// spawner places and the golden hen that chases them (their taps open the card with the empty type,
+// which has no variant on the home island).
+Card restingCard() {
+  return byName({"freezer_2391", "golden_snow_hen", "CloseChest"}, {fit(106, 106), fit(106, 106), fit(106, 106)},
+                texts("freezers:help:1", "freezers:help:2", "freezers:help:3"));
 }
 
 std::optional<Card> cardFor(const std::string& helpType) {
@@ -239,6 +249,18 @@ std::optional<Card> cardFor(const std::string& helpType) {
   return std::nullopt;
 }
 
+void fill(TerritoryHelpWindow& w, const Card& card) {
+  if (w.title) w.title->setText(Text("flash:1382952380254"));
+  if (w.okButton) w.okButton->setText(Text("flash:1382952380298"));
+  eng::ui::Sprite* sprites[3] = {w.firstSprite, w.secondSprite, w.thirdSprite};
+  eng::ui::Texture* textures[3] = {w.firstTexture, w.secondTexture, w.thirdTexture};
+  eng::ui::Label* labels[3] = {w.firstLabel, w.secondLabel, w.thirdLabel};
+  for (int i = 0; i < 3; ++i) {
+    show(sprites[i], textures[i], card.pictures[i]);
+    if (labels[i]) labels[i]->setText(card.texts[i]);
+  }
+}
+
 }  // namespace
 
 void TerritoryHelpWindow::VisitFields(eng::FieldVisitor& v) {
@@ -258,6 +280,7 @@ void TerritoryHelpWindow::VisitFields(eng::FieldVisitor& v) {
 }
 
 void TerritoryHelpWindow::Awake() {
+  fill(*this, restingCard());
   if (!okBttn) return;
   auto* button = okBttn->GetComponent<eng::ui::Button>();
   if (!button) button = okBttn->AddComponent<eng::ui::Button>();
@@ -265,17 +288,7 @@ void TerritoryHelpWindow::Awake() {
 }
 
 void TerritoryHelpWindow::Init(const std::string& helpType) {
-  std::optional<Card> card = cardFor(helpType);
-  if (!card) return;
-  if (title) title->setText(Text("flash:1382952380254"));
-  if (okButton) okButton->setText(Text("flash:1382952380298"));
-  eng::ui::Sprite* sprites[3] = {firstSprite, secondSprite, thirdSprite};
-  eng::ui::Texture* textures[3] = {firstTexture, secondTexture, thirdTexture};
-  eng::ui::Label* labels[3] = {firstLabel, secondLabel, thirdLabel};
-  for (int i = 0; i < 3; ++i) {
-    show(sprites[i], textures[i], card->pictures[i]);
-    if (labels[i]) labels[i]->setText(card->texts[i]);
-  }
+  if (std::optional<Card> card = cardFor(helpType)) fill(*this, *card);
 }
 
 void TerritoryHelpWindow::OnShown() {

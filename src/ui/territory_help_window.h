@@ -31,7 +31,8 @@ class TerritoryHelpWindow : public Window {
   eng::ui::Texture* secondTexture = nullptr;
   eng::ui::Texture* thirdTexture = nullptr;
 
-  // Fills the card for HELPTYPE; an unknown type (or one whose data is missing) changes nothing.
+  // Fills the card for HELPTYPE; an unknown type (or one whose data is missing) changes nothing, so
+  // the card keeps what it showed last: at first the home island's help of the freezers.
   void Init(const std::string& helpType);
 
   void VisitFields(eng::FieldVisitor& v) override;

@@ -209,7 +209,7 @@ void EnsureWindowArt() {
     int w, h, radius, border;
     Rgba8 edge, top, bottom;
   };
-  const ArtPiece pieces[] = {
+  static const ArtPiece pieces[] = {
       {"WindowBg", 64, 64, 18, 4, {122, 74, 34, 255}, {255, 244, 214, 255}, {243, 222, 172, 255}},
       {"YellowBttnSliced", 48, 48, 14, 3, {170, 105, 10, 255}, {255, 221, 92, 255}, {245, 170, 30, 255}},
       {"GreenBttnSliced", 48, 48, 14, 3, {46, 110, 30, 255}, {150, 222, 90, 255}, {74, 168, 46, 255}},
@@ -262,25 +262,34 @@ void EnsureWindowArt() {
     total += s.w + 2;
     height = std::max(height, s.h);
   }
-  Image img(total + 40, std::max(height, 40));
+  const int width = total + 40, tall = std::max(height, 40);
+  const int cs = 40;  // the close cross
   std::vector<eng::gfx::AtlasSprite> sprites;
   int x = 0;
   for (const ArtPiece& s : pieces) {
-    drawBox(img, x, 0, s.w, s.h, s.radius, s.border, s.edge, s.top, s.bottom);
     int b = s.radius + 2;
     sprites.push_back({s.name, {x, 0, s.w, s.h}, {b, b, b, b}});
     x += s.w + 2;
   }
-  // The close cross: a red disc with a white X.
-  const int cs = 40;
-  drawBox(img, x, 0, cs, cs, cs / 2, 3, {130, 30, 24, 255}, {240, 96, 80, 255}, {196, 48, 36, 255});
-  for (int i = 11; i < cs - 11; ++i)
-    for (int t = -2; t <= 2; ++t) {
-      img.setStraight(x + i, std::clamp(i + t, 0, cs - 1), {255, 255, 255, 255});
-      img.setStraight(x + i, std::clamp(cs - 1 - i + t, 0, cs - 1), {255, 255, 255, 255});
-    }
   sprites.push_back({"CloseBttn", {x, 0, cs, cs}, {}});
-  eng::gfx::TextureId id = textures.add(std::string(kWindowAtlas) + ".png", std::move(img));
+  // Drawn when a window first shows: a start that opens none pays nothing for it.
+  auto draw = [width, tall, cs] {
+    Image img(width, tall);
+    int x = 0;
+    for (const ArtPiece& s : pieces) {
+      drawBox(img, x, 0, s.w, s.h, s.radius, s.border, s.edge, s.top, s.bottom);
+      x += s.w + 2;
+    }
+    // The close cross: a red disc with a white X.
+    drawBox(img, x, 0, cs, cs, cs / 2, 3, {130, 30, 24, 255}, {240, 96, 80, 255}, {196, 48, 36, 255});
+    for (int i = 11; i < cs - 11; ++i)
+      for (int t = -2; t <= 2; ++t) {
+        img.setStraight(x + i, std::clamp(i + t, 0, cs - 1), {255, 255, 255, 255});
+        img.setStraight(x + i, std::clamp(cs - 1 - i + t, 0, cs - 1), {255, 255, 255, 255});
+      }
+    return img;
+  };
+  eng::gfx::TextureId id = textures.add(std::string(kWindowAtlas) + ".png", width, tall, draw);
   if (!textures.addAtlas(kWindowAtlas, id, std::move(sprites))) eng::log::error("EnsureWindowArt: the window atlas was not added");
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <map>
 
 #include "core/material_sprite_manager.h"
@@ -140,9 +141,11 @@ void Unit::Unblock(const std::string& zoneId) {
     eng::log::error("MISSING_REPLACE: " + zoneId);
     return;
   }
-  if (r->unitIsland && sid != "350" &&
-      !r->unitIsland->IsNormPosition(static_cast<int>(r->positionInGrid.x), static_cast<int>(r->positionInGrid.y),
-                                     static_cast<int>(gridLength.x), static_cast<int>(gridLength.y), false))
+  // Whole cells, truncated as floats: a position past int's range (a broken save) cast to int was
+  // undefined.
+  const eng::Vec2 cell{std::trunc(r->positionInGrid.x), std::trunc(r->positionInGrid.y)};
+  const eng::Vec2 footprint{std::trunc(gridLength.x), std::trunc(gridLength.y)};
+  if (r->unitIsland && sid != "350" && !r->unitIsland->IsNormPosition(cell, footprint, false))
     r->unitIsland->RepairUnit(this);
   if (r->blockState == IReplace::BlockState::FROZEN) return;
   const std::string mapId = r->unitIsland ? r->unitIsland->GetUnitMapId(r->positionInGrid) : std::string("0");

@@ -197,6 +197,11 @@ void FurryWorkWindow::stockAddHandler(Stock*, const StockAddEventArgs& e) {
 }
 
 void FurryWorkWindow::Action() {
+  // A job the worker cannot count refuses it: the energy is not taken for nothing.
+  if (!WorkerUnit::JobTime(std::to_string(resourceSid), "FurryWorkWindow")) {
+    CloseWindow();
+    return;
+  }
   const json::value* entry = ItemEntry(data ? data : App::GetJsonData("storage"), resourceSid);
   const json::value* requireNode = entry ? eng::json::find(*entry, "require") : nullptr;
   const json::object* require = requireNode ? requireNode->if_object() : nullptr;

@@ -113,11 +113,8 @@ bool Mining::LevelMines(int level) const {
   return miningLevelInt(req, "tm") > 0 && miningLevelInt(req, "cm") > 0;
 }
 
-// (h + 30) x 0.009 above the picture's bottom: just over its top.
-float Mining::BubbleY() const {
-  const SpriteRenderer* own = sprite();
-  return (own ? own->bounds.y : 0.f) + (spriteHeight() + 0.3f) * 0.9f;
-}
+// (h + 30) x 0.009 above the ground the unit stands on: just over its top.
+float Mining::BubbleY() const { return (spriteHeight() + 0.3f) * 0.9f; }
 
 void Mining::SetLevel() {
   if (eng::Animator* a = animator.get(); a && a->HasParameter("Level")) a->SetInteger("Level", unitLevel);

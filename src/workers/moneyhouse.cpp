@@ -60,11 +60,8 @@ int Moneyhouse::CycleOf(int level) const {
   return entry ? eng::json::getInt(*entry, "tm") : 0;
 }
 
-// Just over the picture's top: h x 0.009 above its bottom.
-float Moneyhouse::BubbleY() const {
-  const SpriteRenderer* own = sprite();
-  return (own ? own->bounds.y : 0.f) + spriteHeight() * 0.9f;
-}
+// Just under the picture's top: h x 0.009 above the ground the unit stands on.
+float Moneyhouse::BubbleY() const { return spriteHeight() * 0.9f; }
 
 void Moneyhouse::SetLevel() {
   if (eng::Animator* a = animator.get(); a && a->HasParameter("Level")) a->SetInteger("Level", unitLevel);

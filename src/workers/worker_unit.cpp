@@ -72,20 +72,23 @@ void WorkerUnit::OnDestroy() {
   syncToken_ = 0;
 }
 
-void WorkerUnit::Go(int upgrade_, int crafted_, const std::string& fId) {
-  if (fId.empty() || fId == "0") return;
-  const boost::json::value* entry = farm::Storage(fId);
-  const std::string text = farm::TextOf(entry, "jobtime");
+std::optional<std::int64_t> WorkerUnit::JobTime(const std::string& fId, const char* what) {
+  const std::string text = farm::TextOf(farm::Storage(fId), "jobtime");
   const bool whole = !text.empty() && text.size() < 10 && std::all_of(text.begin(), text.end(), [](char c) {
     return c >= '0' && c <= '9';
   });
   const std::optional<std::int64_t> jobtime = whole ? eng::json::parseInt64(text) : std::nullopt;
+  if (jobtime && *jobtime >= 1) return jobtime;
+  eng::log::error(std::string(what) + ": the \"jobtime\" of " + eng::log::cut(fId) + " is not a whole number above 0: \"" +
+                  eng::log::cut(text) + "\"; no job");
+  return std::nullopt;
+}
+
+void WorkerUnit::Go(int upgrade_, int crafted_, const std::string& fId) {
+  if (fId.empty() || fId == "0") return;
   // The takes are counted from it: a broken entry starts no job rather than dividing by it.
-  if (!jobtime || *jobtime < 1) {
-    eng::log::error("WorkerUnit: the \"jobtime\" of " + eng::log::cut(fId) + " is not a whole number above 0: \"" +
-                    eng::log::cut(text) + "\"; no job");
-    return;
-  }
+  const std::optional<std::int64_t> jobtime = JobTime(fId, "WorkerUnit");
+  if (!jobtime) return;
   upgrade = upgrade_;
   crafted = crafted_;
   if (formulaId.empty()) formulaId.push_back(fId);

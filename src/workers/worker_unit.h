@@ -5,7 +5,9 @@
 // hangs the result bubble (Product) until a tap collects the goods (Collect). Between jobs it
 // strolls. An ordinary worker counts itself in the player's workers and free list; a collector
 // does not, and its level counts its uses.
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "engine/event.h"
@@ -65,6 +67,9 @@ class WorkerUnit : public Unit {
 
   // Every take's "outs" and one roll of "treasure" a take of resource FID, summed by item.
   static std::map<int, int> JobResult(const std::string& fId, int takes);
+  // The seconds one take of resource FID's job lasts: its "jobtime" when that is a whole number
+  // above 0, else none (logged under WHAT): no job can be counted from it.
+  static std::optional<std::int64_t> JobTime(const std::string& fId, const char* what);
   // The Ith new worker from its template in front of a unit at ANCHOR on ISLAND with FOOTPRINT: on
   // cell (anchor x + length - I, anchor y + width), bought from the shop, 1 x 1, its sprites sorted
   // on the island. Null (logged) without the template. The caller registers it.

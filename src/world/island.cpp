@@ -345,14 +345,16 @@ eng::GameObject* Island::MakePlaceholderUnit(const std::string& sid, const json:
   if (const json::value* type = storage ? eng::json::path(*storage, {sid, "type"}) : nullptr)
     unit->type = eng::json::asString(*type);
   body->AddComponent<Replace>();
-  // A picture named after the item, standing on the footprint's bottom corner.
+  // A picture named after the item, standing on the footprint's bottom corner: the body stands
+  // there too, so heights over the unit count from the ground, as in every template.
   const eng::Vec2 area = areaOf(storage, sid);
   auto* picture = body->AddComponent<SpriteRenderer>();
   picture->sprite = "unit_" + sid;
   const float w = (area.x + area.y) * grid::kCellWidth / 2;
   const eng::Vec2 corner = grid::CellToLocal(area);  // the footprint's far corner
-  picture->bounds = {-w / 2 + corner.x / 2, corner.y, w, w * 0.9f};
-  eng::GameObject::Create("Grid", body);
+  body->setLocalPosition({0, corner.y, 0});
+  picture->bounds = {-w / 2 + corner.x / 2, 0, w, w * 0.9f};
+  eng::GameObject::Create("Grid", root);
   return root;
 }
 

@@ -131,7 +131,13 @@ eng::Routine TravelWindow::LoadTerritory(std::string sid, std::map<int, int> ref
   App* app = App::instance();
   const std::string lastScene = eng::Prefs::GetString("LastSceneName", here);
   const std::string lastChange = app && app->changeWorldName != sid ? app->changeWorldName : here;
-  if (UserController* uc = UserController::instance()) uc->SaveUserData();
+  UserController* uc = UserController::instance();
+  const bool refusedBefore = UserController::travelSaveRefused();
+  const bool saved = uc && uc->SaveUserData();
+  // Refused between the player's own islands, the store still holds this island as the current one:
+  // the islands loaded next must not take its pending changes for theirs, nor write over it.
+  if (!saved && app && app->needChangeWorld && !(uc ? uc->IsFriendWorld() : app->isFriendWorld))
+    UserController::travelSaveRefused() = true;
   co_await eng::Wait(1.5);
   AssetBundleLoader::ClearLoadedBundlesList();
   auto op = eng::SceneManager::LoadSceneAsync(sid);
@@ -145,13 +151,18 @@ eng::Routine TravelWindow::LoadTerritory(std::string sid, std::map<int, int> ref
     app->needChangeWorld = false;
     app->changeWorldName = lastChange;
   }
-  if (WorldManager* world = WorldManager::instance(); world && !(app && app->isFriendWorld)) {
-    json::object current;
-    current[here] = world->GetCurrentWorld();
-    eng::Prefs::SetString("UserCurrendWorld", eng::json::serialize(current));
+  if (!saved) {
+    // Nothing was written for the target, and nothing may be written for this island either.
+    UserController::travelSaveRefused() = refusedBefore;
+  } else {
+    if (WorldManager* world = WorldManager::instance(); world && !(app && app->isFriendWorld)) {
+      json::object current;
+      current[here] = world->GetCurrentWorld();
+      eng::Prefs::SetString("UserCurrendWorld", eng::json::serialize(current));
+    }
+    eng::Prefs::SetString("LastSceneName", lastScene);
+    eng::Prefs::Save();
   }
-  eng::Prefs::SetString("LastSceneName", lastScene);
-  eng::Prefs::Save();
   if (TravelLoadWindow* travelling = TravelLoadWindow::Travelling()) travelling->KillClone();
   if (!refund.empty())
     if (Stock* stock = Stock::instance()) stock->AddAll(refund);

@@ -103,6 +103,19 @@ std::string WorldManager::ReadNewWorld(std::string_view worldName) {
   return text ? game_data::JoinLines(*text) : std::string();
 }
 
+std::size_t WorldManager::UnitCount(const json::value& world, const json::value* changes) {
+  const json::value* units = eng::json::find(world, "units");
+  const json::object* records = units ? units->if_object() : nullptr;
+  std::size_t count = records ? records->size() : 0;
+  if (const json::object* pending = changes ? changes->if_object() : nullptr)
+    for (const auto& [key, change] : *pending) {
+      if (std::string_view(key).find("zone") != std::string_view::npos || (records && records->contains(key))) continue;
+      const json::value* id = eng::json::find(change, "id");
+      if (id && eng::json::asInt(*id) != 0) ++count;
+    }
+  return count;
+}
+
 json::value WorldManager::EmptyWorld() {
   json::object o;
   o.emplace("isTreasureIsland", 0);
@@ -133,6 +146,12 @@ std::string WorldManager::StoredIslandMap(const std::string& scene) {
   }
   const std::optional<json::value> worlds = eng::json::parse(UserController::StoredOrDefaultText("UserCurrendWorld"));
   const json::value* world = worlds ? eng::json::find(*worlds, scene) : nullptr;
+  // After a refused travel save an island other than the stored current one loads as all islands hold it.
+  std::optional<json::value> all;
+  if (!world && UserController::travelSaveRefused()) {
+    all = eng::json::parse(UserController::StoredOrDefaultText("AllWorlds"));
+    world = all ? eng::json::path(*all, {"worlds", scene}) : nullptr;
+  }
   return world && world->is_object() ? eng::json::getString(*world, "islandMap") : std::string();
 }
 
@@ -184,6 +203,10 @@ void WorldManager::LoadCurrentWorld() {
     for (const auto& [key, value] : changes->get_object())
       if (!value.is_object())
         brokenPart(friendWorld, "the \"CurrentSceneChanges\" entry " + eng::log::cut(key) + " is not a unit record");
+  // Refused before any record is read: nothing of it is restored, and the player's own stays stored as it is.
+  if (const std::size_t count = UnitCount(world, changes); count > kMaxUnits)
+    throw std::runtime_error("the world " + eng::log::cut(scene) + " holds " + std::to_string(count) + " units, more than the " +
+                             std::to_string(kMaxUnits) + " a world may hold; it is not loaded");
 
   uc->loadedLevelName = scene;
   unreadableUnits.clear();

@@ -44,6 +44,14 @@ class WorldManager : public eng::Component {
   // An island nobody has built on: the document stored for a world without a template.
   static boost::json::value EmptyWorld();
 
+  // The most units a world may hold: a stored world beyond it is refused whole (a world of hundreds of
+  // thousands of units would take minutes and gigabytes to restore). The largest built-in island, the
+  // new player's home island, holds 74 units on the 1,156 cells of its map; this is 270 times that,
+  // above every cell of every built-in island map together.
+  static constexpr std::size_t kMaxUnits = 20000;
+  // The units a load of WORLD restores: its records and the pending CHANGES (may be null) that add one.
+  static std::size_t UnitCount(const boost::json::value& world, const boost::json::value* changes);
+
   // Zone id to island name of the loaded world.
   OrderedDict<std::string> zonesData;
   // The map asset the loaded world's island is laid on when it is not the island's own ("islandMap";

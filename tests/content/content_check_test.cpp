@@ -18,6 +18,7 @@ namespace fs = std::filesystem;
 
 const fs::path kSources = SKY_SOURCE_DIR;
 const fs::path kBroken = kSources / "tests/content/broken";
+const fs::path kSounds = fs::path(SKY_BINARY_DIR) / "art/Sounds";
 
 std::string Listed(const std::vector<Finding>& findings) {
   std::string out;
@@ -33,7 +34,7 @@ class ContentCheck : public EngineTest, public ::testing::WithParamInterface<Con
   }
   std::vector<Finding> Run(const fs::path& overlay = {}) const {
     const ContentFiles files(kSources / "assets", overlay);
-    return GetParam().run(ContentSource{files, kSources});
+    return GetParam().run(ContentSource{files, kSources, kSounds});
   }
 };
 
@@ -60,6 +61,8 @@ const BrokenCase kBrokenCases[] = {
     {"unit-templates", "Worlds/112.json", "2601"},
     {"unit-kinds", "Feeder", "offers"},
     {"json-keys", "bundles/lang/en.json: flash:1382952379767", "named twice"},
+    {"sound-clips", "Scenes/Unheard.json", "\"no_such_theme\", which has no rendered sound"},
+    {"unplayed-clips", "Scenes/Stray.json", "\"stray_clip\""},
 };
 
 TEST_P(ContentCheck, FailsOnItsBrokenCase) {

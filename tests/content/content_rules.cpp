@@ -17,6 +17,8 @@ const std::vector<ContentRule>& ContentRules() {
       {"unit-templates", "a unit the content places without one bundle template of its kind", CheckUnitTemplates},
       {"unit-kinds", "a unit kind of subsystems 4 to 10 that nothing offers a new player", CheckUnitKinds},
       {"json-keys", "a JSON object that names one key twice (the game reads only the last)", CheckJsonKeys},
+      {"sound-clips", "a clip that the code or a scene plays without a rendered sound of its own, or that an island scene does not register", CheckSoundClips},
+      {"unplayed-clips", "a clip that a scene registers and nothing plays", CheckUnplayedClips},
   };
   return rules;
 }

@@ -8,6 +8,7 @@
 #include <boost/json/fwd.hpp>
 
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <set>
 #include <string>
@@ -27,6 +28,7 @@ struct Finding {
 struct ContentSource {
   const ContentFiles& files;
   std::filesystem::path sources;  // the source tree: the names the code uses
+  std::filesystem::path sounds;   // the sounds the build rendered: <clip>.wav
 };
 
 struct ContentRule {
@@ -52,6 +54,8 @@ std::vector<Finding> CheckFixedTemplates(const ContentSource& c);
 std::vector<Finding> CheckUnitTemplates(const ContentSource& c);
 std::vector<Finding> CheckUnitKinds(const ContentSource& c);
 std::vector<Finding> CheckJsonKeys(const ContentSource& c);
+std::vector<Finding> CheckSoundClips(const ContentSource& c);
+std::vector<Finding> CheckUnplayedClips(const ContentSource& c);
 
 // ---- shared by the rules ----
 
@@ -100,6 +104,15 @@ std::vector<std::string> TemplateFiles(const ContentFiles& files);
 std::vector<std::string> UnitTemplatesOf(const ContentFiles& files, const std::string& sid);
 // The component types of a template node and its children.
 std::vector<std::string> ComponentTypesOf(const boost::json::value& node);
+// Calls FN with every component of a template or scene document and the path of its object.
+void ForEachComponent(const boost::json::value& doc,
+                      const std::function<void(const boost::json::value& component, const std::string& at)>& fn);
+// The game's code (src/ and app/): each file's path and text.
+struct CodeFile {
+  std::string file;
+  std::string text;
+};
+const std::vector<CodeFile>& CodeFiles(const std::filesystem::path& sources);
 // Every string literal of the checked code, with the file it is in.
 struct CodeLiteral {
   std::string file;

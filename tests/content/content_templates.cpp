@@ -186,6 +186,11 @@ std::vector<std::string> ComponentTypesOf(const json::value& node) {
   return out;
 }
 
+void ForEachComponent(const json::value& doc, const std::function<void(const json::value&, const std::string&)>& fn) {
+  const json::array* scene = nullptr;
+  for (const json::value* top : TopObjects(doc, &scene)) EachComponent(*top, "", fn);
+}
+
 std::vector<Finding> CheckTemplateTypes(const ContentSource& c) {
   std::vector<Finding> out;
   for (const std::string& f : TemplatesAndScenes(c.files)) {

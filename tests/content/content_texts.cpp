@@ -57,22 +57,29 @@ std::vector<std::string> LanguageTables(const ContentFiles& files) { return file
 
 }  // namespace
 
-const std::vector<CodeLiteral>& CodeLiterals(const fs::path& sources) {
-  static std::map<std::string, std::vector<CodeLiteral>> cache;
+const std::vector<CodeFile>& CodeFiles(const fs::path& sources) {
+  static std::map<std::string, std::vector<CodeFile>> cache;
   auto [it, fresh] = cache.try_emplace(sources.string());
   if (!fresh) return it->second;
-  static const std::regex literal(R"re("((?:[^"\\\n]|\\.)*)")re");
   for (const char* dir : {"src", "app"}) {
     if (!fs::is_directory(sources / dir)) continue;
     for (const auto& e : fs::recursive_directory_iterator(sources / dir)) {
       const auto ext = e.path().extension();
       if (!e.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
-      const std::string text = ReadSource(e.path());
-      const std::string file = e.path().lexically_relative(sources).generic_string();
-      for (std::sregex_iterator m(text.begin(), text.end(), literal), end; m != end; ++m)
-        it->second.push_back({file, (*m)[1]});
+      it->second.push_back({e.path().lexically_relative(sources).generic_string(), ReadSource(e.path())});
     }
   }
+  return it->second;
+}
+
+const std::vector<CodeLiteral>& CodeLiterals(const fs::path& sources) {
+  static std::map<std::string, std::vector<CodeLiteral>> cache;
+  auto [it, fresh] = cache.try_emplace(sources.string());
+  if (!fresh) return it->second;
+  static const std::regex literal(R"re("((?:[^"\\\n]|\\.)*)")re");
+  for (const CodeFile& f : CodeFiles(sources))
+    for (std::sregex_iterator m(f.text.begin(), f.text.end(), literal), end; m != end; ++m)
+      it->second.push_back({f.file, (*m)[1]});
   return it->second;
 }
 

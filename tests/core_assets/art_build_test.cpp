@@ -1,6 +1,7 @@
 // How our SVG art is built: a picture is composed with the shared library and every id it draws
 // with must exist; atlases pack their pictures apart; and the build's steps are per picture and
-// per bundle, so touching one drawing redraws that picture and repacks its own bundle only.
+// per bundle, so touching one drawing redraws that picture and repacks its own bundle only (and a
+// sound source renders its own sound only).
 #include <gtest/gtest.h>
 
 #include <array>
@@ -142,6 +143,17 @@ TEST(ArtBuild, APictureAndItsBundleAreRebuiltFromTheirOwnSourcesOnly) {
     EXPECT_TRUE(in.find("/assets/bundles/farm/") != std::string::npos || in.rfind("art-bundles/farm/", 0) == 0 ||
                 in.find("bundle_builder") != std::string::npos)
         << in;
+}
+
+// A sound: its own source and the tool, and the test programs wait for it with the pictures.
+TEST(ArtBuild, ASoundIsRenderedFromItsOwnSourceOnly) {
+  if (std::string(SKY_NINJA).empty()) GTEST_SKIP() << "the build is not Ninja's";
+  const std::string source = std::string(SKY_SOURCE_DIR) + "/assets/audio/catcher_win.sound";
+  const std::set<std::string> sound = InputsOf("art/Sounds/catcher_win.wav");
+  ASSERT_FALSE(sound.empty()) << "ninja -t query found no step";
+  EXPECT_TRUE(sound.count(source));
+  for (const std::string& in : sound) EXPECT_TRUE(in == source || in.find("sound_builder") != std::string::npos) << in;
+  EXPECT_TRUE(InputsOf("art/.built").count("art/Sounds/catcher_win.wav"));
 }
 
 }  // namespace

@@ -237,7 +237,9 @@ TEST_F(BuiltinConfigTest, TimedQuestsHaveAWindowAndALevel) {
     const std::string type = getString(q, "type");
     if (type != "8" && type != "10") continue;
     ++timed;
-    auto whole = [&](const char* key) {
+    // q is named in the capture: clang 14, which builds the sanitizer suite, cannot capture a
+    // structured binding by [&] alone.
+    auto whole = [&, &q = q](const char* key) {
       const boost::json::value* v = find(q, key);
       return v && eng::json::parseInt64(eng::json::asString(*v)).has_value();
     };

@@ -371,6 +371,58 @@ TEST_F(Devserver, UnknownRouteAndForcedFailure) {
   EXPECT_EQ(forced.status, 500);
 }
 
+TEST(DevserverOutcomes, EachReplyOutcomeATestPlaysLeavesTheServerAsTheOutcomeSays) {
+  const FieldList start = {{"ctr", "tradeshop"}, {"act", "start"}, {"uID", "dev-o"}, {"sID", "3180"}, {"wID", "81"},
+                           {"items", "[null,null,null]"}, {"photo", ""}, {"aka", ""}, {"ship", "1"}, {"level", "1"}};
+  const FieldList check = {{"ctr", "tradeshop"}, {"act", "check"}, {"uID", "dev-o"}, {"wID", "81"}};
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    bool heard;        // the asker hears an answer
+    bool refused;      // ... and it is a refusal
+    bool away;         // the route ran: the boat left
+    std::size_t logged;  // requests the server counts
+  };
+  const Case cases[] = {
+      {"on time", {}, true, false, true, 1},
+      {"lost on the way", {"--drop-route", "tradeshop/start"}, false, false, false, 1},
+      {"refused", {"--refuse-route", "tradeshop/start"}, true, true, false, 1},
+      {"arriving twice", {"--twice-route", "tradeshop/start"}, true, false, true, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DevServerProcess server;
+    std::vector<std::string> args = {"--time", "1700000000"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    ASSERT_TRUE(server.start(args)) << server.error();
+    HttpClient client;
+    const HttpResult r = postAndWait(client, server.url("/"), signedBody(start));
+    EXPECT_EQ(r.ok, c.heard) << r.status << " " << r.text;
+    if (r.ok) EXPECT_EQ(r.text, c.refused ? R"({"data":{"error":"refused"}})" : R"({"data":{}})");
+    const HttpResult listed = postAndWait(client, server.url("/"), signedBody(check));
+    ASSERT_TRUE(listed.ok);
+    EXPECT_EQ(boost::json::parse(listed.text).at("data").at("ships").as_object().contains("1"), c.away);
+    EXPECT_EQ(server.requestsReceived("tradeshop", "start"), c.logged);
+  }
+}
+
+TEST_F(Devserver, ABodyDeliveredAgainIsAnsweredAsTheFirstTimeWithoutASecondEffect) {
+  const FieldList start = {{"ctr", "tradeshop"}, {"act", "start"}, {"uID", "dev-r"}, {"sID", "3180"}, {"wID", "81"},
+                           {"items", "[null,null,null]"}, {"photo", ""}, {"aka", ""}, {"ship", "2"}, {"level", "1"}};
+  const std::string body = signedBody(start, eng::net::kDefaultSigningSalt, 1700000000, 41);
+  HttpResult first = send(body);
+  ASSERT_TRUE(first.ok) << first.text;
+  EXPECT_EQ(first.text, R"({"data":{}})");
+  HttpResult again = send(body);
+  ASSERT_TRUE(again.ok) << again.text;
+  EXPECT_EQ(again.text, first.text) << "the boat would be away for a second start";
+  EXPECT_TRUE(server_->waitForOutput("a repeat, answered as before", 2s));
+  // The same fields as another request (another index) are a request of their own.
+  HttpResult other = send(signedBody(start, eng::net::kDefaultSigningSalt, 1700000000, 42));
+  ASSERT_TRUE(other.ok);
+  EXPECT_EQ(parsed(other).at("data").at("error"), "the boat is away");
+}
+
 TEST_F(Devserver, OnlineAndVersionReplies) {
   HttpResult online = send(FieldList{{"ctr", "user"}, {"act", "online"}, {"uID", "u1"}, {"platform", "Android"}});
   ASSERT_TRUE(online.ok) << online.text;

@@ -5,6 +5,7 @@
 #include <boost/json.hpp>
 
 #include <filesystem>
+#include <chrono>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -90,6 +91,29 @@ TEST_F(FarmContestRoutes, AfterTheEndEachCategoryPaysItsTierOnce) {
                                                 "3": {"place": 1, "reward": {"5": 20, "3": 1000}}})"));
   EXPECT_EQ(send("cantakereward", "a", {{"mID", "1"}}).at("result"), false) << "taken";
   EXPECT_TRUE(send("getreward", "a", {{"mID", "1"}}).at("result").as_object().empty()) << "paid once";
+}
+
+TEST(FarmContestRoutesHeld, TheRewardsOfAnAskerWhoHungUpWaitForTheNextAsk) {
+  const fs::path offset = fs::temp_directory_path() / ("farm_contest_held_" + std::to_string(::getpid()));
+  std::ofstream(offset) << 0;
+  testsupport::DevServerProcess server;
+  ASSERT_TRUE(server.start({"--time", "1800000000", "--clock-offset-file", offset.string(), "--stall-ms", "800",
+                            "--stall-route", "rating/getreward"}))
+      << server.error();
+  eng::net::HttpClient client;
+  const auto ask = [&](const std::string& act, FieldList more, std::chrono::milliseconds wait) {
+    FieldList f = {{"ctr", "rating"}, {"act", act}, {"uID", "a"}, {"fk", "fb-a"}, {"rID", "1"}};
+    f.insert(f.end(), more.begin(), more.end());
+    return testsupport::postAndWait(client, server.url("/"), testsupport::signedBody(f), eng::net::kFormContentType, wait);
+  };
+  ASSERT_TRUE(ask("sendmaterials", {{"mID", "1"}, {"tID", "3"}}, std::chrono::seconds(5)).ok);
+  std::ofstream(offset) << (kEnd - 1800000000 + 1);
+  EXPECT_FALSE(ask("getreward", {{"mID", "1"}}, std::chrono::milliseconds(200)).ok) << "the player gave up waiting";
+  ASSERT_TRUE(server.waitForOutput("no longer waits", std::chrono::seconds(5)));
+  const auto again = ask("getreward", {{"mID", "1"}}, std::chrono::seconds(5));
+  ASSERT_TRUE(again.ok) << again.text;
+  EXPECT_EQ(json::parse(again.text).at("data").at("result").at("1").at("place"), 1) << "the rewards come with the next ask";
+  fs::remove(offset);
 }
 
 }  // namespace

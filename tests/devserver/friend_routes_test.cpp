@@ -6,6 +6,7 @@
 
 #include <boost/json.hpp>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -107,6 +108,30 @@ TEST_F(FriendRoutes, EachScriptedOperatorGiftIsHandedOutInOneReadBack) {
   EXPECT_FALSE(ownCopy("eve-phone").at("user").as_object().contains("adminGift")) << "a broken script hands nothing";
 }
 
+TEST(FriendRoutesHeld, AnOperatorGiftWaitsForAReadBackWhoseAskerStillWaits) {
+  const auto dir = std::filesystem::temp_directory_path() / ("sky_held_gifts_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "admin_gifts.json") << R"({"eve-phone": [{"3": "500"}]})";
+  testsupport::DevServerProcess server;
+  ASSERT_TRUE(server.start({"--time", "1700000000", "--data", dir.string(), "--stall-ms", "800", "--stall-route",
+                            "sync/pop"}))
+      << server.error();
+  eng::net::HttpClient client;
+  const FieldList pop{{"ctr", "sync"}, {"act", "pop"}, {"uID", "eve-phone"}};
+  ASSERT_TRUE(testsupport::postAndWait(client, server.url("/"),
+                                       testsupport::signedBody({{"ctr", "sync"}, {"act", "push"}, {"uID", "eve-phone"},
+                                                                {"data", R"({"user": {"level": 2}})"}}))
+                  .ok);
+  // The device gives up before the held answer goes out: its gift stays for the next read-back.
+  EXPECT_FALSE(testsupport::postAndWait(client, server.url("/"), testsupport::signedBody(pop), eng::net::kFormContentType,
+                                        std::chrono::milliseconds(200))
+                   .ok);
+  ASSERT_TRUE(server.waitForOutput("no longer waits", std::chrono::seconds(5)));
+  const auto heard = testsupport::postAndWait(client, server.url("/"), testsupport::signedBody(pop));
+  ASSERT_TRUE(heard.ok) << heard.text;
+  EXPECT_EQ(json::parse(heard.text).at("data").at("json").at("user").at("adminGift"), json::parse(R"([{"3": "500"}])"));
+  std::filesystem::remove_all(dir);
+}
 
 // The castle's view picked by its owner is what a visiting friend reads; opening a view is only
 // acknowledged, and a view that is no number from 1 is refused and keeps the stored one.

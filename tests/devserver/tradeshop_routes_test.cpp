@@ -1,9 +1,10 @@
 // The local server's player market: a boat sent with its list is listed by "check" under its id
 // with its start second, its take-home answers the cargo (goods of sold slots, coins of unsold
-// ones) and ends the trip; a boat already away, a list that is not three slots and an unknown boat
-// are refused under "data"."error", and a request without its fields is HTTP 400. "users" lists
-// the boats other players have away, one order per player; "pbuy" sells into a slot of one of them
-// against the seller's pushed stock, once.
+// ones) and ends the trip, and answers the same cargo when asked again until the boat leaves once
+// more; a boat already away, a list that is not three slots and an unknown boat are refused under
+// "data"."error", and a request without its fields is HTTP 400. "users" lists the boats other
+// players have away, one order per player; "pbuy" sells into a slot of one of them against the
+// seller's pushed stock, once, and answers that seller's sale again when it asks again.
 #include <gtest/gtest.h>
 
 #include <boost/json.hpp>
@@ -54,7 +55,13 @@ TEST_F(TradeshopRoutes, ATripIsListedUntilItsCargoIsTakenHome) {
   // Nothing sold: the coins of both slots come back.
   EXPECT_EQ(answer(storage("2")), json::parse(R"({"data": {"items": {"3": 14}}})"));
   EXPECT_EQ(answer(check()).at("data").at("ships"), json::object());
-  EXPECT_EQ(answer(storage("2")).at("data").at("error"), "the boat is not away");
+  // Asked again (its answer never reached the owner): the same cargo, nothing paid twice over.
+  EXPECT_EQ(answer(storage("2")), json::parse(R"({"data": {"items": {"3": 14}}})"));
+  EXPECT_EQ(answer(storage("1")).at("data").at("error"), "the boat is not away");
+  // Once the boat leaves again its last cargo is over.
+  ASSERT_EQ(answer(start("2", kList)), json::parse(R"({"data": {}})"));
+  EXPECT_EQ(answer(storage("2")), json::parse(R"({"data": {"items": {"3": 14}}})"));
+  EXPECT_EQ(answer(storage("2")), json::parse(R"({"data": {"items": {"3": 14}}})"));
 }
 
 TEST_F(TradeshopRoutes, RefusalsAndMalformedRequests) {
@@ -120,15 +127,18 @@ TEST_F(TradeshopRoutes, ASaleFillsAnOpenSlotOnceAgainstTheSellersPushedStock) {
   };
   EXPECT_EQ(answer(pbuy("dev-b", "0", "dev-a")), json::parse(R"({"data": {"slot": {"sid": 10, "count": 2, "cost": 8}}})"));
   EXPECT_EQ(answer(check()).at("data").at("ships").at("1").at("items").at(0).at("sold"), 1);
+  // The seller asking again (its answer was lost) hears its own sale; nothing is sold twice.
+  EXPECT_EQ(answer(pbuy("dev-b", "0", "dev-a")), json::parse(R"({"data": {"slot": {"sid": 10, "count": 2, "cost": 8}}})"));
+  ASSERT_TRUE(send({{"ctr", "sync"}, {"act", "push"}, {"uID", "dev-c"}, {"data", R"({"stock":{"10":5}})"}}).ok);
   const struct {
     const char* what;
     FieldList fields;
     const char* error;
   } refused[] = {
-      {"sold already", pbuy("dev-b", "0", "dev-a"), "the slot is sold"},
+      {"sold already, to another seller", pbuy("dev-c", "0", "dev-a"), "the slot is sold"},
       {"an empty slot", pbuy("dev-b", "1", "dev-a"), "the slot is empty"},
       {"too few goods pushed", pbuy("dev-b", "2", "dev-a"), "not enough goods"},
-      {"a seller who never pushed", pbuy("dev-c", "2", "dev-a"), "not enough goods"},
+      {"a seller who never pushed", pbuy("dev-d", "2", "dev-a"), "not enough goods"},
       {"no fourth slot", pbuy("dev-b", "3", "dev-a"), "unknown slot"},
       {"a player with no boat away", pbuy("dev-b", "0", "dev-z"), "no such order"},
       {"the seller's own boat", pbuy("dev-a", "2", "dev-a"), "your own boat"},

@@ -134,6 +134,50 @@ TEST_F(SceneTest, SceneInstanceIsFoundOnceAndForgottenWhenDestroyed) {
   EXPECT_EQ(created->gameObject()->name(), "Made");
 }
 
+// A look-up that found nothing is remembered; each way a manager can arrive must end that.
+TEST_F(SceneTest, AMissingSceneInstanceIsFoundOnceOneArrives) {
+  SceneManager::Register("Later", [](Scene&) { GameObject::Create("Late")->AddComponent<Manager>(); });
+  struct Case {
+    const char* how;
+    std::function<void()> arrive;
+  };
+  const Case cases[] = {
+      {"added to an object of the island", [] { FindObject("Island")->AddComponent<Manager>(); }},
+      {"with a new object", [] { GameObject::Create("New")->AddComponent<Manager>(); }},
+      {"with a scene loaded in the background, once it goes live",
+       [] {
+         SceneManager::SetLoadFrames(2);
+         auto op = SceneManager::LoadSceneAsync("Later");
+         op->allowSceneActivation = false;
+         RunFrames(4);
+         EXPECT_EQ(SceneInstance<Manager>::Get(), nullptr);  // built, not live yet
+         op->allowSceneActivation = true;
+         RunFrames(1);
+         ASSERT_TRUE(op->isDone);
+       }},
+      {"again after the first one was destroyed",
+       [] {
+         Manager* first = FindObject("Island")->AddComponent<Manager>();
+         ASSERT_EQ(SceneInstance<Manager>::Get(), first);
+         Destroy(first);
+         RunFrames(1);
+         EXPECT_EQ(SceneInstance<Manager>::Get(), nullptr);
+         FindObject("Island")->AddComponent<Manager>();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    SceneManager::LoadScene("81");
+    RunFrames(1);
+    ASSERT_EQ(SceneInstance<Manager>::Get(), nullptr);
+    EXPECT_EQ(SceneInstance<Manager>::Get(), nullptr);  // the remembered miss
+    c.arrive();
+    Manager* found = SceneInstance<Manager>::Get();
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found, FindObjectOfType<Manager>(true));
+  }
+}
+
 struct Plain {
   int value = 0;
 };

@@ -210,6 +210,40 @@ TEST_F(LifecycleTest, WorldPositionComposesParentScaleAndOffset) {
   EXPECT_EQ(c->localPosition(), (Vec3{-5, -2.5f, 0}));
 }
 
+// A grandchild's world placement, read once, follows every change above it.
+TEST_F(LifecycleTest, WorldPlacementFollowsEveryChangeAboveIt) {
+  auto* top = GameObject::Create("Top");
+  auto* mid = GameObject::Create("Mid", top);
+  auto* leaf = GameObject::Create("Leaf", mid);
+  auto* other = GameObject::Create("Other");
+  other->setLocalPosition({100, 0, 0});
+  leaf->setLocalPosition({1, 0, 0});
+  ASSERT_EQ(leaf->position(), (Vec3{1, 0, 0}));
+  struct Case {
+    const char* change;
+    std::function<void()> apply;
+    Vec3 position, scale;
+    float rotationZ;
+  };
+  const Case cases[] = {
+      {"the top moved", [&] { top->setLocalPosition({10, 0, 0}); }, {11, 0, 0}, {1, 1, 1}, 0},
+      {"the middle scaled", [&] { mid->setLocalScale({3, 3, 1}); }, {13, 0, 0}, {3, 3, 1}, 0},
+      {"the top turned", [&] { top->setLocalEulerAngles({0, 0, 90}); }, {10, 3, 0}, {3, 3, 1}, 90},
+      {"the middle placed in the world", [&] { mid->setPosition({20, 0, 0}); }, {20, 3, 0}, {3, 3, 1}, 90},
+      {"the middle moved to another parent", [&] { mid->SetParent(other); }, {103, -10, 0}, {3, 3, 1}, 0},
+      {"the leaf's own scale", [&] { leaf->setLocalScale({2, 1, 1}); }, {103, -10, 0}, {6, 3, 1}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    c.apply();
+    const Vec3 p = leaf->position();
+    EXPECT_NEAR(p.x, c.position.x, 1e-4f);
+    EXPECT_NEAR(p.y, c.position.y, 1e-4f);
+    EXPECT_EQ(leaf->lossyScale(), c.scale);
+    EXPECT_FLOAT_EQ(leaf->worldRotationZ(), c.rotationZ);
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -238,6 +272,6 @@ TEST_F(LifecycleTest, ExitTearsTheScenesDownAndClosesTheStore) {
   EXPECT_FALSE(std::filesystem::exists(store + "-wal", ec) && std::filesystem::file_size(store + "-wal", ec) > 0);
   const StoreOpenReport report = Prefs::OpenFile(store);
   EXPECT_EQ(report.outcome, StoreOpenReport::Outcome::Opened);
-  EXPECT_FALSE(report.fullCheck);
+  EXPECT_FALSE(report.uncleanEnd);
   EXPECT_EQ(Prefs::GetString("kept"), "yes");
 }

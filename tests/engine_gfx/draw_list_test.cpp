@@ -6,6 +6,9 @@
 #include <limits>
 
 #include "engine/gfx/draw_list.h"
+#include "engine/gfx/image.h"
+#include "engine/gfx/screen_map.h"
+#include "engine/gfx/textures.h"
 #include "gfx_test_util.h"
 
 using namespace eng;
@@ -309,4 +312,81 @@ TEST(FrameHistory, MovedPrefixStopsWhereACommandMovesOtherwiseOrChanges) {
     EXPECT_EQ(movedPrefix(c.a, c.b, d), c.n) << c.what;
     EXPECT_EQ(d, c.d) << c.what;
   }
+}
+
+// What a player sees at a point is whoever drew last there, in drawing order rather than in the
+// order the drawers ran; faint, clipped-away and off-frame parts hide nothing.
+TEST(ScreenMapTest, ThePointBelongsToWhatIsDrawnOnTop) {
+  DrawList list;
+  const int def = list.layer("Default"), ui = list.layer("UI");
+  SpriteRef pic;
+  pic.texture = 1;
+  auto sprite = [&](std::uint32_t owner, Rect dst, int layer, float alpha = 1) {
+    list.setOwner(owner);
+    SpriteCmd c;
+    c.sprite = pic;
+    c.dst = dst;
+    c.color = Color{1, 1, 1, alpha};
+    list.add(c, Sort{layer, 0, 0});
+  };
+  sprite(2, {100, 100, 50, 50}, ui);   // a HUD counter, drawn later though added first
+  sprite(1, {80, 80, 100, 100}, def);  // a unit
+  sprite(3, {0, 0, 300, 300}, ui, 0.05f);  // a shade too faint to hide anything
+  list.pushClip({0, 0, 90, 90});
+  sprite(4, {0, 0, 200, 200}, ui);  // a list entry clipped to its panel's corner
+  list.popClip();
+  list.setOwner(0);
+
+  const ScreenMap map = ScreenMap::Of(list, 720, 1280);
+  struct Case {
+    Vec2 p;
+    std::uint32_t top;
+  };
+  for (const Case& c : {Case{{120, 120}, 2}, Case{{170, 170}, 1}, Case{{85, 85}, 4}, Case{{95, 95}, 1},
+                        Case{{250, 250}, 0}, Case{{-5, 10}, 0}}) {
+    SCOPED_TRACE(testing::Message() << c.p.x << "," << c.p.y);
+    EXPECT_EQ(map.topAt(c.p), c.top);
+  }
+  const auto unitBox = map.drawnBy([](std::uint32_t o) { return o == 1; });
+  ASSERT_TRUE(unitBox);
+  EXPECT_EQ(*unitBox, (Rect{80, 80, 100, 100}));
+  // The unit shows around the counter: the nearest point to its middle where it is on top.
+  const auto seen = map.visiblePoint([](std::uint32_t o) { return o == 1; });
+  ASSERT_TRUE(seen);
+  EXPECT_EQ(map.topAt(*seen), 1u);
+  EXPECT_FALSE(map.visiblePoint([](std::uint32_t o) { return o == 9; })) << "drew nothing";
+}
+
+// A picture hides what is under it only where it is not see-through: a cloud's round edge leaves
+// the field behind it in view.
+TEST(ScreenMapTest, ASeeThroughPartOfAPictureHidesNothing) {
+  Textures textures;
+  Image puff(4, 4);  // transparent but for its right half
+  for (int y = 0; y < 4; ++y)
+    for (int x = 2; x < 4; ++x) puff.row(y)[x] = 0xFF000000u | 0x00FFFFFFu;
+  const TextureId id = textures.add("puff", std::move(puff));
+  DrawList list;
+  SpriteRef field;
+  field.texture = 1;
+  list.setOwner(1);
+  SpriteCmd under;
+  under.sprite = field;
+  under.dst = {0, 0, 40, 40};
+  list.add(under);
+  list.setOwner(2);
+  SpriteCmd cloud;
+  cloud.sprite.texture = id;
+  cloud.sprite.src = {0, 0, 4, 4};
+  cloud.dst = {0, 0, 40, 40};
+  list.add(cloud, Sort{list.layer("UI"), 0, 0});
+  const ScreenMap map = ScreenMap::Of(list, 100, 100, &textures);
+  EXPECT_EQ(map.topAt({5, 20}), 1u) << "the cloud's clear half";
+  EXPECT_EQ(map.topAt({35, 20}), 2u);
+  cloud.flipX = true;
+  DrawList flipped;
+  flipped.setOwner(1);
+  flipped.add(under);
+  flipped.setOwner(2);
+  flipped.add(cloud, Sort{flipped.layer("UI"), 0, 0});
+  EXPECT_EQ(ScreenMap::Of(flipped, 100, 100, &textures).topAt({5, 20}), 2u) << "mirrored, its solid half is on the left";
 }

@@ -141,6 +141,28 @@ TEST_F(AtlasTest, PicturesLoadOnceAndReleaseFreesThem) {
   EXPECT_NE(again, id);  // ids are not handed out twice
 }
 
+// A picture's pixels are decoded at their first use; its size comes from the header before that.
+// A file whose data breaks after a sound header is found out then, with a log line, and draws nothing.
+TEST_F(AtlasTest, PixelsAreDecodedAtTheirFirstUseAndABrokenBodyIsFoundThen) {
+  const auto good = dir_ / "good.png", broken = dir_ / "broken.png";
+  ASSERT_TRUE(savePng(Image(6, 3, {9, 8, 7, 255}), good));
+  ASSERT_TRUE(savePng(Image(5, 2, {1, 2, 3, 255}), broken));
+  std::filesystem::resize_file(broken, 40);  // the header and the start of the data
+  textures_.setResolver([&](std::string_view name) -> std::optional<std::filesystem::path> {
+    return dir_ / (std::string(name) + ".png");
+  });
+  gfxtest::LogCapture log;
+  EXPECT_EQ(textures_.pictureSprite("good").src, (IRect{0, 0, 6, 3}));
+  EXPECT_EQ(textures_.pictureSprite("broken").src, (IRect{0, 0, 5, 2}));
+  EXPECT_TRUE(textures_.hasPicture("broken"));
+  EXPECT_TRUE(log.lines().empty());  // nothing decoded yet
+  const Image* img = textures_.image(textures_.picture("good"));
+  ASSERT_NE(img, nullptr);
+  EXPECT_EQ(img->straightAt(5, 2), (Rgba8{9, 8, 7, 255}));
+  EXPECT_EQ(textures_.image(textures_.picture("broken")), nullptr);
+  EXPECT_EQ(log.count("broken.png"), 1);
+}
+
 TEST_F(AtlasTest, PictureThatAppearsLaterIsFoundOnceMissesAreForgotten) {
   auto file = dir_ / "late.png";
   textures_.setResolver([file](std::string_view) -> std::optional<std::filesystem::path> {

@@ -275,6 +275,38 @@ void makeValidStore(const std::string& path, int keys) {
   ASSERT_TRUE(s->Save());
 }
 
+// The first column of the first row SQLite answers to SQL on the file at PATH, read only.
+std::string firstAnswer(const std::string& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
+  std::string answer;
+  if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0))
+    answer = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return answer;
+}
+
+// A store whose key index, on a page of its own past the first, lists "key15/" where its row holds
+// "key150": every page is well formed and in order, only the index and the rows disagree.
+void makeIndexDisagree(const std::string& path) {
+  makeValidStore(path, 300);
+  std::string bytes = readAll(path);
+  constexpr std::size_t kPage = 4096;
+  bool changed = false;
+  for (std::size_t page = 1; page * kPage < bytes.size() && !changed; ++page) {
+    if (bytes[page * kPage] != '\x0a') continue;  // a leaf page of an index
+    const std::size_t at = bytes.find("key150", page * kPage);
+    if (at == std::string::npos || at >= (page + 1) * kPage) continue;
+    bytes[at + 5] = '/';
+    changed = true;
+  }
+  ASSERT_TRUE(changed) << "no index page holds key150";
+  writeAll(path, bytes);
+}
+
 TEST(StoreOpening, DamagedFileIsMovedAsideAndAFreshStoreMade) {
   const std::vector<Damage> damages = {
       {"not a database", [](const std::string& p) { writeAll(p, "this is not a database at all\n"); }},
@@ -284,6 +316,13 @@ TEST(StoreOpening, DamagedFileIsMovedAsideAndAFreshStoreMade) {
          std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
          f.seekp(4096 + 100);
          f << std::string(8000, '\x5a');
+       }},
+      {"an index that no longer matches its rows, past the first page",
+       [](const std::string& p) {
+         makeIndexDisagree(p);
+         // The quick check takes it for whole; the first write through the index would damage it further.
+         EXPECT_EQ(firstAnswer(p, "PRAGMA quick_check"), "ok");
+         EXPECT_NE(firstAnswer(p, "PRAGMA integrity_check"), "ok");
        }},
       {"database of another layout",
        [](const std::string& p) {
@@ -340,18 +379,7 @@ TEST(StoreOpening, StoreOfTheOldLayoutMovesToTheRowidTableAndKeepsItsData) {
                  nullptr, nullptr, nullptr);
     sqlite3_close(db);
   }
-  auto schema = [&] {
-    sqlite3* db = nullptr;
-    sqlite3_open(path.c_str(), &db);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT group_concat(sql, ';') FROM sqlite_master", -1, &st, nullptr);
-    std::string sql;
-    if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0))
-      sql = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return sql;
-  };
+  auto schema = [&] { return firstAnswer(path, "SELECT group_concat(sql, ';') FROM sqlite_master"); };
   for (int open = 0; open < 2; ++open) {
     SCOPED_TRACE(open == 0 ? "first open: migrates" : "second open: nothing left to do");
     StoreOpenReport report;
@@ -374,14 +402,14 @@ TEST(StoreOpening, StoreOfTheOldLayoutMovesToTheRowidTableAndKeepsItsData) {
   }
 }
 
-TEST(StoreOpening, FullCheckRunsOnlyAfterAnUncleanEnd) {
+TEST(StoreOpening, TheReportTellsAnUncleanEnd) {
   TempDir dir;
   const std::string path = dir.file("prefs.db");
   makeValidStore(path, 3);
   StoreOpenReport report;
   auto s = SqliteStore::Open(path, &report);
   ASSERT_TRUE(s);
-  EXPECT_FALSE(report.fullCheck);
+  EXPECT_FALSE(report.uncleanEnd);
   s->Set("late", 1);
   ASSERT_TRUE(s->Save());
   // A copy taken while the store is open is what a killed run leaves: the file and its journal.
@@ -391,7 +419,7 @@ TEST(StoreOpening, FullCheckRunsOnlyAfterAnUncleanEnd) {
   s.reset();
   auto killed = SqliteStore::Open(copy, &report);
   ASSERT_TRUE(killed);
-  EXPECT_TRUE(report.fullCheck);
+  EXPECT_TRUE(report.uncleanEnd);
   EXPECT_EQ(killed->Get("late"), StoreValue(1));
 }
 

@@ -243,6 +243,8 @@ TEST_F(CalendarTest, AMonthShowsItsDaysByTheServerDateAndOnlyItsNeighboursCanBeS
       if (move == '<') Prev();
       if (move == '>') Next();
       EXPECT_EQ(controller->currentMonth, step.month);
+      // The caption and the month's title lose their blanks; the colon keeps one after it.
+      EXPECT_EQ(view->monthName->text(), "Month: Month" + std::to_string(step.month));
       EXPECT_EQ(Tiles(), step.tiles);
       // A hidden month button cannot be tapped: the step after it shows the same month.
       EXPECT_EQ(view->buttonPrevMonth->activeSelf(), step.prevButton);
@@ -396,6 +398,36 @@ TEST_F(CalendarTest, AFullMonthPaysItsRewardOnceAndTheTickStaysAfterReopening) {
   EXPECT_EQ(controller->currentMonth, 2) << "it reopens on the month shown last";
   EXPECT_TRUE(view->tick->activeSelf());
   EXPECT_FALSE(view->buttonCollectReward->activeSelf());
+}
+
+TEST_F(CalendarTest, ADamagedMonthCountsEachOfItsDaysOnceAndNoOther) {
+  std::vector<int> dayOneOnly(28, 1), allBesideOthers, allRepeated;
+  for (int d = 1; d <= 28; ++d) allRepeated.insert(allRepeated.end(), {d, d});
+  for (int d = 1; d <= 27; ++d) allBesideOthers.push_back(d);
+  allBesideOthers.insert(allBesideOthers.end(), {0, -3, 29, 31, 2147483647});
+  const struct Case {
+    const char* name;
+    std::vector<int> february;
+    const char* counter;
+    bool pays;
+  } cases[] = {
+      {"28 copies of day 1", dayOneOnly, "1/28", false},
+      {"27 days and days February does not have", allBesideOthers, "27/28", false},
+      {"every day twice", allRepeated, "28/28", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    json::value gifts = OpenedDays({{2, c.february}});
+    ASSERT_NO_FATAL_FAILURE(Load(CalNoon(2027, 3, 15), &gifts));
+    ASSERT_NO_FATAL_FAILURE(Open());
+    Prev();
+    ASSERT_EQ(controller->currentMonth, 2);
+    EXPECT_EQ(view->daysCount->text(), c.counter);
+    EXPECT_EQ(view->buttonCollectReward->activeSelf(), c.pays);
+    controller->GetReward();
+    EXPECT_EQ(stock->GetMaterialCount(902), c.pays ? 1 : 0);
+    EXPECT_EQ(CalendarWindowController::openedMonth[2], c.february) << "the record itself stays as it came";
+  }
 }
 
 TEST_F(CalendarTest, TheRecordsSurviveASaveAndTheNextScene) {

@@ -224,6 +224,20 @@ TEST_F(EverydayBonusTest, WhileTheTutorialRunsNoBonusIsOfferedAndTheCheckpointMo
   RunSeconds(4);
   EXPECT_FALSE(Shown());
   EXPECT_EQ(eng::Prefs::GetInt("timeChecpoint"), int(kMidnight + kDay));
+  // The next starts, the tutorial over: the day of the first start stays without a bonus, and none
+  // was spent: the next UTC day offers the chain's first day.
+  const struct Later {
+    const char* name;
+    std::int64_t now;
+    int offered;
+  } later[] = {{"a start later that day", kMidnight + 20 * 3600, 0}, {"the next day", kMidnight + kDay + 3600, 1}};
+  for (const Later& l : later) {
+    SCOPED_TRACE(l.name);
+    Load(l.now);
+    RunSeconds(2.5);
+    EXPECT_EQ(Shown(), l.offered != 0);
+    if (l.offered) EXPECT_EQ(Window()->dayNumber, l.offered);
+  }
 }
 
 TEST_F(EverydayBonusTest, ADayWithoutAnEntryOffersNothingAndTheChainGoesOn) {

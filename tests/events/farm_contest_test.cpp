@@ -17,6 +17,7 @@
 #include "social/friend_data.h"
 #include "social/social_networking.h"
 #include "stock/stock.h"
+#include "trade/exchange_journal.h"
 #include "ui/window_manager.h"
 
 namespace sky::test {
@@ -273,6 +274,30 @@ TEST_F(FarmContestMissions, AReplyThatFindsTheItemsGoneTakesNothing) {
   EXPECT_EQ(Held(10), 10);
   contest->CompleteMissionReply("Error");
   EXPECT_FALSE(contest->SendingMaterials()) << "a failed reply frees the button";
+}
+
+TEST_F(FarmContestMissions, AMissionWhoseAnswerNeverCameIsSettledByThePointsReadAfterIt) {
+  struct Case {
+    const char* what;
+    int points;  // the category's points as the next "getplayerinfo" answers them
+    int wheatLeft;
+  };
+  Open({});
+  int points = 0;
+  for (const Case& c : {Case{"not counted: nothing is taken", 0, 10}, Case{"counted by the server: its items are taken now", 10, 0}}) {
+    SCOPED_TRACE(c.what);
+    stock->SetStockValue(10, 10);
+    stock->SetStockValue(2421, 1);
+    contest->CompleteMission(1);
+    ASSERT_EQ(ExchangeJournal::Awaiting(FarmContestManager::kMissionKind).size(), 1u);
+    // No answer at all (the game stopped, or it came too late): the points read next tell.
+    points += c.points;
+    contest->statistic->WebRequestPost_RequestCompletePlayerInfo(
+        Reply(R"({"place": 1, "mID": 1, "info": {"points": )" + std::to_string(points) + "}}"));
+    EXPECT_EQ(Held(10), c.wheatLeft);
+    EXPECT_TRUE(ExchangeJournal::Awaiting(FarmContestManager::kMissionKind).empty()) << "settled";
+    contest->CompleteMissionReply("ERROR");
+  }
 }
 
 TEST_F(FarmContestMissions, AMissionWithoutTheAdditionalItemTakesTheNeededItemAlone) {

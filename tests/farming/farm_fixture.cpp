@@ -108,7 +108,7 @@ eng::GameObject* FarmTest::MakeUnitObject(const UnitData& record, float x, float
 }
 
 void FarmTest::PlaceAt(eng::GameObject* go, const UnitData& record, float x, float y) {
-  auto* rep = go->GetComponent<Replace>();
+  auto* rep = go->GetComponentInChildren<Replace>(true);
   if (!rep) rep = go->AddComponent<Replace>();
   UnitPool::Instance()->RegistrateLoadUnits(1);
   eng::FindObject("Island1")->GetComponent<Island>()->PlaceOnIsland(go, record);

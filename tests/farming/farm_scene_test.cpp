@@ -69,6 +69,7 @@ class FarmScene : public FarmTest {
     RegisterUnitComponents();
     eng::RegisterPhysicsComponents();
     eng::ComponentTypes::Register<ProdwindowShift>();
+    eng::ComponentTypes::Register<Replace>();
     // A player who has finished the tutorial.
     json::value user = *eng::json::parse(UserController::ReadDefaultSaveFile("DefaultSaveData/Save"));
     user.as_object()["tPhase"] = -1;
@@ -92,7 +93,7 @@ class FarmScene : public FarmTest {
     UnitData record = Record(sid, id, 0, {"0"}, sid == "301" ? 10 : 0);
     record.level = level;
     PlaceAt(go, record, x, y);
-    return go->GetComponent<U>();
+    return go->GetComponentInChildren<U>(true);
   }
   eng::Vec2 ScreenOf(eng::Vec3 world) const {
     const eng::Vec3 s = camera->WorldToScreenPoint(world);

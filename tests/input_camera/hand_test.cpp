@@ -299,7 +299,7 @@ TEST_F(HandTest, APlayerPansPinchesTapsAndSows) {
   // A tap on the mill reaches its Clicked; a tap on the HUD over it does not.
   Tap(ScreenOf(mill->gameObject()));
   EXPECT_EQ(mill->clicks, 1);
-  camera->gameObject()->setLocalPosition({1, 1 - 2.9f, -6});  // the mill now lies under the HUD strip
+  camera->gameObject()->setLocalPosition({1, 1 - 5.4f, -6});  // the mill now lies under the HUD strip
   RunFrames(1);
   ASSERT_LT(ScreenOf(mill->gameObject()).y, 200);
   Tap(ScreenOf(mill->gameObject()));

@@ -267,6 +267,22 @@ TEST_F(ZooTest, TheWindowsRowsFindAddOrShowTheInstalledAnimal) {
   EXPECT_TRUE(zoo->needCollect);
 }
 
+TEST_F(ZooTest, ARowWhoseAnimalLeftTheStockMeanwhileIsNeitherInstalledNorReported) {
+  Zoo* zoo = PlaceZoo(1, {"2401", "2402"});
+  stock->SetStockValue(2403, 1);
+  zoo->OpenWindow();
+  ZooWindowController* w = ZooWindow();
+  ASSERT_TRUE(w && w->isShown());
+  ASSERT_EQ(w->ItemOf("2403")->state, ZooItem::ItemState::COLLECTED);
+  stock->SetStockValue(2403, 0);  // spent elsewhere while the window was open
+  w->ItemOf("2403")->Click();
+  EXPECT_EQ(zoo->formulaId, (std::vector<std::string>{"2401", "2402"})) << "the zoo refused it";
+  EXPECT_EQ(w->ItemOf("2403")->state, ZooItem::ItemState::DISABLED);
+  EXPECT_TRUE(w->ItemOf("2403")->button->activeSelf());
+  RunSeconds(1);
+  EXPECT_EQ(Reports("zoo", "storage", "2406"), 0);
+}
+
 TEST_F(ZooTest, AnAnimalAddedTwiceGoesInOnce) {
   Zoo* zoo = PlaceZoo(1, {"2401"});
   stock->SetStockValue(2401, 2);

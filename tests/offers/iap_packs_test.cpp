@@ -176,8 +176,8 @@ TEST_F(IapPacks, APromoPackNamesItsTierPathsBonusAndStorePrice) {
     bool bonus;
     const char* price;
   };
-  for (const Case& c : {Case{"301", "1", "1_actions", false, "$0.99"}, Case{"302", "5", "5_actions", true, "375 ₽"},
-                        Case{"303", "7", "", false, ""}, Case{"304", "20", "20_actions", true, "1500 ₽"}}) {
+  for (const Case& c : {Case{"301", "1", "1_actions", false, "$0.99"}, Case{"302", "5", "5_actions", true, "$4.99"},
+                        Case{"303", "7", "", false, ""}, Case{"304", "20", "20_actions", true, "$19.99"}}) {
     SCOPED_TRACE(c.id);
     const PromoIAPItem item(c.id, c.tier);
     EXPECT_EQ(item.GetIapType().Name().empty() ? "" : item.GetIapType().IapName(), std::string(c.product));
@@ -196,8 +196,8 @@ TEST_F(IapPacks, APromoPackNamesItsTierPathsBonusAndStorePrice) {
   EXPECT_EQ(order.type, "Promo");
   EXPECT_EQ(order.pos, "302");
   EXPECT_EQ(order.marketId, "5_actions");
-  EXPECT_DOUBLE_EQ(order.cost, 375);
-  EXPECT_EQ(order.currency, "RUB");
+  EXPECT_DOUBLE_EQ(order.cost, 4.99);
+  EXPECT_EQ(order.currency, "USD");
   EXPECT_EQ(order.bonus, 0) << "the bonus level is the purchase's to add";
   IapItem unknown;
   unknown._curType = IapType("Actions4");  // no such pack in the store
@@ -252,20 +252,65 @@ TEST_F(IapPacks, OnlyAPurchasedPackIsGrantedAndSavedAtOnce) {
   }
 }
 
-TEST_F(IapPacks, ATransactionIsGrantedOnceAndAProductTheStoreLacksIsNotBought) {
+TEST_F(IapPacks, APurchaseIsGrantedOnceHoweverTheStoreHandsItOver) {
+  using D = eng::platform::LocalPurchases::Delivery;
   Start();
-  // The store's next transaction id was granted before (a replay): nothing comes of it.
-  eng::Prefs::SetString(IapPurchase::kGrantedKey, R"(["local-1"])");
+  const int coins = stock->GetMaterialCount(3);
+  struct Case {
+    const char* what;
+    D delivery;
+    bool finishHeard;  // the store hears the game's finish
+    int restarts;      // starts of the game after the purchase
+    int granted;       // coins of the pack, once
+  };
+  const Case cases[] = {
+      {"answered once", D::Once, true, 0, 500},
+      {"answered twice", D::Twice, true, 0, 500},
+      {"the game stops before the answer: handed over at the next start", D::Lost, true, 2, 500},
+      {"the game stops after the grant, before the store heard: a replay, refused", D::Once, false, 2, 500},
+  };
+  int expected = coins;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Store().SetDelivery(c.delivery);
+    Store().SetFinishHeard(c.finishHeard);
+    PromoIAPItem("301", "1").BuyIapWithReward();
+    RunFrames(3);
+    Store().SetFinishHeard(true);
+    for (int i = 0; i < c.restarts; ++i) {
+      Store().Restart();
+      IapPurchase::StartStore();
+      RunFrames(3);
+    }
+    expected += c.granted;
+    EXPECT_EQ(stock->GetMaterialCount(3), expected);
+    EXPECT_TRUE(Store().Unfinished().empty()) << "the store holds nothing more to hand over";
+    EXPECT_FALSE(IapPurchase::Busy());
+    Store().SetDelivery(D::Once);
+  }
+  EXPECT_TRUE(Logged("was granted before")) << "the replay";
+}
+
+TEST_F(IapPacks, TransactionIdsOfTwoRunsDifferSoTheNextRunsPurchaseIsGranted) {
+  Start();
   const int coins = stock->GetMaterialCount(3);
   PromoIAPItem("301", "1").BuyIapWithReward();
   RunFrames(3);
-  EXPECT_EQ(stock->GetMaterialCount(3), coins);
-  EXPECT_FALSE(Bought("301"));
-  PromoIAPItem("301", "1").BuyIapWithReward();  // local-2
+  const std::string first = eng::Prefs::GetString(IapPurchase::kGrantedKey);
+  // The next run: a store of its own, and the granted ids kept.
+  eng::Platform::Reset();
+  IapPurchase::StartStore();
   RunFrames(3);
-  EXPECT_EQ(stock->GetMaterialCount(3), coins + 500);
+  PromoIAPItem("301", "1").BuyIapWithReward();
+  RunFrames(3);
+  EXPECT_EQ(stock->GetMaterialCount(3), coins + 1000) << "each run's purchase is granted";
+  const auto ids = boost::json::parse(eng::Prefs::GetString(IapPurchase::kGrantedKey)).as_array();
+  ASSERT_EQ(ids.size(), 2u) << first;
+  EXPECT_NE(ids[0], ids[1]);
+}
 
-  // A store without the product: no price, nothing bought.
+TEST_F(IapPacks, AProductTheStoreLacksIsNotBought) {
+  Start();
   eng::Platform::Reset();
   eng::Platform::LocalStore()->Init({}, nullptr);
   RunFrames(2);

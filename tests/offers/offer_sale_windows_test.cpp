@@ -403,7 +403,7 @@ TEST_F(OfferSaleWindowsTest, ThePremiumSaleShowsTheLastGoodsTextsTheCharacterAnd
     const char* price;
   };
   const Case cases[] = {
-      {"221", "BigSprites/marlow_pirate", 370, "375 RUB "},  // no "image"; tier 5 is in roubles
+      {"221", "BigSprites/marlow_pirate", 370, "$4.99"},  // no "image"
       {"222", "BigSprites/marlow_pirate", 370, "$0.99"},     // an empty "image"
       {"223", "BigSprites/sumkiview", 0, "$0.99"},
       {"224", "BigSprites/fury_master", 371, "$0.99"},
@@ -506,7 +506,7 @@ TEST_F(OfferSaleWindowsTest, TheBuildingSaleShowsItsMainGoodTheStarsTextsAndPict
   }
   BuildingSaleWindow* w = OpenBuilding("321");
   EXPECT_EQ(w->buildingTitleLabel->text(), "Sawmill sale");
-  EXPECT_EQ(w->buyButtonLabel->text(), "1125 RUB ") << "tier 15 in roubles";
+  EXPECT_EQ(w->buyButtonLabel->text(), "$14.99") << "tier 15";
 }
 
 TEST_F(OfferSaleWindowsTest, TheBuildingSaleShowsItsFullTimeFirstAndStaysOpenOnceItIsOver) {

@@ -229,8 +229,8 @@ TEST_F(PromoWindowTest, TheBuyButtonShowsTheStoresPriceOfTheTier) {
     const char* id;
     const char* shown;
   };
-  // Tier 5 is priced in roubles by the local store; tier 7 is none of the seven: no price.
-  const Case cases[] = {{"401", "$0.99"}, {"402", "375 RUB "}, {"403", "1500 RUB "}, {"404", ""}};
+  // Tier 7 is none of the seven: no price.
+  const Case cases[] = {{"401", "$0.99"}, {"402", "$4.99"}, {"403", "$19.99"}, {"404", ""}};
   Load();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
@@ -272,7 +272,7 @@ TEST_F(PromoWindowTest, AnInPlaceSwitchRefillsTheWindowAndTakesNoSwipeWhileItSca
   EXPECT_FALSE(w->canOpenScale);
   EXPECT_EQ(w->saleId, "403");
   EXPECT_EQ(Cards(w).size(), 4u) << "the new offer's cards only";
-  EXPECT_EQ(w->buyButtonLabel->text(), "1500 RUB ");
+  EXPECT_EQ(w->buyButtonLabel->text(), "$19.99");
   RunSeconds(0.7);
   EXPECT_FALSE(w->canOpenScale);
   RunSeconds(0.1);

@@ -71,7 +71,7 @@ TEST_F(OffersInPlay, TheStripShowsTheOffersTheirWindowsOpenAndTheyEndAndComeByTh
   ASSERT_EQ(Keys(), (std::vector<std::string>{"104_actions", "101_actions", "201_sales", "103_actions", "301_bulks"}));
   EXPECT_EQ(Icon("104_actions")->label->text(), "Offer!") << "months to run: the label";
   EXPECT_EQ(Icon("101_actions")->label->text().substr(0, 3), "23:") << "its day counts down";
-  EXPECT_NE(Icon("201_sales")->label->text().find("days"), std::string::npos);
+  EXPECT_NE(Icon("201_sales")->label->text().find(" d"), std::string::npos) << "its days";
   Shot("offers_strip");
 
   SaleScrollItem* welcome = Icon("101_actions");
@@ -147,7 +147,7 @@ TEST_F(PromoInPlay, APackFromTheOfferStripIsBoughtThroughTheStoreAndItsGoodsAreK
   ASSERT_TRUE(promo && promo->isShown()) << "the pack's window opens";
   ASSERT_EQ(promo->cards().size(), 3u) << "two goods and a bonus";
   EXPECT_TRUE(promo->cards()[2]->isBonus);
-  EXPECT_EQ(promo->buyButtonLabel->text(), "375 RUB ");
+  EXPECT_EQ(promo->buyButtonLabel->text(), "$4.99");
   Shot("promo_window");
 
   const int gems = Held(Stock::GEMS), apples = Held(40), bread = Held(21);
@@ -178,7 +178,7 @@ TEST_F(PromoInPlay, ThePremiumSaleSellsItsGoodsAndACharacterOfferOpensOnItsPanel
   EXPECT_EQ(premium->loadedSprite, "BigSprites/fury_master");
   EXPECT_TRUE(premium->persSrite->loaded());
   EXPECT_EQ(premium->titleDecorLabel->text(), "Bread") << "the last good's title";
-  EXPECT_EQ(premium->buyButtonLabel->text(), "750 RUB ");
+  EXPECT_EQ(premium->buyButtonLabel->text(), "$9.99");
   Shot("premium_sale");
 
   const int coins = Held(Stock::COINS), gems = Held(Stock::GEMS), bread = Held(21);

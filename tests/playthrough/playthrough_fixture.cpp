@@ -195,8 +195,12 @@ eng::Vec2 PlaythroughTest::ScreenOfUnit(const Unit* unit) { return ScreenOfPictu
 
 eng::Vec2 PlaythroughTest::ScreenOfPicture(eng::GameObject* target) {
   if (auto p = app::TapPointOfPicture(target)) return *p;
-  const eng::Vec3 at = target->position();
-  return ScreenOf(at);
+  // Where it shows, the game's choice of the pressed object takes something else (a neighbour drawn
+  // behind it at the same depth): where the game takes it.
+  if (auto p = app::PressPointOf(target)) return *p;
+  // Nowhere a press reaches it: the middle of its picture (a test that presses there finds out why).
+  if (auto box = app::DrawnRectOf(target)) return {box->x + box->width / 2, box->y + box->height / 2};
+  return ScreenOf(target->position());
 }
 
 eng::Vec2 PlaythroughTest::ScreenOfWidget(eng::GameObject* go) { return app::ScreenOfWidget(go); }

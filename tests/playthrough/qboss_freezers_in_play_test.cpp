@@ -131,11 +131,12 @@ TEST_F(QBossFreezersInPlay, TheBossFallsLevelByLevelAndAGoldenHenKicksTheFreezer
   std::vector<Freezer*> freezers = All<Freezer>();
   ASSERT_EQ(freezers.size(), 4u) << "the home island's freezers";
   for (Freezer* f : freezers) EXPECT_EQ(f->replace()->blockState, IReplace::BlockState::BLOCKED);
-  Home()->OpenIslandZone("1003", true);  // the lower left zone, where they stand
+  Home()->OpenIslandZone("1003", true);  // the way to the lower right zone
+  Home()->OpenIslandZone("1004", true);
   RunSeconds(0.7);
   Replace* tree = nullptr;  // the tree beside the first freezer
   for (Resource* r : All<Resource>())
-    if (r->replace() && r->replace()->positionInGrid == eng::Vec2{8, 22}) tree = r->replace();
+    if (r->replace() && r->replace()->positionInGrid == eng::Vec2{22, 22}) tree = r->replace();
   ASSERT_TRUE(tree) << "the tree beside the first freezer";
   EXPECT_TRUE(Frozen(tree));
   EXPECT_EQ(tree->GetComponent<SpriteRenderer>()->color, Freezer::kFrozenTint);
@@ -168,7 +169,7 @@ TEST_F(QBossFreezersInPlay, TheBossFallsLevelByLevelAndAGoldenHenKicksTheFreezer
   uc->userLevel = 5;
   Stock::instance()->Add(Stock::GEMS, 20, false);
   const int coinsBefore = Held(Stock::COINS);
-  Unit* hen = BuyAndPlace("506", {9, 24});
+  Unit* hen = BuyAndPlace("506", {24, 24});
   ASSERT_TRUE(hen) << "the shop sells the golden hen";
   RunSeconds(2.5);
   TakeReward();

@@ -45,6 +45,7 @@
 #include "trade/trade.h"
 #include "trade/trade_manager.h"
 #include "trade/trade_window.h"
+#include "engine/ui/widget.h"
 #include "tutorial/arrow_ui_tip.h"
 #include "tutorial/finger_tip.h"
 #include "tutorial/mark_arrow.h"
@@ -355,6 +356,15 @@ TEST_F(TutorialScript, EveryPhasePlayedAsAPlayer) {
     const eng::Vec2 fake = ScreenOfWidget(tutorial->fakeGuiButton.get());
     EXPECT_NEAR(fake.x, sell.x, 40) << "the fake button lies over the order's sell button";
     EXPECT_NEAR(fake.y, sell.y, 40) << "the fake button lies over the order's sell button";
+    // Its arrow stands on the sell button's right, clear of the card's other button.
+    const ArrowUITip* arrow = eng::FindObjectOfType<ArrowUITip>();
+    ASSERT_TRUE(arrow && arrow->gameObject()->activeInHierarchy()) << "an arrow points at the sell button";
+    const eng::Rect swap = board->tradeItems.front()->changeButton->GetComponent<eng::ui::Widget>()->screenRect();
+    for (eng::ui::Widget* w : arrow->gameObject()->GetComponentsInChildren<eng::ui::Widget>()) {
+      const eng::Rect r = w->screenRect();
+      EXPECT_FALSE(eng::ui::Overlaps(r, swap)) << "the arrow is off the swap button";
+      EXPECT_GT(r.x + r.width / 2, sell.x) << "the arrow stands right of the sell button";
+    }
   }
   Shot("tutorial_script_phase28");
   ExpectFrameMatchesGolden("tutorial_script_phase28", 720, 1280);
@@ -636,15 +646,12 @@ TEST_F(TutorialScript, TheHarvestPointsAtTheFieldLeftAndEndsWithTheLast) {
   ASSERT_EQ(tutorial->ourTwoFields.size(), 2u);
   FieldTile* fields[] = {tutorial->ourTwoFields[0].get(), tutorial->ourTwoFields[1].get()};
 
-  // The finger by the field's grid column: where it starts and where it slides to.
+  // The finger by the field's grid column: it grabs the hand where it shows and drags it onto
+  // its field.
   struct Finger {
     int field;
     int column;
-    eng::Vec3 from, to;
-  } fingers[] = {
-      {0, 25, {-151, -75, 0}, {9, -175, 0}},
-      {1, 28, {-96, -100, 0}, {-6, -160, 0}},
-  };
+  } fingers[] = {{0, 25}, {1, 28}};
   for (const Finger& f : fingers) {
     SCOPED_TRACE(f.column);
     FieldTile* field = fields[f.field];
@@ -655,8 +662,11 @@ TEST_F(TutorialScript, TheHarvestPointsAtTheFieldLeftAndEndsWithTheLast) {
     ASSERT_TRUE(hand && hand->calledUnit.get() == field->gameObject()) << "the ripe field raised the hand";
     auto* slide = eng::FindObjectOfType<FingerTweenPosition>();
     ASSERT_TRUE(slide && slide->tweenPos) << "a finger shows the drag";
-    EXPECT_EQ(slide->tweenPos->from, f.from);
-    EXPECT_EQ(slide->tweenPos->to, f.to);
+    EXPECT_EQ(slide->tweenPos->from, eng::Vec3{});
+    const eng::Vec2 fingerAt = ScreenOfWidget(slide->gameObject());
+    EXPECT_LT((fingerAt - ScreenOfHand(hand->gameObject())).length(), 40) << "the finger starts on the hand";
+    const eng::Vec2 slideEnd = fingerAt + eng::Vec2{slide->tweenPos->to.x, -slide->tweenPos->to.y};
+    EXPECT_LT((slideEnd - ScreenOfUnit(field)).length(), 40) << "and drags it onto the field";
     // Pressed and dragged off over the sky: the finger goes, the camera stays, nothing is reaped.
     const eng::Vec3 camera = eng::Camera::main()->gameObject()->position();
     const eng::Vec2 at = ScreenOfHand(hand->gameObject());

@@ -39,6 +39,8 @@ inline constexpr std::string_view kProductionConfig = R"({
             "feedTime": "300", "animalBonus": ["no-such-table"]},
     "500": {"type": "Instantaneous", "title": "Honey press",
             "devel": {"craft": [["2001", "2002", "2003"]]}},
+    "501": {"type": "Instantaneous", "title": "Big honey press",
+            "devel": {"craft": [["2001"]], "obj": {"2": {"3": "50"}}}},
     "200": {"preview": "bakery", "type": "Building", "title": "Bakery", "description": "Bakes bread",
             "devel": {"obj": {"1": {"3": "10"}, "2": {"3": "20"}},
                       "req": [{"t": "60"}, {"t": "7200"}],

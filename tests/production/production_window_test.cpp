@@ -18,6 +18,7 @@
 #include "production/recipe_window.h"
 #include "production_fixture.h"
 #include "shop/construct_window.h"
+#include "support/ui_tap.h"
 #include "stock/stock.h"
 #include "ui/simple_window.h"
 #include "ui/window_manager.h"
@@ -150,6 +151,31 @@ TEST_F(ProductionWindowTest, ShortIngredientsOpenTheRecipeWindowAndTakeNothing) 
   EXPECT_FALSE(r->isShown());
   EXPECT_EQ(b_->formulaId, std::vector<std::string>{"1002"});
   EXPECT_EQ(stock()->GetMaterialCount(300), 0);
+}
+
+// The recipe window closes by its close button, which stands inside the screen, and by a tap beside
+// its body; the production window stays open under it.
+TEST_F(ProductionWindowTest, TheRecipeWindowClosesByItsButtonAndByATapBesideIt) {
+  for (const bool byButton : {true, false}) {
+    SCOPED_TRACE(byButton ? "the close button" : "a tap beside the body");
+    stock()->SetStockValue(300, 0);
+    if (!w_ || !w_->isShown()) Open(1);
+    Item("1002")->OnDoubleClick();
+    RecipeWindow* r = Recipes();
+    ASSERT_TRUE(r && r->isShown());
+    RunSeconds(0.6);  // it pops in
+    ASSERT_NE(r->closeButton, nullptr);
+    const eng::Rect close = r->closeButton->GetComponent<eng::ui::Widget>()->screenRect();
+    EXPECT_GE(close.x, 0);
+    EXPECT_LE(close.x + close.width, 720);
+    // Beside the body: the screen's top, over the production window.
+    if (byButton)
+      TapWidget(r->closeButton);
+    else
+      TapScreen({360, 40});
+    EXPECT_FALSE(r->isShown());
+    EXPECT_TRUE(w_->isShown());
+  }
 }
 
 TEST_F(ProductionWindowTest, AFullQueueExplainsWhy) {

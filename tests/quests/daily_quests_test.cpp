@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -138,6 +139,11 @@ TEST_F(DailyQuests, AReportCountsForTheMissionsItMatchesAndPaysEachOnce) {
       {"controller and event are compared exactly", 1, {{"harvest", 0}, {"twice", 0}, {"feed", 0}},
        {{"Field", "harvest", "10", 1}, {"field", "Harvest", "10", 1}, {"field", "harvest", "12", 1}},
        {{"harvest", 0}, {"twice", 0}, {"feed", 0}}, 0},
+      {"a negative count lowers nothing", 1, {{"harvest", 3}, {"twice", 0}, {"feed", 0}},
+       {{"field", "harvest", "10", -2}}, {{"harvest", 3}, {"twice", 0}, {"feed", 0}}, 0},
+      {"a count near the largest int stops at the need and pays once", 1, {{"harvest", 1}, {"twice", 0}, {"feed", 0}},
+       {{"field", "harvest", "10", std::numeric_limits<int>::max()}, {"field", "harvest", "10", 1}},
+       {{"harvest", 5}, {"twice", 0}, {"feed", 0}}, 7},
       {"stage 0 ignores reports", 0, {{"harvest", 0}, {"twice", 0}, {"feed", 0}}, {{"field", "harvest", "10", 1}},
        {{"harvest", 0}, {"twice", 0}, {"feed", 0}}, 0},
       {"stage 4 ignores reports", 4, {{"harvest", 0}, {"twice", 0}, {"feed", 0}}, {{"field", "harvest", "10", 1}},

@@ -208,6 +208,7 @@ TEST_F(MissionRows, TheSkipPaysWritesAndCompletes) {
       {"short of gems: the bank's gem page, nothing taken", "920", {{1, 0}, {2, 0}}, 0, 4, 4, 0, true, true},
       {"the last open mission completes the quest", "901", {{1, 1}}, 0, 9, 5, -1, false, false},
       {"a need above the skip's count is finished too", "920", {{1, 999999}, {2, 7}}, 1, 5, 0, -1, false, false},
+      {"a row already done: nothing taken or written", "920", {{1, 2}, {2, 0}}, 0, 5, 5, 2, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

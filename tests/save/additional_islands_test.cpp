@@ -106,6 +106,29 @@ TEST_F(AdditionalIslandsTest, IslandIsRecordedOnlyOnceItsUnitsWereAdded) {
   EXPECT_EQ(uc->unitData.Count(), 2u);
 }
 
+TEST_F(AdditionalIslandsTest, ASceneThatEndsUpWithSavingOffWritesNoneOfThem) {
+  // The stock is read after the islands are added; its damage turns saving off for the scene.
+  json::value user = Default("DefaultSaveData/Save");
+  user.as_object()["tPhase"] = -1;
+  user.as_object()["stock"] = parse(R"({"2": "x"})");
+  Store("User", eng::json::serialize(user));
+  Store("UserCurrendWorld", eng::json::serialize(Default("DefaultSaveData/WorldSave")));
+  const std::string world = eng::Prefs::GetString("UserCurrendWorld");
+  UserController* uc = LoadIsland("81");
+  ASSERT_TRUE(uc->DontSave);
+  eng::Prefs::Save();
+  EXPECT_FALSE(eng::Prefs::HasKey("AdditionalIslands"));
+  EXPECT_FALSE(eng::Prefs::HasKey("CurrentSceneChanges"));
+  EXPECT_EQ(eng::Prefs::GetString("UserCurrendWorld"), world);
+
+  user.as_object()["stock"] = parse(R"({"2": 3})");
+  Store("User", eng::json::serialize(user));
+  uc = LoadIsland("81");
+  EXPECT_FALSE(uc->DontSave);
+  EXPECT_EQ(Record(), parse(R"({"5": "81"})"));
+  EXPECT_EQ(uc->unitData.Count(), 2u);
+}
+
 TEST_F(AdditionalIslandsTest, NothingIsAddedOnAFriendsIslandOrOverABrokenRecord) {
   SetFriendWorld(true);
   LoadIsland("81");

@@ -96,6 +96,37 @@ TEST_F(LoadTest, StockMembers) {
   }
 }
 
+TEST_F(LoadTest, ANegativeSavedCurrencyLoadsAsZeroAndIsNamed) {
+  struct Case {
+    const char* members;
+    int item;
+    const char* logged;  // null: nothing logged
+    int loaded;
+  };
+  const Case cases[] = {
+      {R"({"stock": {"3": -7, "5": 4}})", 3, "the saved count of item 3 is -7; it loads as 0", 0},
+      {R"({"stock": {"4": -1}})", 4, "the saved count of item 4 is -1; it loads as 0", 0},
+      {R"({"stock": {"5": -2147483648}})", 5, "the saved count of item 5 is -2147483648; it loads as 0", 0},
+      {R"({"stock": {"3": 0, "5": 4}})", 5, nullptr, 4},
+      // Other items load only when above 0, as they always have.
+      {R"({"stock": {"100": -3}})", 100, nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.members);
+    const std::size_t before = LoggedCount("the saved count of item");
+    Store("User", userWith(c.members));
+    UserController* uc = LoadIsland("81");
+    EXPECT_FALSE(uc->DontSave);
+    EXPECT_EQ(Stock::instance()->GetMaterialCount(c.item), c.loaded);
+    if (c.logged) EXPECT_TRUE(Logged(c.logged));
+    EXPECT_EQ(LoggedCount("the saved count of item") - before, c.logged ? 1u : 0u);
+    ASSERT_TRUE(uc->SaveUserData());
+    const json::value user = Stored("User");  // path() points into it
+    const json::value* saved = eng::json::path(user, {"stock", std::to_string(c.item)});
+    EXPECT_EQ(saved ? eng::json::asInt(*saved) : 0, c.loaded);
+  }
+}
+
 TEST_F(LoadTest, BrokenStockStopsSavingUntilTheNextIslandScene) {
   const std::string broken = userWith(R"({"stock": {"2": "x"}, "levels": 2})");
   Store("User", broken);

@@ -1,16 +1,16 @@
-// The game is killed at random moments while it plays and saves; every time, the store it leaves
-// holds one whole save that loads: the player's document and the island documents of the same
-// save, never parts of two.
+// The game is killed at moments of its saves that it reports itself (a save begun, its commit begun,
+// a save committed), chosen at random; every time, the store it leaves holds one whole save that
+// loads: the player's document and the island documents of the same save, never parts of two.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <cstdint>
 #include <random>
 #include <set>
-#include <thread>
 
+#include "core/web_request_post.h"
 #include "engine/json.h"
 #include "engine/log.h"
 #include "engine/resources.h"
@@ -29,6 +29,45 @@ constexpr int kTravelEvery = 4;
 
 std::string otherIsland(const std::string& scene) { return scene == "81" ? "82" : "81"; }
 
+// What the playing game reports of save N, and then waits for the go of the test.
+enum Moment : std::int32_t { kSaveBegun = 0, kCommitBegun = 1, kSaveCommitted = 2 };
+struct Report {
+  std::int32_t moment;
+  std::int32_t save;
+};
+
+int reportFd = -1, goFd = -1;
+int savingNow = 0;  // the number of the save running, 0 between saves
+
+void report(Moment moment, int save) {
+  const Report r{moment, save};
+  if (::write(reportFd, &r, sizeof r) != ssize_t(sizeof r)) _exit(5);
+  char go = 0;
+  if (::read(goFd, &go, 1) != 1) _exit(6);
+}
+
+// The file store, reporting the start of every commit a save makes.
+class ReportingStore final : public eng::KeyValueStore {
+ public:
+  explicit ReportingStore(std::unique_ptr<eng::SqliteStore> inner) : inner_(std::move(inner)) {}
+  std::optional<eng::StoreValue> Get(std::string_view key) const override { return inner_->Get(key); }
+  void Set(std::string_view key, eng::StoreValue value) override { inner_->Set(key, std::move(value)); }
+  bool HasKey(std::string_view key) const override { return inner_->HasKey(key); }
+  void DeleteKey(std::string_view key) override { inner_->DeleteKey(key); }
+  void DeleteAll() override { inner_->DeleteAll(); }
+  bool Save() override {
+    if (savingNow) report(kCommitBegun, savingNow);
+    return inner_->Save();
+  }
+  std::vector<std::string> Keys() const override { return inner_->Keys(); }
+  eng::HeldChanges Held() const override { return inner_->Held(); }
+  void RestoreHeld(eng::HeldChanges held) override { inner_->RestoreHeld(std::move(held)); }
+  bool IsUnreadable(std::string_view key) const override { return inner_->IsUnreadable(key); }
+
+ private:
+  std::unique_ptr<eng::SqliteStore> inner_;
+};
+
 UserController* enter(const std::string& scene) {
   eng::SceneManager::LoadScene(scene);
   eng::Engine::RunFrames(1);
@@ -36,6 +75,15 @@ UserController* enter(const std::string& scene) {
   if (!uc || uc->DontSave) _exit(4);
   uc->tutorialPhase = -1;
   return uc;
+}
+
+bool save(UserController* uc, int n) {
+  report(kSaveBegun, n);
+  savingNow = n;
+  const bool saved = uc->SaveUserData();
+  savingNow = 0;
+  if (saved) report(kSaveCommitted, n);
+  return saved;
 }
 
 // Plays forever: save N buys one unit whose capacity is N and sets the marker to N; every few saves
@@ -46,7 +94,7 @@ UserController* enter(const std::string& scene) {
   eng::Engine::Reset(false);
   auto store = eng::SqliteStore::Open(path);
   if (!store) _exit(2);
-  eng::Prefs::Use(std::move(store));
+  eng::Prefs::Use(std::make_unique<ReportingStore>(std::move(store)));
   std::string scene = eng::Prefs::GetString("LastSceneName", "81");
   UserController* uc = enter(scene);
   int n = Stock::instance()->GetMaterialCount(kMarker);
@@ -59,10 +107,10 @@ UserController* enter(const std::string& scene) {
     if (n % kTravelEvery == 0) {
       App::instance()->needChangeWorld = true;
       App::instance()->changeWorldName = otherIsland(scene);
-      if (!uc->SaveUserData()) _exit(3);
+      if (!save(uc, n)) _exit(3);
       scene = otherIsland(scene);
       uc = enter(scene);
-    } else if (!uc->SaveUserData()) {
+    } else if (!save(uc, n)) {
       _exit(3);
     }
   }
@@ -143,24 +191,57 @@ TEST_F(SaveCrashTest, KilledGameAlwaysLeavesOneWholeLoadableSave) {
   const unsigned seed = std::random_device{}();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 rng(seed);
-  std::uniform_int_distribution<int> delayUs(2000, 150000);
+  std::uniform_int_distribution<int> savesAhead(1, kTravelEvery + 1);
+  std::uniform_int_distribution<int> moments(kSaveBegun, kSaveCommitted);
+  const char* const names[] = {"its save begun", "its commit begun", "its save committed"};
 
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  int last = 0, runs = 0;
-  for (; runs < 40 && std::chrono::steady_clock::now() < deadline; ++runs) {
-    SCOPED_TRACE("run " + std::to_string(runs));
+  constexpr int kRuns = 24;
+  int last = 0;
+  for (int run = 0; run < kRuns; ++run) {
+    // Killed at MOMENT of save TARGET: the first of this run is the one after the last committed.
+    const int target = last + savesAhead(rng);
+    const auto moment = static_cast<Moment>(moments(rng));
+    SCOPED_TRACE("run " + std::to_string(run) + ": killed at " + names[moment] + " of save " + std::to_string(target));
+    int reports[2], gos[2];
+    ASSERT_EQ(pipe(reports), 0);
+    ASSERT_EQ(pipe(gos), 0);
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
-    if (pid == 0) playForever(path);
-    std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
-    ASSERT_EQ(kill(pid, SIGKILL), 0);
+    if (pid == 0) {
+      close(reports[0]);
+      close(gos[1]);
+      reportFd = reports[1];
+      goFd = gos[0];
+      playForever(path);
+    }
+    close(reports[1]);
+    close(gos[0]);
+    bool killed = false;
+    for (Report r{}; !killed;) {
+      if (read(reports[0], &r, sizeof r) != ssize_t(sizeof r)) break;  // the game ended by itself
+      const bool here = r.moment == moment && r.save == target;
+      // A commit is killed while it runs; the other moments while the game waits on them.
+      if (!here || moment == kCommitBegun) {
+        const char go = 1;
+        ASSERT_EQ(write(gos[1], &go, 1), 1);
+      }
+      if (here) killed = kill(pid, SIGKILL) == 0;
+    }
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the game stopped by itself, status " << WEXITSTATUS(status);
+    close(reports[0]);
+    close(gos[1]);
+    ASSERT_TRUE(killed && WIFSIGNALED(status)) << "the game stopped by itself, status " << WEXITSTATUS(status);
 
     const SavedState saved = readWhole(path);
     if (HasFailure()) return;
-    EXPECT_GE(saved.marker, last) << "a committed save went missing";
+    switch (moment) {
+      case kSaveBegun: EXPECT_EQ(saved.marker, target - 1) << "the last committed save"; break;
+      case kCommitBegun:
+        EXPECT_TRUE(saved.marker == target - 1 || saved.marker == target) << saved.marker;
+        break;
+      case kSaveCommitted: EXPECT_EQ(saved.marker, target) << "a committed save went missing"; break;
+    }
     last = saved.marker;
     if (saved.marker == 0) continue;
 
@@ -175,13 +256,14 @@ TEST_F(SaveCrashTest, KilledGameAlwaysLeavesOneWholeLoadableSave) {
     EXPECT_EQ(loaded, saved.onThisIsland);
     eng::Prefs::Use(std::make_unique<eng::MemoryStore>());  // closes the file, dropping the load's writes
     eng::SceneManager::LoadScene("empty");
+    // The load's requests started the transport's threads: a game forked beside them would inherit
+    // threads that are not there, and wait on them for ever when its engine resets.
+    WebRequestPost::Shutdown();
     RunFrames(1);
     if (HasFailure()) return;
   }
-  RecordProperty("runs", runs);
   RecordProperty("saves", last);
-  EXPECT_GE(runs, 10);
-  EXPECT_GT(last, kTravelEvery) << "the game never got past its first travel";
+  EXPECT_GT(last, 2 * kTravelEvery) << "the game travelled there and back";
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // Saving: when it runs, what it writes, and that it writes everything or nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <map>
+#include <optional>
 #include <thread>
 
 #include "engine/json.h"
@@ -13,6 +16,7 @@
 #include "support/devserver_process.h"
 #include "stock/stock.h"
 #include "save/save_document.h"
+#include "world/travel_window.h"
 #include "save_fixture.h"
 
 namespace sky::test {
@@ -151,8 +155,20 @@ TEST_F(SaveUserDataTest, UserDocumentMembersInOrder) {
   ASSERT_TRUE(uc->SaveUserData());
   const json::value user = Stored("User");
 
+  // The player's document in the order the game has always written it; two members are this
+  // build's own: "shipUpgrade" (the ship's running upgrade) and "questRewards" (unpaid quest rewards).
+  static const std::vector<std::string_view> kOrder = {
+      "islandStock", "shop", "stock", "shipHold", "shipLevel",
+      "shipUpgrade",  // added by this build
+      "trades2", "buyedCharacters", "instances", "openZones", "levels", "quests", "achivements", "event", "Clicker",
+      "boss", "actions", "sales", "bigsale", "bulks", "tPhase", "lastLevel", "mBox", "portLevel", "endedInst",
+      "showRateWind", "showFBWind", "newUpdateQuests", "calendarGifts", "collectedReward", "freebie",
+      "ResourcesUpdateCapacity2837", "newSale", "rewardedVideo", "gameRatingSave",
+      "questRewards",  // added by this build
+  };
+  EXPECT_EQ(save_document::UserMemberOrder(), kOrder) << "the members a save owns";
   std::vector<std::string> expected;
-  for (std::string_view m : save_document::UserMemberOrder())
+  for (std::string_view m : kOrder)
     if (user.as_object().contains(m)) expected.emplace_back(m);
   EXPECT_EQ(MemberNames(user), expected);
   EXPECT_FALSE(user.as_object().contains("islandStock"));
@@ -285,22 +301,121 @@ TEST_F(SaveUserDataTest, ATravelToADamagedWorldCarriesItOverAsStored) {
   }
 }
 
-TEST_F(SaveUserDataTest, StoreThatRefusesTheSaveKeepsTheLastWholeSave) {
-  UserController* uc = PlayerOn("81");
-  const std::string user = eng::Prefs::GetString("User");
-  uc->userLevel = 2;
-  uc->BuyUnit(PlaceUnit("101", {1, 1}));
-  store_->FailNextSave();
-  ASSERT_TRUE(uc->SaveUserData());
-  EXPECT_TRUE(Logged("the store did not take the save"));
-  store_->SimulateCrash();
-  EXPECT_EQ(eng::Prefs::GetString("User"), user);
-  EXPECT_FALSE(eng::Prefs::HasKey("CurrentSceneChanges"));
+TEST_F(SaveUserDataTest, AStoreThatRefusesTheCommitFailsTheSaveAndKeepsTheLastWholeOne) {
+  eng::Resources::AddText("Worlds/82", R"({"82": {"isTreasureIsland": 0, "zones": {}, "islandStock": {}, "units": {}}})");
+  for (const bool travel : {false, true}) {
+    SCOPED_TRACE(travel ? "a travel's save" : "a save on the island");
+    eng::Prefs::DeleteAll();
+    UserController* uc = PlayerOn("81");
+    const std::vector<std::string> keys = eng::Prefs::Keys();
+    const std::string user = eng::Prefs::GetString("User");
+    const std::string world = eng::Prefs::GetString("UserCurrendWorld");
+    uc->userLevel = 2;
+    uc->BuyUnit(PlaceUnit("101", {1, 1}));
+    App::instance()->needChangeWorld = travel;
+    App::instance()->changeWorldName = travel ? "82" : "";
+    store_->FailNextSave();
+    EXPECT_FALSE(uc->SaveUserData()) << "a save the store did not take is a failed save";
+    EXPECT_TRUE(Logged("the store refused the save; nothing of it is stored"));
+    // Nothing of it is held either: a flush by anyone later commits none of it.
+    EXPECT_FALSE(store_->HasUnsavedChanges());
+    EXPECT_TRUE(eng::Prefs::Save());
+    EXPECT_EQ(eng::Prefs::Keys(), keys);
+    EXPECT_EQ(eng::Prefs::GetString("User"), user);
+    EXPECT_EQ(eng::Prefs::GetString("UserCurrendWorld"), world);
+    EXPECT_TRUE(uc->currentUnitChanges.ContainsKey("1")) << "the unit waits for the next save";
 
-  ASSERT_TRUE(uc->SaveUserData());
-  store_->SimulateCrash();
-  EXPECT_EQ(eng::json::getInt(Stored("User"), "levels"), 2);
-  EXPECT_TRUE(eng::json::path(Stored("CurrentSceneChanges"), {"1"}));
+    // The next save is whole.
+    ASSERT_TRUE(uc->SaveUserData());
+    store_->SimulateCrash();
+    EXPECT_EQ(eng::json::getInt(Stored("User"), "levels"), 2);
+    const json::value doc = Stored(travel ? "AllWorlds" : "CurrentSceneChanges");
+    EXPECT_TRUE(eng::json::path(doc, travel ? std::initializer_list<std::string_view>{"worlds", "81", "units", "1"}
+                                            : std::initializer_list<std::string_view>{"1"}));
+    EXPECT_EQ(eng::Prefs::GetString("LastSceneName"), travel ? "82" : "81");
+    App::instance()->needChangeWorld = false;
+    App::instance()->changeWorldName.clear();
+  }
+}
+
+// Every key of the store and what it holds.
+std::map<std::string, std::optional<eng::StoreValue>> StoreContents() {
+  std::map<std::string, std::optional<eng::StoreValue>> out;
+  for (const std::string& key : eng::Prefs::Keys()) {
+    switch (eng::Prefs::TypeOf(key)) {
+      case eng::StoredType::Text: out[key] = eng::Prefs::GetString(key); break;
+      case eng::StoredType::Integer: out[key] = eng::Prefs::GetInt(key); break;
+      case eng::StoredType::Float: out[key] = eng::Prefs::GetFloat(key); break;
+      default: break;
+    }
+  }
+  return out;
+}
+
+TEST_F(SaveUserDataTest, ATravelAfterARefusedSaveWritesNothingUntilThePlayerIsBackOnTheStoredIsland) {
+  struct Case {
+    const char* name;
+    bool savingOff;  // else the store refuses the travel's commit
+  };
+  auto refusals = [this] { return LoggedCount("saving is off in this scene"); };
+  RegisterIsland("82");
+  // The travel as the map starts it, arrived.
+  auto travelTo = [](const std::string& scene) {
+    App* app = App::instance();
+    app->needChangeWorld = true;
+    app->changeWorldName = scene;
+    app->StartCoroutine(TravelWindow::LoadTerritory(scene, {}), "LoadTerritory");
+    RunSeconds(2);
+    UserController* arrived = UserController::instance();
+    arrived->tutorialPhase = -1;
+    return arrived;
+  };
+  for (const Case& c : {Case{"saving is off", true}, Case{"the store refuses the commit", false}}) {
+    SCOPED_TRACE(c.name);
+    const auto refusedBefore = refusals();
+    eng::Prefs::DeleteAll();
+    eng::Resources::AddText("Worlds/82", R"({"82": {"isTreasureIsland": 0, "zones": {}, "islandStock": {}, "units": {}}})");
+    // Island 82 was visited before: all islands hold it with its one unit.
+    Store("AllWorlds", R"({"worlds": {"82": {"isTreasureIsland": 0, "zones": {}, "islandStock": {},
+        "units": {"7": {"sid": "102", "id": 7, "x": 0, "z": 0, "islandName": "Island1"}}}}})");
+    UserController* uc = PlayerOn("81");
+    uc->BuyUnit(PlaceUnit("101", {1, 1}));
+    ASSERT_TRUE(uc->SaveUserData());
+    uc->BuyUnit(PlaceUnit("103", {2, 2}));  // made after the last save: lost with saving off
+    const auto stored = StoreContents();
+    if (c.savingOff)
+      uc->DontSave = true;  // as a restored server save leaves the scene still running
+    else
+      store_->FailNextSave();
+
+    uc = travelTo("82");
+    ASSERT_EQ(eng::SceneManager::ActiveSceneName(), "82");
+    EXPECT_TRUE(Logged("so the store still holds island 81 as the current one"));
+    EXPECT_TRUE(uc->DontSave);
+    std::vector<std::string> units;
+    for (const auto& [key, record] : uc->unitData) units.push_back(record.SidKey());
+    EXPECT_EQ(units, std::vector<std::string>{"102"}) << "82 as all islands hold it, without 81's changes";
+    EXPECT_TRUE(uc->currentUnitChanges.empty());
+    uc->BuyUnit(PlaceUnit("101", {3, 3}));
+    EXPECT_FALSE(uc->SaveUserData());
+    uc->OnApplicationPause(true);
+    EXPECT_FALSE(uc->SaveUserData());
+    eng::Prefs::Save();
+    EXPECT_EQ(StoreContents(), stored) << "nothing written over the stored documents, nor the scene to load";
+    EXPECT_EQ(refusals() - refusedBefore, c.savingOff ? 2u : 1u) << "once a scene";
+
+    // Back on the island the store holds: it loads as stored, with its pending changes, and saves.
+    uc = travelTo("81");
+    ASSERT_EQ(eng::SceneManager::ActiveSceneName(), "81");
+    EXPECT_FALSE(uc->DontSave);
+    EXPECT_FALSE(UserController::travelSaveRefused());
+    units.clear();
+    for (const auto& [key, record] : uc->unitData) units.push_back(record.SidKey());
+    EXPECT_EQ(units, std::vector<std::string>{"101"});
+    EXPECT_TRUE(uc->SaveUserData());
+    App::instance()->needChangeWorld = false;
+    App::instance()->changeWorldName.clear();
+  }
 }
 
 // A store whose writes of one key throw while armed, as a full heap or a broken backend would.

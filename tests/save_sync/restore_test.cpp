@@ -8,6 +8,7 @@
 #include "engine/scene.h"
 #include "save/load_user_save_singleton.h"
 #include "save/sync_manager.h"
+#include "save/user_controller.h"
 #include "sync_fixture.h"
 
 namespace sky::test {
@@ -23,7 +24,9 @@ class RestoreTest : public SyncTest {
 
 TEST_F(RestoreTest, RestoredDocumentsHoldTheSaveAndHomeIslandLoads) {
   StoreCurrentSave();
+  UserController::travelSaveRefused() = true;  // an earlier travel's save was refused
   ASSERT_TRUE(Restore(SampleSave()));
+  EXPECT_FALSE(UserController::travelSaveRefused()) << "the restored store is whole";
   RunFrames(2);
   EXPECT_EQ(eng::SceneManager::ActiveSceneName(), "81");
   EXPECT_NE(Find("Home81"), nullptr);

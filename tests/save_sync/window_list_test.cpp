@@ -70,6 +70,19 @@ TEST_F(WindowListTest, OneLinkedSaveGivesTwoEntriesNoArrowsSmallBackground) {
   EXPECT_EQ(entry->timeLabel->text(), "This device");
 }
 
+TEST_F(WindowListTest, ANumberNoIntegerCanHoldMakesItsSaveUnlisted) {
+  GameSyncWindow* w = Open(R"({
+    "devA": {"level": 4, "3": 1, "4": 2, "5": 3, "aka": "A", "lastvisit": 0},
+    "devHuge": {"level": 1e300, "3": 1, "4": 2, "5": 3, "aka": "H", "lastvisit": 0},
+    "devLow": {"level": 4, "3": -1e19, "4": 2, "5": 3, "aka": "L", "lastvisit": 0},
+    "devEdge": {"level": 4, "3": 1, "4": 9223372036854775808.0, "5": 3, "aka": "E", "lastvisit": 0}})");
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(Names(w), (std::vector<std::string>{"1", "2"})) << "the current save and devA";
+  EXPECT_TRUE(Logged("the linked save devHuge lacks its numbers"));
+  EXPECT_TRUE(Logged("the linked save devLow lacks its numbers"));
+  EXPECT_TRUE(Logged("the linked save devEdge lacks its numbers"));
+}
+
 TEST_F(WindowListTest, UnreadableLinkAnswerOpensNothingAndKeepsTheQuestion) {
   for (const char* answer : {"", "not json", R"({"data":{}})", R"({"data":{"users":[]}})"}) {
     SCOPED_TRACE(answer);

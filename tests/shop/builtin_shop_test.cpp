@@ -83,6 +83,22 @@ TEST_F(BuiltInShop, ThePortSitsInTheBuildingsTab) {
   EXPECT_EQ(shop->Rows().at(0)->unitSid, "789");
 }
 
+// Before a port stands, the map button leads the shop to the port: the buildings tab opens with the
+// port on top, and its row glows.
+TEST_F(BuiltInShop, TheMapButtonBeforeAPortLightsThePortOnTopOfTheBuildingsTab) {
+  shop->HideWindow();
+  RunSeconds(2);
+  ASSERT_FALSE(shop->isShown());
+  Tap(eng::FindObject("MapButton"));
+  RunSeconds(1);
+  ASSERT_TRUE(shop->isShown());
+  const std::vector<ShopItem*> rows = shop->Rows();
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows.at(0)->unitSid, "789");
+  for (ShopItem* row : rows)
+    EXPECT_EQ(row->glow && row->glow->activeSelf(), row->unitSid == "789") << row->unitSid;
+}
+
 // The fortune wheel second; the video hall and the mission house (the only way to a house) further down.
 TEST_F(BuiltInShop, TheWheelTheVideoHallAndTheMissionHouseAreSoldInTheBuildingsTab) {
   Tap(shop->Tabs.at(0)->gameObject());

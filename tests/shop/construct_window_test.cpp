@@ -53,6 +53,9 @@ std::string ConstructConfig() {
             "devel": {"obj": {"1": {"50": 1}}, "req": [{"t": 60}], "rew": [{}, {}]}},
     "212": {"type": "Building", "title": "Workshop",
             "devel": {"obj": {"1": {"50": 1, "51": 1, "52": 1, "53": 1, "54": 1}}, "req": [{"t": 60}], "rew": [{}, {}]}},
+    "213": {"type": "Building", "title": "Bakery",
+            "devel": {"obj": {"1": {"50": 1}, "2": {"50": 2}}, "req": [{"t": 90}, {"t": 600}], "rew": [{}, {}, {}]}},
+    "214": {"type": "Building", "title": "Shed", "devel": {"obj": {"1": {"50": 1}}, "req": [{"t": 0}], "rew": [{}, {}]}},
     "789": {"type": "Port", "title": "Port", "devel": {"obj": {"1": {"50": 1}}, "req": [{"t": 60}], "rew": [{}, {}]}},
     "790": {"type": "Ship", "title": "Ship", "devel": {"obj": {"1": {"50": 1}}, "req": [{"t": 60}], "rew": [{}, {}]}},)");
 }
@@ -135,6 +138,44 @@ TEST_F(ConstructWindowTest, RowsAndLayoutsOfEachKindOfUnit) {
     if (c.tribute) {
       EXPECT_EQ(window->tributeLabel->text(), units[i]->sid == "210" ? "Pays coins every day" : "Only while the fair lasts");
     }
+    window->CloseWindow();
+    RunFrames(1);
+  }
+}
+
+// The build button's two layouts: the build word, over the time when the first stage takes one; the
+// clock with the time for a later level. The gem shortcut's flag is the gem.
+TEST_F(ConstructWindowTest, TheBuildButtonShowsItsWordOverItsTimeOrTheClockAndTheShortcutItsGem) {
+  const struct Case {
+    const char* name;
+    const char* sid;
+    int level;
+    bool word, time, clock;
+  } cases[] = {
+      {"the first stage of a building that takes time", "213", 0, true, true, false},
+      {"an upgrade that takes time", "213", 1, false, true, true},
+      {"a stage done at once", "214", 0, true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Building* unit = MakeUnit<Building>(c.sid, c.level);
+    RunFrames(1);  // its first frame reads the level of its (empty) record
+    unit->unitLevel = c.level;
+    Open(unit);
+    ASSERT_TRUE(window->isShown());
+    EXPECT_EQ(!window->buildLabel->text().empty(), c.word);
+    EXPECT_EQ(!window->upgradeTimeLabel->text().empty(), c.time);
+    EXPECT_EQ(Shown(window->clockIcon), c.clock);
+    if (c.word && c.time)
+      EXPECT_GE(window->buildLabel->gameObject()->localPosition().y,
+                window->upgradeTimeLabel->gameObject()->localPosition().y + 26)
+          << "the word stands over the time, a line apart";
+    else if (c.word)
+      EXPECT_EQ(window->buildLabel->gameObject()->localPosition().y, 0) << "alone in the middle";
+    auto* flag = window->Flag ? window->Flag->GetComponent<eng::ui::Sprite>() : nullptr;
+    ASSERT_NE(flag, nullptr);
+    EXPECT_EQ(flag->atlas(), "Materials");
+    EXPECT_EQ(flag->spriteName(), "gems");
     window->CloseWindow();
     RunFrames(1);
   }

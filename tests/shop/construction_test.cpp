@@ -2,6 +2,8 @@
 // down against the server clock and pays the level's reward on a tap.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/app.h"
 #include "core/unix_time.h"
 #include "engine/scene.h"
@@ -178,6 +180,29 @@ TEST_F(ConstructionTest, ARowPressedAfterItsGoodsArrivedBuysOnlyWhatIsStillMissi
     EXPECT_EQ(row->haveNeedCountLabel->text(), std::to_string(c.boards) + "/2");
     EXPECT_FALSE(row->buyButton->activeSelf());
     w->CloseWindow();
+    RunFrames(1);
+  }
+}
+
+TEST_F(ConstructionTest, APriceThatWouldWrapIn32BitsIsNeverAGift) {
+  // A server's price list can price a piece near the integer limit: two pieces must cost that twice.
+  int id = 60;
+  for (const int price : {1 << 30, std::numeric_limits<int>::max()}) {
+    SCOPED_TRACE(price);
+    stock->SetStockValue(50, 0);
+    stock->SetStockValue(5, 10);
+    ConstructWindow* w = Open(PlaceBuilding(++id, 0));
+    ASSERT_EQ(w->citems.size(), 1u);
+    ConstructionItem* row = w->citems[0];
+    row->buyPrice = price;
+    const int banks = BankWindowSpecial::instance()->opened;
+    row->BuyMaterials();
+    EXPECT_EQ(BankWindowSpecial::instance()->opened, banks + 1) << "the gems held cannot pay it";
+    EXPECT_EQ(stock->GetMaterialCount(5), 10);
+    EXPECT_EQ(stock->GetMaterialCount(50), 0);
+    w->CloseWindow();
+    RunFrames(3);
+    if (BankWindow* bank = BankWindow::instance(); bank && bank->isShown()) bank->CloseWindow();
     RunFrames(1);
   }
 }

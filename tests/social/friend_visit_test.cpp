@@ -193,6 +193,38 @@ TEST_F(FriendVisit, AnOperatorGiftIsGrantedOnceTheTutorialIsOverThenShownWhenNoW
   EXPECT_EQ(Gift()->gifts, (std::map<int, int>{{3, 500}, {5, 10}}));
 }
 
+TEST_F(FriendVisit, EachReadBacksGiftIsPaidOnceThoughLaterReadBacksComeWhileItWaits) {
+  struct Case {
+    const char* what;
+    std::vector<const char*> readBacks;  // in order, while the tutorial runs
+    int coins, gems;                     // paid once it is over
+  };
+  const Case cases[] = {
+      {"a later read-back without a gift", {R"({"adminGift":[{"3":"500"}]})", R"({})"}, 500, 0},
+      {"a later read-back with another gift", {R"({"adminGift":[{"3":"500"}]})", R"({"adminGift":[{"5":10}]})"}, 500, 10},
+      {"the same gift carried again", {R"({"adminGift":[{"5":10}]})", R"({"adminGift":[{"5":10}]})"}, 0, 20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    uc->tutorialPhase = 3;
+    const int coins = stock->GetMaterialCount(3), gems = stock->GetMaterialCount(5);
+    for (const char* user : c.readBacks) {
+      ReadBack(user);
+      RunSeconds(1.1);
+    }
+    EXPECT_EQ(stock->GetMaterialCount(3), coins) << "nothing while the tutorial runs";
+    uc->tutorialPhase = -1;
+    RunSeconds(1.2);
+    EXPECT_EQ(stock->GetMaterialCount(3), coins + c.coins);
+    EXPECT_EQ(stock->GetMaterialCount(5), gems + c.gems);
+    RunSeconds(2);
+    Gift()->CloseWindow();
+    RunSeconds(1);
+    if (Gift()->isShown()) Gift()->CloseWindow();
+    RunSeconds(1);
+  }
+}
+
 TEST_F(FriendVisit, AReadBackWithoutAGiftGrantsNothing) {
   const int coins = stock->GetMaterialCount(3);
   for (const char* user : {"", R"({})", R"({"adminGift":null})", R"({"adminGift":[]})", R"({"adminGift":"x"})"}) {

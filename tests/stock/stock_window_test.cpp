@@ -423,6 +423,22 @@ TEST_F(StockWindowTest, TheHudsStockButtonOpensTheWindow) {
   EXPECT_NE(WidgetOf(1001), nullptr);
 }
 
+// The window slides in to the screen's right edge and stands in the middle of the screen there:
+// its body, title and search field keep equal margins on both sides.
+TEST_F(StockWindowTest, TheOpenWindowStandsInTheMiddleOfTheScreen) {
+  Hold({{1001, 2}});
+  StockWindow* w = Open();
+  RunSeconds(1.2);  // the slides end
+  ASSERT_NE(w, nullptr);
+  for (const char* path : {"Container/Background", "TitleAnchor/Title"}) {
+    SCOPED_TRACE(path);
+    eng::GameObject* go = w->gameObject()->Find(path);
+    ASSERT_NE(go, nullptr);
+    const eng::Rect r = go->GetComponent<eng::ui::Widget>()->screenRect();
+    EXPECT_NEAR(r.x, 720 - (r.x + r.width), 2) << "left and right margins";
+  }
+}
+
 // ---- Screenshots ----
 
 TEST_F(StockWindowTest, ScreenshotOfTheWindowWithAFewGoods) {

@@ -1,5 +1,7 @@
 #include "support/devserver_process.h"
 
+#include <atomic>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -246,6 +248,8 @@ eng::net::HttpResult pushUnitRecord(const std::string& url, const std::string& u
 }
 
 std::string signedBody(const FieldList& fields, std::string_view salt, long long pid, int index) {
+  static std::atomic<int> sent{0};
+  if (index == 0) index = ++sent;
   std::string input(salt);
   for (const auto& [key, value] : fields) input += value;
   std::string pidText = std::to_string(pid);

@@ -88,8 +88,10 @@ eng::net::HttpResult pushUnitRecord(const std::string& url, const std::string& u
                                     const std::string& id, const std::string& record);
 
 // "data=" JSON "&crc=" md5(salt + values + pid) "&pid=" pid "&index=" index, every value percent-encoded.
+// Without an INDEX each body takes the next number of this program's count, as the game's requests
+// do: the server answers a body it has seen before as a repeat of that request.
 std::string signedBody(const FieldList& fields, std::string_view salt = eng::net::kDefaultSigningSalt,
-                       long long pid = 1700000000, int index = 1);
+                       long long pid = 1700000000, int index = 0);
 
 // One server for the whole program (benchmarks), started on first use; exits the program when it
 // cannot start.

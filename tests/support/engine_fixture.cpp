@@ -71,11 +71,13 @@ void EngineTest::TearDown() {
 
 const std::vector<std::string>& EngineTest::LoggedLines() const { return g_logged; }
 
-bool EngineTest::Logged(std::string_view fragment) const {
+bool EngineTest::Logged(std::string_view fragment) const { return LoggedCount(fragment) > 0; }
+
+std::size_t EngineTest::LoggedCount(std::string_view fragment) const {
   std::lock_guard lock(g_logMutex);
-  for (auto& l : g_logged)
-    if (l.find(fragment) != std::string::npos) return true;
-  return false;
+  std::size_t n = 0;
+  for (auto& l : g_logged) n += l.find(fragment) != std::string::npos;
+  return n;
 }
 
 }  // namespace sky::test

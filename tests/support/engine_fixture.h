@@ -31,6 +31,8 @@ class EngineTest : public ::testing::Test {
   // Lines the engine logged at warning or above since the test began.
   const std::vector<std::string>& LoggedLines() const;
   bool Logged(std::string_view fragment) const;
+  // How many of those lines hold FRAGMENT (safe while other threads log).
+  std::size_t LoggedCount(std::string_view fragment) const;
 
   // The login bonus's checkpoint the test's store starts with: no bonus due before it.
   static constexpr int kBonusNotDue = 2'147'000'000;

@@ -8,7 +8,10 @@ namespace sky::test {
 
 void TapWidget(eng::GameObject* widget) {
   eng::ui::Root* root = eng::ui::Root::all().front();
-  const eng::Vec2 at = root->UiToScreen(eng::ui::Xform::of(widget).pos);
+  TapScreen(root->UiToScreen(eng::ui::Xform::of(widget).pos));
+}
+
+void TapScreen(eng::Vec2 at) {
   eng::Input::Push({0, eng::PointerPhase::Down, at});
   eng::Engine::RunFrames(1);
   eng::Input::Push({0, eng::PointerPhase::Up, at});

@@ -108,7 +108,7 @@ TEST_F(PortTest, ARestoredPortResumesFromItsRecord) {
     EXPECT_EQ(p->constructTime(), c.constructTime);
     eng::Destroy(p->gameObject());
     RunFrames(1);
-    for (WorkerUnit* w : eng::FindObjectsOfType<WorkerUnit>()) uc->FreeWorker(w);
+    EXPECT_EQ(uc->freeFurry.size(), 1u) << "a port destroyed while it is being built gives its workers back";
   }
 }
 
@@ -142,7 +142,7 @@ TEST_F(PortTest, ATapOpensTheWindowOfThePortsState) {
     CloseAll();
     eng::Destroy(p->gameObject());
     RunFrames(1);
-    for (WorkerUnit* w : eng::FindObjectsOfType<WorkerUnit>()) uc->FreeWorker(w);
+    EXPECT_EQ(uc->freeFurry.size(), 1u) << "a port destroyed while it is being built gives its workers back";
   }
   auto* ship = wm->GetTyped<ShipWindow>("ShipWindow");
   ASSERT_TRUE(ship);

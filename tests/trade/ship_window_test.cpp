@@ -404,6 +404,45 @@ TEST_F(ShipWindowTest, AFullStoreOrAClosedPickerMovesNothing) {
   }
 }
 
+TEST_F(ShipWindowTest, AMoveOfMoreThanItsSideHoldsMovesOnlyWhatIsThere) {
+  struct Case {
+    const char* what;
+    bool load;
+    int asked;
+    int stockAfter, holdAfter;
+  };
+  // The stock holds 12 of item 10 and the hold 6 of item 20.
+  const Case cases[] = {
+      {"loading 15 of 12", true, 15, 0, 12},
+      {"loading none", true, 0, 12, 0},
+      {"unloading 9 of 6", false, 9, 6, 0},
+      {"unloading an item the hold lacks", false, 3, 0, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fill({{10, 12}, {11, 0}, {20, 0}}, {{20, 6}});
+    ShipWindow* w = Open();
+    const int sid = c.load ? 10 : (c.asked == 3 ? 11 : 20);
+    if (c.load)
+      w->AddToShipHoldFromStock(sid, c.asked);
+    else
+      w->AddToStockFromShipHold(sid, c.asked);
+    RunFrames(1);
+    const int moved = c.load ? 10 : 20;
+    EXPECT_EQ(stock->GetMaterialCount(moved), c.stockAfter) << "the stock";
+    EXPECT_EQ(stock->shipSidAndCount[moved], c.holdAfter) << "the hold";
+    EXPECT_EQ(stock->GetMaterialCount(11), 0) << "no goods made";
+    int sum = 0;
+    for (const auto& [id, n] : stock->shipSidAndCount) {
+      EXPECT_GE(n, 0) << id;
+      sum += n;
+    }
+    EXPECT_EQ(stock->shipValue, sum) << "the fill is the sum of the hold";
+    w->CloseWindow();
+    RunFrames(1);
+  }
+}
+
 TEST_F(ShipWindowTest, AHiddenCollectionPieceUnloadedAtHomeGoesToTheStockWithoutAnEntry) {
   Fill({}, {{40, 3}, {10, 2}});
   ShipWindow* w = Open();

@@ -44,6 +44,10 @@
 #include "ui/reward_button.h"
 #include "ui/window_manager.h"
 
+namespace sky {
+void RegisterKickBuildingComponents();
+}
+
 namespace sky::test {
 namespace {
 namespace json = boost::json;
@@ -184,7 +188,7 @@ TEST_F(SingleFloorsWindowTest, ALevelItemShowsItsLastRewardAndTheGridSpreadsThem
   EXPECT_EQ(w->itemsData.at(2).rewardSid, 4) << "the last of the level's rewards";
   EXPECT_EQ(w->itemsData.at(2).rewardCount, 2);
   EXPECT_EQ(w->items.at(2)->title->text(), "Experience");
-  EXPECT_EQ(w->items.at(1)->buttonLabel->text(), "Complete");
+  EXPECT_EQ(w->items.at(1)->buttonLabel->text(), "Collect");
   EXPECT_LE(w->items.at(3)->itemSprite->width(), 150);
   EXPECT_LE(w->items.at(3)->itemSprite->height(), 202);
   EXPECT_EQ(w->kickMaterialCount->text(), std::to_string(stock->GetMaterialCount(10)));
@@ -320,7 +324,7 @@ TEST_F(SingleFloorsWindowTest, TheTimeLeftShowsDaysOrTheClockAndTheWindowClosesA
     const char* sid;
     const char* shown;
   };
-  for (const Case& c : {Case{"942", "3days"}, Case{"940", "00:16:"}}) {
+  for (const Case& c : {Case{"942", "3d"}, Case{"940", "00:16:"}}) {
     SCOPED_TRACE(c.sid);
     SingleFloors* basket = Basket(c.sid, 0);
     SingleFloorsWindow* w = Open(basket);

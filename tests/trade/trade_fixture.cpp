@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -63,6 +64,10 @@ void TradeTest::LoadIsland(const boost::json::object& user) {
   boost::json::value doc = PastTutorialUser();
   for (const auto& [key, value] : user) doc.as_object()[key] = value;
   eng::Prefs::SetString("User", eng::json::serialize(doc));
+  EnterIsland();
+}
+
+void TradeTest::EnterIsland() {
   if (!eng::SceneManager::IsRegistered("81"))
     eng::SceneManager::Register("81", [](eng::Scene&) {
       AddGamePictures();
@@ -191,9 +196,10 @@ boost::json::value TradeTest::SavedUser() const {
 
 void ServerTradeTest::StartServer(const std::string& config) {
   eng::Resources::AddText("dataJSON/game", config);
-  config_ = std::filesystem::temp_directory_path() /
-            (std::string(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) + "_" +
-             std::to_string(::getpid()) + ".json");
+  // A parameterised suite's name holds a "/".
+  std::string suite = ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name();
+  std::replace(suite.begin(), suite.end(), '/', '_');
+  config_ = std::filesystem::temp_directory_path() / (suite + "_" + std::to_string(::getpid()) + ".json");
   std::ofstream(config_) << config;
   std::vector<std::string> args = {"--time", std::to_string(kT0), "--config", config_.string()};
   args.insert(args.end(), serverArgs.begin(), serverArgs.end());

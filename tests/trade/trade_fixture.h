@@ -108,6 +108,9 @@ class TradeTest : public EngineTest {
   // Stores USER over the built-in new player's "User" (member by member), loads the island scene at
   // kT0 and runs its first frame.
   void LoadIsland(const boost::json::object& user = {});
+  // Loads the island scene at kT0 from what the store holds (a game started again) and runs its
+  // first frame.
+  void EnterIsland();
   // Puts the window registry (with the trade and message windows) and the interface root into the
   // loaded scene.
   WindowManager* AddWindows(const std::vector<std::string>& more = {});

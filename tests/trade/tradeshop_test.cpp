@@ -379,27 +379,38 @@ TEST_F(MarketTest, TheThirdBoatAtLevelTwoAddsFourAndOnlyAnAcceptedReplyPays) {
   EXPECT_EQ(stock->GetMaterialCount(Stock::FANT), 100 - kGemsPerBoat3);
 }
 
-TEST_F(MarketTest, TakingACargoHomeTaxesItsCoinsAndRefusesWhatTheGameCannotHold) {
-  stock->SetStockValue(Stock::COINS, 50);
-  stock->SetStockValue(10, 0);
+TEST_F(MarketTest, TakingACargoHomeTaxesItsCoinsAndLeavesOutWhatTheGameCannotHold) {
   TradeShop* m = Market(2, 1);
   ASSERT_TRUE(m);
   TradeshopWindow* w = Shown(m);
-  for (const char* bad : {R"({"data":{"items":{"10":-2}}})", R"({"data":{"items":{"999":2}}})",
-                          R"({"data":{"items":{"3":15,"10":"two"}}})", R"({"data":{}})", "ERROR",
-                          R"({"data":{"error":"away"}})"}) {
-    SCOPED_TRACE(bad);
-    w->TakeDataPost_RequestComplete(bad, {{"shipId", std::string("2")}});
-    EXPECT_EQ(stock->GetMaterialCount(Stock::COINS), 50);
-    EXPECT_EQ(stock->GetMaterialCount(10), 0);
-    EXPECT_EQ(m->capacity, 1);
+  struct Case {
+    const char* reply;
+    int coins, wheat;  // gained
+    bool home;         // the server ended the trip: the boat is home
+  };
+  const Case cases[] = {
+      {R"({"data":{"items":{"3":15,"10":"4"}}})", 13, 4, true},
+      {R"({"data":{"items":{"10":-2}}})", 0, 0, true},
+      {R"({"data":{"items":{"999":2}}})", 0, 0, true},
+      {R"({"data":{"items":{"3":15,"10":"two"}}})", 13, 0, true},
+      {R"({"data":{}})", 0, 0, false},
+      {"ERROR", 0, 0, false},
+      {R"({"data":{"error":"away"}})", 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reply);
+    stock->SetStockValue(Stock::COINS, 50);
+    stock->SetStockValue(10, 0);
+    m->capacity = 1;
+    w->TakeDataPost_RequestComplete(c.reply, {{"shipId", std::string("2")}});
+    EXPECT_EQ(stock->GetMaterialCount(Stock::COINS), 50 + c.coins);
+    EXPECT_EQ(stock->GetMaterialCount(10), c.wheat);
+    EXPECT_EQ(m->capacity, c.home ? 3 : 1);
+    if (c.home) EXPECT_EQ(Boats(m), "xx.");
+    // The same cargo heard again for a boat at home: nothing more.
+    w->TakeDataPost_RequestComplete(c.reply, {{"shipId", std::string("2")}});
+    EXPECT_EQ(stock->GetMaterialCount(Stock::COINS), 50 + c.coins);
   }
-  w->TakeDataPost_RequestComplete(R"({"data":{"items":{"3":15,"10":"4"}}})", {{"shipId", std::string("2")}});
-  EXPECT_EQ(stock->GetMaterialCount(Stock::COINS), 50 + 13);
-  EXPECT_EQ(stock->GetMaterialCount(10), 4);
-  EXPECT_EQ(m->capacity, 3);
-  EXPECT_EQ(Boats(m), "xx.");
-  EXPECT_FALSE(w->isShown());
 }
 
 TEST_F(MarketTest, AMissingNamedValueIsLoggedAndTakenAsEmpty) {
@@ -1268,7 +1279,8 @@ TEST_F(MarketSaleTest, TwoPlayersTradeThroughTheSlotOfABoat) {
   EXPECT_TRUE(On(item->buyedLabel[1]));
   EXPECT_FALSE(Waiting());
 
-  // The same slot once more (a page shown before the sale): refused, the error dialog, nothing moves.
+  // The same slot once more (a page shown before the sale): the server answers the sale made before,
+  // the error dialog shows, nothing moves.
   stock->SetStockValue(10, 5);
   item->SellItem(item->sellButton[1].get());
   ASSERT_NO_FATAL_FAILURE(AwaitSale(2));

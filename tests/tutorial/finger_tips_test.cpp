@@ -294,6 +294,13 @@ class WindowFingers : public SlideOnUnit {
   };
   Setup Make(Kind kind) {
     Setup s;
+    // The island's camera, through which the planting finger finds the unit it drags the seed onto.
+    if (!eng::Camera::main()) {
+      eng::GameObject* cam = eng::GameObject::Create("Main Camera");
+      cam->setTag("MainCamera");
+      cam->setLocalPosition({0, 0, -6});
+      cam->AddComponent<eng::Camera>();
+    }
     eng::GameObject* w = eng::ui::AddChild(root->gameObject(), "Window");
     eng::GameObject* list = eng::ui::AddChild(w, "Scroll");
     s.scroll = list->AddComponent<eng::ui::ScrollView>();
@@ -371,10 +378,15 @@ TEST_F(WindowFingers, AWindowOfTheKindShowsTheFingerUntilThePointedItemIsPressed
     s.window->InvokeCloseWindow();
 
     Open(s, "50");
+    // The planting finger waits for the window to come in and the view to frame the unit: it then
+    // takes the pointed seed where it shows.
+    if (c.kind == Planting) RunSeconds(0.7f);
     ASSERT_EQ(Fingers(), 1u) << "opened from any unit of the kind";
     const Tip* finger = eng::FindObjectsOfType<FingerTip>().front();
     EXPECT_EQ(finger->gameObject()->parent(), s.scroll->gameObject()) << "in the list";
-    EXPECT_EQ(finger->gameObject()->localPosition(), (eng::Vec3{10, 0, 0}));
+    const eng::GameObject* seed = s.items[1]->gameObject();
+    const eng::Vec3 pointed = seed->localPosition() + seed->parent()->localPosition();
+    EXPECT_EQ(finger->gameObject()->localPosition(), (c.kind == Planting ? pointed : eng::Vec3{10, 0, 0}));
     EXPECT_FALSE(s.scroll->enabled()) << "the list is locked";
     if (c.kind == Planting) EXPECT_EQ(SeedsActive(s), (std::vector<bool>{false, true, false}));
 
@@ -391,6 +403,7 @@ TEST_F(WindowFingers, AWindowOfTheKindShowsTheFingerUntilThePointedItemIsPressed
     EXPECT_TRUE(s.scroll->enabled()) << "closed, the list is free";
     if (c.kind == Planting) EXPECT_EQ(SeedsActive(s), (std::vector<bool>{true, true, true}));
     Open(s, "50");
+    if (c.kind == Planting) RunSeconds(0.7f);
     EXPECT_EQ(Fingers(), 1u) << "opened again, shown again";
     s.window->InvokeCloseWindow();
     s.ctl->UnHandle();
@@ -407,6 +420,7 @@ TEST_F(WindowFingers, EndedWhileItsWindowIsOpenItLeavesTheWindowAsTheCloseWould)
     SCOPED_TRACE(kind);
     Setup s = Make(kind);
     Open(s, "50");
+    if (kind == Planting) RunSeconds(0.7f);
     ASSERT_EQ(Fingers(), 1u);
     s.ctl->UnHandle();  // its quest completed meanwhile
     RunFrames(1);

@@ -90,13 +90,20 @@ TEST_F(FeatureHelp, TheBasketGivesItsPagesThroughItsOwnGetters) {
   EXPECT_EQ(window->thirdSprite->spriteName(), "basketPic3");
 }
 
-TEST_F(FeatureHelp, WithoutTheFeaturesDataNothingChanges) {
+// What the card shows before any help filled it: the home island's help of its freezers, titled and
+// with its OK (a freezer's tap asks for the scene's help, which the home island has none of).
+TEST_F(FeatureHelp, WithoutTheFeaturesDataTheCardKeepsTheHomeIslandsHelp) {
+  const V home{"freezers:help:1", "freezers:help:2", "freezers:help:3", "freezer_2391"};
+  EXPECT_EQ(Shown(), home);
+  EXPECT_EQ(window->title->text(), "Help");
+  EXPECT_EQ(window->okButton->text(), "flash:1382952380298");
+  window->Init("");  // a scene without a help of its own
   window->Init("FreebieHelp");  // the ladder holds no pages yet
   window->Init("farmContestHelp");
   Pick<BFloors>("900");
   window->Init("Rush");  // the picked building is of another kind
   window->Init("singleFloorsHelp");
-  EXPECT_EQ(Shown(), (V{"", "", "", ""}));
+  EXPECT_EQ(Shown(), home);
 }
 
 }  // namespace

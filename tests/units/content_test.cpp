@@ -78,13 +78,15 @@ TEST_F(UnitTemplates, BuildingTemplatesMakeTappableBuildings) {
   for (const char* sid : {"200", "201", "202", "203"}) {
     SCOPED_TRACE(sid);
     const json::value tpl = ReadJson(std::string("assets/bundles/buildings/templates/") + sid + ".json");
-    eng::GameObject* go = eng::Instantiate(tpl);
-    ASSERT_NE(go, nullptr);
-    Building* b = go->GetComponent<Building>();
+    eng::GameObject* root = eng::Instantiate(tpl);
+    ASSERT_NE(root, nullptr);
+    Building* b = root->GetComponentInChildren<Building>(true);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->sid, sid);
+    eng::GameObject* go = b->gameObject();
     EXPECT_NE(go->GetComponent<ProdwindowShift>(), nullptr);
     ASSERT_NE(go->GetComponent<SpriteRenderer>(), nullptr);
+    EXPECT_EQ(go->GetComponent<SpriteRenderer>()->bounds.y, 0.f) << "the picture stands on the unit's origin";
     EXPECT_GT(b->spriteHeight(), 0.f);
   }
 }
@@ -106,6 +108,10 @@ TEST_F(UnitTemplates, EveryUnitTemplateCarriesItsUnitAndPlacement) {
       Unit* unit = go->GetComponentInChildren<Unit>(true);
       ASSERT_NE(unit, nullptr);
       EXPECT_NE(unit->replace(), nullptr);
+      // Heights over a unit (its hint arrow, its hand, its bubbles) count from the ground it stands
+      // on: the body is a child of the placed root, and its picture stands on the body's origin.
+      EXPECT_NE(unit->gameObject(), go) << "the unit's body is a child of its root";
+      if (const SpriteRenderer* picture = unit->sprite()) EXPECT_EQ(picture->bounds.y, 0.f);
       eng::DestroyImmediate(go);
     }
   }

@@ -138,8 +138,11 @@ class UnitWindowsScene : public EngineTest {
     RunSeconds(0.2);
     return go->GetComponentInChildren<U>(true);
   }
+  // The middle of the unit's picture, where a player taps it.
   eng::Vec2 ScreenOf(Unit* u) const {
-    const eng::Vec3 s = camera_->WorldToScreenPoint(u->gameObject()->position() + eng::Vec3{0, -0.1f, 0});
+    eng::Rect b{};
+    if (const SpriteRenderer* picture = u->sprite()) picture->worldBounds(b);
+    const eng::Vec3 s = camera_->WorldToScreenPoint({b.x + b.width / 2, b.y + b.height / 2, 0});
     return {s.x, s.y};
   }
   eng::Vec2 ScreenOfWidget(eng::GameObject* go) const {

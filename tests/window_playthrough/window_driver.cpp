@@ -1,6 +1,7 @@
 #include "window_driver.h"
 
 #include <boost/json.hpp>
+#include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -313,6 +314,65 @@ std::vector<std::pair<int, eng::Vec2>> Report::clouds() const {
   return out;
 }
 
+std::vector<json::object> Report::hintEntries(const std::string& kind) const {
+  std::vector<json::object> out;
+  const json::value* hs = v_.is_object() ? v_.as_object().if_contains("hints") : nullptr;
+  if (!hs || !hs->is_array()) return out;
+  for (const json::value& h : hs->as_array())
+    if (h.is_object() && text(h.as_object().if_contains("kind")) == kind) out.push_back(h.as_object());
+  return out;
+}
+
+std::optional<std::string> Report::topAt(eng::Vec2 p) const {
+  const json::value* sc = v_.is_object() ? v_.as_object().if_contains("screen") : nullptr;
+  if (!sc || !sc->is_object()) return std::nullopt;
+  const json::object& o = sc->as_object();
+  const json::value* cell = o.if_contains("cell");
+  const json::value* owners = o.if_contains("owners");
+  const json::value* rows = o.if_contains("rows");
+  if (!cell || !owners || !owners->is_array() || !rows || !rows->is_array()) return std::nullopt;
+  const double size = cell->to_number<double>();
+  const auto y = static_cast<std::size_t>(std::max(0.0, p.y / size));
+  const auto x = static_cast<std::int64_t>(std::max(0.0, p.x / size));
+  if (y >= rows->as_array().size()) return std::string();
+  const json::array& row = rows->as_array()[y].as_array();
+  std::int64_t at = 0;
+  for (std::size_t i = 0; i + 1 < row.size(); i += 2) {
+    at += row[i + 1].to_number<std::int64_t>();
+    if (x < at) {
+      const auto owner = static_cast<std::size_t>(row[i].to_number<std::int64_t>());
+      return owner < owners->as_array().size() ? text(&owners->as_array()[owner]) : std::string();
+    }
+  }
+  return std::string();
+}
+
+std::optional<std::string> Report::targetAt(eng::Vec2 p) const {
+  if (!v_.is_object()) return std::nullopt;
+  const json::object& r = v_.as_object();
+  auto same = [&](const json::value* at) {
+    const auto q = PointOf(at);
+    return q && std::abs(q->x - p.x) < 0.6f && std::abs(q->y - p.y) < 0.6f;
+  };
+  auto path = [](const json::object& o) -> std::optional<std::string> {
+    const std::string s = text(o.if_contains("path"));
+    return s.empty() ? std::nullopt : std::optional<std::string>(s);
+  };
+  for (const char* list : {"units", "widgets"})
+    if (const json::value* xs = r.if_contains(list); xs && xs->is_array())
+      for (const json::value& x : xs->as_array()) {
+        if (!x.is_object()) continue;
+        const json::object& o = x.as_object();
+        if (same(o.if_contains("at"))) return path(o);
+        if (const json::value* bs = o.if_contains("bubbles"); bs && bs->is_array())
+          for (const json::value& b : bs->as_array())
+            if (b.is_object() && same(b.as_object().if_contains("at"))) return path(b.as_object());
+      }
+  if (const json::value* h = r.if_contains("hand"); h && h->is_object() && same(h->as_object().if_contains("at")))
+    return path(h->as_object());
+  return std::nullopt;
+}
+
 std::vector<std::pair<std::string, eng::Vec2>> Report::hints(const std::string& kind) const {
   std::vector<std::pair<std::string, eng::Vec2>> out;
   const json::value* hs = v_.is_object() ? v_.as_object().if_contains("hints") : nullptr;
@@ -495,7 +555,25 @@ void WindowSession::Up(eng::Vec2 p) {
   sleepMs(20);
 }
 
+// Whether what is drawn at a point (PATH) belongs to the thing of path TARGET.
+static bool PartOfPath(const std::string& path, const std::string& target) {
+  return path == target || (path.size() > target.size() && path.compare(0, target.size(), target) == 0 &&
+                            path[target.size()] == '/');
+}
+
 void WindowSession::Click(eng::Vec2 p) {
+  if (const std::optional<std::string> target = report.targetAt(p))
+    if (const std::optional<std::string> top = report.topAt(p); top && !PartOfPath(*top, *target)) {
+      // The report's picture of the screen is coarser than a pixel: a neighbouring cell of it that
+      // shows the thing will do.
+      bool near = false;
+      for (float dx : {-6.f, 0.f, 6.f})
+        for (float dy : {-6.f, 0.f, 6.f})
+          if (auto t = report.topAt(p + eng::Vec2{dx, dy}); t && PartOfPath(*t, *target)) near = true;
+      if (!near)
+        ADD_FAILURE() << "the press at (" << p.x << ", " << p.y << ") meant for " << *target
+                      << " lands where the screen shows " << (top->empty() ? std::string("nothing") : *top);
+    }
   MoveTo(p);
   xdo({"click", "1"});
   sleepMs(40);

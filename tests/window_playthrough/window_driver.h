@@ -73,6 +73,13 @@ class Report {
   // The hint arrows of a kind ("mark", "world", "interface") on screen: what an interface arrow
   // stands on, and where.
   std::vector<std::pair<std::string, eng::Vec2>> hints(const std::string& kind) const;
+  // The same with all the report says of each (its drawn box, its tip, a finger's path).
+  std::vector<boost::json::object> hintEntries(const std::string& kind) const;
+  // The path of whatever was drawn on top at P on the frame the report speaks of ("" for the bare
+  // frame, nullopt when the report has no picture of the screen).
+  std::optional<std::string> topAt(eng::Vec2 p) const;
+  // The thing (unit, bubble, widget, hand) the report gave P as the point to press it at, by path.
+  std::optional<std::string> targetAt(eng::Vec2 p) const;
 
  private:
   boost::json::value v_;
@@ -120,6 +127,8 @@ class WindowSession {
   eng::Vec2 Pointer() const { return pointer_; }
   void Down(eng::Vec2 p);
   void Up(eng::Vec2 p);
+  // A press at a point the report gave for a thing is checked first: what was drawn on top there
+  // must be that thing (a HUD bar, a counter or another unit over it fails the session).
   void Click(eng::Vec2 p);
   // One notch of the mouse wheel at P: towards the island (IN) or away from it.
   void Wheel(eng::Vec2 p, bool in);

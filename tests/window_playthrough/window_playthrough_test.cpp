@@ -836,6 +836,267 @@ class WindowPlaythrough : public ::testing::Test {
   }
 };
 
+// ---- A new player's whole tutorial, played as a player plays it: nothing but the screen to go
+// by. Each step is taken where its hint shows: below a world arrow's tip, at the first picture of
+// a unit the arrow points down to; where an interface arrow points, at the first button its tip
+// meets; along a finger's slide; on a message's button. The tutorial ends, and no step was taken
+// where the screen showed something else ----
+int TutorialPhaseOf(const Report& r);
+void PressTutorialMessage(WindowSession& s, const char* what);
+
+namespace tutorial_hints {
+constexpr int kTheEnd = -1;
+// Whether PATH is the picture of one of the report's units (or a bubble over it).
+std::optional<std::string> UnitAt(const Report& r, Vec2 p) {
+  const std::optional<std::string> top = r.topAt(p);
+  if (!top || top->empty()) return std::nullopt;
+  for (const json::object& u : r.units()) {
+    const std::string path = Text(u, "path");
+    if (!path.empty() && (*top == path || top->rfind(path + "/", 0) == 0)) return path;
+  }
+  return std::nullopt;
+}
+// The widget whose area holds P and that shows there, by path.
+std::optional<std::string> WidgetAt(const Report& r, Vec2 p, const std::string& not_) {
+  const std::optional<std::string> top = r.topAt(p);
+  if (!top) return std::nullopt;
+  const json::value* ws = r.value().as_object().if_contains("widgets");
+  if (!ws || !ws->is_array()) return std::nullopt;
+  std::optional<std::string> best;
+  for (const json::value& v : ws->as_array()) {
+    const json::object& w = v.as_object();
+    const std::string path = Text(w, "path");
+    if (path.empty() || path.find(not_) != std::string::npos) continue;
+    const json::value* d = w.if_contains("drawn");
+    if (!d || !d->is_array() || d->as_array().size() != 4) continue;
+    const auto& a = d->as_array();
+    const float x = float(a[0].to_number<double>()), y = float(a[1].to_number<double>());
+    const float wd = float(a[2].to_number<double>()), ht = float(a[3].to_number<double>());
+    if (p.x < x || p.y < y || p.x > x + wd || p.y > y + ht) continue;
+    if (*top == path || top->rfind(path + "/", 0) == 0)
+      if (!best || path.size() > best->size()) best = path;  // the innermost that shows there
+  }
+  return best;
+}
+}  // namespace tutorial_hints
+
+TEST_F(WindowPlaythrough, ANewPlayerFinishesTheTutorialByItsHints) {
+  using namespace tutorial_hints;
+  ASSERT_TRUE(Start());
+  auto phase = [&] { return TutorialPhaseOf(s.report); };
+  ASSERT_TRUE(s.WaitFor([](const Report& r) { return TutorialPhaseOf(r) == 1; }, 15)) << "the tutorial starts";
+
+  // The lowest point an arrow's tip reaches over a bounce, once it shows and the view has come to rest.
+  auto arrowTip = [&](const char* kind) -> std::optional<Vec2> {
+    if (!s.WaitFor([&](const Report& r) { return !r.hintEntries(kind).empty(); }, 12)) return std::nullopt;
+    // The eye waits for the view to come to rest over what the arrow marks.
+    auto camera = [](const Report& r) { return json::serialize(r.value().as_object().at("camera")); };
+    std::string still = camera(s.report);
+    for (int look = 0, same = 0; look < 60 && same < 10; ++look) {
+      s.Settle(3);
+      const std::string now = camera(s.report);
+      same = now == still ? same + 1 : 0;
+      still = now;
+    }
+    std::optional<Vec2> low;
+    for (int look = 0; look < 40; ++look) {
+      s.Settle(3);
+      for (const json::object& h : s.report.hintEntries(kind))
+        if (auto tip = PointOf(h.if_contains("tip")); tip && (!low || tip->y > low->y)) low = tip;
+    }
+    return low;
+  };
+  // Taps the first unit's picture straight below the tip of the arrow of KIND; returns what it tapped.
+  auto followArrow = [&](const char* kind, const std::function<bool(const Report&)>& done, const char* what) {
+    SCOPED_TRACE(what);
+    const std::optional<Vec2> tip = arrowTip(kind);
+    ASSERT_TRUE(tip) << what << ": an arrow shows";
+    // The eye follows the arrow down to the first picture under it, a finger's width either side.
+    // A stroller passing under the arrow is let walk on (one that stands still is what it marks).
+    std::optional<Vec2> at;
+    std::string target;
+    auto walker = [&](const std::string& path) {
+      for (const json::object& u : s.report.units())
+        if (Text(u, "path") == path) return Flag(u, "walker");
+      return false;
+    };
+    std::string lastWalker;
+    for (int look = 0, still = 0; look < 8 && !at; ++look) {
+      std::optional<Vec2> found;
+      std::string unit;
+      for (float dy = 2; dy < 260 && !found; dy += 4)
+        for (float dx : {0.f, -8.f, 8.f, -16.f, 16.f, -24.f, 24.f})
+          if (auto u = UnitAt(s.report, *tip + Vec2{dx, dy}); u && !found) found = *tip + Vec2{dx, dy}, unit = *u;
+      if (!found) break;
+      if (walker(unit)) {
+        still = unit == lastWalker ? still + 1 : 0;
+        lastWalker = unit;
+        if (still < 2) {
+          s.WaitFor([](const Report&) { return false; }, 2);
+          continue;
+        }
+      }
+      at = found;
+      target = unit;
+    }
+    ASSERT_TRUE(at) << what << ": below the arrow's tip at (" << tip->x << ", " << tip->y << ") no unit shows";
+    // The eye has found what the arrow points at; the finger presses on it where it shows.
+    for (const json::object& u : s.report.units())
+      if (Text(u, "path") == target)
+        if (auto on = PointOf(u.if_contains("at"))) at = on;
+    s.Shot(std::string("hint_") + std::to_string(phase()) + "_arrow");
+    std::cout << "[ NOTE     ] " << what << ": the arrow points at " << target << "\n";
+    bool ok = false;
+    for (int attempt = 0; attempt < 3 && !ok; ++attempt) {
+      s.Click(*at);
+      ok = s.WaitFor(done, 4);
+    }
+    ASSERT_TRUE(ok) << what << ": a tap on " << target << ", which the arrow points at, moves the tutorial on";
+  };
+  // Presses the first button that the interface arrow's tip meets on its way.
+  auto followInterfaceArrow = [&](const std::function<bool(const Report&)>& done, const char* what) {
+    SCOPED_TRACE(what);
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.hintEntries("interface").empty(); }, 12)) << what;
+    s.Settle(30);
+    const json::object h = s.report.hintEntries("interface").front();
+    const auto tip = PointOf(h.if_contains("tip"));
+    ASSERT_TRUE(tip);
+    const std::string side = Text(h, "side");
+    const Vec2 step = side == "left" ? Vec2{4, 0} : side == "right" ? Vec2{-4, 0} : side == "top" ? Vec2{0, 4} : Vec2{0, -4};
+    std::optional<Vec2> at;
+    std::string button;
+    for (int i = 1; i < 80 && !at; ++i) {
+      const Vec2 p = *tip + step * float(i);
+      if (auto w = WidgetAt(s.report, p, "Arrow")) at = p + step * 3, button = *w;
+    }
+    ASSERT_TRUE(at) << what << ": the arrow's tip meets no button";
+    s.Shot(std::string("hint_") + std::to_string(phase()) + "_interface_arrow");
+    std::cout << "[ NOTE     ] " << what << ": the arrow points at " << button << "\n";
+    s.Click(*at);
+    ASSERT_TRUE(s.WaitFor(done, 5)) << what << ": " << button << " pressed";
+  };
+  // Drags along the slide the finger shows, from where its tip starts to where it ends.
+  auto followFinger = [&](const std::function<bool(const Report&)>& done, const char* what, Vec2 beyond = {}) {
+    SCOPED_TRACE(what);
+    ASSERT_TRUE(s.WaitFor([](const Report& r) {
+      for (const json::object& f : r.hintEntries("finger"))
+        if (f.if_contains("from")) return true;
+      return false;
+    }, 12)) << what << ": a finger shows its slide";
+    s.Settle(20);
+    std::optional<json::object> finger;
+    for (const json::object& f : s.report.hintEntries("finger"))
+      if (f.if_contains("from")) finger = f;
+    ASSERT_TRUE(finger);
+    const Vec2 from = *PointOf(finger->if_contains("from")), to = *PointOf(finger->if_contains("to"));
+    s.Shot(std::string("hint_") + std::to_string(phase()) + "_finger");
+    std::cout << "[ NOTE     ] " << what << ": the finger slides from (" << from.x << ", " << from.y << ") to (" << to.x
+              << ", " << to.y << ")\n";
+    s.Down(from);
+    s.Settle(3);
+    s.DragThrough(from, {to, to + beyond}, 12);
+    s.Settle(3);
+    s.Up(to + beyond);
+    ASSERT_TRUE(s.WaitFor(done, 6)) << what << ": the slide the finger shows does it";
+  };
+  auto pressMessage = [&](const char* what) { PressTutorialMessage(s, what); };
+  auto reached = [](int n) { return [n](const Report& r) { return TutorialPhaseOf(r) >= n || TutorialPhaseOf(r) == kTheEnd; }; };
+  // A window's own button that the player reads and presses (the level's OK).
+  auto pressButton = [&](const std::string& window, const std::string& button,
+                         const std::function<bool(const Report&)>& done, const char* what) {
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.windowOpen(window) && r.widget(button).has_value(); }, 12))
+        << what << " shows";
+    s.Settle(90);  // it comes in after its effects
+    ASSERT_TRUE(ClickUntil(*s.report.widget(button), done, what)) << what;
+  };
+
+  s.WaitFor([](const Report&) { return false; }, 8);  // the intro flies in
+  ASSERT_NO_FATAL_FAILURE(followArrow("mark", reached(2), "the sleeping prince"));
+  ASSERT_TRUE(s.WaitFor(reached(3), 10));
+  ASSERT_NO_FATAL_FAILURE(pressMessage("the opening dialogue"));
+  ASSERT_TRUE(s.WaitFor(reached(5), 10));
+  ASSERT_NO_FATAL_FAILURE(pressMessage("the pair's dialogue"));
+  ASSERT_NO_FATAL_FAILURE(followArrow("mark", reached(7), "the chest"));
+  ASSERT_TRUE(s.WaitFor(reached(8), 8));
+  ASSERT_NO_FATAL_FAILURE(pressMessage("the helper's message"));
+  ASSERT_NO_FATAL_FAILURE(pressMessage("the pair's plans"));
+  ASSERT_NO_FATAL_FAILURE(pressMessage("the den's message"));
+  {
+    // The den has no arrow: its message names it, and its building bubble is what shows over it.
+    SCOPED_TRACE("the den");
+    ASSERT_TRUE(s.WaitFor([](const Report& r) {
+      for (const json::object& u : r.units())
+        if (const json::value* bs = u.if_contains("bubbles"); bs && bs->is_array())
+          for (const json::value& b : bs->as_array())
+            if (Text(b.as_object(), "kind") == "construction") return true;
+      return false;
+    }, 10));
+    s.Settle(60);
+    std::optional<Vec2> bubble;
+    for (const json::object& u : s.report.units())
+      if (const json::value* bs = u.if_contains("bubbles"); bs && bs->is_array())
+        for (const json::value& b : bs->as_array())
+          if (Text(b.as_object(), "kind") == "construction") bubble = PointOf(b.as_object().if_contains("at"));
+    ASSERT_TRUE(bubble);
+    ASSERT_TRUE(ClickUntil(*bubble, reached(12), "the den's bubble"));
+  }
+  ASSERT_TRUE(s.WaitFor(reached(14), 12)) << "the worker steps out of the bush";
+  ASSERT_NO_FATAL_FAILURE(pressMessage("the worker's dialogue"));
+  ASSERT_NO_FATAL_FAILURE(pressMessage("the spring's message"));
+  ASSERT_NO_FATAL_FAILURE(followArrow("mark", reached(17), "the spring"));
+  ASSERT_NO_FATAL_FAILURE(pressButton("LevelUpWindow", "/OkButton", reached(18), "the second level's OK"));
+  ASSERT_NO_FATAL_FAILURE(followArrow("mark", reached(19), "the old tree"));
+  ASSERT_TRUE(s.WaitFor(reached(20), 8));
+  ASSERT_NO_FATAL_FAILURE(pressMessage("the market's message"));
+  ASSERT_NO_FATAL_FAILURE(followInterfaceArrow(reached(22), "the market's build button"));
+  ASSERT_TRUE(s.WaitFor(reached(23), 10)) << "the market stands built";
+  ASSERT_NO_FATAL_FAILURE(pressMessage("the market's dialogue"));
+  ASSERT_NO_FATAL_FAILURE(pressMessage("the fields' message"));
+  {
+    SCOPED_TRACE("the two ripe fields");
+    ASSERT_EQ(phase(), 25);
+    for (int field = 0; field < 2 && phase() == 25; ++field) {
+      // The arrow leads to a ripe field; a tap raises the hand, whose finger shows the way over the fields.
+      ASSERT_NO_FATAL_FAILURE(followArrow("mark", [](const Report& r) { auto h = r.hand(); return h && Flag(*h, "shown"); },
+                                          field == 0 ? "the first ripe field" : "the other ripe field"));
+      ASSERT_NO_FATAL_FAILURE(followFinger([&](const Report& r) {
+        return TutorialPhaseOf(r) != 25 || !r.hand() || !Flag(*r.hand(), "shown");
+      }, "the harvest hand", Vec2{40, 25}));
+      s.WaitFor([](const Report& r) { return TutorialPhaseOf(r) != 25; }, 3);
+    }
+    ASSERT_TRUE(s.WaitFor(reached(27), 6)) << "both fields are harvested";
+  }
+  ASSERT_NO_FATAL_FAILURE(followArrow("mark", reached(28), "the market"));
+  ASSERT_NO_FATAL_FAILURE(followInterfaceArrow(reached(29), "the first order's sell button"));
+  ASSERT_TRUE(s.WaitFor(reached(31), 10));
+  ASSERT_NO_FATAL_FAILURE(pressMessage("the pond's message"));
+  ASSERT_NO_FATAL_FAILURE(pressMessage("the pond's dialogue"));
+  ASSERT_NO_FATAL_FAILURE(followFinger(reached(34), "the seed onto the pond"));
+  ASSERT_NO_FATAL_FAILURE(pressButton("LevelUpWindow", "/OkButton", reached(35), "the third level's OK"));
+  {
+    SCOPED_TRACE("the second field");
+    // The shop opens on the field: its finger shows the drag out onto the island, the translucent
+    // field the spot, and a finger from the field to it; the tick pays.
+    ASSERT_NO_FATAL_FAILURE(followFinger([](const Report& r) {
+      for (const json::object& u : r.units())
+        if (Flag(u, "up")) return true;
+      return false;
+    }, "the field out of the shop"));
+    for (int slide = 0; slide < 3 && !s.report.barButton("confirm"); ++slide)
+      ASSERT_NO_FATAL_FAILURE(followFinger([](const Report& r) {
+        const json::value* bar = r.value().as_object().if_contains("confirmBar");
+        return bar && r.barButton("confirm");
+      }, "the field to its spot"));
+    s.Settle(20);
+    s.Shot("tutorial_field_on_its_spot");
+    ASSERT_TRUE(ClickUntil(*s.report.barButton("confirm"), reached(36), "the tick"));
+  }
+  ASSERT_NO_FATAL_FAILURE(pressMessage("the closing words"));
+  ASSERT_TRUE(s.WaitFor([](const Report& r) { return TutorialPhaseOf(r) == kTheEnd; }, 10)) << "the tutorial ends";
+  s.Settle(30);
+  s.Shot("tutorial_done");
+}
+
 TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
   // A new player starts in the tutorial (a session of its own): this one has just finished it.
   ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object&) {}));
@@ -1511,9 +1772,15 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
     if (s.report.held(kWheat) == 0) std::cout << "[ NOTE     ] no wheat held: the stock lists none to search for\n";
     if (s.report.held(kWheat) > 0) {
       const Vec3 view = CameraAt();
-      ClickHud("BottomGroup/ButtonOpenStockUpgrade");
-      ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.windowOpen("StockWindow") && r.widgetOf("stockItem", "10"); }, 5))
-          << "the HUD's stock button opens the stock with the wheat";
+      const auto stockShown = [](const Report& r) { return r.windowOpen("StockWindow") && r.widgetOf("stockItem", "10"); };
+      // A ready timed chest opens its window by itself on a quiet screen, maybe just as the stock
+      // button is pressed: the player shuts it and presses again.
+      for (int attempt = 0; attempt < 2 && !stockShown(s.report); ++attempt) {
+        TakeReward();
+        ClickHud("BottomGroup/ButtonOpenStockUpgrade");
+        s.WaitFor([&](const Report& r) { return stockShown(r) || r.windowOpen("ChestBonusWindow"); }, 5);
+      }
+      ASSERT_TRUE(stockShown(s.report)) << "the HUD's stock button opens the stock with the wheat";
       s.Settle(30);
       s.Shot("stock_window");
       s.DoubleClick(*s.report.widgetOf("stockItem", "10"));
@@ -4187,6 +4454,7 @@ TEST_F(WindowPlaythrough, APlayerJustPastTheTutorialIsLedToSowTheFields) {
       if (auto u = r.unit(id); !u || !Flag(*u, "growing")) return false;
     return true;
   }, 5)) << "both fields sown";
+  ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.windowOpen("QuestRewardWindow"); }, 8)) << "the quest pays";
   TakeReward();
   ASSERT_TRUE(s.WaitFor([&](const Report& r) { return !bubble(r).has_value() && r.questShown() != "2"; }, 10))
       << "the quest done takes its bubble away";
@@ -4207,7 +4475,7 @@ TEST_F(WindowPlaythrough, APlayerBuysATimedPackFromTheOfferStrip) {
   ASSERT_TRUE(OpenOfferIcon("112_actions", buyShown)) << "the pack's window opens";
   const json::object buy = s.report.widgetsOf("promoBuy").front();
   EXPECT_EQ(buy.at("id").as_string(), "112");
-  EXPECT_EQ(buy.at("price").as_string(), "375 RUB ") << "the store's price in roubles";
+  EXPECT_EQ(buy.at("price").as_string(), "$4.99") << "the store's price, in the bank's currency";
   int bonusCards = 0;
   for (const json::object& card : s.report.widgetsOf("promoCard")) bonusCards += card.at("bonus").as_bool();
   EXPECT_EQ(s.report.widgetsOf("promoCard").size(), 3u) << "two goods and a bonus";
@@ -4322,7 +4590,7 @@ TEST_F(WindowPlaythrough, APlayerBuysThePremiumSaleAndOpensACharacterOffer) {
   ASSERT_TRUE(OpenOfferIcon("121_actions", premiumShown)) << "the premium sale opens";
   const json::object buy = s.report.widgetsOf("premiumBuy").front();
   EXPECT_EQ(buy.at("id").as_string(), "121");
-  EXPECT_EQ(buy.at("price").as_string(), "750 RUB ") << "the store's price in roubles";
+  EXPECT_EQ(buy.at("price").as_string(), "$9.99") << "the store's price, in the bank's currency";
   EXPECT_EQ(buy.at("picture").as_string(), "BigSprites/fury_master");
   EXPECT_EQ(buy.at("title").as_string(), "Bread") << "the last good's title";
   s.Settle(40);  // it scales in
@@ -4739,6 +5007,88 @@ TEST_F(WindowPlaythrough, APlayerSendsTheHeroesFromTheExpeditionWindow) {
       << "the store holds the expedition";
   EXPECT_EQ(eng::Prefs::GetInt("InstTutPass"), 1) << "the first expedition's tip is behind the player";
   eng::Prefs::Use(std::make_unique<eng::MemoryStore>());
+}
+
+// ---- A late answer in the castle window: the local server holds the collect's answer past the
+// game's wait, so the wait ends with nothing paid, as for a failed collect; the player quits, and
+// at the next start the profile read back shows the tribute taken, so the coins come then: once.
+// The taps are those of the castle window session ----
+TEST_F(WindowPlaythrough, APlayerCollectsTheCastlesTributeWhoseAnswerComesAfterTheWait) {
+  static constexpr int kCastle = 906;
+  constexpr const char* kDevice = "window-castle-late";
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object&) {}, [] {
+    std::ifstream in(std::string(SKY_SOURCE_DIR) + "/assets/DefaultSaveData/WorldSave.json");
+    json::value world = json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+    world.at("81").at("units").as_object()[std::to_string(kCastle)] = json::object{
+        {"sid", "2866"}, {"id", kCastle}, {"x", 19}, {"z", 12}, {"rotation", 1}, {"level", 2}, {"upgrade", 0},
+        {"crafted", 0}, {"formulaId", json::array{"100000"}}, {"capacity", 0}, {"islandName", "StartIsland"}};
+    eng::Prefs::SetString("UserCurrendWorld", eng::json::serialize(world));
+  }));
+  // The collect's answer comes four seconds late; the game waits a second and a half.
+  server.stop();
+  ASSERT_TRUE(server.start({"--bundles", std::string(SKY_BINARY_DIR) + "/bundles", "--bundles-path",
+                            "/resources/AssetBundles/Android/Ravive42/", "--clock-offset-file", clockFile.string(),
+                            "--lifetime", "900", "--stall-ms", "4000", "--stall-route", "castle/storage"}))
+      << server.error();
+  s.extraArgs = {"--set", "stallLimitMs=1500"};
+  std::filesystem::create_directories(s.folder / "data" / "sky-islands");
+  std::ofstream(s.folder / "data" / "sky-islands" / "device-id") << kDevice;
+  const auto seeded = testsupport::pushUnitRecord(server.url("/"), kDevice, "81", std::to_string(kCastle),
+                                                  R"({"sid": "2866", "tribute": {"3": 150}, "friends": {"a": 1}})");
+  ASSERT_TRUE(seeded.ok) << seeded.text;
+  ASSERT_TRUE(Start());
+  TakeReward();
+  s.Settle(60);
+  BringIntoView(kCastle, {360, 760});
+  ASSERT_TRUE(ClickUnit(kCastle, [](const Report& r) { return r.windowOpen("CastleWindow") && r.widget("/Body/Collect"); },
+                        "the built castle"))
+      << "a click on the castle opens its window once the profile is read back";
+  s.Settle(40);
+  const int coins = s.report.held(kCoins);
+  s.Click(*s.report.widget("/Body/Collect"));
+  {
+    SCOPED_TRACE("the answer after the wait");
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (server.requestsReceived("castle", "storage") < 1 && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_EQ(server.requestsReceived("castle", "storage"), 1u) << "the collect reached the server, which took the tribute";
+    EXPECT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("WaitToLoadWindow"); }, 5)) << "the wait ends";
+    s.Settle(60);
+    EXPECT_EQ(s.report.held(kCoins), coins) << "nothing is paid from an answer the game never heard";
+    EXPECT_TRUE(s.report.windowOpen("CastleWindow")) << "the window stays, as after a failed collect";
+    s.Shot("castle_collect_answer_late");
+  }
+  {
+    SCOPED_TRACE("quit and start again");
+    ASSERT_TRUE(ClickUntil(*s.report.widget("/Body/Close"), [](const Report& r) { return !r.windowOpen("CastleWindow"); },
+                           "the castle window's close button"));
+    s.Settle(30);
+    s.Key("Escape");
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.quitWindow() && r.widget("/QuitButton"); }, 3));
+    s.Settle(40);
+    s.Click(*s.report.widget("/QuitButton"));
+    ASSERT_TRUE(s.WaitForGameExit(30)) << "the game ends when the player confirms";
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(s.WaitFor([&](const Report& r) { return r.held(kCoins) >= coins + 100; }, 15))
+        << "the read-back at the start shows the tribute taken: its coins come now, " << s.report.held(kCoins) << " from "
+        << coins;
+    TakeReward();
+    s.Settle(90);
+    EXPECT_EQ(s.report.held(kCoins), coins + 100) << "the view's 100 coins, once";
+    s.Shot("castle_collect_paid_at_the_next_start");
+  }
+  {
+    SCOPED_TRACE("nothing left to collect");
+    BringIntoView(kCastle, {360, 760});
+    ASSERT_TRUE(ClickUnit(kCastle, [](const Report& r) { return r.windowOpen("CastleWindow"); }, "the built castle"));
+    s.Settle(40);
+    s.Shot("castle_window_after_the_late_collect");
+    // Grey with nothing waiting: a press on it, if it is offered at all, sends nothing.
+    if (const auto collect = s.report.widget("/Body/Collect")) s.Click(*collect);
+    s.Settle(60);
+    EXPECT_EQ(server.requestsReceived("castle", "storage"), 1u) << "an empty castle sends no collect";
+    EXPECT_EQ(s.report.held(kCoins), coins + 100);
+  }
 }
 
 }  // namespace

@@ -59,7 +59,9 @@ constexpr std::string_view kDenConfig = R"({
     "700": {"type": "Resource", "title": "storage:700:title", "jobtime": "30", "require": {"2": "5"},
             "outs": {"10": "1"}},
     "701": {"type": "Resource", "title": "storage:701:title", "jobtime": "45", "require": {"90": "2", "2": "1"},
-            "outs": {"10": "2"}}
+            "outs": {"10": "2"}},
+    "702": {"type": "Resource", "title": "storage:700:title", "jobtime": "0", "require": {"2": "5"}, "outs": {"10": "1"}},
+    "703": {"type": "Resource", "title": "storage:700:title", "jobtime": "1.5", "require": {"2": "5"}, "outs": {"10": "1"}}
   },
   "levels": [{"experience": 0}, {"experience": 100}, {"experience": 200}],
   "crafting": {},
@@ -178,7 +180,7 @@ eng::GameObject* DenTest::BareUnit(const std::string& sid) {
   go->setLayer(eng::LayerMask::NameToLayer("Unit"));
   auto* sprite = go->AddComponent<SpriteRenderer>();
   sprite->sprite = "unit_" + sid;
-  sprite->bounds = {-0.44f, -0.48f, 0.88f, 1.15f};
+  sprite->bounds = {-0.44f, 0, 0.88f, 1.15f};  // standing on its origin, as every unit does
   go->AddComponent<eng::BoxCollider>()->size = {0.8f, 0.8f, 1};
   return go;
 }

@@ -154,6 +154,8 @@ TEST_F(JobWindow, TheTakeButtonPaysOrOpensThePurchaseWindowAndHandsTheCountOn) {
       {"short of energy", 700, false, 0, 4, 0, 1, false, 4, 0, "Energy", ""},
       {"a collector pays nothing", 700, false, 1, 20, 0, 2, true, 20, 0, "", ""},
       {"a temporary collector pays nothing, even short", 700, true, 0, 0, 0, 2, true, 0, 0, "", ""},
+      {"a jobtime of 0: no job, nothing taken", 702, false, 0, 5, 0, 1, false, 5, 0, "", ""},
+      {"a jobtime that is no whole number: no job, nothing taken", 703, false, 0, 5, 0, 1, false, 5, 0, "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -175,7 +177,7 @@ TEST_F(JobWindow, TheTakeButtonPaysOrOpensThePurchaseWindowAndHandsTheCountOn) {
     RunFrames(1);
     EXPECT_EQ(events, c.started ? 1 : 0);
     if (c.started) EXPECT_EQ(count, c.take);
-    EXPECT_EQ(w->isShown(), !c.started) << "a short job leaves the window open";
+    EXPECT_EQ(w->isShown(), *c.view != 0) << "a short job leaves the window open";
     EXPECT_EQ(stock->GetMaterialCount(2), c.energyAfter);
     EXPECT_EQ(stock->GetMaterialCount(90), c.planksAfter);
     EXPECT_EQ(PurchaseWindow::instance()->opened, purchases + (*c.view ? 1 : 0));

@@ -8,12 +8,14 @@
 #include "core/random.h"
 #include "engine/camera.h"
 #include "engine/gfx/draw_list.h"
+#include "engine/gfx/textures.h"
 #include "engine/input/pointer.h"
 #include "engine/material.h"
 #include "engine/particles/particles.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/layers.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/frame.h"
 #include "input/replace.h"
 #include "minigames/scene_rocks.h"
 #include "minigames/stone_path.h"
@@ -371,6 +373,27 @@ TEST_F(SceneryTest, ATurnAboutTheVerticalAxisShowsAsTheSpriteNarrowing) {
     EXPECT_NEAR(cmd.dst.width / cmd.dst.height, c.width, 2e-3f);
     EXPECT_EQ(cmd.flipX, c.mirrored);
   }
+}
+
+// A renderer keeps what its sprite's name resolved to; a new name, a picture that arrives and one
+// released must each show at the next draw.
+TEST_F(SceneryTest, ASpriteShowsThePictureItsNameResolvesToNow) {
+  auto* s = Sprite(eng::GameObject::Create("Sign"));
+  auto& textures = eng::ui::Frame::textures();
+  auto drawn = [&] {
+    eng::gfx::DrawList list;
+    DrawWorldRenderers(list, *cam);
+    EXPECT_EQ(list.size(), 1u);
+    return list.size() == 1 ? list.sprite(list.commands()[0]).sprite : eng::gfx::SpriteRef{};
+  };
+  EXPECT_TRUE(drawn().isPlaceholder());
+  const eng::gfx::TextureId first = textures.add("x", eng::gfx::Image(4, 4, {1, 2, 3, 255}));
+  EXPECT_EQ(drawn().texture, first);
+  const eng::gfx::TextureId second = textures.add("y", eng::gfx::Image(2, 2, {3, 2, 1, 255}));
+  s->sprite = "y";
+  EXPECT_EQ(drawn().texture, second);
+  textures.release(second);
+  EXPECT_TRUE(drawn().isPlaceholder());
 }
 
 // ---- Rocks ----

@@ -1,6 +1,12 @@
 #include <boost/json/parse.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
 #include "engine/json.h"
 #include "engine/resources.h"
 #include "engine/scene.h"
@@ -115,6 +121,82 @@ TEST_F(WorldDocumentsTest, AFriendsWorldWithNeitherDocumentNorTemplateHandsNothi
   EXPECT_TRUE(Logged("has neither a document nor a template"));
   EXPECT_EQ(uc->unitData.Count(), 0u);
   EXPECT_TRUE(uc->DontSave) << "a world that did not load is never saved";
+}
+
+TEST_F(WorldDocumentsTest, AWorldPastTheUnitBoundIsRefusedWholeAndNothingIsWritten) {
+  AddMap("TestIsland", 10, 10, 1);
+  const int bound = int(WorldManager::kMaxUnits);
+  // Units of another island: counted and read, but this scene makes no object of them.
+  auto world = [](int units) {
+    json::object records;
+    records.reserve(std::size_t(units));
+    for (int id = 1; id <= units; ++id) records[std::to_string(id)] = UnitRecord(id, "500", id % 9, id / 9, "Elsewhere");
+    return json::object{{"isTreasureIsland", 0}, {"zones", json::object()}, {"islandStock", json::object()},
+                        {"units", std::move(records)}};
+  };
+  struct Case {
+    const char* name;
+    int units;
+    const char* changes;  // "" for none
+    bool refused;
+  };
+  const Case cases[] = {
+      {"at the bound", bound, "", false},
+      {"at the bound, the pending changes changing one and opening a zone", bound,
+       R"({"1": {"sid": "500", "id": 1, "x": 0, "z": 0}, "zone3": {"id": 3, "islandName": "TestIsland"}})", false},
+      {"one past the bound", bound + 1, "", true},
+      {"at the bound, a pending change adding one", bound, R"({"900000": {"sid": "500", "id": 900000, "x": 0, "z": 0}})",
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    eng::Prefs::DeleteAll();
+    if (*c.changes) eng::Prefs::SetString("CurrentSceneChanges", c.changes);
+    json::object current{{"world", world(c.units)}};
+    const std::string stored = eng::json::serialize(current);
+    eng::Prefs::SetString("UserCurrendWorld", stored);
+    eng::Prefs::Save();
+    if (!eng::SceneManager::IsRegistered("world")) RegisterScene("world");
+    eng::SceneManager::LoadScene("world");
+    RunFrames(1);
+    UserController* uc = UserController::instance();
+    EXPECT_EQ(uc->DontSave, c.refused);
+    if (!c.refused) {
+      EXPECT_EQ(uc->unitData.Count(), std::size_t(c.units));
+      continue;
+    }
+    EXPECT_TRUE(Logged("units, more than the " + std::to_string(bound) + " a world may hold; it is not loaded"));
+    EXPECT_EQ(uc->unitData.Count(), 0u);
+    EXPECT_FALSE(uc->SaveUserData());
+    eng::Prefs::Save();
+    EXPECT_EQ(eng::Prefs::GetString("UserCurrendWorld"), stored);
+    EXPECT_EQ(eng::Prefs::GetString("CurrentSceneChanges"), c.changes);
+  }
+}
+
+TEST(WorldManagerUnitBound, IsAtLeastTenTimesTheLargestBuiltInIsland) {
+  std::size_t largest = 0;
+  std::function<void(const json::value&)> walk = [&](const json::value& v) {
+    const json::object* o = v.if_object();
+    if (!o) return;
+    if (const json::value* units = o->if_contains("units"); units && units->is_object())
+      largest = std::max(largest, units->as_object().size());
+    for (const auto& [key, member] : *o) walk(member);
+  };
+  const std::filesystem::path assets = std::filesystem::path(SKY_SOURCE_DIR) / "assets";
+  int documents = 0;
+  for (const char* folder : {"Worlds", "DefaultSaveData"})
+    for (const auto& file : std::filesystem::recursive_directory_iterator(assets / folder)) {
+      if (file.path().extension() != ".json") continue;
+      std::ifstream in(file.path());
+      const auto doc = eng::json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+      ASSERT_TRUE(doc) << file.path();
+      walk(*doc);
+      ++documents;
+    }
+  EXPECT_GE(documents, 4);
+  EXPECT_GE(largest, 70u) << "the new player's home island";
+  EXPECT_GE(WorldManager::kMaxUnits, 10 * largest);
 }
 
 TEST_F(WorldDocumentsTest, TheOtherWorldsAreReadWithTheirUnitsRaisingThePlayersId) {

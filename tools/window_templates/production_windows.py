@@ -47,7 +47,8 @@ tip_element = obj("TipElementTemplate", (0, 0), [{"type": "ClickTipRecipeTip"}, 
     obj("Label", (20, 0), [plain("", 150, 24, 53, size=18, encoding=True, alignment=1)]),
 ], active=False)
 
-tip = obj("RecipeTip", (0, 0), [widget(10, 10, 50)], [
+# Hidden until a recipe is pressed.
+tip = obj("RecipeTip", (0, 0), [dict(widget(10, 10, 50), color="#FFFFFF00")], [
     obj("Back", (0, 0), [sprite("WindowBg", 220, 100, 50)]),
     obj("Title", (0, 30), [plain("", 200, 28, 51, size=20)]),
     obj("TimeRow", (0, -30), [], [obj("Time", (0, 0), [plain("", 200, 24, 51, size=18)])]),
@@ -168,7 +169,8 @@ recipe = {"type": "RecipeWindow", "grid": "@RecipeBackParent/Grid", "needObject"
           "honeyBuyBttn": "@NeedPanel/2/Buy", "coin": "@NeedPanel/3", "coinNeedLabel": "@NeedPanel/3/Need",
           "coinsBuyBttn": "@NeedPanel/3/Buy", "timeLabel": "@Time", "outMaterialTitleLabel": "@Title",
           "productButton": "@ProductButton", "productLabelButton": "@ProductButton/Label", "bodySprite": "@Body",
-          "mainBackground": "@MainBackground", "recipeBackground": "@RecipeBackParent/RecipeBackground"}
+          "mainBackground": "@MainBackground", "recipeBackground": "@RecipeBackParent/RecipeBackground",
+          "closeButton": "@Close"}
 write(f"{out}/RecipeWindow.json", window("RecipeWindow", recipe, 130, [
     obj("Body", (0, 0), [sprite("WindowBg", 810, 346, 1), collider()]),
     obj("MainBackground", (0, -10), [sprite("PictureFrame", 746, 267, 2)]),
@@ -181,5 +183,7 @@ write(f"{out}/RecipeWindow.json", window("RecipeWindow", recipe, 130, [
         obj("RecipeBackground", (0, 0), [sprite("PictureFrame", 700, 240, 3)]),
         obj("Grid", (-170, 0), [{"type": "UIGrid", "arrangement": 0, "cellWidth": 170, "cellHeight": 230}])]),
     button("ProductButton", (0, -200), 240, 64, 5, "", look="GreenBttnSliced"),
+    # Beside the title, inside the screen (the body is wider than a narrow screen).
+    obj("Close", (290, 180), [sprite("CloseBttn", 56, 56, 8, sliced=False), collider(), {"type": "UIButton"}]),
     row,
 ]))

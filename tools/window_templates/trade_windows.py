@@ -80,9 +80,10 @@ card = obj("TradeItem", (0, 0), [
         obj("Reward", (34, -28), [picture(34, 34, 12)]),
         obj("RewardCount", (78, -28), [plain("", 50, 30, 12, size=22, alignment=1)]),
     ]),
+    # The sell button has the card's foot to itself: the tutorial's arrow stands on its right.
     obj("Open", (0, 0), [], [
-        button("Sell", (-22, -86), 130, 52, 12, "", look="YellowBttn50", size=20),
-        obj("Swap", (68, -86), [sprite("YellowBttnSliced", 48, 48, 12), collider(),
+        button("Sell", (0, -86), 150, 52, 12, "", look="YellowBttn50", size=20),
+        obj("Swap", (-76, 96), [sprite("YellowBttnSliced", 48, 48, 12), collider(),
                                 {"type": "UIButton", "normalSprite": "YellowBttnSliced"}],
             [obj("Icon", (0, 0), [sprite("barter_swap", 36, 36, 13, atlas="Materials", sliced=False)])]),
         obj("Tick", (76, 92), [sprite("TradeTick", 36, 36, 13, atlas="Hud", sliced=False)], active=False),

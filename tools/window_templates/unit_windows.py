@@ -11,12 +11,13 @@ item = obj("ItemTemplate", (0, 0), [
     {"type": "InstantaneousItem", "shine": "@" + P + "Shine", "arrow": "@" + P + "Arrow", "backing": "@" + P + "Back",
      "_lock": "@" + P + "Lock", "titleLabel": "@" + P + "Title", "countLabel": "@" + P + "Count",
      "itemSprite": "@" + P + "Sprite", "cloneOnDrag": True, "surfaceTag": "DropArea"},
-    widget(110, 140, 20), collider()], [
-    obj("Shine", (0, 10), [sprite("YellowBttnSliced", 116, 116, 19, color="#FFFFFF88")], active=False),
-    obj("Back", (0, 10), [sprite("PictureFrame", 104, 104, 20)]),
-    obj("Sprite", (0, 10), [picture(70, 70, 21)]),
-    obj("Count", (28, -22), [plain("", 60, 26, 22, size=20)]),
-    obj("Title", (0, -56), [plain("", 110, 26, 22, size=18)]),
+    # The pyramid stands its items 100 apart: an item keeps within 92 so that none overlaps another.
+    widget(92, 130, 20), collider()], [
+    obj("Shine", (0, 10), [sprite("YellowBttnSliced", 96, 96, 19, color="#FFFFFF88")], active=False),
+    obj("Back", (0, 10), [sprite("PictureFrame", 88, 88, 20)]),
+    obj("Sprite", (0, 10), [picture(62, 62, 21)]),
+    obj("Count", (24, -18), [plain("", 50, 24, 22, size=18)]),
+    obj("Title", (0, -48), [plain("", 92, 24, 22, size=16)]),
     obj("Lock", (0, 10), [sprite("GreyBttnSliced", 40, 40, 23)], active=False),
     obj("Arrow", (0, 76), [label("v", 40, 40, 24, size=36, color="#F5AA1EFF")], active=False),
 ], active=False)
@@ -31,7 +32,8 @@ inst = {"type": "InstantaneousWindow", "grid": "@Items/Grid", "productionItem": 
         "recipeTipNotification": "@RecipeTip/Notification", "dropArea": "@DropArea", "delta": [0.15, 0.1]}
 write(f"{out}/InstantaneousWindow.json", window("InstantaneousWindow", inst, 110, [
     obj("DropArea", (0, 420), [widget(720, 420, 1), collider()]),
-    obj("Background", (0, -300), [sprite("WindowBg", 520, 460, 1), collider()]),
+    # A tap on the window's area closes it: the body has no collider of its own to take the tap.
+    obj("Background", (0, -300), [sprite("WindowBg", 520, 460, 1)]),
     obj("TitleBar", (0, -90), [sprite("TitleBar", 400, 60, 2)]),
     obj("Title", (0, -90), [label("", 360, 48, 3, size=28)]),
     obj("Items", (0, -250), [], [obj("Grid", (0, 0), [])]),
@@ -39,7 +41,8 @@ write(f"{out}/InstantaneousWindow.json", window("InstantaneousWindow", inst, 110
         obj("Particles", (0, 0), [sprite("YellowBttnSliced", 260, 80, 4, color="#FFFFFF66")], active=False)]),
     obj("LookTarget", (0, 250), []),
     obj("PointerArrow", (0, 0), [label(">", 50, 50, 40, size=44, color="#F5AA1EFF")], active=False),
-    obj("RecipeTip", (0, 0), [widget(10, 10, 50)], [
+    # Hidden until an item is pressed.
+    obj("RecipeTip", (0, 0), [dict(widget(10, 10, 50), color="#FFFFFF00")], [
         obj("Back", (0, 0), [sprite("WindowBg", 220, 100, 50)]),
         obj("Title", (0, 30), [plain("", 200, 28, 51, size=20)]),
         obj("Notification", (0, 0), [plain("", 200, 40, 51, size=18)], active=False),
