@@ -293,7 +293,7 @@ TEST_F(TravelSceneTest, HomeFromAFriendsIslandKeepsThePlayersLandAndForgetsTheFr
 // A new player's home stands on the grown island of the tutorial, whose rows go past the island's
 // own map: a visit to the built-in friend and home again must lay it on the same map, so that no
 // unit is out of the grid (moved to the first free cell and saved there) and no zone's cells change.
-// The home freezers come at the first load after the tutorial, among trees, not on the fields.
+// The home freezers come at the first load after the tutorial, clear of the new player's units.
 TEST_F(TravelSceneTest, HomeFromTheBuiltInFriendKeepsTheGrownIslandAndEveryUnitWhereItStood) {
   const std::optional<std::string> grown = eng::Resources::LoadText("DefaultSaveData/TutorialWorldSave");
   ASSERT_TRUE(grown);
