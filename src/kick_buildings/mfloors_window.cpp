@@ -46,11 +46,6 @@ namespace {
 constexpr float kPictureSide = 74;
 const eng::Vec2 kCountAfterPurchase{0, -213};
 
-const json::object* ListedGuests(const json::value& data) {
-  const json::value* g = eng::json::find(data, "guests");
-  return g ? g->if_object() : nullptr;
-}
-
 void CloseTheWait() {
   if (WaitToLoadWindow* wait = WaitToLoadWindow::instance()) wait->CloseWindow();
 }
@@ -252,15 +247,8 @@ void MFloorsWindow::Initialization(const std::string& unitSid) {
   // 7. The friends who kicked this level, without the built-in friend.
   guests.clear();
   eng::GameObject* helpButton = FBHelpLabel ? FBHelpLabel->gameObject()->parent() : nullptr;
-  const json::object* listed = ListedGuests(data);
-  if (listed && !listed->empty()) {
-    production_ui::SetShown(descriptionLabel, false);
-    production_ui::SetShown(inviteButton.get(), false);
-    guests = ListKickers(*this, floorsFriendTemplate.get(), grid ? grid.get() : gameObject(), *listed,
-                         kBuiltInFriend);
-  } else {
-    production_ui::SetShown(descriptionLabel, true);
-    production_ui::SetShown(inviteButton.get(), true);
+  if (!ShowKickers(*this, floorsFriendTemplate.get(), grid ? grid.get() : gameObject(), data, kBuiltInFriend,
+                   descriptionLabel, inviteButton.get(), guests)) {
     production_ui::SetShown(finalRewardButton.get(), false);
     production_ui::SetShown(helpButton, true);
   }
@@ -370,13 +358,7 @@ void MFloorsWindow::SetKickItems() {
 
 eng::Routine MFloorsWindow::RepositionGrid() {
   co_await eng::EndOfFrame();
-  if (eng::GameObject* g = grid.get())
-    if (auto* layout = g->GetComponent<eng::ui::Grid>()) layout->Reposition();
-  eng::ui::ScrollView* view = scrollView.get();
-  if (view) view->ResetPosition();
-  const json::object* listed = ListedGuests(data);
-  scrolls_ = listed && static_cast<int>(listed->size()) > kGuestsWithoutScroll;
-  if (view) view->SetEnabled(scrolls_);
+  scrolls_ = ResetKickerList(grid.get(), scrollView.get(), data, kGuestsWithoutScroll);
 }
 
 void MFloorsWindow::UpdateProgressBarView(int currKicks) {
