@@ -33,7 +33,7 @@ namespace json = boost::json;
 // 10:00 UTC of 15 January 2027.
 constexpr std::int64_t kMidJanuary = 1'799'971'200 + 10 * 3600;
 
-std::filesystem::path CalendarClockFile() { return std::filesystem::path(SKY_BINARY_DIR) / "calendar_clock_offset"; }
+std::filesystem::path CalendarClockFile() { return RunFile("calendar_clock_offset"); }
 
 class CalendarInPlay : public PlaythroughTest {
  protected:

@@ -29,7 +29,7 @@ constexpr std::int64_t kDay = 86400;
 // 10:00 UTC of 15 January 2027, inside the event island's dates.
 constexpr std::int64_t kMorning = 1'799'971'200 + 10 * 3600;
 
-std::filesystem::path ClockFile() { return std::filesystem::path(SKY_BINARY_DIR) / "daily_bonus_clock_offset"; }
+std::filesystem::path ClockFile() { return RunFile("daily_bonus_clock_offset"); }
 
 // The local server's clock at T from now on (it follows the wall clock from there).
 void SetServerClock(std::int64_t t) {

@@ -22,7 +22,7 @@
 namespace sky::test {
 namespace {
 
-std::filesystem::path MiningClockFile() { return std::filesystem::path(SKY_BINARY_DIR) / "mining_clock_offset"; }
+std::filesystem::path MiningClockFile() { return RunFile("mining_clock_offset"); }
 
 // The local server's clock at T from now on (it follows the wall clock from there).
 void SetMiningClock(std::int64_t t) {

@@ -107,6 +107,13 @@ void PlaythroughTest::SetUp() {
   std::filesystem::create_directories(ShotFolder());
 }
 
+std::filesystem::path RunFile(const std::string& name) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("sky-tests-" + std::to_string(::getpid()));
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  return dir / name;
+}
+
 std::filesystem::path PlaythroughTest::PlayFolder() {
   const std::filesystem::path root = std::filesystem::path(SKY_BINARY_DIR) / "playthrough";
   const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();

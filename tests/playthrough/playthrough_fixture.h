@@ -31,6 +31,10 @@ class UserController;
 
 namespace sky::test {
 
+// A file of this run's own in the temporary folder (a clock offset the local server reads): runs of
+// the same play side by side do not share it, as they would under the build folder.
+std::filesystem::path RunFile(const std::string& name);
+
 class PlaythroughTest : public EngineTest {
  protected:
   void SetUp() override;

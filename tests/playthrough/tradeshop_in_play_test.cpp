@@ -97,7 +97,7 @@ TEST_F(TradeshopInPlay, TheMarketIsBoughtBuiltFromItsTapAndBuiltItsTapOpensItsWi
 
 // ---- A boat sent with its list, and the cargo taken home ----
 
-std::filesystem::path MarketClockFile() { return std::filesystem::path(SKY_BINARY_DIR) / "tradeshop_list_clock_offset"; }
+std::filesystem::path MarketClockFile() { return RunFile("tradeshop_list_clock_offset"); }
 
 // The local server's clock SECONDS ahead of the wall clock from now on.
 void MoveMarketClock(std::int64_t seconds) { std::ofstream(MarketClockFile()) << seconds << "\n"; }
