@@ -77,6 +77,7 @@
 #include "ui/hud_strip_items.h"
 #include "ui/lithe_window.h"
 #include "ui/quit_window.h"
+#include "ui/simple_window.h"
 #include "social/friend_territory_scroll_item.h"
 #include "social/freebie_manager.h"
 #include "social/friends_panel.h"
@@ -896,6 +897,11 @@ std::string PlayReport() {
   bool quitShown = false;
   for (QuitWindow* q : eng::FindObjectsOfType<QuitWindow>()) quitShown = quitShown || q->isShown();
   r["quitWindow"] = quitShown;
+  // The generic message window's title and text, while it shows.
+  for (SimpleWindow* notice : eng::FindObjectsOfType<SimpleWindow>())
+    if (notice->isShown())
+      r["notice"] = json::object{{"title", notice->titleLabel ? notice->titleLabel->text() : std::string()},
+                                 {"message", notice->messageLabel ? notice->messageLabel->text() : std::string()}};
   // The order board in board order: what the trading post's cards show.
   if (TradeManager* trades = TradeManager::instance()) {
     json::array board;
