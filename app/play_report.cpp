@@ -540,6 +540,13 @@ json::object unitEntry(Unit* unit) {
   json::array bubbles;
   for (Cloud* c : unit->gameObject()->GetComponentsInChildren<Cloud>()) {
     if (dynamic_cast<Hand*>(c)) continue;
+    // The construction's bubble as drawn, also while it counts down and takes no tap.
+    if (auto* build = dynamic_cast<ConstructConfirm*>(c)) {
+      const std::optional<eng::Rect> shown = DrawnRectOf(c->gameObject());
+      u["construction"] = json::object{
+          {"ready", build->ready},
+          {"drawn", shown ? json::value(json::array{shown->x, shown->y, shown->width, shown->height}) : json::value()}};
+    }
     auto at = TapPointOfPicture(c->gameObject());
     if (!at) continue;
     json::object b;

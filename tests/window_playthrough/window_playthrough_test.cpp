@@ -437,6 +437,13 @@ class WindowPlaythrough : public ::testing::Test {
     s.Click(*s.report.widget("/UpgradeButton"));
     ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("ConstructWindow"); }, 5)) << "the level starts";
     s.Settle(30);
+    // While the level counts down its bubble shows the hourglass and the bar.
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) {
+      auto u = r.unit(id);
+      const json::value* c = u ? u->if_contains("construction") : nullptr;
+      return c && c->is_object() && !Flag(c->as_object(), "ready") && c->as_object().at("drawn").is_array();
+    }, 5)) << what << "'s bubble shows while it counts down";
+    s.Shot(windowShot + "_counting");
     PassTime(levelSeconds + 10);
     ASSERT_TRUE(s.WaitFor([&](const Report& r) { auto u = r.unit(id); return u && Flag(*u, "ready"); }, readyWithin))
         << what << " is built after its minute";
