@@ -210,6 +210,12 @@ std::optional<eng::Rect> DrawnRectOf(const eng::GameObject* target) {
   });
 }
 
+// Whether TARGET shows at P only faintly, through nothing solid of its own (a washed-out treat):
+// the screen's picture, which names the solid things on top, names what lies under it there.
+bool FaintAt(const eng::GameObject* target, eng::Vec2 p) {
+  return withDrawn([&](const Drawn& d) { return !d.partOf(d.map.topAt(p), target); });
+}
+
 std::string DrawnOnTopAt(eng::Vec2 p) {
   return withDrawn([&](const Drawn& d) {
     const eng::GameObject* top = d.object(d.map.topAt(p));
@@ -227,17 +233,23 @@ std::optional<eng::Vec2> TapPointOfPicture(eng::GameObject* target) {
     // (a picture's box holds its transparent corners; a collider may be smaller than the
     // picture), nearest its middle.
     const eng::Vec2 middle{box->x + box->width / 2, box->y + box->height / 2};
-    std::optional<eng::Vec2> taken;
-    float takenDistance = 1e30f;
+    // Best inside a solid part of the picture, not on a thin line of it (a finger is wider than a
+    // pixel); a picture too small for that still has its visible points.
+    std::optional<eng::Vec2> taken, thin;
+    float takenDistance = 1e30f, thinDistance = 1e30f;
     constexpr int kSteps = 11;
     for (int i = 0; i < kSteps; ++i)
       for (int j = 0; j < kSteps; ++j) {
         const eng::Vec2 p{box->x + box->width * (i + 0.5f) / kSteps, box->y + box->height * (j + 0.5f) / kSteps};
-        if (!onScreen(p) || !mine(d.map.topAt(p))) continue;
+        if (!onScreen(p) || !mine(d.map.topFor(p, mine))) continue;
         const float dist = (p.x - middle.x) * (p.x - middle.x) + (p.y - middle.y) * (p.y - middle.y);
-        if (dist < takenDistance && picks(p, target)) takenDistance = dist, taken = p;
+        bool solid = true;
+        for (const eng::Vec2 k : {eng::Vec2{-6, 0}, eng::Vec2{6, 0}, eng::Vec2{0, -6}, eng::Vec2{0, 6}})
+          solid = solid && mine(d.map.topFor(p + k, mine));
+        float& best = solid ? takenDistance : thinDistance;
+        if (dist < best && picks(p, target)) best = dist, (solid ? taken : thin) = p;
       }
-    return taken;
+    return taken ? taken : thin;
   });
 }
 
@@ -533,6 +545,7 @@ json::object unitEntry(Unit* unit) {
   const auto at = TapPointOfPicture(unit->gameObject());
   u["at"] = pointOr(at);
   u["path"] = pathOf(unit->gameObject());
+  if (at && FaintAt(unit->gameObject(), *at)) u["faint"] = true;
   // A widget over the point takes the press instead (the world gets none there).
   if (at)
     if (eng::GameObject* ui = eng::ui::Events::PickObject(*at)) u["underWidget"] = pathOf(ui);
@@ -783,9 +796,10 @@ void widgets(const eng::GameObject& go, const std::string& path, json::array& ou
         // pressed where nothing of another one lies over it.
         const Drawn& d = *reportDrawn;
         const bool drawsItself = d.map.drawnBy([&](std::uint32_t s) { return d.partOf(s, &go); }).has_value();
+        auto mineHere = [&](std::uint32_t s) { return d.partOf(s, &go); };
         auto shows = [&](eng::Vec2 p) {
           if (!onScreen(p)) return false;
-          if (d.partOf(d.map.topAt(p), &go)) return true;
+          if (mineHere(d.map.topFor(p, mineHere))) return true;
           return !drawsItself && eng::ui::Events::PickObject(p) == &go;
         };
         std::optional<eng::Vec2> at;
@@ -801,6 +815,7 @@ void widgets(const eng::GameObject& go, const std::string& path, json::array& ou
         json::object w;
         w["path"] = path;
         w["at"] = pointOr(at);
+        if (at && drawsItself && FaintAt(&go, *at)) w["faint"] = true;
         if (!at) w["coveredBy"] = DrawnOnTopAt(centre);
         if (auto box = d.map.drawnBy([&](std::uint32_t s) { return d.partOf(s, &go); }))
           w["drawn"] = json::array{box->x, box->y, box->width, box->height};

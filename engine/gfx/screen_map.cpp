@@ -79,9 +79,9 @@ ScreenMap ScreenMap::Of(const DrawList& list, float width, float height, const T
   return map;
 }
 
-bool ScreenMap::Shows(const DrawnBox& b, Vec2 p) {
+bool ScreenMap::Shows(const DrawnBox& b, Vec2 p, float opaque) {
   if (!b.box.contains(p)) return false;
-  if (!b.picture || b.dst.width <= 0 || b.dst.height <= 0) return b.alpha >= kSolidAlpha;
+  if (!b.picture || b.dst.width <= 0 || b.dst.height <= 0) return b.alpha >= opaque;
   if (b.rotation != 0) {
     // Back into the picture's own upright frame.
     const float a = -b.rotation * 3.14159265358979f / 180.0f;
@@ -98,12 +98,21 @@ bool ScreenMap::Shows(const DrawnBox& b, Vec2 p) {
   const int y = b.src.y + std::clamp(int(v * float(b.src.h)), 0, b.src.h - 1);
   if (x < 0 || y < 0 || x >= b.picture->width() || y >= b.picture->height()) return true;
   // What is not mostly opaque (a glow, a shade, a light ray) lets the eye see what lies under it.
-  return float(b.picture->at(x, y).a) / 255.0f * b.alpha >= kSolidAlpha;
+  return float(b.picture->at(x, y).a) / 255.0f * b.alpha >= opaque;
 }
 
 std::uint32_t ScreenMap::topAt(Vec2 p) const {
   for (auto it = boxes_.rbegin(); it != boxes_.rend(); ++it)
     if (Shows(*it, p)) return it->owner;
+  return 0;
+}
+
+std::uint32_t ScreenMap::topFor(Vec2 p, const std::function<bool(std::uint32_t)>& mine) const {
+  for (auto it = boxes_.rbegin(); it != boxes_.rend(); ++it) {
+    if (!it->box.contains(p)) continue;
+    if (Shows(*it, p)) return it->owner;
+    if (it->owner && Shows(*it, p, kVisibleAlpha) && mine(it->owner)) return it->owner;
+  }
   return 0;
 }
 

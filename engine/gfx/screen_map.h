@@ -47,8 +47,12 @@ class ScreenMap {
   float height() const { return height_; }
   // Who drew last over P (0: nobody, or P is off the frame).
   std::uint32_t topAt(Vec2 p) const;
-  // Whether BOX shows at P (its picture is not see-through there).
-  static bool Shows(const DrawnBox& box, Vec2 p);
+  // Whether BOX shows at P: its picture is at least OPAQUE there (by default solid enough to hide
+  // what lies under it).
+  static bool Shows(const DrawnBox& box, Vec2 p, float opaque = kSolidAlpha);
+  // Who is on top at P for an eye looking for what MINE names: a faint picture of its own shows
+  // (a washed-out treat), a faint one of anything else hides nothing.
+  std::uint32_t topFor(Vec2 p, const std::function<bool(std::uint32_t)>& mine) const;
   // The smallest box around everything the owners that KEEP names drew; none when they drew nothing.
   std::optional<Rect> drawnBy(const std::function<bool(std::uint32_t)>& keep) const;
   // The point of the box that KEEP's owners drew nearest its middle at which one of them is on top,

@@ -31,6 +31,9 @@ constexpr std::size_t kKeepCommands = 64;
 // Pixels drawn around the frame in a back that moves (a pan), so that the frames after it still
 // find it: enough for half a second of a quick pan.
 constexpr int kMoveMargin = 160;
+// From how many pixels a texel SDL's software renderer's clipped copy of an enlarged picture goes
+// wrong by more than two pixels (see piece()).
+constexpr float kFanFromScale = 2;
 
 bool isPlaceholder(PictureKey k) { return (k >> 63) != 0; }
 
@@ -273,6 +276,8 @@ struct TextureRenderer::Impl {
   // clear colour, in their order, with a margin around; the commands that move are drawn over it.
   // Its coordinates are the frame's when it was made; it is shown moved by backAt.
   SDL_Texture* back = nullptr;
+  // Where SDL's software renderer draws the changed parts of the back (see redrawBackWhole).
+  SDL_Texture* scratch = nullptr;
   int backW = 0, backH = 0;
   int backMargin = 0;
   CommandIndex kept;   // what the back holds, where it stands in the back
@@ -282,6 +287,9 @@ struct TextureRenderer::Impl {
   bool backValid = false;
   Vec2 backAt{0, 0};
   bool approximate = false;  // the last frame showed the back moved by a rounded offset
+  // The last frame drew commands again within their part of the frame over the back; a back end
+  // that cuts scaled pictures there (see redrawBackWhole) left a cut along that part.
+  bool drewOver = false;
   // Per frame: the back's entry each command is (-1: none), whether it is in the back, its pixels.
   std::vector<int> matched;
   std::vector<char> inBack;
@@ -337,6 +345,8 @@ struct TextureRenderer::Impl {
     dropGlyphs();
     if (back) SDL_DestroyTexture(back);
     back = nullptr;
+    if (scratch) SDL_DestroyTexture(scratch);
+    scratch = nullptr;
     backValid = false;
     backW = backH = 0;
     kept.clear();
@@ -541,6 +551,7 @@ struct TextureRenderer::Impl {
   int lineCount = 0;
   std::uint32_t pieceColor = 0;
   const plan::Soft* pieceSoft = nullptr;
+  bool fanFromMiddle = false;  // see piece()
 
   static float along(const Corner& c, int axis) {
     switch (axis) {
@@ -608,6 +619,31 @@ struct TextureRenderer::Impl {
       verts.push_back(SDL_Vertex{SDL_FPoint{c.pos.x + shift.x, c.pos.y + shift.y},
                                  vertexColor(pieceColor, c.k * fadeAt(*pieceSoft, c.pos)), tex});
     }
+    if (fanFromMiddle) {
+      // Triangles around the piece's middle, which SDL's software renderer fills pixel by pixel
+      // within its clip (two that make an upright rectangle it copies as a scaled rectangle, whose
+      // clipped part it rounds to whole texels: a small part of a much enlarged picture rounds to
+      // nothing, and the picture behind shows through).
+      SDL_Vertex mid{};
+      float r = 0, g = 0, b = 0, a = 0;
+      for (int i = 0; i < n; ++i) {
+        const SDL_Vertex& v = verts[static_cast<std::size_t>(first + i)];
+        mid.position.x += v.position.x / float(n);
+        mid.position.y += v.position.y / float(n);
+        mid.tex_coord.x += v.tex_coord.x / float(n);
+        mid.tex_coord.y += v.tex_coord.y / float(n);
+        r += v.color.r;
+        g += v.color.g;
+        b += v.color.b;
+        a += v.color.a;
+      }
+      mid.color = {Uint8(std::lround(r / float(n))), Uint8(std::lround(g / float(n))), Uint8(std::lround(b / float(n))),
+                   Uint8(std::lround(a / float(n)))};
+      verts.push_back(mid);
+      const int m = static_cast<int>(verts.size()) - 1;
+      for (int i = 0; i < n; ++i) triangle(m, first + i, first + (i + 1) % n);
+      return;
+    }
     for (int i = 1; i + 1 < n; ++i) triangle(first, first + i, first + i + 1);
   }
 
@@ -663,8 +699,19 @@ struct TextureRenderer::Impl {
       cut(q.o.y, q.ey.y, q.src.h, float(at.y0), float(at.y1), v0, v1);
       if (u1 <= u0 || v1 <= v0) return;
     }
-    const Corner c[4] = {corner(u0, v0), corner(u1, v0), corner(u1, v1), corner(u0, v1)};
+    Corner c[4] = {corner(u0, v0), corner(u1, v0), corner(u1, v1), corner(u0, v1)};
+    // SDL's software renderer copies an upright picture to the whole pixels it truncates its
+    // corners to, each side on its own: two pictures that meet between pixels (the patches of a
+    // 9-slice) leave a column of what lies behind between them. On whole pixels they meet, and the
+    // copy covers the pixels the plan gives it.
+    if (!filtering && q.axisMap)
+      for (Corner& k : c) k.pos = {std::round(k.pos.x), std::round(k.pos.y)};
+    // A much enlarged picture drawn again within a part of the frame that cuts it is clipped there
+    // (pictures enlarged less lose at most a pixel or two to the rounding).
+    fanFromMiddle = !filtering && limited && q.axisMap && std::max(scaleU, scaleV) > kFanFromScale &&
+                    !(plan::meet(p.box, limit) == p.box);
     piece(c, 4);
+    fanFromMiddle = false;
   }
 
   // The shown sector of a radial fill, as triangles from its centre: where the sweep starts and
@@ -819,6 +866,8 @@ struct TextureRenderer::Impl {
     if (back && backW == w && backH == h) return true;
     if (w * h >= failedBack) return false;  // a size the device refused is not asked for again
     if (back) SDL_DestroyTexture(back);
+    if (scratch) SDL_DestroyTexture(scratch);
+    scratch = nullptr;  // made again at the back's size when needed
     back = SDL_CreateTexture(r, backFormat, SDL_TEXTUREACCESS_TARGET, w, h);
     backValid = false;
     if (!back) {
@@ -895,6 +944,42 @@ struct TextureRenderer::Impl {
     drawCommands([&](std::size_t k) { return inBack[k] != 0; }, &win);
   }
 
+  // The back drawn anew within the windows WINS (frame pixels), each picture whole. SDL's software
+  // renderer samples a scaled picture that is cut or clipped from another first texel than the same
+  // picture drawn whole, so a part of the back drawn again within a window would leave a seam along
+  // the window's edge (a line of a panel's border or of the ground one texel off, or of what stood
+  // there before). There the commands under the windows are drawn as the back first drew them, whole,
+  // into a scratch picture of the back's size, and only the windows are copied into the back.
+  // False when the scratch picture cannot be had. The back is the render target.
+  bool redrawBackWhole(const std::vector<plan::Win>& wins) {
+    if (!scratch) {
+      scratch = SDL_CreateTexture(r, backFormat, SDL_TEXTUREACCESS_TARGET, backW, backH);
+      if (!scratch) {
+        reportOnce("The scratch picture of the kept back could not be made");
+        return false;
+      }
+      SDL_SetTextureBlendMode(scratch, SDL_BLENDMODE_NONE);
+    }
+    if (SDL_SetRenderTarget(r, scratch) != 0) return false;
+    // Only the windows are taken from it: only they start from the clear colour.
+    for (const plan::Win& w : wins)
+      fillClear({w.x0 + int(shift.x), w.y0 + int(shift.y), w.x1 + int(shift.x), w.y1 + int(shift.y)});
+    drawCommands(
+        [&](std::size_t k) {
+          if (!inBack[k]) return false;
+          for (const plan::Win& w : wins)
+            if (!plan::meet(boxes[k], w).empty()) return true;
+          return false;
+        },
+        nullptr);
+    if (SDL_SetRenderTarget(r, back) != 0) return false;
+    for (const plan::Win& w : wins) {
+      const SDL_Rect px{w.x0 + int(shift.x), w.y0 + int(shift.y), w.x1 - w.x0, w.y1 - w.y0};
+      SDL_RenderCopy(r, scratch, &px, &px);
+    }
+    return true;
+  }
+
   void keepLayouts(const DrawList& list, const std::vector<std::uint32_t>& order) {
     backLayouts.clear();
     for (std::size_t k = 0; k < order.size(); ++k) {
@@ -921,8 +1006,9 @@ struct TextureRenderer::Impl {
     const std::vector<CommandMark>& marks = history.marks();
     if (++calls % kSweepEvery == 0) sweep();
     // A frame like the last is left as it is, unless the last showed a moved back at a rounded
-    // offset: once things stand still the picture is drawn exactly.
-    if (history.same() && everDrawn && !force && !approximate) {
+    // offset, or drew parts of the frame over the back on a back end that cuts scaled pictures
+    // there: once things stand still the picture is drawn exactly.
+    if (history.same() && everDrawn && !force && !approximate && !(drewOver && !filtering)) {
       ++stats.skipped;
       return false;
     }
@@ -1058,9 +1144,12 @@ struct TextureRenderer::Impl {
           shift = {float(backMargin) - to.x, float(backMargin) - to.y};
           targetW = backW;
           targetH = backH;
-          for (const plan::Win& b : changed) {
-            const plan::Win inFrame{b.x0 + int(to.x), b.y0 + int(to.y), b.x1 + int(to.x), b.y1 + int(to.y)};
-            redrawBack(inFrame);
+          std::vector<plan::Win> inFrame;
+          for (const plan::Win& b : changed)
+            inFrame.push_back({b.x0 + int(to.x), b.y0 + int(to.y), b.x1 + int(to.x), b.y1 + int(to.y)});
+          if (filtering || !redrawBackWhole(inFrame)) {
+            if (!filtering) SDL_SetRenderTarget(r, back);
+            for (const plan::Win& w : inFrame) redrawBack(w);
           }
           shift = {0, 0};
           targetW = w;
@@ -1090,6 +1179,7 @@ struct TextureRenderer::Impl {
     const plan::Win all{0, 0, w, h};
     std::size_t drawn = 0;
     double area = 0;
+    drewOver = false;
     if (useBack) {
       // At the target's own scale the back goes on whole pixels as it is; scaled to a window, it is
       // filtered as everything else is.
@@ -1117,6 +1207,7 @@ struct TextureRenderer::Impl {
         }
         const bool over = !anyKept || lastKept < firstLoose;
         if (!over) fillClear(d);
+        drewOver = true;
         drawCommands(
             [&](std::size_t k) {
               if (!over || !inBack[k]) {

@@ -11,7 +11,12 @@
 //
 // Works on any SDL renderer: where it blends premultiplied colours (the GPU back ends) pictures
 // keep their premultiplied pixels; elsewhere (SDL's own software renderer) they go up with
-// straight alpha. All calls belong to the thread that made the SDL renderer.
+// straight alpha. SDL's software renderer truncates the corners of an upright picture and samples
+// one that is clipped from other texels than the same picture drawn whole: there upright pictures
+// stand on whole pixels, the parts of the back drawn again are drawn whole and copied in, a much
+// enlarged picture cut by a part drawn again is drawn pixel by pixel, and a frame drawn over the
+// back is drawn once more when it stands still. All calls belong to the thread that made the SDL
+// renderer.
 #include <cstddef>
 #include <memory>
 

@@ -546,6 +546,10 @@ void Replace::ChangeIsland(Island* island) {
         r->sortingLayerName = layer;
 }
 
+bool Replace::InsideCommitEdge(const Island* island, eng::Vec2 position, eng::Vec2 footprint) {
+  return position.x + footprint.x < float(island->cells) && position.y + footprint.y < float(island->rows);
+}
+
 void Replace::CheckDecorPlace() {
   canPlace = true;
   Island* island = unitIsland.get();
@@ -553,7 +557,10 @@ void Replace::CheckDecorPlace() {
   const int x0 = int(positionInGrid.x), y0 = int(positionInGrid.y), L = int(len.x), W = int(len.y);
   const bool isField = thisUnit && thisUnit->IsFieldTile();
   if (island && !FootprintFits()) canPlace = false;
-  if (island && FootprintFits() && x0 + L < island->cells && y0 + W < island->rows) {
+  // A footprint reaching the grid's last column or row is refused by the commit: it shows red here,
+  // so that the confirm cannot take a green spot that then places nothing.
+  if (island && !InsideCommitEdge(island, {float(x0), float(y0)}, {float(L), float(W)})) canPlace = false;
+  if (island && canPlace) {
     for (int x = x0; x < x0 + L && canPlace; ++x)
       for (int y = y0; y < y0 + W && canPlace; ++y) {
         Island::GridNode* n = island->Node(x, y);
@@ -583,8 +590,17 @@ void Replace::CheckPlace() {
   }
   const eng::Vec2 len = Footprint();
   const int x0 = int(positionInGrid.x), y0 = int(positionInGrid.y), L = int(len.x), W = int(len.y);
-  if (!(x0 + L < island->cells && y0 + W < island->rows)) return;  // keeps the last answer
   const int order = UnitSpriteOrder() - 5;
+  // The commit refuses a footprint that reaches the grid's last column or row: shown red, so the
+  // confirm is off there instead of taking a spot that places nothing.
+  if (!InsideCommitEdge(island, {float(x0), float(y0)}, {float(L), float(W)})) {
+    canPlace = false;
+    for (auto& tile : grid)
+      if (eng::GameObject* t = tile.get())
+        if (auto* r = t->GetComponentInChildren<SpriteRenderer>(true)) r->order = order;
+    TintTiles(showConfirmReplace ? kBlockedTint : kHiddenTint);
+    return;
+  }
   bool blocked = false;
   std::size_t i = 0;
   canPlace = true;
@@ -819,9 +835,7 @@ void Replace::Take(bool isDenied) {
   const eng::Vec2 len = Footprint();
   Island* island = unitIsland.get();
   if (positionInGrid == eng::Vec2{0, 0}) isDenied = true;
-  if (island && (!FootprintFits() || positionInGrid.x + len.x >= island->cells ||
-                 positionInGrid.y + len.y >= island->rows))
-    isDenied = true;
+  if (island && (!FootprintFits() || !InsideCommitEdge(island, positionInGrid, len))) isDenied = true;
   // Every way into a purchase checks the price first: a shop unit the player cannot pay is dropped.
   if (fromShop && !CanPay()) isDenied = true;
   if (isElevated) LowerUnit(0.4f, true);

@@ -124,6 +124,8 @@ class Replace : public IReplace {
 
   // Dragging.
   void CheckDecorPlace();
+  // Whether a footprint at POSITION stays short of ISLAND's last column and row, as a commit needs.
+  static bool InsideCommitEdge(const Island* island, eng::Vec2 position, eng::Vec2 footprint);
   float CalculateNewOffset(float addCoef = 0) const;
   // The snapped cell for a point in the island's local space (the footprint's middle lies OFF cells
   // before the finger); clamped into the island.

@@ -9,6 +9,7 @@
 #include "engine/physics/colliders.h"
 #include "engine/particles/particles.h"
 #include "input/replace.h"
+#include "minigames/freezer.h"
 #include "ui/sprite_renderer.h"
 #include "units/unit.h"
 
@@ -101,7 +102,12 @@ void DailyQuestSample::MouseUp() {
   if (app && app->replaceMode) return;
   Unit* unit = GetComponentInParent<Unit>();
   if (!unit) return;
-  if (Replace* r = unit->replace(); r && r->blockState != IReplace::BlockState::FREE) return;
+  if (const Replace* r = unit->replace()) {
+    // Under a closed zone's clouds the unit takes no tap; a frozen one says why first and goes on,
+    // as a tap on the unit itself does.
+    if (r->blockState == IReplace::BlockState::BLOCKED) return;
+    if (r->blockState == IReplace::BlockState::FROZEN) Freezer::ShowWindow();
+  }
   if (app) app->pickedUnit = unit->gameObject();
   unit->Clicked();
 }

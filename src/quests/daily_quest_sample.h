@@ -32,7 +32,8 @@ class DailyQuestSample : public Cloud {
   void SetVisible(bool isVisible) override;
   void Resize(float scale) override;
   void MouseDown() override {}
-  // Picks the unit below and taps it (never in the placement mode).
+  // Picks the unit below and taps it as a tap on the unit would (never in the placement mode, nor
+  // on a unit in a closed zone; a frozen unit shows the freezer's notice first).
   void MouseUp() override;
   // Hides the bubble; nothing calls it.
   void Initialization(std::int64_t startTime, std::int64_t finishTime);

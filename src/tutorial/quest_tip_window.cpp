@@ -37,6 +37,14 @@ std::optional<float> rightEdgeX(const eng::GameObject* go) {
 
 // ---- QuestTipWindow ----
 
+float QuestTipWindow::OffersStripRoom(const eng::ui::Grid* offers) {
+  if (!offers || offers->gameObject()->children().empty()) return 0;
+  // Icons stacked in one column down the right edge take a whole cell's width there: the bubble
+  // stands beside them, not under them. A row of icons leaves it half a cell.
+  const bool column = offers->arrangement == eng::ui::Arrangement::Vertical && offers->maxPerLine <= 1;
+  return column ? offers->cellWidth : offers->cellWidth / 2;
+}
+
 void QuestTipWindow::VisitFields(eng::FieldVisitor& v) {
   TipWindow::VisitFields(v);
   v.Field("width", width);
@@ -52,9 +60,8 @@ void QuestTipWindow::Initialize(const TipArgs& args) {
 }
 
 void QuestTipWindow::initPosition() {
-  float a = 0;
-  if (const TopPanel* top = TopPanel::instance(); top && top->salesGrid && !top->salesGrid->gameObject()->children().empty())
-    a = top->salesGrid->cellWidth / 2;
+  const TopPanel* top = TopPanel::instance();
+  const float a = top ? OffersStripRoom(top->salesGrid) : 0;
   eng::GameObject* go = gameObject();
   if (const eng::GameObject* parent = go->parent())
     if (const std::optional<float> right = rightEdgeX(parent)) {

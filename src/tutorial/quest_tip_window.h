@@ -15,6 +15,7 @@
 #include "ui/lithe_window.h"
 
 namespace eng::ui {
+class Grid;
 class TweenPosition;
 }
 
@@ -34,9 +35,12 @@ class QuestTipWindow : public TipWindow, public eng::ui::PointerHandler {
   eng::Event<QuestTipWindow*> ClickEvent;
 
   void Initialize(const TipArgs& args) override;
-  // At the right edge of its parent (half an offers-grid cell further in while that grid has
-  // icons), slid out.
+  // At the right edge of its parent, moved in by OffersStripRoom while the offers grid has icons,
+  // slid out.
   void initPosition();
+  // How far in from the right edge the HUD's offer icons leave the bubble: none without icons, a
+  // whole cell beside a column of them, half a cell under a row.
+  static float OffersStripRoom(const eng::ui::Grid* offers);
   // Ignored while a unit is being placed.
   void OnClick() override;
   void OnDestroy() override;

@@ -343,7 +343,7 @@ void Unit::CreateFriendBonus() {
   MaterialSpriteManager* m = MaterialSpriteManager::instance();
   const SpriteAsset* picture = m ? m->GetSprite(reward.begin()->first) : nullptr;
   if (SpriteRenderer* look = bonus->GetComponentInChildren<SpriteRenderer>(true))
-    look->sprite = picture ? picture->name : std::to_string(reward.begin()->first);
+    look->sprite = picture ? picture->WorldName() : std::to_string(reward.begin()->first);
 }
 
 void Unit::CreateNotification(const std::string& type, const std::string& spriteName, bool needRotation) {

@@ -138,7 +138,9 @@ void brokenPart(bool friendWorld, const std::string& what) {
 }  // namespace
 
 std::string WorldManager::StoredIslandMap(const std::string& scene) {
-  if (App::InFriendWorld()) {
+  // Read while the next scene is built, when the scene's App (and its friend flag) may still be the
+  // last scene's: whether the scene is a friend's is what the friend data says, as the new App takes it.
+  if (FriendData::instance()->isFriendIsland()) {
     const json::value* world = eng::json::path(FriendData::instance()->GetFriendData(), {"data", "json", "worlds", scene});
     return world && world->is_object() ? eng::json::getString(*world, "islandMap") : std::string();
   }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "engine/gfx/fonts.h"
@@ -204,7 +205,8 @@ class TextureRendererTest : public ::testing::TestWithParam<SdlBackEnd> {
   // the first: what the kept back saves must never show. OpenGL samples a picture alike however it
   // is clipped; SDL's software renderer starts a clipped scaled copy at the nearest texel, so a
   // picture cut by a part drawn again may shift by a texel along the cut, and no more.
-  void ExpectSameAsDrawnAnew(const DrawList& list, const std::string& name) {
+  // PIXELFORPIXEL asks every back end for the picture drawn anew exactly.
+  void ExpectSameAsDrawnAnew(const DrawList& list, const std::string& name, bool pixelForPixel = false) {
     if (!fresh_) {
       std::string why;
       fresh_ = SdlCanvas::Make(GetParam(), textures_, fonts_, 360, 480, &why);
@@ -216,7 +218,7 @@ class TextureRendererTest : public ::testing::TestWithParam<SdlBackEnd> {
     CompareOptions exact;
     exact.channelTolerance = 2;
     exact.maxDifferingFraction = 0;
-    if (GetParam() != SdlBackEnd::OpenGl) {
+    if (GetParam() != SdlBackEnd::OpenGl && !pixelForPixel) {
       exact.maxDifferingFraction = 0.02;
       exact.blockSize = 8;
       exact.blockTolerance = 20;
@@ -292,6 +294,10 @@ TEST_P(TextureRendererTest, AFrameLikeTheOneDrawnIsLeftAsItIs) {
     c.apply(changed);
     EXPECT_TRUE(canvas_->Draw(changed)) << c.what;
     ExpectSamePicture(changed, c.what);
+    // SDL's software renderer draws what changed over the kept back, cut where it clips: once more
+    // as it stands, so that the change joins the back.
+    if (GetParam() != SdlBackEnd::OpenGl && canvas_->renderer().stats().keptBack)
+      EXPECT_TRUE(canvas_->Draw(changed)) << c.what << ", drawn once more as it stands";
     EXPECT_FALSE(canvas_->Draw(changed)) << c.what << ", then the same again";
   }
   SetClear({0.5f, 0.2f, 0.2f, 1});
@@ -407,6 +413,142 @@ TEST_P(TextureRendererTest, AMovingBackIsShownMovedAndDrawnExactlyOnceItStops) {
       const CompareResult r = compareImages(canvas_->Read(), software_.image(), moving);
       EXPECT_TRUE(r.match) << s.what << ": " << r.summary();
     }
+  }
+}
+
+// Over the island's scaled ground, a window (a scaled 9-slice, a button, an outlined caption and a
+// scaled icon) stands long enough to be kept in the back; then its parts go one after another. Each
+// frame must be the one drawn anew, pixel for pixel: a part drawn again within a cut of a scaled
+// picture (the ground, the panel) that starts its texels elsewhere leaves a seam, a thin line of
+// what was there before.
+TEST_P(TextureRendererTest, WhatLeavesTheKeptBackLeavesNoSeamOrStalePixel) {
+  if (!canvas_->renderer().stats().keptBack) GTEST_SKIP() << "this renderer has no render targets";
+  struct Step {
+    const char* what;
+    bool panel, button, caption, icon;
+  };
+  const Step steps[] = {
+      {"the window opens", true, true, true, true},
+      {"it stands: kept", true, true, true, true},
+      {"its button goes", true, false, true, true},
+      {"its caption goes", true, false, false, true},
+      {"its icon goes", true, false, false, false},
+      {"the window closes", false, false, false, false},
+  };
+  const SpriteRef frame = textures_.sprite("TestAtlas", "frame");
+  const SpriteRef bar = textures_.sprite("TestAtlas", "bar");
+  const SpriteRef disc = textures_.sprite("TestAtlas", "disc");
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    DrawList list;
+    SpriteCmd ground;
+    ground.sprite = bar;
+    ground.dst = {-37.3f, -21.7f, 431.9f, 517.1f};
+    list.add(ground, Sort{list.layer("Background")});
+    for (int i = 0; i < 70; ++i) {
+      SpriteCmd unit;
+      unit.sprite = disc;
+      unit.dst = {float((i * 37) % 330) + 0.4f, float((i * 53) % 440) + 0.3f, 29.5f, 29.5f};
+      list.add(unit, Sort{-1, i});
+    }
+    const int ui = list.layer("UI");
+    if (s.panel) {
+      SpriteCmd panel;
+      panel.sprite = frame;
+      panel.sliced = true;
+      panel.dst = {41.3f, 97.6f, 263.7f, 201.2f};
+      list.add(panel, Sort{ui, 0});
+    }
+    if (s.button) list.add(RectCmd{{91.4f, 231.2f, 151.3f, 41.7f}, {0.2f, 0.7f, 0.2f, 1}, 9}, Sort{ui, 1});
+    if (s.caption) {
+      TextCmd caption = gfxtest::label("Collections_", {63.5f, 112.2f}, 22, {0.3f, 0.15f, 0, 1});
+      caption.effect = {EffectStyle::Outline8, {1, 0.9f, 0.6f, 1}, {1, 1}};
+      list.add(caption, Sort{ui, 2});
+    }
+    if (s.icon) {
+      SpriteCmd icon;
+      icon.sprite = disc;
+      icon.dst = {201.6f, 151.7f, 45.3f, 45.3f};
+      list.add(icon, Sort{ui, 2});
+    }
+    // A walker in the meadow below moves every frame, so that every frame is drawn.
+    SpriteCmd walker;
+    walker.sprite = disc;
+    walker.dst = {20.f + 30 * float(&s - steps), 400, 32, 32};
+    list.add(walker, Sort{-1, 100});
+    ASSERT_TRUE(canvas_->Draw(list));
+    ExpectSamePicture(list, s.what);
+    ExpectSameAsDrawnAnew(list, s.what, true);
+  }
+}
+
+// A button that pulses over a window is drawn over the kept back while it moves; once it stands
+// still, the screen shows the picture drawn anew. A back end that cuts a scaled picture where it
+// clips it (SDL's own software renderer) draws the frame once more when the button has stopped,
+// so that what was drawn over the back while it moved does not stay.
+TEST_P(TextureRendererTest, WhatMovedOverTheKeptBackIsDrawnExactlyOnceItStands) {
+  if (!canvas_->renderer().stats().keptBack) GTEST_SKIP() << "this renderer has no render targets";
+  const SpriteRef frame = textures_.sprite("TestAtlas", "frame");
+  const SpriteRef disc = textures_.sprite("TestAtlas", "disc");
+  auto frameWith = [&](float pulse) {
+    DrawList list;
+    for (int i = 0; i < 70; ++i) {
+      SpriteCmd unit;
+      unit.sprite = disc;
+      unit.dst = {float((i * 37) % 330) + 0.4f, float((i * 53) % 440) + 0.3f, 29.5f, 29.5f};
+      list.add(unit, Sort{-1, i});
+    }
+    SpriteCmd panel;
+    panel.sprite = frame;
+    panel.sliced = true;
+    panel.dst = {41.3f, 97.6f, 263.7f, 201.2f};
+    list.add(panel, Sort{list.layer("UI"), 0});
+    SpriteCmd button;
+    button.sprite = frame;
+    button.sliced = true;
+    button.dst = {91.4f - pulse, 231.2f - pulse, 151.3f + 2 * pulse, 41.7f + 2 * pulse};
+    list.add(button, Sort{list.layer("UI"), 1});
+    // Its icon stands still in front of it.
+    SpriteCmd icon;
+    icon.sprite = disc;
+    icon.dst = {141.6f, 236.7f, 33.3f, 33.3f};
+    list.add(icon, Sort{list.layer("UI"), 2});
+    return list;
+  };
+  const float pulses[] = {0, 0, 1.3f, 2.7f, 3.9f, 3.9f, 3.9f};
+  for (std::size_t i = 0; i < std::size(pulses); ++i) {
+    SCOPED_TRACE(i);
+    const DrawList list = frameWith(pulses[i]);
+    const bool drawn = canvas_->Draw(list);
+    if (i == 1) EXPECT_FALSE(drawn) << "nothing moved before";
+    if (i == 6) EXPECT_FALSE(drawn) << "it stood still for a frame already";
+    // While it moves a cut may show along its box; not once it stands.
+    ExpectSameAsDrawnAnew(list, "pulse " + std::to_string(i), i < 2 || i > 4);
+  }
+}
+
+// A 9-slice that stands between pixels, at several sizes: its patches meet, so no column or row of
+// what lies behind it shows between them (SDL's software renderer truncates each patch's corners).
+TEST_P(TextureRendererTest, TheSlicesOfAPanelBetweenPixelsMeet) {
+  const SpriteRef frame = textures_.sprite("TestAtlas", "frame");
+  for (const Rect at : {Rect{20.6f, 30.3f, 150.3f, 60.6f}, Rect{33.4f, 120.7f, 97.5f, 41.2f}, Rect{51.5f, 211.5f, 203.3f, 133.1f}}) {
+    SCOPED_TRACE(testing::Message() << at.x << "," << at.y << " " << at.width << "x" << at.height);
+    DrawList list;
+    list.add(RectCmd{{0, 0, 360, 480}, {1, 0, 0, 1}}, Sort{list.layer("Background")});
+    SpriteCmd panel;
+    panel.sprite = frame;
+    panel.sliced = true;
+    panel.dst = at;
+    list.add(panel, Sort{list.layer("UI")});
+    ASSERT_TRUE(canvas_->Draw(list, true));
+    const Image shown = canvas_->Read();
+    int gaps = 0;
+    for (int y = int(std::ceil(at.y)) + 1; y < int(at.y + at.height) - 1; ++y)
+      for (int x = int(std::ceil(at.x)) + 1; x < int(at.x + at.width) - 1; ++x) {
+        const Rgba8 p = shown.straightAt(x, y);
+        gaps += p.r > 200 && p.g < 40 && p.b < 40;
+      }
+    EXPECT_EQ(gaps, 0) << "pixels of the red behind it show between its patches";
   }
 }
 

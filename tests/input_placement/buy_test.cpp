@@ -18,6 +18,7 @@
 #include "save/user_controller.h"
 #include "units/decor.h"
 #include "stock/stock.h"
+#include "ui/sprite_renderer.h"
 #include "units/unit.h"
 #include "world/island.h"
 
@@ -121,6 +122,51 @@ TEST_F(BuyTest, AShopUnitLargerThanTheIslandGetsNoTilesAndIsDroppedUnpaid) {
   EXPECT_EQ(stock->GetMaterialCount(Stock::COINS), 10);
   EXPECT_EQ(uc->unitsCount["105"], 0);
   EXPECT_FALSE(Wall(6, 6));
+}
+
+// A shop unit let go where its footprint reaches the island's last row or column: the spot shows
+// red and the confirm is off (the commit would refuse it: a green spot there placed nothing and paid
+// nothing); moved back onto free cells it is green again, and the confirm places and pays it.
+TEST_F(BuyTest, AtTheIslandsEdgeAShopUnitShowsRedAndItsConfirmIsOff) {
+  auto tint = [](Replace* r) { return r->grid.at(0)->GetComponentInChildren<SpriteRenderer>(true)->color; };
+  const eng::Vec2 edges[] = {{6, 17}, {17, 6}};  // a 3 x 3 footprint on the last row, on the last column
+  for (const eng::Vec2 edge : edges) {
+    SCOPED_TRACE(testing::Message() << "at " << edge.x << "," << edge.y);
+    stock->SetStockValue(Stock::COINS, 10);
+    Replace* r = ShopUnit("100", {6, 6}, Stock::COINS, 3);
+    auto* panel = eng::FindObject("ConfirmReplaceBar")->GetComponent<ConfirmReplacePanel>();
+    auto confirmOn = [&] { return panel->confirm->GetComponent<eng::BoxCollider>()->enabled(); };
+    DragTo(r, {6, 6});
+    ASSERT_TRUE(r->canPlace);
+    EXPECT_EQ(tint(r), Replace::kFreeTint);
+    DragTo(r, edge);
+    ASSERT_EQ(r->positionInGrid, edge);
+    EXPECT_FALSE(r->canPlace);
+    EXPECT_EQ(tint(r), Replace::kBlockedTint);
+    RunFrames(1);
+    EXPECT_FALSE(confirmOn()) << "the tick cannot be pressed";
+    DragTo(r, {7, 7});
+    EXPECT_TRUE(r->canPlace);
+    EXPECT_EQ(tint(r), Replace::kFreeTint);
+    RunFrames(1);
+    EXPECT_TRUE(confirmOn());
+    panel->confirm->MouseUp();
+    RunFrames(1);
+    EXPECT_FALSE(r->fromShop) << "placed";
+    EXPECT_EQ(r->positionInGrid, (eng::Vec2{7, 7}));
+    EXPECT_EQ(stock->GetMaterialCount(Stock::COINS), 7) << "and paid";
+    eng::Destroy(r->Root());
+    for (auto& n : island->nodes) n = {};
+    RunFrames(1);
+  }
+  // A tile's own rule says the same at the edge.
+  Replace* tile = ShopUnit("103", {6, 6}, Stock::COINS, 1, "Decor", true);
+  tile->CheckDecorPlace();
+  EXPECT_TRUE(tile->canPlace);
+  tile->positionInGrid = {6, 19};
+  tile->CheckDecorPlace();
+  EXPECT_FALSE(tile->canPlace);
+  EXPECT_EQ(tint(tile), Replace::kBlockedTint);
 }
 
 TEST_F(BuyTest, ConfirmBarLayouts) {

@@ -59,11 +59,9 @@ TEST_F(CommitTest, CommitOnFreeTakenOutsideAndWallCells) {
     ASSERT_TRUE(r->isUp);
     DragTo(r, c.target);
     EXPECT_EQ(r->positionInGrid, c.target);
-    // At the grid's edge nothing is examined (the last answer stays); the commit refuses it.
-    if (c.target.x + 3 < island->cells) {
-      EXPECT_EQ(r->canPlace, c.stays);
-      EXPECT_EQ(TileColor(r, 4), c.stays ? Replace::kFreeTint : Replace::kBlockedTint);
-    }
+    // At the grid's edge too: the commit refuses a footprint reaching the last column, so it shows red.
+    EXPECT_EQ(r->canPlace, c.stays);
+    EXPECT_EQ(TileColor(r, 4), c.stays ? Replace::kFreeTint : Replace::kBlockedTint);
     r->DeniedConfirmReplace(false);  // the confirm button
     const eng::Vec2 now = c.stays ? c.target : eng::Vec2{3, 3};
     EXPECT_EQ(r->positionInGrid, now);

@@ -16,10 +16,12 @@
 #include "input/replace.h"
 #include "minigames/qboss.h"
 #include "production/speed_window.h"
+#include "quests/daily_quest_sample.h"
 #include "quests/quest_manager.h"
 #include "save/user_controller.h"
 #include "shop/construct_confirm.h"
 #include "stock/stock.h"
+#include "ui/simple_window.h"
 #include "ui/sprite_renderer.h"
 #include "ui/window_manager.h"
 #include "units/spawn_manager.h"
@@ -188,6 +190,37 @@ TEST_F(QBosses, ATapOpensTheWindowOfTheBossesState) {
   boss->OpenWindow();
   EXPECT_FALSE(Shown("SpeedWindow"));
   EXPECT_FALSE(Shown("ConstructWindow"));
+}
+
+// The star mark takes the boss's tap: a frozen boss's mark tells why first and goes on to the boss,
+// as a tap on the frozen boss does; under a closed zone's clouds the mark takes no tap.
+TEST_F(QBosses, ATapOnTheStarMarkIsATapOnTheBoss) {
+  struct Case {
+    const char* what;
+    IReplace::BlockState state;
+    bool notice, window;
+  };
+  const Case cases[] = {
+      {"waiting", IReplace::BlockState::FREE, false, true},
+      {"frozen", IReplace::BlockState::FROZEN, true, true},
+      {"in a closed zone", IReplace::BlockState::BLOCKED, false, false},
+  };
+  Start();
+  QBoss* boss = Place("2381");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(boss->material);
+    auto* mark = boss->material->GetComponentInChildren<DailyQuestSample>(true);
+    ASSERT_TRUE(mark);
+    boss->replace()->blockState = c.state;
+    mark->MouseUp();
+    RunSeconds(1.5);  // the tap's camera glide ends in the window
+    SimpleWindow* notice = wm->simpleWindow();
+    EXPECT_EQ(notice && notice->isShown(), c.notice) << "the freezer's notice";
+    EXPECT_EQ(Shown("ConstructWindow"), c.window);
+    if (notice && notice->isShown()) notice->gameObject()->SetActive(false);
+    CloseAll();
+  }
 }
 
 TEST_F(QBosses, AReloadTakesTheCountdownFromTheSave) {

@@ -6,6 +6,7 @@
 
 #include <boost/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -103,6 +104,10 @@ TEST_F(ExpeditionsInPlay, TheRemindButtonFliesToTheValleyWhereTheCameraFindsTheH
   RunSeconds(0.5);
   Unit* house = PlacedHouse(kValleyHouse);
   ASSERT_NE(house, nullptr) << "the valley's mission house is placed";
+  // The heroes stand on the valley too, so its resources for heroes have someone to take them.
+  const std::size_t notFound = std::count_if(LoggedLines().begin(), LoggedLines().end(),
+                                             [](const std::string& l) { return l.find("Heroes not fount") != std::string::npos; });
+  EXPECT_EQ(UserController::instance()->heros.size(), 2u) << "the prince and the princess";
   EXPECT_TRUE(house->arrow) << "an arrow marks the house";
   EXPECT_TRUE(Manager()->RemindShown()) << "the house waits for collection";
   EXPECT_EQ(Count(), "1");
@@ -118,6 +123,10 @@ TEST_F(ExpeditionsInPlay, TheRemindButtonFliesToTheValleyWhereTheCameraFindsTheH
     EXPECT_LT(p.y, 1060) << "above the bottom bar";
   }
   Shot("expedition_valley_house");
+  EXPECT_EQ(std::count_if(LoggedLines().begin(), LoggedLines().end(),
+                          [](const std::string& l) { return l.find("Heroes not fount") != std::string::npos; }),
+            notFound)
+      << "the heroes' list is not looked for again each second";
   const json::value saved = SavedUser();
   EXPECT_EQ(json::serialize(saved.at("endedInst")), "[241]");
   EXPECT_TRUE(saved.at("instances").as_object().contains("2411"));

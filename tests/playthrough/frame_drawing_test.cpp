@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/camera.h"
+#include "engine/time.h"
+#include "engine/tween/widget_tween.h"
 #include "engine/gfx/image_compare.h"
 #include "engine/gfx/software_renderer.h"
 #include "engine/ui/frame.h"
@@ -29,8 +31,8 @@ using testsupport::SdlCanvas;
 
 class FrameDrawing : public PlaythroughTest {
  protected:
-  void OpenCanvases() {
-    for (SdlBackEnd b : {SdlBackEnd::Software, SdlBackEnd::SoftwareWindow, SdlBackEnd::OpenGl}) {
+  void OpenCanvases(std::vector<SdlBackEnd> kinds = {SdlBackEnd::Software, SdlBackEnd::SoftwareWindow, SdlBackEnd::OpenGl}) {
+    for (SdlBackEnd b : kinds) {
       std::string why;
       auto c = SdlCanvas::Make(b, eng::ui::Frame::textures(), eng::ui::Frame::fonts(), 720, 1280, &why);
       if (c) {
@@ -80,8 +82,96 @@ class FrameDrawing : public PlaythroughTest {
     }
   }
 
+  // The game held still (its clock stopped and its widgets' tweens, which go by the real clock,
+  // held), each canvas shows what a canvas of its kind shows that draws the frame anew: what the
+  // kept back of the frame saves must never show, not a piece of what has gone nor a line along a
+  // part drawn again. What still moves (effects that go by the real clock) is drawn over the back,
+  // and a scaled picture there may take its texels a step apart (SDL's software renderer): a pixel
+  // may show a blend of the colours the frame drawn anew has within four pixels of it, and nothing
+  // else. Then the game goes on.
+  void ExpectNothingStale(const std::string& name) {
+    eng::Time::setTimeScale(0);
+    std::vector<eng::ui::Tweener*> held;
+    eng::ForEachObject([&](eng::GameObject& o) {
+      for (eng::ui::Tweener* t : o.GetComponents<eng::ui::Tweener>())
+        if (t->enabled()) {
+          t->SetEnabled(false);
+          held.push_back(t);
+        }
+    });
+    Frames(3);
+    const eng::gfx::DrawList& list = eng::ui::Frame::drawList();
+    for (auto& [b, c] : canvases) {
+      std::string why;
+      auto fresh = SdlCanvas::Make(b, eng::ui::Frame::textures(), eng::ui::Frame::fonts(), 720, 1280, &why);
+      ASSERT_TRUE(fresh) << why;
+      fresh->renderer().setClearColor(Clear());
+      ASSERT_TRUE(fresh->Draw(list, true));
+      const eng::gfx::Image shown = c->Read(), anew = fresh->Read();
+      int stale = 0, firstX = -1, firstY = -1;
+      eng::gfx::Image marks(shown.width(), shown.height(), {0, 0, 0, 0});
+      for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+          // The colours around the pixel in the frame drawn anew, and what blends of them can be.
+          int lo[3] = {255, 255, 255}, hi[3] = {0, 0, 0};
+          for (int dy = -4; dy <= 4; ++dy)
+            for (int dx = -4; dx <= 4; ++dx) {
+              const int X = x + dx, Y = y + dy;
+              if (X < 0 || Y < 0 || X >= anew.width() || Y >= anew.height()) continue;
+              const eng::gfx::Rgba8 q = anew.straightAt(X, Y);
+              const int c3[3] = {q.r, q.g, q.b};
+              for (int i = 0; i < 3; ++i) lo[i] = std::min(lo[i], c3[i]), hi[i] = std::max(hi[i], c3[i]);
+            }
+          const eng::gfx::Rgba8 p = shown.straightAt(x, y);
+          const int c3[3] = {p.r, p.g, p.b};
+          bool found = true;
+          for (int i = 0; i < 3; ++i) found = found && c3[i] >= lo[i] - 24 && c3[i] <= hi[i] + 24;
+          if (found) continue;
+          if (stale++ == 0) firstX = x, firstY = y;
+          marks.setStraight(x, y, {255, 0, 0, 255});
+        }
+      EXPECT_EQ(stale, 0) << name << " on " << testsupport::BackEndName(b) << ": the first at " << firstX << "," << firstY;
+      if (stale) {
+        const auto dir = std::filesystem::path(SKY_BINARY_DIR) / "frame_drawing";
+        const std::string stem = name + "_" + testsupport::BackEndName(b);
+        eng::gfx::savePng(shown, dir / (stem + "_kept.png"));
+        eng::gfx::savePng(anew, dir / (stem + "_anew.png"));
+        eng::gfx::savePng(marks, dir / (stem + "_stale.png"));
+      }
+    }
+    for (eng::ui::Tweener* t : held) t->SetEnabled(true);
+    eng::Time::setTimeScale(1);
+  }
+
   std::vector<std::pair<SdlBackEnd, std::unique_ptr<SdlCanvas>>> canvases;
 };
+
+// The HUD's windows open over the island and close again, one after another, as a player goes
+// through them: every frame that stands still shows what a frame drawn anew shows. On the window's
+// renderer of a machine without a graphics card, SDL's own (its partial redraws are the risk).
+TEST_F(FrameDrawing, WindowsOpenedAndClosedLeaveNoStalePixel) {
+  ASSERT_TRUE(StartGame()) << "stuck in " << eng::SceneManager::ActiveSceneName();
+  OpenCanvases({SdlBackEnd::SoftwareWindow});
+  ASSERT_FALSE(canvases.empty());
+  if (SpawnManager* spawns = SpawnManager::instance()) spawns->StopCoroutine("CheckSpawners");
+  Seconds(1);
+  for (const char* button : {"SettingsButton", "ButtonShowWindow", "ButtonOpenAchivementsWindow", "ButtonOpenStockUpgrade"}) {
+    SCOPED_TRACE(button);
+    eng::GameObject* go = eng::FindObject(button);
+    if (!go) {
+      eng::ForEachObject([&](eng::GameObject& o) { if (!go && o.name() == button && o.activeInHierarchy()) go = &o; });
+    }
+    ASSERT_TRUE(go) << "the HUD's button";
+    Tap(ScreenOfWidget(go));
+    Frames(1);
+    Seconds(2);
+    ASSERT_FALSE(WindowManager::instance()->openWindows.empty()) << "a window opens";
+    ExpectNothingStale(std::string(button) + "_open");
+    WindowManager::instance()->CloseAllWindows();
+    Seconds(2);
+    ExpectNothingStale(std::string(button) + "_closed");
+  }
+}
 
 TEST_F(FrameDrawing, TheIslandAWindowAndALiftedUnitLookTheSameBothWays) {
   ASSERT_TRUE(StartGame()) << "stuck in " << eng::SceneManager::ActiveSceneName();

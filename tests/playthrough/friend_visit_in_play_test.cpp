@@ -12,6 +12,8 @@
 #include <string>
 
 #include "core/app.h"
+#include "core/material_sprite_manager.h"
+#include "engine/gfx/textures.h"
 #include "engine/json.h"
 #include "engine/scene.h"
 #include "engine/store.h"
@@ -24,6 +26,7 @@
 #include "stock/bonus_item.h"
 #include "stock/bonus_item_resource.h"
 #include "stock/stock.h"
+#include "ui/sprite_renderer.h"
 #include "ui/top_panel.h"
 #include "ui/window_manager.h"
 #include "production/instantaneous.h"
@@ -81,6 +84,19 @@ TEST_F(FriendVisitInPlay, TheBuiltInFriendsWellBonusSpendsAFreeActionAndTheHomeB
   EXPECT_EQ(FreeActions(), 5) << "a friend met today for the first time gets the day's free actions";
   EXPECT_EQ(FreeActionMarksShown(), 5);
   Picture("zozuda_island");
+  // Every guest bonus shows the picture of its first item, as the world draws it.
+  std::size_t bonuses = 0;
+  for (BonusItem* bonus : All<BonusItem>()) {
+    const SpriteRenderer* look = bonus->GetComponent<SpriteRenderer>();
+    ASSERT_TRUE(look);
+    const SpriteAsset picture = SpriteAsset::Parse(look->sprite);
+    auto& textures = eng::ui::Frame::textures();
+    EXPECT_FALSE((picture.atlas.empty() ? textures.pictureSprite(picture.name) : textures.sprite(picture.atlas, picture.name))
+                     .isPlaceholder())
+        << "the bonus over " << bonus->gameObject()->parent()->name() << " shows \"" << look->sprite << "\"";
+    ++bonuses;
+  }
+  EXPECT_GT(bonuses, 0u);
 
   // The friend's well holds a guest bonus; its bubble is tapped as a player taps it.
   InstantaneousUnit* well = nullptr;

@@ -584,6 +584,10 @@ TEST_F(Playthrough, ANewPlayersFirstSessionOnTheHomeIsland) {
     EXPECT_EQ(Stock::instance()->GetStock(), stockBefore);
     EXPECT_TRUE(std::find(uc->openZones.begin(), uc->openZones.end(), 1003) != uc->openZones.end());
   }
+  // Every effect the session played (the sown and harvested fields', the building sites', the glow
+  // under a unit's window) had its template in the scene.
+  for (const std::string& line : LoggedLines())
+    EXPECT_EQ(line.find("a fixed template is not set"), std::string::npos) << line;
 }
 
 }  // namespace

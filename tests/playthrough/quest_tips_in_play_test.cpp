@@ -139,6 +139,14 @@ TEST_F(QuestTipsInPlay, TheFieldQuestLeadsThePlayerFromItsWindowToTheSownFields)
   ASSERT_TRUE(TipBubble()->slidIn()) << "then slides in from the right edge";
   const eng::Vec2 cam = {eng::Camera::main()->gameObject()->position().x, 0};
   EXPECT_NEAR(cam.x, field->gameObject()->position().x, 1.5) << "the camera flew to the field";
+  // Beside the offer icons down the right edge, not under them.
+  const eng::Rect bubble = eng::ui::CalculateRelativeBounds(nullptr, TipBubble()->gameObject());
+  const TopPanel* top = TopPanel::instance();
+  ASSERT_FALSE(top->salesGrid->gameObject()->children().empty()) << "the new player's offers";
+  for (eng::GameObject* icon : top->salesGrid->gameObject()->children()) {
+    const eng::Rect r = eng::ui::CalculateRelativeBounds(nullptr, icon);
+    EXPECT_LE(bubble.x + bubble.width, r.x + 0.5f) << "the bubble reaches under the offer " << icon->name();
+  }
   Shot("quest_tip_over_field");
   ExpectFrameMatchesGolden("quest_tip_over_field", 720, 1280);
 
@@ -421,15 +429,15 @@ TEST_F(QuestTipEdges, TheTipWindowSlidesWithTheHudAndItsTapLeads) {
   RunSeconds(0.8);
   EXPECT_TRUE(tip->slidIn());
 
-  // The offers grid's icons push it half a cell further in.
+  // The offers grid's column of icons pushes it a whole cell further in, beside them.
   const float x = tip->tween->from.x;
   TopPanel* top = TopPanel::instance();
   ASSERT_FALSE(top->salesGrid->gameObject()->children().empty()) << "the new player's offers";
   tip->gameObject()->setLocalPosition({0, 0, 0});
   tip->initPosition();
   EXPECT_NEAR(tip->tween->from.x, x, 0.01);
-  EXPECT_NEAR(tip->tween->to.x - tip->tween->from.x, top->salesGrid->cellWidth / 2 + tip->Width, 0.01)
-      << "it slides out by the half cell and its width";
+  EXPECT_NEAR(tip->tween->to.x - tip->tween->from.x, top->salesGrid->cellWidth + tip->Width, 0.01)
+      << "it slides out by the cell and its width";
 
   App::instance()->replaceMode = true;
   tip->OnClick();

@@ -354,8 +354,11 @@ std::optional<std::string> Report::targetAt(eng::Vec2 p) const {
     const auto q = PointOf(at);
     return q && std::abs(q->x - p.x) < 0.6f && std::abs(q->y - p.y) < 0.6f;
   };
+  // A thing that shows only faintly there is under what the screen's picture names: not checked.
   auto path = [](const json::object& o) -> std::optional<std::string> {
     const std::string s = text(o.if_contains("path"));
+    const json::value* faint = o.if_contains("faint");
+    if (faint && faint->is_bool() && faint->as_bool()) return std::nullopt;
     return s.empty() ? std::nullopt : std::optional<std::string>(s);
   };
   for (const char* list : {"units", "widgets"})

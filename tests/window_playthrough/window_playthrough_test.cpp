@@ -4345,6 +4345,20 @@ TEST_F(WindowPlaythrough, APlayerJustPastTheTutorialIsLedToSowTheFields) {
   const auto field = At(kLedField);
   ASSERT_TRUE(field) << "the led field is in view";
   EXPECT_NEAR(field->x, 360, 60) << "the camera stands over the led field";
+  {
+    // The quest's world arrow points down at a free field to sow: the first picture under its tip.
+    const auto arrows = s.report.hintEntries("world");
+    ASSERT_FALSE(arrows.empty()) << "an arrow over the led field";
+    const auto tip = PointOf(arrows.front().if_contains("tip"));
+    ASSERT_TRUE(tip);
+    std::optional<std::string> under;
+    for (float dy = 2; dy < 260 && !under; dy += 4) under = tutorial_hints::UnitAt(s.report, *tip + Vec2{0, dy});
+    ASSERT_TRUE(under) << "below the arrow's tip a unit shows";
+    std::string kind;
+    for (const json::object& u : s.report.units())
+      if (Text(u, "path") == *under) kind = Text(u, "kind");
+    EXPECT_EQ(kind, "field") << "the arrow points at a field, " << *under;
+  }
   ASSERT_TRUE(ClickUntil(*bubble(s.report), [](const Report& r) { return r.windowOpen("ProductFieldWindow") && r.widgetOf("seed", "100"); },
                          "the tip bubble"))
       << "the bubble leads to the field's planting window";

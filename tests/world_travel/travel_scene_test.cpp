@@ -3,9 +3,11 @@
 #include <boost/json.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <tuple>
 
@@ -21,6 +23,7 @@
 #include "engine/scene.h"
 #include "engine/store.h"
 #include "input/replace.h"
+#include "minigames/freezer.h"
 #include "save/user_controller.h"
 #include "stock/stock.h"
 #include "support/engine_fixture.h"
@@ -53,6 +56,7 @@
 #include "shop/shop_item.h"
 #include "shop/shop_window.h"
 #include "social/friend_data.h"
+#include "social/social_networking.h"
 #include "trade/ship_window.h"
 #include "ui/hold_window.h"
 #include "ui/tool_tip_manager.h"
@@ -284,6 +288,84 @@ TEST_F(TravelSceneTest, HomeFromAFriendsIslandKeepsThePlayersLandAndForgetsTheFr
   EXPECT_EQ(StoredPlaces("UserCurrendWorld", false), ownWorld) << "the friend's world was not saved as the player's";
   EXPECT_EQ(StoredPlaces("AllWorlds", true), ownWorlds);
   EXPECT_EQ(eng::Prefs::GetString("CurrentSceneChanges"), changes);
+}
+
+// A new player's home stands on the grown island of the tutorial, whose rows go past the island's
+// own map: a visit to the built-in friend and home again must lay it on the same map, so that no
+// unit is out of the grid (moved to the first free cell and saved there) and no zone's cells change.
+// The home freezers come at the first load after the tutorial, clear of the new player's units.
+TEST_F(TravelSceneTest, HomeFromTheBuiltInFriendKeepsTheGrownIslandAndEveryUnitWhereItStood) {
+  const std::optional<std::string> grown = eng::Resources::LoadText("DefaultSaveData/TutorialWorldSave");
+  ASSERT_TRUE(grown);
+  eng::Prefs::SetString("UserCurrendWorld", *grown);
+  eng::Prefs::DeleteKey("CurrentSceneChanges");
+  eng::Prefs::DeleteKey("freezersSpawned");
+  // The freezers' templates from the bundles' source, as the clouds' (the test has no bundle server).
+  std::vector<std::pair<std::string, std::shared_ptr<const json::value>>> freezerTemplates;
+  for (const char* sid : {"2391", "2392"}) {
+    std::ifstream in(AssetsRoot() / "bundles/creatures/templates" / (std::string(sid) + ".json"));
+    freezerTemplates.emplace_back(sid, std::make_shared<const json::value>(
+                                           eng::json::parse(std::string(std::istreambuf_iterator<char>(in), {})).value_or(nullptr)));
+  }
+  const eng::EventToken freezerTemplatesHook = eng::SceneManager::sceneLoaded().Add([&](eng::Scene&) {
+    if (TemplatesManager* templates = TemplatesManager::instance())
+      for (const auto& [sid, t] : freezerTemplates) templates->AddUnit(sid, t);
+  });
+  auto onlyResourcesFrozen = [] {
+    std::size_t freezers = 0;
+    for (const auto& [id, unit] : UnitPool::Instance()->Units()) {
+      freezers += unit->GetComponent<Freezer>() != nullptr;
+      if (Replace* r = unit->replace(); r && r->blockState == IReplace::BlockState::FROZEN)
+        EXPECT_EQ(unit->type, "Resource") << "unit " << id << " (" << unit->sid << ") is frozen";
+    }
+    return freezers;
+  };
+  // Loaded twice: the player past the tutorial is saved, and the next load is the first after it.
+  for (int load = 0; load < 2; ++load) {
+    eng::SceneManager::LoadScene("81");
+    RunFrames(3);
+    uc = UserController::instance();
+    uc->tutorialPhase = -1;
+    uc->userLevel = 3;
+    RunSeconds(4);
+    uc->SaveUserData();
+  }
+  auto homeIsland = [] {
+    Island* found = nullptr;
+    eng::ForEachObject([&](eng::GameObject& o) {
+      if (Island* i = o.GetComponent<Island>(); i && !found && i->islandName == "StartIsland") found = i;
+    });
+    return found;
+  };
+  ASSERT_TRUE(homeIsland());
+  ASSERT_EQ(homeIsland()->mapName, "StartIslandTutorial");
+  EXPECT_EQ(onlyResourcesFrozen(), 4u) << "the home freezers";
+  const UnitsOnMap home = Units();
+  ASSERT_TRUE(std::any_of(home.begin(), home.end(), [](const auto& u) { return std::get<2>(u.second) >= 40; }))
+      << "units stand on the grown rows";
+  uc->SaveUserData();
+  const auto ownWorld = StoredPlaces("UserCurrendWorld", false);
+
+  SocialNetworking::instance()->LoadFriendDataWebRequest({{"friendId", std::string(SocialNetworking::kBuiltInFriend)}});
+  RunSeconds(5);
+  ASSERT_EQ(eng::SceneManager::ActiveSceneName(), SocialNetworking::kBuiltInFriendScene);
+  ASSERT_TRUE(App::instance()->isFriendWorld);
+  uc = UserController::instance();
+  uc->tutorialPhase = -1;
+  uc->userLevel = 3;
+  TerritoryItem* homeButton = Button("HomeButton");
+  ASSERT_TRUE(homeButton);
+  homeButton->Click();
+  RunSeconds(5);
+  ASSERT_EQ(eng::SceneManager::ActiveSceneName(), "81");
+  ASSERT_FALSE(App::instance()->isFriendWorld);
+  ASSERT_TRUE(homeIsland());
+  EXPECT_EQ(homeIsland()->mapName, "StartIslandTutorial") << "home is laid on its grown map again";
+  EXPECT_EQ(Units(), home) << "every unit is back where it stood";
+  EXPECT_EQ(onlyResourcesFrozen(), 4u);
+  UserController::instance()->SaveUserData();
+  EXPECT_EQ(StoredPlaces("UserCurrendWorld", false), ownWorld) << "and saved where it stood";
+  eng::SceneManager::sceneLoaded().Remove(freezerTemplatesHook);
 }
 
 TEST_F(TravelSceneTest, TheLoadingWindowFadesInWithItsBalloonAndFliesBackOutInTheNewScene) {
