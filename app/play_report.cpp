@@ -182,12 +182,23 @@ struct Drawn {
   // Whether what SERIAL drew is TARGET's own picture: TARGET or a part of it, not a bubble or a
   // hint it carries (those are pressed for themselves) unless TARGET is that bubble.
   bool partOf(std::uint32_t serial, const eng::GameObject* target) const {
-    for (const eng::GameObject* g = object(serial); g; g = g->parent()) {
-      if (g == target) return true;
-      if (g->GetComponent<Cloud>() || g->GetComponent<Tip>()) return false;
-    }
-    return false;
+    const std::vector<const eng::GameObject*>& chain = chainOf(serial);
+    return std::find(chain.begin(), chain.end(), target) != chain.end();
   }
+
+ private:
+  // SERIAL's object and its parents up to the first bubble or hint (itself included): what it is a
+  // part of. Asked for every point looked at, so each is worked out once.
+  const std::vector<const eng::GameObject*>& chainOf(std::uint32_t serial) const {
+    auto [it, fresh] = chains.try_emplace(serial);
+    if (fresh)
+      for (const eng::GameObject* g = object(serial); g; g = g->parent()) {
+        it->second.push_back(g);
+        if (g->GetComponent<Cloud>() || g->GetComponent<Tip>()) break;
+      }
+    return it->second;
+  }
+  mutable std::unordered_map<std::uint32_t, std::vector<const eng::GameObject*>> chains;
 };
 
 const Drawn* reportDrawn = nullptr;  // the report's, while it is written
@@ -235,17 +246,19 @@ std::optional<eng::Vec2> TapPointOfPicture(eng::GameObject* target) {
     const eng::Vec2 middle{box->x + box->width / 2, box->y + box->height / 2};
     // Best inside a solid part of the picture, not on a thin line of it (a finger is wider than a
     // pixel); a picture too small for that still has its visible points.
+    const std::vector<std::size_t> over = d.map.boxesOver({box->x - 8, box->y - 8, box->width + 16, box->height + 16});
     std::optional<eng::Vec2> taken, thin;
     float takenDistance = 1e30f, thinDistance = 1e30f;
     constexpr int kSteps = 11;
     for (int i = 0; i < kSteps; ++i)
       for (int j = 0; j < kSteps; ++j) {
         const eng::Vec2 p{box->x + box->width * (i + 0.5f) / kSteps, box->y + box->height * (j + 0.5f) / kSteps};
-        if (!onScreen(p) || !mine(d.map.topFor(p, mine))) continue;
+        if (!onScreen(p) || !mine(d.map.topFor(p, mine, &over))) continue;
         const float dist = (p.x - middle.x) * (p.x - middle.x) + (p.y - middle.y) * (p.y - middle.y);
+        if (dist >= thinDistance && dist >= takenDistance) continue;
         bool solid = true;
         for (const eng::Vec2 k : {eng::Vec2{-6, 0}, eng::Vec2{6, 0}, eng::Vec2{0, -6}, eng::Vec2{0, 6}})
-          solid = solid && mine(d.map.topFor(p + k, mine));
+          solid = solid && mine(d.map.topFor(p + k, mine, &over));
         float& best = solid ? takenDistance : thinDistance;
         if (dist < best && picks(p, target)) best = dist, (solid ? taken : thin) = p;
       }

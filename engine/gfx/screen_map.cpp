@@ -107,13 +107,31 @@ std::uint32_t ScreenMap::topAt(Vec2 p) const {
   return 0;
 }
 
-std::uint32_t ScreenMap::topFor(Vec2 p, const std::function<bool(std::uint32_t)>& mine) const {
-  for (auto it = boxes_.rbegin(); it != boxes_.rend(); ++it) {
-    if (!it->box.contains(p)) continue;
-    if (Shows(*it, p)) return it->owner;
-    if (it->owner && Shows(*it, p, kVisibleAlpha) && mine(it->owner)) return it->owner;
+std::uint32_t ScreenMap::topFor(Vec2 p, const std::function<bool(std::uint32_t)>& mine,
+                                const std::vector<std::size_t>* within) const {
+  auto look = [&](const DrawnBox& b) {
+    if (!b.box.contains(p)) return false;
+    return Shows(b, p) || (b.owner && Shows(b, p, kVisibleAlpha) && mine(b.owner));
+  };
+  if (within) {
+    for (auto it = within->rbegin(); it != within->rend(); ++it)
+      if (look(boxes_[*it])) return boxes_[*it].owner;
+    return 0;
   }
+  for (auto it = boxes_.rbegin(); it != boxes_.rend(); ++it)
+    if (look(*it)) return it->owner;
   return 0;
+}
+
+std::vector<std::size_t> ScreenMap::boxesOver(const Rect& area) const {
+  std::vector<std::size_t> over;
+  for (std::size_t i = 0; i < boxes_.size(); ++i) {
+    const Rect& b = boxes_[i].box;
+    if (b.x <= area.x + area.width && area.x <= b.x + b.width && b.y <= area.y + area.height &&
+        area.y <= b.y + b.height)
+      over.push_back(i);
+  }
+  return over;
 }
 
 std::optional<Rect> ScreenMap::drawnBy(const std::function<bool(std::uint32_t)>& keep) const {

@@ -52,7 +52,12 @@ class ScreenMap {
   static bool Shows(const DrawnBox& box, Vec2 p, float opaque = kSolidAlpha);
   // Who is on top at P for an eye looking for what MINE names: a faint picture of its own shows
   // (a washed-out treat), a faint one of anything else hides nothing.
-  std::uint32_t topFor(Vec2 p, const std::function<bool(std::uint32_t)>& mine) const;
+  // WITHIN, when given, lists the boxes that can hold P (boxesOver a region around it), so a
+  // search of many points near one thing looks at only what is drawn there.
+  std::uint32_t topFor(Vec2 p, const std::function<bool(std::uint32_t)>& mine,
+                       const std::vector<std::size_t>* within = nullptr) const;
+  // The boxes that reach into AREA, in drawing order.
+  std::vector<std::size_t> boxesOver(const Rect& area) const;
   // The smallest box around everything the owners that KEEP names drew; none when they drew nothing.
   std::optional<Rect> drawnBy(const std::function<bool(std::uint32_t)>& keep) const;
   // The point of the box that KEEP's owners drew nearest its middle at which one of them is on top,

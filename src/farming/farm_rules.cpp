@@ -247,4 +247,8 @@ void OpenSpeedWindowAnimalTree(Unit& unit, int start, int finish) {
     w->Initialization(static_cast<std::int64_t>(start), static_cast<std::int64_t>(finish));
 }
 
+bool NothingSown(const std::vector<std::string>& formulaId) {
+  return formulaId.empty() || formulaId[0].empty() || formulaId[0] == "0";
+}
+
 }  // namespace sky::farm

@@ -96,6 +96,8 @@ enum class FedTap { Ignored, SpeedUp, Second, First };
 FedTap ClassifyTap(Unit& unit, bool pickedIsKind, bool waitDoubleClick);
 // The animals' and trees' speed-up window over UNIT, from START to FINISH.
 void OpenSpeedWindowAnimalTree(Unit& unit, int start, int finish);
+// Whether a crop's recipe list FORMULAID holds nothing sown: none, "" or "0" first.
+bool NothingSown(const std::vector<std::string>& formulaId);
 
 }  // namespace farm
 }  // namespace sky

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "farming/farm_rules.h"
 #include "periphery/push_manager.h"
 #include "units/unit.h"
 
@@ -46,7 +47,7 @@ class FieldTile : public Unit, public IPushUnit {
   bool IsFieldTile() const override { return true; }
   bool growing() const { return cantClick; }
   bool ripe() const { return needCollect; }
-  bool empty() const { return formulaId.empty() || formulaId[0].empty() || formulaId[0] == "0"; }
+  bool empty() const { return farm::NothingSown(formulaId); }
 
   // ---- Unit ----
   void Clicked() override;

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "farming/farm_rules.h"
 #include "periphery/push_manager.h"
 #include "units/unit.h"
 
@@ -41,7 +42,7 @@ class MegaField : public Unit, public IPushUnit {
 
   bool growing() const { return cantClick; }
   bool ripe() const { return needCollect; }
-  bool idle() const { return formulaId.empty() || formulaId[0].empty() || formulaId[0] == "0"; }
+  bool idle() const { return farm::NothingSown(formulaId); }
 
   // ---- Unit ----
   void Clicked() override;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "farming/farm_rules.h"
 #include "periphery/push_manager.h"
 #include "units/unit.h"
 
@@ -31,7 +32,7 @@ class NectarPond : public Unit, public IPushUnit {
   eng::Handle<eng::Animator> animator;
   bool fromHelp = false;
 
-  bool idleCrop() const { return formulaId.empty() || formulaId[0].empty() || formulaId[0] == "0"; }
+  bool idleCrop() const { return farm::NothingSown(formulaId); }
 
   // ---- Unit ----
   void Clicked() override;

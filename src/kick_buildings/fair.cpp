@@ -216,10 +216,7 @@ void Fair::Construct() { cycle.Construct(); }
 
 void Fair::EndCycle() { cycle.EndCycle(); }
 
-void Fair::RefreshTime() {
-  if (FriendWorld()) return;
-  cycle.constructTime = upgrade - Now();
-}
+void Fair::RefreshTime() { cycle.RefreshTime(); }
 
 void Fair::Collect(bool isConstruct) {
   SetStage();

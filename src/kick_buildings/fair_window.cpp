@@ -388,16 +388,8 @@ void FairWindowProgress::Initialization(const std::string& unitSid) {
   kicks = fair->capacity;
   // 6. The friends who kicked, without the game's own friend.
   guests.clear();
-  const json::value* listed = eng::json::find(data, "guests");
-  const json::object* g = listed ? listed->if_object() : nullptr;
-  if (g && !g->empty()) {
-    production_ui::SetShown(inviteButton.get(), false);
-    production_ui::SetShown(visitorsDescriptionLabel, false);
-    guests = ListKickers(*this, floorsFriendTemplate.get(), grid ? grid.get() : gameObject(), *g, kBuiltInFriend);
-  } else {
-    production_ui::SetShown(visitorsDescriptionLabel, true);
-    production_ui::SetShown(inviteButton.get(), true);
-  }
+  ShowKickers(*this, floorsFriendTemplate.get(), grid ? grid.get() : gameObject(), data, kBuiltInFriend,
+              visitorsDescriptionLabel, inviteButton.get(), guests);
   // 7. to 10.
   buyPrice = eng::json::getInt(*form, "s");
   needKicks = eng::json::getInt(*form, "c");
@@ -422,13 +414,7 @@ void FairWindowProgress::Initialization(const std::string& unitSid) {
 
 eng::Routine FairWindowProgress::RepositionGrid() {
   co_await eng::EndOfFrame();
-  RepositionFairGrid(grid.get());
-  eng::ui::ScrollView* view = scrollView.get();
-  if (view) view->ResetPosition();
-  const json::value* listed = eng::json::find(data, "guests");
-  const json::object* g = listed ? listed->if_object() : nullptr;
-  scrolls_ = g && static_cast<int>(g->size()) > kGuestsWithoutScroll;
-  if (view) view->SetEnabled(scrolls_);
+  scrolls_ = ResetKickerList(grid.get(), scrollView.get(), data, kGuestsWithoutScroll);
 }
 
 void FairWindowProgress::OpenCallWindow() {

@@ -128,10 +128,7 @@ void Floors::Construct() { cycle.Construct(); }
 
 void Floors::EndCycle() { cycle.EndCycle(); }
 
-void Floors::RefreshTime() {
-  if (FriendWorld()) return;
-  cycle.constructTime = upgrade - Now();
-}
+void Floors::RefreshTime() { cycle.RefreshTime(); }
 
 void Floors::Collect(bool isConstruct) {
   SetLevelLook();
@@ -146,11 +143,7 @@ void Floors::AfterPurchase() {
   PushRecord();
 }
 
-void Floors::PushRecord() {
-  SocialNetworking* sn = SocialNetworking::instance();
-  Replace* rep = replace();
-  if (sn && rep) sn->SyncUnit(std::to_string(rep->id));
-}
+void Floors::PushRecord() { PushTowerRecord(*this); }
 
 Window* Floors::GetWindow() {
   WindowManager* wm = WindowManager::instance();
@@ -158,14 +151,7 @@ Window* Floors::GetWindow() {
 }
 
 void Floors::Clicked() {
-  if (FriendWorld()) {
-    GuestClicked();
-    return;
-  }
-  if (needCollect) {
-    if (ConstructConfirm* cc = gameObject()->GetComponentInChildren<ConstructConfirm>(true)) cc->MouseUp();
-    return;
-  }
+  if (TapAsGuestOrOnLevel(*this)) return;
   if (unitLevel < ConstructionLevels() + FloorCount() + 1) {
     Unit::Clicked();
     return;

@@ -57,11 +57,6 @@ void Size(eng::ui::Label* label, eng::Vec2 size) {
   label->setHeight(size.y);
 }
 
-const json::object* Guests(const json::value& data) {
-  const json::value* g = eng::json::find(data, "guests");
-  return g ? g->if_object() : nullptr;
-}
-
 }  // namespace
 
 // ---- The friend item ----
@@ -113,6 +108,31 @@ std::vector<std::string> ListKickers(Window& window, eng::GameObject* itemTempla
     if (!friendItem || friendItem->SetFriendInfo(std::string(key))) window.objectsToClear.push_back(item);
   }
   return ids;
+}
+
+const json::object* KickerGuests(const json::value& record) {
+  const json::value* g = eng::json::find(record, "guests");
+  return g ? g->if_object() : nullptr;
+}
+
+bool ShowKickers(Window& window, eng::GameObject* itemTemplate, eng::GameObject* parent, const json::value& record,
+                 std::string_view builtInFriend, eng::ui::Widget* description, eng::GameObject* invite,
+                 std::vector<std::string>& ids) {
+  const json::object* listed = KickerGuests(record);
+  const bool any = listed && !listed->empty();
+  production_ui::SetShown(description, !any);
+  production_ui::SetShown(invite, !any);
+  if (any) ids = ListKickers(window, itemTemplate, parent, *listed, builtInFriend);
+  return any;
+}
+
+bool ResetKickerList(eng::GameObject* grid, eng::ui::ScrollView* view, const json::value& record, int withoutScroll) {
+  if (auto* layout = grid ? grid->GetComponent<eng::ui::Grid>() : nullptr) layout->Reposition();
+  if (view) view->ResetPosition();
+  const json::object* listed = KickerGuests(record);
+  const bool scrolls = listed && static_cast<int>(listed->size()) > withoutScroll;
+  if (view) view->SetEnabled(scrolls);
+  return scrolls;
 }
 
 void ShowCallFriends(const std::string& text, const std::string& title, const std::string& message) {
@@ -196,15 +216,8 @@ void FloorsWindow::Initialization(const std::string& unitSid) {
   kicks = tower->capacity;
   // 8. The friends who kicked this floor, without the built-in friend.
   guests.clear();
-  const json::object* listed = Guests(data);
-  if (listed && !listed->empty()) {
-    production_ui::SetShown(descriptionLabel, false);
-    production_ui::SetShown(inviteButton.get(), false);
-    guests = ListKickers(*this, floorsFriendTemplate.get(), grid ? grid.get() : gameObject(), *listed, kBuiltInFriend);
-  } else {
-    production_ui::SetShown(descriptionLabel, true);
-    production_ui::SetShown(inviteButton.get(), true);
-  }
+  ShowKickers(*this, floorsFriendTemplate.get(), grid ? grid.get() : gameObject(), data, kBuiltInFriend, descriptionLabel,
+              inviteButton.get(), guests);
   // 9. Every floor grown: the final step.
   if (tower->unitLevel >= tower->maxLevel + t) {
     Place(needCountLabel, kFinalCountPlace);
@@ -241,13 +254,7 @@ void FloorsWindow::Initialization(const std::string& unitSid) {
 
 eng::Routine FloorsWindow::RepositionGrid() {
   co_await eng::EndOfFrame();
-  if (eng::GameObject* g = grid.get())
-    if (auto* layout = g->GetComponent<eng::ui::Grid>()) layout->Reposition();
-  eng::ui::ScrollView* view = scrollView.get();
-  if (view) view->ResetPosition();
-  const json::object* listed = Guests(data);
-  scrolls_ = listed && static_cast<int>(listed->size()) > kGuestsWithoutScroll;
-  if (view) view->SetEnabled(scrolls_);
+  scrolls_ = ResetKickerList(grid.get(), scrollView.get(), data, kGuestsWithoutScroll);
 }
 
 // ---- Messages ----

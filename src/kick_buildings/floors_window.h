@@ -19,6 +19,7 @@ class Label;
 class ScrollView;
 class Sprite;
 class Texture;
+class Widget;
 }  // namespace eng::ui
 
 namespace sky {
@@ -47,6 +48,17 @@ class FloorsFriendItem : public eng::Component {
 // know is not listed). The ids taken, in order.
 std::vector<std::string> ListKickers(Window& window, eng::GameObject* itemTemplate, eng::GameObject* parent,
                                      const boost::json::object& guests, std::string_view builtInFriend);
+// The "guests" of a building's profile RECORD, or null.
+const boost::json::object* KickerGuests(const boost::json::value& record);
+// The kickers of RECORD listed as ListKickers does, into IDS: with any guest DESCRIPTION and INVITE
+// hide, without one they show (and IDS stays empty). Whether RECORD has guests.
+bool ShowKickers(Window& window, eng::GameObject* itemTemplate, eng::GameObject* parent,
+                 const boost::json::value& record, std::string_view builtInFriend, eng::ui::Widget* description,
+                 eng::GameObject* invite, std::vector<std::string>& ids);
+// At the end of the frame that listed them: the kickers' GRID laid out, VIEW back at its start and
+// scrolling only with more than WITHOUTSCROLL guests in RECORD. Whether it scrolls.
+bool ResetKickerList(eng::GameObject* grid, eng::ui::ScrollView* view, const boost::json::value& record,
+                     int withoutScroll);
 // The ask-friends window with the description TEXT and the request's TITLE and MESSAGE.
 void ShowCallFriends(const std::string& text, const std::string& title, const std::string& message);
 

@@ -12,6 +12,7 @@
 #include "engine/scene.h"
 #include "input/replace.h"
 #include "save/user_controller.h"
+#include "shop/construct_confirm.h"
 #include "trade/exchange_journal.h"
 #include "trade/server_messages.h"
 #include "periphery/statistics_collector.h"
@@ -108,8 +109,7 @@ bool GrowWhenAccepted(Unit* tower, const std::string& reply, std::string_view wh
     tower->SaveUnit();
     pay();
     // Pushed after the level rose, so the server's record names the level now collecting.
-    if (SocialNetworking* sn = SocialNetworking::instance())
-      if (const Replace* rep = tower->replace()) sn->SyncUnit(std::to_string(rep->id));
+    PushTowerRecord(*tower);
   }
   if (WaitToLoadWindow* wait = WaitToLoadWindow::instance()) wait->CloseWindow();
   return accepted && tower;
@@ -178,6 +178,22 @@ std::uint64_t OnEachReadBack(std::function<void()> settle) { return SocialNetwor
 void StopReadBacks(std::uint64_t& token) {
   if (token) SocialNetworking::OnReadBack().Remove(token);
   token = 0;
+}
+
+void PushTowerRecord(const Unit& tower) {
+  SocialNetworking* sn = SocialNetworking::instance();
+  const Replace* rep = tower.replace();
+  if (sn && rep) sn->SyncUnit(std::to_string(rep->id));
+}
+
+bool TapAsGuestOrOnLevel(Unit& tower) {
+  if (Unit::FriendWorld()) {
+    tower.GuestClicked();
+    return true;
+  }
+  if (!tower.needCollect) return false;
+  if (ConstructConfirm* cc = tower.gameObject()->GetComponentInChildren<ConstructConfirm>(true)) cc->MouseUp();
+  return true;
 }
 
 void ShowOwnGoodsTip() {

@@ -35,6 +35,11 @@ RequestFields TowerMessage(const Unit* unit, const char* act);
 // the record is stored, PAY pays the level and the record is pushed. The wait window closes either
 // way. Returns whether the level was paid.
 bool GrowWhenAccepted(Unit* tower, const std::string& reply, std::string_view what, const std::function<void()>& pay);
+// TOWER's record pushed to the game server under its placement id; nothing without a placement.
+void PushTowerRecord(const Unit& tower);
+// The taps a tower answers before its own: on a friend's island the guest's tap, and while a grown
+// level waits the press on its bubble. Whether the tap was taken.
+bool TapAsGuestOrOnLevel(Unit& tower);
 // The towers' tip on kicking with one's own goods: the camera off, the simple window with
 // "flash:1404809873565" / "flash:1478092945271" and the picture "tip_fur".
 void ShowOwnGoodsTip();

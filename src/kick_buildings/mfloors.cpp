@@ -161,10 +161,7 @@ void MFloors::Construct() { cycle.Construct(); }
 
 void MFloors::EndCycle() { cycle.EndCycle(); }
 
-void MFloors::RefreshTime() {
-  if (FriendWorld()) return;
-  cycle.constructTime = upgrade - Now();
-}
+void MFloors::RefreshTime() { cycle.RefreshTime(); }
 
 void MFloors::Collect(bool isConstruct) {
   SetView(unitLevel);
@@ -177,23 +174,12 @@ void MFloors::AfterPurchase() {
   PushRecord();
 }
 
-void MFloors::PushRecord() {
-  SocialNetworking* sn = SocialNetworking::instance();
-  Replace* rep = replace();
-  if (sn && rep) sn->SyncUnit(std::to_string(rep->id));
-}
+void MFloors::PushRecord() { PushTowerRecord(*this); }
 
 // ---- Taps ----
 
 void MFloors::Clicked() {
-  if (FriendWorld()) {
-    GuestClicked();
-    return;
-  }
-  if (needCollect) {
-    if (ConstructConfirm* cc = gameObject()->GetComponentInChildren<ConstructConfirm>(true)) cc->MouseUp();
-    return;
-  }
+  if (TapAsGuestOrOnLevel(*this)) return;
   if (unitLevel < maxLevel + 1) {
     Unit::Clicked();
     return;

@@ -62,60 +62,14 @@ std::optional<int> LevelNeed(const Unit& unit) {
 
 }  // namespace
 
-
 // ---- The option ----
 
-void MFloorsKickItem::VisitFields(eng::FieldVisitor& v) {
-  v.Field("decorateButton", decorateButton);
-  v.Field("rubiesButton", rubiesButton);
-  v.Field("decorateButtonBack", decorateButtonBack);
-  v.Field("rubiesButtonBack", rubiesButtonBack);
-  v.Field("title", title);
-  v.Field("countLabel", countLabel);
-  v.Field("buttonLabel", buttonLabel);
-  v.Field("rubiesBuyLabel", rubiesBuyLabel);
-  v.Field("buttonCount", buttonCount);
-  v.Field("sprite", sprite);
-}
-
-void MFloorsKickItem::Awake() {
-  BindClick(decorateButton.get(), [this] { KickButton(); });
-  BindClick(rubiesButton.get(), [this] { KickButton(); });
-}
-
 void MFloorsKickItem::Initialization(int sid_, const std::string& title_, int type_, int kickCapacity_, int fromStock_) {
-  sid = sid_;
-  name = title_;
-  type = type_;
-  kickCapacity = kickCapacity_;
-  fromStock = fromStock_;
+  Store(sid_, title_, type_, kickCapacity_, fromStock_);
   ShowItemPicture(sprite, std::to_string(sid), kKickPictureSide, kKickPictureSide);
-  if (type == kGemKick)
-    KickPerRubiesInit();
-  else
-    KickFromStockInit();
-  if (!stockToken_) stockToken_ = Stock::OnUpdate().Add([this] { RefreshItem(); });
+  ShowKind();
+  if (!subscribed()) SubscribeStock();
   CheckButtonState();
-}
-
-void MFloorsKickItem::KickPerRubiesInit() {
-  const json::value* entry = StorageEntry(std::to_string(sid));
-  const json::value* price = entry ? eng::json::path(*entry, {"price", "5"}) : nullptr;
-  donateMaterialCost = price ? eng::json::asInt(*price) : 0;
-  production_ui::SetShown(decorateButton.get(), false);
-  production_ui::SetShown(rubiesButton.get(), true);
-  production_ui::SetText(title, name + " +" + std::to_string(kickCapacity));
-  production_ui::SetText(buttonCount, std::to_string(donateMaterialCost));
-  production_ui::SetText(rubiesBuyLabel, Text(kBuyKey));
-}
-
-void MFloorsKickItem::KickFromStockInit() {
-  production_ui::SetShown(decorateButton.get(), true);
-  production_ui::SetShown(rubiesButton.get(), false);
-  production_ui::SetText(title, name + " +" + std::to_string(kickCapacity));
-  const Stock* stock = Stock::instance();
-  production_ui::SetText(countLabel, "x" + std::to_string(stock ? stock->GetMaterialCount(sid) : 0));
-  production_ui::SetText(buttonLabel, Text(kKickKey));
 }
 
 bool MFloorsKickItem::canKick() const {
@@ -134,19 +88,8 @@ void MFloorsKickItem::CheckButtonState() {
     ShowButton(decorateButton.get(), decorateButtonBack, active ? kMaterialLook : kCannotPayLook, active);
 }
 
-void MFloorsKickItem::RefreshItem() {
-  const Stock* stock = Stock::instance();
-  if (type != kGemKick) production_ui::SetText(countLabel, "x" + std::to_string(stock ? stock->GetMaterialCount(sid) : 0));
-  CheckButtonState();
-}
-
-void MFloorsKickItem::Unsubscribe() {
-  if (stockToken_) Stock::OnUpdate().Remove(stockToken_);
-  stockToken_ = 0;
-}
-
-void MFloorsKickItem::OnDisable() { Unsubscribe(); }
-void MFloorsKickItem::OnDestroy() { Unsubscribe(); }
+void MFloorsKickItem::OnDisable() { UnsubscribeStock(); }
+void MFloorsKickItem::OnDestroy() { UnsubscribeStock(); }
 
 void MFloorsKickItem::KickButton() {
   // Pressed from elsewhere than its enabled button: still nothing goes out that cannot be paid.

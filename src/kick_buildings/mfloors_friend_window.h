@@ -10,6 +10,7 @@
 #include "core/web_request_post.h"
 #include "engine/event.h"
 #include "engine/object.h"
+#include "kick_buildings/mfloors_kick_option.h"
 #include "trade/server_messages.h"
 #include "ui/window.h"
 
@@ -22,49 +23,26 @@ namespace sky {
 
 class Unit;
 
-class MFloorsKickItem : public eng::Component {
+class MFloorsKickItem : public MFloorsKickOption {
   SKY_COMPONENT(MFloorsKickItem)
  public:
-  static constexpr int kGemKick = 2;
   static constexpr int kGems = 5;
-  static constexpr const char* kBuyKey = "flash:1382952379751";
-  static constexpr const char* kKickKey = "flash:1418826830156";
   static constexpr const char* kCannotPayLook = "GreyBttn50";
   static constexpr const char* kMaterialLook = "YellowBttn50";
   // The gem button's picture: the sprite set has it under this name.
   static constexpr const char* kGemLook = "GeenBttn50";
 
-  eng::Handle<eng::GameObject> decorateButton, rubiesButton;
-  eng::ui::Sprite* decorateButtonBack = nullptr;
-  eng::ui::Sprite* rubiesButtonBack = nullptr;
-  eng::ui::Label* title = nullptr;
-  eng::ui::Label* countLabel = nullptr;
-  eng::ui::Label* buttonLabel = nullptr;
-  eng::ui::Label* rubiesBuyLabel = nullptr;
-  eng::ui::Label* buttonCount = nullptr;
-  eng::ui::Sprite* sprite = nullptr;
-  int sid = 0;
-  std::string name;
-  int type = 0;
-  int kickCapacity = 0;
-  int fromStock = 0;
-  int donateMaterialCost = 0;
   // The last kick sent, as sent.
   RequestFields request;
 
   void Initialization(int sid, const std::string& title, int type, int kickCapacity, int fromStock);
-  void KickButton();
+  void KickButton() override;
   void ExchangeWebRequest(server_messages::NamedArgs h);
   void ExchangeDataPost_RequestComplete(const std::string& reply, const server_messages::NamedArgs& h);
-  void RefreshItem();
-  void KickFromStockInit();
-  void KickPerRubiesInit();
-  void CheckButtonState();
+  void CheckButtonState() override;
   // Whether the option's button takes a press now.
   bool canKick() const;
 
-  void VisitFields(eng::FieldVisitor& v) override;
-  void Awake() override;
   void OnDisable() override;
   void OnDestroy() override;
 
@@ -74,8 +52,6 @@ class MFloorsKickItem : public eng::Component {
   };
   // The reply's rules; they hold when the window (and this item) went before the reply came.
   static void ApplyKick(const std::string& reply, const server_messages::NamedArgs& h, KickPrice price);
-  void Unsubscribe();
-  eng::EventToken stockToken_ = 0;
   bool sending_ = false;
 };
 

@@ -46,11 +46,6 @@ namespace {
 constexpr float kPictureSide = 74;
 const eng::Vec2 kCountAfterPurchase{0, -213};
 
-const json::object* ListedGuests(const json::value& data) {
-  const json::value* g = eng::json::find(data, "guests");
-  return g ? g->if_object() : nullptr;
-}
-
 void CloseTheWait() {
   if (WaitToLoadWindow* wait = WaitToLoadWindow::instance()) wait->CloseWindow();
 }
@@ -64,8 +59,6 @@ void TakeTaps(eng::GameObject* button, bool on) {
   if (auto* b = button ? button->GetComponent<eng::ui::Button>() : nullptr) b->setIsEnabled(on);
 }
 
-int ConfigInt(const json::value* v) { return v ? eng::json::asInt(*v) : 0; }
-
 MFloors* PickedTower() {
   Unit* u = production_ui::PickedUnit();
   return u ? dynamic_cast<MFloors*>(u) : nullptr;
@@ -77,42 +70,27 @@ MFloors* PickedTower() {
 
 void MFloorsMaterialItem::VisitFields(eng::FieldVisitor& v) {
   v.Field("searchButton", searchButton);
-  v.Field("decorateButton", decorateButton);
-  v.Field("rubiesButton", rubiesButton);
-  v.Field("decorateButtonBack", decorateButtonBack);
-  v.Field("rubiesButtonBack", rubiesButtonBack);
-  v.Field("title", title);
-  v.Field("countLabel", countLabel);
-  v.Field("buttonLabel", buttonLabel);
-  v.Field("rubiesBuyLabel", rubiesBuyLabel);
-  v.Field("buttonCount", buttonCount);
-  v.Field("sprite", sprite);
+  MFloorsKickOption::VisitFields(v);
 }
 
 void MFloorsMaterialItem::Awake() {
-  BindClick(decorateButton.get(), [this] { KickButton(); });
-  BindClick(rubiesButton.get(), [this] { KickButton(); });
+  MFloorsKickOption::Awake();
   BindClick(searchButton.get(), [this] { OnButtonHelpClick(); });
 }
 
 void MFloorsMaterialItem::OnDestroy() { UnscribeItemFromStockUpdate(); }
 
+std::string MFloorsMaterialItem::ShownName() const { return Text(name); }
+
 void MFloorsMaterialItem::Initialization(int sid_, const std::string& title_, int type_, int kickCapacity_,
                                          int fromStock_) {
-  sid = sid_;
-  name = title_;
-  type = type_;
-  kickCapacity = kickCapacity_;
-  fromStock = fromStock_;
+  Store(sid_, title_, type_, kickCapacity_, fromStock_);
   if (sprite) {
     MaterialSpriteManager* m = MaterialSpriteManager::instance();
     if (const SpriteAsset* picture = m ? m->GetSprite(std::to_string(sid)) : nullptr) picture->ApplyTo(*sprite);
     MaterialSpriteManager::MakeSpritePerfect(sprite, kPictureSide, kPictureSide);
   }
-  if (type == kGemKick)
-    KickPerRubiesInit();
-  else
-    KickFromStockInit();
+  ShowKind();
   CheckButtonState();
   if (sprite) {
     ClickTipOnCollider* tip = sprite->gameObject()->GetComponent<ClickTipOnCollider>();
@@ -120,25 +98,6 @@ void MFloorsMaterialItem::Initialization(int sid_, const std::string& title_, in
     tip->Initialization(window.get(), sid, true, true);
   }
   SubscribeItemOnStockUpdate();
-}
-
-void MFloorsMaterialItem::KickPerRubiesInit() {
-  const json::value* storage = App::GetJsonData("storage");
-  donateMaterialCost = ConfigInt(storage ? eng::json::path(*storage, {std::to_string(sid), "price", "5"}) : nullptr);
-  production_ui::SetShown(decorateButton.get(), false);
-  production_ui::SetShown(rubiesButton.get(), true);
-  production_ui::SetText(title, Text(name) + " +" + std::to_string(kickCapacity));
-  production_ui::SetText(buttonCount, std::to_string(donateMaterialCost));
-  production_ui::SetText(rubiesBuyLabel, Text(kBuyKey));
-}
-
-void MFloorsMaterialItem::KickFromStockInit() {
-  production_ui::SetShown(decorateButton.get(), true);
-  production_ui::SetShown(rubiesButton.get(), false);
-  production_ui::SetText(title, Text(name) + " +" + std::to_string(kickCapacity));
-  const Stock* stock = Stock::instance();
-  production_ui::SetText(countLabel, "x" + std::to_string(stock ? stock->GetMaterialCount(sid) : 0));
-  production_ui::SetText(buttonLabel, Text(kKickKey));
 }
 
 void MFloorsMaterialItem::CheckButtonState() {
@@ -161,23 +120,9 @@ bool MFloorsMaterialItem::KickTakesTaps() const {
   return b && b->isEnabled();
 }
 
-void MFloorsMaterialItem::RefreshItem() {
-  if (type != kGemKick) {
-    const Stock* stock = Stock::instance();
-    production_ui::SetText(countLabel, "x" + std::to_string(stock ? stock->GetMaterialCount(sid) : 0));
-  }
-  CheckButtonState();
-}
+void MFloorsMaterialItem::SubscribeItemOnStockUpdate() { SubscribeStock(); }
 
-void MFloorsMaterialItem::SubscribeItemOnStockUpdate() {
-  UnscribeItemFromStockUpdate();
-  stockToken_ = Stock::OnUpdate().Add([this] { RefreshItem(); });
-}
-
-void MFloorsMaterialItem::UnscribeItemFromStockUpdate() {
-  if (stockToken_) Stock::OnUpdate().Remove(stockToken_);
-  stockToken_ = 0;
-}
+void MFloorsMaterialItem::UnscribeItemFromStockUpdate() { UnsubscribeStock(); }
 
 void MFloorsMaterialItem::KickButton() {
   MFloors* tower = PickedTower();
@@ -302,15 +247,8 @@ void MFloorsWindow::Initialization(const std::string& unitSid) {
   // 7. The friends who kicked this level, without the built-in friend.
   guests.clear();
   eng::GameObject* helpButton = FBHelpLabel ? FBHelpLabel->gameObject()->parent() : nullptr;
-  const json::object* listed = ListedGuests(data);
-  if (listed && !listed->empty()) {
-    production_ui::SetShown(descriptionLabel, false);
-    production_ui::SetShown(inviteButton.get(), false);
-    guests = ListKickers(*this, floorsFriendTemplate.get(), grid ? grid.get() : gameObject(), *listed,
-                         kBuiltInFriend);
-  } else {
-    production_ui::SetShown(descriptionLabel, true);
-    production_ui::SetShown(inviteButton.get(), true);
+  if (!ShowKickers(*this, floorsFriendTemplate.get(), grid ? grid.get() : gameObject(), data, kBuiltInFriend,
+                   descriptionLabel, inviteButton.get(), guests)) {
     production_ui::SetShown(finalRewardButton.get(), false);
     production_ui::SetShown(helpButton, true);
   }
@@ -420,13 +358,7 @@ void MFloorsWindow::SetKickItems() {
 
 eng::Routine MFloorsWindow::RepositionGrid() {
   co_await eng::EndOfFrame();
-  if (eng::GameObject* g = grid.get())
-    if (auto* layout = g->GetComponent<eng::ui::Grid>()) layout->Reposition();
-  eng::ui::ScrollView* view = scrollView.get();
-  if (view) view->ResetPosition();
-  const json::object* listed = ListedGuests(data);
-  scrolls_ = listed && static_cast<int>(listed->size()) > kGuestsWithoutScroll;
-  if (view) view->SetEnabled(scrolls_);
+  scrolls_ = ResetKickerList(grid.get(), scrollView.get(), data, kGuestsWithoutScroll);
 }
 
 void MFloorsWindow::UpdateProgressBarView(int currKicks) {

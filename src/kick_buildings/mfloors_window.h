@@ -13,6 +13,7 @@
 #include "engine/event.h"
 #include "engine/object.h"
 #include "engine/routine.h"
+#include "kick_buildings/mfloors_kick_option.h"
 #include "trade/server_messages.h"
 #include "ui/window.h"
 
@@ -27,45 +28,23 @@ namespace sky {
 class MFloors;
 
 // One kick option of the window: a material from the stock, or (type 2) a kick paid in gems.
-class MFloorsMaterialItem : public eng::Component {
+class MFloorsMaterialItem : public MFloorsKickOption {
   SKY_COMPONENT(MFloorsMaterialItem)
  public:
-  static constexpr int kGemKick = 2;
   static constexpr const char* kGemLook = "GreenBttn50";
   static constexpr const char* kReadyLook = "YellowBttn50";
   static constexpr const char* kShortLook = "GreyBttn50";
-  static constexpr const char* kBuyKey = "flash:1382952379751";
-  static constexpr const char* kKickKey = "flash:1418826830156";
 
   eng::Handle<eng::GameObject> searchButton;
-  eng::Handle<eng::GameObject> decorateButton;
-  eng::Handle<eng::GameObject> rubiesButton;
-  eng::ui::Sprite* decorateButtonBack = nullptr;
-  eng::ui::Sprite* rubiesButtonBack = nullptr;
-  eng::ui::Label* title = nullptr;
-  eng::ui::Label* countLabel = nullptr;
-  eng::ui::Label* buttonLabel = nullptr;
-  eng::ui::Label* rubiesBuyLabel = nullptr;
-  eng::ui::Label* buttonCount = nullptr;
-  eng::ui::Sprite* sprite = nullptr;
-  int sid = 0;
-  std::string name;
-  int type = 0;
-  int kickCapacity = 0;
-  int fromStock = 0;
-  int donateMaterialCost = 0;
   // The tower window the item's tooltip belongs to.
   eng::Handle<eng::GameObject> window;
 
   void Initialization(int sid, const std::string& title, int type, int kickCapacity, int fromStock);
-  void KickButton();
+  void KickButton() override;
   void OnButtonHelpClick();
-  void RefreshItem();
   void SubscribeItemOnStockUpdate();
   void UnscribeItemFromStockUpdate();
-  void KickFromStockInit();
-  void KickPerRubiesInit();
-  void CheckButtonState();
+  void CheckButtonState() override;
   // Whether the kick button takes taps.
   bool KickTakesTaps() const;
 
@@ -73,8 +52,9 @@ class MFloorsMaterialItem : public eng::Component {
   void Awake() override;
   void OnDestroy() override;
 
- private:
-  eng::EventToken stockToken_ = 0;
+ protected:
+  // The owner's options carry the title's key.
+  std::string ShownName() const override;
 };
 
 class MFloorsWindow : public Window {

@@ -54,7 +54,7 @@ std::optional<std::int64_t> unlockValue(const json::value& entry, std::string_vi
   return offerInt(*v);
 }
 
-int orderOf(const json::value& entry) {
+int saleOrderOf(const json::value& entry) {
   const json::value* v = eng::json::find(entry, "order");
   if (!v || v->is_null()) return 0;
   return static_cast<int>(offerInt(*v).value_or(0));
@@ -281,7 +281,7 @@ void SalesManager::UpdatePromo(const std::string& type, SalesRecords& promoArchi
     auto putOnOffer = [&](const std::shared_ptr<SalesItem>& r) {
       if (offers.ContainsKey(key)) return;
       offers.Set(key, r);
-      UpdateLastAction(id, orderOf(entry), entry);
+      UpdateLastAction(id, saleOrderOf(entry), entry);
     };
     auto drop = [&] {
       promoArchive.Remove(id);

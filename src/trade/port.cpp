@@ -84,10 +84,7 @@ void Port::Collect(bool isConstruct) {
   SetLevelLook();
 }
 
-void Port::RefreshTime() {
-  if (FriendWorld()) return;
-  cycle.constructTime = upgrade - Now();
-}
+void Port::RefreshTime() { cycle.RefreshTime(); }
 
 void Port::Clicked() {
   if (FriendWorld()) {

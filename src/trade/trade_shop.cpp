@@ -140,10 +140,7 @@ void TradeShop::Construct() { cycle.Construct(); }
 
 void TradeShop::EndCycle() { cycle.EndCycle(); }
 
-void TradeShop::RefreshTime() {
-  if (FriendWorld()) return;
-  cycle.constructTime = upgrade - Now();
-}
+void TradeShop::RefreshTime() { cycle.RefreshTime(); }
 
 void TradeShop::Collect(bool isConstruct) {
   if (isConstruct) {

@@ -223,14 +223,30 @@ std::vector<eng::Component*> itemList(const std::vector<Item*>& items) {
 }
 }  // namespace
 
-// The instant producer's list.
-
-void FingerSlideInstanteneousWindow::Initialize(InstantaneousWindow* w, Unit* kind, const std::string& fingerTip,
-                                                eng::Vec3 fromPos, eng::Vec3 toPos, int index) {
+template <class W, class Item>
+void FingerSlideListWindow<W, Item>::Initialize(W* w, Unit* kind, const std::string& fingerTip, eng::Vec3 fromPos,
+                                                eng::Vec3 toPos, int index) {
   window = w;
   setUp(w, kind, fingerTip, fromPos, toPos, index);
 }
-Window* FingerSlideInstanteneousWindow::itemWindow() const { return window.get(); }
+template <class W, class Item>
+Window* FingerSlideListWindow<W, Item>::itemWindow() const {
+  return window.get();
+}
+template <class W, class Item>
+eng::EventToken FingerSlideListWindow<W, Item>::subscribeItem(eng::Component* item) {
+  return pressToken<Item>(item, [this] { itemPressed(); });
+}
+template <class W, class Item>
+void FingerSlideListWindow<W, Item>::unsubscribeItem(eng::Component* item, eng::EventToken token) {
+  dropPress<Item>(item, token);
+}
+template class FingerSlideListWindow<InstantaneousWindow, InstantaneousItem>;
+template class FingerSlideListWindow<ProductionWindow, ProductionItem>;
+template class FingerSlideListWindow<ProductFieldWindow, PlantItem>;
+
+// The instant producer's list.
+
 std::vector<eng::Component*> FingerSlideInstanteneousWindow::items() const {
   return window ? itemList(window->prodItems) : std::vector<eng::Component*>{};
 }
@@ -239,33 +255,15 @@ eng::ui::ScrollView* FingerSlideInstanteneousWindow::scrollView() const {
   eng::GameObject* g = window ? window->grid.get() : nullptr;
   return g ? g->GetComponentInParent<eng::ui::ScrollView>() : nullptr;
 }
-eng::EventToken FingerSlideInstanteneousWindow::subscribeItem(eng::Component* item) {
-  return pressToken<InstantaneousItem>(item, [this] { itemPressed(); });
-}
-void FingerSlideInstanteneousWindow::unsubscribeItem(eng::Component* item, eng::EventToken token) {
-  dropPress<InstantaneousItem>(item, token);
-}
 
 // The production window's list.
 
-void FingerSlideProdWnd::Initialize(ProductionWindow* w, Unit* kind, const std::string& fingerTip, eng::Vec3 fromPos,
-                                    eng::Vec3 toPos, int index) {
-  window = w;
-  setUp(w, kind, fingerTip, fromPos, toPos, index);
-}
-Window* FingerSlideProdWnd::itemWindow() const { return window.get(); }
 std::vector<eng::Component*> FingerSlideProdWnd::items() const {
   return window ? itemList(window->prodItems) : std::vector<eng::Component*>{};
 }
 eng::ui::ScrollView* FingerSlideProdWnd::scrollView() const {
   eng::GameObject* sv = window ? window->scrollView : nullptr;
   return sv ? sv->GetComponent<eng::ui::ScrollView>() : nullptr;
-}
-eng::EventToken FingerSlideProdWnd::subscribeItem(eng::Component* item) {
-  return pressToken<ProductionItem>(item, [this] { itemPressed(); });
-}
-void FingerSlideProdWnd::unsubscribeItem(eng::Component* item, eng::EventToken token) {
-  dropPress<ProductionItem>(item, token);
 }
 
 // The planting window's seeds.
@@ -276,11 +274,9 @@ void FingerSlideProdField::Initialize(ProductFieldWindow* w, Unit* kind, const s
 }
 void FingerSlideProdField::Initialize(ProductFieldWindow* w, Unit* kind, const std::string& fingerTip,
                                       eng::Vec3 fromPos, eng::Vec3 toPos, eng::Vec3 endPos, int index) {
-  window = w;
   end = endPos;
-  setUp(w, kind, fingerTip, fromPos, toPos, index);
+  FingerSlideListWindow::Initialize(w, kind, fingerTip, fromPos, toPos, index);
 }
-Window* FingerSlideProdField::itemWindow() const { return window.get(); }
 std::vector<eng::Component*> FingerSlideProdField::items() const {
   std::vector<eng::Component*> out;
   if (window)
@@ -288,12 +284,6 @@ std::vector<eng::Component*> FingerSlideProdField::items() const {
   return out;
 }
 eng::ui::ScrollView* FingerSlideProdField::scrollView() const { return window ? window->scrollView.get() : nullptr; }
-eng::EventToken FingerSlideProdField::subscribeItem(eng::Component* item) {
-  return pressToken<PlantItem>(item, [this] { itemPressed(); });
-}
-void FingerSlideProdField::unsubscribeItem(eng::Component* item, eng::EventToken token) {
-  dropPress<PlantItem>(item, token);
-}
 HashList FingerSlideProdField::fingerArgs() const {
   HashList args = FingerSlideItemWindow::fingerArgs();
   args.insert(args.end(), {"end", end});

@@ -23,8 +23,11 @@ namespace sky {
 class Unit;
 class Window;
 class InstantaneousWindow;
+class InstantaneousItem;
 class ProductionWindow;
+class ProductionItem;
 class ProductFieldWindow;
+class PlantItem;
 
 // What the three share; each names its window's list and scroll view.
 class FingerSlideItemWindow : public TipController {
@@ -65,51 +68,46 @@ class FingerSlideItemWindow : public TipController {
   bool showing_ = false;  // opened from the kind and not closed since
 };
 
-class FingerSlideInstanteneousWindow : public FingerSlideItemWindow {
+// A window finger over the list of window kind W whose rows are ITEMs: the window it waits for and
+// the presses of its rows. Each kind names the rows and the scroll view of its window.
+template <class W, class Item>
+class FingerSlideListWindow : public FingerSlideItemWindow {
+ public:
+  eng::Handle<W> window;
+  void Initialize(W* w, Unit* kind, const std::string& fingerTip, eng::Vec3 fromPos, eng::Vec3 toPos, int index);
+
+ protected:
+  Window* itemWindow() const override;
+  eng::EventToken subscribeItem(eng::Component* item) override;
+  void unsubscribeItem(eng::Component* item, eng::EventToken token) override;
+};
+
+class FingerSlideInstanteneousWindow : public FingerSlideListWindow<InstantaneousWindow, InstantaneousItem> {
   SKY_COMPONENT(FingerSlideInstanteneousWindow)
- public:
-  eng::Handle<InstantaneousWindow> window;
-  void Initialize(InstantaneousWindow* w, Unit* kind, const std::string& fingerTip, eng::Vec3 fromPos,
-                  eng::Vec3 toPos, int index);
-
  protected:
-  Window* itemWindow() const override;
   std::vector<eng::Component*> items() const override;
   eng::ui::ScrollView* scrollView() const override;
-  eng::EventToken subscribeItem(eng::Component* item) override;
-  void unsubscribeItem(eng::Component* item, eng::EventToken token) override;
 };
 
-class FingerSlideProdWnd : public FingerSlideItemWindow {
+class FingerSlideProdWnd : public FingerSlideListWindow<ProductionWindow, ProductionItem> {
   SKY_COMPONENT(FingerSlideProdWnd)
- public:
-  eng::Handle<ProductionWindow> window;
-  void Initialize(ProductionWindow* w, Unit* kind, const std::string& fingerTip, eng::Vec3 fromPos,
-                  eng::Vec3 toPos, int index);
-
  protected:
-  Window* itemWindow() const override;
   std::vector<eng::Component*> items() const override;
   eng::ui::ScrollView* scrollView() const override;
-  eng::EventToken subscribeItem(eng::Component* item) override;
-  void unsubscribeItem(eng::Component* item, eng::EventToken token) override;
 };
 
-class FingerSlideProdField : public FingerSlideItemWindow {
+class FingerSlideProdField : public FingerSlideListWindow<ProductFieldWindow, PlantItem> {
   SKY_COMPONENT(FingerSlideProdField)
  public:
-  eng::Handle<ProductFieldWindow> window;
   eng::Vec3 end{};
   void Initialize(ProductFieldWindow* w, Unit* kind, const std::string& fingerTip, eng::Vec3 fromPos,
                   eng::Vec3 toPos, int index);
   void Initialize(ProductFieldWindow* w, Unit* kind, const std::string& fingerTip, eng::Vec3 fromPos,
                   eng::Vec3 toPos, eng::Vec3 endPos, int index);
+
  protected:
-  Window* itemWindow() const override;
   std::vector<eng::Component*> items() const override;
   eng::ui::ScrollView* scrollView() const override;
-  eng::EventToken subscribeItem(eng::Component* item) override;
-  void unsubscribeItem(eng::Component* item, eng::EventToken token) override;
   bool locksList() const override { return true; }
   HashList fingerArgs() const override;
   void windowOpened() override;

@@ -57,6 +57,11 @@ eng::Routine ConstructionCycle::Check() {
 
 void ConstructionCycle::Construct() { ConstructionOver(owner_); }
 
+void ConstructionCycle::RefreshTime() {
+  if (Unit::FriendWorld()) return;
+  constructTime = owner_->upgrade - Unit::Now();
+}
+
 void ConstructionCycle::EndCycle() {
   owner_->Construct();
   EndConstructionNow(owner_, constructTime);

@@ -38,6 +38,9 @@ class ConstructionCycle {
   void Construct();
   // A speed-up: the step ends now and the bubble shows ready.
   void EndCycle();
+  // The countdown again from the unit's finish second, as the server's clock now reads it; a friend's
+  // island counts nothing.
+  void RefreshTime();
   // The unit's part of a collect (the bubble has raised the level when ISCONSTRUCT); saved.
   void Collect(bool isConstruct);
   // Whether the countdown runs.

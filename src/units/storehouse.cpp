@@ -93,10 +93,7 @@ void Storehouse::RefreshCapacity(bool afterUpgrade) {
 
 void Storehouse::Go(int upgrade_, int crafted_, const std::string& fId) { cycle.Go(upgrade_, crafted_, fId); }
 
-void Storehouse::RefreshTime() {
-  if (FriendWorld()) return;
-  cycle.constructTime = upgrade - Now();
-}
+void Storehouse::RefreshTime() { cycle.RefreshTime(); }
 
 void Storehouse::Construct() { cycle.Construct(); }
 

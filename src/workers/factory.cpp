@@ -101,10 +101,7 @@ void Factory::Collect(bool isConstruct) {
   SaveUnit();
 }
 
-void Factory::RefreshTime() {
-  if (FriendWorld()) return;
-  cycle.constructTime = upgrade - Now();
-}
+void Factory::RefreshTime() { cycle.RefreshTime(); }
 
 void Factory::AfterPurchase() {
   if (LevelsRemain()) CreateNotification(type, "", false);

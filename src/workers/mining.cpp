@@ -26,6 +26,7 @@
 #include "ui/window_manager.h"
 #include "units/building.h"
 #include "workers/mining_window.h"
+#include "workers/payout_cycle.h"
 
 namespace sky {
 namespace json = boost::json;
@@ -331,11 +332,7 @@ void Mining::EndCycle() {
     crafted = now - (minedItems / itemsPerTime) * itemBuildTime;
     if (MaterialSample* heap = ReadyBubble(true)) heap->CompleteProduct();
   } else {
-    Construct();
-    StopCoroutine("Check");
-    constructTime = 0;
-    upgrade = now;
-    if (ConstructConfirm* cc = miningSite(*this)) cc->CompleteProduct();
+    payout::EndConstructionNow(*this, now);
   }
   SaveUnit();
 }

@@ -22,6 +22,7 @@
 #include "units/building.h"
 #include "workers/mining.h"
 #include "workers/moneyhouse_window.h"
+#include "workers/payout_cycle.h"
 
 namespace sky {
 namespace json = boost::json;
@@ -137,25 +138,8 @@ void Moneyhouse::Go(int upgrade_, int crafted_, const std::string& fId) {
 }
 
 eng::Routine Moneyhouse::Check() {
-  if (upgrade != 0) {
-    HideNotification();
-    while (constructTime >= 1) {
-      co_await eng::Wait(1);
-      --constructTime;
-    }
-    Construct();
-    co_return;
-  }
-  if (constructTime > 0) co_return;
-  if (formulaId.empty() || formulaId[0] == "0" || productTime < 1) {
-    if (unitLevel < openProductLevel) CreateNotification(type, "", false);
-    co_return;
-  }
-  while (productTime > 0) {
-    co_await eng::Wait(1);
-    --productTime;
-  }
-  if (unitLevel >= openProductLevel) Product();
+  // Go names the cycle's entry before it starts the routine: the list is never empty here.
+  return payout::CountDown<Moneyhouse>(this, [](const Moneyhouse& m) { return m.unitLevel >= m.openProductLevel; });
 }
 
 void Moneyhouse::Product() {
@@ -182,24 +166,11 @@ void Moneyhouse::Collect(bool isConstruct) {
 }
 
 void Moneyhouse::EndCycle() {
-  const int now = Now();
-  if (constructTime < 1) {
-    if (unitLevel < openProductLevel) {
-      eng::log::warning("Moneyhouse " + eng::log::cut(sid) + ": no cycle to finish below its first paying level");
-      return;
-    }
-    Product();
-    StopCoroutine("Check");
-    productTime = 0;
-    crafted = finishTime = now;
-  } else {
-    Construct();
-    StopCoroutine("Check");
-    constructTime = 0;
-    upgrade = now;
-    if (auto* site = gameObject()->GetComponentInChildren<ConstructConfirm>(true)) site->CompleteProduct();
+  if (constructTime < 1 && unitLevel < openProductLevel) {
+    eng::log::warning("Moneyhouse " + eng::log::cut(sid) + ": no cycle to finish below its first paying level");
+    return;
   }
-  SaveUnit();
+  payout::EndCycleNow(*this);
 }
 
 void Moneyhouse::RefreshTime() {

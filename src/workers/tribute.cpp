@@ -31,6 +31,7 @@
 #include "units/building.h"
 #include "units/spawn_manager.h"
 #include "workers/payout_bubble.h"
+#include "workers/payout_cycle.h"
 #include "workers/tribute_manager.h"
 #include "workers/walk.h"
 #include "world/island.h"
@@ -143,33 +144,6 @@ void goCommon(Kind& unit, int upgrade, int crafted, const std::string& fId, floa
   unit.SaveUnit();
 }
 
-template <class Kind>
-eng::Routine checkCommon(Kind* unit) {
-  if (unit->constructTime > 0 || unit->upgrade != 0) {
-    if (unit->upgrade == 0) co_return;
-    unit->HideNotification();
-    for (;;) {
-      if (unit->constructTime < 1) {
-        unit->Construct();
-        co_return;
-      }
-      co_await eng::Wait(1);
-      --unit->constructTime;
-    }
-  }
-  if ((!unit->formulaId.empty() && unit->formulaId[0] == "0") || unit->productTime < 1) {
-    if (!unit->Pays()) unit->CreateNotification(unit->type, "", false);
-    co_return;
-  }
-  for (;;) {
-    co_await eng::Wait(1);
-    if (--unit->productTime <= 0) {
-      if (unit->Pays()) unit->Product();
-      co_return;
-    }
-  }
-}
-
 // The payout bubble with a roll of TREASURE, unless one already hangs.
 template <class Kind>
 void productCommon(Kind& unit, const std::string& treasure) {
@@ -194,24 +168,6 @@ void restartCycle(Kind& unit) {
   setLevel(unit.animator.get(), unit.unitLevel);
   unit.crafted = Unit::Now() + unit.CycleSeconds();
   unit.Go(0, unit.crafted, "1");
-  unit.SaveUnit();
-}
-
-template <class Kind>
-void endCycleCommon(Kind& unit) {
-  const int now = Unit::Now();
-  if (unit.constructTime < 1) {
-    unit.Product();
-    unit.StopCoroutine("Check");
-    unit.productTime = 0;
-    unit.crafted = unit.finishTime = now;
-  } else {
-    unit.Construct();
-    unit.StopCoroutine("Check");
-    unit.constructTime = 0;
-    unit.upgrade = now;
-    if (ConstructConfirm* cc = siteOf(unit)) cc->CompleteProduct();
-  }
   unit.SaveUnit();
 }
 
@@ -313,7 +269,9 @@ void Tribute::Go(int upgrade_, int crafted_, const std::string& fId) {
   goCommon(*this, upgrade_, crafted_, fId, notificationPositionOffset.x, siteHeight(*this) + notificationPositionOffset.y);
 }
 
-eng::Routine Tribute::Check() { return checkCommon(this); }
+eng::Routine Tribute::Check() {
+  return payout::CountDown<Tribute>(this, [](const Tribute& t) { return t.Pays(); });
+}
 
 void Tribute::Construct() { ConstructionOver(this); }
 
@@ -338,7 +296,7 @@ void Tribute::Collect(bool isConstruct) {
     if (EventSystemManager* events = EventSystemManager::instance()) events->CheckAction(this, 0, "");
 }
 
-void Tribute::EndCycle() { endCycleCommon(*this); }
+void Tribute::EndCycle() { payout::EndCycleNow(*this); }
 
 void Tribute::RefreshTime() {
   if (FriendWorld()) return;
@@ -579,7 +537,9 @@ void WalkenTribute::Go(int upgrade_, int crafted_, const std::string& fId) {
   goCommon(*this, upgrade_, crafted_, fId, 0, siteHeight(*this));
 }
 
-eng::Routine WalkenTribute::Check() { return checkCommon(this); }
+eng::Routine WalkenTribute::Check() {
+  return payout::CountDown<WalkenTribute>(this, [](const WalkenTribute& t) { return t.Pays(); });
+}
 
 void WalkenTribute::Construct() { ConstructionOver(this); }
 
@@ -598,7 +558,7 @@ void WalkenTribute::Collect(bool isConstruct) {
   restartCycle(*this);
 }
 
-void WalkenTribute::EndCycle() { endCycleCommon(*this); }
+void WalkenTribute::EndCycle() { payout::EndCycleNow(*this); }
 
 void WalkenTribute::RefreshTime() {
   if (FriendWorld()) return;

@@ -172,6 +172,12 @@ bool PlaythroughTest::RestartGame(const std::function<void()>& between) {
   eng::Application::Quit();
   eng::Engine::Step(1.0 / 60);  // the quit is heard: the game saves
   WebRequestPost::Shutdown();
+  // A request is told apart by its device second and its number in the run, which starts again
+  // at 1: a new run in the second the last one ended would repeat its requests, and the server
+  // answers a request delivered again as it did the first time (a stale clock among them).
+  using WallSeconds = std::chrono::time_point<std::chrono::system_clock, std::chrono::seconds>;
+  const WallSeconds ended = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+  std::this_thread::sleep_until(ended + std::chrono::seconds(1));
   eng::Engine::Reset(true);
   eng::Prefs::Use(std::make_unique<eng::MemoryStore>());  // the file store closes
   eng::Resources::Reset();

@@ -128,15 +128,9 @@ icon = obj("AdsIcon", (300, 450), [
     {"type": "ButtonManager"}], active=False)
 if hud_path:
     hud = json.load(open(hud_path))
-    coins = hud["children"][4]
-    if coins["name"] == "CoinsGroup" and not any(c["name"] == "AdsIcon" for c in coins["children"]):
-        text = open(hud_path).read()
-        # Spliced after the group's last child, so that the rest of the file stays as it is.
-        at = text.index('"name": "RewardButton"')
-        end = text.index("\n    }\n   ]", at) + len("\n    }")
-        block = "\n".join("    " + line for line in json.dumps(icon, indent=1, ensure_ascii=False).split("\n"))
-        text = text[:end] + ",\n" + block + text[end:]
-        text = text.replace('"adsIcon": null', '"adsIcon": "@#4/3"', 1)
-        json.loads(text)
-        with open(hud_path, "w") as f:
-            f.write(text)
+    coins = next(c for c in hud["children"] if c["name"] == "CoinsGroup")
+    at = place(coins["children"], icon)
+    group = hud["children"].index(coins)
+    manager = next(c for c in hud["components"] if "adsIcon" in c)
+    manager["adsIcon"] = f"@#{group}/{at}"
+    write(hud_path, hud)

@@ -179,11 +179,9 @@ write(f"{out}/FarmContestStatisticWindow.json", window("FarmContestStatisticWind
 # between the quest strip and the friends button, clear of the offers that pile up at the right ----
 
 hud = json.load(open(hud_path))
-children = [c for c in hud["children"] if c["name"] != "FarmContestButton"]
-children.append(obj("FarmContestButton", (-300, -160), [
+place(hud["children"], obj("FarmContestButton", (-300, -160), [
     sprite("GreyBttnSliced", 80, 80, 22), collider(), {"type": "UIButton", "normalSprite": "GreyBttnSliced"}], [
     obj("Icon", (0, 4), [hud_sprite("FarmContestIco", 60, 60, 23)]),
     obj("Timer", (0, -52), [label("", 110, 28, 24, size=18, outline="#1D3A5CFF")]),
 ], active=False))
-hud["children"] = children
 write(hud_path, hud)

@@ -86,17 +86,11 @@ write(f"{out}/LeaderboardWindow.json", window("LeaderboardWindow", board, 390, [
 # ---- The HUD's rating button and its label (hidden until the rating is open to the player), at
 # the left above the farm contest's icon ----
 
-# Spliced into the HUD's text as its last child, so that the rest of the file stays as it is.
 button_obj = obj("GameRatingButton", (-300, -60), [
     sprite("GreyBttnSliced", 80, 80, 22), collider(), {"type": "UIButton", "normalSprite": "GreyBttnSliced"}], [
     obj("Icon", (0, 4), [hud_sprite("GameRatingIco", 60, 60, 23)]),
     obj("Label", (0, -52), [label("", 120, 28, 24, size=18, outline="#1D3A5CFF")]),
 ], active=False)
-text = open(hud_path).read()
-if '"name": "GameRatingButton"' not in text:
-    end = text.rstrip().rindex("\n ]\n}")
-    block = "\n".join("  " + line for line in json.dumps(button_obj, indent=1, ensure_ascii=False).split("\n"))
-    text = text[:end] + ",\n" + block + text[end:]
-    json.loads(text)
-    with open(hud_path, "w") as f:
-        f.write(text)
+hud = json.load(open(hud_path))
+place(hud["children"], button_obj)
+write(hud_path, hud)

@@ -48,6 +48,16 @@ def window(name, component, panel_depth, children):
             "components": [{"type": "UIPanel", "depth": panel_depth}, component, widget(2000, 3000), collider()],
             "children": children}
 
+def place(children, node):
+    """Puts a node among its parent's children: in the place of the one of its name, else last, so that
+    running a script again over the file it patches leaves the file as it was."""
+    at = next((i for i, c in enumerate(children) if c["name"] == node["name"]), None)
+    if at is None:
+        children.append(node)
+        return len(children) - 1
+    children[at] = node
+    return at
+
 def write(path, tmpl):
     with open(path, "w") as f:
         json.dump(tmpl, f, indent=1, ensure_ascii=False)

@@ -1,8 +1,12 @@
-"""Writes the workers' den window, the worker job window and the mission house's window: python3 tools/window_templates/workers_windows.py assets/Windows"""
+"""Writes the workers' den window, the worker job window and the mission house's window, and puts the
+expeditions' remind button into the HUD:
+python3 tools/window_templates/workers_windows.py assets/Windows assets/Hud/HUD.json"""
+import json
 import sys
 from ui import *
 
 out = sys.argv[1]
+hud_path = sys.argv[2] if len(sys.argv) > 2 else None
 
 def hud(name, w, h, depth, **kw):
     return sprite(name, w, h, depth, atlas="Hud", sliced=False, **kw)
@@ -213,3 +217,17 @@ write(f"{out}/InstanceWindow.json", window("InstanceWindow", inst, 130, [
         decor,
     ]),
 ]))
+
+# ---- The HUD's remind button (hidden until an expedition has finished), at the left above the rating's;
+# its badge counts the finished expeditions and a tap leads to the first finished mission house ----
+
+remind = obj("InstanceRemindButton", (-310, 40), [
+    sprite("GreenBttnSliced", 80, 80, 22), collider(), {"type": "UIButton", "normalSprite": "GreenBttnSliced"}], [
+    obj("Icon", (0, 2), [hud("InstanceRemindIco", 64, 64, 23)]),
+    obj("Badge", (30, 30), [sprite("RedBttnSliced", 34, 34, 26)], [
+        obj("Count", (0, 0), [label("0", 32, 28, 30, size=18, outline="#40260DFF")])]),
+], active=False)
+if hud_path:
+    hud = json.load(open(hud_path))
+    place(hud["children"], remind)
+    write(hud_path, hud)
