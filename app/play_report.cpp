@@ -77,6 +77,7 @@
 #include "ui/hud_strip_items.h"
 #include "ui/lithe_window.h"
 #include "ui/quit_window.h"
+#include "ui/simple_window.h"
 #include "social/friend_territory_scroll_item.h"
 #include "social/freebie_manager.h"
 #include "social/friends_panel.h"
@@ -565,6 +566,13 @@ json::object unitEntry(Unit* unit) {
   json::array bubbles;
   for (Cloud* c : unit->gameObject()->GetComponentsInChildren<Cloud>()) {
     if (dynamic_cast<Hand*>(c)) continue;
+    // The construction's bubble as drawn, also while it counts down and takes no tap.
+    if (auto* build = dynamic_cast<ConstructConfirm*>(c)) {
+      const std::optional<eng::Rect> shown = DrawnRectOf(c->gameObject());
+      u["construction"] = json::object{
+          {"ready", build->ready},
+          {"drawn", shown ? json::value(json::array{shown->x, shown->y, shown->width, shown->height}) : json::value()}};
+    }
     auto at = TapPointOfPicture(c->gameObject());
     if (!at) continue;
     json::object b;
@@ -924,6 +932,11 @@ std::string PlayReport() {
   bool quitShown = false;
   for (QuitWindow* q : eng::FindObjectsOfType<QuitWindow>()) quitShown = quitShown || q->isShown();
   r["quitWindow"] = quitShown;
+  // The generic message window's title and text, while it shows.
+  for (SimpleWindow* notice : eng::FindObjectsOfType<SimpleWindow>())
+    if (notice->isShown())
+      r["notice"] = json::object{{"title", notice->titleLabel ? notice->titleLabel->text() : std::string()},
+                                 {"message", notice->messageLabel ? notice->messageLabel->text() : std::string()}};
   // The order board in board order: what the trading post's cards show.
   if (TradeManager* trades = TradeManager::instance()) {
     json::array board;

@@ -526,12 +526,7 @@ void CameraControl::Follow() {
 }
 
 void CameraControl::BackKey() {
-  if (!eng::Input::backPressed()) return;
-  WindowManager* wm = WindowManager::instance();
-  QuitWindow* quit = wm ? wm->quitWindow() : nullptr;
-  if (!quit) return;
-  quit->gameObject()->SetActive(true);
-  quit->Init(nullptr, nullptr, "");
+  if (eng::Input::backPressed()) QuitWindow::OpenOnBackKey();
 }
 
 void CameraControl::MoveTo(eng::GameObject* target) {

@@ -206,18 +206,7 @@ void Feeder::Go(int upgrade_, int, const std::string&) {
   constructTime = upgrade - Now();
   if (upgrade != 0) {
     cantClick = true;
-    TemplatesManager* tm = TemplatesManager::instance();
-    eng::GameObject* bubble = tm && !tm->constructConfirm.empty()
-                                  ? TemplatesManager::Create(tm->constructConfirm, gameObject())
-                                  : nullptr;
-    if (!bubble) {
-      bubble = eng::GameObject::Create("ConstructConfirm", gameObject());
-      bubble->AddComponent<SpriteRenderer>()->bounds = {-0.4f, -0.4f, 0.8f, 0.8f};
-      bubble->AddComponent<ConstructConfirm>();
-    }
-    bubble->setLocalPosition({0, spriteHeight() * 0.9f, 0});
-    SortBubble(bubble);
-    if (auto* cc = bubble->GetComponentInChildren<ConstructConfirm>(true)) cc->Initialization(startTime, finishTime);
+    CreateConstructBubble(this, spriteHeight() * 0.9f, startTime, finishTime);
   }
   StopCoroutine("Check");
   StartCoroutine(Check(), "Check");

@@ -13,9 +13,9 @@
 #include "production/speed_window.h"
 #include "quests/quest_manager.h"
 #include "save/user_controller.h"
-#include "shop/construct_confirm.h"
 #include "social/social_networking.h"
 #include "ui/interface_manager.h"
+#include "ui/simple_window.h"
 #include "ui/window_manager.h"
 #include "trade/tradeshop_window.h"
 #include "trade/speed_up_entry.h"
@@ -159,14 +159,14 @@ void TradeShop::Collect(bool isConstruct) {
 }
 
 void TradeShop::Clicked() {
-  // The tap leads into the market as into the other trade buildings: a finished level's bubble is
-  // taken; else the construction window while unbuilt, the speed-up while it is being built, the
-  // market window once built.
-  if (needCollect) {
-    if (ConstructConfirm* cc = gameObject()->GetComponentInChildren<ConstructConfirm>(true)) cc->MouseUp();
-    return;
-  }
-  OpenWindow();
+  // Trading between players is not open yet: a tap only tells so (the market's window is reached
+  // through its entry, OpenWindow, which no tap leads to).
+  WindowManager* wm = WindowManager::instance();
+  SimpleWindow* w = wm ? wm->simpleWindow() : nullptr;
+  if (!w) return;
+  w->gameObject()->SetActive(true);
+  if (App* app = App::instance()) app->EnableDisableCamera(true);
+  w->Initialization(unitName, window_services::Text(kNoticeKey), "", false, "");
 }
 
 void TradeShop::OnHelp(const OnHelpParameter*) {

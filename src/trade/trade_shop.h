@@ -3,7 +3,7 @@
 // ("1" red, "2" green, "3" blue); unitLevel counts the boats owned and capacity holds the boats at
 // home as bits. A boat at home sails with a shopping list; other players sell into its slots while
 // it is away, and the owner takes the cargo home after the trip. The game server keeps the trips;
-// the market is built through the shared construction cycle. A tap opens its window.
+// the market is built through the shared construction cycle. A tap only shows a notice.
 #include <array>
 
 #include "engine/event.h"
@@ -24,6 +24,7 @@ class TradeShop : public Unit {
   static constexpr int kBoats = 3;
   static constexpr const char* kBoatReturn = "BoatReturn";
   static constexpr const char* kBoatGoAway = "BoatGoAway";
+  static constexpr const char* kNoticeKey = "flash:1512656532217";
   static constexpr double kAnimatorOffDelay = 0.5;
   static constexpr float kHelpCameraZ = -6;
   static constexpr float kHelpCameraSeconds = 2;

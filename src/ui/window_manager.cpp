@@ -4,13 +4,10 @@
 
 #include "core/app.h"
 #include "core/locale.h"
-#include "core/unix_time.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/singleton.h"
 #include "engine/ui/register.h"
-#include "engine/input/world_input.h"
-#include "engine/scene.h"
 #include "ui/hold_window.h"
 #include "ui/lithe_window.h"
 #include "ui/interface_manager.h"
@@ -101,10 +98,6 @@ void WindowManager::Awake() {
   RegisterWindowComponents();
   EnsureWindowArt();
   if (windowsPrefabs.empty()) windowsPrefabs.assign(kWindowNames.begin(), kWindowNames.end());
-  // The back key asks whether to quit, in island scenes only.
-  backToken_ = eng::WorldInput::onBack().Add([this] {
-    if (openQuitOnBack && eng::SceneManager::ActiveSceneName() != UnixTime::kLoaderScene) QuitWindow::OpenOnBackKey();
-  });
 }
 
 void WindowManager::OnEnable() {
@@ -118,13 +111,12 @@ void WindowManager::OnEnable() {
     // A name listed twice keeps its first template; only templates that exist are held.
     if (eng::Resources::Exists(path)) allWindows.emplace(name, std::move(path));
   }
-  // The gift calendar's controller exists from the start of the scene.
-  calendarWindow();
+  // The gift calendar's controller exists from the start of every scene that has one (the loader
+  // scene has no calendar).
+  if (allWindows.contains(CalendarWindowController::kTemplateName)) calendarWindow();
 }
 
 void WindowManager::OnDestroy() {
-  if (backToken_) eng::WorldInput::onBack().Remove(backToken_);
-  backToken_ = 0;
   openWindows.clear();
   windowsInRoot.clear();
   goWindowsInRoot.clear();

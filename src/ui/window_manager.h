@@ -105,9 +105,6 @@ class WindowManager : public eng::Component {
   eng::Handle<eng::GameObject> rootToParent;
   std::map<std::string, eng::Handle<Window>, std::less<>> windowsInRoot;
   std::map<std::string, eng::Handle<eng::GameObject>, std::less<>> goWindowsInRoot;
-  // Whether the registry opens the quit window on the back key (the camera control may take it).
-  bool openQuitOnBack = true;
-
   // The window made from template WNDNAME, created on the first call; null (and "NO " + name
   // logged) when the scene has no such template.
   Window* GetWindow(std::string_view wndName);
@@ -184,7 +181,6 @@ class WindowManager : public eng::Component {
   void ScheduleCheckLostul();
   eng::GameObject* CreateFromTemplate(const std::string& path);
   bool activated_ = false;
-  eng::EventToken backToken_ = 0;
 };
 
 // Registers the window components (and the widget toolkit's) for templates. Harmless twice.

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <string>
 
+#include "ui/progress_bar.h"
+#include "ui/sprite_renderer.h"
 #include "core/unix_time.h"
 #include "engine/json.h"
 #include "engine/store.h"
@@ -83,10 +85,21 @@ TEST_F(PortInPlay, ThePortIsBuiltThenOpensTravelOnceAndTheShipWindowAfterAndTheS
   ASSERT_TRUE(port->cantClick) << "the build runs";
   RunSeconds(5);
   Picture("port_under_construction");
+  // While it counts down the bubble shows its bar filling (and the waiting picture with it), never
+  // the ready icon; once ready the bar goes and the icon shows.
+  ConstructConfirm* bubble = port->gameObject()->GetComponentInChildren<ConstructConfirm>(true);
+  ASSERT_TRUE(bubble && bubble->progressBar);
+  const SpriteRenderer* readyIcon = bubble->GetComponent<SpriteRenderer>();
+  ASSERT_TRUE(readyIcon);
+  EXPECT_TRUE(bubble->progressBar->gameObject()->activeInHierarchy());
+  EXPECT_GT(bubble->progressBar->Progress, 0.f);
+  EXPECT_LT(bubble->progressBar->Progress, 0.2f);
+  EXPECT_FALSE(readyIcon->enabled());
   RunSeconds(58);
   ASSERT_TRUE(port->needCollect);
-  ConstructConfirm* bubble = port->gameObject()->GetComponentInChildren<ConstructConfirm>(true);
-  ASSERT_TRUE(bubble && bubble->ready);
+  ASSERT_TRUE(bubble->ready);
+  EXPECT_FALSE(bubble->progressBar->gameObject()->activeInHierarchy());
+  EXPECT_TRUE(readyIcon->enabled());
   BringIntoView(port);
   Tap(ScreenOfPicture(bubble->gameObject()));
   RunFrames(2);

@@ -78,6 +78,12 @@ class QuestTipsInPlay : public PlaythroughTest {
       if (f->replace() && f->replace()->id == id) return f;
     return nullptr;
   }
+  // The first unit of item SID on the island, or null.
+  static Unit* FirstOf(const std::string& sid) {
+    for (Unit* u : All<Unit>())
+      if (u->sid == sid) return u;
+    return nullptr;
+  }
   // The unit the quest's hint arrow marks now, or null.
   static Unit* Marked() {
     for (ArrowController* a : eng::FindObjectsOfType<ArrowController>())
@@ -251,6 +257,9 @@ TEST_F(QuestTipEdges, TheUnitOfEachHint) {
       {"2", [] { FieldById(2201)->replace()->id = 2299; }, [] { return static_cast<const Unit*>(nullptr); }},
       {"14", [] {}, [] { return static_cast<const Unit*>(UnitPool::Instance()->GetUnitByReplaceID(14)); }},
       {"4", [] {}, [] { return static_cast<const Unit*>(QuestTipsFactory::findUnit("4")); }},
+      // The new player's well and ducks: the instant producer's and the animal quest's units.
+      {"31", [] {}, [] { return static_cast<const Unit*>(FirstOf("204")); }},
+      {"103", [] {}, [] { return static_cast<const Unit*>(FirstOf("135")); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.quest);
@@ -263,8 +272,9 @@ TEST_F(QuestTipEdges, TheUnitOfEachHint) {
     const auto* set = factory->tipsOf(c.quest);
     ASSERT_EQ(set != nullptr, expected != nullptr);
     if (set) {
-      const auto* arrow = dynamic_cast<const ArrowController*>(set->at(1).get());
-      ASSERT_NE(arrow, nullptr) << "the tip window's controller first, then the arrow";
+      // The tip window's controller first, then the arrow; the animal quest has no tip window.
+      const auto* arrow = dynamic_cast<const ArrowController*>(set->at(std::string(c.quest) == "103" ? 0 : 1).get());
+      ASSERT_NE(arrow, nullptr);
       EXPECT_EQ(arrow->unit.get(), expected);
     }
     Quests()->CloseWindow();
@@ -272,6 +282,7 @@ TEST_F(QuestTipEdges, TheUnitOfEachHint) {
     RunSeconds(0.5);
   }
   EXPECT_EQ(UnitPool::Instance()->GetUnitByReplaceID(14)->sid, "600") << "the stump, whatever quest 14's map names";
+  ASSERT_TRUE(FirstOf("204") && FirstOf("135")) << "the new player's island holds a well and ducks";
 }
 
 TEST_F(QuestTipEdges, TheLastTutorialQuestsEventComesAtOnceAndTheArrowModeAfterTheAnimalQuest) {
@@ -444,10 +455,14 @@ TEST_F(QuestTipEdges, TheTipWindowSlidesWithTheHudAndItsTapLeads) {
 
 TEST_F(QuestTipEdges, ATapWithNoUnitOpensTheShopOnTheMapItem) {
   SetOpen("31", true);
+  // A player whose well is gone from the island.
+  ASSERT_TRUE(FirstOf("204"));
+  eng::Destroy(FirstOf("204")->gameObject());
+  RunFrames(2);
   auto* tipGo = Tip::PutTipUI(root->RootPanel.get(), root->QuestTipTemplate, {"text", std::string("t")})->gameObject();
   auto* ctl = tipGo->AddComponent<QuestTipsController>();
   ctl->Handle(nullptr, "31");
-  ASSERT_EQ(QuestTipsFactory::findUnit("31"), nullptr) << "no well on the new player's island";
+  ASSERT_EQ(QuestTipsFactory::findUnit("31"), nullptr) << "no well on the island";
   tipGo->GetComponent<QuestTipWindow>()->OnClick();
   RunSeconds(1);
   ShopWindow* shop = WindowManager::instance()->shopWindow();

@@ -1,11 +1,13 @@
 // The player market on the new player's home island, through the pointer stream: bought from the
-// shop's important buildings and placed; a tap on it opens its construction window, whose button
-// starts the build, and the level's bubble taken after the minute brings boat "1" home; then a tap
-// waits for the profile's read-back and opens the market window, whose "check" shows boat 1 at
-// home and boat 2 for sale. And a built market's boat through the pointer stream: boat 1's send
-// button opens the shopping list, two goods go into it (the second at a raised price) and the send
-// button sails the boat, its coins paid once the server took the trip; six hours later by the
-// server's clock the get button brings the cargo home (nothing sold: the coins back, less the tax).
+// shop's important buildings and placed, a tap on it shows only the notice that trading between
+// players comes later, built or not. Its entry (which no tap leads to) opens its construction
+// window, whose button starts the build, and the level's bubble taken after the minute brings boat
+// "1" home; then the entry waits for the profile's read-back and opens the market window, whose
+// "check" shows boat 1 at home and boat 2 for sale. And a built market's boat through the pointer
+// stream: boat 1's send button opens the shopping list, two goods go into it (the second at a
+// raised price) and the send button sails the boat, its coins paid once the server took the trip;
+// six hours later by the server's clock the get button brings the cargo home (nothing sold: the
+// coins back, less the tax).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -23,6 +25,7 @@
 #include "trade/tradeshop_buy_window.h"
 #include "trade/tradeshop_ship_item.h"
 #include "trade/tradeshop_window.h"
+#include "ui/simple_window.h"
 #include "ui/wait_to_load_window.h"
 #include "ui/window_manager.h"
 
@@ -39,7 +42,7 @@ class TradeshopInPlay : public PlaythroughTest {
   }
 };
 
-TEST_F(TradeshopInPlay, TheMarketIsBoughtBuiltFromItsTapAndBuiltItsTapOpensItsWindowAfterTheReadBack) {
+TEST_F(TradeshopInPlay, ATapShowsTheNoticeAndTheEntryBuildsTheMarketAndOpensItsWindowAfterTheReadBack) {
   ASSERT_TRUE(StartGame()) << "stuck in " << eng::SceneManager::ActiveSceneName();
   Stock::instance()->Add(3, 300, false);  // the market's price and its build
   auto* market = dynamic_cast<TradeShop*>(BuyAndPlace("3180", {19, 11}));
@@ -47,15 +50,38 @@ TEST_F(TradeshopInPlay, TheMarketIsBoughtBuiltFromItsTapAndBuiltItsTapOpensItsWi
   EXPECT_EQ(market->unitLevel, 0);
   RunSeconds(1.5);
   TakeReward();
-
-  // A tap on the unbuilt market opens its construction window; its button starts the minute's build.
   WindowManager* wm = WindowManager::instance();
-  ASSERT_TRUE(BringIntoView(market));
-  Tap(VisiblePointOf(market));
-  RunSeconds(1.5);
   auto* construct = wm->GetTyped<ConstructWindow>("ConstructWindow");
-  ASSERT_TRUE(construct && construct->isShown()) << "a tap on the unbuilt market opens its construction window";
-  EXPECT_FALSE(wm->GetTyped<TradeshopWindow>(TradeshopWindow::kTemplateName)->isShown());
+  auto* window = wm->GetTyped<TradeshopWindow>(TradeshopWindow::kTemplateName);
+  // A tap, built or not, shows only the notice.
+  const auto tapShowsTheNotice = [&](const char* picture) {
+    ASSERT_TRUE(RunUntil([&] {
+      if (!wm->openWindows.empty() && !TakeReward()) TakeLevelUp();
+      SimpleWindow* notice = wm->simpleWindow();
+      if (notice && notice->isShown()) notice->CloseWindow();
+      return wm->openWindows.empty();
+    }, 30));
+    RunSeconds(1);
+    ASSERT_TRUE(BringIntoView(market));
+    Tap(VisiblePointOf(market));
+    RunSeconds(1.5);
+    SimpleWindow* notice = wm->simpleWindow();
+    ASSERT_TRUE(notice && notice->isShown()) << "a tap on the market shows its notice";
+    EXPECT_EQ(notice->messageLabel->text(), window_services::Text(TradeShop::kNoticeKey));
+    EXPECT_FALSE(construct->isShown());
+    EXPECT_FALSE(window->isShown());
+    EXPECT_FALSE(WaitToLoadWindow::instance()->IsWaiting());
+    Picture(picture);
+    notice->CloseWindow();
+    RunSeconds(1);
+  };
+  ASSERT_NO_FATAL_FAILURE(tapShowsTheNotice("market_notice_unbuilt"));
+
+  // The entry opens the unbuilt market's construction window; its button starts the minute's build.
+  market->OpenWindow();
+  RunSeconds(1.5);
+  ASSERT_TRUE(construct && construct->isShown()) << "the entry of the unbuilt market opens its construction window";
+  EXPECT_FALSE(window->isShown());
   ASSERT_TRUE(construct->upgradeBttnActive);
   Picture("market_construction");
   Tap(ScreenOfWidget(construct->upgradeButton.get()));
@@ -75,17 +101,11 @@ TEST_F(TradeshopInPlay, TheMarketIsBoughtBuiltFromItsTapAndBuiltItsTapOpensItsWi
   ASSERT_TRUE(market->boats[0]);
   EXPECT_TRUE(market->boats[0]->activeSelf()) << "boat 1 is home";
   EXPECT_FALSE(market->boats[1]->activeSelf());
+  ASSERT_NO_FATAL_FAILURE(tapShowsTheNotice("market_notice_built"));
   // The window opens once the player's profile is read back, and "check" fills its boats.
-  // The entry waits while another window shows (a reward or the level-up the build brought).
-  ASSERT_TRUE(RunUntil([&] {
-    if (!wm->openWindows.empty() && !TakeReward()) TakeLevelUp();
-    return wm->openWindows.empty();
-  }, 30)) << (wm->openWindows.empty() || !wm->openWindows.back() ? "" : wm->openWindows.back()->name());
-  RunSeconds(1);
   BringIntoView(market);
   Picture("market_built");
-  Tap(VisiblePointOf(market));
-  auto* window = wm->GetTyped<TradeshopWindow>(TradeshopWindow::kTemplateName);
+  market->OpenWindow();
   ASSERT_TRUE(RunUntil([&] { return window->isShown() && !WaitToLoadWindow::instance()->IsWaiting(); }, 30))
       << "the market window opens after the read-back";
   EXPECT_EQ(window->ships[0]->state, TradeshopShipItem::State::Home);
@@ -113,11 +133,11 @@ class TradeshopListInPlay : public PlaythroughTest {
     return WindowManager::instance()->GetTyped<TradeshopWindow>(TradeshopWindow::kTemplateName);
   }
   static bool Waiting() { return WaitToLoadWindow::instance() && WaitToLoadWindow::instance()->IsWaiting(); }
-  // A tap on the market, until its window shows with the boats the server reported.
+  // The market's entry, until its window shows with the boats the server reported.
   static bool OpenMarket(TradeShop* market) {
     BringIntoView(market);
     RunSeconds(0.5);
-    Tap(VisiblePointOf(market));
+    market->OpenWindow();
     return RunUntil([] { return MarketWindow()->isShown() && !Waiting(); }, 30);
   }
   static void Press(eng::GameObject* go) {
@@ -142,7 +162,7 @@ TEST_F(TradeshopListInPlay, ABoatSailsWithTwoGoodsOnItsListAndItsCargoComesHomeA
     return WindowManager::instance()->openWindows.empty();
   }, 10));
 
-  ASSERT_TRUE(OpenMarket(market)) << "a tap on the built market opens its window";
+  ASSERT_TRUE(OpenMarket(market)) << "the built market's entry opens its window";
   TradeshopWindow* w = MarketWindow();
   ASSERT_EQ(w->ships[0]->state, TradeshopShipItem::State::Home);
   Shot("market_window_boat_home");

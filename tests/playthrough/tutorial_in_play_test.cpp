@@ -35,6 +35,7 @@
 #include "tutorial/tutorial_manager.h"
 #include "ui/interface_manager.h"
 #include "ui/top_panel.h"
+#include "ui/quit_window.h"
 #include "ui/window_manager.h"
 #include "units/box.h"
 #include "world/island.h"
@@ -175,6 +176,10 @@ TEST_F(TutorialInPlay, TheIntroTheMessagesAndAQuitThatStartsItOver) {
   }
   EXPECT_TRUE(WindowManager::instance()->openWindows.empty());
   EXPECT_EQ(uc->tutorialPhase, 1);
+  // Nor does the back key: it belongs to the camera, which waits for the tutorial's end.
+  eng::Input::PushBack();
+  RunFrames(3);
+  EXPECT_FALSE(WindowManager::instance()->quitWindow()->isShown()) << "no question to quit during the tutorial";
 
   // The tap on the prince moves the tutorial on once.
   Tap(VisiblePointOf(tutorial->prince.get()));
@@ -331,6 +336,12 @@ TEST_F(TutorialInPlay, TheEndFreesTheIslandFillsTheBoardAndTellsOnce) {
     for (const auto& f : fields)
       if (f) EXPECT_FALSE(f->GetComponent<Replace>()->isStatic) << "fields move again";
     EXPECT_TRUE(QuestManager::instance()->openQuests.ContainsKey("2")) << "the child of quest 96 is open";
+    // From now on the back key asks to quit.
+    eng::Input::PushBack();
+    RunFrames(3);
+    QuitWindow* quit = WindowManager::instance()->quitWindow();
+    EXPECT_TRUE(quit->isShown()) << "the back key asks to quit once the tutorial is over";
+    quit->NotQuit();
     TutorialManager::TutorialComplete().RemoveOwner(this);
   }
 }

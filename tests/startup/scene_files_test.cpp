@@ -52,6 +52,21 @@ class SceneFilesTest : public StartupTest {
   }
 };
 
+// The player state of every island holds the scene's hints root: the finger hints of the stock and
+// of the placement take their templates from it.
+TEST_F(SceneFilesTest, EveryIslandsPlayerStateHoldsItsHintsRoot) {
+  for (const char* file : {"Scenes/81", "Scenes/112", "Scenes/1310", "Scenes/ZozudaIsland"}) {
+    SCOPED_TRACE(file);
+    const auto tops = Build(file);
+    eng::GameObject* root = Top(tops, "TipsController");
+    eng::GameObject* player = Top(tops, "UserController");
+    ASSERT_TRUE(root && player);
+    const auto* user = player->GetComponent<UserController>();
+    ASSERT_NE(user, nullptr);
+    EXPECT_EQ(user->tipsController.get(), root->GetComponent<TipsController>());
+  }
+}
+
 TEST_F(SceneFilesTest, TheLoaderSceneFromItsFile) {
   const auto tops = Build(app::kLoaderSceneFile);
   EXPECT_EQ(Names(tops), (std::vector<std::string>{"Main Camera", "NetworkManager", "UI Root", "WindowManager",

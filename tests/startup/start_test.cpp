@@ -55,6 +55,7 @@ TEST_F(StartupTest, FreshStoreReachesTheHomeIsland) {
   EXPECT_TRUE(UnixTime::instance()->IsTimeGet());
   EXPECT_TRUE(SawTitle("Downloading ")) << "the bundle phase shows its progress";
   EXPECT_TRUE(SawTitle("Loading ")) << "the scene phase shows its percentage";
+  EXPECT_FALSE(Logged("NO CalendarWindowController")) << "the loader asks only for the windows it holds";
   // The island pushed the player's profile and read it back: the server holds it.
   SocialNetworking* social = SocialNetworking::instance();
   ASSERT_NE(social, nullptr);

@@ -1162,26 +1162,30 @@ TEST_F(FailingStockPush, AFailedStockPushSendsNoPurchase) {
   EXPECT_TRUE(Logged("the stock push failed; the purchase is not sent"));
 }
 
-TEST_F(MarketServerTest, ATapLeadsIntoTheMarketAsItsEntryDoesAndNotOverAnotherWindow) {
-  TradeShop* m = Market(1, 1);
-  ASSERT_TRUE(m);
-  // The read-back held back, so the wait shows whether or not the start's own read-back is in yet.
-  sn->isConnected = false;
-  m->Clicked();
-  EXPECT_TRUE(Waiting()) << "a tap on the built market starts its opening: the wait for the read-back";
-  sn->isConnected = true;
-  ASSERT_TRUE(RunUntil([&] { return Window()->isShown() && !Waiting(); }));
-  EXPECT_FALSE(wm->simpleWindow() && wm->simpleWindow()->isShown()) << "no notice";
-  Window()->CloseWindow();
-  RunSeconds(1);
-  // With a window open the tap and the entry do nothing.
-  wm->simpleWindow()->gameObject()->SetActive(true);
-  wm->openWindows.push_back(wm->simpleWindow()->gameObject());
-  m->Clicked();
-  m->OpenWindow();
-  RunSeconds(1);
-  EXPECT_FALSE(Window()->isShown());
-  EXPECT_FALSE(Waiting());
+TEST_F(MarketServerTest, ATapShowsOnlyTheNoticeAndTheEntryWaitsForNoOtherWindow) {
+  for (const int boats : {0, 1}) {
+    SCOPED_TRACE(boats);
+    TradeShop* m = Market(boats, boats, 0, 20 + boats);
+    ASSERT_TRUE(m);
+    m->Clicked();
+    SimpleWindow* notice = wm->simpleWindow();
+    ASSERT_TRUE(notice && notice->isShown()) << "a tap on the market shows the notice, built or not";
+    EXPECT_EQ(notice->messageLabel->text(), window_services::Text(TradeShop::kNoticeKey));
+    EXPECT_EQ(notice->titleLabel->text(), m->unitName);
+    RunSeconds(1);
+    EXPECT_FALSE(Waiting()) << "the tap starts no opening";
+    EXPECT_FALSE(Window()->isShown());
+    EXPECT_FALSE(wm->GetWindow("ConstructWindow")->isShown());
+    // With the notice open the market's entry does nothing.
+    m->OpenWindow();
+    RunSeconds(1);
+    EXPECT_FALSE(Window()->isShown());
+    EXPECT_FALSE(Waiting());
+    notice->CloseWindow();
+    RunSeconds(1);
+    eng::Destroy(m->gameObject());
+    RunFrames(1);
+  }
 }
 
 TEST_F(MarketServerTest, TheMarketWindowOpensOnlyOnceTheProfileIsReadBackAndNotAfterACancel) {

@@ -284,7 +284,7 @@ TEST_F(DialogsTest, QuitWindowOnTheBackKey) {
   other->gameObject()->SetActive(true);
   window_services::SwitchCamera(true);
   TakeHud();
-  eng::WorldInput::onBack().Invoke();
+  QuitWindow::OpenOnBackKey();
   QuitWindow* q = wm->quitWindow();
   ASSERT_TRUE(q->gameObject()->activeSelf());
   EXPECT_EQ(OpenNames(), Names{"ProtoA(Clone)"}) << "the quit window is never listed";
@@ -295,7 +295,7 @@ TEST_F(DialogsTest, QuitWindowOnTheBackKey) {
   EXPECT_TRUE(CameraOff()) << "another window is still open";
   other->CloseWindow();
   // Alone, cancel frees the camera; a given action runs instead of quitting.
-  eng::WorldInput::onBack().Invoke();
+  QuitWindow::OpenOnBackKey();
   int ran = 0;
   q->Init([&] { ++ran; }, {}, "Warning");
   EXPECT_EQ(q->messageLabel->text(), "Warning");
@@ -303,7 +303,7 @@ TEST_F(DialogsTest, QuitWindowOnTheBackKey) {
   EXPECT_EQ(ran, 1);
   EXPECT_FALSE(eng::Application::quitRequested());
   EXPECT_FALSE(CameraOff());
-  eng::WorldInput::onBack().Invoke();
+  QuitWindow::OpenOnBackKey();
   q->Quit();
   RunFrames(1);
   EXPECT_TRUE(eng::Application::quitRequested());

@@ -422,25 +422,6 @@ class WindowPlaythrough : public ::testing::Test {
       s.WaitFor([&](const Report& r) { return !r.windowOpen(window); }, 4);
     }
   }
-  // The player market bought from the shop, placed and built with its first boat, and opened by a
-  // click (once read back); its placement id goes to MARKET.
-  void BuildAndOpenMarket(int& market) {
-    TakeReward();
-    ASSERT_NO_FATAL_FAILURE(BuyFromShop("7", "market", "3180", 150, "the player market", "shop_player_market",
-                                        "player_market_placing", market));
-    s.Settle(30);
-    TakeReward();
-    ASSERT_NO_FATAL_FAILURE(BuildFirstLevel(market, "the player market", "player_market_construction",
-                                            "player_market_built"));
-    ASSERT_TRUE(s.WaitFor([&](const Report& r) { auto u = r.unit(market); return u && Int(*u, "level") == 1; }, 5))
-        << "the market is built with its first boat";
-    TakeReward();
-    s.Settle(30);
-    const auto marketWindow = [](const Report& r) { return r.windowOpen("TradeshopWindow") && r.widget("/Ship1/Send"); };
-    BringIntoView(market);
-    ASSERT_TRUE(ClickUnit(market, marketWindow, "the built market")) << "a click opens the market window once read back";
-    s.Settle(30);
-  }
   // A unit's first level on the construction cycle: its window's button pays it, the minute passes,
   // and a click on its ready bubble takes it.
   // A unit whose countdown goes by the game's own seconds (it does not read the server's clock
@@ -456,6 +437,13 @@ class WindowPlaythrough : public ::testing::Test {
     s.Click(*s.report.widget("/UpgradeButton"));
     ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.windowOpen("ConstructWindow"); }, 5)) << "the level starts";
     s.Settle(30);
+    // While the level counts down its bubble shows the hourglass and the bar.
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) {
+      auto u = r.unit(id);
+      const json::value* c = u ? u->if_contains("construction") : nullptr;
+      return c && c->is_object() && !Flag(c->as_object(), "ready") && c->as_object().at("drawn").is_array();
+    }, 5)) << what << "'s bubble shows while it counts down";
+    s.Shot(windowShot + "_counting");
     PassTime(levelSeconds + 10);
     ASSERT_TRUE(s.WaitFor([&](const Report& r) { auto u = r.unit(id); return u && Flag(*u, "ready"); }, readyWithin))
         << what << " is built after its minute";
@@ -3698,119 +3686,43 @@ TEST_F(WindowPlaythrough, ANewPlayerWakesThePrinceInTheTutorial) {
   }
 }
 
-// ---- The player market: bought from the shop's important buildings, placed and built; a click
-// on it opens its window, boat 1's send button its shopping list, where two goods go on the list
-// (the second at a raised price) and the send button sails the boat; six hours on by the server's
-// clock the window offers the cargo, whose get button brings the boat home with the list's coins
-// (nothing sold) less the tax ----
-TEST_F(WindowPlaythrough, APlayerSendsAMarketBoatWithItsListAndTakesTheCargoHome) {
+// ---- The player market: bought from the shop's important buildings and placed; a click on it
+// tells the player in the message window that trading between players is not open yet, and the
+// notice's OK goes back to the island; the market's window never opens ----
+TEST_F(WindowPlaythrough, APlayerTapsThePlayerMarketAndReadsItsNotice) {
   ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object&) {}));
   ASSERT_TRUE(Start());
   s.Settle(60);
-  int market = 0;
-  ASSERT_NO_FATAL_FAILURE(BuildAndOpenMarket(market));
-  s.Shot("market_window");
-  ASSERT_TRUE(ClickUntil(*s.report.widget("/Ship1/Send"), [](const Report& r) { return !r.widgetsOf("marketGood").empty(); },
-                         "boat 1's send button"))
-      << "the send button opens the shopping list";
-  s.Settle(30);
-  // Two goods of the catalogue's first page, the second at a price raised by one.
-  const auto good = [&](int n) -> std::optional<Vec2> {
-    std::vector<Vec2> cells;
-    for (const json::object& w : s.report.widgetsOf("marketGood"))
-      if (auto at = PointOf(w.if_contains("at")); at && Flag(w, "hit")) cells.push_back(*at);
-    if (cells.size() <= std::size_t(n)) return std::nullopt;
-    return cells[std::size_t(n)];
-  };
-  const auto editorShows = [](const Report& r) { return r.widget("/Editor/Plus/PricePlus").has_value(); };
-  ASSERT_TRUE(good(1)) << "the catalogue lists goods";
-  ASSERT_TRUE(ClickUntil(*good(0), editorShows, "the first good")) << "a good selected fills the editor";
-  const auto putIn = [&](int filled) {
-    return [filled](const Report& r) { return r.widget("/Slots/Slot" + std::to_string(filled) + "/" + std::to_string(filled)).has_value(); };
-  };
-  ASSERT_TRUE(ClickUntil(*s.report.widget("/Editor/Put"), putIn(1), "the buy button")) << "the good goes into slot 1";
-  ASSERT_TRUE(ClickUntil(*good(1), editorShows, "the second good"));
-  s.Click(*s.report.widget("/Editor/Plus/PricePlus"));
-  s.Settle(4);
-  ASSERT_TRUE(ClickUntil(*s.report.widget("/Editor/Put"), putIn(2), "the buy button")) << "the second good in slot 2";
-  s.Settle(20);
-  s.Shot("shopping_list_two_slots");
-  const int coins = s.report.held(kCoins);
-  ASSERT_NO_FATAL_FAILURE(PressWhileOpen("TradeshopWindow", "/Buy/Send", "the list's send button"));
-  ASSERT_TRUE(s.WaitFor([&](const Report& r) { return !r.windowOpen("TradeshopWindow") && r.held(kCoins) < coins; }, 10))
-      << "the boat sails and the list's coins are paid";
-  const int cost = coins - s.report.held(kCoins);
-  ASSERT_TRUE(s.WaitFor([&](const Report& r) {
-    auto u = r.unit(market);
-    return u && u->if_contains("boats") && u->at("boats").as_array().empty();
-  }, 5)) << "boat 1 has left the market";
-  s.Settle(30);
-  s.Shot("market_boat_away");
-
-  // Six hours on by the server's clock: the trip is over and the get button brings the cargo home.
-  PassTime(21600 + 60);
   TakeReward();
-  const auto cargoOffered = [](const Report& r) { return r.windowOpen("TradeshopWindow") && r.widget("/Ship1/Get"); };
-  BringIntoView(market);
-  ASSERT_TRUE(ClickUnit(market, cargoOffered, "the market after the trip")) << "the window offers boat 1's cargo";
-  s.Settle(30);
-  s.Shot("market_trip_over");
-  ASSERT_NO_FATAL_FAILURE(PressWhileOpen("TradeshopWindow", "/Ship1/Get", "boat 1's get button"));
-  const int back = cost - (cost * 10 + 99) / 100;
-  ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.held(kCoins) == coins - cost + back; }, 10))
-      << "nothing sold: the coins come back less the tax (" << s.report.held(kCoins) << ")";
-  ASSERT_TRUE(s.WaitFor([&](const Report& r) {
-    auto u = r.unit(market);
-    return u && u->if_contains("boats") && u->at("boats").as_array().size() == 1;
-  }, 5)) << "boat 1 is home";
-  s.Settle(40);
-  s.Shot("market_boat_home");
-}
-
-
-// ---- Another player's boat: a player whose market is built opens its orders panel, where the boat
-// of another player (sent to the local server beside the game) asks 5 wheat for 20 coins; the sell
-// button of its slot gives the wheat and brings the coins, the slot shows sold, and the owner takes
-// the boat home with the 5 wheat ----
-TEST_F(WindowPlaythrough, APlayerSellsGoodsIntoAnotherPlayersBoat) {
-  constexpr int kWheat = 10;
-  constexpr const char* kOwner = "window-market-owner";
-  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) { user["stock"].as_object()["10"] = 7; }));
-  eng::net::HttpClient client;
-  const auto ask = [&](const testsupport::FieldList& fields) {
-    const auto reply = testsupport::postAndWait(client, server.url("/"), testsupport::signedBody(fields));
-    EXPECT_TRUE(reply.ok) << reply.text;
-    return reply.text;
-  };
-  ASSERT_EQ(ask({{"ctr", "tradeshop"}, {"act", "start"}, {"uID", kOwner}, {"sID", "3180"}, {"wID", "81"},
-                 {"items", R"([null,{"sold":0,"sid":10,"count":5,"idslot":1,"cost":20},null])"}, {"photo", ""},
-                 {"aka", "Marta"}, {"ship", "1"}, {"level", "12"}}),
-            R"({"data":{}})");
-  ASSERT_TRUE(Start());
-  s.Settle(60);
   int market = 0;
-  ASSERT_NO_FATAL_FAILURE(BuildAndOpenMarket(market));
-  const std::string sell = std::string("/") + kOwner + "/Slots/Slot2/2";
-  ASSERT_TRUE(ClickUntil(*s.report.widget("/Main/OpenOrders"), [&](const Report& r) { return r.widget(sell).has_value(); },
-                         "the orders button"))
-      << "the orders panel shows the other player's boat with a live sell button";
+  ASSERT_NO_FATAL_FAILURE(BuyFromShop("7", "market", "3180", 150, "the player market", "shop_player_market",
+                                      "player_market_placing", market));
+  const auto notice = [](const Report& r) -> std::optional<json::object> {
+    const json::value* n = r.value().is_object() ? r.value().as_object().if_contains("notice") : nullptr;
+    if (!n || !n->is_object() || !r.windowOpen("SimpleWindow")) return std::nullopt;
+    return n->as_object();
+  };
+  const auto readNotice = [&](const char* shot) {
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return notice(r).has_value(); }, 5)) << "the market's notice shows";
+    s.Settle(30);
+    s.Shot(shot);
+    const json::object n = *notice(s.report);
+    EXPECT_EQ(Text(n, "title"), "Player market");
+    EXPECT_EQ(Text(n, "message"), "Not available yet. Come back soon!");
+    EXPECT_FALSE(s.report.windowOpen("TradeshopWindow")) << "the market's window does not open";
+    EXPECT_FALSE(s.report.windowOpen("ConstructWindow"));
+    ASSERT_NO_FATAL_FAILURE(PressWhileOpen("SimpleWindow", "SimpleWindow(Clone)/OkButton", "the notice's OK"));
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.windows().empty(); }, 5)) << "OK goes back to the island";
+    s.Settle(30);
+  };
   s.Settle(30);
-  s.Shot("market_orders_slot_open");
-  const int coins = s.report.held(kCoins), wheat = s.report.held(kWheat);
-  const auto paid = [&](const Report& r) { return r.held(kCoins) == coins + 20 && r.held(kWheat) == wheat - 5; };
-  ClickUntil(*s.report.widget(sell), paid, "the slot's sell button");
-  ASSERT_TRUE(s.WaitFor(paid, 10))
-      << "the wheat is given and the slot's coins come (" << s.report.held(kCoins) << ", " << s.report.held(kWheat) << ")";
-  ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.windowOpen("TradeshopWindow") && !r.widget(sell); }, 5))
-      << "the sold slot has no sell button";
-  s.Settle(30);
-  s.Shot("market_orders_slot_sold");
-  EXPECT_EQ(server.requestsReceived("Tradeshop", "pbuy"), 1u);
-  EXPECT_EQ(ask({{"ctr", "tradeshop"}, {"act", "storage"}, {"uID", kOwner}, {"sID", "3180"}, {"ship", "1"}, {"wID", "81"}}),
-            R"({"data":{"items":{"10":5}}})")
-      << "the owner takes the wheat home";
+  TakeReward();
+  BringIntoView(market);
+  ASSERT_TRUE(ClickUnit(market, [&](const Report& r) { return notice(r).has_value(); }, "the player market"))
+      << "a click on the market shows its notice";
+  ASSERT_NO_FATAL_FAILURE(readNotice("player_market_notice"));
+  EXPECT_EQ(Int(Unit(market), "level"), 0) << "nothing in play builds it";
 }
-
 
 // ---- Finished expeditions: a player whose heroes came back to the valley's mission house sees the
 // HUD's remind button with 1 on the home island; its click asks whether to fly there, the answer's
