@@ -18,6 +18,7 @@
 #include "engine/store.h"
 #include "engine/ui/sprite.h"
 #include "playthrough_fixture.h"
+#include "quests/quest_manager.h"
 #include "save/user_controller.h"
 #include "stock/stock.h"
 #include "support/golden.h"
@@ -172,6 +173,60 @@ TEST_F(ExpeditionWindowInPlay, APlayerPicksTwoHeroesBuysTheStoneAndSendsThem) {
   EXPECT_TRUE(UserController::instance()->openCharacters.CheckBusy(162) &&
               UserController::instance()->openCharacters.CheckBusy(163));
   EXPECT_FALSE(TipShown()) << "the finger never comes back";
+}
+
+
+// The heroes' first outing, played as the built-in quests lead a player to it: with the hens fed
+// (quest "3") the quest "36" opens; one hero sent to the house's short room and brought home with its
+// find finishes it, and from then on the house offers its regular room.
+TEST_F(ExpeditionWindowInPlay, TheFirstOutingFinishesItsQuestAndTheHouseOffersItsRegularRoom) {
+  constexpr int kRegularRoom = 2431;
+  ASSERT_TRUE(StartGame([] {
+    SeedIdleHouse();
+    json::value user = *eng::json::parse(eng::Prefs::GetString("User"));
+    json::object& quests = user.at("quests").as_object();
+    for (const char* id : {"2", "4", "31", "14", "15", "103", "3"})
+      quests[id] = R"({"finish":1700000000,"missionAndCount":{"1":999999}})";
+    user.as_object()["levels"] = 3;
+    eng::Prefs::SetString("User", eng::json::serialize(user));
+  }));
+  ASSERT_TRUE(NoWindowLeft());
+  QuestManager* quests = QuestManager::instance();
+  ASSERT_TRUE(quests->openQuests.ContainsKey("36")) << "the quest opens after the hens";
+  Instance* house = House();
+  ASSERT_TRUE(house);
+  EXPECT_EQ(house->GetCorespRoom(false), kFirstRoom) << "the short room while the quest is ahead";
+
+  ASSERT_TRUE(BringIntoView(house));
+  Tap(VisiblePointOf(house));
+  ASSERT_TRUE(RunUntil([] { return Window()->isShown(); }, 5)) << "the expedition window opens";
+  RunSeconds(1);
+  InstanceWindow* w = Window();
+  ASSERT_EQ(w->room, kFirstRoom);
+  Tap(ScreenOfWidget(Card(162)->gameObject()));
+  RunSeconds(1);
+  ASSERT_TRUE(w->goBttnActive) << "one hero and nothing to bring";
+  Tap(ScreenOfWidget(w->goButton.get()));
+  ASSERT_TRUE(RunUntil([&] { return !w->isShown(); }, 5));
+  ASSERT_TRUE(house->roomData) << "the hero is on the way";
+  ASSERT_TRUE(RunUntil([&] {
+    const QuestItemData* q = quests->openQuests.Find("36");
+    return q && q->missionAndCount.count(1) && q->missionAndCount.at(1) >= 1;
+  }, 3)) << "the first mission counts the hero sent: "
+         << (quests->openQuests.Find("36") ? quests->openQuests.Find("36")->ToJson() : "not open");
+
+  ASSERT_TRUE(RunUntil([&] { return house->needCollect; }, 70)) << "the outing ends";
+  ASSERT_TRUE(BringIntoView(house));
+  Tap(VisiblePointOf(house, {house->Bubble()->gameObject()}));
+  ASSERT_TRUE(RunUntil([&] { return !house->Bubble(); }, 5)) << "the find is taken";
+  ASSERT_TRUE(RunUntil([&] { return !quests->openQuests.ContainsKey("36"); }, 5)) << "the quest is done";
+  EXPECT_TRUE(UserController::instance()->questData.ContainsKey("36"));
+  EXPECT_TRUE(TakeReward()) << "its reward";
+  EXPECT_EQ(house->GetCorespRoom(false), kRegularRoom) << "the regular room from now on";
+  ASSERT_TRUE(NoWindowLeft());
+  Tap(VisiblePointOf(house));
+  ASSERT_TRUE(RunUntil([] { return Window()->isShown(); }, 5));
+  EXPECT_EQ(Window()->room, kRegularRoom);
 }
 
 }  // namespace

@@ -625,6 +625,16 @@ class WindowPlaythrough : public ::testing::Test {
     eng::Prefs::Use(std::make_unique<eng::MemoryStore>());
   }
 
+  // A player at level 3 who has played the quests from the field up to the heroes' first outing
+  // (quest "36": a hero sent to the house's short room and back), as the game writes them.
+  static void FinishTheFirstOuting(json::object& user) {
+    json::object& quests = user["quests"].as_object();
+    for (const char* id : {"2", "4", "31", "14", "15", "103", "3"})
+      quests[id] = R"({"finish":1700000000,"missionAndCount":{"1":999999}})";
+    quests["36"] = R"({"finish":1700000000,"missionAndCount":{"1":999999,"2":999999}})";
+    user["levels"] = 3;
+  }
+
   // The mission house 243 as unit ID on the home island of the seeded store.
   static void PlaceMissionHouse(int id) {
     std::ifstream in(std::string(SKY_SOURCE_DIR) + "/assets/DefaultSaveData/WorldSave.json");
@@ -4814,7 +4824,7 @@ TEST_F(WindowPlaythrough, APlayerTakesTheHeroesFindAtTheMissionHouse) {
                                 std::chrono::system_clock::now().time_since_epoch()).count() + offset + 25;
   ASSERT_NO_FATAL_FAILURE(SeedStore([back](json::object& user) {
     // The expedition quest is done: the house's regular room, the heroes away in it.
-    user["quests"].as_object()["36"] = json::object{{"finish", 1700000000}, {"missionAndCount", json::object{}}};
+    FinishTheFirstOuting(user);
     user["instances"] = json::object{{std::to_string(kRoom), "{\"roomSid\":" + std::to_string(kRoom) +
                                                               ",\"finishTime\":" + std::to_string(back) +
                                                               ",\"personagesSids\":[162,163]}"}};
@@ -4863,7 +4873,7 @@ TEST_F(WindowPlaythrough, APlayerSendsTheHeroesFromTheExpeditionWindow) {
   static constexpr int kHouse = 932, kRoom = 2431;
   ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) {
     // The expedition quest is done: the house's regular room, for two heroes and three materials.
-    user["quests"].as_object()["36"] = json::object{{"finish", 1700000000}, {"missionAndCount", json::object{}}};
+    FinishTheFirstOuting(user);
     user["buyedCharacters"] = json::array{json::object{{"_SID", 162}, {"_busy", false}, {"_instanceSID", 0}},
                                           json::object{{"_SID", 163}, {"_busy", false}, {"_instanceSID", 0}}};
     user["stock"].as_object()["5"] = 30;
