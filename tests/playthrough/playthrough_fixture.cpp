@@ -626,6 +626,8 @@ Unit* PlaythroughTest::BuyAndPlace(const std::string& sid, eng::Vec2 near,
   EXPECT_TRUE(unit->replace()->canPlace);
   Up(there);
   RunFrames(2);
+  // A unit placed without the confirm bar (a bought worker) is put down, and paid, by the release.
+  if (!unit->replace()->showConfirmReplace) return unit;
   if (step) step("placing");
   // The confirm bar's tick puts it down where it fits.
   eng::GameObject* bar = eng::FindObject("ConfirmReplaceBar");

@@ -98,7 +98,8 @@ class PlaythroughTest : public EngineTest {
   // The free open cells nearest NEAR where FOOTPRINT fits.
   static std::optional<eng::Vec2> FreeSpot(eng::Vec2 footprint, eng::Vec2 near);
   // Buys SID as a player does: the HUD's shop button, the tab of its market, its row dragged out onto
-  // the island and on to the free spot nearest NEAR, then the confirm bar's tick. STEP is told "shop"
+  // the island and on to the free spot nearest NEAR, then the confirm bar's tick (a unit placed
+  // without the bar is put down by the release). STEP is told "shop"
   // once the shop shows and "placing" before the tick. The unit, or null (with the failure said).
   Unit* BuyAndPlace(const std::string& sid, eng::Vec2 near, const std::function<void(const std::string&)>& step = {});
   // Buys the dock (two wheat given for its construction), builds it and takes the built dock, as the

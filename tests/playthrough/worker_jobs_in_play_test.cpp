@@ -447,5 +447,65 @@ TEST_F(WorkerJobsInPlay, ALiftedWoodcutterOutlinesItsTargetsAloneAndOnAnotherKin
   window->CloseWindow();
 }
 
+
+// The woodcutter as a player gets it: bought in the shop's first tab, put down by the release and
+// paid; it takes the uses its entry gives, clears a stump for free with its uses counted in the job
+// window, and after its last use it goes.
+TEST_F(WorkerJobsInPlay, TheShopsWoodcutterClearsStumpsForFreeUntilItsUsesRunOut) {
+  Rng().seed(165);
+  ASSERT_TRUE(StartGame()) << "stuck in " << eng::SceneManager::ActiveSceneName();
+  RunSeconds(1);
+  TakeReward();
+  TakeLevelUp();
+  UserController::instance()->userLevel = 2;
+  Stock* stock = Stock::instance();
+  stock->Add(Stock::COINS, 500, false);
+  Resource* stump = nullptr;
+  for (Resource* r : All<Resource>())
+    if (!stump && r->sid == "600" && App::instance()->IsResourceOpen(r) && !r->IsBlocked()) stump = r;
+  ASSERT_TRUE(stump);
+  const int coins = stock->GetMaterialCount(Stock::COINS);
+  const int energy = stock->GetMaterialCount(kEnergy);
+  auto* cutter = dynamic_cast<WorkerUnit*>(BuyAndPlace("165", stump->replace()->positionInGrid + eng::Vec2{-2, 1}));
+  ASSERT_TRUE(cutter) << "the shop sells the woodcutter";
+  RunFrames(3);
+  EXPECT_EQ(stock->GetMaterialCount(Stock::COINS), coins - 120) << "paid by the release";
+  EXPECT_FALSE(cutter->replace()->fromShop);
+  EXPECT_EQ(cutter->unitLevel, 3) << "the uses its entry gives";
+  EXPECT_TRUE(cutter->isCollector && cutter->isTempCollector);
+  FurryCollect* collect = cutter->GetComponent<FurryCollect>();
+  ASSERT_TRUE(collect);
+
+  // Lifted and carried onto the stump: the free job window counting its uses.
+  cutter->GetComponent<Walk>()->StopWalk();
+  BringIntoView(stump);
+  RunFrames(2);
+  eng::Vec2 finger = VisiblePointOf(cutter);
+  Down(finger);
+  RunSeconds(0.6);
+  ASSERT_TRUE(collect->isCatch) << "a bought collector lifts once it stands";
+  finger = CarryFeetOnto(collect, finger, stump);
+  Up(finger);
+  RunSeconds(0.6);
+  FurryWorkWindow* window = JobWindow();
+  ASSERT_TRUE(Shown(window)) << "its own kind: the job window";
+  EXPECT_TRUE(window->collectorFurryVariant && window->tempFurryVariant);
+  EXPECT_TRUE(window->tempFurryCapacityLabel->gameObject()->activeSelf());
+  EXPECT_EQ(window->tempFurryCapacityLabel->text(), window_services::Text("flash:1466589126218") + "3");
+  EXPECT_TRUE(window->costLabel->text().empty()) << "it works for nothing";
+  const int kicks = stump->capacity;
+  TapWidget(window->takeButtonLabel->gameObject());
+  ASSERT_FALSE(Shown(window));
+  EXPECT_EQ(stock->GetMaterialCount(kEnergy), energy) << "nothing paid for the job";
+  EXPECT_TRUE(stump->IsBlocked());
+
+  ASSERT_TRUE(RunUntil([&] { return cutter->needCollect; }, 200)) << "the job ends";
+  BringIntoView(cutter);
+  Tap(VisiblePointOf(cutter));
+  ASSERT_TRUE(RunUntil([&] { return !cutter->needCollect; }, 3)) << "a tap collects";
+  EXPECT_EQ(cutter->unitLevel, 2) << "a use gone";
+  EXPECT_EQ(stump->capacity, kicks - 1);
+}
+
 }  // namespace
 }  // namespace sky::test
