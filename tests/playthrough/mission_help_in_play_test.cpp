@@ -27,6 +27,9 @@
 #include "ui/hud_strip_items.h"
 #include "ui/top_panel.h"
 #include "ui/window_manager.h"
+#include "units/resource_highlight.h"
+#include "workers/factory.h"
+#include "workers/furry_finger.h"
 
 namespace sky::test {
 namespace {
@@ -150,6 +153,24 @@ TEST_F(MissionHelpInPlay, AnItemFoundNowhereOpensTheHoldWindow) {
   EXPECT_EQ(hold->titleWindow->text(), "Not enough");
   RunSeconds(1);
   Shot("hold_after_help");
+}
+
+
+TEST_F(MissionHelpInPlay, TheWorkersMissionsHelpPutsAFreeWorkerBesideTheDenUnderAFinger) {
+  // Quest 106: a worker sent to a stump; its help leads to the den.
+  ASSERT_TRUE(StartWithQuest("106", 1));
+  QuestWindow* quests = PressHelp("106", 1);
+  ASSERT_NE(quests, nullptr);
+  Factory* den = nullptr;
+  ASSERT_TRUE(RunUntil([&] {
+    for (Factory* f : All<Factory>())
+      if (f->GetComponent<FurryFinger106>()) den = f;
+    return den != nullptr;
+  }, 5)) << "the den's finger hint";
+  EXPECT_FALSE(quests->isShown());
+  EXPECT_EQ(ResourceHighlight::Instance()->rstate->Name(), "106") << "the stumps are outlined";
+  RunSeconds(1);
+  Shot("den_after_help");
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include "engine/ui/label.h"
 #include "input/replace.h"
 #include "playthrough_fixture.h"
+#include "quests/quest_manager.h"
+#include "support/past_tutorial.h"
 #include "save/user_controller.h"
 #include "stock/bonus_item.h"
 #include "stock/stock.h"
@@ -135,6 +137,56 @@ TEST_F(PetsInPlay, APuppyEatsBesideItsBowlFillsItsJoyInThreeMealsAndPaysItsTreas
   TakeReward();
   TakeLevelUp();
   EXPECT_FALSE(spent) << "the spent bowl is gone";
+}
+
+
+// The puppy's two quests, as a player past the selling quest meets them: with "502" open its window
+// lights the feed button; the meal finishes it, "506" opens, and the window lights the play button.
+TEST_F(PetsInPlay, TheFeedingAndThePlayingQuestsLightTheirButtonsInTurn) {
+  ASSERT_TRUE(StartGame([] {
+    boost::json::value user = PastTutorialUser();
+    boost::json::object& quests = user.at("quests").as_object();
+    for (const char* id : {"2", "4", "31", "14", "15", "103", "3", "5"})
+      quests[id] = R"({"finish":1700000000,"missionAndCount":{"1":999999,"2":999999}})";
+    user.as_object()["levels"] = 2;
+    eng::Prefs::SetString("User", eng::json::serialize(user));
+  })) << "stuck in " << eng::SceneManager::ActiveSceneName();
+  ASSERT_TRUE(NoWindowLeft());
+  QuestManager* quests = QuestManager::instance();
+  ASSERT_TRUE(quests->openQuests.ContainsKey("502")) << "the feeding quest opens after the selling one";
+  EXPECT_FALSE(quests->openQuests.ContainsKey("506"));
+  Stock::instance()->Add(3, 500, false);
+  auto* pet = dynamic_cast<Pet*>(BuyAndPlace("1299", {19, 11}));
+  ASSERT_TRUE(pet);
+  TakeReward();
+  RunSeconds(1);
+  ASSERT_TRUE(BuyAndPlace("1300", {23, 12}));
+  TakeReward();
+  RunFrames(2);
+
+  RunUntil([&] { return !pet->GetComponent<Walk>()->walk; }, 20);
+  BringIntoView(pet);
+  Tap(VisiblePointOf(pet));
+  PetWindow* w = nullptr;
+  ASSERT_TRUE(RunUntil([&] { w = PetWindow::instance(); return w && w->isShown(); }, 3)) << "a tap opens its window";
+  RunSeconds(1.5);  // the camera glides, the window grows in
+  EXPECT_TRUE(w->feedShine->activeSelf()) << "the feeding quest lights the feed button";
+  EXPECT_FALSE(w->playShine->activeSelf());
+  Tap(ScreenOfWidget(w->feedButton));
+  ASSERT_TRUE(RunUntil([&] { return !quests->openQuests.ContainsKey("502"); }, 3))
+      << "the meal finishes it: busy " << pet->isBusy << ", "
+      << (quests->openQuests.Find("502") ? quests->openQuests.Find("502")->ToJson() : "-");
+  EXPECT_TRUE(TakeReward());
+  ASSERT_TRUE(RunUntil([&] { return quests->openQuests.ContainsKey("506"); }, 3)) << "the playing quest follows";
+  ASSERT_TRUE(RunUntil([&] { return !pet->isBusy; }, 10)) << "the meal ends";
+  ASSERT_TRUE(NoWindowLeft());
+
+  RunUntil([&] { return !pet->GetComponent<Walk>()->walk; }, 20);
+  BringIntoView(pet);
+  Tap(VisiblePointOf(pet));
+  ASSERT_TRUE(RunUntil([&] { return w->isShown(); }, 3));
+  EXPECT_FALSE(w->feedShine->activeSelf());
+  EXPECT_TRUE(w->playShine->activeSelf()) << "the playing quest lights the play button";
 }
 
 }  // namespace
