@@ -63,6 +63,7 @@ const BrokenCase kBrokenCases[] = {
     {"json-keys", "bundles/lang/en.json: flash:1382952379767", "named twice"},
     {"sound-clips", "Scenes/Unheard.json", "\"no_such_theme\", which has no rendered sound"},
     {"unplayed-clips", "Scenes/Stray.json", "\"stray_clip\""},
+    {"code-ids", "src/workers/instance", "the quest \"36\""},
 };
 
 TEST_P(ContentCheck, FailsOnItsBrokenCase) {

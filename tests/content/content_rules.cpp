@@ -19,6 +19,7 @@ const std::vector<ContentRule>& ContentRules() {
       {"json-keys", "a JSON object that names one key twice (the game reads only the last)", CheckJsonKeys},
       {"sound-clips", "a clip that the code or a scene plays without a rendered sound of its own, or that an island scene does not register", CheckSoundClips},
       {"unplayed-clips", "a clip that a scene registers and nothing plays", CheckUnplayedClips},
+      {"code-ids", "a quest or item id that the code compares against and the content lacks", CheckCodeIds},
   };
   return rules;
 }

@@ -56,6 +56,7 @@ std::vector<Finding> CheckUnitKinds(const ContentSource& c);
 std::vector<Finding> CheckJsonKeys(const ContentSource& c);
 std::vector<Finding> CheckSoundClips(const ContentSource& c);
 std::vector<Finding> CheckUnplayedClips(const ContentSource& c);
+std::vector<Finding> CheckCodeIds(const ContentSource& c);
 
 // ---- shared by the rules ----
 
