@@ -472,7 +472,7 @@ void Stock::TakeAll(const std::map<int, int>& removeSidCount) {
       if (std::int64_t(sidAndCount[sid]) - n < 0) {
         sidAndCount[sid] = 0;
       } else {
-        sidAndCount[sid] = saturatedCount(std::int64_t(sidAndCount[sid]) - n, [sid] { return itemName(sid); });
+        sidAndCount[sid] = saturatedCount(std::int64_t(sidAndCount[sid]) - n, [id = sid] { return itemName(id); });
         if (sid == FANTASY) DrainStorehouses(n);
       }
     } else {
