@@ -247,6 +247,17 @@ const value* find(const value& v, std::string_view key) {
   return obj->if_contains(key);
 }
 
+const value* find(const boost::json::object& o, std::string_view key) { return o.if_contains(key); }
+
+const value* path(const boost::json::object& o, std::initializer_list<std::string_view> steps) {
+  if (steps.size() == 0) return nullptr;  // the object itself is no value to point at
+  const value* first = o.if_contains(*steps.begin());
+  if (!first || steps.size() == 1) return first;
+  const value* cur = first;
+  for (auto it = steps.begin() + 1; it != steps.end() && cur; ++it) cur = path(*cur, {*it});
+  return cur;
+}
+
 const value* path(const value& v, std::initializer_list<std::string_view> steps) {
   const value* cur = &v;
   for (auto step : steps) {

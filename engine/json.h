@@ -32,8 +32,15 @@ std::string serialize(const value& v);
 
 // Member KEY of an object, or null when V is not an object or has no such member.
 const value* find(const value& v, std::string_view key);
+const value* find(const boost::json::object& o, std::string_view key);
 // Walks object members by key; an array is indexed by a decimal step ("0", "12").
 const value* path(const value& v, std::initializer_list<std::string_view> steps);
+const value* path(const boost::json::object& o, std::initializer_list<std::string_view> steps);
+// What these return points into their argument: a temporary would leave it dangling.
+const value* find(value&&, std::string_view) = delete;
+const value* find(boost::json::object&&, std::string_view) = delete;
+const value* path(value&&, std::initializer_list<std::string_view>) = delete;
+const value* path(boost::json::object&&, std::initializer_list<std::string_view>) = delete;
 
 // Conversions of one value. Integers from fractional numbers are truncated toward zero;
 // values outside the target range, null, objects, arrays and unparsable texts give DEF.

@@ -61,9 +61,9 @@ std::optional<int> levelOfEntry(const json::object& entry) {
     const json::array* a = list ? list->if_array() : nullptr;
     return a && !a->empty() ? &a->front() : nullptr;
   };
-  if (const json::value* v = first(eng::json::path(json::value(entry), {"instance", "level"})))
+  if (const json::value* v = first(eng::json::path(entry, {"instance", "level"})))
     if (auto n = eng::json::parseInt64(eng::json::asString(*v))) return int(*n);
-  if (const json::value* req = first(eng::json::path(json::value(entry), {"devel", "req"})))
+  if (const json::value* req = first(eng::json::path(entry, {"devel", "req"})))
     if (const json::value* l = eng::json::find(*req, "l"))
       if (auto n = eng::json::parseInt64(eng::json::asString(*l))) return int(*n);
   return std::nullopt;

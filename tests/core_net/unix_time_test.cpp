@@ -315,6 +315,8 @@ TEST_F(UnixTimeClock, SyncsAtStartAndAgainAtEveryResume) {
   EXPECT_EQ(syncs, 2);
   EXPECT_EQ(pauses, (std::vector<bool>{false, true, false}));
   EXPECT_LT(clock->GetNowTime(), ticked);  // back to the server's fixed time
+  // The server logs a request once it has answered it: its line may follow the reply.
+  EXPECT_TRUE(server.awaitRequests("user", "time", 2));
   EXPECT_EQ(CountRequests(server, "act=time"), 2);
   EXPECT_EQ(eng::Platform::LocalNotifications()->Count("SetBadgeNumber"), 3u);
   EXPECT_EQ(eng::Platform::Notifications().BadgeNumber(), 0);

@@ -315,7 +315,8 @@ TEST_F(Playthrough, ANewPlayersFirstSessionOnTheHomeIsland) {
     EXPECT_EQ(Held(Stock::EXP), exp + 5);
     const json::value user = SavedUser();
     EXPECT_EQ(StoredCount(user, Stock::COINS), coins + 25);
-    EXPECT_FALSE(eng::json::path(SavedWorld(), {"81", "units", std::to_string(id)})) << "the opened box left the save";
+    const boost::json::value saved = SavedWorld();
+    EXPECT_FALSE(eng::json::path(saved, {"81", "units", std::to_string(id)})) << "the opened box left the save";
     RunSeconds(2);
     Shot("box_opened");
     // The box was the last thing the harvest's quest asked for: its reward shows and is taken.

@@ -48,7 +48,8 @@ class TradeInPlay : public PlaythroughTest {
   }
   // Whether the saved island holds the trader's record.
   static bool SavedTrader(const Barter* trader) {
-    return eng::json::path(SavedWorld(), {"81", "units", std::to_string(trader->replace()->id)}) != nullptr;
+    const boost::json::value saved = SavedWorld();
+    return eng::json::path(saved, {"81", "units", std::to_string(trader->replace()->id)}) != nullptr;
   }
 };
 
@@ -99,7 +100,8 @@ TEST_F(TradeInPlay, TheBarterTraderSwapsGoodsUntilItsTimeIsOverAndThenLeavesTheI
   // The spawner may bring the partner back on another free cell; out of its time it leaves again.
   EXPECT_FALSE(leaving) << "the trader left";
   EXPECT_FALSE(Home()->Node(int(cell.x), int(cell.y))->isWall) << "its cell is free";
-  EXPECT_FALSE(eng::json::path(SavedWorld(), {"81", "units", std::to_string(id)})) << "the save holds no record of it";
+  const boost::json::value saved = SavedWorld();
+  EXPECT_FALSE(eng::json::path(saved, {"81", "units", std::to_string(id)})) << "the save holds no record of it";
 }
 
 TEST_F(TradeInPlay, TheTradingPostsWindowSellsSwapsAndSpeedsUpOrdersAndTheBoardKeepsTheirPlaces) {

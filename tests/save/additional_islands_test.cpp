@@ -76,7 +76,8 @@ TEST_F(AdditionalIslandsTest, EachIslandJoinsItsWorldOnce) {
   EXPECT_EQ(uc->unitsCount["101"], 1);
   EXPECT_EQ(uc->unitsCount["102"], 1);
   EXPECT_EQ(uc->id, 2);
-  EXPECT_TRUE(eng::json::path(Stored("UserCurrendWorld"), {"81", "zones", "5"}));
+  const json::value stored = Stored("UserCurrendWorld");
+  EXPECT_TRUE(eng::json::path(stored, {"81", "zones", "5"}));
 
   // Entering the home world again adds nothing more.
   uc = LoadIsland("81");

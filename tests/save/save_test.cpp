@@ -456,7 +456,8 @@ TEST_F(SaveUserDataTest, SaveThatThrowsHalfwayLeavesTheStoreAsItWas) {
   ASSERT_TRUE(uc->SaveUserData());
   EXPECT_FALSE(store->HasUnsavedChanges());
   EXPECT_EQ(eng::json::getInt(Stored("User"), "levels"), 2);
-  EXPECT_TRUE(eng::json::path(Stored("CurrentSceneChanges"), {"1"}));
+  const json::value changes = Stored("CurrentSceneChanges");
+  EXPECT_TRUE(eng::json::path(changes, {"1"}));
 }
 
 }  // namespace

@@ -477,12 +477,16 @@ TEST_F(Gifts, AGiftSentFromOnePlayerShowsInTheOthersReadBackUntilTaken) {
   ASSERT_NE(time, nullptr) << "the sender by its social id: " << json::serialize(copy);
   const json::object& stored = eng::json::find(copy, "gifts")->as_object();
   EXPECT_EQ((stored.end() - 1)->key(), "limit");
-  EXPECT_EQ(eng::json::find(readBack("device-a"), "gifts"), nullptr) << "the sender holds none";
+  const json::value sender = readBack("device-a");
+  EXPECT_EQ(eng::json::find(sender, "gifts"), nullptr) << "the sender holds none";
 
   // By user id: B holds two; a take up to a time before them takes none, up to their time both.
   ask({{"ctr", "gift"}, {"act", "broadcast"}, {"uID", "device-a"}, {"wID", "81"}, {"friends", R"(["device-b"])"},
        {"sID", "2"}, {"msg", "Gift"}, {"type", "FREE"}});
-  const auto held = [&] { return eng::json::find(readBack("device-b"), "gifts")->as_object().size(); };
+  const auto held = [&] {
+    const json::value user = readBack("device-b");
+    return eng::json::find(user, "gifts")->as_object().size();
+  };
   EXPECT_EQ(held(), 3u) << "two gifts and the limit";
   ask({{"ctr", "gift"}, {"act", "grab"}, {"uID", "device-b"}, {"time", std::to_string(*time - 1)}});
   EXPECT_EQ(held(), 3u);
