@@ -598,8 +598,13 @@ json::object unitEntry(Unit* unit) {
   if (!at) {
     if (!drawn)
       u["coveredBy"] = "off the screen";
-    else
-      u["coveredBy"] = DrawnOnTopAt({drawn->x + drawn->width / 2, drawn->y + drawn->height / 2});
+    else {
+      const eng::Vec2 middle{drawn->x + drawn->width / 2, drawn->y + drawn->height / 2};
+      u["coveredBy"] = DrawnOnTopAt(middle);
+      // Shown on top and still not pressable: what the game's hit choice takes there instead.
+      eng::GameObject* hit = RaycastToUnit::ChooseHit(RaycastToUnit::UnitHits(middle));
+      u["pressTakes"] = hit ? json::value(pathOf(hit)) : json::value();
+    }
   }
   return u;
 }

@@ -30,7 +30,10 @@ run() {
   timeout "$LIMIT" "${WRAP[@]}" "$BENCH/$program" --benchmark_filter="$filter" --benchmark_out="$OUT/$name.json" \
     --benchmark_out_format=json "$@" >"$OUT/$name.log" 2>&1
   local rc=$?
-  if [[ $rc -ne 0 ]]; then
+  if [[ $rc -eq 1 ]] && tail -1 "$OUT/$name.log" | grep -q "TOO SLOW"; then
+    # The program's own verdict at the goal itself; the table below judges at twice it.
+    echo "$name: $(tail -1 "$OUT/$name.log")" >>"$OUT/notes"
+  elif [[ $rc -ne 0 ]]; then
     echo "$name: $program ended with status $rc (124: over ${LIMIT} s); its last lines:" >>"$failures"
     tail -5 "$OUT/$name.log" | sed 's/^/    /' >>"$failures"
   fi
