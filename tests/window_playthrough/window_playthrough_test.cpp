@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -85,6 +86,8 @@ class WindowPlaythrough : public ::testing::Test {
     const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     s.folder = std::filesystem::path(SKY_BINARY_DIR) /
                (name == "ANewPlayersFirstSessionInTheWindow" ? std::string("window_playthrough") : "window_playthrough_" + name);
+    // One session played several times at once (looking for a rare fault) keeps each play apart.
+    if (const char* tag = std::getenv("SKY_SESSION_TAG"); tag && *tag) s.folder += std::string("_") + tag;
     std::error_code ec;
     std::filesystem::remove_all(s.folder, ec);
     std::filesystem::create_directories(s.folder / "data");
@@ -905,12 +908,15 @@ TEST_F(WindowPlaythrough, ANewPlayerFinishesTheTutorialByItsHints) {
     return low;
   };
   // Taps the first unit's picture straight below the tip of the arrow of KIND; returns what it tapped.
-  auto followArrow = [&](const char* kind, const std::function<bool(const Report&)>& done, const char* what) {
+  // MARKSASTROLLER: the arrow's unit is one that walks about (the prince).
+  auto followArrow = [&](const char* kind, const std::function<bool(const Report&)>& done, const char* what,
+                         bool marksAStroller = false) {
     SCOPED_TRACE(what);
     const std::optional<Vec2> tip = arrowTip(kind);
     ASSERT_TRUE(tip) << what << ": an arrow shows";
     // The eye follows the arrow down to the first picture under it, a finger's width either side.
-    // A stroller passing under the arrow is let walk on (one that stands still is what it marks).
+    // A stroller under an arrow that marks a standing unit is looked past to what stands there for
+    // good; where only a stroller shows, it is let walk on (one that stays is what the arrow marks).
     std::optional<Vec2> at;
     std::string target;
     auto walker = [&](const std::string& path) {
@@ -920,11 +926,18 @@ TEST_F(WindowPlaythrough, ANewPlayerFinishesTheTutorialByItsHints) {
     };
     std::string lastWalker;
     for (int look = 0, still = 0; look < 8 && !at; ++look) {
-      std::optional<Vec2> found;
-      std::string unit;
+      std::optional<Vec2> found, strolling;
+      std::string unit, stroller;
       for (float dy = 2; dy < 260 && !found; dy += 4)
-        for (float dx : {0.f, -8.f, 8.f, -16.f, 16.f, -24.f, 24.f})
-          if (auto u = UnitAt(s.report, *tip + Vec2{dx, dy}); u && !found) found = *tip + Vec2{dx, dy}, unit = *u;
+        for (float dx : {0.f, -8.f, 8.f, -16.f, 16.f, -24.f, 24.f}) {
+          const auto u = UnitAt(s.report, *tip + Vec2{dx, dy});
+          if (!u || found) continue;
+          if (marksAStroller || !walker(*u))
+            found = *tip + Vec2{dx, dy}, unit = *u;
+          else if (!strolling)
+            strolling = *tip + Vec2{dx, dy}, stroller = *u;
+        }
+      if (!found) found = strolling, unit = stroller;
       if (!found) break;
       if (walker(unit)) {
         still = unit == lastWalker ? still + 1 : 0;
@@ -1009,7 +1022,7 @@ TEST_F(WindowPlaythrough, ANewPlayerFinishesTheTutorialByItsHints) {
   };
 
   s.WaitFor([](const Report&) { return false; }, 8);  // the intro flies in
-  ASSERT_NO_FATAL_FAILURE(followArrow("mark", reached(2), "the sleeping prince"));
+  ASSERT_NO_FATAL_FAILURE(followArrow("mark", reached(2), "the sleeping prince", true));
   ASSERT_TRUE(s.WaitFor(reached(3), 10));
   ASSERT_NO_FATAL_FAILURE(pressMessage("the opening dialogue"));
   ASSERT_TRUE(s.WaitFor(reached(5), 10));
