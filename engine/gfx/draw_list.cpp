@@ -25,6 +25,7 @@ void DrawList::clear() {
   clips_.clear();
   clipStack_.clear();
   owner_ = 0;
+  ++generation_;
 }
 
 void DrawList::pushClip(const Rect& rect, Vec2 softness) {

@@ -99,6 +99,8 @@ class DrawList {
   int layer(std::string_view name) const { return layers_->rank(name); }
 
   void clear();
+  // Counts the clears: a place in the list taken before the last clear speaks of an older frame.
+  std::uint64_t generation() const { return generation_; }
 
   // Clips every later command until the matching pop; nested clips intersect.
   void pushClip(const Rect& rect, Vec2 softness = {0, 0});
@@ -135,6 +137,7 @@ class DrawList {
   Vec2 position(const DrawCommand& c) const;
 
  private:
+  std::uint64_t generation_ = 0;
   DrawCommand make(DrawCommand::Kind kind, Sort sort, std::size_t payload);
   std::uint64_t hashOf(const DrawCommand& c, bool withPosition) const;
 

@@ -23,6 +23,9 @@ class SortingSource {
   virtual ~SortingSource() = default;
   virtual int sortingLayerRank() const = 0;  // rank in the drawing's sorting-layer table, 0 = back
   virtual std::int32_t sortingOrder() const = 0;
+  // Where its picture stood in the last frame's drawing, counted from 1 (0: not drawn there): of
+  // two at one layer and order, the later one shows in front.
+  virtual std::uint32_t drawnAt() const { return 0; }
 };
 
 // Sorting for objects whose drawing has no component of its own yet.

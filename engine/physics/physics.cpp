@@ -77,13 +77,15 @@ void fillSorting(RaycastHit& h) {
     h.hasSorting = true;
     h.sortingLayer = s->sortingLayerRank();
     h.sortingOrder = s->sortingOrder();
+    h.drawnAt = s->drawnAt();
   }
 }
 
 // Hits in front first: greater sorting key, sorted hits before unsorted ones.
 bool inFront(const RaycastHit& a, const RaycastHit& b) {
   if (a.hasSorting != b.hasSorting) return a.hasSorting;
-  return a.sortingKey() > b.sortingKey();
+  if (a.sortingKey() != b.sortingKey()) return a.sortingKey() > b.sortingKey();
+  return a.drawnAt > b.drawnAt;
 }
 
 bool takesPart(const Component& c, int layer, int mask) {

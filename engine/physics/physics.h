@@ -1,7 +1,8 @@
 #pragma once
 // Ray casts against colliders in chosen layers. Hits come nearest first; hits at the same distance
 // (within kSameDistance) come front-most drawn first: higher sorting layer, then higher sorting
-// order, hits without sorting last; colliders of equal standing keep the order they were enabled in.
+// order, then the one drawn later in the last frame, hits without sorting last; colliders of equal
+// standing keep the order they were enabled in.
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -22,6 +23,7 @@ struct RaycastHit {
   bool hasSorting = false;
   int sortingLayer = 0;  // rank, when hasSorting
   std::int32_t sortingOrder = 0;
+  std::uint32_t drawnAt = 0;  // SortingSource::drawnAt, when hasSorting
 
   // Layer rank x 65536 + order: the greater key is drawn in front. 0 without sorting.
   std::int64_t sortingKey() const {

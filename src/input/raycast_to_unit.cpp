@@ -66,13 +66,17 @@ std::vector<eng::RaycastHit> RaycastToUnit::UnitHits(eng::Vec2 screen) {
 eng::GameObject* RaycastToUnit::ChooseHit(const std::vector<eng::RaycastHit>& hits, int* last) {
   eng::GameObject* chosen = nullptr;
   std::int64_t best = -99999;
+  std::uint32_t bestDrawn = 0;
   int key = 0;
   for (auto& h : hits) {
     if (!h.gameObject) continue;
     if (h.gameObject->name() == "Break" || h.gameObject->CompareTag("MainCamera")) break;
     key = static_cast<int>(h.sortingKey());
-    if (key > best) {
+    // Of two at one layer and order, the one the last frame drew in front: a hen standing before
+    // a building is the one the player sees and taps.
+    if (key > best || (key == best && h.drawnAt > bestDrawn)) {
       best = key;
+      bestDrawn = h.drawnAt;
       chosen = h.gameObject;
     }
   }
@@ -112,10 +116,14 @@ void RaycastToUnit::Update() {
     Release(true);
     return;
   }
-  if (eng::UiTakesPointer(p->id, p->position)) return;  // over the HUD
+  if (eng::UiTakesPointer(p->id, p->position)) {  // over the HUD
+    if (p->releasedThisFrame) EndPressWithoutTap();
+    return;
+  }
 
   if (p->pressedThisFrame && !CameraControl::WindowOpen()) {
     canEnter = true;
+    pressed_ = true;
     clickPosition = {p->position.x, p->position.y, 0};
     UnitCast(p->position);
     if (clickObject.get() != hand.get() || !hand) {
@@ -155,10 +163,21 @@ void RaycastToUnit::WatchForExit(eng::Vec2 screen) {
   rep->MouseExit();
 }
 
+void RaycastToUnit::EndPressWithoutTap() {
+  if (!pressed_) return;
+  pressed_ = false;
+  canEnter = false;
+  StopRing();
+  PressOrRelease(clickObject.get(), false, false);
+}
+
 void RaycastToUnit::Release(bool cancelled) {
-  if (CameraControl::WindowOpen()) return;
   CameraControl* control = CameraControl::instance();
-  if (!cancelled && control && control->CameraColliderEnabled()) return;
+  if (CameraControl::WindowOpen() || (!cancelled && control && control->CameraColliderEnabled())) {
+    EndPressWithoutTap();
+    return;
+  }
+  pressed_ = false;
   App* app = App::instance();
   if (!cancelled && app && app->replaceMode && app->activeUnitForReplace && !clickObject && canEnter) {
     // A tap on empty ground refuses the placement.

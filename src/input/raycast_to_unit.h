@@ -39,8 +39,8 @@ class RaycastToUnit : public eng::Component {
   static RaycastToUnit* instance();
 
   // The front-most object among HITS (in the cast's order), as the press picks it once the
-  // tutorial is over: the greatest sorting key, the earlier on equal keys; the scan stops at an
-  // object named "Break" or tagged "MainCamera". LAST gets the key of the last hit examined.
+  // tutorial is over: the greatest sorting key, on equal keys the one the last frame drew in
+  // front, else the earlier; the scan stops at an object named "Break" or tagged "MainCamera". LAST gets the key of the last hit examined.
   static eng::GameObject* ChooseHit(const std::vector<eng::RaycastHit>& hits, int* last = nullptr);
   // Every hit in the layer "Unit" under a screen point, in the cast's order.
   static std::vector<eng::RaycastHit> UnitHits(eng::Vec2 screen);
@@ -56,8 +56,12 @@ class RaycastToUnit : public eng::Component {
   void Click(bool isDown);
   void Release(bool cancelled);
   void WatchForExit(eng::Vec2 screen);
+  // A release the world does not take as a tap (the HUD or a window took the finger meanwhile)
+  // still ends the press on what it started on: a unit left held would lift itself.
+  void EndPressWithoutTap();
   static void StopRing();
   bool exitNoted_ = false;
+  bool pressed_ = false;  // the current press started on the world
 };
 
 // The grid cell under the screen's centre or the pointer.

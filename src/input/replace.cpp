@@ -288,6 +288,7 @@ void Replace::MouseExit() {
 }
 
 void Replace::PickUnit() {
+  eng::log::info("Replace: " + Root()->name() + " is lifted to be moved");
   if (Walk* walk = GetComponent<Walk>()) walk->StopWalk();
   isHold = false;
   OnReplace().Invoke(true);

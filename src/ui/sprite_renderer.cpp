@@ -159,6 +159,10 @@ bool SpriteRenderer::worldBounds(eng::Rect& out) const {
   return true;
 }
 
+std::uint32_t SpriteRenderer::drawnAt() const {
+  return drawnIndex && drawnGeneration == eng::ui::Frame::drawList().generation() ? drawnIndex : 0;
+}
+
 int SpriteRenderer::sortingLayerRank() const { return eng::gfx::SortingLayers::standard()->rank(sortingLayerName); }
 
 void SpriteRenderer::VisitFields(eng::FieldVisitor& v) {
@@ -207,7 +211,12 @@ void DrawWorldRenderers(eng::gfx::DrawList& list, const eng::Camera& camera) {
   for (const SpriteRenderer* r : registry().sprites)
     if (r->hasSprite() && seenBy(*r, camera)) {
       list.setOwner(r->gameObject()->serial());
+      const std::size_t before = list.size();
       drawSprite(list, camera, *r, upp);
+      if (list.size() > before) {
+        r->drawnIndex = static_cast<std::uint32_t>(list.size());
+        r->drawnGeneration = list.generation();
+      }
     }
   for (const TextMesh* t : registry().texts)
     if (seenBy(*t, camera)) {

@@ -43,6 +43,7 @@ class SpriteRenderer : public eng::Component, public eng::SortingSource, public 
 
   int sortingLayerRank() const override;
   std::int32_t sortingOrder() const override { return order; }
+  std::uint32_t drawnAt() const override;
   eng::Color tweenColor() const override { return color; }
   void setTweenColor(eng::Color c) override { color = c; }
   bool worldBounds(eng::Rect& out) const override;
@@ -57,6 +58,9 @@ class SpriteRenderer : public eng::Component, public eng::SortingSource, public 
     eng::gfx::SpriteRef ref;
   };
   mutable Resolved resolved;
+  // Its place in the frame's drawing when last drawn (1-based) and that drawing's generation.
+  mutable std::uint32_t drawnIndex = 0;
+  mutable std::uint64_t drawnGeneration = 0;
 };
 
 enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };

@@ -108,12 +108,13 @@ TEST_F(ClickRoutingTest, TheHitChoiceFollowsKeysAndStopsAtBreak) {
   auto* a = eng::GameObject::Create("A");
   auto* b = eng::GameObject::Create("B");
   auto* brk = eng::GameObject::Create("Break");
-  auto hit = [](eng::GameObject* go, int layer, int order) {
+  auto hit = [](eng::GameObject* go, int layer, int order, std::uint32_t drawnAt = 0) {
     eng::RaycastHit h;
     h.gameObject = go;
     h.hasSorting = true;
     h.sortingLayer = layer;
     h.sortingOrder = order;
+    h.drawnAt = drawnAt;
     return h;
   };
   struct Case {
@@ -125,6 +126,8 @@ TEST_F(ClickRoutingTest, TheHitChoiceFollowsKeysAndStopsAtBreak) {
       {"the greater order", {hit(a, 1, 3), hit(b, 1, 7)}, b},
       {"the higher sorting layer beats any order", {hit(a, 2, 0), hit(b, 1, 30000)}, a},
       {"equal keys: the first listed", {hit(b, 1, 4), hit(a, 1, 4)}, b},
+      {"equal keys: the one the last frame drew in front", {hit(b, 1, 4, 3), hit(a, 1, 4, 8)}, a},
+      {"a greater key beats one drawn later", {hit(b, 1, 5, 3), hit(a, 1, 4, 8)}, b},
       {"Break first hides everything", {hit(brk, 1, 0), hit(a, 1, 9)}, nullptr},
       {"Break last changes nothing", {hit(a, 1, 2), hit(brk, 1, 99)}, a},
       {"none", {}, nullptr},
@@ -132,6 +135,39 @@ TEST_F(ClickRoutingTest, TheHitChoiceFollowsKeysAndStopsAtBreak) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(RaycastToUnit::ChooseHit(c.hits), c.chosen);
+  }
+}
+
+// A press on a unit whose release the world does not take as a tap still ends the press there:
+// the unit, left held, would lift itself to be moved once its hold time ran out.
+TEST_F(ClickRoutingTest, AReleaseTheWorldDoesNotTakeStillEndsThePressOnTheUnit) {
+  enum class Taker { Window, Hud, Blocker };
+  const struct {
+    const char* name;
+    Taker taker;
+  } cases[] = {{"a window opened", Taker::Window}, {"the HUD came under the finger", Taker::Hud},
+               {"the world's blocker came up", Taker::Blocker}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TapUnit* unit = AddUnit(std::string("Unit ") + c.name, 0, 0);
+    RunFrames(1);
+    Replace* r = unit->GetComponent<Replace>();
+    const eng::Vec2 at = ScreenOf(eng::Vec3{0, 0, 0});
+    Down(at);
+    RunFrames(1);
+    if (c.taker == Taker::Window) OpenWindow();
+    if (c.taker == Taker::Hud) eng::SetUiHitTest([](int, eng::Vec2) { return true; });
+    if (c.taker == Taker::Blocker) control->SetCameraColliderEnabled(true);
+    Up(at);
+    RunFrames(1);
+    WindowManager::instance()->openWindows.clear();
+    eng::SetUiHitTest(nullptr);
+    control->SetCameraColliderEnabled(false);
+    RunSeconds(1.5);
+    EXPECT_FALSE(r->isUp) << "the unit stays where it stands";
+    EXPECT_EQ(unit->clicks, 0) << "and no tap reached it";
+    eng::Destroy(unit->gameObject());
+    RunFrames(1);
   }
 }
 
@@ -154,11 +190,10 @@ TEST_F(ClickRoutingTest, AReleaseOverTheHudIsNotDelivered) {
   RunFrames(1);
   Move({at.x, 100});
   RunFrames(1);
-  const bool before = router->canEnter;
   Up({at.x, 100});
   RunFrames(1);
   EXPECT_EQ(unit->clicks, 0);
-  EXPECT_EQ(router->canEnter, before);
+  EXPECT_FALSE(router->canEnter) << "the press ended there, no tap";
   // A press on the HUD never reaches the world.
   Tap({at.x, 100});
   EXPECT_EQ(router->clickObject.get(), unit->gameObject());  // the last press on the world stays

@@ -564,19 +564,24 @@ static bool PartOfPath(const std::string& path, const std::string& target) {
                             path[target.size()] == '/');
 }
 
+bool Report::shownWhereMeant(eng::Vec2 p) const {
+  const std::optional<std::string> target = targetAt(p);
+  const std::optional<std::string> top = topAt(p);
+  if (!target || !top || PartOfPath(*top, *target)) return true;
+  // The picture of the screen is coarser than a pixel: a neighbouring cell of it that shows the
+  // thing will do.
+  for (float dx : {-6.f, 0.f, 6.f})
+    for (float dy : {-6.f, 0.f, 6.f})
+      if (auto t = topAt(p + eng::Vec2{dx, dy}); t && PartOfPath(*t, *target)) return true;
+  return false;
+}
+
 void WindowSession::Click(eng::Vec2 p) {
-  if (const std::optional<std::string> target = report.targetAt(p))
-    if (const std::optional<std::string> top = report.topAt(p); top && !PartOfPath(*top, *target)) {
-      // The report's picture of the screen is coarser than a pixel: a neighbouring cell of it that
-      // shows the thing will do.
-      bool near = false;
-      for (float dx : {-6.f, 0.f, 6.f})
-        for (float dy : {-6.f, 0.f, 6.f})
-          if (auto t = report.topAt(p + eng::Vec2{dx, dy}); t && PartOfPath(*t, *target)) near = true;
-      if (!near)
-        ADD_FAILURE() << "the press at (" << p.x << ", " << p.y << ") meant for " << *target
-                      << " lands where the screen shows " << (top->empty() ? std::string("nothing") : *top);
-    }
+  if (!report.shownWhereMeant(p)) {
+    const std::string top = report.topAt(p).value_or("");
+    ADD_FAILURE() << "the press at (" << p.x << ", " << p.y << ") meant for " << report.targetAt(p).value_or("")
+                  << " lands where the screen shows " << (top.empty() ? std::string("nothing") : top);
+  }
   MoveTo(p);
   xdo({"click", "1"});
   sleepMs(40);

@@ -80,6 +80,9 @@ class Report {
   std::optional<std::string> topAt(eng::Vec2 p) const;
   // The thing (unit, bubble, widget, hand) the report gave P as the point to press it at, by path.
   std::optional<std::string> targetAt(eng::Vec2 p) const;
+  // Whether what a press at P is meant for shows there on the report's picture of the screen (at P
+  // or a cell beside it): where it does not, a player sees something else there.
+  bool shownWhereMeant(eng::Vec2 p) const;
 
  private:
   boost::json::value v_;

@@ -10,6 +10,7 @@
 #include <boost/json.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -200,19 +201,44 @@ class WindowPlaythrough : public ::testing::Test {
     EXPECT_TRUE(u) << "unit " << id;
     return u ? *u : json::object();
   }
+  // Where a press reaches unit ID and a player sees it there (a walker half behind another unit
+  // may show only a sliver the screen's picture does not give).
   std::optional<Vec2> At(int id) {
     auto u = s.report.unit(id);
-    return u ? PointOf(u->if_contains("at")) : std::nullopt;
+    const auto at = u ? PointOf(u->if_contains("at")) : std::nullopt;
+    return at && s.report.shownWhereMeant(*at) ? at : std::nullopt;
   }
   // Where a press reaches the unit: a stroller in front of it steps aside once its rest is over (it
   // stands 10 to 15 s between walks, and may walk on to a cell that still hides the unit).
   std::optional<Vec2> PressableAt(int id, int seconds = 40) {
     if (auto at = At(id)) return at;
     if (!s.report.unit(id)) return std::nullopt;
-    std::cout << "[ NOTE     ] unit " << id << " is covered: waiting for it to be pressable\n";
-    s.WaitFor([&](const Report& r) { auto u = r.unit(id); return u && PointOf(u->if_contains("at")); }, seconds);
+    // What stands in the way, and whether the world takes presses at all (a window's blocker).
+    auto world = [&] {
+      const json::value* blocked = s.report.value().is_object() ? s.report.value().as_object().if_contains("worldBlocked") : nullptr;
+      std::string w = blocked ? " worldBlocked " + json::serialize(*blocked) : std::string();
+      for (const std::string& window : s.report.windows()) w += " window " + window;
+      return w;
+    };
+    std::cout << "[ NOTE     ] unit " << id << " is covered: waiting for it to be pressable "
+              << json::serialize(*s.report.unit(id)) << world() << "\n";
+    // A window that opens by itself meanwhile (a chest come ready, a level's reward) takes the
+    // world's presses until it is shut, as a player shuts it.
+    auto pressable = [&](const Report& r) {
+      auto u = r.unit(id);
+      const auto at = u ? PointOf(u->if_contains("at")) : std::nullopt;
+      return at && r.shownWhereMeant(*at);
+    };
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    for (;;) {
+      const auto left = std::chrono::duration_cast<std::chrono::seconds>(until - std::chrono::steady_clock::now());
+      if (left.count() <= 0) break;
+      s.WaitFor([&](const Report& r) { return pressable(r) || RewardShown(r); }, int(left.count()));
+      if (pressable(s.report) || !RewardShown(s.report)) break;
+      TakeReward();
+    }
     if (auto at = At(id)) return at;
-    if (auto u = s.report.unit(id)) std::cout << "[ NOTE     ] still covered: " << json::serialize(*u) << "\n";
+    if (auto u = s.report.unit(id)) std::cout << "[ NOTE     ] still covered: " << json::serialize(*u) << world() << "\n";
     for (const std::string& w : s.report.windows()) std::cout << "[ NOTE     ] open window: " << w << "\n";
     return std::nullopt;
   }
@@ -320,18 +346,21 @@ class WindowPlaythrough : public ::testing::Test {
   // A quest the last steps completed shows its reward window over the island (after its own
   // check, seconds later): the player takes the reward with its button before going on.
   // Its experience may raise the level: the level-up window's OK answers after its effects.
+  struct Shown {
+    const char* window;
+    const char* button;
+    int settle;
+  };
+  // A ready timed chest opens its window by itself once no window is open: shut with its cross
+  // (the chest stays ready; the chests' own step takes one). So does the bank after a bonus level.
+  static constexpr Shown kShown[] = {{"QuestRewardWindow", "/GoodButton", 30},
+                                     {"LevelUpWindow", "/OkButton", 150},
+                                     {"ChestBonusWindow", "ChestBonusWindow(Clone)/Close", 30},
+                                     {"BankWindow", "BankWindow(Clone)/Close", 30}};
+  static bool RewardShown(const Report& r) {
+    return std::any_of(std::begin(kShown), std::end(kShown), [&](const Shown& w) { return r.windowOpen(w.window); });
+  }
   void TakeReward() {
-    struct Shown {
-      const char* window;
-      const char* button;
-      int settle;
-    };
-    // A ready timed chest opens its window by itself once no window is open: shut with its cross
-    // (the chest stays ready; the chests' own step takes one). So does the bank after a bonus level.
-    static constexpr Shown kShown[] = {{"QuestRewardWindow", "/GoodButton", 30},
-                                       {"LevelUpWindow", "/OkButton", 150},
-                                       {"ChestBonusWindow", "ChestBonusWindow(Clone)/Close", 30},
-                                       {"BankWindow", "BankWindow(Clone)/Close", 30}};
     for (int round = 0; round < 6; ++round) {
       const Shown* open = nullptr;
       for (const Shown& w : kShown)
