@@ -259,11 +259,16 @@ class WindowPlaythrough : public ::testing::Test {
   bool ConfirmPaid(int coinsAfter) {
     for (int attempt = 0; attempt < 3; ++attempt) {
       s.Settle(2);
-      const auto tick = s.report.barButton("confirm");
-      if (!tick) {
+      // The bar comes up with the unit and follows it: its tick is pressed once it shows.
+      const auto tickShown = [](const Report& r) {
+        const auto tick = r.barButton("confirm");
+        return tick && r.shownWhereMeant(*tick);
+      };
+      if (!s.WaitFor(tickShown, 5)) {
         std::cout << "[ NOTE     ] the confirm bar shows no tick\n";
         break;
       }
+      const auto tick = s.report.barButton("confirm");
       if (attempt > 0) std::cout << "[ NOTE     ] the tick: clicked again (" << tick->x << "," << tick->y << ")\n";
       s.Click(*tick);
       if (s.WaitFor([&](const Report& r) { return r.held(kCoins) == coinsAfter; }, 4)) return true;
@@ -1032,11 +1037,15 @@ TEST_F(WindowPlaythrough, ANewPlayerFinishesTheTutorialByItsHints) {
     s.Shot(std::string("hint_") + std::to_string(phase()) + "_finger");
     std::cout << "[ NOTE     ] " << what << ": the finger slides from (" << from.x << ", " << from.y << ") to (" << to.x
               << ", " << to.y << ")\n";
+    // A finger that points off the screen is followed to the screen's edge: what it carries stays
+    // where the next press can reach it.
+    const auto onScreen = [](Vec2 p) { return Vec2{std::clamp(p.x, 20.f, 700.f), std::clamp(p.y, 20.f, 1260.f)}; };
+    const Vec2 end = onScreen(to), last = onScreen(to + beyond);
     s.Down(from);
     s.Settle(3);
-    s.DragThrough(from, {to, to + beyond}, 12);
+    s.DragThrough(from, {end, last}, 12);
     s.Settle(3);
-    s.Up(to + beyond);
+    s.Up(last);
     ASSERT_TRUE(s.WaitFor(done, 6)) << what << ": the slide the finger shows does it";
   };
   auto pressMessage = [&](const char* what) { PressTutorialMessage(s, what); };
