@@ -100,6 +100,9 @@
 #include "units/resource.h"
 #include "workers/char_working.h"
 #include "workers/factory.h"
+#include "workers/furry_collect.h"
+#include "workers/furry_work_window.h"
+#include "workers/pet_windows.h"
 #include "units/unit.h"
 #include "world/island.h"
 #include "workers/golden.h"
@@ -376,10 +379,21 @@ json::object unitEntry(Unit* unit) {
     u["kicks"] = res->capacity;
     u["take"] = res->take;
     u["held"] = res->IsBlocked();
+    // Its outline: a lifted worker lights the resources it may take.
+    const SpriteRenderer* picture = res->sprite();
+    u["outline"] = picture ? picture->material : std::string();
   } else if (auto* w = dynamic_cast<WorkerUnit*>(unit)) {
     kind = "worker";
     u["ready"] = w->needCollect;
     u["job"] = w->crafted > 0 || w->needCollect ? w->upgrade : 0;  // the resource's id
+    // A temporary collector's uses left (its level).
+    if (w->isTempCollector) u["uses"] = w->unitLevel;
+    // Lifted: the resource outlined under its feet, and where the feet are.
+    if (const auto* collect = w->GetComponent<FurryCollect>(); collect && collect->isCatch) {
+      const Resource* over = collect->hitResource.CatchedResource();
+      u["over"] = over && over->replace() ? over->replace()->id : 0;
+      if (collect->FootPivot) u["feet"] = point(screenOf(collect->FootPivot->position()));
+    }
   } else if (auto* d = dynamic_cast<Factory*>(unit)) {
     kind = "den";
     u["level"] = d->unitLevel;
@@ -622,7 +636,8 @@ void describe(const eng::GameObject& go, json::object& w) {
     w["kind"] = "seed";
     w["id"] = s->fId;
     w["locked"] = s->isLock;
-  } else if (auto* p = go.GetComponent<ProductionItem>()) {
+  } else if (auto* p = go.GetComponent<RecipeItem>()) {
+    // A recipe of a production or an instant producer's window.
     w["kind"] = "recipe";
     w["id"] = p->fId;
     w["locked"] = p->isLock;
@@ -942,6 +957,20 @@ std::string PlayReport() {
     if (notice->isShown())
       r["notice"] = json::object{{"title", notice->titleLabel ? notice->titleLabel->text() : std::string()},
                                  {"message", notice->messageLabel ? notice->messageLabel->text() : std::string()}};
+  // The worker job window: its collector and temporary layouts, the uses and the cost it shows.
+  for (FurryWorkWindow* job : eng::FindObjectsOfType<FurryWorkWindow>())
+    if (job->isShown()) {
+      const eng::ui::Label* uses = job->tempFurryCapacityLabel.get();
+      r["jobWindow"] = json::object{{"collector", job->collectorFurryVariant},
+                                    {"temporary", job->tempFurryVariant},
+                                    {"uses", uses && uses->gameObject()->activeInHierarchy() ? uses->text() : std::string()},
+                                    {"cost", job->costLabel ? job->costLabel->text() : std::string()}};
+    }
+  // The pet window's buttons a quest lights.
+  for (PetWindow* pet : eng::FindObjectsOfType<PetWindow>())
+    if (pet->isShown())
+      r["petWindow"] = json::object{{"feedLit", pet->feedShine && pet->feedShine->activeInHierarchy()},
+                                    {"playLit", pet->playShine && pet->playShine->activeInHierarchy()}};
   // The order board in board order: what the trading post's cards show.
   if (TradeManager* trades = TradeManager::instance()) {
     json::array board;

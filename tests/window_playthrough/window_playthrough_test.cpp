@@ -55,6 +55,17 @@ std::string Text(const json::object& o, const char* key) {
   return v && v->is_string() ? std::string(v->as_string()) : std::string();
 }
 
+// The path of the unit whose picture (or a bubble over it) was drawn on top at P.
+std::optional<std::string> UnitPictureAt(const Report& r, Vec2 p) {
+  const std::optional<std::string> top = r.topAt(p);
+  if (!top || top->empty()) return std::nullopt;
+  for (const json::object& u : r.units()) {
+    const std::string path = Text(u, "path");
+    if (!path.empty() && (*top == path || top->rfind(path + "/", 0) == 0)) return path;
+  }
+  return std::nullopt;
+}
+
 // id -> sid, cell x, cell y, facing: the island as the report or the store tells it.
 using Island = std::map<int, std::tuple<std::string, int, int, int>>;
 
@@ -383,8 +394,8 @@ class WindowPlaythrough : public ::testing::Test {
   }
 
   // The player quits through the back key's question, and the store the next start reads holds the
-  // player at LEVEL.
-  void QuitAtLevel(int level) {
+  // player at LEVEL (as CHANGE leaves them).
+  void QuitAtLevel(int level, const std::function<void(json::object&)>& change = {}) {
     TakeReward();
     s.Key("Escape");
     ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.quitWindow() && r.widget("/QuitButton"); }, 3));
@@ -396,6 +407,7 @@ class WindowPlaythrough : public ::testing::Test {
     auto user = eng::json::parse(eng::Prefs::GetString("User"));
     ASSERT_TRUE(user && user->is_object()) << "the stored player";
     user->as_object()["levels"] = level;
+    if (change) change(user->as_object());
     eng::Prefs::SetString("User", eng::json::serialize(*user));
     ASSERT_TRUE(eng::Prefs::Save());
     eng::Prefs::Use(std::make_unique<eng::MemoryStore>());
@@ -492,6 +504,27 @@ class WindowPlaythrough : public ::testing::Test {
     s.Settle(40);
     TakeReward();
   }
+  // A worker's job on RESOURCE (KICKS takes before it) lasts its minute; a click on the waiting
+  // WORKER collects three of the resource's GOOD and the roll, and the resource has a take less.
+  void CollectTheJob(int worker, int resource, int kicks, int good, const char* what) {
+    PassTime(70);
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { auto u = r.unit(worker); return u && Flag(*u, "ready"); }, 10))
+        << "the job ends with the worker's bubble";
+    const int before = s.report.held(good);
+    BringIntoView(worker);
+    ASSERT_TRUE(ClickUnit(worker, [&](const Report& r) { auto u = r.unit(worker); return u && !Flag(*u, "ready"); }, what))
+        << "a click collects the job";
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.held(good) >= before + 3; }, 5)) << "three of its goods and the roll";
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) {
+      auto u = r.unit(resource);
+      return u && Int(*u, "kicks") == kicks - 1 && !Flag(*u, "held");
+    }, 3)) << "the resource has a take less and is free again";
+  }
+  // The pet window's lit buttons while it shows (empty while it does not).
+  json::object PetWindowShown() const {
+    const json::value* w = s.report.value().is_object() ? s.report.value().as_object().if_contains("petWindow") : nullptr;
+    return w && w->is_object() ? w->as_object() : json::object();
+  }
   Vec3 CameraAt() const {
     const json::value* cam = s.report.value().is_object() ? s.report.value().as_object().if_contains("camera") : nullptr;
     if (!cam || !cam->is_array() || cam->as_array().size() != 3) return {};
@@ -583,9 +616,10 @@ class WindowPlaythrough : public ::testing::Test {
 
   // Buys SID (of report KIND) from the shop's TAB as a player does: the HUD's Shop button, the tab,
   // its row dragged out onto the island, placed on free cells and confirmed for PRICE coins. ID is
-  // the placed unit's.
+  // the placed unit's. A unit placed without the confirm bar (a collector) is paid at the release.
   void BuyFromShop(const std::string& tab, const std::string& kind, const std::string& sid, int price,
-                   const char* what, const std::string& rowShot, const std::string& placedShot, int& id) {
+                   const char* what, const std::string& rowShot, const std::string& placedShot, int& id,
+                   bool paidAtRelease = false) {
     const int coins = s.report.held(kCoins);
     ClickHud("BottomGroup/ButtonShowWindow");
     ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.windowOpen("ShopWindow") && r.widgetOf("tab", tab); }, 5))
@@ -635,12 +669,139 @@ class WindowPlaythrough : public ::testing::Test {
     s.Up(PlaceLifted(lifted(s.report), what));
     s.Settle(40);
     s.Shot(placedShot);
-    ASSERT_TRUE(ConfirmPaid(coins - price)) << "paid on the confirmation: coins " << s.report.held(kCoins) << " from " << coins;
+    if (paidAtRelease) {
+      ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.held(kCoins) == coins - price; }, 5))
+          << "paid at the release: coins " << s.report.held(kCoins) << " from " << coins;
+      EXPECT_FALSE(s.report.barButton("confirm")) << what << " is put down without the confirm bar";
+    } else {
+      ASSERT_TRUE(ConfirmPaid(coins - price)) << "paid on the confirmation: coins " << s.report.held(kCoins) << " from " << coins;
+    }
     s.Settle(30);
     const std::vector<json::object> placed = s.report.units(kind, sid);
     ASSERT_EQ(placed.size(), 1u) << "one " << what << " on the island";
     id = Int(placed.front(), "id");
     ASSERT_GT(id, 0) << what << " is placed";
+  }
+
+  // A quest's window through the strip: a tap on the quest where the strip shows it, else on the
+  // strip's first and the window's arrow until it shows the quest.
+  void OpenQuest(const std::string& id) {
+    for (int attempt = 0; attempt < 3 && s.report.questShown() != id; ++attempt) {
+      TakeReward();
+      s.Settle(30);
+      std::optional<Vec2> tap;
+      for (const json::object& e : s.report.widgetsOf("quest"))
+        if (Flag(e, "hit") && (!tap || Text(e, "id") == id)) {
+          tap = PointOf(e.if_contains("at"));
+          if (Text(e, "id") == id) break;
+        }
+      ASSERT_TRUE(tap) << "the strip shows a quest";
+      if (attempt > 0) std::cout << "[ NOTE     ] the strip: tapped again\n";
+      s.Click(*tap);
+      if (!s.WaitFor([](const Report& r) { return !r.questShown().empty() && r.widget("QuestWindow(Clone)/OkButton"); }, 5))
+        continue;
+      s.Settle(40);  // it pops in
+      for (int next = 0; next < 12 && s.report.questShown() != id; ++next) {
+        const auto arrow = s.report.widget("QuestWindow(Clone)/Next");
+        ASSERT_TRUE(arrow) << "the window's arrow browses the open quests";
+        const std::string shown = s.report.questShown();
+        s.Click(*arrow);
+        s.WaitFor([&](const Report& r) { return r.questShown() != shown; }, 3);
+        s.Settle(20);
+      }
+    }
+    ASSERT_EQ(s.report.questShown(), id) << "the quest window shows quest " << id;
+  }
+
+  // A quest the start leads to: its window opens by itself on a quiet screen; OK closes it, and the
+  // camera flies to the quest's unit, where the arrow stands. The unit of item SID that the arrow
+  // points down at: its tip above the unit's picture, within its width (empty for none).
+  json::object LedToTheQuestsUnit(const std::string& quest, const std::string& sid, const std::string& shot) {
+    const auto shown = [&](const Report& r) { return r.questShown() == quest && r.widget("QuestWindow(Clone)/OkButton"); };
+    EXPECT_TRUE(s.WaitFor(shown, 20)) << "quest " << quest << "'s window opens by itself";
+    if (!shown(s.report)) return {};
+    s.Settle(30);
+    s.Shot(shot + "_quest_window");
+    EXPECT_TRUE(ClickUntil(*s.report.widget("QuestWindow(Clone)/OkButton"), [](const Report& r) { return !r.windowOpen("QuestWindow"); },
+                           "the quest window's OK"));
+    EXPECT_TRUE(s.WaitFor([](const Report& r) { return !r.hintEntries("world").empty(); }, 8)) << "an arrow over the quest's unit";
+    s.Settle(90);  // the camera flies there, the tip bubble slides in
+    s.Shot(shot);
+    const auto arrows = s.report.hintEntries("world");
+    const auto tip = arrows.empty() ? std::nullopt : PointOf(arrows.front().if_contains("tip"));
+    if (!tip) return {};
+    for (const json::object& u : s.report.units({}, sid)) {
+      const json::value* d = u.if_contains("drawn");
+      if (!d || !d->is_array() || d->as_array().size() != 4) continue;
+      const json::array& box = d->as_array();
+      const float x = float(box[0].to_number<double>()), y = float(box[1].to_number<double>());
+      const float w = float(box[2].to_number<double>());
+      if (tip->x >= x && tip->x <= x + w && y >= tip->y - 10 && y - tip->y < 160) return u;
+    }
+    std::cout << "[ NOTE     ] the arrow's tip at (" << tip->x << ", " << tip->y << ") over " << Text(UnitBelowArrow(), "path") << "\n";
+    return {};
+  }
+  // The unit whose picture shows first below the world arrow's tip (empty for none).
+  json::object UnitBelowArrow() {
+    const auto arrows = s.report.hintEntries("world");
+    const auto tip = arrows.empty() ? std::nullopt : PointOf(arrows.front().if_contains("tip"));
+    if (!tip) return {};
+    std::optional<std::string> under;
+    for (float dy = 2; dy < 260 && !under; dy += 4) under = UnitPictureAt(s.report, *tip + Vec2{0, dy});
+    if (under)
+      for (const json::object& u : s.report.units())
+        if (Text(u, "path") == *under) return u;
+    return {};
+  }
+
+  // The finger hint with a slide, followed as a player does: pressed where it starts, dragged to
+  // where it ends, until DONE holds.
+  void FollowFinger(const std::function<bool(const Report&)>& done, const char* what, const std::string& shot,
+                    Vec2 beyond = {}) {
+    SCOPED_TRACE(what);
+    ASSERT_TRUE(s.WaitFor([](const Report& r) {
+      for (const json::object& f : r.hintEntries("finger"))
+        if (f.if_contains("from")) return true;
+      return false;
+    }, 12)) << what << ": a finger shows its slide";
+    s.Settle(20);
+    std::optional<json::object> finger;
+    for (const json::object& f : s.report.hintEntries("finger"))
+      if (f.if_contains("from")) finger = f;
+    ASSERT_TRUE(finger);
+    const Vec2 from = *PointOf(finger->if_contains("from")), to = *PointOf(finger->if_contains("to"));
+    s.Shot(shot);
+    std::cout << "[ NOTE     ] " << what << ": the finger slides from (" << from.x << ", " << from.y << ") to (" << to.x
+              << ", " << to.y << ")\n";
+    // A finger that points off the screen is followed to the screen's edge: what it carries stays
+    // where the next press can reach it.
+    const auto onScreen = [](Vec2 p) { return Vec2{std::clamp(p.x, 20.f, 700.f), std::clamp(p.y, 20.f, 1260.f)}; };
+    const Vec2 end = onScreen(to), last = onScreen(to + beyond);
+    s.Down(from);
+    s.Settle(3);
+    s.DragThrough(from, {end, last}, 12);
+    s.Settle(3);
+    s.Up(last);
+    ASSERT_TRUE(s.WaitFor(done, 6)) << what << ": the slide the finger shows does it";
+  }
+
+  // Presses the lifted worker WORKER at FINGER and carries it until the resource under its feet is
+  // TARGET (its outline alone shines); where the finger is then.
+  std::optional<Vec2> CarryFeetOnto(int worker, Vec2 finger, int target) {
+    for (int step = 0; step < 16; ++step) {
+      s.Settle(6);  // its feet are read every tenth of a second
+      const auto w = s.report.unit(worker);
+      if (!w) return std::nullopt;
+      if (Int(*w, "over") == target) return finger;
+      const auto feet = PointOf(w->if_contains("feet"));
+      const auto aim = Centre(target);
+      if (!feet || !aim) return std::nullopt;
+      const Vec2 d = *aim - *feet;
+      const Vec2 to = finger + (d.length() > 80 ? d * (80 / d.length()) : d * 0.8f);
+      s.DragThrough(finger, {to}, 4);
+      finger = to;
+    }
+    return std::nullopt;
   }
 
   // The store before the first start: a player past the tutorial as CHANGE leaves them; MORE writes
@@ -751,9 +912,11 @@ class WindowPlaythrough : public ::testing::Test {
     return finger;
   }
 
-  // A click on unit ID raises its hand; the hand is dragged onto TARGET until DONE holds. A hand
-  // that did not take the finger (pressed while it popped in) is raised again, as a player would.
-  bool UseHand(int id, int target, const std::function<bool(const Report&)>& done, const char* what) {
+  // A click on unit ID raises its hand; the hand is dragged onto each of TARGETS until DONE holds. A
+  // hand that did not take the finger (pressed while it popped in) is raised again, as a player
+  // would. RAISED looks at the screen with the hand up, before it is taken.
+  bool UseHand(int id, const std::vector<int>& targets, const std::function<bool(const Report&)>& done, const char* what,
+               const std::function<void()>& raised = {}) {
     for (int attempt = 0; attempt < 3; ++attempt) {
       if (attempt > 0) std::cout << "[ NOTE     ] " << what << ": the hand raised again\n";
       BringIntoView(id);
@@ -776,9 +939,10 @@ class WindowPlaythrough : public ::testing::Test {
       }
       const auto at = handAt();
       if (!at) continue;
+      if (raised && attempt == 0) raised();
       s.Down(*at);
       s.Settle(2);
-      s.Up(DragOver(*at, {target}));
+      s.Up(DragOver(*at, targets));
       if (s.WaitFor(done, 5)) return true;
     }
     return false;
@@ -881,16 +1045,6 @@ void PressTutorialMessage(WindowSession& s, const char* what);
 
 namespace tutorial_hints {
 constexpr int kTheEnd = -1;
-// Whether PATH is the picture of one of the report's units (or a bubble over it).
-std::optional<std::string> UnitAt(const Report& r, Vec2 p) {
-  const std::optional<std::string> top = r.topAt(p);
-  if (!top || top->empty()) return std::nullopt;
-  for (const json::object& u : r.units()) {
-    const std::string path = Text(u, "path");
-    if (!path.empty() && (*top == path || top->rfind(path + "/", 0) == 0)) return path;
-  }
-  return std::nullopt;
-}
 // The widget whose area holds P and that shows there, by path.
 std::optional<std::string> WidgetAt(const Report& r, Vec2 p, const std::string& not_) {
   const std::optional<std::string> top = r.topAt(p);
@@ -964,7 +1118,7 @@ TEST_F(WindowPlaythrough, ANewPlayerFinishesTheTutorialByItsHints) {
       std::string unit, stroller;
       for (float dy = 2; dy < 260 && !found; dy += 4)
         for (float dx : {0.f, -8.f, 8.f, -16.f, 16.f, -24.f, 24.f}) {
-          const auto u = UnitAt(s.report, *tip + Vec2{dx, dy});
+          const auto u = UnitPictureAt(s.report, *tip + Vec2{dx, dy});
           if (!u || found) continue;
           if (marksAStroller || !walker(*u))
             found = *tip + Vec2{dx, dy}, unit = *u;
@@ -1022,31 +1176,7 @@ TEST_F(WindowPlaythrough, ANewPlayerFinishesTheTutorialByItsHints) {
   };
   // Drags along the slide the finger shows, from where its tip starts to where it ends.
   auto followFinger = [&](const std::function<bool(const Report&)>& done, const char* what, Vec2 beyond = {}) {
-    SCOPED_TRACE(what);
-    ASSERT_TRUE(s.WaitFor([](const Report& r) {
-      for (const json::object& f : r.hintEntries("finger"))
-        if (f.if_contains("from")) return true;
-      return false;
-    }, 12)) << what << ": a finger shows its slide";
-    s.Settle(20);
-    std::optional<json::object> finger;
-    for (const json::object& f : s.report.hintEntries("finger"))
-      if (f.if_contains("from")) finger = f;
-    ASSERT_TRUE(finger);
-    const Vec2 from = *PointOf(finger->if_contains("from")), to = *PointOf(finger->if_contains("to"));
-    s.Shot(std::string("hint_") + std::to_string(phase()) + "_finger");
-    std::cout << "[ NOTE     ] " << what << ": the finger slides from (" << from.x << ", " << from.y << ") to (" << to.x
-              << ", " << to.y << ")\n";
-    // A finger that points off the screen is followed to the screen's edge: what it carries stays
-    // where the next press can reach it.
-    const auto onScreen = [](Vec2 p) { return Vec2{std::clamp(p.x, 20.f, 700.f), std::clamp(p.y, 20.f, 1260.f)}; };
-    const Vec2 end = onScreen(to), last = onScreen(to + beyond);
-    s.Down(from);
-    s.Settle(3);
-    s.DragThrough(from, {end, last}, 12);
-    s.Settle(3);
-    s.Up(last);
-    ASSERT_TRUE(s.WaitFor(done, 6)) << what << ": the slide the finger shows does it";
+    FollowFinger(done, what, std::string("hint_") + std::to_string(phase()) + "_finger", beyond);
   };
   auto pressMessage = [&](const char* what) { PressTutorialMessage(s, what); };
   auto reached = [](int n) { return [n](const Report& r) { return TutorialPhaseOf(r) >= n || TutorialPhaseOf(r) == kTheEnd; }; };
@@ -1198,7 +1328,7 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
     const int hen = hens.front();
     const int feed = s.report.held(kFeed);
     ASSERT_GT(feed, 0);
-    ASSERT_TRUE(UseHand(hen, hen, [&](const Report& r) { auto u = r.unit(hen); return u && Flag(*u, "producing"); },
+    ASSERT_TRUE(UseHand(hen, {hen}, [&](const Report& r) { auto u = r.unit(hen); return u && Flag(*u, "producing"); },
                         "the hungry hen"))
         << "the feeding hand dragged over the hen fed it";
     EXPECT_EQ(s.report.held(kFeed), feed - 1);
@@ -1206,7 +1336,7 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
     ASSERT_TRUE(s.WaitFor([&](const Report& r) { auto u = r.unit(hen); return u && Flag(*u, "ready"); }, 10));
     s.Shot("hen_ready");
     const int eggs = s.report.held(kEggs);
-    ASSERT_TRUE(UseHand(hen, hen, [&](const Report& r) { return r.held(kEggs) == eggs + 1; }, "the ready hen"))
+    ASSERT_TRUE(UseHand(hen, {hen}, [&](const Report& r) { return r.held(kEggs) == eggs + 1; }, "the ready hen"))
         << "the collecting hand dragged over the hen collected the egg";
     s.Settle(20);
     s.Shot("egg_collected");
@@ -1787,7 +1917,7 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
       }, "the raccoon")) << "a click on the raccoon shows the hand";
       s.Settle(30);  // it pops in
       s.Shot("invader_hand");
-      ASSERT_TRUE(UseHand(raccoon, raccoon, [&](const Report& r) { return r.held(kEggs) == eggs - 1; }, "the raccoon"))
+      ASSERT_TRUE(UseHand(raccoon, {raccoon}, [&](const Report& r) { return r.held(kEggs) == eggs - 1; }, "the raccoon"))
           << "the hand dragged onto the raccoon feeds it the egg";
       EXPECT_TRUE(s.WaitFor([&](const Report& r) { return r.held(kCoins) > coins; }, 5)) << "its loot is paid";
       s.Shot("invader_fed");
@@ -2101,19 +2231,7 @@ TEST_F(WindowPlaythrough, ANewPlayersFirstSessionInTheWindow) {
         << "the heap is held by its worker";
     s.Settle(30);
     s.Shot("worker_on_heap");
-    PassTime(70);
-    ASSERT_TRUE(s.WaitFor([&](const Report& r) { auto u = r.unit(worker); return u && Flag(*u, "ready"); }, 10))
-        << "the job ends with the worker's bubble";
-    const int stone = s.report.held(51);
-    BringIntoView(worker);
-    ASSERT_TRUE(ClickUnit(worker, [&](const Report& r) { auto u = r.unit(worker); return u && !Flag(*u, "ready"); },
-                          "the waiting worker"))
-        << "a click collects the job";
-    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.held(51) >= stone + 3; }, 5)) << "three stones and the roll";
-    ASSERT_TRUE(s.WaitFor([&](const Report& r) {
-      auto u = r.unit(heap);
-      return u && Int(*u, "kicks") == kicks - 1 && !Flag(*u, "held");
-    }, 3)) << "the heap has a take less and is free again";
+    ASSERT_NO_FATAL_FAILURE(CollectTheJob(worker, heap, kicks, 51, "the waiting worker"));
     s.Settle(30);
     s.Shot("worker_collected");
   }
@@ -2455,8 +2573,14 @@ TEST_F(WindowPlaythrough, ALevelTenPlayerBakesWithTheBaker) {
 
 // ---- A puppy: bought from the shop's animals with its bowl; the bowl's window tells its meals; fed
 // from its window, the puppy eats beside the bowl, its joy up by the bowl's 30, and walks back ----
+// The puppy's quests, open after the selling quest: its window lights the feed button for the
+// feeding quest, and once the meal has done it, the play button for the playing quest.
 TEST_F(WindowPlaythrough, APlayerFeedsAPuppyFromItsBowl) {
-  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) { user["levels"] = 2; }));
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) {
+    for (const char* id : {"2", "4", "31", "14", "15", "103", "3", "5"})
+      user["quests"].as_object()[id] = R"({"finish":1700000000,"missionAndCount":{"1":999999,"2":999999}})";
+    user["levels"] = 2;
+  }));
   ASSERT_TRUE(Start());
   TakeReward();
   int pet = 0, bowl = 0;
@@ -2489,6 +2613,7 @@ TEST_F(WindowPlaythrough, APlayerFeedsAPuppyFromItsBowl) {
         << "a click on the puppy opens its window";
     s.Settle(40);  // it grows in
     s.Shot("pet_window");
+    EXPECT_EQ(json::serialize(PetWindowShown()), R"({"feedLit":true,"playLit":false})") << "the feeding quest lights the feed button";
     ASSERT_NO_FATAL_FAILURE(PressWhileOpen("PetWindow", "/FeedButton", "the feed button"));
     ASSERT_TRUE(s.WaitFor([&](const Report& r) {
       auto u = r.unit(pet);
@@ -2499,6 +2624,19 @@ TEST_F(WindowPlaythrough, APlayerFeedsAPuppyFromItsBowl) {
     s.Shot("puppy_eating");
     ASSERT_TRUE(s.WaitFor([&](const Report& r) { auto u = r.unit(pet); return u && !Flag(*u, "busy"); }, 8))
         << "after its meal it walks back";
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.windowOpen("QuestRewardWindow"); }, 8)) << "the meal does the feeding quest";
+    TakeReward();
+  }
+  {
+    SCOPED_TRACE("the playing quest lights the play button");
+    BringIntoView(pet);
+    ASSERT_TRUE(ClickUnit(pet, [](const Report& r) { return r.windowOpen("PetWindow") && r.widget("/PlayButton"); },
+                          "the puppy"))
+        << "a click on the puppy opens its window again";
+    s.Settle(40);
+    s.Shot("pet_window_play_lit");
+    EXPECT_EQ(json::serialize(PetWindowShown()), R"({"feedLit":false,"playLit":true})") << "the playing quest lights the play button";
+    ASSERT_NO_FATAL_FAILURE(PressWhileOpen("PetWindow", "PetWindow(Clone)/Close", "the pet window's cross"));
   }
 }
 
@@ -2883,7 +3021,7 @@ TEST_F(WindowPlaythrough, APlayerCatchesAZooCatAndInstallsItsAnimal) {
       if (best < 120) break;
     }
     ASSERT_TRUE(caught);
-    ASSERT_TRUE(UseHand(cat, cat, [&](const Report& r) { return r.held(caught->feed) == 2; }, caught->sid))
+    ASSERT_TRUE(UseHand(cat, {cat}, [&](const Report& r) { return r.held(caught->feed) == 2; }, caught->sid))
         << "the hand dragged onto the cat " << caught->sid << " feeds it one piece";
     EXPECT_TRUE(s.WaitFor([&](const Report& r) { return r.held(caught->animal) == 1; }, 5)) << "it drops its animal";
     s.Shot("zoo_cat_fed");
@@ -4406,20 +4544,9 @@ TEST_F(WindowPlaythrough, APlayerJustPastTheTutorialIsLedToSowTheFields) {
   const auto field = At(kLedField);
   ASSERT_TRUE(field) << "the led field is in view";
   EXPECT_NEAR(field->x, 360, 60) << "the camera stands over the led field";
-  {
-    // The quest's world arrow points down at a free field to sow: the first picture under its tip.
-    const auto arrows = s.report.hintEntries("world");
-    ASSERT_FALSE(arrows.empty()) << "an arrow over the led field";
-    const auto tip = PointOf(arrows.front().if_contains("tip"));
-    ASSERT_TRUE(tip);
-    std::optional<std::string> under;
-    for (float dy = 2; dy < 260 && !under; dy += 4) under = tutorial_hints::UnitAt(s.report, *tip + Vec2{0, dy});
-    ASSERT_TRUE(under) << "below the arrow's tip a unit shows";
-    std::string kind;
-    for (const json::object& u : s.report.units())
-      if (Text(u, "path") == *under) kind = Text(u, "kind");
-    EXPECT_EQ(kind, "field") << "the arrow points at a field, " << *under;
-  }
+  ASSERT_FALSE(s.report.hintEntries("world").empty()) << "an arrow over the led field";
+  // The quest's world arrow points down at a free field to sow: the first picture under its tip.
+  EXPECT_EQ(Text(UnitBelowArrow(), "sid"), "160") << "the arrow points at a field";
   ASSERT_TRUE(ClickUntil(*bubble(s.report), [](const Report& r) { return r.windowOpen("ProductFieldWindow") && r.widgetOf("seed", "100"); },
                          "the tip bubble"))
       << "the bubble leads to the field's planting window";
@@ -5075,6 +5202,224 @@ TEST_F(WindowPlaythrough, APlayerCollectsTheCastlesTributeWhoseAnswerComesAfterT
     s.Settle(60);
     EXPECT_EQ(server.requestsReceived("castle", "storage"), 1u) << "an empty castle sends no collect";
     EXPECT_EQ(s.report.held(kCoins), coins + 100);
+  }
+}
+
+
+// Quest records as the game writes them: finished, and open with nothing done yet.
+constexpr const char* kQuestDone = R"({"finish":1700000000,"missionAndCount":{"1":999999}})";
+constexpr const char* kQuestOpen = R"({"finish":0,"missionAndCount":{"1":0}})";
+
+// ---- The workers' quest and the shop's woodcutter: the quest's mission help leads from the quest
+// window to the workers' den, where a free worker stands beside it under a tapping finger; the
+// woodcutter, bought from the shop's first tab, is put down and paid at the release, and carried
+// onto a stump: its job window is the collector's with its uses and no cost, the job takes no
+// energy and does the quest, and its collection takes a use ----
+TEST_F(WindowPlaythrough, APlayerIsLedToTheDenAndClearsAStumpWithTheShopsWoodcutter) {
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) {
+    json::object& quests = user["quests"].as_object();
+    for (const char* id : {"2", "4", "31", "14", "15", "103"}) quests[id] = kQuestDone;
+    quests["106"] = kQuestOpen;
+    user["levels"] = 2;
+  }));
+  ASSERT_TRUE(Start());
+  TakeReward();
+  {
+    SCOPED_TRACE("the workers' quest's help leads to the den");
+    ASSERT_NO_FATAL_FAILURE(OpenQuest("106"));
+    s.Shot("workers_quest");
+    const auto help = s.report.widgetOf("missionHelp", "106:1");
+    ASSERT_TRUE(help) << "the mission's help button";
+    ASSERT_TRUE(ClickUntil(*help, [](const Report& r) { return r.questShown().empty(); }, "the help button"))
+        << "the help leaves the quest window";
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.hintEntries("finger").empty(); }, 5)) << "a finger hint";
+    s.Settle(60);  // the camera glides to the worker
+    s.Shot("den_finger_on_worker");
+    std::cout << "[ NOTE     ] the den's help opened:";
+    for (const std::string& w : s.report.windows()) std::cout << " " << w;
+    std::cout << "\n";
+    const auto fingers = s.report.hintEntries("finger");
+    ASSERT_EQ(fingers.size(), 1u) << "one finger";
+    const Vec2 tip = *PointOf(fingers.front().if_contains("at"));
+    const auto dens = s.report.units("den");
+    ASSERT_EQ(dens.size(), 1u) << "the workers' den";
+    // The finger taps a worker, and that worker stands beside the den.
+    int tapped = 0;
+    float nearest = 1e9f;
+    for (const json::object& w : s.report.units("worker")) {
+      const auto centre = PointOf(w.if_contains("centre"));
+      if (!centre) continue;
+      if (const float d = (*centre - tip).length(); d < nearest) nearest = d, tapped = Int(w, "id");
+    }
+    std::cout << "[ NOTE     ] the finger at (" << tip.x << ", " << tip.y << "), " << nearest << " px from worker " << tapped << "\n";
+    EXPECT_LT(nearest, 120) << "the finger stands on a worker";
+    const auto worker = s.report.unit(tapped);
+    ASSERT_TRUE(worker);
+    const auto den = PointOf(dens.front().if_contains("centre"));
+    ASSERT_TRUE(den);
+    EXPECT_LT((*PointOf(worker->if_contains("centre")) - *den).length(), 300) << "the worker stands beside the den";
+    for (const std::string& window : s.report.windows()) {
+      ASSERT_NO_FATAL_FAILURE(PressWhileOpen(window, window + "(Clone)/Close", "the den's window"));
+    }
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.hintEntries("finger").empty(); }, 12)) << "the finger goes after its seconds";
+  }
+  int cutter = 0;
+  {
+    SCOPED_TRACE("buy the woodcutter");
+    ASSERT_NO_FATAL_FAILURE(BuyFromShop("14", "worker", "165", 120, "the woodcutter", "shop_woodcutter",
+                                        "woodcutter_put_down", cutter, true));
+    EXPECT_EQ(Int(Unit(cutter), "uses"), 3) << "three uses";
+    TakeReward();
+  }
+  {
+    SCOPED_TRACE("the woodcutter clears a stump for nothing");
+    int stump = 0;
+    const int energy = s.report.held(2);
+    const auto lifted = [&](const Report& r) { auto u = r.unit(cutter); return u && u->if_contains("over"); };
+    const auto jobWindow = [](const Report& r) -> std::optional<json::object> {
+      const json::value* w = r.value().is_object() ? r.value().as_object().if_contains("jobWindow") : nullptr;
+      return w && w->is_object() ? std::optional<json::object>(w->as_object()) : std::nullopt;
+    };
+    const auto opened = [&](const Report& r) { return jobWindow(r) && r.widget("/TakeButton"); };
+    // Lifted, carried until its feet stand on the stump (the stump's outline alone shines), let go.
+    for (int attempt = 0; attempt < 3 && !opened(s.report); ++attempt) {
+      if (attempt > 0) std::cout << "[ NOTE     ] the woodcutter: lifted again\n";
+      const auto at = StillAt(cutter);
+      ASSERT_TRUE(at) << "the woodcutter can be pressed";
+      s.Down(*at);
+      if (!s.WaitFor(lifted, 3)) {
+        s.Up(*at);
+        continue;
+      }
+      s.Settle(10);
+      if (attempt == 0) s.Shot("woodcutter_lifted");
+      // Lifted, it lights the stumps it may take: the nearest lit one that shows.
+      float nearest = 1e9f;
+      for (const json::object& r : s.report.units("resource", "600")) {
+        const auto p = PointOf(r.if_contains("at"));
+        if (!p || Text(r, "outline") != "OutlineGeneral" || UnitPictureAt(s.report, *p) != Text(r, "path")) continue;
+        if (const float d = (*p - *at).length(); d < nearest) nearest = d, stump = Int(r, "id");
+      }
+      ASSERT_NE(stump, 0) << "the lifted woodcutter lights a stump in view";
+      const auto over = CarryFeetOnto(cutter, *at, stump);
+      if (!over) {
+        std::cout << "[ NOTE     ] the woodcutter's feet did not reach stump " << stump << ": " << json::serialize(Unit(cutter)) << "\n";
+        s.Up(s.Pointer());
+        continue;
+      }
+      if (attempt == 0) s.Shot("woodcutter_over_stump");
+      s.Up(*over);
+      if (!s.WaitFor(opened, 4))
+        std::cout << "[ NOTE     ] let go over stump " << stump << ", no job window: " << json::serialize(Unit(cutter)) << " "
+                  << json::serialize(Unit(stump)) << "\n";
+    }
+    ASSERT_TRUE(opened(s.report)) << "the job window opens on the stump";
+    const int kicks = Int(Unit(stump), "kicks");
+    s.Settle(40);  // it pops in
+    s.Shot("woodcutter_job_window");
+    const json::object job = *jobWindow(s.report);
+    EXPECT_TRUE(Flag(job, "collector") && Flag(job, "temporary")) << json::serialize(job);
+    EXPECT_TRUE(Text(job, "uses").ends_with("3")) << "its three uses: " << Text(job, "uses");
+    EXPECT_EQ(Text(job, "cost"), "") << "it works for nothing";
+    ASSERT_NO_FATAL_FAILURE(PressWhileOpen("FurryWorkWindow", "/TakeButton", "the take button"));
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { auto u = r.unit(cutter); return u && Int(*u, "job") == stump; }, 5))
+        << "the take starts the job";
+    EXPECT_EQ(s.report.held(2), energy) << "no energy for the woodcutter's job";
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.windowOpen("QuestRewardWindow"); }, 10)) << "the job does the workers' quest";
+    s.Settle(30);
+    s.Shot("workers_quest_done");
+    TakeReward();
+    ASSERT_NO_FATAL_FAILURE(CollectTheJob(cutter, stump, kicks, 50, "the waiting woodcutter"));
+    EXPECT_EQ(Int(Unit(cutter), "uses"), 2) << "a use gone";
+    s.Settle(30);
+    s.Shot("woodcutter_collected");
+  }
+}
+
+// ---- The well's and the ducks' quests, led by their hints: at a start with the well's quest open,
+// its window opens by itself; once closed, the camera flies to the well with the arrow over it; a
+// tap on the well opens its window, where the finger slides a recipe onto the drop area, and that
+// slide draws the water. At a start with the ducks' quest open the arrow and the finger stand over
+// a duck, and the feeding hand dragged onto each duck does the quest ----
+TEST_F(WindowPlaythrough, APlayerIsLedToDrawWaterAtTheWellAndToFeedTheDucks) {
+  ASSERT_NO_FATAL_FAILURE(SeedStore([](json::object& user) {
+    json::object& quests = user["quests"].as_object();
+    quests.erase(kDecorQuest);
+    for (const char* id : {"2", "4"}) quests[id] = kQuestDone;
+    quests["31"] = kQuestOpen;
+  }));
+  ASSERT_TRUE(Start());
+  {
+    SCOPED_TRACE("the well's quest");
+    EXPECT_EQ(Text(LedToTheQuestsUnit("31", "204", "well_hint"), "sid"), "204") << "the arrow stands over the well";
+    const auto wells = s.report.units("unit", "204");
+    ASSERT_EQ(wells.size(), 1u) << "the new player's well";
+    const int well = Int(wells.front(), "id");
+    const auto at = At(well);
+    ASSERT_TRUE(at) << "the well is in view";
+    EXPECT_NEAR(at->x, 360, 120) << "the camera stands over the well";
+    ASSERT_TRUE(ClickUnit(well, [](const Report& r) { return r.windowOpen("InstantaneousWindow") && !r.widgetsOf("recipe").empty(); },
+                          "the well"))
+        << "a tap on the well opens its window";
+    s.Settle(40);  // it pops in
+    s.Shot("well_window");
+    // The window's recipe of water, dragged out onto the well.
+    const auto recipe = s.report.widgetOf("recipe", "1007");
+    const auto drop = s.report.widget("InstantaneousWindow(Clone)/DropArea");
+    ASSERT_TRUE(recipe && drop) << "the water's recipe and the drop area over the well";
+    const int water = s.report.held(90);
+    s.Down(*recipe);
+    s.Settle(3);
+    s.DragThrough(*recipe, {*recipe + Vec2{0, -60}, *drop}, 12);
+    s.Settle(3);
+    s.Up(*drop);
+    ASSERT_TRUE(s.WaitFor([&](const Report& r) { return r.held(90) > water; }, 5)) << "the recipe dropped on the well draws water";
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.windowOpen("QuestRewardWindow"); }, 10)) << "the water does the quest";
+    s.Settle(30);
+    s.Shot("well_quest_done");
+    TakeReward();
+    // The stump's quest follows and its window opens by itself: closed for now.
+    if (s.WaitFor([](const Report& r) { return r.questShown() == "14" && r.widget("QuestWindow(Clone)/OkButton"); }, 10)) {
+      s.Settle(30);
+      ClickUntil(*s.report.widget("QuestWindow(Clone)/OkButton"), [](const Report& r) { return !r.windowOpen("QuestWindow"); },
+                 "the quest window's OK");
+    }
+  }
+  ASSERT_NO_FATAL_FAILURE(QuitAtLevel(s.report.level(), [](json::object& user) {
+    json::object& quests = user["quests"].as_object();
+    for (const char* id : {"14", "15"}) quests[id] = kQuestDone;
+    quests["103"] = kQuestOpen;
+  }));
+  ASSERT_TRUE(Start());
+  {
+    SCOPED_TRACE("the ducks' quest");
+    const json::object marked = LedToTheQuestsUnit("103", "135", "ducks_hint");
+    ASSERT_EQ(Text(marked, "sid"), "135") << "the arrow stands over a duck";
+    const std::vector<int> ducks = Free("animal", "135");
+    ASSERT_EQ(ducks.size(), 2u) << "two ducks";
+    // A tap on the marked duck raises the feeding hand, and the finger on the duck shows the slide.
+    const auto fed = [&](const Report& r) {
+      for (int duck : ducks)
+        if (auto u = r.unit(duck); !u || !Flag(*u, "producing")) return false;
+      return true;
+    };
+    const int duck = Int(marked, "id");
+    ASSERT_TRUE(UseHand(duck, ducks, fed, "the marked duck", [&] {
+      ASSERT_TRUE(s.WaitFor([](const Report& r) { return !r.hintEntries("finger").empty(); }, 3)) << "the finger on the duck";
+      s.Settle(20);
+      s.Shot("ducks_feeding_finger");
+      const auto fingers = s.report.hintEntries("finger");
+      const auto from = PointOf(fingers.front().if_contains("from"));
+      const auto centre = Centre(duck);
+      ASSERT_TRUE(from && centre);
+      std::cout << "[ NOTE     ] the finger slides from (" << from->x << ", " << from->y << "), the duck at (" << centre->x
+                << ", " << centre->y << ")\n";
+      EXPECT_LT((*from - *centre).length(), 120) << "the finger's slide starts on the duck";
+    })) << "the feeding hand dragged over both ducks feeds them";
+    ASSERT_TRUE(s.WaitFor([](const Report& r) { return r.windowOpen("QuestRewardWindow"); }, 10)) << "two ducks fed do the quest";
+    s.Settle(30);
+    s.Shot("ducks_quest_done");
+    TakeReward();
   }
 }
 
