@@ -319,8 +319,8 @@ void Quest2114Handler() {
 }
 
 void UnitHelp(const MissionItem& row) {
-  const int id = row.questId;
-  switch (id) {
+  const int questId = row.questId;
+  switch (questId) {
     case 502:
     case 506: PetHelp(); return;
     case 1916: InScene(row, "2199"); return;
@@ -352,7 +352,7 @@ void UnitHelp(const MissionItem& row) {
     return;
   }
   HideQuestWindow();
-  if (id == 369 || id == 760 || id == 771) {
+  if (questId == 369 || questId == 760 || questId == 771) {
     OpenTerritoryHelpWindow();
     return;
   }
@@ -362,12 +362,12 @@ void UnitHelp(const MissionItem& row) {
 
 void TerritoryHelp(const MissionItem& row) {
   HideQuestWindow();
-  const int id = row.questId;
-  if (id == 1950) {
+  const int questId = row.questId;
+  if (questId == 1950) {
     RecordTerritoryHelp(row.data);
     return;
   }
-  if (id == 775) {
+  if (questId == 775) {
     if (TopPanel* top = TopPanel::instance()) top->HomeButtonLightning(true);
     return;
   }
@@ -376,7 +376,7 @@ void TerritoryHelp(const MissionItem& row) {
     FriendsHelp();
   else if (event == "state")
     RecordTerritoryHelp(row.data);
-  if (id == 369 || id == 760 || id == 771) OpenTerritoryHelpWindow();
+  if (questId == 369 || questId == 760 || questId == 771) OpenTerritoryHelpWindow();
 }
 
 // What the message says when nothing of the targets is held: a golden target names itself and the

@@ -64,19 +64,23 @@ const BrokenCase kBrokenCases[] = {
     {"sound-clips", "Scenes/Unheard.json", "\"no_such_theme\", which has no rendered sound"},
     {"unplayed-clips", "Scenes/Stray.json", "\"stray_clip\""},
     {"code-ids", "src/workers/instance", "the quest \"36\""},
+    {"code-ids", "src/workers/instance_sample", "the item \"163\""},  // a case of a switch on the sid
 };
 
 TEST_P(ContentCheck, FailsOnItsBrokenCase) {
   const ContentRule& rule = GetParam();
-  const auto c = std::find_if(std::begin(kBrokenCases), std::end(kBrokenCases),
-                              [&](const BrokenCase& b) { return std::string_view(b.rule) == rule.name; });
-  ASSERT_NE(c, std::end(kBrokenCases)) << "every rule has a broken case";
+  std::vector<const BrokenCase*> cases;
+  for (const BrokenCase& b : kBrokenCases)
+    if (std::string_view(b.rule) == rule.name) cases.push_back(&b);
+  ASSERT_FALSE(cases.empty()) << "every rule has a broken case";
   ASSERT_TRUE(fs::is_directory(kBroken / rule.name));
   const std::vector<Finding> findings = Run(kBroken / rule.name);
-  const bool found = std::any_of(findings.begin(), findings.end(), [&](const Finding& f) {
-    return f.where.find(c->where) != std::string::npos && f.what.find(c->what) != std::string::npos;
-  });
-  EXPECT_TRUE(found) << rule.name << " does not find " << c->where << " (" << c->what << "):" << Listed(findings);
+  for (const BrokenCase* c : cases) {
+    const bool found = std::any_of(findings.begin(), findings.end(), [&](const Finding& f) {
+      return f.where.find(c->where) != std::string::npos && f.what.find(c->what) != std::string::npos;
+    });
+    EXPECT_TRUE(found) << rule.name << " does not find " << c->where << " (" << c->what << "):" << Listed(findings);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, ContentCheck, ::testing::ValuesIn(ContentRules()),

@@ -29,6 +29,28 @@ constexpr Absent kAbsentQuests[] = {
     {"1943", "an upgrade quest of a later update (counted by fully upgraded units)"},
     {"1944", "an upgrade quest of a later update (counted by fully upgraded units)"},
     {"2071", "an upgrade quest of a later update (counted by fully upgraded units)"},
+    // Quests of other lands, whose mission help leads to their territory first.
+    {"2108", "a quest of another land (territory 2837)"},
+    {"2175", "a quest of another land (territory 3139)"},
+    {"2188", "a quest of another land (territory 3139)"},
+    {"1916", "a quest of another land (territory 2199)"},
+    {"1974", "a quest of a later update whose help searches its units on the home island"},
+    {"2084", "a quest of another land (territory 2662)"},
+    {"2089", "a quest of another land (territory 2662)"},
+    // Quests of later updates whose mission help has a special case of its own.
+    {"115", "a stock quest of a later update (its help lights the whole stock)"},
+    {"804", "a stock quest of a later update (its help lights the whole stock)"},
+    {"369", "a feature quest of a later update (its help opens the feature help window)"},
+    {"760", "a feature quest of a later update (its help opens the feature help window)"},
+    {"771", "a feature quest of a later update (its help opens the feature help window)"},
+    {"775", "a quest of a later update whose help lights the home button"},
+    {"1841", "a quest of a later update whose help searches two units"},
+    {"1848", "a zoo island quest of a later update (its help finds the island's cat)"},
+    {"1928", "a quest of a later update whose help shows a message"},
+    {"1933", "a quest of a later update whose help points at the material search"},
+    {"1950", "a quest of a later update whose help leads to its record's territory"},
+    {"2080", "a quest of a later update whose help searches a saved unit"},
+    {"2114", "a trade quest of a later update whose help opens the trade building's event"},
 };
 
 // Items the code knows that the built-in storage does not hold.
@@ -67,13 +89,15 @@ constexpr Absent kAbsentItems[] = {
     {"2530", "a producer of a later update whose speed-up pays out"},
     {"3048", "a producer of a later update whose speed-up pays out"},
     {"2760", "a purchase of a later update whose search looks for another item"},
+    {"292", "a hero of a later update (where its picture sits in the expedition room)"},
+    {"532", "a hero of a later update (where its picture sits in the expedition room)"},
 };
 
 // A compared id in the code: a quest id beside a quest's name, an item id beside a sid.
 const std::regex kQuestIds[] = {
     std::regex(R"re(openQuests\.ContainsKey\("(\d+)"\))re"),
     std::regex(R"re(IsQuestOpen\("(\d+)"\))re"),
-    std::regex(R"re(\b(?:[qQ]uest[iI][dD]|qId)\s*[!=]=\s*"(\d+)")re"),
+    std::regex(R"re(\b(?:[qQ]uest[iI][dD]|qId)\s*[!=]=\s*"?(\d+)\b)re"),
     std::regex(R"re("(\d+)"\s*[!=]=\s*(?:[qQ]uest[iI][dD]|qId)\b)re"),
     std::regex(R"re(\bk\w*Quest\w*\s*=\s*"(\d+)")re"),
 };
@@ -114,8 +138,15 @@ std::vector<Finding> CheckCodeIds(const ContentSource& c) {
                                   "\", which the content lacks"});
       }
   };
+  // The cases of a switch on a quest id or an item id: the switch's line names what it compares.
+  static const std::regex kSwitch(R"re(\bswitch\s*\(([^)]*)\))re");
+  static const std::regex kCase(R"re(\bcase\s+(\d+)\s*:)re");
+  static const std::regex kQuestSubject(R"re(uest|qId)re");
+  static const std::regex kItemSubject(R"re((?:sid|Sid|SID)\b)re");
   for (const CodeFile& f : CodeFiles(c.sources)) {
     std::size_t start = 0;
+    const char* switchKind = nullptr;  // "quest" or "item" while inside such a switch
+    int switchDepth = 0, depth = 0;
     for (int number = 1; start < f.text.size(); ++number) {
       std::size_t stop = f.text.find('\n', start);
       if (stop == std::string::npos) stop = f.text.size();
@@ -128,6 +159,27 @@ std::vector<Finding> CheckCodeIds(const ContentSource& c) {
         check(where, line, kQuestIds, "quest", quests, kAbsentQuests);
       if (line.find("id") != std::string_view::npos || line.find("ID") != std::string_view::npos)
         check(where, line, kItemIds, "item", storage, kAbsentItems);
+      const std::string text(line);
+      if (std::smatch m; std::regex_search(text, m, kSwitch)) {
+        const std::string subject = m[1];
+        switchKind = std::regex_search(subject, kQuestSubject) ? "quest"
+                     : std::regex_search(subject, kItemSubject) ? "item"
+                                                                 : nullptr;
+        switchDepth = depth;
+      }
+      if (switchKind)
+        for (std::sregex_iterator m(text.begin(), text.end(), kCase), end; m != end; ++m) {
+          const bool quest = std::string_view(switchKind) == "quest";
+          const std::string id = (*m)[1];
+          if (id == "0") continue;
+          const json::object* known = quest ? quests : storage;
+          const bool allowed = quest ? Allowed(kAbsentQuests, id) != nullptr : Allowed(kAbsentItems, id) != nullptr;
+          if ((known && known->contains(id)) || allowed || !seen.insert({switchKind, id}).second) continue;
+          out.push_back({where, std::string("the code compares against the ") + switchKind + " \"" + id +
+                                    "\", which the content lacks"});
+        }
+      for (const char ch : line) depth += ch == '{' ? 1 : ch == '}' ? -1 : 0;
+      if (switchKind && depth <= switchDepth && line.find('}') != std::string_view::npos) switchKind = nullptr;
     }
   }
   return out;
