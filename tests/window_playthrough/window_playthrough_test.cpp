@@ -437,8 +437,10 @@ class WindowPlaythrough : public ::testing::Test {
       // "Close" of the screen, a hidden window's, would leave it open, and its blocker would take
       // every drag and click after).
       for (const std::string& window : s.report.windows()) {
-        auto close = s.report.widget(window + "(Clone)/Close");
-        if (!close) close = s.report.widget(window + "(Clone)/CloseButton");
+        // The window's own cross, or its OK where it has no cross (the daily quests' board).
+        std::optional<Vec2> close;
+        for (const char* button : {"/Close", "/CloseButton", "/OkButton"})
+          if (!close) close = s.report.widget(window + button);
         if (!close) close = s.report.widget("/Close");
         if (!close) close = s.report.widget("/CloseButton");
         if (close) s.Click(*close);
@@ -1105,51 +1107,58 @@ TEST_F(WindowPlaythrough, ANewPlayerFinishesTheTutorialByItsHints) {
     // The eye follows the arrow down to the first picture under it, a finger's width either side.
     // A stroller under an arrow that marks a standing unit is looked past to what stands there for
     // good; where only a stroller shows, it is let walk on (one that stays is what the arrow marks).
-    std::optional<Vec2> at;
-    std::string target;
+    // A tap that does nothing sends the eye on down to the next picture (a taller unit behind the
+    // marked one shows between the arrow and it).
     auto walker = [&](const std::string& path) {
       for (const json::object& u : s.report.units())
         if (Text(u, "path") == path) return Flag(u, "walker");
       return false;
     };
-    std::string lastWalker;
-    for (int look = 0, still = 0; look < 8 && !at; ++look) {
-      std::optional<Vec2> found, strolling;
-      std::string unit, stroller;
-      for (float dy = 2; dy < 260 && !found; dy += 4)
-        for (float dx : {0.f, -8.f, 8.f, -16.f, 16.f, -24.f, 24.f}) {
-          const auto u = UnitPictureAt(s.report, *tip + Vec2{dx, dy});
-          if (!u || found) continue;
-          if (marksAStroller || !walker(*u))
-            found = *tip + Vec2{dx, dy}, unit = *u;
-          else if (!strolling)
-            strolling = *tip + Vec2{dx, dy}, stroller = *u;
-        }
-      if (!found) found = strolling, unit = stroller;
-      if (!found) break;
-      if (walker(unit)) {
-        still = unit == lastWalker ? still + 1 : 0;
-        lastWalker = unit;
-        if (still < 2) {
-          s.WaitFor([](const Report&) { return false; }, 2);
-          continue;
-        }
-      }
-      at = found;
-      target = unit;
-    }
-    ASSERT_TRUE(at) << what << ": below the arrow's tip at (" << tip->x << ", " << tip->y << ") no unit shows";
-    // The eye has found what the arrow points at; the finger presses on it where it shows.
-    for (const json::object& u : s.report.units())
-      if (Text(u, "path") == target)
-        if (auto on = PointOf(u.if_contains("at"))) at = on;
-    s.Shot(std::string("hint_") + std::to_string(phase()) + "_arrow");
-    std::cout << "[ NOTE     ] " << what << ": the arrow points at " << target << "\n";
+    std::set<std::string> tried;
+    std::string target;
     bool ok = false;
-    for (int attempt = 0; attempt < 3 && !ok; ++attempt) {
-      s.Click(*at);
-      ok = s.WaitFor(done, 4);
+    for (int pick = 0; pick < 3 && !ok; ++pick) {
+      std::optional<Vec2> at;
+      std::string lastWalker;
+      for (int look = 0, still = 0; look < 8 && !at; ++look) {
+        std::optional<Vec2> found, strolling;
+        std::string unit, stroller;
+        for (float dy = 2; dy < 260 && !found; dy += 4)
+          for (float dx : {0.f, -8.f, 8.f, -16.f, 16.f, -24.f, 24.f}) {
+            const auto u = UnitPictureAt(s.report, *tip + Vec2{dx, dy});
+            if (!u || found || tried.count(*u)) continue;
+            if (marksAStroller || !walker(*u))
+              found = *tip + Vec2{dx, dy}, unit = *u;
+            else if (!strolling)
+              strolling = *tip + Vec2{dx, dy}, stroller = *u;
+          }
+        if (!found) found = strolling, unit = stroller;
+        if (!found) break;
+        if (walker(unit)) {
+          still = unit == lastWalker ? still + 1 : 0;
+          lastWalker = unit;
+          if (still < 2) {
+            s.WaitFor([](const Report&) { return false; }, 2);
+            continue;
+          }
+        }
+        at = found;
+        target = unit;
+      }
+      if (!at) break;
+      tried.insert(target);
+      // The eye has found what the arrow points at; the finger presses on it where it shows.
+      for (const json::object& u : s.report.units())
+        if (Text(u, "path") == target)
+          if (auto on = PointOf(u.if_contains("at"))) at = on;
+      if (pick == 0) s.Shot(std::string("hint_") + std::to_string(phase()) + "_arrow");
+      std::cout << "[ NOTE     ] " << what << ": the arrow points at " << target << "\n";
+      for (int attempt = 0; attempt < 2 && !ok; ++attempt) {
+        s.Click(*at);
+        ok = s.WaitFor(done, 4);
+      }
     }
+    ASSERT_FALSE(tried.empty()) << what << ": below the arrow's tip at (" << tip->x << ", " << tip->y << ") no unit shows";
     ASSERT_TRUE(ok) << what << ": a tap on " << target << ", which the arrow points at, moves the tutorial on";
   };
   // Presses the first button that the interface arrow's tip meets on its way.
