@@ -262,8 +262,18 @@ std::optional<eng::Vec2> TapPointOfPicture(eng::GameObject* target) {
         bool solid = true;
         for (const eng::Vec2 k : {eng::Vec2{-6, 0}, eng::Vec2{6, 0}, eng::Vec2{0, -6}, eng::Vec2{0, 6}})
           solid = solid && mine(d.map.topFor(p + k, mine, &over));
-        float& best = solid ? takenDistance : thinDistance;
-        if (dist < best && picks(p, target)) best = dist, (solid ? taken : thin) = p;
+        // A press lands a window pixel or so from where it was aimed (the window is scaled): a solid
+        // point is one the press takes a few pixels around too, not the edge of a neighbour's
+        // collider that shows nothing there.
+        const auto pressedAround = [&] {
+          for (const eng::Vec2 k : {eng::Vec2{-3, 0}, eng::Vec2{3, 0}, eng::Vec2{0, -3}, eng::Vec2{0, 3}})
+            if (!picks(p + k, target)) return false;
+          return true;
+        };
+        if (solid && dist < takenDistance && picks(p, target) && pressedAround())
+          takenDistance = dist, taken = p;
+        else if (dist < thinDistance && picks(p, target))
+          thinDistance = dist, thin = p;
       }
     return taken ? taken : thin;
   });

@@ -794,7 +794,13 @@ class WindowPlaythrough : public ::testing::Test {
       s.Settle(6);  // its feet are read every tenth of a second
       const auto w = s.report.unit(worker);
       if (!w) return std::nullopt;
-      if (Int(*w, "over") == target) return finger;
+      if (Int(*w, "over") == target) {
+        // Held still a moment, so that the feet are read where the finger lets go.
+        s.Settle(6);
+        const auto again = s.report.unit(worker);
+        if (again && Int(*again, "over") == target) return finger;
+        continue;
+      }
       const auto feet = PointOf(w->if_contains("feet"));
       const auto aim = Centre(target);
       if (!feet || !aim) return std::nullopt;
