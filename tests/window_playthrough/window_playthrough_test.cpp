@@ -413,8 +413,31 @@ class WindowPlaythrough : public ::testing::Test {
     eng::Prefs::Use(std::make_unique<eng::MemoryStore>());
   }
 
+  // Where else unit ID shows on the screen's picture, nearest its middle and clear of the points
+  // TRIED already: a player whose tap did nothing taps another part of the building.
+  std::optional<Vec2> ElsewhereOn(int id, const std::vector<Vec2>& tried) {
+    const auto u = s.report.unit(id);
+    const json::value* box = u ? u->if_contains("drawn") : nullptr;
+    if (!box || !box->is_array() || box->as_array().size() != 4) return std::nullopt;
+    const auto& b = box->as_array();
+    const float x = float(b[0].to_number<double>()), y = float(b[1].to_number<double>());
+    const float w = float(b[2].to_number<double>()), h = float(b[3].to_number<double>());
+    const std::string path = Text(*u, "path");
+    const Vec2 middle{x + w / 2, y + h / 2};
+    std::optional<Vec2> best;
+    for (int i = 1; i < 8; ++i)
+      for (int j = 1; j < 8; ++j) {
+        const Vec2 p{x + w * i / 8, y + h * j / 8};
+        if (UnderHudBars(p) || s.report.topAt(p) != path) continue;
+        if (std::any_of(tried.begin(), tried.end(), [&](Vec2 t) { return (t - p).length() < 12; })) continue;
+        if (!best || (p - middle).length() < (*best - middle).length()) best = p;
+      }
+    return best;
+  }
+
   bool ClickUnit(int id, const std::function<bool(const Report&)>& done, const char* what) {
     TakeReward();
+    std::vector<Vec2> tried;
     for (int attempt = 0; attempt < 4; ++attempt) {
       if (attempt > 0) BringIntoView(id);  // the view may have moved on (a glide, a window's focus)
       s.Settle(2);
@@ -428,6 +451,10 @@ class WindowPlaythrough : public ::testing::Test {
         at = StillAt(id);
         if (!at) break;
       }
+      // The same point that did nothing before is not tapped again.
+      if (std::any_of(tried.begin(), tried.end(), [&](Vec2 t) { return (t - *at).length() < 2; }))
+        if (const auto other = ElsewhereOn(id, tried)) at = other;
+      tried.push_back(*at);
       s.Click(*at);
       if (s.WaitFor(done, 2)) return true;
       std::cout << "[ NOTE     ] " << what << ": clicked again (" << at->x << "," << at->y << ")";
